@@ -1,0 +1,56 @@
+# Shared build settings: warnings, sanitizers, ccache and the layer-library helper.
+
+find_program(ORVEX_CCACHE ccache)
+if(ORVEX_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ORVEX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVEX_CCACHE})
+endif()
+
+if(ORVEX_SANITIZE AND ORVEX_TSAN)
+  message(FATAL_ERROR "ORVEX_SANITIZE and ORVEX_TSAN cannot be combined")
+endif()
+if(ORVEX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ORVEX_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# Symbols stay hidden unless a version script or attribute exports them.
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+set(ORVEX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+find_package(Threads REQUIRED)
+find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
+find_package(EXPAT REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem regex date_time)
+
+# orvex_layer(<target> DIRS <dir>... [DEPS <lib>...])
+# One static library per layer, made from every source file under its folders, so work on one
+# layer touches only that folder. A layer without sources yet is an interface library.
+function(orvex_layer target)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;INCLUDES" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS L_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+         ${dir}/*.cpp ${dir}/*.cc ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_compile_options(${target} PRIVATE ${ORVEX_WARNINGS})
+    target_include_directories(${target} PUBLIC ${L_INCLUDES})
+    target_link_libraries(${target} PUBLIC ${L_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${L_INCLUDES})
+    target_link_libraries(${target} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
