@@ -67,6 +67,10 @@ void RequireInit();
 struct swatch_s;
 struct sw_errors;
 
+// swatch_add that returns the result of the registration (0, or -1 with errno) and lists the
+// socket only when it was registered.
+int swatch_add_rc(swatch_s* my, int skt, bool steady);
+
 // swatch_get with a time-out in milliseconds (negative: no limit).
 int swatch_get_ms(swatch_s* my, int in_waitMs, std::vector<int>& out_ready, std::vector<int>& out_writy,
                   std::vector<sw_errors>* io_errors);

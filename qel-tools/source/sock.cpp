@@ -630,7 +630,8 @@ int is_mucast(const char* in_ip)
         if (inx.v6.sin6_addr.s6_addr[0] == 0xFF)
             return 1;
     }
-    ORVEX_TRACE(4, "inx[%zu]: %s", sizeof(inx), HexBytes(&inx, sizeof(inx)).c_str());
+    if (ORVEX_TRACE_WANTS(4))
+        ORVEX_TRACE(4, "inx[%zu]: %s", sizeof(inx), HexBytes(&inx, sizeof(inx)).c_str());
     return 0;
 }
 
@@ -849,7 +850,13 @@ int sock_connects(const char* in_host, int in_port, int in_timeoutSecs)
             lastError = errno;
             continue;
         }
-        swatch_add(watcher, skt, false);
+        // A socket the watcher could not register (out of resources) is given up, not armed.
+        if (swatch_add_rc(watcher, skt, false) != 0)
+        {
+            lastError = errno;
+            sock_close(skt);
+            continue;
+        }
         swatch_need(watcher, skt, SWATCH_WRITE);
         ++pending;
     }

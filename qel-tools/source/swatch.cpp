@@ -82,7 +82,7 @@ void swatch_destroy(swatch_s* my)
     delete my;
 }
 
-void swatch_add(swatch_s* my, int skt, bool steady)
+int swatch_add_rc(swatch_s* my, int skt, bool steady)
 {
     TASSERT(my);
     ORVEX_TRACE(3, "my=%p skt %d%s", static_cast<void*>(my), skt, steady ? " steady" : "");
@@ -95,9 +95,21 @@ void swatch_add(swatch_s* my, int skt, bool steady)
         TASSERT(!has_steady(my, skt));
     const int rc = epoll_ctl(my->epfd, EPOLL_CTL_ADD, skt, &ev);
     std::vector<int>& list = steady ? my->steady : my->unsteady;
-    if (!Has(list, skt))
+    if (rc == 0 && !Has(list, skt))
         list.push_back(skt);
     ORVEX_TRACE(2, "skt=%x > %d (nskts=%zu):", unsigned(skt), rc, my->steady.size());
+    return rc;
+}
+
+void swatch_add(swatch_s* my, int skt, bool steady)
+{
+    // A failed registration is only traced: the socket is listed but never reports.
+    if (swatch_add_rc(my, skt, steady) != 0)
+    {
+        std::vector<int>& list = steady ? my->steady : my->unsteady;
+        if (!Has(list, skt))
+            list.push_back(skt);
+    }
 }
 
 void swatch_need(swatch_s* my, int skt, SWATCH_NEED need)

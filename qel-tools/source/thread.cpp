@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <pthread.h>
 #include <sys/time.h>
@@ -182,10 +183,20 @@ int flag_watch(flag_s* in_flag, double in_secs)
     const double deadline = double(now.tv_sec) + double(now.tv_usec) * 1e-6 + secs;
     const double whole = std::floor(deadline);
     timespec abstime;
-    abstime.tv_sec = time_t(whole);
-    abstime.tv_nsec = long((deadline - whole) * 1e9);
-    if (abstime.tv_nsec >= 1000000000L)
-        abstime.tv_nsec = 999999999L;
+    // A 32-bit time_t cannot hold every deadline: the latest one it can hold is used then.
+    const double latest = double(std::numeric_limits<time_t>::max());
+    if (whole >= latest)
+    {
+        abstime.tv_sec = std::numeric_limits<time_t>::max();
+        abstime.tv_nsec = 0;
+    }
+    else
+    {
+        abstime.tv_sec = time_t(whole);
+        abstime.tv_nsec = long((deadline - whole) * 1e9);
+        if (abstime.tv_nsec >= 1000000000L)
+            abstime.tv_nsec = 999999999L;
+    }
     ORVEX_TRACE(3, "wait %g", in_secs);
 
     ORVEX_TRACE(3, "mutex_lock %p...", static_cast<void*>(&in_flag->mutex));
