@@ -3,37 +3,12 @@
 #define ORVEXTOOLS_NET_INTERNAL_H
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
-// --- Stand-ins for the toolkit trace and abort report --------------------------------------
-// Minimal local forms used until the toolkit's trace and abort headers are merged in; the real
-// ones replace this block.
-#ifndef ORVEX_TRACE
-#define ORVEX_TRACE(level, ...) \
-    do { if (false) std::printf(__VA_ARGS__); } while (false)
-#endif
-#ifndef ORVEX_TRACE_WANTS
-#define ORVEX_TRACE_WANTS(level) false
-#endif
-#ifndef TABORT
-#define TABORT(...)                                                                     \
-    do {                                                                                \
-        std::fprintf(stderr, "TABORT called at %s:%d in %s: \n\n", __func__, __LINE__, __FILE__); \
-        std::fprintf(stderr, __VA_ARGS__);                                              \
-        std::fputc('\n', stderr);                                                       \
-        std::fflush(nullptr);                                                           \
-        std::abort();                                                                   \
-    } while (false)
-#endif
-#ifndef TASSERT
-#define TASSERT(cond) \
-    do { if (!(cond)) TABORT("Assertion failed: %s", #cond); } while (false)
-#endif
-// -------------------------------------------------------------------------------------------
+#include "orvextools/abort.h"
+#include "orvextools/strutil.h"
+#include "orvextools/tools.h"
+#include "orvextools/trace.h"
 
 namespace Orvex
 {
@@ -52,12 +27,6 @@ public:
 private:
     int m_saved;
 };
-
-// The symbolic name of an error number ("EPIPE"), or its decimal text when it has none.
-std::string ErrorName(int in_err);
-
-// The system's text for an error number.
-std::string ErrorText(int in_err);
 
 // Ends the process when the socket layer is not initialised.
 void RequireInit();

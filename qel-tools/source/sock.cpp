@@ -168,7 +168,7 @@ std::string DescribeAddrInfo(const addrinfo* in_ai)
 
 std::string ResolverErrorName(int in_code)
 {
-    return in_code == EAI_SYSTEM ? NetDetail::ErrorName(errno) : std::string(eai_name(in_code));
+    return in_code == EAI_SYSTEM ? std::string(errname(errno)) : std::string(eai_name(in_code));
 }
 
 // getaddrinfo with its trace; a resolver code other than a system error is left in errno.
@@ -186,7 +186,7 @@ int resolve(const char* in_node, const char* in_service, const addrinfo* in_hint
         *out_result = nullptr;
         return rc;
     }
-    if (ORVEX_TRACE_WANTS(1))
+    if (ORVEX_TRACE_ON(1))
         ORVEX_TRACE(1, "node=%s svc=%s > %s:", OrNull(in_node), OrNull(in_service),
                     DescribeAddrInfo(*out_result).c_str());
     return 0;
@@ -411,7 +411,7 @@ int do_connect(int in_socket, const INxADDR& in_addr, socklen_t in_len, int nowa
     if (rc != 0 && nowait && (errno == EINPROGRESS || errno == EAGAIN))
         rc = 0;
     if (rc != 0)
-        ORVEX_TRACE(1, "(() failed: %s", NetDetail::ErrorText(errno).c_str());
+        ORVEX_TRACE(1, "(() failed: %s", orvex_strerror(errno).c_str());
     return rc;
 }
 
@@ -419,19 +419,6 @@ int do_connect(int in_socket, const INxADDR& in_addr, socklen_t in_len, int nowa
 
 namespace NetDetail
 {
-
-std::string ErrorName(int in_err)
-{
-    const char* name = strerrorname_np(in_err);
-    return name ? std::string(name) : std::to_string(in_err);
-}
-
-std::string ErrorText(int in_err)
-{
-    char scratch[256];
-    const char* text = strerror_r(in_err, scratch, sizeof(scratch));
-    return text ? std::string(text) : std::string();
-}
 
 void RequireInit()
 {
@@ -470,11 +457,8 @@ void sock_error_string(int in_err, char* out_errorString)
     ErrnoKeeper keep;
     try
     {
-        const std::string text = NetDetail::ErrorText(in_err);
-        if (text.size() >= SOCK_ERROR_TEXT_SIZE)
-            TABORT("out_dest=%p in_src=%p in_sizeToCopy=%zu in_destSize=%zu", static_cast<void*>(out_errorString),
-                   static_cast<const void*>(text.c_str()), text.size() + 1, size_t(SOCK_ERROR_TEXT_SIZE));
-        std::memcpy(out_errorString, text.c_str(), text.size() + 1);
+        const std::string text = orvex_strerror(in_err);
+        orvex_strcpy(out_errorString, SOCK_ERROR_TEXT_SIZE, text.c_str());
     }
     catch (...)
     {
@@ -630,8 +614,7 @@ int is_mucast(const char* in_ip)
         if (inx.v6.sin6_addr.s6_addr[0] == 0xFF)
             return 1;
     }
-    if (ORVEX_TRACE_WANTS(4))
-        ORVEX_TRACE(4, "inx[%zu]: %s", sizeof(inx), HexBytes(&inx, sizeof(inx)).c_str());
+    ORVEX_TDUMP(4, &inx, unsigned(sizeof(inx)), "inx");
     return 0;
 }
 
@@ -649,7 +632,7 @@ int ip_type(const char* in_text, char* out_ip)
     errno = 0;
     int rc = inet_pton(AF_INET, in_text, &addr.v4.sin_addr);
     if (rc < 0 && errno != EAFNOSUPPORT)
-        throw std::runtime_error("inet_pton failed: " + NetDetail::ErrorName(errno));
+        ORVEX_TOOLS_THROW(std::runtime_error("inet_pton failed: " + std::string(errname(errno))));
     if (rc == 1)
     {
         addr.v4.sin_family = AF_INET;
@@ -660,7 +643,7 @@ int ip_type(const char* in_text, char* out_ip)
         errno = 0;
         rc = inet_pton(AF_INET6, in_text, &addr.v6.sin6_addr);
         if (rc < 0 && errno != EAFNOSUPPORT)
-            throw std::runtime_error("inet_pton failed: " + NetDetail::ErrorName(errno));
+            ORVEX_TOOLS_THROW(std::runtime_error("inet_pton failed: " + std::string(errname(errno))));
         if (rc == 1)
             addr.v6.sin6_family = AF_INET6;
         else
@@ -671,7 +654,7 @@ int ip_type(const char* in_text, char* out_ip)
             addrinfo* result = nullptr;
             const int code = getaddrinfo(in_text, nullptr, &hints, &result);
             if (code == EAI_MEMORY)
-                throw std::bad_alloc();
+                ORVEX_TOOLS_THROW(std::bad_alloc());
             if (code == EAI_NONAME)
             {
                 ORVEX_TRACE(2, "'%s' doesn't represent an IP", in_text);
@@ -679,7 +662,8 @@ int ip_type(const char* in_text, char* out_ip)
                 return IP_NONE;
             }
             if (code != 0)
-                throw std::runtime_error("Orvex::ip_type(): getaddrinfo failed: " + ResolverErrorName(code));
+                ORVEX_TOOLS_THROW(
+                    std::runtime_error("Orvex::ip_type(): getaddrinfo failed: " + ResolverErrorName(code)));
             const int family = result->ai_family;
             if (family != AF_INET && family != AF_INET6)
             {
@@ -752,14 +736,14 @@ IP IP::FromHostnameOrIP(const char* in_text, bool in_validate, IP_TYPE in_allowe
     if (!in_validate)
         return value;
     if (!len)
-        throw std::runtime_error("Invalid address! Either not null terminated, or too long.");
+        ORVEX_TOOLS_THROW(std::runtime_error("Invalid address! Either not null terminated, or too long."));
     if (in_allowed == 0)
         return value;
     if (int(in_allowed) < 0 || int(in_allowed) > 3)
         TABORT("Invalid in_allowedTypes=%d!", int(in_allowed));
     if (in_allowed == IP_BOTH || value.GetType() == in_allowed)
         return value;
-    throw std::runtime_error("Invalid address for expected type!");
+    ORVEX_TOOLS_THROW(std::runtime_error("Invalid address for expected type!"));
 }
 
 IP IP::FromIP(const char* in_text, bool in_validate, IP_TYPE in_allowed)
@@ -959,12 +943,12 @@ int sock_bind(const char* in_host, int in_port, bool in_reuse)
         ok = sock_setopt(skt, SOCK_REUSEADDR, 1) == 0;
     if (ok && bind(skt, &addr.sa, socklen_t(len)) != 0)
     {
-        ORVEX_TRACE(1, "bind() failed: %s", NetDetail::ErrorText(errno).c_str());
+        ORVEX_TRACE(1, "bind() failed: %s", orvex_strerror(errno).c_str());
         ok = false;
     }
     if (ok && listen(skt, 128) != 0)
     {
-        ORVEX_TRACE(1, "listen() failed: %s", NetDetail::ErrorText(errno).c_str());
+        ORVEX_TRACE(1, "listen() failed: %s", orvex_strerror(errno).c_str());
         ok = false;
     }
     if (!ok)
@@ -990,7 +974,7 @@ int sock_accept(int in_listener)
     ORVEX_TRACE(3, "accept:%d", skt);
     if (skt < 0)
     {
-        ORVEX_TRACE(1, "accept() failed: %s", NetDetail::ErrorText(errno).c_str());
+        ORVEX_TRACE(1, "accept() failed: %s", orvex_strerror(errno).c_str());
         return getSockErr();
     }
     sock_setopt(skt, SOCK_NODELAY, 1);

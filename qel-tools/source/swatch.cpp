@@ -1,6 +1,7 @@
 // Socket watcher over epoll.
 #include "orvextools/swatch.h"
 #include "orvextools/sock.h"
+#include "orvextools/buf.h"
 #include "net_internal.h"
 
 #include <algorithm>
@@ -54,9 +55,6 @@ uint32_t NeedEvents(int in_need)
         events |= EPOLLOUT;
     return events;
 }
-
-// Event records of one wait: on the stack for up to this many sockets.
-const size_t g_stackEvents = 84;
 
 } // namespace
 
@@ -153,16 +151,12 @@ int swatch_get_ms(swatch_s* my, int in_waitMs, std::vector<int>& out_ready, std:
 {
     TASSERT(my);
     const size_t capacity = my->steady.size() + my->unsteady.size();
-    epoll_event onStack[g_stackEvents];
-    epoll_event* events = onStack;
-    if (capacity > g_stackEvents)
+    // On the stack for up to 84 sockets (1,008 bytes), else on the heap.
+    epoll_event* events = static_cast<epoll_event*>(_malloca(capacity * sizeof(epoll_event)));
+    if (!events)
     {
-        events = static_cast<epoll_event*>(std::malloc(capacity * sizeof(epoll_event)));
-        if (!events)
-        {
-            errno = ENOMEM;
-            return -1;
-        }
+        errno = ENOMEM;
+        return -1;
     }
     out_ready.clear();
     out_writy.clear();
@@ -194,10 +188,9 @@ int swatch_get_ms(swatch_s* my, int in_waitMs, std::vector<int>& out_ready, std:
     }
     ORVEX_TRACE(3, "secs:%d > nevents:%d ready:%zu writy:%zu :", in_waitMs < 0 ? -1 : in_waitMs / 1000, n,
                 out_ready.size(), out_writy.size());
-    if (events != onStack)
     {
         NetDetail::ErrnoKeeper keep;
-        std::free(events);
+        _freea(events);
     }
     return result;
 }
