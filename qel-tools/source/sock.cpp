@@ -1412,9 +1412,11 @@ int pipe_connect(const char* in_path)
     while (rc != 0 && errno == EINTR);
     if (rc == 0 || errno == EAGAIN)
         return skt;
-    ErrnoKeeper keep;
-    sock_close(skt);
-    return -1;
+    {
+        ErrnoKeeper keep;
+        sock_close(skt);
+    }
+    return getSockErr();
 }
 
 int pipe_accept(int in_listener)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <pthread.h>
@@ -103,7 +104,7 @@ TEST(FlagTest, WatchTimesOutAndKeepsNoWakeUp)
     EXPECT_EQ(ETIMEDOUT, errno);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
     EXPECT_EQ(1, flag_watch(flag, -1.0));
-    EXPECT_EQ(1, flag_watch(flag, 0.0 / 0.0));
+    EXPECT_EQ(1, flag_watch(flag, std::nan("")));
     flag_destroy(flag);
     flag_destroy(nullptr);
 }
