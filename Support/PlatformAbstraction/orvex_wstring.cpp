@@ -177,8 +177,11 @@ void orvex_wstring::AssignNarrow(const char* in_text, int in_length)
     {
         in_length = CheckedLength(std::strlen(in_text));
     }
-    Assign(in_text, in_length, s_appCharEncoding);
+    // Built aside, so that a failed guard leaves nothing behind in the half-made object.
+    orvex_wstring converted;
+    converted.Assign(in_text, in_length, s_appCharEncoding);
     CheckOnlyAsciiUsedForAppCharEncodingDataBeforeInitialization(in_text, static_cast<std::size_t>(in_length));
+    Swap(converted);
 }
 
 void orvex_wstring::AssignPlatformWide(const wchar_t* in_text, int in_length)
@@ -826,10 +829,14 @@ const orvex_wstring& orvex_wstring::Empty()
 
 namespace Impl {
 
-void ResetAppCharEncodingMarker()
+void ResetProcessEncodings()
 {
     s_appCharEncodingSet = false;
+    s_databaseWCharEncodingSet = false;
     orvex_wstring::s_appCharEncoding = ENC_UTF8;
+    orvex_wstring::s_driverManagerEncoding = ENC_UTF8;
+    orvex_wstring::s_databaseCharEncoding = ENC_UTF8;
+    orvex_wstring::s_databaseWCharEncoding = ENC_UTF8;
 }
 
 }
