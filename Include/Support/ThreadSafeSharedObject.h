@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
 
 namespace Orvex { namespace Support {
 

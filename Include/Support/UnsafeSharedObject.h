@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
 
 namespace Orvex { namespace Support {
 

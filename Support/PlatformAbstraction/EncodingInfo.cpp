@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "Support/ICUUtils.h"
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/trace.h"
 #include "StringErrors.h"
 
 namespace Orvex { namespace Support {

@@ -6,7 +6,8 @@
 #include <unicode/utypes.h>
 
 #include "Support/EncodingInfo.h"
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/trace.h"
 #include "StringErrors.h"
 
 namespace Orvex { namespace Support {

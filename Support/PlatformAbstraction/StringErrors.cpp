@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/trace.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 

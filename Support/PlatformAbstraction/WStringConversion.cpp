@@ -12,7 +12,8 @@
 
 #include "Support/EncodingInfo.h"
 #include "Support/ICUUtils.h"
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/trace.h"
 #include "StringErrors.h"
 
 static_assert(sizeof(wchar_t) == 4, "platform wide text is UTF-32");

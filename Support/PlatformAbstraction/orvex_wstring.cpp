@@ -13,7 +13,8 @@
 
 #include "Support/EncodingInfo.h"
 #include "Support/ICUUtils.h"
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/trace.h"
 #include "StringErrors.h"
 #include "WStringConversion.h"
 

@@ -10,7 +10,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/trace.h"
 #include "StringErrors.h"
 
 namespace Orvex { namespace Support {
