@@ -72,7 +72,11 @@ Container Extract(const icu::UnicodeString& in_source, EncodingType in_encoding)
         ThrowConvError(status);
     }
     typedef typename Container::value_type Unit;
-    ORVEX_ASSERT_THROW(0 == (byteLength % sizeof(Unit)));
+    const int32_t destByteLength = byteLength;
+    if (sizeof(Unit) == sizeof(wchar_t))
+    {
+        ORVEX_ASSERT_THROW(0 == (destByteLength % sizeof(wchar_t)));
+    }
     Container result;
     if (0 == byteLength)
     {

@@ -132,14 +132,14 @@ TEST(SharedPtrDeathTest, BrokenCountsAbort)
             object->OverrideInitialReferenceCount(4294967295u);
             object->Retain();
         },
-        "Assertion Failed: m_refCount.fetch_add\\(1u, std::memory_order_relaxed\\) \\+ 1 != 0");
+        "called from Retain\\(\\)(.|\n)*Assertion Failed: m_refCount.fetch_add\\(1u, std::memory_order_relaxed\\) \\+ 1 != 0");
     EXPECT_DEATH(
         {
             Shared* object = new Shared(live);
             new SharedPtr<Shared>(object);      // never released: the delete below must abort
             delete object;
         },
-        "Assertion Failed: !m_refCount.load\\(std::memory_order_relaxed\\)");
+        "called from ~ThreadSafeSharedObject\\(\\)(.|\n)*Assertion Failed: !m_refCount.load\\(std::memory_order_relaxed\\)");
     EXPECT_DEATH(
         {
             SharedPtr<Shared> keep(new Shared(live));
