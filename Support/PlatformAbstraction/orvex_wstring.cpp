@@ -694,7 +694,7 @@ orvex_wstring orvex_wstring::Repeat(unsigned int in_repeatCount) const
 
 void orvex_wstring::ThrowJoinAssertion(const char* in_condition)
 {
-    ORVEX_THROW_ASSERTION("%s", in_condition);
+    Impl::throw_assertion_exception("Join", __FILE__, __LINE__, "%s", in_condition);
 }
 
 // Character access -----------------------------------------------------------------------------
