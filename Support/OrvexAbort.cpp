@@ -15,13 +15,6 @@ namespace Support {
 
 namespace {
 
-const char* const s_outOfMemoryText =
-    "Out-of-memory occurred in orvex_getCurrentExceptionMessageNoFail() while attempting to get "
-    "exception message.";
-const char* const s_exceptionText =
-    "Exception occurred in orvex_getCurrentExceptionMessageNoFail() while attempting to get "
-    "exception message.";
-
 // Traces at level 1 with this file as the source, then writes the text and a newline to stderr.
 void TraceAndStdErr(const char* in_func, int in_line, const char* in_fmt, ...)
     ORVEX_PRINTF_LIKE(3, 4);
@@ -39,33 +32,6 @@ void TraceAndStdErr(const char* in_func, int in_line, const char* in_fmt, ...) {
 
 }  // namespace
 
-// Stand-in used only while the errors layer's definition is not linked in: that definition is a
-// strong symbol and replaces this one.
-__attribute__((weak)) const char* orvex_getCurrentExceptionMessageNoFail(bool* out_failed) {
-    if (out_failed)
-        *out_failed = false;
-    try {
-        std::exception_ptr current = std::current_exception();
-        if (!current)
-            throw std::logic_error("no exception is being handled");
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::exception& e) {
-            char* copy = strdup(e.what());
-            if (!copy)
-                throw std::bad_alloc();
-            return copy;
-        }
-    } catch (const std::bad_alloc&) {
-        if (out_failed)
-            *out_failed = true;
-        return s_outOfMemoryText;
-    } catch (...) {
-        if (out_failed)
-            *out_failed = true;
-        return s_exceptionText;
-    }
-}
 
 namespace Impl {
 
