@@ -262,6 +262,8 @@ namespace Impl {
 // encodings and their markers to their state at load.
 void ResetLocaleLanguageCache();
 void ResetProcessEncodings();
+// Test hook: return only the application encoding and its marker to their state at load.
+void ResetAppCharEncodingMarker();
 }
 
 template <class Iterator>

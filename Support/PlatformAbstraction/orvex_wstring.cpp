@@ -824,6 +824,12 @@ const orvex_wstring& orvex_wstring::Empty()
 
 namespace Impl {
 
+void ResetAppCharEncodingMarker()
+{
+    s_appCharEncodingSet = false;
+    orvex_wstring::s_appCharEncoding = ENC_UTF8;
+}
+
 void ResetProcessEncodings()
 {
     s_appCharEncodingSet = false;
