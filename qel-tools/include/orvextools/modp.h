@@ -1,0 +1,22 @@
+// Fast number-to-text writers into a caller's buffer.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Buffer sizes: 12 bytes for modp_itoa10, 11 for modp_uitoa10, 21 for the 64-bit writers.
+void modp_itoa10(int32_t in_value, char* out_buf);
+void modp_uitoa10(uint32_t in_value, char* out_buf);
+void modp_litoa10(int64_t in_value, char* out_buf);
+void modp_ulitoa10(uint64_t in_value, char* out_buf);
+
+// Fixed precision (digits after the point, 0 ... 17); buffer of 30 bytes. modp_dtoa keeps
+// trailing zeros, modp_dtoa2 drops them.
+int modp_dtoa(double in_value, char* out_buf, int in_precision);
+int modp_dtoa2(double in_value, char* out_buf, int in_precision);
+// `in_precision` significant digits (at most 17); buffer of 25 bytes. Returns the length, or -1
+// when the text does not fit.
+int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision);
+
+}
