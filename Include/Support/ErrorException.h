@@ -5,6 +5,8 @@
 #include "Support/LocalizableDiagnostic.h"
 #include "Support/OrvexThrow.h"
 #include "Support/SQLState.h"
+#include "Support/SharedPtr.h"
+#include "Support/orvex_wstring.h"
 
 #include <cstdint>
 #include <exception>
@@ -139,9 +141,15 @@ public:
     // The message for a locale, resolved once per object (a null source gives a fixed text).
     orvex_wstring GetMessageText(DSI::IMessageSource* in_source, const std::string& in_locale);
     orvex_wstring GetMessageText(DSI::IMessageSource& in_source, const std::string& in_locale);
+    orvex_wstring GetMessageText(
+        const SharedPtr<DSI::IMessageSource>& in_source,
+        const std::string& in_locale);
 
     int GetNativeErrorCode(DSI::IMessageSource* in_source, const std::string& in_locale);
     int GetNativeErrorCode(DSI::IMessageSource& in_source, const std::string& in_locale);
+    int GetNativeErrorCode(
+        const SharedPtr<DSI::IMessageSource>& in_source,
+        const std::string& in_locale);
 
     // The resolved message if there is one, else the message key (or preformatted text). The
     // reference stays valid for the lifetime of this object.
@@ -162,6 +170,9 @@ public:
     static ErrorException GetCurrentExceptionAsErrorException(int in_nativeErrorCode = 0);
     static orvex_wstring GetCurrentExceptionMessage(
         DSI::IMessageSource* in_source,
+        const std::string& in_locale);
+    static orvex_wstring GetCurrentExceptionMessage(
+        const SharedPtr<DSI::IMessageSource>& in_source,
         const std::string& in_locale);
     static orvex_wstring GetCurrentExceptionMessage();
 

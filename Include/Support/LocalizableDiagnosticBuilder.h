@@ -2,9 +2,9 @@
 
 #include "Support/LocalizableDiagnostic.h"
 #include "Support/LocalizableStringVecBuilder.h"
+#include "Support/orvex_wstring.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -20,11 +20,6 @@ public:
         int in_componentId,
         orvex_wstring in_messageKey,
         unsigned int in_reserve = 0);
-
-    LocalizableDiagnosticBuilder(const LocalizableDiagnosticBuilder& in_other);
-    LocalizableDiagnosticBuilder& operator=(const LocalizableDiagnosticBuilder& in_other);
-
-    ~LocalizableDiagnosticBuilder();
 
     LocalizableDiagnosticBuilder& AddParameter(LocalizableString in_parameter);
     LocalizableDiagnosticBuilder& AddParameter(LocalizableDiagnostic in_parameter);
@@ -70,8 +65,7 @@ public:
 private:
     void CheckUsable(const char* in_operation, int in_line) const;
 
-    // Held by pointer so that this header needs only a declaration of the wide string.
-    std::unique_ptr<orvex_wstring> m_messageKey;
+    orvex_wstring m_messageKey;
     int m_componentId;
     LocalizableStringVecBuilder m_parameters;
 };

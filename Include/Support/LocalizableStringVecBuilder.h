@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Support/EncodingType.h"
 #include "Support/LocalizableString.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 
 namespace Orvex {
 namespace Support {
-
-enum EncodingType : int;
 
 // Builds a parameter vector for a diagnostic, one parameter at a time:
 //     LocalizableStringVecBuilder(2).AddParameter(name).AddParameter(count).GetParameters()

@@ -2,19 +2,10 @@
 
 // The one way exceptions are raised and rethrown, and the handlers that swallow them.
 
-#if __has_include("orvextools.h")
 #include "orvextools.h"
-#endif
 
 #include <type_traits>
 #include <utility>
-
-#ifndef ORVEX_TRACE
-#define ORVEX_TRACE(level, ...) ((void)0)
-#endif
-#ifndef ORVEX_TSTACK
-#define ORVEX_TSTACK(level) ((void)0)
-#endif
 
 namespace Orvex {
 namespace Support {

@@ -2,13 +2,10 @@
 
 #include "Support/DiagState.h"
 #include "Support/SupportErrorType.h"
-
-#include <memory>
+#include "Support/orvex_wstring.h"
 
 namespace Orvex {
 namespace Support {
-
-class orvex_wstring;
 
 // A support error code resolved to its diagnostic state and message key. A code outside the
 // catalogue raises the assertion exception (std::runtime_error).
@@ -18,13 +15,8 @@ public:
     explicit SupportError(SupportErrorType in_errType);
     SupportError(SupportErrorType in_errType, int in_rowNumber, int in_colNumber);
 
-    SupportError(const SupportError& in_other);
-    SupportError& operator=(const SupportError& in_other);
-
-    ~SupportError();
-
     DiagState GetDiagState() const { return m_diagState; }
-    const orvex_wstring& GetMsgKey() const;
+    const orvex_wstring& GetMsgKey() const { return m_msgKey; }
     int GetRowNumber() const { return m_rowNumber; }
     int GetColNumber() const { return m_colNumber; }
 
@@ -34,7 +26,7 @@ private:
     DiagState m_diagState;
     int m_rowNumber;
     int m_colNumber;
-    std::unique_ptr<orvex_wstring> m_msgKey;
+    orvex_wstring m_msgKey;
 };
 
 // The keys of OV_ERR_INVALID_ARG and OV_ERR_INVALID_OPR, for raisers that name a key directly.
