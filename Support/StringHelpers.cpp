@@ -1,12 +1,13 @@
 #include "Support/StringHelpers.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "Support/orvex_wstring.h"
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
+#include "orvextools/buf.h"
+#include "orvextools/trace.h"
 
 namespace Orvex { namespace Support {
 
@@ -67,24 +68,10 @@ std::string FormatString(const char* in_format, ...)
 
 std::string FormatStringV(const char* in_format, va_list in_args)
 {
-    char stackBlock[1008];
-    va_list copy;
-    va_copy(copy, in_args);
-    const int needed = std::vsnprintf(stackBlock, sizeof(stackBlock), in_format, copy);
-    va_end(copy);
-    if (needed < 0)
-    {
-        return std::string();
-    }
-    if (static_cast<std::size_t>(needed) < sizeof(stackBlock))
-    {
-        return std::string(stackBlock, static_cast<std::size_t>(needed));
-    }
-    std::string result(static_cast<std::size_t>(needed), '\0');
-    va_copy(copy, in_args);
-    std::vsnprintf(&result[0], result.size() + 1, in_format, copy);
-    va_end(copy);
-    return result;
+    // Formats on the stack; only longer texts move to the heap.
+    ORVEX_STACK_BUF(buffer);
+    Orvex::buf_vprintf(&buffer, in_format, in_args);
+    return std::string(buffer.data + buffer.get, Orvex::buf_leng(&buffer));
 }
 
 std::string FormatStringV(const std::string& in_format, va_list in_args)

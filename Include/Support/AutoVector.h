@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Support/AutoPtr.h"
-#include "Support/SupportAssertFallback.h"
+#include "orvextools/trace.h"
 
 namespace Orvex { namespace Support {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
 
 namespace Orvex { namespace Support {
 
@@ -22,15 +22,17 @@ public:
     {
         if (m_refCount.load(std::memory_order_relaxed))
         {
-            ORVEX_ABORT("Assertion Failed: %s", "!m_refCount.load(std::memory_order_relaxed)");
+            orvex_abort("~ThreadSafeSharedObject", __FILE__, __LINE__, "Assertion Failed: %s",
+                "!m_refCount.load(std::memory_order_relaxed)");
         }
     }
 
     void Retain() const
     {
-        if (m_refCount.fetch_add(1u, std::memory_order_relaxed) + 1 == 0)
+        if (ORVEX_UNLIKELY(m_refCount.fetch_add(1u, std::memory_order_relaxed) + 1 == 0))
         {
-            ORVEX_ABORT("Assertion Failed: %s", "m_refCount.fetch_add(1u, std::memory_order_relaxed) + 1 != 0");
+            orvex_abort("Retain", __FILE__, __LINE__, "Assertion Failed: %s",
+                "m_refCount.fetch_add(1u, std::memory_order_relaxed) + 1 != 0");
         }
     }
 
@@ -48,7 +50,7 @@ public:
     {
         if (HasReferences())
         {
-            ORVEX_ABORT("Assertion Failed: %s", "!HasReferences()");
+            orvex_abort("OverrideInitialReferenceCount", __FILE__, __LINE__, "Assertion Failed: %s", "!HasReferences()");
         }
         m_refCount.store(in_count, std::memory_order_seq_cst);
     }

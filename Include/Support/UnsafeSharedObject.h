@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Support/SupportAssertFallback.h"
+#include "Support/OrvexAbort.h"
 
 namespace Orvex { namespace Support {
 
@@ -19,7 +19,7 @@ public:
     {
         if (m_refCount)
         {
-            ORVEX_ABORT("Assertion Failed: %s", "!m_refCount");
+            orvex_abort("~UnsafeSharedObject", __FILE__, __LINE__, "Assertion Failed: %s", "!m_refCount");
         }
     }
 
@@ -27,7 +27,7 @@ public:
     {
         if (++m_refCount == 0)
         {
-            ORVEX_ABORT("Assertion Failed: %s", "++m_refCount != 0");
+            orvex_abort("Retain", __FILE__, __LINE__, "Assertion Failed: %s", "++m_refCount != 0");
         }
     }
 

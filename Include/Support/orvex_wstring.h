@@ -258,8 +258,11 @@ orvex_wstring operator+(const std::string& in_left, const orvex_wstring& in_righ
 orvex_wstring operator+(const wchar_t* in_left, const orvex_wstring& in_right);
 
 namespace Impl {
-// Test hooks: forget the cached default-locale language and the settled application encoding.
+// Test hooks: forget the cached default-locale language, and return the four process-wide
+// encodings and their markers to their state at load.
 void ResetLocaleLanguageCache();
+void ResetProcessEncodings();
+// Test hook: return only the application encoding and its marker to their state at load.
 void ResetAppCharEncodingMarker();
 }
 
