@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <regex>
+#include <thread>
 
 #include "TestUtil.h"
 #include "orvextools.h"
@@ -314,4 +315,26 @@ TEST(TraceLifecycle, LockingModeWritesWholeLines) {
     std::vector<std::string> lines = Lines(ReadFile(dir + "/l.log"));
     ASSERT_EQ(4u, lines.size());
     EXPECT_EQ("L:2\tline 2\t l.c", lines[3]);
+}
+
+TEST(TraceLifecycle, ThreadsWriteWholeLines) {
+    std::string dir = MakeTempDir();
+    ChildResult r = RunInChild([&dir] {
+        UseSetting("2t:" + dir + "/m");
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 4; ++k)
+            threads.emplace_back([k] {
+                for (int i = 0; i < 200; ++i)
+                    Orvex::orvex_trace(2, "W", "w.c", k, "thread %d line %d %s", k, i,
+                                       std::string(static_cast<size_t>(i * 7 % 1500), 'x').c_str());
+            });
+        for (std::thread& t : threads)
+            t.join();
+    });
+    EXPECT_TRUE(r.Exited0()) << r.err;
+    std::vector<std::string> lines = Lines(ReadFile(dir + "/m.log"));
+    ASSERT_EQ(801u, lines.size());
+    std::regex whole("^W:(\\d)\\tthread \\1 line \\d+ x*\\t tid:\\d+ w\\.c$");
+    for (size_t i = 1; i < lines.size(); ++i)
+        ASSERT_TRUE(std::regex_match(lines[i], whole)) << lines[i];
 }
