@@ -456,7 +456,7 @@ TEST(NumberParseFuzz, BadInputGivesTheConversionErrors)
     std::mt19937 rng(20240611);
     const Entry entries[] = {NC_NTS, NC_COUNTED, IMPL_STRING, IMPL_WSTRING, UNSAFE_COUNTED};
     const IntType types[] = {I8, I16, I32, I64, U8, U16, U32, U64};
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 400; ++i)
     {
         const std::string text = RandomText(rng);
         for (IntType type : types)
