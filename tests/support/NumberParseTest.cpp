@@ -152,6 +152,11 @@ std::string Parse(IntType in_type, Entry in_entry, const std::string& in_text, b
 }
 #undef NAMED_ENTRIES
 
+std::string ParseDoubleOutcome(const std::string& in_text)
+{
+    return Outcome([&] { return NC::Int_And_Float_Impl<double>::ConvertStringToType(in_text, true); });
+}
+
 const char* const OVER = "range:StrToNumConvFailedOverflow|";
 const char* const UNDER = "range:StrToNumConvFailedUnderflow|";
 const char* const UNSIGNED = "range:StrToNumConvFailedUnsigned|";
@@ -264,6 +269,19 @@ TEST(NumberParseInteger, EmbeddedZeroByte)
     EXPECT_EQ("12", Parse(I32, NC_STRING, text, true));
     EXPECT_EQ("12", Parse(I32, NC_NTS, text, true));
     EXPECT_EQ("12", Parse(I32, NC_WSTRING, text, true));
+}
+
+// Non-ASCII text, even before the application's encoding is settled, fails with the conversion
+// error and keeps the text as its parameter.
+TEST(NumberParseInteger, NonAsciiTextGivesTheConversionError)
+{
+    for (const std::string& text : {std::string("1\xc3\xa9"), std::string("7\xff")})
+    {
+        const std::string strict = Parse(I32, NC_NTS, text, true);
+        EXPECT_EQ(0u, strict.rfind(std::string(INVALID) + text.substr(0, 1), 0)) << strict;
+        EXPECT_EQ("invalid:StrToNumConvFailed|", Parse(I32, IMPL_COUNTED, text, true).substr(0, 27));
+        EXPECT_EQ(0u, ParseDoubleOutcome(text).rfind(std::string(INVALID) + text.substr(0, 1), 0));
+    }
 }
 
 TEST(NumberParseInteger, UnsafeFamily)
