@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 
 #include "Support/EncodingType.h"
+#include "Support/NumberCast.h"
 
 namespace Orvex { namespace Support {
 
@@ -17,8 +17,6 @@ namespace Impl {
 // Whether every ASCII character is the same single byte, by encoding number.
 extern const bool s_isAsciiCompatible[ENC_COUNT];
 
-// Raises the number-cast error for a negative length widened to an unsigned 64-bit size.
-[[noreturn]] void ThrowNegativeLengthCast(long long in_length, const char* in_sourceType);
 }
 
 class EncodingInfo
@@ -58,14 +56,8 @@ public:
     static std::uint64_t GetMaxBytesAfterConversion(T in_length, EncodingType in_source, EncodingType in_target)
     {
         static_assert(std::is_integral<T>::value, "integer length expected");
-        if constexpr (std::is_signed<T>::value)
-        {
-            if (in_length < 0)
-            {
-                Impl::ThrowNegativeLengthCast(static_cast<long long>(in_length), typeid(T).name());
-            }
-        }
-        return DoGetMaxBytesAfterConversion(static_cast<std::uint64_t>(in_length), in_source, in_target);
+        return DoGetMaxBytesAfterConversion(
+            orvex_number_cast_throw<std::uint64_t>(in_length, __func__, __FILE__, __LINE__), in_source, in_target);
     }
 
     static std::uint64_t DoGetMaxBytesAfterConversion(

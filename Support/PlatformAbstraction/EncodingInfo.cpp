@@ -3,10 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
 #include "Support/ICUUtils.h"
+#include "Support/NumberCast.h"
+#include "Support/orvex_wstring.h"
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
 #include "orvextools/trace.h"
-#include "StringErrors.h"
 
 namespace Orvex { namespace Support {
 
@@ -17,12 +22,6 @@ const bool s_isAsciiCompatible[ENC_COUNT] = {
     ORVEX_ENCODING_LIST(ORVEX_ENCODING_ASCII)
 #undef ORVEX_ENCODING_ASCII
 };
-
-void ThrowNegativeLengthCast(long long in_length, const char* in_sourceType)
-{
-    ThrowNumberCastError(__func__, __LINE__, std::to_string(in_length), in_sourceType, typeid(std::uint64_t).name(),
-        __FILE__, "trying to assign a negative number to an unsigned type.");
-}
 
 }
 
@@ -139,7 +138,7 @@ void EncodingInfo::CheckEncodingType(int in_encType)
 {
     if (in_encType < 0 || in_encType > ENC_MAX)
     {
-        Impl::ThrowSupportGeneralError("EncodingNotRecog", {});
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("EncodingNotRecog")));
     }
 }
 

@@ -5,10 +5,13 @@
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
 
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
 #include "Support/EncodingInfo.h"
+#include "Support/ErrorException.h"
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
 #include "orvextools/trace.h"
-#include "StringErrors.h"
 
 namespace Orvex { namespace Support {
 
@@ -122,7 +125,7 @@ EncodingType ICUUtils::GetEncodingEnum(const std::string& in_name)
             {
                 ORVEX_TRACE(1, "ucnv_getAlias(\"%s\", %u) failed: %s", in_name.c_str(), static_cast<unsigned>(i),
                     u_errorName(status));
-                Impl::ThrowSupportGeneralError("EncodingNotRecog", {});
+                ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("EncodingNotRecog")));
             }
             if (LookUp(alias, encoding))
             {
@@ -132,7 +135,7 @@ EncodingType ICUUtils::GetEncodingEnum(const std::string& in_name)
         }
     }
     ORVEX_TRACE(1, "'%s' not recognized", in_name.c_str());
-    Impl::ThrowSupportGeneralError("EncodingNotRecog", {});
+    ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("EncodingNotRecog")));
 }
 
 EncodingType ICUUtils::GetDefaultAnsiEncoding()

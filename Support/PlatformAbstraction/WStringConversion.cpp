@@ -10,11 +10,15 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
 #include "Support/EncodingInfo.h"
+#include "Support/ErrorException.h"
 #include "Support/ICUUtils.h"
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
+#include "Support/StartupInitException.h"
 #include "orvextools/trace.h"
-#include "StringErrors.h"
 
 static_assert(sizeof(wchar_t) == 4, "platform wide text is UTF-32");
 
@@ -41,7 +45,8 @@ public:
                 m_converter = nullptr;
             }
             ORVEX_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
-            ThrowSupportGeneralError("ICUCreateUConverterErr", { orvex_wstring(name) });
+            ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("ICUCreateUConverterErr"),
+                std::vector<orvex_wstring>{ orvex_wstring(name) }));
         }
     }
     ~ScopedConverter() { ucnv_close(m_converter); }
@@ -56,8 +61,9 @@ private:
 
 [[noreturn]] void ThrowConvError(UErrorCode in_status)
 {
-    ThrowSupportGeneralError("ICUConvError",
-        { orvex_wstring(std::to_string(static_cast<int>(in_status))), orvex_wstring(u_errorName(in_status)) });
+    ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("ICUConvError"),
+        std::vector<orvex_wstring>{ orvex_wstring(std::to_string(static_cast<int>(in_status))),
+            orvex_wstring(u_errorName(in_status)) }));
 }
 
 // Measures the encoded text, then extracts it into a container of the right size.
@@ -110,13 +116,13 @@ void WStringConversion::ConvertToWString(
     {
         if (U_MEMORY_ALLOCATION_ERROR == status)
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
         ThrowConvError(status);
     }
     if (converted->isBogus())
     {
-        throw std::bad_alloc();
+        ORVEX_THROW(std::bad_alloc());
     }
     io_string.SetImpl(converted.release());
 }
@@ -164,7 +170,7 @@ EncodingType WStringConversion::ReadAppCharEncoding()
     {
         const std::string message = "OrvexSettingReader::GetAppCharEncoding(): \"" + name + "\" is not a legal encoding.";
         LogToStdErr(message);
-        throw std::runtime_error(message);
+        ORVEX_THROW(StartupInitException(LocalizableDiagnostic(orvex_wstring(message), 0)));
     }
     LogToStdErr(std::string("OrvexSettingReader::GetAppCharEncoding(): ") + ICUUtils::s_encodings[encoding]);
     return encoding;

@@ -13,9 +13,10 @@
 
 #include "Support/EncodingInfo.h"
 #include "Support/ICUUtils.h"
+#include "Support/NumberCast.h"
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
 #include "orvextools/trace.h"
-#include "StringErrors.h"
 #include "WStringConversion.h"
 
 namespace Orvex { namespace Support {
@@ -80,7 +81,7 @@ orvex_wstring::orvex_wstring(const orvex_wstring& in_string) : m_string(nullptr)
         {
             delete m_string;
             m_string = nullptr;
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
     }
 }
@@ -125,7 +126,7 @@ orvex_wstring::orvex_wstring(const std::wstring& in_text) : m_string(nullptr)
 {
     if (in_text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / sizeof(wchar_t))
     {
-        CheckedLength(in_text.size() * sizeof(wchar_t));
+        CheckedLength(static_cast<std::uint64_t>(in_text.size()) * sizeof(wchar_t));
     }
     Assign(in_text.c_str(), static_cast<int>(in_text.size() * sizeof(wchar_t)), ENC_UTF32_LE);
 }
@@ -161,7 +162,7 @@ orvex_wstring::orvex_wstring(char in_char, int in_count) : m_string(nullptr)
     }
     if (s->isBogus())
     {
-        throw std::bad_alloc();
+        ORVEX_THROW(std::bad_alloc());
     }
     m_string = s.release();
 }
@@ -197,21 +198,16 @@ void orvex_wstring::AssignPlatformWide(const wchar_t* in_text, int in_length)
         ORVEX_ASSERT_THROW(in_length >= 0);
         if (in_length > std::numeric_limits<int>::max() / static_cast<int>(sizeof(wchar_t)))
         {
-            CheckedLength(static_cast<std::size_t>(in_length) * sizeof(wchar_t));
+            CheckedLength(static_cast<std::uint64_t>(in_length) * sizeof(wchar_t));
         }
         in_length *= static_cast<int>(sizeof(wchar_t));
     }
     Assign(in_text, in_length, ENC_UTF32_LE);
 }
 
-int orvex_wstring::CheckedLength(std::size_t in_length)
+int orvex_wstring::CheckedLength(std::uint64_t in_length)
 {
-    if (in_length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    {
-        Impl::ThrowNumberCastError(__func__, __LINE__, std::to_string(in_length), typeid(std::size_t).name(),
-            typeid(int).name(), __FILE__, "due to being outside the maximum bound of the new type.");
-    }
-    return static_cast<int>(in_length);
+    return ORVEX_NUMBER_CAST(int, in_length);
 }
 
 void orvex_wstring::CheckOnlyAsciiUsedForAppCharEncodingDataBeforeInitialization(
@@ -225,8 +221,7 @@ void orvex_wstring::CheckOnlyAsciiUsedForAppCharEncodingDataBeforeInitialization
     {
         if (static_cast<unsigned char>(in_bytes[i]) >= 0x80)
         {
-            ORVEX_TRACE(1, "Throwing: %s", "std::runtime_error(\"orvex_wstring::InitializeAppCharEncoding() not yet called!\")");
-            throw std::runtime_error("orvex_wstring::InitializeAppCharEncoding() not yet called!");
+            ORVEX_THROW(std::runtime_error("orvex_wstring::InitializeAppCharEncoding() not yet called!"));
         }
     }
 }
@@ -248,7 +243,7 @@ orvex_wstring& orvex_wstring::operator=(const orvex_wstring& in_string)
         *m_string = *in_string.m_string;
         if (m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
     }
     else
@@ -326,7 +321,7 @@ orvex_wstring& orvex_wstring::SetFromUTF8(const void* in_data, int in_length)
         new icu::UnicodeString(static_cast<const char*>(in_data), in_length, "UTF-8"));
     if (converted->isBogus())
     {
-        throw std::bad_alloc();
+        ORVEX_THROW(std::bad_alloc());
     }
     SetImpl(converted.release());
     return *this;
@@ -421,7 +416,7 @@ char16_t* orvex_wstring::GetWritableBuffer(int in_byteSize)
         std::unique_ptr<icu::UnicodeString> s(new icu::UnicodeString(static_cast<int32_t>((in_byteSize + 1) / 2), 0, 0));
         if (s->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
         m_string = s.release();
     }
@@ -430,9 +425,9 @@ char16_t* orvex_wstring::GetWritableBuffer(int in_byteSize)
     {
         if (m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
-        throw std::logic_error("orvex_wstring already open for writing.");
+        ORVEX_THROW(std::logic_error("orvex_wstring already open for writing."));
     }
     return buffer;
 }
@@ -448,9 +443,9 @@ char16_t* orvex_wstring::GetWritableBuffer()
     {
         if (m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
-        throw std::logic_error("orvex_wstring already open for writing.");
+        ORVEX_THROW(std::logic_error("orvex_wstring already open for writing."));
     }
     return buffer;
 }
@@ -491,7 +486,7 @@ orvex_wstring& orvex_wstring::operator+=(const orvex_wstring& in_string)
     m_string->append(*in_string.m_string);
     if (m_string->isBogus())
     {
-        throw std::bad_alloc();
+        ORVEX_THROW(std::bad_alloc());
     }
     return *this;
 }
@@ -664,7 +659,7 @@ bool orvex_wstring::PadTrailing(int in_length, wchar_t in_char)
         AppendCodePoint(*m_string, in_char);
         if (m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
     }
     return true;
@@ -699,7 +694,7 @@ orvex_wstring orvex_wstring::Repeat(unsigned int in_repeatCount) const
 
 void orvex_wstring::ThrowJoinAssertion(const char* in_condition)
 {
-    ORVEX_THROW_ASSERTION("%s", in_condition);
+    Impl::throw_assertion_exception("Join", __FILE__, __LINE__, "%s", in_condition);
 }
 
 // Character access -----------------------------------------------------------------------------
@@ -785,8 +780,7 @@ EncodingType orvex_wstring::GetDataBaseWCharEncoding()
 {
     if (!s_databaseWCharEncodingSet)
     {
-        ORVEX_TRACE(1, "Throwing: %s", "std::runtime_error(\"orvex_wstring::SetDatabaseWCharEncoding() not yet called!\")");
-        throw std::runtime_error("orvex_wstring::SetDatabaseWCharEncoding() not yet called!");
+        ORVEX_THROW(std::runtime_error("orvex_wstring::SetDatabaseWCharEncoding() not yet called!"));
     }
     return s_databaseWCharEncoding;
 }
@@ -829,6 +823,12 @@ const orvex_wstring& orvex_wstring::Empty()
 }
 
 namespace Impl {
+
+void ResetAppCharEncodingMarker()
+{
+    s_appCharEncodingSet = false;
+    orvex_wstring::s_appCharEncoding = ENC_UTF8;
+}
 
 void ResetProcessEncodings()
 {

@@ -10,9 +10,12 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
 #include "orvextools/trace.h"
-#include "StringErrors.h"
 
 namespace Orvex { namespace Support {
 
@@ -86,7 +89,8 @@ void CheckForICUError(UErrorCode in_status, const orvex_wstring& in_pattern, boo
         {
             ORVEX_TRACE(1, "ICURegexError = %s", u_errorName(in_status));
         }
-        Impl::ThrowSupportGeneralError("ICURegexError", { in_pattern });
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("ICURegexError"),
+            std::vector<orvex_wstring>{ in_pattern }));
     }
 }
 
@@ -145,7 +149,7 @@ orvex_wstring orvex_wstring::CaseFoldForTurkish(int in_length) const
         folded.m_string->findAndReplace(*LOWERCASE_I_WITH_DOT_COMBINING_CHARACTER.m_string, *LOWERCASE_I.m_string);
         if (folded.m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
     }
     return folded;
@@ -303,7 +307,7 @@ orvex_wstring& orvex_wstring::ToUpper(Locale in_locale)
         m_string->toUpper(locale);
         if (m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
     }
     return *this;
@@ -317,7 +321,7 @@ orvex_wstring& orvex_wstring::ToLower(Locale in_locale)
         m_string->toLower(locale);
         if (m_string->isBogus())
         {
-            throw std::bad_alloc();
+            ORVEX_THROW(std::bad_alloc());
         }
     }
     return *this;

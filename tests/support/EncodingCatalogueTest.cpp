@@ -100,6 +100,12 @@ TEST(EncodingCatalogue, MaxBytesAfterConversion)
     EXPECT_EQ(20u, EncodingInfo::GetMaxBytesAfterConversion(10u, ENC_UTF16_LE, ENC_UTF8));
     EXPECT_TRUE(RaisesSupportError([] { EncodingInfo::GetMaxBytesAfterConversion(-1, ENC_UTF8, ENC_UTF16_LE); },
         "NumberCastError"));
+    const std::vector<std::string> cast =
+        RaisedParameters([] { EncodingInfo::GetMaxBytesAfterConversion(-1, ENC_UTF8, ENC_UTF16_LE); });
+    ASSERT_EQ(7u, cast.size());
+    EXPECT_EQ("-1", cast[0]);
+    EXPECT_EQ("i", cast[1]);
+    EXPECT_EQ("trying to assign a negative number to an unsigned type.", cast[3]);
     EXPECT_EQ(40u, EncodingInfo::DoGetMaxCodeUnitsAfterConversion(10, ENC_UTF8));
     EXPECT_EQ(max, EncodingInfo::DoGetMaxCodeUnitsAfterConversion(max / 2, ENC_UTF8));
 }

@@ -273,6 +273,7 @@ TEST(WStringRegex, MatchAndReplace)
     EXPECT_TRUE(RaisesSupportError([&] { W("abc").RegexMatch(W("a"), start, length, 0); }, "ICURegexError"));
     start = 0;
     EXPECT_TRUE(RaisesSupportError([&] { W().RegexMatch(W("(a"), start, length, 0); }, "ICURegexError"));
+    EXPECT_EQ(std::vector<std::string>{ "(a" }, RaisedParameters([&] { W().RegexMatch(W("(a"), start, length, 0); }));
     EXPECT_TRUE(FailsAssertion([&] { W("a").RegexMatch(W("a"), start, length, W::ORVEX_REGEX_REPLACE_FIRST_ONLY); },
         "!(in_flags & (~ORVEX_REGEX_VALID_FLAGS))"));
     EXPECT_TRUE(FailsAssertion([&] { W("a").RegexMatch(W(), start, length, 0); }, "!in_regexPattern.IsNull()"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/StartupInitException.h"
 #include "Support/orvex_wstring.h"
 #include "StringsTestSupport.h"
 
@@ -161,6 +162,8 @@ TEST_F(WString, VendorEncodingsCannotBeOpened)
 {
     EXPECT_TRUE(RaisesSupportError([] { orvex_wstring("abc", 3, ENC_TD_LATIN1_0A); }, "ICUCreateUConverterErr"));
     EXPECT_TRUE(RaisesSupportError([] { orvex_wstring("abc").GetAsAnsiString(ENC_TD_EBCDIC); }, "ICUCreateUConverterErr"));
+    EXPECT_EQ(std::vector<std::string>{ "td_latin1_0a" },
+        RaisedParameters([] { orvex_wstring("abc", 3, ENC_TD_LATIN1_0A); }));
     EXPECT_TRUE(FailsAssertion([] { orvex_wstring("abc", 3, static_cast<EncodingType>(141)); }, "ENC_MAX >= in_encType"));
 }
 
@@ -232,7 +235,16 @@ TEST_F(WString, AppEncodingSetting)
 
     Impl::ResetProcessEncodings();
     setenv("ORVEX_APP_ANSI_ENCODING", "no-such-encoding", 1);
-    EXPECT_THROW(orvex_wstring::InitializeAppCharEncoding(), std::exception);
+    try
+    {
+        orvex_wstring::InitializeAppCharEncoding();
+        ADD_FAILURE() << "accepted an unknown encoding";
+    }
+    catch (const StartupInitException& e)
+    {
+        EXPECT_EQ("OrvexSettingReader::GetAppCharEncoding(): \"no-such-encoding\" is not a legal encoding.",
+            e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8());
+    }
     EXPECT_THROW(orvex_wstring("caf\xC3\xA9"), std::runtime_error);
 }
 
