@@ -1,13 +1,12 @@
 #include "Support/ConditionVariable.h"
 
+#include "MonotonicDeadline.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
 #include "orvextools.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
-#include <limits>
 #include <new>
 
 using namespace Orvex::Support;
@@ -37,32 +36,6 @@ namespace
         errno = in_error;
         ORVEX_TRACE(1, "pthread_cond_init() failed:");
         ORVEX_THROW(std::bad_alloc());
-    }
-
-    /// The absolute monotonic time in_milliseconds from now.
-    timespec MonotonicDeadline(unsigned int in_milliseconds)
-    {
-        timespec now;
-        ORVEX_ASSERT(!clock_gettime(CLOCK_MONOTONIC, &now));
-
-        std::int64_t seconds = static_cast<std::int64_t>(now.tv_sec) + in_milliseconds / 1000;
-        std::int64_t nanoseconds =
-            static_cast<std::int64_t>(now.tv_nsec) + static_cast<std::int64_t>(in_milliseconds % 1000) * 1000000;
-        seconds += nanoseconds / 1000000000;
-        nanoseconds %= 1000000000;
-
-        timespec deadline;
-        if (seconds > static_cast<std::int64_t>(std::numeric_limits<time_t>::max()))
-        {
-            deadline.tv_sec = std::numeric_limits<time_t>::max();
-            deadline.tv_nsec = 999999999;
-        }
-        else
-        {
-            deadline.tv_sec = static_cast<time_t>(seconds);
-            deadline.tv_nsec = static_cast<long>(nanoseconds);
-        }
-        return deadline;
     }
 }
 
@@ -119,7 +92,7 @@ bool ConditionVariable::Wait(unsigned int in_milliseconds) const
     }
 
     IncreaseCount(m_waitCount);
-    const timespec deadline = MonotonicDeadline(in_milliseconds);
+    const timespec deadline = Impl::MonotonicDeadline(in_milliseconds);
     bool result = false;
     for (;;)
     {

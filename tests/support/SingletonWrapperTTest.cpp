@@ -45,6 +45,7 @@ namespace
 
 TEST(SingletonWrapperTTest, SlotLifecycle)
 {
+    Slotted::s_deleted = 0;
     EXPECT_FALSE(Slot::HasInstance());
     EXPECT_THAT(AssertionText([]() { Slot::GetInstance(); }), EndsWith(": s_instance"));
     EXPECT_THAT(AssertionText([]() { Slot::SetInstance(nullptr); }), EndsWith(": in_instance"));
