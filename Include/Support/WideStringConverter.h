@@ -93,9 +93,11 @@ private:
         UConverter* m_converter;
     };
 
-    static Pool& CheckedPool(Pool* in_pools, EncodingType in_encType);
+    // The pool of an encoding; a number outside 0 to ENC_MAX fails an assertion.
+    Pool& CheckedPool(EncodingType in_encType) const;
 
-    Pool m_pools[ENC_COUNT];
+    // Only the idle lists change, each under its own lock.
+    mutable Pool m_pools[ENC_COUNT];
 };
 
 }}

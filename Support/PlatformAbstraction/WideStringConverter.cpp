@@ -46,15 +46,15 @@ UnitLayout GetUnitLayout(EncodingType in_encType)
 
 // Pools ------------------------------------------------------------------------------------------
 
-WideStringConverter::Pool& WideStringConverter::CheckedPool(Pool* in_pools, EncodingType in_encType)
+WideStringConverter::Pool& WideStringConverter::CheckedPool(EncodingType in_encType) const
 {
     ORVEX_ASSERT_THROW(ENC_MAX >= in_encType);
     ORVEX_ASSERT_THROW(0 <= in_encType);
-    return in_pools[in_encType];
+    return m_pools[in_encType];
 }
 
 WideStringConverter::AutoPoolConverter::AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encType) :
-    m_pool(CheckedPool(in_owner.m_pools, in_encType)),
+    m_pool(in_owner.CheckedPool(in_encType)),
     m_converter(nullptr)
 {
     {
@@ -101,7 +101,7 @@ WideStringConverter::~WideStringConverter()
 
 std::size_t WideStringConverter::GetPooledConverterCount(EncodingType in_encType) const
 {
-    const Pool& pool = CheckedPool(const_cast<Pool*>(m_pools), in_encType);
+    const Pool& pool = CheckedPool(in_encType);
     CriticalSectionLock lock(pool.m_lock);
     return pool.m_idle.size();
 }
