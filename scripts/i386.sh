@@ -171,7 +171,7 @@ EOF
   # sysroot seen from outside.
   find "$r/usr/lib" "$r/usr/include" -lname '/*' -print0 | while IFS= read -r -d '' link; do
     target=$(readlink "$link")
-    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$r$target")" "$link"
+    ln -sfn "$(realpath -s -m --relative-to="$(dirname "$link")" "$r$target")" "$link"
   done
 }
 
@@ -237,7 +237,8 @@ if [ "$(cat "$out/plain/.orvex-i386-build" 2>/dev/null)" != "$mode" ]; then
   echo "$mode" > "$out/plain/.orvex-i386-build"
 fi
 
-test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 CI="${CI:-}")
+test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32)
+if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"
   # i386 programs that the build may run (code generators from the root) find their libraries
