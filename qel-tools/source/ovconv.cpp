@@ -369,7 +369,7 @@ struct Enc<CP> {
 // Implementation levels: the character loop alone, SSE2 steps, and SSSE3 steps (byte shuffles
 // for text that mixes character sizes), chosen at run time.
 
-enum Level { kLoop = 0, kSse2 = 1, kSsse3 = 2, kLevels = 3 };
+enum Level { kLoop = OVCONV_IMPL_LOOP, kSse2 = OVCONV_IMPL_SSE2, kSsse3 = OVCONV_IMPL_SSSE3 };
 
 template <int Src, int Dst, int L>
 struct Steps {
@@ -1007,11 +1007,11 @@ constexpr OVCONV_FUNC kProcs[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
     ORVEX_OVCONV_ROW(U32BE), ORVEX_OVCONV_ROW(L1),    ORVEX_OVCONV_ROW(CP)};
 #undef ORVEX_OVCONV_ROW
 
-// The best level this build and processor offer.
+// The best level this build and processor offer (also when asked during static initialisation).
 int best_level()
 {
 #ifdef __SSE2__
-    static const int level = __builtin_cpu_supports("ssse3") ? kSsse3 : kSse2;
+    static const int level = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3")) ? kSsse3 : kSse2;
     return level;
 #else
     return kLoop;
