@@ -120,7 +120,8 @@ void* bytemove(void* out_dest, size_t in_destSize, const void* in_src, size_t in
 double tick() {
     struct timeval t;
     if (gettimeofday(&t, 0) != 0) {
-        TABORT("Assertion failed: %s", "!gettimeofday(&t, 0)");
+        // Not traced: stamping a trace line reads the clock too.
+        TABORT_NOTRACE("Assertion failed: %s", "!gettimeofday(&t, 0)");
     }
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }

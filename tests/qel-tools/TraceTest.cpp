@@ -5,8 +5,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cctype>
 #include <cerrno>
-#include <regex>
+#include <thread>
 
 #include "TestUtil.h"
 #include "orvextools.h"
@@ -27,8 +28,31 @@ void UseSetting(const std::string& in_value) {
     Orvex::_orvex_trace_reset();
 }
 
-bool Matches(const std::string& in_text, const std::string& in_pattern) {
-    return std::regex_search(in_text, std::regex(in_pattern));
+// Whole-text match: '#' is one or more digits, '*' any run of characters, the rest literal.
+bool Like(const char* in_text, const char* in_pattern) {
+    if (!*in_pattern)
+        return !*in_text;
+    if (*in_pattern == '*') {
+        for (const char* t = in_text;; ++t) {
+            if (Like(t, in_pattern + 1))
+                return true;
+            if (!*t)
+                return false;
+        }
+    }
+    if (*in_pattern == '#') {
+        if (!isdigit(static_cast<unsigned char>(*in_text)))
+            return false;
+        const char* t = in_text;
+        while (isdigit(static_cast<unsigned char>(*t)))
+            ++t;
+        return Like(t, in_pattern + 1);
+    }
+    return *in_text == *in_pattern && Like(in_text + 1, in_pattern + 1);
+}
+
+bool Like(const std::string& in_text, const std::string& in_pattern) {
+    return Like(in_text.c_str(), in_pattern.c_str());
 }
 
 std::string Line(int in_line) { return std::to_string(in_line); }
@@ -61,10 +85,9 @@ TEST(TraceSetting, StderrStartLineAndLevelTest) {
     ASSERT_TRUE(r.Exited0());
     std::vector<std::string> lines = Lines(r.err);
     ASSERT_EQ(2u, lines.size()) << r.err;
-    EXPECT_TRUE(Matches(lines[0],
-                        "^_orvex_trace_check:\\d+\\tStarting to trace with TR4CE=\"2\" from "
-                        "PID=\\d+ and Module=test_qeltools to STDERR\\t \\d\\d:\\d\\d:\\d\\d "
-                        "tid:\\d+$"))
+    EXPECT_TRUE(Like(lines[0],
+                     "_orvex_trace_check:#\tStarting to trace with TR4CE=\"2\" from PID=# and "
+                     "Module=test_qeltools to STDERR\t #:#:# tid:#"))
         << lines[0];
     EXPECT_EQ("TraceHello:" + Line(g_helloLine) + "\thello 5 TraceTest.cpp", lines[1]);
 }
@@ -107,12 +130,11 @@ TEST(TraceSetting, FileWithFlagsAndSuffixRule) {
         EXPECT_EQ(0u, lines[1].find("TraceHello:" + Line(g_helloLine) + "\thello 5")) << lines[1];
     }
     std::vector<std::string> tp = Lines(ReadFile(dir + "/x.log"));
-    EXPECT_TRUE(Matches(tp[1], "\\thello 5\\t tid:\\d+ pid:\\d+ TraceTest.cpp$")) << tp[1];
+    EXPECT_TRUE(Like(tp[1], "TraceHello:#\thello 5\t tid:# pid:# TraceTest.cpp")) << tp[1];
     EXPECT_EQ("\thello 5 TraceTest.cpp", Lines(ReadFile(dir + "/z.log"))[1].substr(
                                               Line(g_helloLine).size() + 11));
     std::vector<std::string> all = Lines(ReadFile(dir + "/w.log"));
-    EXPECT_TRUE(Matches(all[1], "\\thello 5\\t \\d\\d:\\d\\d:\\d\\d @\\d+\\.\\d{5} "
-                                "module:test_qeltools$"))
+    EXPECT_TRUE(Like(all[1], "TraceHello:#\thello 5\t #:#:# @#.# module:test_qeltools"))
         << all[1];
 }
 
@@ -265,7 +287,7 @@ TEST(TraceStack, StackLinesCarryTheThreadId) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(0u, lines[1].find("TraceStackHere:"));
     EXPECT_NE(std::string::npos, lines[1].find("\tCurrent stack trace:"));
-    EXPECT_TRUE(Matches(lines[2], "^\\tat .* tid:\\d+$")) << lines[2];
+    EXPECT_TRUE(Like(lines[2], "\tat * tid:#")) << lines[2];
 }
 
 TEST(TraceLifecycle, ChildAfterForkReopensAndSignalToggles) {
@@ -314,4 +336,37 @@ TEST(TraceLifecycle, LockingModeWritesWholeLines) {
     std::vector<std::string> lines = Lines(ReadFile(dir + "/l.log"));
     ASSERT_EQ(4u, lines.size());
     EXPECT_EQ("L:2\tline 2\t l.c", lines[3]);
+}
+
+TEST(TraceLifecycle, ThreadsWriteWholeLines) {
+    std::string dir = MakeTempDir();
+    ChildResult r = RunInChild([&dir] {
+        UseSetting("2t:" + dir + "/m");
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 4; ++k)
+            threads.emplace_back([k] {
+                for (int i = 0; i < 200; ++i)
+                    Orvex::orvex_trace(2, "W", "w.c", k, "thread %d line %d %s", k, i,
+                                       std::string(static_cast<size_t>(i * 7 % 1500), 'x').c_str());
+            });
+        for (std::thread& t : threads)
+            t.join();
+    });
+    EXPECT_TRUE(r.Exited0()) << r.err;
+    std::vector<std::string> lines = Lines(ReadFile(dir + "/m.log"));
+    ASSERT_EQ(801u, lines.size());
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        int k = -1, n = -1, used = 0;
+        ASSERT_EQ(2, sscanf(l.c_str(), "W:%d\tthread %*d line %d%n", &k, &n, &used)) << l;
+        ASSERT_EQ(' ', l[static_cast<size_t>(used)]) << l;
+        ++used;
+        size_t tab = l.find('\t', static_cast<size_t>(used));
+        ASSERT_NE(std::string::npos, tab) << l;
+        EXPECT_EQ(std::string(static_cast<size_t>(n * 7 % 1500), 'x'),
+                  l.substr(static_cast<size_t>(used), tab - static_cast<size_t>(used)));
+        EXPECT_EQ(0u, l.compare(tab, 6, "\t tid:"));
+        EXPECT_EQ(l.size() - 4, l.rfind(" w.c"));
+        EXPECT_EQ("thread " + std::to_string(k), l.substr(l.find('\t') + 1, 8)) << l;
+    }
 }

@@ -1,0 +1,320 @@
+// Fast number-to-text writers: digits least significant first, then the text reversed in place.
+#include "orvextools/modp.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "orvextools/strutil.h"
+
+namespace {
+
+const double s_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+const double s_pow10neg[] = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                             1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                             1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+const uint64_t s_pow10int[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull};
+const double s_threshold = 2147483647.0;
+const int s_textMax = 25;  // buffer size of modp_dtoa3
+
+void strreverse(char* begin, char* end) {
+    while (end > begin) {
+        char c = *end;
+        *end-- = *begin;
+        *begin++ = c;
+    }
+}
+
+template <typename U>
+char* WriteDigits(U value, char* out) {
+    do {
+        *out++ = static_cast<char>('0' + value % 10);
+    } while (value /= 10);
+    return out;
+}
+
+// ---- exact arithmetic for the round-trip guard (portable: no 128-bit type needed) -----------
+
+struct U128 {
+    uint64_t hi;
+    uint64_t lo;
+};
+
+U128 Mul64(uint64_t a, uint64_t b) {
+    uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
+    uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    uint64_t mid = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
+    U128 r;
+    r.lo = (mid << 32) | (p00 & 0xFFFFFFFFu);
+    r.hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+    return r;
+}
+
+U128 Shl(U128 x, unsigned s) {
+    if (s == 0)
+        return x;
+    if (s >= 64)
+        return U128{x.lo << (s - 64), 0};
+    return U128{(x.hi << s) | (x.lo >> (64 - s)), x.lo << s};
+}
+
+U128 Shr(U128 x, unsigned s) {
+    if (s == 0)
+        return x;
+    if (s >= 64)
+        return U128{0, x.hi >> (s - 64)};
+    return U128{x.hi >> s, (x.lo >> s) | (x.hi << (64 - s))};
+}
+
+bool Less(U128 a, U128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
+
+U128 Sub(U128 a, U128 b) {
+    U128 r{a.hi - b.hi, a.lo - b.lo};
+    if (a.lo < b.lo)
+        --r.hi;
+    return r;
+}
+
+U128 AbsDiff(U128 a, U128 b) { return Less(a, b) ? Sub(b, a) : Sub(a, b); }
+
+const uint64_t s_pow5[] = {1ull,
+                           5ull,
+                           25ull,
+                           125ull,
+                           625ull,
+                           3125ull,
+                           15625ull,
+                           78125ull,
+                           390625ull,
+                           1953125ull,
+                           9765625ull,
+                           48828125ull,
+                           244140625ull,
+                           1220703125ull,
+                           6103515625ull,
+                           30517578125ull,
+                           152587890625ull,
+                           762939453125ull,
+                           3814697265625ull,
+                           19073486328125ull,
+                           95367431640625ull,
+                           476837158203125ull,
+                           2384185791015625ull};
+
+// The fraction digits of `r` (0 <= r < 1, a fraction part of `v`) scaled by 10^f, when the
+// double product moved them so far that the text would no longer read back as `v`: then the
+// correctly rounded digits (same tie rule), else `in_frac` unchanged.
+uint64_t GuardRoundTrip(double in_v, double in_r, int in_f, uint64_t in_frac) {
+    int e = 0;
+    std::frexp(in_v, &e);
+    int ulpExp = e - 53;
+    // r is a multiple of v's unit in the last place: r = mr * 2^ulpExp exactly.
+    uint64_t mr = static_cast<uint64_t>(std::ldexp(in_r, -ulpExp));
+    int s = -(ulpExp + in_f);  // x = r * 10^f = (mr * 5^f) / 2^s
+    if (s <= 0 || s >= 127)
+        return in_frac;
+    U128 n = Mul64(mr, s_pow5[in_f]);
+    // Text and value differ by less than half a unit of v: |frac * 2^s - n| * 2 < 5^f.
+    U128 diff = AbsDiff(Shl(U128{0, in_frac}, static_cast<unsigned>(s)), n);
+    if (diff.hi < (1ull << 63) && Less(Shl(diff, 1), U128{0, s_pow5[in_f]}))
+        return in_frac;
+    U128 q = Shr(n, static_cast<unsigned>(s));
+    U128 rem = Sub(n, Shl(q, static_cast<unsigned>(s)));
+    U128 half = Shl(U128{0, 1}, static_cast<unsigned>(s - 1));
+    uint64_t frac = q.lo;
+    if (Less(half, rem) || (!Less(rem, half) && !Less(half, rem) && (frac == 0 || (frac & 1))))
+        ++frac;
+    return frac;
+}
+
+int GFormat(double in_value, char* out_buf, int in_precision) {
+    return Orvex::orvex_sprintf(out_buf, s_textMax, "%.*g", in_precision, in_value);
+}
+
+// Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
+int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_keepZeros) {
+    int prec = in_precision < 0 ? 0 : (in_precision > 17 ? 17 : in_precision);
+    double value = in_value;
+    double mag = std::fabs(value);
+    if (!(mag <= s_threshold) || mag < s_pow10neg[prec]) {
+        if (in_keepZeros)
+            return sprintf(out_buf, "%e", value);
+        return sprintf(out_buf, "%.*g", prec, value);
+    }
+    bool neg = value < 0;
+    uint64_t whole = static_cast<uint64_t>(mag);
+    double tmp = (mag - static_cast<double>(whole)) * s_pow10[prec];
+    uint64_t frac = static_cast<uint64_t>(tmp);
+    double diff = tmp - static_cast<double>(frac);
+    bool rolled = false;
+    if (prec > 0) {
+        if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1)))) {
+            ++frac;
+            if (frac >= s_pow10int[prec]) {
+                frac = 0;
+                ++whole;
+                rolled = true;
+            }
+        }
+    } else {
+        diff = mag - static_cast<double>(whole);
+        if (diff > 0.5 || (diff == 0.5 && (whole & 1)))
+            ++whole;
+    }
+    char* w = out_buf;
+    if (prec > 0) {
+        if (in_keepZeros) {
+            int count = prec;
+            do {
+                --count;
+                *w++ = static_cast<char>('0' + frac % 10);
+            } while (frac /= 10);
+            while (count-- > 0)
+                *w++ = '0';
+            *w++ = '.';
+        } else if (frac && !rolled) {
+            int count = prec;
+            while (frac % 10 == 0) {
+                --count;
+                frac /= 10;
+            }
+            do {
+                --count;
+                *w++ = static_cast<char>('0' + frac % 10);
+            } while (frac /= 10);
+            while (count-- > 0)
+                *w++ = '0';
+            *w++ = '.';
+        }
+    }
+    w = WriteDigits(whole, w);
+    if (neg)
+        *w++ = '-';
+    *w = '\0';
+    strreverse(out_buf, w - 1);
+    return static_cast<int>(w - out_buf);
+}
+
+}  // namespace
+
+extern "C" {
+
+void modp_itoa10(int32_t in_value, char* out_buf) {
+    uint32_t mag = in_value < 0 ? 0u - static_cast<uint32_t>(in_value) : static_cast<uint32_t>(in_value);
+    char* w = WriteDigits(mag, out_buf);
+    if (in_value < 0)
+        *w++ = '-';
+    *w = '\0';
+    strreverse(out_buf, w - 1);
+}
+
+void modp_uitoa10(uint32_t in_value, char* out_buf) {
+    char* w = WriteDigits(in_value, out_buf);
+    *w = '\0';
+    strreverse(out_buf, w - 1);
+}
+
+void modp_litoa10(int64_t in_value, char* out_buf) {
+    uint64_t mag = in_value < 0 ? 0u - static_cast<uint64_t>(in_value) : static_cast<uint64_t>(in_value);
+    char* w = WriteDigits(mag, out_buf);
+    if (in_value < 0)
+        *w++ = '-';
+    *w = '\0';
+    strreverse(out_buf, w - 1);
+}
+
+void modp_ulitoa10(uint64_t in_value, char* out_buf) {
+    char* w = WriteDigits(in_value, out_buf);
+    *w = '\0';
+    strreverse(out_buf, w - 1);
+}
+
+int modp_dtoa(double in_value, char* out_buf, int in_precision) {
+    return FixedPrecision(in_value, out_buf, in_precision, true);
+}
+
+int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
+    return FixedPrecision(in_value, out_buf, in_precision, false);
+}
+
+int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
+    int p = in_precision > 17 ? 17 : in_precision;
+    if (in_value == 0)
+        return GFormat(+0.0, out_buf, p);
+    double mag = std::fabs(in_value);
+    if (!(mag <= s_threshold) || mag < s_pow10neg[p])
+        return GFormat(in_value, out_buf, p);
+    bool neg = in_value < 0;
+    uint64_t whole = static_cast<uint64_t>(mag);
+    int f;
+    if (whole == 0) {
+        // p significant digits: skip the zeros after the point. A text that would not fit
+        // takes the exponent form.
+        int zeros = 0;
+        while (zeros < 22 && mag < s_pow10neg[zeros + 1])
+            ++zeros;
+        if ((neg ? 1 : 0) + 2 + zeros + p > s_textMax - 1)
+            return GFormat(in_value, out_buf, p);
+        f = p + zeros;
+    } else {
+        int d = 1;
+        while (d < 20 && whole >= s_pow10int[d])
+            ++d;
+        f = d <= p ? p - d : 0;
+    }
+    double r = mag - static_cast<double>(whole);
+    double t = r * s_pow10[f];
+    uint64_t frac = static_cast<uint64_t>(t);
+    double diff = t - static_cast<double>(frac);
+    if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1))))
+        ++frac;
+    if (p == 17 && f > 0)
+        frac = GuardRoundTrip(mag, r, f, frac);
+    // With leading zeros (f > p) the digits cannot reach 10^f.
+    if (f <= 17 && frac >= s_pow10int[f]) {
+        frac = 0;
+        ++whole;
+    }
+    char* w = out_buf;
+    if (f > 0 && frac != 0) {
+        int count = f;
+        while (frac % 10 == 0) {
+            --count;
+            frac /= 10;
+        }
+        do {
+            --count;
+            *w++ = static_cast<char>('0' + frac % 10);
+        } while (frac /= 10);
+        while (count-- > 0)
+            *w++ = '0';
+        *w++ = '.';
+    }
+    w = WriteDigits(whole, w);
+    if (neg)
+        *w++ = '-';
+    *w = '\0';
+    strreverse(out_buf, w - 1);
+    return static_cast<int>(w - out_buf);
+}
+
+}  // extern "C"

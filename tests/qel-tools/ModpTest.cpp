@@ -1,0 +1,131 @@
+// Number-to-text writers: tables of exact texts and a round-trip sweep for 17 digits.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "orvextools/modp.h"
+
+namespace {
+
+std::string Dtoa3(double in_v, int in_p) {
+    char buf[25];
+    int n = modp_dtoa3(in_v, buf, static_cast<uint16_t>(in_p));
+    EXPECT_EQ(static_cast<int>(strlen(buf)), n) << in_v;
+    return buf;
+}
+
+}  // namespace
+
+TEST(ModpIntegers, ExtremesAndZero) {
+    char buf[24];
+    modp_itoa10(-2147483647 - 1, buf);
+    EXPECT_STREQ("-2147483648", buf);
+    modp_itoa10(0, buf);
+    EXPECT_STREQ("0", buf);
+    modp_itoa10(2147483647, buf);
+    EXPECT_STREQ("2147483647", buf);
+    modp_uitoa10(4294967295u, buf);
+    EXPECT_STREQ("4294967295", buf);
+    modp_ulitoa10(18446744073709551615ull, buf);
+    EXPECT_STREQ("18446744073709551615", buf);
+    modp_litoa10(-4294967296ll, buf);
+    EXPECT_STREQ("-4294967296", buf);
+    modp_litoa10(std::numeric_limits<int64_t>::min(), buf);
+    EXPECT_STREQ("-9223372036854775808", buf);
+}
+
+TEST(ModpDtoa3, Table) {
+    struct Case {
+        double v;
+        int p;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1, 17, "0.1"},
+        {1.0 / 3, 17, "0.33333333333333332"},
+        {123456789.12345679, 17, "123456789.12345679"},
+        {100, 17, "100"},
+        {2147483647.0, 17, "2147483647"},
+        {2147483648.0, 17, "2147483648"},
+        {1e-18, 17, "1.0000000000000001e-18"},
+        {0.0, 17, "0"},
+        {-0.0, 17, "0"},
+        {1.0 / 3, 7, "0.3333333"},
+        {1234567.891, 7, "1234568"},
+        {1e-8, 7, "1e-08"},
+        {1.0 / 3, 15, "0.333333333333333"},
+        {2.5, 1, "3"},
+        {99.99, 3, "100"},
+        {0.95, 1, "1"},
+        {-1.5, 17, "-1.5"},
+        // Below 1 the precision counts significant digits.
+        {0.0123456789012345678, 17, "0.012345678901234568"},
+        {1.5e-3, 17, "0.0015"},
+        {0.00012345678901234567, 17, "0.00012345678901234568"},
+        {-0.00012345678901234567, 17, "-0.00012345678901234568"},
+        {1.2345678901234567e-06, 17, "0.0000012345678901234568"},
+        {1.2345678901234567e-07, 17, "1.2345678901234566e-07"},  // fixed form would not fit
+        {1.2345678901234567e-10, 17, "1.2345678901234568e-10"},
+        {1.5e-16, 17, "1.5e-16"},
+        {1e-17, 17, "1.0000000000000001e-17"},
+        {0.012345678, 9, "0.012345678"},
+        {static_cast<double>(1.2345678e-8f), 9, "0.0000000123456783"},
+        {0.0004, 3, "0.0004"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, Dtoa3(c.v, c.p)) << c.v << " p=" << c.p;
+}
+
+TEST(ModpDtoa3, SeventeenDigitsReadBack) {
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-20, 31);
+    int failures = 0;
+    for (int i = 0; i < 200000 && failures < 5; ++i) {
+        double v = std::ldexp(0.5 + unit(rng) / 2, exponent(rng));
+        if (i & 1)
+            v = -v;
+        std::string text = Dtoa3(v, 17);
+        double back = strtod(text.c_str(), nullptr);
+        if (back != v) {
+            ++failures;
+            ADD_FAILURE() << text << " does not read back as " << std::hexfloat << v;
+        }
+    }
+}
+
+TEST(ModpDtoa, FixedPrecisionTables) {
+    struct Case {
+        double v;
+        int p;
+        const char* dtoa;
+        const char* dtoa2;
+    };
+    const Case cases[] = {
+        {0.5, 0, "5.000000e-01", "0.5"},
+        {2.5, 0, "2", "2"},
+        {3.5, 0, "4", "4"},
+        {0.125, 2, "0.12", "0.12"},
+        {0.375, 2, "0.38", "0.38"},
+        {1.5, 3, "1.500", "1.5"},
+        {2.0, 3, "2.000", "2"},
+        {0.0, 2, "0.000000e+00", "0"},
+        {-0.0, 2, "-0.000000e+00", "-0"},
+        {9.9999, 3, "10.000", "10"},
+        {-12.25, 1, "-12.2", "-12.2"},
+        {3e9, 2, "3.000000e+09", "3e+09"},
+    };
+    char buf[30];
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<int>(strlen(c.dtoa)), modp_dtoa(c.v, buf, c.p)) << c.v;
+        EXPECT_STREQ(c.dtoa, buf) << c.v << " p=" << c.p;
+        modp_dtoa2(c.v, buf, c.p);
+        EXPECT_STREQ(c.dtoa2, buf) << c.v << " p=" << c.p;
+    }
+}
