@@ -1,0 +1,28 @@
+#include "DSI/BadStateException.h"
+
+namespace Orvex {
+namespace DSI {
+
+using namespace Orvex::Support;
+
+BadStateException::BadStateException(
+    int in_componentId,
+    const orvex_wstring& in_messageKey,
+    int in_rowNumber,
+    int in_columnNumber)
+    : CallbackException(in_componentId, in_messageKey, in_rowNumber, in_columnNumber)
+{
+}
+
+BadStateException::BadStateException(
+    int in_componentId,
+    const orvex_wstring& in_messageKey,
+    const std::vector<orvex_wstring>& in_parameters,
+    int in_rowNumber,
+    int in_columnNumber)
+    : CallbackException(in_componentId, in_messageKey, in_parameters, in_rowNumber, in_columnNumber)
+{
+}
+
+} // namespace DSI
+} // namespace Orvex

@@ -1,0 +1,27 @@
+#include "DSI/InvalidCatalogException.h"
+
+namespace Orvex {
+namespace DSI {
+
+using namespace Orvex::Support;
+
+InvalidCatalogException::InvalidCatalogException(int in_componentId, const orvex_wstring& in_messageKey)
+    : ErrorException(DIAG_INVALID_CATALOG_NAME, LocalizableDiagnostic(in_componentId, in_messageKey), -1, -1)
+{
+}
+
+InvalidCatalogException::InvalidCatalogException(
+    int in_componentId,
+    const orvex_wstring& in_messageKey,
+    const std::vector<orvex_wstring>& in_parameters)
+    : ErrorException(DIAG_INVALID_CATALOG_NAME, LocalizableDiagnostic(in_componentId, in_messageKey, in_parameters), -1, -1)
+{
+}
+
+InvalidCatalogException::InvalidCatalogException(bool, int in_nativeErrorCode, const orvex_wstring& in_text)
+    : ErrorException(DIAG_INVALID_CATALOG_NAME, LocalizableDiagnostic(in_text, in_nativeErrorCode), -1, -1)
+{
+}
+
+} // namespace DSI
+} // namespace Orvex

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Support/ThreadSafeSharedObject.h"
+#include "Support/orvex_wstring.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orvex {
+namespace DSI {
+
+// Turns a message key of a component into text for a locale. Shared and reference-counted.
+// LoadMessage never throws: on failure the text holds an error message naming the key and the
+// component, and the native code is -1.
+class IMessageSource : public Support::ThreadSafeSharedObject
+{
+public:
+    ~IMessageSource() override {}
+
+    // The native error code of the key, looked up for "en-US"; -1 when it cannot be resolved.
+    virtual std::int32_t GetNativeErrorCode(
+        const Support::orvex_wstring& in_messageKey,
+        std::int32_t in_componentId) = 0;
+
+    virtual void LoadMessage(
+        const std::string& in_locale,
+        const Support::orvex_wstring& in_messageKey,
+        std::int32_t in_componentId,
+        Support::orvex_wstring& out_message) = 0;
+
+    virtual void LoadMessage(
+        const std::string& in_locale,
+        const Support::orvex_wstring& in_messageKey,
+        std::int32_t in_componentId,
+        Support::orvex_wstring& out_message,
+        std::int32_t& out_nativeErrorCode) = 0;
+
+    virtual void LoadMessage(
+        const std::string& in_locale,
+        const Support::orvex_wstring& in_messageKey,
+        std::int32_t in_componentId,
+        const std::vector<Support::orvex_wstring>& in_messageParams,
+        Support::orvex_wstring& out_message) = 0;
+
+    // A native code of -1 comes back with the text unsubstituted.
+    virtual void LoadMessage(
+        const std::string& in_locale,
+        const Support::orvex_wstring& in_messageKey,
+        std::int32_t in_componentId,
+        const std::vector<Support::orvex_wstring>& in_messageParams,
+        Support::orvex_wstring& out_message,
+        std::int32_t& out_nativeErrorCode) = 0;
+};
+
+} // namespace DSI
+} // namespace Orvex

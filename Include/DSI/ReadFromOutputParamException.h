@@ -1,0 +1,25 @@
+#pragma once
+
+#include "DSI/CallbackException.h"
+
+#include <vector>
+
+namespace Orvex {
+namespace DSI {
+
+// Reading a parameter that is output only.
+class ReadFromOutputParamException : public CallbackException
+{
+public:
+    ReadFromOutputParamException(int in_componentId, const Support::orvex_wstring& in_messageKey, int in_rowNumber = -1, int in_columnNumber = -1);
+
+    ReadFromOutputParamException(
+        int in_componentId,
+        const Support::orvex_wstring& in_messageKey,
+        const std::vector<Support::orvex_wstring>& in_parameters,
+        int in_rowNumber = -1,
+        int in_columnNumber = -1);
+};
+
+} // namespace DSI
+} // namespace Orvex

@@ -1,0 +1,145 @@
+#include "Support/EncodingInfo.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ICUUtils.h"
+#include "Support/NumberCast.h"
+#include "Support/orvex_wstring.h"
+#include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
+#include "orvextools/trace.h"
+
+namespace Orvex { namespace Support {
+
+namespace Impl {
+
+const bool s_isAsciiCompatible[ENC_COUNT] = {
+#define ORVEX_ENCODING_ASCII(num, name, icu, units, ascii) ascii,
+    ORVEX_ENCODING_LIST(ORVEX_ENCODING_ASCII)
+#undef ORVEX_ENCODING_ASCII
+};
+
+}
+
+namespace {
+
+const int s_maxCodeUnits[ENC_COUNT] = {
+#define ORVEX_ENCODING_UNITS(num, name, icu, units, ascii) units,
+    ORVEX_ENCODING_LIST(ORVEX_ENCODING_UNITS)
+#undef ORVEX_ENCODING_UNITS
+};
+
+const std::uint64_t UINT64_MAX_VALUE = ~static_cast<std::uint64_t>(0);
+
+template <class Unit>
+int CountUnitsBeforeZero(const void* in_data)
+{
+    // The data need not be aligned for Unit.
+    const unsigned char* p = static_cast<const unsigned char*>(in_data);
+    std::size_t n = 0;
+    for (;; p += sizeof(Unit), ++n)
+    {
+        Unit unit;
+        std::memcpy(&unit, p, sizeof(Unit));
+        if (0 == unit)
+        {
+            break;
+        }
+    }
+    return static_cast<int>(n * sizeof(Unit));
+}
+
+}
+
+const char* EncodingInfo::GetEncodingName(EncodingType in_encType)
+{
+    ORVEX_ASSERT_THROW(ENC_MAX >= in_encType);
+    ORVEX_ASSERT_THROW(0 <= in_encType);
+    return ICUUtils::s_encodings[in_encType];
+}
+
+EncodingType EncodingInfo::GetEncodingEnum(const std::string& in_name)
+{
+    return ICUUtils::GetEncodingEnum(in_name);
+}
+
+int EncodingInfo::GetMaxCodeUnitsInCodePoint(EncodingType in_encType)
+{
+    if (in_encType < 0 || in_encType > ENC_MAX)
+    {
+        return 2;
+    }
+    return s_maxCodeUnits[in_encType];
+}
+
+std::uint64_t EncodingInfo::DoGetMaxBytesAfterConversion(
+    std::uint64_t in_length, EncodingType in_source, EncodingType in_target)
+{
+    if (in_source == in_target)
+    {
+        return in_length;
+    }
+    if (ENC_US_ASCII == in_source && 0 <= in_target && in_target <= ENC_MAX && Impl::s_isAsciiCompatible[in_target])
+    {
+        return in_length;
+    }
+    double factor = GetMaxBytesInCodePoint(in_target);
+    if (ENC_UTF16_LE == in_source || ENC_UTF16_BE == in_source)
+    {
+        factor /= 2;
+    }
+    else if (ENC_UTF32_LE == in_source || ENC_UTF32_BE == in_source)
+    {
+        factor /= 4;
+    }
+    const double two64 = 18446744073709551616.0;
+    if (static_cast<double>(in_length) > two64 / factor)
+    {
+        return UINT64_MAX_VALUE;
+    }
+    const double result = std::ceil(static_cast<double>(in_length) * factor);
+    if (result >= two64)
+    {
+        return UINT64_MAX_VALUE;
+    }
+    return static_cast<std::uint64_t>(result);
+}
+
+std::uint64_t EncodingInfo::DoGetMaxCodeUnitsAfterConversion(std::uint64_t in_length, EncodingType in_target)
+{
+    const std::uint64_t units = static_cast<std::uint64_t>(GetMaxCodeUnitsInCodePoint(in_target));
+    if (0 != in_length && units > UINT64_MAX_VALUE / in_length)
+    {
+        return UINT64_MAX_VALUE;
+    }
+    return in_length * units;
+}
+
+int EncodingInfo::GetNullTerminatedStringLength(const void* in_data, EncodingType in_encType)
+{
+    // A terminator is a zero code unit in either byte order, so big-endian text is measured like
+    // little-endian text.
+    switch (GetNumBytesInCodeUnit(in_encType))
+    {
+        case 2:
+            return CountUnitsBeforeZero<std::uint16_t>(in_data);
+        case 4:
+            return CountUnitsBeforeZero<std::uint32_t>(in_data);
+        default:
+            return static_cast<int>(std::strlen(static_cast<const char*>(in_data)));
+    }
+}
+
+void EncodingInfo::CheckEncodingType(int in_encType)
+{
+    if (in_encType < 0 || in_encType > ENC_MAX)
+    {
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("EncodingNotRecog")));
+    }
+}
+
+}}

@@ -1,0 +1,184 @@
+#include "WStringConversion.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <strings.h>
+#include <memory>
+#include <new>
+
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
+#include "Support/EncodingInfo.h"
+#include "Support/ErrorException.h"
+#include "Support/ICUUtils.h"
+#include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
+#include "Support/StartupInitException.h"
+#include "orvextools/trace.h"
+
+static_assert(sizeof(wchar_t) == 4, "platform wide text is UTF-32");
+
+namespace Orvex { namespace Support { namespace Impl {
+
+namespace {
+
+// An opened converter, closed on scope exit.
+class ScopedConverter
+{
+public:
+    explicit ScopedConverter(EncodingType in_encType) : m_converter(nullptr)
+    {
+        ORVEX_ASSERT_THROW(ENC_MAX >= in_encType);
+        ORVEX_ASSERT_THROW(0 <= in_encType);
+        const char* name = ICUUtils::s_encodings[in_encType];
+        UErrorCode status = U_ZERO_ERROR;
+        m_converter = ucnv_open(name, &status);
+        if (!m_converter || (U_FAILURE(status) && U_AMBIGUOUS_ALIAS_WARNING != status))
+        {
+            if (m_converter)
+            {
+                ucnv_close(m_converter);
+                m_converter = nullptr;
+            }
+            ORVEX_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
+            ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("ICUCreateUConverterErr"),
+                std::vector<orvex_wstring>{ orvex_wstring(name) }));
+        }
+    }
+    ~ScopedConverter() { ucnv_close(m_converter); }
+    ScopedConverter(const ScopedConverter&) = delete;
+    ScopedConverter& operator=(const ScopedConverter&) = delete;
+
+    UConverter* Get() const { return m_converter; }
+
+private:
+    UConverter* m_converter;
+};
+
+[[noreturn]] void ThrowConvError(UErrorCode in_status)
+{
+    ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("ICUConvError"),
+        std::vector<orvex_wstring>{ orvex_wstring(std::to_string(static_cast<int>(in_status))),
+            orvex_wstring(u_errorName(in_status)) }));
+}
+
+// Measures the encoded text, then extracts it into a container of the right size.
+template <class Container>
+Container Extract(const icu::UnicodeString& in_source, EncodingType in_encoding)
+{
+    ScopedConverter converter(in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t byteLength = in_source.extract(nullptr, 0, converter.Get(), status);
+    if (U_FAILURE(status) && U_BUFFER_OVERFLOW_ERROR != status)
+    {
+        ThrowConvError(status);
+    }
+    typedef typename Container::value_type Unit;
+    const int32_t destByteLength = byteLength;
+    if (sizeof(Unit) == sizeof(wchar_t))
+    {
+        ORVEX_ASSERT_THROW(0 == (destByteLength % sizeof(wchar_t)));
+    }
+    Container result;
+    if (0 == byteLength)
+    {
+        return result;
+    }
+    result.resize(static_cast<std::size_t>(byteLength) / sizeof(Unit));
+    status = U_ZERO_ERROR;
+    const int32_t written = in_source.extract(reinterpret_cast<char*>(&result[0]), byteLength, converter.Get(), status);
+    if (U_FAILURE(status))
+    {
+        ThrowConvError(status);
+    }
+    result.resize(static_cast<std::size_t>(written) / sizeof(Unit));
+    return result;
+}
+
+}
+
+void WStringConversion::ConvertToWString(
+    const void* in_data, int in_length, EncodingType in_encoding, orvex_wstring& io_string)
+{
+    if (ORVEX_NTS == in_length)
+    {
+        in_length = EncodingInfo::GetNullTerminatedStringLength(in_data, in_encoding);
+    }
+    ScopedConverter converter(in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::UnicodeString> converted(
+        new icu::UnicodeString(static_cast<const char*>(in_data), in_length, converter.Get(), status));
+    if (U_FAILURE(status))
+    {
+        if (U_MEMORY_ALLOCATION_ERROR == status)
+        {
+            ORVEX_THROW(std::bad_alloc());
+        }
+        ThrowConvError(status);
+    }
+    if (converted->isBogus())
+    {
+        ORVEX_THROW(std::bad_alloc());
+    }
+    io_string.SetImpl(converted.release());
+}
+
+std::string WStringConversion::ConvertToNarrow(const orvex_wstring& in_string, EncodingType in_encoding)
+{
+    return Extract<std::string>(*in_string.GetImpl(), in_encoding);
+}
+
+std::wstring WStringConversion::ConvertToPlatformWide(const orvex_wstring& in_string)
+{
+    return Extract<std::wstring>(*in_string.GetImpl(), ENC_UTF32_LE);
+}
+
+EncodingType WStringConversion::ReadAppCharEncoding()
+{
+    static const char* const s_variable = "ORVEX_APP_ANSI_ENCODING";
+    const char* value = std::getenv(s_variable);
+    if (!value)
+    {
+        return ENC_INVALID;
+    }
+    if ('\0' == *value)
+    {
+        LogToStdErr(std::string("OrvexSettingReader::GetAppCharEncoding(): Value of '") + s_variable +
+                    "' environment variable is empty! Use default");
+        return ENC_INVALID;
+    }
+    const std::string name(value);
+    static const struct { const char* m_name; EncodingType m_encoding; } s_unicode[] = {
+        { "UTF-8", ENC_UTF8 }, { "UTF-16", ENC_UTF16_LE }, { "UTF-32", ENC_UTF32_LE } };
+    for (const auto& entry : s_unicode)
+    {
+        if (0 == strcasecmp(entry.m_name, name.c_str()))
+        {
+            return entry.m_encoding;
+        }
+    }
+    EncodingType encoding = ENC_INVALID;
+    try
+    {
+        encoding = ICUUtils::GetEncodingEnum(name);
+    }
+    catch (...)
+    {
+        const std::string message = "OrvexSettingReader::GetAppCharEncoding(): \"" + name + "\" is not a legal encoding.";
+        LogToStdErr(message);
+        ORVEX_THROW(StartupInitException(LocalizableDiagnostic(orvex_wstring(message), 0)));
+    }
+    LogToStdErr(std::string("OrvexSettingReader::GetAppCharEncoding(): ") + ICUUtils::s_encodings[encoding]);
+    return encoding;
+}
+
+void WStringConversion::LogToStdErr(const std::string& in_message)
+{
+    ORVEX_TRACE(1, "%s", in_message.c_str());
+}
+
+}}}
