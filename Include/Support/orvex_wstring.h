@@ -240,7 +240,7 @@ private:
     friend class EmptyString;
 
     static void CheckOnlyAsciiUsedForAppCharEncodingDataBeforeInitialization(const char* in_bytes, std::size_t in_length);
-    static int CheckedLength(std::size_t in_length);
+    static int CheckedLength(std::uint64_t in_length);
     void AssignNarrow(const char* in_text, int in_length);
     void AssignPlatformWide(const wchar_t* in_text, int in_length);
     int DoCaseInsensitiveCompare(const orvex_wstring& in_string, CaseInsensitiveBehaviour in_behaviour) const;

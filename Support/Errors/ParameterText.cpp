@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "orvextools/modp.h"
 
 namespace Orvex {
 namespace Support {
@@ -32,8 +35,7 @@ orvex_wstring FromUInt64(std::uint64_t in_value)
 
 orvex_wstring FromDouble(double in_value)
 {
-    // Seventeen significant digits, so that the text reads back as the same value; the special
-    // values use the texts of the number formatter.
+    // The number formatter's text: seventeen significant digits, exponents of three digits.
     if (std::isnan(in_value))
     {
         return orvex_wstring("NaN");
@@ -43,7 +45,27 @@ orvex_wstring FromDouble(double in_value)
         return orvex_wstring(in_value > 0 ? "INFINITY" : "-INFINITY");
     }
     char buffer[32];
-    int length = std::snprintf(buffer, sizeof(buffer), "%.17g", in_value);
+    int length = modp_dtoa3(in_value, buffer, 17);
+    if (length < 0)
+    {
+        length = std::snprintf(buffer, sizeof(buffer), "%.17g", in_value);
+    }
+    if ((length > 4) && ('e' == buffer[length - 4]))
+    {
+        // e+20 becomes e+020.
+        std::memmove(buffer + length - 1, buffer + length - 2, 3);
+        buffer[length - 2] = '0';
+        ++length;
+    }
+    else if ((length > 0) && ('.' == buffer[length - 1]))
+    {
+        return orvex_wstring(buffer, length - 1);
+    }
+    if ((length > 6) && ('e' == buffer[length - 5]) && ('.' == buffer[length - 6]))
+    {
+        std::memmove(buffer + length - 6, buffer + length - 5, 6);
+        --length;
+    }
     return orvex_wstring(buffer, length);
 }
 

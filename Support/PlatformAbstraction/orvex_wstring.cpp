@@ -126,7 +126,7 @@ orvex_wstring::orvex_wstring(const std::wstring& in_text) : m_string(nullptr)
 {
     if (in_text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / sizeof(wchar_t))
     {
-        CheckedLength(in_text.size() * sizeof(wchar_t));
+        CheckedLength(static_cast<std::uint64_t>(in_text.size()) * sizeof(wchar_t));
     }
     Assign(in_text.c_str(), static_cast<int>(in_text.size() * sizeof(wchar_t)), ENC_UTF32_LE);
 }
@@ -198,14 +198,14 @@ void orvex_wstring::AssignPlatformWide(const wchar_t* in_text, int in_length)
         ORVEX_ASSERT_THROW(in_length >= 0);
         if (in_length > std::numeric_limits<int>::max() / static_cast<int>(sizeof(wchar_t)))
         {
-            CheckedLength(static_cast<std::size_t>(in_length) * sizeof(wchar_t));
+            CheckedLength(static_cast<std::uint64_t>(in_length) * sizeof(wchar_t));
         }
         in_length *= static_cast<int>(sizeof(wchar_t));
     }
     Assign(in_text, in_length, ENC_UTF32_LE);
 }
 
-int orvex_wstring::CheckedLength(std::size_t in_length)
+int orvex_wstring::CheckedLength(std::uint64_t in_length)
 {
     return ORVEX_NUMBER_CAST(int, in_length);
 }

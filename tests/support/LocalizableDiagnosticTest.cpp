@@ -141,10 +141,11 @@ TEST(LocalizableStringVecBuilderParameters, EveryKindBecomesText)
                                                     .AddParameter(18446744073709551615ull)
                                                     .AddParameter(std::string("n"))
                                                     .AddParameter(std::wstring(L"ws"))
-                                                    .AddParameter(1.5);
+                                                    .AddParameter(1.5)
+                                                    .AddParameter(1e20);
     const char* expected[] = {"s", "w\xc3\xa9", "w\xc3\xa9" "\0" "x", "l\xc3\xa9", "-42",
-        "18446744073709551615", "n", "ws", "1.5"};
-    ASSERT_EQ(9u, parameters.size());
+        "18446744073709551615", "n", "ws", "1.5", "1e+020"};
+    ASSERT_EQ(10u, parameters.size());
     for (std::size_t i = 0; i < parameters.size(); ++i)
     {
         const std::string text = Utf8(parameters[i].GetStringForLogging());

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -189,7 +187,7 @@ TEST(CurrentExceptionMessageNoFailDeathTest, ConversionFailureGivesTheFixedText)
     // Non-ASCII narrow text before the application encoding is settled cannot be converted.
     EXPECT_EXIT(TraceAndRun(nullptr,
                     [] {
-                        Impl::ResetAppCharEncodingMarker();
+                        Impl::ResetProcessEncodings();
                         try
                         {
                             throw std::string("caf\xc3\xa9");
@@ -206,9 +204,6 @@ TEST(CurrentExceptionMessageNoFailDeathTest, ConversionFailureGivesTheFixedText)
                                 std::exit(3);
                             }
                         }
-                        // Skip the leak check at exit: the wide string's narrow constructor does
-                        // not free its storage when its ASCII guard throws.
-                        _exit(0);
                     }),
         ::testing::ExitedWithCode(0), "");
 }
