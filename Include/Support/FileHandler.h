@@ -32,8 +32,8 @@ class FileHandler : public ThreadSafeSharedObject
 {
 public:
     // Defaults of the settings "LogFileSize" and "LogFileCount".
-    static const std::uint32_t DEFAULT_MAX_FILE_SIZE = 20971520;
-    static const std::uint32_t DEFAULT_MAX_FILE_COUNT = 50;
+    static constexpr std::uint32_t DEFAULT_MAX_FILE_SIZE = 20971520;
+    static constexpr std::uint32_t DEFAULT_MAX_FILE_COUNT = 50;
 
     // A size of 0 never rotates; the count includes the current file and must be at least 1
     // (0 raises InvalidArgumentException). Nothing is opened yet.

@@ -488,24 +488,31 @@ void FileHandler::RotateLogFiles()
         m_rotateAtSize = m_maxFileSize;
         return;
     }
-    if (!reopened)
+    try
     {
-        // The next write tries to open the file again.
-        m_openCalled = false;
-        if (failure.empty())
+        if (!reopened)
         {
-            failure = "the new log file could not be opened";
+            // The next write tries to open the file again.
+            m_openCalled = false;
+            if (failure.empty())
+            {
+                failure = "the new log file could not be opened";
+            }
         }
+        else
+        {
+            // Kept the current file: try again once it has grown by another size limit.
+            m_rotateAtSize = m_maxFileSize;
+            m_rotateAtSize += static_cast<std::uint64_t>(m_textFile->GetSize());
+        }
+        Platform::LogToStdErr(FormatString("Log file rotation of \"%s\" failed (%s); %s.",
+            m_filePath.GetAsUTF8().c_str(), failure.c_str(),
+            reopened ? "logging continues in the current file" : "the next line opens it again"));
     }
-    else
+    catch (...)
     {
-        // Kept the current file: try again once it has grown by another size limit.
-        const std::uint64_t size = static_cast<std::uint64_t>(m_textFile->GetSize());
-        m_rotateAtSize = size + m_maxFileSize;
+        TraceCurrentException("RotateLogFiles");
     }
-    Platform::LogToStdErr(FormatString("Log file rotation of \"%s\" failed (%s); %s.",
-        m_filePath.GetAsUTF8().c_str(), failure.c_str(),
-        reopened ? "logging continues in the current file" : "the next line opens it again"));
 }
 
 std::uint32_t FileHandler::ConvertStringToMaxFileSize(const std::string& in_text, std::uint32_t in_default)
