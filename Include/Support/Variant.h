@@ -50,6 +50,10 @@ public:
     Variant(short in_value);
     Variant(int in_value);
     Variant(long long in_value);
+    // long and unsigned long (the 64-bit fixed-width types of some builds) as TYPE_INT64 and
+    // TYPE_UINT64.
+    Variant(long in_value);
+    Variant(unsigned long in_value);
     // "1" or "0".
     Variant(bool in_value);
 
@@ -69,6 +73,8 @@ public:
     Variant& operator=(short in_value);
     Variant& operator=(int in_value);
     Variant& operator=(long long in_value);
+    Variant& operator=(long in_value);
+    Variant& operator=(unsigned long in_value);
     Variant& operator=(bool in_value);
 
     void Swap(Variant& io_other) noexcept;

@@ -252,8 +252,11 @@ void ConnectionSettingParser::ParseConnectionString(const orvex_wstring& in_conn
     SafeRegex regExp(s_browsePattern, 0);
     regExp.SetText(in_connectionString);
     const int length = in_connectionString.GetLength();
+    // Every pair needs an "=": text after the last one holds no pair, and passing over it one
+    // code unit at a time would take time quadratic in its length.
+    const int lastSeparator = in_connectionString.FindLast(KEYVALUE_SEPARATOR_STR, 0);
     int position = 0;
-    while (position < length)
+    while (position < length && position <= lastSeparator)
     {
         if (!regExp.Find(position))
         {

@@ -59,6 +59,10 @@ Variant::Variant(long long in_value)
 {
 }
 
+Variant::Variant(long in_value) : Variant(static_cast<long long>(in_value)) {}
+
+Variant::Variant(unsigned long in_value) : Variant(static_cast<unsigned long long>(in_value)) {}
+
 Variant::Variant(bool in_value) : m_value(in_value ? "1" : "0"), m_type(TYPE_BOOL) {}
 
 Variant::~Variant() {}
@@ -157,6 +161,16 @@ Variant& Variant::operator=(long long in_value)
 {
     Set(NumberConverter::ConvertInt64ToWString(in_value), TYPE_INT64);
     return *this;
+}
+
+Variant& Variant::operator=(long in_value)
+{
+    return *this = static_cast<long long>(in_value);
+}
+
+Variant& Variant::operator=(unsigned long in_value)
+{
+    return *this = static_cast<unsigned long long>(in_value);
 }
 
 Variant& Variant::operator=(bool in_value)

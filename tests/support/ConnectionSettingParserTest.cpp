@@ -304,3 +304,15 @@ TEST(ConnectionSettingValues, SetValuesAndInsertValueRules)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BrowseConnectParse, TextWithoutPairsIsPassedOver)
+{
+    Parser::SettingMap settings;
+    Parser::ParseConnectionString(W("A=?;more junk: no pairs ") + orvex_wstring("x").Repeat(100000), settings);
+    ASSERT_EQ(1u, settings.size());
+    EXPECT_EQ("A", settings.begin()->first.GetAsUTF8());
+}
+
+} // namespace
