@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "DMCharacteristicsPlatform.h"
 #include "Support/EncodingInfo.h"
@@ -70,6 +72,16 @@ std::string InstallerLibsForTrace(const std::vector<std::string>& in_libs)
         text += (i ? ", " : "") + in_libs[i];
     }
     return text + " }";
+}
+
+// A version text of a manager, copied to storage that lives as long as the process: the probed
+// library may be closed (and unloaded) right after the probe.
+const char* InternVersion(const char* in_version)
+{
+    static std::mutex s_lock;
+    static std::set<std::string>* s_versions = new std::set<std::string>();
+    std::lock_guard<std::mutex> lock(s_lock);
+    return s_versions->insert(in_version).first->c_str();
 }
 
 // "so", "dylib" or "a" at in_at, followed by the end of the name or ".".
@@ -165,7 +177,7 @@ std::optional<DMCharacteristics::DMInfo> DMCharacteristics::GetDMInfo(void* in_h
             ORVEX_TRACE(1, "%s", "iodbc_version holds no text");
             version = VERSION_UNKNOWN.c_str();
         }
-        const DMInfo info = { DM_IODBC, version };
+        const DMInfo info = { DM_IODBC, InternVersion(version) };
         ORVEX_TRACE(2, "DM: %s Ver:%s; iodbc_version is present.", info.GetFamilyStr().c_str(), info.version);
         return info;
     }
@@ -191,7 +203,7 @@ std::optional<DMCharacteristics::DMInfo> DMCharacteristics::GetDMInfo(void* in_h
             ORVEX_TRACE(1, "%s", "getFileVersionString() returned NULL");
             version = VERSION_UNKNOWN.c_str();
         }
-        const DMInfo info = { DM_DDDM, version };
+        const DMInfo info = { DM_DDDM, InternVersion(version) };
         ORVEX_TRACE(2, "DM: %s Ver:%s; getFileVersionString is present.", info.GetFamilyStr().c_str(), info.version);
         return info;
     }
