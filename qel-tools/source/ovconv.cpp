@@ -1,0 +1,1096 @@
+// Fast transcoder: character loops per encoding pair, with 128-bit block steps in front of them.
+#include "orvextools/ovconv.h"
+
+#include <cstddef>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#include <tmmintrin.h>
+#endif
+
+namespace Orvex {
+
+const char* const ovconv_name[OVCONV_TYPE_COUNT] = {"UTF-8",    "UTF-16LE", "UTF-16BE", "UTF-32LE",
+                                                    "UTF-32BE", "LATIN1",   "CP1252"};
+const uint32_t ovconv_unit[OVCONV_TYPE_COUNT] = {1, 2, 2, 4, 4, 1, 1};
+const char* const ovconv_errname[4] = {"", "BAD_INPUT", "INCOMPLETE", "OUTPUT_FULL"};
+
+namespace {
+
+typedef unsigned char u8;
+
+#define OV_INLINE inline __attribute__((always_inline))
+#define OV_NOINLINE __attribute__((noinline))
+#define OV_SSSE3 __attribute__((target("ssse3")))
+#define OV_FLATTEN __attribute__((flatten))
+
+constexpr int U8 = OVCONV_UTF8;
+constexpr int U16LE = OVCONV_UTF16LE;
+constexpr int U16BE = OVCONV_UTF16BE;
+constexpr int U32LE = OVCONV_UTF32LE;
+constexpr int U32BE = OVCONV_UTF32BE;
+constexpr int L1 = OVCONV_LATIN1;
+constexpr int CP = OVCONV_CP1252;
+
+constexpr uint32_t kSubCp = 0xFFFD;
+constexpr uint32_t kSubByte = 0x1A;
+
+// ---------------------------------------------------------------------------------------------
+// cp1252 tables
+
+// Bytes 0x80-0x9F to Unicode; the five unassigned bytes stand for the C1 controls.
+constexpr uint32_t ms2u[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Inverse of ms2u over [Base, Base + N); code points without a byte give 0x1A.
+template <uint32_t Base, uint32_t N>
+struct MsInverse {
+    uint32_t v[N];
+    constexpr MsInverse() : v()
+    {
+        for (uint32_t i = 0; i < N; ++i) v[i] = kSubByte;
+        for (uint32_t b = 0; b < 32; ++b)
+            if (ms2u[b] >= Base && ms2u[b] < Base + N) v[ms2u[b] - Base] = 0x80 + b;
+    }
+};
+
+constexpr MsInverse<0x0080, 32> u0080_ms;
+constexpr MsInverse<0x0150, 47> u0150_ms;
+constexpr MsInverse<0x2010, 43> u2010_ms;
+
+inline uint32_t cp1252_from(uint32_t cp)
+{
+    if (cp < 0x80) return cp;
+    if (cp < 0xA0) return u0080_ms.v[cp - 0x80];
+    if (cp < 0x100) return cp;
+    if (cp - 0x150 < 47) return u0150_ms.v[cp - 0x150];
+    if (cp - 0x2010 < 43) return u2010_ms.v[cp - 0x2010];
+    switch (cp) {
+        case 0x0192: return 0x83;
+        case 0x02C6: return 0x88;
+        case 0x02DC: return 0x98;
+        case 0x20AC: return 0x80;
+        case 0x2122: return 0x99;
+        default: return kSubByte;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 lead bytes: sequence length and the range of the second byte (valid forms only).
+
+struct Utf8Lead {
+    u8 len;  // 1-4, 0 for a byte that starts no valid sequence
+    u8 lo;   // range of the second byte
+    u8 hi;
+};
+
+struct Utf8Leads {
+    Utf8Lead at[256];
+    constexpr Utf8Leads() : at()
+    {
+        for (int b = 0; b < 256; ++b) {
+            int n = 0, l = 0x80, h = 0xBF;
+            if (b < 0x80) n = 1;
+            else if (b >= 0xC2 && b <= 0xDF) n = 2;
+            else if (b >= 0xE0 && b <= 0xEF) n = 3;
+            else if (b >= 0xF0 && b <= 0xF4) n = 4;
+            if (b == 0xE0) l = 0xA0;
+            if (b == 0xED) h = 0x9F;
+            if (b == 0xF0) l = 0x90;
+            if (b == 0xF4) h = 0x8F;
+            at[b].len = static_cast<u8>(n);
+            at[b].lo = static_cast<u8>(l);
+            at[b].hi = static_cast<u8>(h);
+        }
+    }
+};
+
+constexpr Utf8Leads kLeads;
+
+inline bool is_cont(u8 b) { return (b & 0xC0) == 0x80; }
+
+inline uint32_t utf8_value(const u8* s, size_t n)
+{
+    uint32_t v = s[0] & (0x7Fu >> n);
+    for (size_t i = 1; i < n; ++i) v = (v << 6) | (s[i] & 0x3Fu);
+    return v;
+}
+
+// Malformed or cut-off UTF-8: one U+FFFD per maximal valid prefix.
+OV_NOINLINE size_t utf8_bad_icu69(const u8* s, size_t r, uint32_t flags, uint32_t& cp)
+{
+    const u8 b0 = s[0];
+    const size_t len = kLeads.at[b0].len;
+    cp = kSubCp;
+    if (len < 2) return 1;
+    const size_t a = len < r ? len : r;
+    if (a > 1 && (s[1] < kLeads.at[b0].lo || s[1] > kLeads.at[b0].hi)) return 1;
+    for (size_t i = 2; i < a; ++i)
+        if (!is_cont(s[i])) return i;
+    if (a < len) return (flags & OVCONV_FLAG_FINAL) ? r : 0;
+    cp = utf8_value(s, len);  // a valid sequence (normally decoded before this is called)
+    return len;
+}
+
+// Malformed or cut-off UTF-8, legacy rules: the lead and its continuation bytes as one unit.
+OV_NOINLINE size_t utf8_bad_legacy(const u8* s, size_t r, uint32_t flags, uint32_t& cp)
+{
+    const u8 b0 = s[0];
+    cp = kSubCp;
+    if (b0 < 0xC0 || b0 == 0xFF) return 1;
+    const size_t n = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : b0 < 0xF8 ? 4 : b0 < 0xFC ? 5 : b0 < 0xFE ? 6 : 7;
+    size_t k = 0;
+    while (k < n - 1 && 1 + k < r && is_cont(s[1 + k])) ++k;
+    if (k == n - 1) {
+        if (n <= 4) {
+            const uint32_t v = utf8_value(s, n);
+            const bool ok = n == 2   ? v >= 0x80
+                            : n == 3 ? v >= 0x800 && (v < 0xD800 || v > 0xDFFF)
+                                     : v >= 0x10000 && v <= 0x10FFFF;
+            if (ok) cp = v;
+        }
+        return n;
+    }
+    if (1 + k == r && !(flags & OVCONV_FLAG_FINAL)) return 0;
+    return 1 + k;
+}
+
+constexpr bool kLittleHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+inline void wr32(u8* d, uint32_t w)
+{
+    if (kLittleHost) {
+        std::memcpy(d, &w, 4);
+        return;
+    }
+    d[0] = static_cast<u8>(w);
+    d[1] = static_cast<u8>(w >> 8);
+    d[2] = static_cast<u8>(w >> 16);
+    d[3] = static_cast<u8>(w >> 24);
+}
+
+// Decoders return the bytes the character at s covers (s < se), with its code point, or 0 when
+// the input ends inside it and more input may follow.
+
+template <int Src>
+struct Dec;
+
+template <>
+struct Dec<U8> {
+    static OV_INLINE size_t get(const u8* s, const u8* se, uint32_t flags, uint32_t& cp)
+    {
+        const u8 b0 = s[0];
+        if (b0 < 0x80) {
+            cp = b0;
+            return 1;
+        }
+        const size_t r = static_cast<size_t>(se - s);
+        const size_t len = kLeads.at[b0].len;
+        if (len && len <= r && s[1] >= kLeads.at[b0].lo && s[1] <= kLeads.at[b0].hi) {
+            if (len == 2) {
+                cp = ((b0 & 0x1Fu) << 6) | (s[1] & 0x3Fu);
+                return 2;
+            }
+            if (is_cont(s[2])) {
+                if (len == 3) {
+                    cp = ((b0 & 0x0Fu) << 12) | ((s[1] & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+                    return 3;
+                }
+                if (is_cont(s[3])) {
+                    cp = ((b0 & 0x07u) << 18) | ((s[1] & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) |
+                         (s[3] & 0x3Fu);
+                    return 4;
+                }
+            }
+        }
+        return (flags & OVCONV_FLAG_ICU69) ? utf8_bad_icu69(s, r, flags, cp)
+                                           : utf8_bad_legacy(s, r, flags, cp);
+    }
+};
+
+// 16-bit units in the byte order of a UTF-16 encoding.
+template <int E>
+inline uint32_t rd16(const u8* s)
+{
+    if (kLittleHost) {
+        uint16_t u;
+        std::memcpy(&u, s, 2);
+        return E == U16LE ? u : static_cast<uint16_t>((u >> 8) | (u << 8));
+    }
+    return E == U16LE ? (s[0] | (uint32_t(s[1]) << 8)) : ((uint32_t(s[0]) << 8) | s[1]);
+}
+
+template <int Src>
+struct Dec16 {
+    static OV_INLINE size_t get(const u8* s, const u8* se, uint32_t flags, uint32_t& cp)
+    {
+        const size_t r = static_cast<size_t>(se - s);
+        if (r < 2) return 0;
+        const uint32_t u = rd16<Src>(s);
+        if ((u & 0xF800) != 0xD800) {
+            cp = u;
+            return 2;
+        }
+        cp = kSubCp;
+        if (u >= 0xDC00) return 2;
+        if (r < 4) return (flags & OVCONV_FLAG_FINAL) ? 2 : 0;
+        const uint32_t u2 = rd16<Src>(s + 2);
+        if ((u2 & 0xFC00) != 0xDC00) return 2;
+        cp = 0x10000 + ((u - 0xD800) << 10) + (u2 - 0xDC00);
+        return 4;
+    }
+};
+
+template <>
+struct Dec<U16LE> : Dec16<U16LE> {};
+template <>
+struct Dec<U16BE> : Dec16<U16BE> {};
+
+template <>
+struct Dec<L1> {
+    static OV_INLINE size_t get(const u8* s, const u8*, uint32_t, uint32_t& cp)
+    {
+        cp = s[0];
+        return 1;
+    }
+};
+
+template <>
+struct Dec<CP> {
+    static OV_INLINE size_t get(const u8* s, const u8*, uint32_t, uint32_t& cp)
+    {
+        const u8 b = s[0];
+        cp = (b >= 0x80 && b < 0xA0) ? ms2u[b - 0x80] : b;
+        return 1;
+    }
+};
+
+// Encoders: len gives the bytes of a code point, write stores them at d and advances it.
+
+template <int Dst>
+struct Enc;
+
+template <>
+struct Enc<U8> {
+    static OV_INLINE size_t len(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+    static OV_INLINE void write(u8*& d, uint32_t cp)
+    {
+        if (cp < 0x80) {
+            *d++ = static_cast<u8>(cp);
+        } else if (cp < 0x800) {
+            d[0] = static_cast<u8>(0xC0 | (cp >> 6));
+            d[1] = static_cast<u8>(0x80 | (cp & 0x3F));
+            d += 2;
+        } else if (cp < 0x10000) {
+            d[0] = static_cast<u8>(0xE0 | (cp >> 12));
+            d[1] = static_cast<u8>(0x80 | ((cp >> 6) & 0x3F));
+            d[2] = static_cast<u8>(0x80 | (cp & 0x3F));
+            d += 3;
+        } else {
+            d[0] = static_cast<u8>(0xF0 | (cp >> 18));
+            d[1] = static_cast<u8>(0x80 | ((cp >> 12) & 0x3F));
+            d[2] = static_cast<u8>(0x80 | ((cp >> 6) & 0x3F));
+            d[3] = static_cast<u8>(0x80 | (cp & 0x3F));
+            d += 4;
+        }
+    }
+};
+
+template <int E>
+inline void wr16(u8* d, uint32_t u)
+{
+    if (kLittleHost) {
+        const uint16_t v = static_cast<uint16_t>(E == U16LE ? u : (u >> 8) | (u << 8));
+        std::memcpy(d, &v, 2);
+        return;
+    }
+    d[E == U16LE ? 0 : 1] = static_cast<u8>(u);
+    d[E == U16LE ? 1 : 0] = static_cast<u8>(u >> 8);
+}
+
+template <int Dst>
+struct Enc16 {
+    static OV_INLINE size_t len(uint32_t cp) { return cp < 0x10000 ? 2 : 4; }
+    static OV_INLINE void write(u8*& d, uint32_t cp)
+    {
+        if (cp < 0x10000) {
+            wr16<Dst>(d, cp);
+            d += 2;
+        } else {
+            wr16<Dst>(d, 0xD800 + ((cp - 0x10000) >> 10));
+            wr16<Dst>(d + 2, 0xDC00 + (cp & 0x3FF));
+            d += 4;
+        }
+    }
+};
+
+template <>
+struct Enc<U16LE> : Enc16<U16LE> {};
+template <>
+struct Enc<U16BE> : Enc16<U16BE> {};
+
+template <int Dst>
+struct Enc32 {
+    static OV_INLINE size_t len(uint32_t) { return 4; }
+    static OV_INLINE void write(u8*& d, uint32_t cp)
+    {
+        for (int i = 0; i < 4; ++i) d[Dst == U32LE ? i : 3 - i] = static_cast<u8>(cp >> (8 * i));
+        d += 4;
+    }
+};
+
+template <>
+struct Enc<U32LE> : Enc32<U32LE> {};
+template <>
+struct Enc<U32BE> : Enc32<U32BE> {};
+
+template <>
+struct Enc<L1> {
+    static OV_INLINE size_t len(uint32_t) { return 1; }
+    static OV_INLINE void write(u8*& d, uint32_t cp) { *d++ = static_cast<u8>(cp < 0x100 ? cp : kSubByte); }
+};
+
+template <>
+struct Enc<CP> {
+    static OV_INLINE size_t len(uint32_t) { return 1; }
+    static OV_INLINE void write(u8*& d, uint32_t cp) { *d++ = static_cast<u8>(cp1252_from(cp)); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Block steps. Each one starts at a character boundary, converts a run of characters 8 or 16
+// input bytes at a time and returns whether it advanced. A vector store may leave scratch bytes
+// after the new output position, but only while the whole store lies before de; the bytes up to
+// the new position, and the new positions, are exactly those of the character loop.
+//
+// Implementation levels: the character loop alone, SSE2 steps, and SSSE3 steps (byte shuffles
+// for text that mixes character sizes), chosen at run time.
+
+enum Level { kLoop = 0, kSse2 = 1, kSsse3 = 2, kLevels = 3 };
+
+template <int Src, int Dst, int L>
+struct Steps {
+    static constexpr ptrdiff_t kRetry = 0;
+    static OV_INLINE bool run(const u8*&, const u8*, u8*&, u8*) { return false; }
+};
+
+#ifdef __SSE2__
+
+constexpr size_t width(int dst)
+{
+    return (dst == U16LE || dst == U16BE) ? 2 : (dst == U32LE || dst == U32BE) ? 4 : 1;
+}
+
+inline unsigned ctz(unsigned m) { return static_cast<unsigned>(__builtin_ctz(m)); }
+
+OV_INLINE __m128i load16(const u8* s) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)); }
+OV_INLINE __m128i load8(const u8* s) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)); }
+OV_INLINE void store16(u8* d, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v); }
+OV_INLINE void store8(u8* d, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v); }
+OV_INLINE __m128i swap16(__m128i v) { return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)); }
+OV_INLINE __m128i set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+OV_INLINE __m128i set8(int v) { return _mm_set1_epi8(static_cast<char>(v)); }
+OV_INLINE unsigned mask8(__m128i v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
+
+// Stores the 8 low byte values of v (Half) or all 16 as code units of Dst: 8 * width or 16 * width bytes.
+template <int Dst, bool Half>
+OV_INLINE void store_bytes(u8* d, __m128i v)
+{
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (width(Dst) == 1) {
+        if (Half) store8(d, v);
+        else store16(d, v);
+    } else if constexpr (width(Dst) == 2) {
+        const bool le = Dst == U16LE;
+        store16(d, le ? _mm_unpacklo_epi8(v, z) : _mm_unpacklo_epi8(z, v));
+        if (!Half) store16(d + 16, le ? _mm_unpackhi_epi8(v, z) : _mm_unpackhi_epi8(z, v));
+    } else {
+        const bool le = Dst == U32LE;
+        const __m128i lo = le ? _mm_unpacklo_epi8(v, z) : _mm_unpacklo_epi8(z, v);
+        store16(d, le ? _mm_unpacklo_epi16(lo, z) : _mm_unpacklo_epi16(z, lo));
+        store16(d + 16, le ? _mm_unpackhi_epi16(lo, z) : _mm_unpackhi_epi16(z, lo));
+        if (!Half) {
+            const __m128i hi = le ? _mm_unpackhi_epi8(v, z) : _mm_unpackhi_epi8(z, v);
+            store16(d + 32, le ? _mm_unpacklo_epi16(hi, z) : _mm_unpacklo_epi16(z, hi));
+            store16(d + 48, le ? _mm_unpackhi_epi16(hi, z) : _mm_unpackhi_epi16(z, hi));
+        }
+    }
+}
+
+// Stores the 8 16-bit values of v as code units of Dst (values below 0x100 for 1-byte targets).
+template <int Dst>
+OV_INLINE void store_units(u8* d, __m128i v)
+{
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (width(Dst) == 1) {
+        store8(d, _mm_packus_epi16(v, v));
+    } else if constexpr (Dst == U16LE) {
+        store16(d, v);
+    } else if constexpr (Dst == U16BE) {
+        store16(d, swap16(v));
+    } else if constexpr (Dst == U32LE) {
+        store16(d, _mm_unpacklo_epi16(v, z));
+        store16(d + 16, _mm_unpackhi_epi16(v, z));
+    } else {
+        const __m128i w = swap16(v);
+        store16(d, _mm_unpacklo_epi16(z, w));
+        store16(d + 16, _mm_unpackhi_epi16(z, w));
+    }
+}
+
+// Byte classes, as movemasks.
+OV_INLINE unsigned high_mask(__m128i v) { return mask8(v); }
+OV_INLINE unsigned no_mask(__m128i) { return 0; }
+OV_INLINE unsigned c1_mask(__m128i v) { return mask8(_mm_cmplt_epi8(v, set8(0xA0))); }  // 80-9F
+
+// Runs of single-byte characters copied or widened 16, then 8, at a time. Bad(v) gives the
+// movemask of the bytes that the run must stop before.
+template <int Dst, unsigned (*Bad)(__m128i)>
+OV_INLINE bool byte_run(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    constexpr size_t w = width(Dst);
+    bool moved = false;
+    while (se - s >= 16 && static_cast<size_t>(de - d) >= 16 * w) {
+        const __m128i v = load16(s);
+        const unsigned bad = Bad(v);
+        store_bytes<Dst, false>(d, v);
+        if (!bad) {
+            s += 16;
+            d += 16 * w;
+            moved = true;
+            continue;
+        }
+        const unsigned k = ctz(bad);
+        s += k;
+        d += k * w;
+        return moved || k;
+    }
+    if (se - s >= 8 && static_cast<size_t>(de - d) >= 8 * w) {
+        const __m128i v = load8(s);
+        const unsigned bad = Bad(v) & 0xFF;
+        store_bytes<Dst, true>(d, v);
+        const unsigned k = bad ? ctz(bad) : 8;
+        s += k;
+        d += k * w;
+        return moved || k;
+    }
+    return moved;
+}
+
+// UTF-8 two-byte sequences, 8 at a time, into UTF-16, UTF-32 (leads C2-DF), Latin-1 (leads C2,
+// C3) and cp1252 (U+00A0-U+00FF).
+template <int Dst>
+OV_INLINE bool utf8_pairs(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    constexpr size_t w = width(Dst);
+    const __m128i base = set16(0x80C2);
+    const __m128i lim = set16(w == 1 ? 0x3F01 : 0x3F1D);
+    bool moved = false;
+    while (se - s >= 16 && static_cast<size_t>(de - d) >= 8 * w) {
+        const __m128i v = load16(s);
+        const __m128i off = _mm_sub_epi8(v, base);
+        unsigned m = mask8(_mm_cmpeq_epi8(_mm_min_epu8(off, lim), off));
+        m &= m >> 1;
+        const __m128i cp = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, set16(0x1F)), 6),
+                                        _mm_and_si128(_mm_srli_epi16(v, 8), set16(0x3F)));
+        if (Dst == CP) m &= mask8(_mm_cmpgt_epi16(cp, set16(0x9F)));
+        m &= 0x5555;
+        store_units<Dst>(d, cp);
+        if (m == 0x5555) {
+            s += 16;
+            d += 8 * w;
+            moved = true;
+            continue;
+        }
+        const unsigned k = ctz(~m & 0x5555) / 2;
+        s += 2 * k;
+        d += k * w;
+        return moved || k;
+    }
+    return moved;
+}
+
+template <int Src>
+OV_INLINE __m128i load_units(const u8* s)
+{
+    const __m128i v = load16(s);
+    return Src == U16LE ? v : swap16(v);
+}
+
+// Unit classes, as 16-bit lane masks.
+OV_INLINE __m128i below(__m128i u, int in_bits)
+{
+    return _mm_cmpeq_epi16(_mm_and_si128(u, set16(0xFFFF << in_bits)), _mm_setzero_si128());
+}
+OV_INLINE __m128i below80(__m128i u) { return below(u, 7); }
+OV_INLINE __m128i below100(__m128i u) { return below(u, 8); }
+OV_INLINE __m128i cp1252_same(__m128i u)  // below U+0100 but not U+0080-U+009F
+{
+    return _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(u, set16(0xFFE0)), set16(0x80)), below100(u));
+}
+
+// UTF-16 units narrowed to one byte each, 16 then 8 at a time. Ok(u) marks the units that narrow.
+template <int Src, __m128i (*Ok)(__m128i)>
+OV_INLINE bool unit_run(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    bool moved = false;
+    while (se - s >= 32 && de - d >= 16) {
+        const __m128i a = load_units<Src>(s), b = load_units<Src>(s + 16);
+        if (mask8(_mm_and_si128(Ok(a), Ok(b))) != 0xFFFF) break;
+        store16(d, _mm_packus_epi16(a, b));
+        s += 32;
+        d += 16;
+        moved = true;
+    }
+    while (se - s >= 16 && de - d >= 8) {
+        const __m128i a = load_units<Src>(s);
+        const unsigned m = mask8(Ok(a));
+        store8(d, _mm_packus_epi16(a, a));
+        if (m == 0xFFFF) {
+            s += 16;
+            d += 8;
+            moved = true;
+            continue;
+        }
+        const unsigned k = ctz(~m) / 2;
+        s += 2 * k;
+        d += k;
+        return moved || k;
+    }
+    return moved;
+}
+
+// Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
+// of each unit are formed in a 32-bit lane, then stored one unit after the other.
+template <int Src>
+OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    if (se - s < 16 || de - d < 28) return false;
+    const __m128i z = _mm_setzero_si128();
+    const __m128i u = load_units<Src>(s);
+    const unsigned sur = mask8(_mm_cmpeq_epi16(_mm_and_si128(u, set16(0xF800)), set16(0xD800)));
+    const unsigned k = sur ? ctz(sur) / 2 : 8;
+    if (!k) return false;
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    alignas(16) uint16_t lens[8];
+    alignas(16) uint32_t words[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lens), _mm_add_epi16(set16(3), _mm_add_epi16(lt80, lt800)));
+    for (int half = 0; half < 2; ++half) {
+        const __m128i x = half ? _mm_unpackhi_epi16(u, z) : _mm_unpacklo_epi16(u, z);
+        const __m128i m80 = half ? _mm_unpackhi_epi16(lt80, lt80) : _mm_unpacklo_epi16(lt80, lt80);
+        const __m128i m800 = half ? _mm_unpackhi_epi16(lt800, lt800) : _mm_unpacklo_epi16(lt800, lt800);
+        const __m128i x3F = _mm_set1_epi32(0x3F);
+        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(0x80C0), _mm_srli_epi32(x, 6)),
+                                        _mm_slli_epi32(_mm_and_si128(x, x3F), 8));
+        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(0x8080E0), _mm_srli_epi32(x, 12)),
+                                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 6), x3F), 8),
+                                                     _mm_slli_epi32(_mm_and_si128(x, x3F), 16)));
+        const __m128i w = _mm_or_si128(_mm_and_si128(m80, x),
+                                       _mm_andnot_si128(m80, _mm_or_si128(_mm_and_si128(m800, w2), _mm_andnot_si128(m800, w3))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(words + 4 * half), w);
+    }
+    for (unsigned i = 0; i < k; ++i) {
+        wr32(d, words[i]);
+        d += lens[i];
+    }
+    s += 2 * k;
+    return true;
+}
+
+// Shuffle tables of the SSSE3 steps, indexed by an 8-bit mask.
+struct ShuffleTables {
+    // UTF-8 to 16-bit units, by the mask of character starts among 8 bytes: for character j, the
+    // first two of its bytes into lane j (first) and its third byte into lane j (third); and the
+    // number of characters.
+    u8 first[256][16];
+    u8 third[256][16];
+    u8 count[256];
+    // 16-bit units to UTF-8, by the mask of units of two bytes among 8: the bytes to keep of the
+    // two-byte form of every unit.
+    u8 pack[256][16];
+    constexpr ShuffleTables() : first(), third(), count(), pack()
+    {
+        for (int m = 0; m < 256; ++m) {
+            int j = 0, k = 0;
+            for (int i = 0; i < 8; ++i) {
+                if (m & (1 << i)) {
+                    first[m][2 * j] = static_cast<u8>(i);
+                    first[m][2 * j + 1] = static_cast<u8>(i + 1);
+                    third[m][2 * j] = static_cast<u8>(i + 2);
+                    third[m][2 * j + 1] = 0x80;
+                    ++j;
+                }
+                pack[m][k++] = static_cast<u8>(2 * i);
+                if (m & (1 << i)) pack[m][k++] = static_cast<u8>(2 * i + 1);
+            }
+            count[m] = static_cast<u8>(j);
+            for (; j < 8; ++j) first[m][2 * j] = first[m][2 * j + 1] = third[m][2 * j] = third[m][2 * j + 1] = 0x80;
+            for (; k < 16; ++k) pack[m][k] = 0x80;
+        }
+    }
+};
+
+constexpr ShuffleTables kShuffle;
+
+OV_INLINE __m128i table(const u8 (&in_row)[16]) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_row)); }
+
+// Character classes of 32 bytes of UTF-8, as bit masks, and the valid prefix: the bytes before
+// the first one that is neither a valid start of a sequence of at most three bytes nor a
+// continuation byte that such a start covers (so four-byte and malformed sequences end it).
+struct Utf8Block {
+    uint32_t high;    // not ASCII
+    uint32_t starts;  // character starts within the valid prefix
+    uint32_t lead3;   // leads of three-byte sequences
+    unsigned n;       // length of the valid prefix
+
+    OV_INLINE explicit Utf8Block(const u8* s) : starts(0), lead3(0), n(0)
+    {
+        const __m128i v0 = load16(s), v1 = load16(s + 16);
+        const auto bits = [&](__m128i (*in_test)(__m128i)) { return mask8(in_test(v0)) | (mask8(in_test(v1)) << 16); };
+        high = mask8(v0) | (mask8(v1) << 16);
+        if (!high) return;
+        const uint32_t ascii = ~high;
+        const uint32_t cont = bits([](__m128i v) { return _mm_cmplt_epi8(v, set8(0xC0)); });          // 80-BF
+        const uint32_t geC2 = high & bits([](__m128i v) { return _mm_cmpgt_epi8(v, set8(0xC1)); });  // C2-FF
+        const uint32_t geE0 = geC2 ? high & bits([](__m128i v) { return _mm_cmpgt_epi8(v, set8(0xDF)); }) : 0;
+        const uint32_t lead2 = geC2 & ~geE0;
+        uint32_t valid = ascii | (lead2 & (cont >> 1)) | (cont & (lead2 << 1));
+        if (geE0) {
+            const uint32_t geF0 = high & bits([](__m128i v) { return _mm_cmpgt_epi8(v, set8(0xEF)); });  // F0-FF
+            const uint32_t belowA0 = bits([](__m128i v) { return _mm_cmplt_epi8(v, set8(0xA0)); });      // 80-9F
+            const uint32_t e0 = bits([](__m128i v) { return _mm_cmpeq_epi8(v, set8(0xE0)); });
+            const uint32_t ed = bits([](__m128i v) { return _mm_cmpeq_epi8(v, set8(0xED)); });
+            lead3 = geE0 & ~geF0;
+            // Second bytes out of range: E0 then 80-9F, ED then A0-BF.
+            const uint32_t bad3 = (e0 & (belowA0 >> 1)) | (ed & ((cont & ~belowA0) >> 1));
+            valid |= (lead3 & (cont >> 1) & (cont >> 2) & ~bad3) | (cont & ((lead3 << 1) | (lead3 << 2)));
+        }
+        n = ~valid ? ctz(~valid) : 32;
+        starts = (ascii | lead2 | lead3) & (n < 32 ? (1u << n) - 1 : ~0u);
+    }
+};
+
+// The 16-bit units of the characters that start in the 8 bytes at v (by the start mask m);
+// Three: some of them may have three bytes.
+template <bool Three>
+OV_SSSE3 inline __m128i utf8_chunk(__m128i v, unsigned m)
+{
+    const __m128i b01 = _mm_shuffle_epi8(v, table(kShuffle.first[m]));
+    const __m128i b0 = _mm_and_si128(b01, set16(0xFF));
+    const __m128i b1 = _mm_and_si128(_mm_srli_epi16(b01, 8), set16(0x3F));
+    const __m128i one = _mm_cmplt_epi16(b0, set16(0x80));
+    const __m128i u2 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(0x1F)), 6), b1);
+    __m128i multi = u2;
+    if (Three) {
+        const __m128i b2 = _mm_and_si128(_mm_shuffle_epi8(v, table(kShuffle.third[m])), set16(0x3F));
+        const __m128i u3 = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(b1, 6)), b2);
+        const __m128i three = _mm_cmpgt_epi16(b0, set16(0xDF));
+        multi = _mm_or_si128(_mm_and_si128(three, u3), _mm_andnot_si128(three, u2));
+    }
+    return _mm_or_si128(_mm_and_si128(one, b0), _mm_andnot_si128(one, multi));
+}
+
+// Any mix of one- to three-byte UTF-8 into 16-bit units (UTF-16 and UTF-32 targets), by chunks:
+// the characters that start in 8 bytes, gathered by one shuffle per byte position of them. The
+// classes are found for 32 bytes at once, so that the chunks do not wait on one another.
+template <int Dst>
+OV_SSSE3 inline bool utf8_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    constexpr size_t w = width(Dst);
+    bool moved = false;
+    while (se - s >= 48 && static_cast<size_t>(de - d) >= 32 * w) {
+        const Utf8Block blk(s);
+        if (!blk.high) {
+            store_bytes<Dst, false>(d, load16(s));
+            store_bytes<Dst, false>(d + 16 * w, load16(s + 16));
+            s += 32;
+            d += 32 * w;
+            moved = true;
+            continue;
+        }
+        // Chunks start at character starts up to byte 22, so that the bytes of their characters
+        // (up to 10) lie in the 32 classified bytes and one 16-byte load covers them.
+        unsigned off = 0;
+        while (off <= 22 && off < blk.n) {
+            const unsigned m = (blk.starts >> off) & 0xFF;
+            const uint32_t later = blk.starts & ~((2u << (off + 7)) - 1);
+            const __m128i v = load16(s + off);
+            store_units<Dst>(d, blk.lead3 ? utf8_chunk<true>(v, m) : utf8_chunk<false>(v, m));
+            d += kShuffle.count[m] * w;
+            off = later ? ctz(later) : blk.n;  // past the chunk's last character
+        }
+        if (!off) break;
+        s += off;
+        moved = true;
+    }
+    return moved;
+}
+
+// UTF-16 units below U+0800 into one- or two-byte UTF-8, 8 at a time: the two-byte form of every
+// unit, with the second byte of the ASCII units dropped by one shuffle.
+template <int Src>
+OV_SSSE3 inline bool unit_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    bool moved = false;
+    while (se - s >= 16 && de - d >= 16) {
+        const __m128i u = load_units<Src>(s);
+        const __m128i ascii = below80(u);
+        if (mask8(below(u, 11)) != 0xFFFF) break;
+        const unsigned m = mask8(_mm_packs_epi16(_mm_andnot_si128(ascii, set16(-1)), _mm_setzero_si128()));
+        const __m128i two = _mm_or_si128(_mm_or_si128(set16(0x80C0), _mm_srli_epi16(u, 6)),
+                                         _mm_slli_epi16(_mm_and_si128(u, set16(0x3F)), 8));
+        const __m128i form = _mm_or_si128(_mm_and_si128(ascii, u), _mm_andnot_si128(ascii, two));
+        store16(d, _mm_shuffle_epi8(form, table(kShuffle.pack[m])));
+        s += 16;
+        d += 8 + kShuffle.count[m];
+        moved = true;
+    }
+    return moved;
+}
+
+// UTF-8 sources. A step that stops early sends the next kRetry bytes to the character loop: on
+// text that changes kind every few characters a vector attempt per character costs more than
+// it saves.
+template <int Dst>
+struct Steps<U8, Dst, kSse2> {
+    static constexpr ptrdiff_t kRetry = 16;
+    static OV_INLINE bool run(const u8*& s, const u8* se, u8*& d, u8* de)
+    {
+        if (se - s < 8) return false;
+        const u8 b0 = *s;
+        if (b0 < 0x80) return byte_run<Dst, high_mask>(s, se, d, de);
+        if (b0 >= 0xC2 && b0 <= (width(Dst) == 1 ? 0xC3 : 0xDF)) return utf8_pairs<Dst>(s, se, d, de);
+        return false;
+    }
+};
+
+template <int Dst>
+struct Steps<U8, Dst, kSsse3> {
+    static constexpr bool kMixed = width(Dst) > 1;
+    static constexpr ptrdiff_t kRetry = kMixed ? 0 : Steps<U8, Dst, kSse2>::kRetry;
+    static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
+    {
+        if constexpr (kMixed) {
+            if (utf8_mixed<Dst>(s, se, d, de)) return true;
+            // At the end of the input, or before a four-byte or malformed sequence.
+            return se - s < 16 && Steps<U8, Dst, kSse2>::run(s, se, d, de);
+        } else {
+            return Steps<U8, Dst, kSse2>::run(s, se, d, de);
+        }
+    }
+};
+
+// UTF-16 sources.
+template <int Src, int Dst, int L>
+struct Steps16 {
+    static constexpr ptrdiff_t kRetry = Dst == U8 ? 0 : 16;
+    static OV_INLINE bool run(const u8*& s, const u8* se, u8*& d, u8* de)
+    {
+        if (se - s < 16) return false;
+        const uint32_t u0 = rd16<Src>(s);
+        if constexpr (Dst == U8) {
+            if (u0 < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
+                return true;
+            return unit_window<Src>(s, se, d, de);
+        } else if constexpr (Dst == L1) {
+            return u0 < 0x100 && unit_run<Src, below100>(s, se, d, de);
+        } else {
+            return (u0 < 0x80 || (u0 >= 0xA0 && u0 < 0x100)) && unit_run<Src, cp1252_same>(s, se, d, de);
+        }
+    }
+};
+
+template <int Src>
+struct Steps16<Src, U8, kSsse3> {
+    static constexpr ptrdiff_t kRetry = 0;
+    static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
+    {
+        if (se - s < 16) return false;
+        if (rd16<Src>(s) < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
+            return true;
+        return unit_mixed<Src>(s, se, d, de) || unit_window<Src>(s, se, d, de);
+    }
+};
+
+template <int Dst, int L>
+struct Steps<U16LE, Dst, L> : Steps16<U16LE, Dst, L> {};
+template <int Dst, int L>
+struct Steps<U16BE, Dst, L> : Steps16<U16BE, Dst, L> {};
+
+// Latin-1 and cp1252 sources: runs of bytes that map to themselves.
+template <int Src, int Dst>
+struct StepsBytes {
+    static constexpr ptrdiff_t kRetry = 16;
+    // Bytes that are not copied or widened unchanged.
+    static constexpr bool kHigh = Dst == U8;
+    static constexpr bool kC1 = !kHigh && (Src == CP || Dst == CP);
+
+    static OV_INLINE bool run(const u8*& s, const u8* se, u8*& d, u8* de)
+    {
+        if (se - s < 8) return false;
+        const u8 b0 = *s;
+        if constexpr (kHigh) return b0 < 0x80 && byte_run<Dst, high_mask>(s, se, d, de);
+        else if constexpr (kC1) return (b0 < 0x80 || b0 >= 0xA0) && byte_run<Dst, c1_mask>(s, se, d, de);
+        else return byte_run<Dst, no_mask>(s, se, d, de);
+    }
+};
+
+template <int Dst, int L>
+struct Steps<L1, Dst, L> : StepsBytes<L1, Dst> {};
+template <int Dst, int L>
+struct Steps<CP, Dst, L> : StepsBytes<CP, Dst> {};
+
+#endif  // __SSE2__
+
+// ---------------------------------------------------------------------------------------------
+// The common loop.
+
+// Output bytes per 4 input bytes: a bound for every character, malformed ones included.
+constexpr uint8_t kSizeFactor[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
+    {4, 8, 8, 16, 16, 4, 4},  {6, 4, 4, 8, 8, 2, 2},    {6, 4, 4, 8, 8, 2, 2}, {4, 4, 4, 4, 4, 1, 1},
+    {4, 4, 4, 4, 4, 1, 1},    {12, 8, 8, 16, 16, 4, 4}, {12, 8, 8, 16, 16, 4, 4}};
+
+template <int Src, int Dst, int L>
+inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+{
+    typedef Steps<Src, Dst, L> S;
+    constexpr size_t f = kSizeFactor[Src][Dst];
+    if (in->get >= in->put) return OVCONV_OK;
+    const u8* base = reinterpret_cast<const u8*>(in->data);
+    const u8* s = base + in->get;
+    const u8* se = base + in->put;
+    if (Src == U16BE) se -= (se - s) & 1;  // an odd last byte stays unread; the result is 0
+    u8* obase = reinterpret_cast<u8*>(out->data);
+    u8* d = obase ? obase + out->put : nullptr;
+    u8* de = obase && out->size > out->put ? obase + out->size : d;
+
+    int32_t rc = OVCONV_OK;
+    for (;;) {
+        // While the room left covers the worst case of every character that starts before fe
+        // (up to 7 bytes long), characters go without room checks.
+        const size_t left = static_cast<size_t>(se - s);
+        const size_t covered = (static_cast<size_t>(de - d) / f) * 4;
+        const size_t fast = covered > 6 ? covered - 6 : 0;
+        const u8* fe = s + (left < fast ? left : fast);
+        while (s < fe) {
+            if constexpr (L != kLoop) {
+                const u8* s0 = s;
+                if (S::run(s, se, d, de) && s - s0 >= S::kRetry) continue;
+                if (s >= fe) break;
+            }
+            // Characters up to the next block attempt (at least one): after a step that stopped
+            // early, kRetry bytes.
+            const u8* stop = L == kLoop ? fe : (S::kRetry < fe - s ? s + S::kRetry : fe);
+            size_t n;
+            do {
+                uint32_t cp;
+                n = Dec<Src>::get(s, se, flags, cp);
+                if (!n) break;
+                Enc<Dst>::write(d, cp);
+                s += n;
+            } while (s < stop);
+            if (!n) break;
+        }
+        if (s >= se) break;
+        // Near the end of the input or of the room: one character with every check.
+        if (L != kLoop && S::run(s, se, d, de)) continue;
+        uint32_t cp;
+        const size_t n = Dec<Src>::get(s, se, flags, cp);
+        if (!n) {
+            rc = OVCONV_INCOMPLETE;
+            break;
+        }
+        if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
+            rc = OVCONV_OUTPUT_FULL;
+            break;
+        }
+        Enc<Dst>::write(d, cp);
+        s += n;
+    }
+    in->get = static_cast<size_t>(s - base);
+    if (obase) out->put = static_cast<size_t>(d - obase);
+    return rc;
+}
+
+template <int Src, int Dst, int L>
+OV_FLATTEN int32_t convert(BUF* in, BUF* out, uint32_t flags)
+{
+    return convert_body<Src, Dst, L>(in, out, flags);
+}
+
+#ifdef __SSE2__
+template <int Src, int Dst>
+OV_SSSE3 OV_FLATTEN int32_t convert_ssse3(BUF* in, BUF* out, uint32_t flags)
+{
+    return convert_body<Src, Dst, kSsse3>(in, out, flags);
+}
+#endif
+
+template <int Src, int Dst, int L>
+constexpr OVCONV_FUNC pick()
+{
+    if constexpr (!ovconv_has_proc(Src, Dst)) return nullptr;
+#ifdef __SSE2__
+    else if constexpr (L == kSsse3) return &convert_ssse3<Src, Dst>;
+    else return &convert<Src, Dst, L>;
+#else
+    else if constexpr (L == kLoop) return &convert<Src, Dst, L>;
+    else return nullptr;
+#endif
+}
+
+#define ORVEX_OVCONV_ROW(S)                                                                       \
+    {                                                                                             \
+        pick<S, U8, L>(), pick<S, U16LE, L>(), pick<S, U16BE, L>(), pick<S, U32LE, L>(),          \
+            pick<S, U32BE, L>(), pick<S, L1, L>(), pick<S, CP, L>()                               \
+    }
+
+template <int L>
+constexpr OVCONV_FUNC kProcs[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
+    ORVEX_OVCONV_ROW(U8),    ORVEX_OVCONV_ROW(U16LE), ORVEX_OVCONV_ROW(U16BE), ORVEX_OVCONV_ROW(U32LE),
+    ORVEX_OVCONV_ROW(U32BE), ORVEX_OVCONV_ROW(L1),    ORVEX_OVCONV_ROW(CP)};
+#undef ORVEX_OVCONV_ROW
+
+// The best level this build and processor offer.
+int best_level()
+{
+#ifdef __SSE2__
+    static const int level = __builtin_cpu_supports("ssse3") ? kSsse3 : kSse2;
+    return level;
+#else
+    return kLoop;
+#endif
+}
+
+// A type pair as table indexes; null for none. Invalid types are a broken caller invariant.
+bool indexes(OVCONV_TYPE src, OVCONV_TYPE dst, uint32_t& s, uint32_t& d)
+{
+    s = static_cast<uint32_t>(src);
+    d = static_cast<uint32_t>(dst);
+    if (s == OVCONV_TYPE_COUNT) return false;
+    if (s > OVCONV_TYPE_COUNT || d > OVCONV_TYPE_COUNT)
+        TABORT("Should never get here! src=%d dst=%d", static_cast<int>(src), static_cast<int>(dst));
+    return d != OVCONV_TYPE_COUNT;
+}
+
+OVCONV_FUNC lookup(int level, uint32_t s, uint32_t d)
+{
+    switch (level) {
+        case kLoop: return kProcs<kLoop>[s][d];
+        case kSse2: return kProcs<kSse2>[s][d];
+        default: return kProcs<kSsse3>[s][d];
+    }
+}
+
+struct Sub {
+    const char* bytes;
+    size_t len;
+};
+
+const Sub subs[OVCONV_TYPE_COUNT] = {{"\xEF\xBF\xBD", 3}, {"\xFD\xFF", 2}, {"\xFF\xFD", 2},
+                                     {"\xFD\xFF\x00\x00", 4}, {"\x00\x00\xFF\xFD", 4}, {"\x1A", 1},
+                                     {"\x1A", 1}};
+
+inline char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (ascii_lower(*a) != ascii_lower(*b)) return false;
+    return *a == *b;
+}
+
+#undef OV_INLINE
+#undef OV_NOINLINE
+#undef OV_SSSE3
+#undef OV_FLATTEN
+
+}  // namespace
+
+OVCONV_FUNC ovconv_proc(OVCONV_TYPE in_src, OVCONV_TYPE in_dst)
+{
+    uint32_t s, d;
+    return indexes(in_src, in_dst, s, d) ? lookup(best_level(), s, d) : nullptr;
+}
+
+OVCONV_FUNC ovconv_proc_impl(OVCONV_TYPE in_src, OVCONV_TYPE in_dst, OVCONV_IMPL in_impl)
+{
+    uint32_t s, d;
+    if (static_cast<uint32_t>(in_impl) > static_cast<uint32_t>(best_level()) || !indexes(in_src, in_dst, s, d))
+        return nullptr;
+    return lookup(in_impl, s, d);
+}
+
+template <OVCONV_TYPE Src, OVCONV_TYPE Dst>
+int32_t ovconv_proc_icu69_final(BUF* in_src, BUF* io_dst)
+{
+    static_assert(ovconv_has_proc(Src, Dst), "no converter for this pair");
+    return ovconv_proc(Src, Dst)(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
+}
+
+#define ORVEX_OVCONV_FINAL(S, D) template int32_t ovconv_proc_icu69_final<S, D>(BUF*, BUF*);
+ORVEX_OVCONV_FINAL(OVCONV_UTF8, OVCONV_UTF16LE)
+ORVEX_OVCONV_FINAL(OVCONV_UTF8, OVCONV_UTF16BE)
+ORVEX_OVCONV_FINAL(OVCONV_UTF8, OVCONV_UTF32LE)
+ORVEX_OVCONV_FINAL(OVCONV_UTF8, OVCONV_UTF32BE)
+ORVEX_OVCONV_FINAL(OVCONV_UTF8, OVCONV_LATIN1)
+ORVEX_OVCONV_FINAL(OVCONV_UTF8, OVCONV_CP1252)
+ORVEX_OVCONV_FINAL(OVCONV_UTF16LE, OVCONV_UTF8)
+ORVEX_OVCONV_FINAL(OVCONV_UTF16LE, OVCONV_LATIN1)
+ORVEX_OVCONV_FINAL(OVCONV_UTF16LE, OVCONV_CP1252)
+ORVEX_OVCONV_FINAL(OVCONV_UTF16BE, OVCONV_UTF8)
+ORVEX_OVCONV_FINAL(OVCONV_UTF16BE, OVCONV_LATIN1)
+ORVEX_OVCONV_FINAL(OVCONV_UTF16BE, OVCONV_CP1252)
+ORVEX_OVCONV_FINAL(OVCONV_LATIN1, OVCONV_UTF8)
+ORVEX_OVCONV_FINAL(OVCONV_LATIN1, OVCONV_UTF16LE)
+ORVEX_OVCONV_FINAL(OVCONV_LATIN1, OVCONV_UTF16BE)
+ORVEX_OVCONV_FINAL(OVCONV_LATIN1, OVCONV_UTF32LE)
+ORVEX_OVCONV_FINAL(OVCONV_LATIN1, OVCONV_UTF32BE)
+ORVEX_OVCONV_FINAL(OVCONV_LATIN1, OVCONV_CP1252)
+ORVEX_OVCONV_FINAL(OVCONV_CP1252, OVCONV_UTF8)
+ORVEX_OVCONV_FINAL(OVCONV_CP1252, OVCONV_UTF16LE)
+ORVEX_OVCONV_FINAL(OVCONV_CP1252, OVCONV_UTF16BE)
+ORVEX_OVCONV_FINAL(OVCONV_CP1252, OVCONV_LATIN1)
+#undef ORVEX_OVCONV_FINAL
+
+uint32_t ovconv_size(OVCONV_TYPE in_src, OVCONV_TYPE in_dst, uint32_t in_n)
+{
+    const uint32_t s = static_cast<uint32_t>(in_src), d = static_cast<uint32_t>(in_dst);
+    if (s >= OVCONV_TYPE_COUNT || d >= OVCONV_TYPE_COUNT) return 0xFFFFFFFFu;
+    const uint32_t f = kSizeFactor[s][d];
+    if (0xFFFFFFFCu / f < in_n) return 0xFFFFFFFFu;
+    return (in_n * f + 3) / 4;
+}
+
+int32_t ovconv_sub(OVCONV_TYPE in_dst, BUF* io_dst)
+{
+    if (static_cast<uint32_t>(in_dst) >= OVCONV_TYPE_COUNT)
+        TABORT("Assertion failed: %s", "(uint)dst < OVCONV_TYPE_COUNT");
+    const Sub& sub = subs[in_dst];
+    _buf_fit(io_dst, sub.len);
+    std::memcpy(io_dst->data + io_dst->put, sub.bytes, sub.len);
+    io_dst->put += sub.len;
+    return 0;
+}
+
+int32_t str2ovconv(const char* in_name)
+{
+    static const struct {
+        const char* name;
+        int32_t type;
+    } names[] = {{"utf-8", U8},       {"utf8", U8},         {"utf-16", U16LE},    {"utf16", U16LE},
+                 {"utf-16le", U16LE}, {"utf16le", U16LE},   {"utf-16be", U16BE},  {"utf16be", U16BE},
+                 {"utf-32", U32LE},   {"utf32", U32LE},     {"utf-32le", U32LE},  {"utf32le", U32LE},
+                 {"utf-32be", U32BE}, {"utf32be", U32BE},   {"latin1", L1},       {"iso-8859-1", L1},
+                 {"iso8859-1", L1},   {"cp1252", CP},       {"ms-ansi", CP},      {"msansi", CP}};
+    if (!in_name) return -1;
+    for (const auto& n : names)
+        if (same_name(in_name, n.name)) return n.type;
+    return -1;
+}
+
+}  // namespace Orvex
