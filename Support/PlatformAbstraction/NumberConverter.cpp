@@ -160,29 +160,9 @@ inline int DigitValue(char in_char)
     return static_cast<int>(static_cast<unsigned char>(in_char)) - '0';
 }
 
-// Ends a loop iteration: advances and tells whether the loop goes on. A non-digit ends the loop,
-// or, strict, raises the invalid-data error.
-template <bool Unsafe, typename It>
-inline bool AdvanceDigit(It& io_it, bool in_strict)
-{
-    io_it.Next();
-    if (io_it.AtEnd())
-    {
-        return false;
-    }
-    if (!Unsafe && !NumberConverter::IsDigit(io_it.Get()))
-    {
-        if (in_strict)
-        {
-            ThrowInvalidData(io_it.Orig());
-        }
-        return false;
-    }
-    return true;
-}
-
-// The value is accumulated in the unsigned type of T's width so that the wrapping after a sticky
-// range flag is well defined; the wrapped value is never returned.
+// The loops run to the end of the text or to a non-digit, which ends the loop or, strict, raises
+// the invalid-data error. The value is accumulated in the unsigned type of T's width so that the
+// wrapping after a sticky range flag is well defined; the wrapped value is never returned.
 template <typename T, bool Unsafe, typename It>
 T PositiveLoop(It& io_it, bool in_strict)
 {
@@ -191,7 +171,7 @@ T PositiveLoop(It& io_it, bool in_strict)
     const T maxDiv10 = maxValue / 10;
     U value = 0;
     bool overflow = false;
-    do
+    for (;;)
     {
         const int digit = DigitValue(io_it.Get());
         if (!overflow)
@@ -204,7 +184,20 @@ T PositiveLoop(It& io_it, bool in_strict)
             }
             value = static_cast<U>(value * 10u + static_cast<U>(digit));
         }
-    } while (AdvanceDigit<Unsafe>(io_it, in_strict));
+        io_it.Next();
+        if (io_it.AtEnd())
+        {
+            break;
+        }
+        if (!Unsafe && !NumberConverter::IsDigit(io_it.Get()))
+        {
+            if (in_strict)
+            {
+                ThrowInvalidData(io_it.Orig());
+            }
+            break;
+        }
+    }
     if (overflow)
     {
         ThrowOverflow(io_it.Orig());
@@ -221,7 +214,7 @@ T NegativeLoop(It& io_it, bool in_strict)
     const T minDiv10 = minValue / 10;
     U value = 0;
     bool underflow = false;
-    do
+    for (;;)
     {
         const int digit = DigitValue(io_it.Get());
         if (!underflow)
@@ -234,7 +227,20 @@ T NegativeLoop(It& io_it, bool in_strict)
             }
             value = static_cast<U>(value * 10u - static_cast<U>(digit));
         }
-    } while (AdvanceDigit<Unsafe>(io_it, in_strict));
+        io_it.Next();
+        if (io_it.AtEnd())
+        {
+            break;
+        }
+        if (!Unsafe && !NumberConverter::IsDigit(io_it.Get()))
+        {
+            if (in_strict)
+            {
+                ThrowInvalidData(io_it.Orig());
+            }
+            break;
+        }
+    }
     if (underflow)
     {
         ThrowUnderflow(io_it.Orig());

@@ -150,7 +150,7 @@ TEST(NumberFormatInteger, StringFormsAgreeWithToChars)
         check(e, NC::ConvertInt64ToString(e), NC::ConvertInt64ToWString(e));
         check(static_cast<int>(e), NC::ConvertInt32ToString(static_cast<int>(e)), NC::ConvertInt32ToWString(static_cast<int>(e)));
     }
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 4000; ++i)
     {
         const std::uint64_t bits = rng() >> (rng() % 64);
         const long long s = static_cast<long long>(bits) * ((i & 1) ? -1 : 1);

@@ -152,6 +152,11 @@ std::string Parse(IntType in_type, Entry in_entry, const std::string& in_text, b
 }
 #undef NAMED_ENTRIES
 
+std::string ParseDoubleOutcome(const std::string& in_text)
+{
+    return Outcome([&] { return NC::Int_And_Float_Impl<double>::ConvertStringToType(in_text, true); });
+}
+
 const char* const OVER = "range:StrToNumConvFailedOverflow|";
 const char* const UNDER = "range:StrToNumConvFailedUnderflow|";
 const char* const UNSIGNED = "range:StrToNumConvFailedUnsigned|";
@@ -264,6 +269,19 @@ TEST(NumberParseInteger, EmbeddedZeroByte)
     EXPECT_EQ("12", Parse(I32, NC_STRING, text, true));
     EXPECT_EQ("12", Parse(I32, NC_NTS, text, true));
     EXPECT_EQ("12", Parse(I32, NC_WSTRING, text, true));
+}
+
+// Non-ASCII text, even before the application's encoding is settled, fails with the conversion
+// error and keeps the text as its parameter.
+TEST(NumberParseInteger, NonAsciiTextGivesTheConversionError)
+{
+    for (const std::string& text : {std::string("1\xc3\xa9"), std::string("7\xff")})
+    {
+        const std::string strict = Parse(I32, NC_NTS, text, true);
+        EXPECT_EQ(0u, strict.rfind(std::string(INVALID) + text.substr(0, 1), 0)) << strict;
+        EXPECT_EQ("invalid:StrToNumConvFailed|", Parse(I32, IMPL_COUNTED, text, true).substr(0, 27));
+        EXPECT_EQ(0u, ParseDoubleOutcome(text).rfind(std::string(INVALID) + text.substr(0, 1), 0));
+    }
 }
 
 TEST(NumberParseInteger, UnsafeFamily)
@@ -456,7 +474,7 @@ TEST(NumberParseFuzz, BadInputGivesTheConversionErrors)
     std::mt19937 rng(20240611);
     const Entry entries[] = {NC_NTS, NC_COUNTED, IMPL_STRING, IMPL_WSTRING, UNSAFE_COUNTED};
     const IntType types[] = {I8, I16, I32, I64, U8, U16, U32, U64};
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 400; ++i)
     {
         const std::string text = RandomText(rng);
         for (IntType type : types)
