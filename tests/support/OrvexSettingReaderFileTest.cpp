@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FileTestSupport.h"
 #include "SettingsTestSupport.h"
@@ -241,4 +243,27 @@ TEST_P(SettingsFileTest, TextBeyondAsciiIsReadOnceTheApplicationEncodingIsKnown)
     }
     EXPECT_EQ("/caf\xC3\xA9/", R::GetLogPath());
     Impl::ResetAppCharEncodingMarker();
+}
+
+TEST_P(SettingsFileTest, ConcurrentFirstReadsLoadTheFileOnce)
+{
+    WriteAll(m_driverDir / File(), Ini("4"));
+    struct CountingListener : OrvexSettingReader::Listener
+    {
+        void OnSettingChanged(const std::string&, const std::string&, const std::string&) override { ++m_count; }
+        int m_count = 0;
+    } listener;
+    R::RegisterListener(listener, "LogLevel");
+    std::vector<std::string> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        threads.emplace_back([&seen, i] { seen[i] = R::GetLogLevel(); });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(std::vector<std::string>(8, "4"), seen);
+    EXPECT_EQ(1, listener.m_count);
 }
