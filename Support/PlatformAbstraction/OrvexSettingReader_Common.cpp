@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "OutsideText.h"
-#include "SettingText.h"
+#include "Support/Variant.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/INotifiable.h"
@@ -76,7 +76,7 @@ void OrvexSettingReader::OrvexOptimizedEncoderListener::OnSettingChanged(
     Platform* platform = Platform::s_platform;
     if (platform && platform->GetWStreamConverterFactory())
     {
-        platform->GetWStreamConverterFactory()->SetUseOvconv(!Impl::SettingTextToBool(in_newValue));
+        platform->GetWStreamConverterFactory()->SetUseOvconv(!Variant::StringToBool(in_newValue));
     }
 }
 
@@ -376,17 +376,17 @@ ORVEX_SETTING_TEXT_KEYS(ORVEX_SETTING_TEXT_GETTER, ORVEX_SETTING_TEXT_SETTER, OR
 
 bool OrvexSettingReader::GetEnableFIPS()
 {
-    return Impl::SettingTextToBool(ReadSetting("EnableFIPS"));
+    return Variant::StringToBool(ReadSetting("EnableFIPS"));
 }
 
 bool OrvexSettingReader::GetEnableODBCHandleValidation()
 {
-    return Impl::SettingTextToBool(ReadSetting("EnableODBCHandleValidation"));
+    return Variant::StringToBool(ReadSetting("EnableODBCHandleValidation"));
 }
 
 bool OrvexSettingReader::GetUseOrvexOptimizedConverter()
 {
-    return !Impl::SettingTextToBool(ReadSetting(s_optimizedEncoderSetting));
+    return !Variant::StringToBool(ReadSetting(s_optimizedEncoderSetting));
 }
 
 void OrvexSettingReader::SetUseOrvexOptimizedConverter(bool in_use)
