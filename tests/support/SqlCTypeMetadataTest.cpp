@@ -14,26 +14,11 @@
 #include <vector>
 
 using namespace Orvex::Support;
+using TypedDataTest::Flags;
 using TypedDataTest::Raises;
 
 namespace
 {
-    std::string Flags(const TypeMetadata& in_metadata)
-    {
-        std::string flags;
-        if (in_metadata.IsApproximateNumericType()) flags += 'A';
-        if (in_metadata.IsBinaryType()) flags += 'B';
-        if (in_metadata.IsCharacterType()) flags += 'C';
-        if (in_metadata.IsDatetimeType()) flags += 'D';
-        if (in_metadata.IsExactNumericType()) flags += 'E';
-        if (in_metadata.IsIntegerType()) flags += 'I';
-        if (in_metadata.IsIntervalType()) flags += 'V';
-        if (in_metadata.IsLOBType()) flags += 'L';
-        if (in_metadata.IsTimeType()) flags += 'T';
-        if (in_metadata.IsWideCharacterType()) flags += 'W';
-        return flags;
-    }
-
     // C code, type value, fixed capacity (0: not fixed), precision, scale, length, radix, flags,
     // leading precision.
     struct CRow

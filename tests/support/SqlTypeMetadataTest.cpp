@@ -17,29 +17,12 @@
 #include <vector>
 
 using namespace Orvex::Support;
+using TypedDataTest::Flags;
 using TypedDataTest::Raises;
 using TypedDataTest::Utf8;
 
 namespace
 {
-    // The kind flags as letters: A approximate, B binary, C character, D datetime, E exact,
-    // I integer, V interval, L LOB, T time, W wide character.
-    std::string Flags(const TypeMetadata& in_metadata)
-    {
-        std::string flags;
-        if (in_metadata.IsApproximateNumericType()) flags += 'A';
-        if (in_metadata.IsBinaryType()) flags += 'B';
-        if (in_metadata.IsCharacterType()) flags += 'C';
-        if (in_metadata.IsDatetimeType()) flags += 'D';
-        if (in_metadata.IsExactNumericType()) flags += 'E';
-        if (in_metadata.IsIntegerType()) flags += 'I';
-        if (in_metadata.IsIntervalType()) flags += 'V';
-        if (in_metadata.IsLOBType()) flags += 'L';
-        if (in_metadata.IsTimeType()) flags += 'T';
-        if (in_metadata.IsWideCharacterType()) flags += 'W';
-        return flags;
-    }
-
     struct DefaultsRow
     {
         std::int16_t code;

@@ -12,12 +12,31 @@
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/TypeMetadata.h"
 
 namespace TypedDataTest
 {
     inline std::string Utf8(const Orvex::Support::orvex_wstring& in_text)
     {
         return in_text.GetAsUTF8();
+    }
+
+    // The kind flags as letters: A approximate, B binary, C character, D datetime, E exact,
+    // I integer, V interval, L LOB, T time, W wide character.
+    inline std::string Flags(const Orvex::Support::TypeMetadata& in_metadata)
+    {
+        std::string flags;
+        if (in_metadata.IsApproximateNumericType()) flags += 'A';
+        if (in_metadata.IsBinaryType()) flags += 'B';
+        if (in_metadata.IsCharacterType()) flags += 'C';
+        if (in_metadata.IsDatetimeType()) flags += 'D';
+        if (in_metadata.IsExactNumericType()) flags += 'E';
+        if (in_metadata.IsIntegerType()) flags += 'I';
+        if (in_metadata.IsIntervalType()) flags += 'V';
+        if (in_metadata.IsLOBType()) flags += 'L';
+        if (in_metadata.IsTimeType()) flags += 'T';
+        if (in_metadata.IsWideCharacterType()) flags += 'W';
+        return flags;
     }
 
     // Expects in_call to raise E with message key in_key and exactly the parameters in_params;
