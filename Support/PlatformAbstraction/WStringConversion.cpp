@@ -17,6 +17,7 @@
 #include "Support/ICUUtils.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
+#include "Support/Platform.h"
 #include "Support/StartupInitException.h"
 #include "orvextools/trace.h"
 
@@ -178,7 +179,7 @@ EncodingType WStringConversion::ReadAppCharEncoding()
 
 void WStringConversion::LogToStdErr(const std::string& in_message)
 {
-    ORVEX_TRACE(1, "%s", in_message.c_str());
+    Platform::LogToStdErr(in_message);
 }
 
 }}}
