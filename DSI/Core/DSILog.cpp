@@ -18,12 +18,20 @@ using namespace Orvex::Support;
 
 namespace {
 
+#ifdef O_LARGEFILE
+const int LARGE_FILE_FLAG = O_LARGEFILE;
+#else
+const int LARGE_FILE_FLAG = 0;
+#endif
+
 // Opens the path for appending, created with mode 0600 when missing; refuses a symbolic link and
-// anything but a regular file. Null on failure.
+// anything but a regular file (a FIFO cannot stall the open). The stream may grow past 2 GiB on
+// 32-bit builds too. Null on failure.
 std::FILE* OpenForAppending(const std::string& in_path)
 {
     const int fd = open(in_path.c_str(),
-        O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, S_IRUSR | S_IWUSR);
+        O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | LARGE_FILE_FLAG,
+        S_IRUSR | S_IWUSR);
     if (fd < 0)
     {
         return nullptr;

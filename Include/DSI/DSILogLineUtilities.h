@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces that every log line of the data-store loggers is made of, and the write of a line
+// What every log line of the data-store loggers is made of, and the write of a line
 // through a file handler with the standard-error fallback.
 
 #include <cstdarg>

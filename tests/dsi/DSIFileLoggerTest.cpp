@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <thread>
+
 using namespace Orvex::DSI;
 using namespace Orvex::Support;
 using namespace DSILogTest;
@@ -194,4 +198,44 @@ TEST_F(DSIFileLoggerTest, DriverLogNameCarriesUserAndProcess)
 
     DSIDriverLogPrefix::SetDriverLogPrefix(orvex_wstring());
     Platform::UninitializePlatform();
+}
+
+TEST_F(DSIFileLoggerTest, ConcurrentLinesStayWhole)
+{
+    DSIFileLogger logger(PathOf("mt.log"), LOG_INFO, "");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([&logger, t] {
+            for (int i = 0; i < 50; ++i)
+            {
+                logger.LogInfo("N", "C", "F", "thread %d line %02d end", t, i);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    const std::vector<std::string> lines = Lines(ReadAll(m_dir / "mt.log"));
+    ASSERT_EQ(200u, lines.size());
+    const std::string head = "Dec 14 22:19:03.045 INFO  ";
+    std::set<std::pair<int, int>> seen;
+    for (const std::string& line : lines)
+    {
+        ASSERT_EQ(0u, line.rfind(head, 0)) << line;
+        std::size_t at = head.size();
+        while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])))
+        {
+            ++at;
+        }
+        int thread = -1;
+        int index = -1;
+        int consumed = 0;
+        ASSERT_EQ(2, std::sscanf(line.c_str() + at, " N::C::F: thread %d line %d end%n", &thread, &index, &consumed))
+            << line;
+        EXPECT_EQ(line.size() - at, static_cast<std::size_t>(consumed)) << line;
+        seen.insert(std::make_pair(thread, index));
+    }
+    EXPECT_EQ(200u, seen.size());
 }
