@@ -5,9 +5,9 @@
 
 namespace Orvex { namespace Support {
 
-void TDWGuid::ToCharArray(char* out_target, bool in_terminate) const
+void TDWGuid::ToCharArray(char* in_target, bool in_terminate) const
 {
-    ORVEX_ASSERT_THROW(out_target);
+    ORVEX_ASSERT_THROW(in_target);
     // The numbers most significant byte first, whatever the machine's byte order.
     const unsigned char numbers[8] = {
         static_cast<unsigned char>(Data1 >> 24), static_cast<unsigned char>(Data1 >> 16),
@@ -15,7 +15,7 @@ void TDWGuid::ToCharArray(char* out_target, bool in_terminate) const
         static_cast<unsigned char>(Data2 >> 8), static_cast<unsigned char>(Data2),
         static_cast<unsigned char>(Data3 >> 8), static_cast<unsigned char>(Data3)
     };
-    char* out = TypeConverter::ConvertToHexString(numbers, 4, out_target, false);
+    char* out = TypeConverter::ConvertToHexString(numbers, 4, in_target, false);
     *out++ = '-';
     out = TypeConverter::ConvertToHexString(numbers + 4, 2, out, false);
     *out++ = '-';

@@ -18,7 +18,7 @@ public:
     // The 36 characters "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in upper-case hexadecimal, the
     // numbers most significant digit first, Data4 in byte order; a zero byte after them when
     // in_terminate is set. The validity flag is not consulted.
-    void ToCharArray(char* out_target, bool in_terminate) const;
+    void ToCharArray(char* in_target, bool in_terminate) const;
     std::string ToString() const;
 
     std::uint32_t Data1;
