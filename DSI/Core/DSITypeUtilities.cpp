@@ -293,17 +293,20 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
     AutoPtr<IWStreamConverter> converter = StreamConverterFactory().MakeNewWStreamConverter(in_sourceEnc, targetEnc, true);
     converter->SetSource(in_value.data(), ORVEX_NUMBER_CAST(std::int32_t, in_value.size()));
 
-    std::vector<unsigned char> output(static_cast<std::size_t>(toOutput + codeUnit));
+    // Every target below is at most this long; checked before anything is sized by it.
+    const std::int32_t outputLength = ORVEX_NUMBER_CAST(std::int32_t, toOutput + codeUnit);
+    std::vector<unsigned char> output(static_cast<std::size_t>(outputLength));
     std::uint64_t prefix = 0;
     if (in_offset > 0)
     {
-        std::vector<unsigned char> scratch(static_cast<std::size_t>(std::max(MIN_SCRATCH_SIZE, toOutput + codeUnit)));
+        std::vector<unsigned char> scratch(
+            static_cast<std::size_t>(std::max<std::uint64_t>(MIN_SCRATCH_SIZE, static_cast<std::uint64_t>(outputLength))));
         std::uint64_t skipped = 0;
         while ((skipped < in_offset) && converter->HasTargetDataLeft())
         {
             const std::uint64_t toSkip = in_offset - skipped;
             const std::uint64_t targetLength = std::min<std::uint64_t>(scratch.size(), toSkip + codeUnit);
-            converter->SetTarget(scratch.data(), ORVEX_NUMBER_CAST(std::int32_t, targetLength));
+            converter->SetTarget(scratch.data(), static_cast<std::int32_t>(targetLength));
             const std::int32_t skippedNow = converter->Convert(true);
             if (skippedNow > 0)
             {
@@ -337,7 +340,7 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
         }
     }
 
-    converter->SetTarget(output.data() + prefix, ORVEX_NUMBER_CAST(std::int32_t, toOutput + codeUnit - prefix));
+    converter->SetTarget(output.data() + prefix, static_cast<std::int32_t>(outputLength - static_cast<std::int32_t>(prefix)));
     const std::int32_t convertedNow = std::max<std::int32_t>(converter->Convert(true), 0);
     const std::uint32_t cellLength = static_cast<std::uint32_t>(prefix + static_cast<std::uint64_t>(convertedNow));
     CopyIntoOwnedCell(out_data, output.data(), cellLength);
