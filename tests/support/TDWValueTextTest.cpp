@@ -25,7 +25,10 @@ std::vector<unsigned char> RawNumeric(
     std::vector<unsigned char> raw(sizeof(TDWExactNumericType), 0);
     const std::uint16_t count = static_cast<std::uint16_t>((in_count < 0) ? in_words.size() : in_count);
     std::memcpy(raw.data(), &in_exponent, 4);
-    std::memcpy(raw.data() + 4, in_words.data(), 4 * in_words.size());
+    if (!in_words.empty())
+    {
+        std::memcpy(raw.data() + 4, in_words.data(), 4 * in_words.size());
+    }
     std::memcpy(raw.data() + 60, &count, 2);
     raw[64] = static_cast<unsigned char>(in_sign);
     return raw;
@@ -43,7 +46,10 @@ LargeInteger Large(const std::vector<std::uint32_t>& in_words)
 {
     unsigned char raw[sizeof(LargeInteger)] = {};
     const std::uint16_t count = static_cast<std::uint16_t>(in_words.size());
-    std::memcpy(raw, in_words.data(), 4 * in_words.size());
+    if (!in_words.empty())
+    {
+        std::memcpy(raw, in_words.data(), 4 * in_words.size());
+    }
     std::memcpy(raw + 56, &count, 2);
     LargeInteger value;
     std::memcpy(static_cast<void*>(&value), raw, sizeof(raw));
