@@ -15,6 +15,7 @@
 namespace Orvex { namespace Support {
 
 class IODBCStringConverter;
+class IWStreamConverterFactory;
 class IWStringConverter;
 class ODBCStringConverter;
 class OpenSslWrapper;
@@ -71,8 +72,10 @@ public:
     // The encoding of orvex_wstring: UTF-16LE.
     EncodingType GetWStringEncoding() const { return ENC_UTF16_LE; }
 
+    // The pooled wide-string converter that every wide-string conversion uses while the platform
+    // exists, and the factory of stream converters.
     IWStringConverter* GetWStringConverter() const;
-    WideStreamConverterFactory* GetWStreamConverterFactory() const { return m_streamConverterFactory; }
+    IWStreamConverterFactory* GetWStreamConverterFactory() const;
 
     // Created under the platform's mutex on the first call; owned by the platform.
     IODBCStringConverter* GetODBCStringConverter();

@@ -10,14 +10,16 @@
 
 #include <unicode/locid.h>
 
+#include "Support/ODBCStringConverter.h"
 #include "Support/OpenSslWrapperSingleton.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
+#include "Support/WideStreamConverterFactory.h"
+#include "Support/WideStringConverter.h"
 #include "orvextools/sock.h"
 #include "orvextools/tools.h"
 #include "orvextools/trace.h"
 
-#include "PlatformConverters.h"
 
 namespace Orvex { namespace Support {
 
@@ -108,8 +110,8 @@ Platform::Platform(bool in_traceToStdErr, DriverType in_driverType) :
 {
     try
     {
-        m_wideStringConverter = PlatformConverters::CreateWideStringConverter();
-        m_streamConverterFactory = PlatformConverters::CreateStreamConverterFactory(true);
+        m_wideStringConverter = new WideStringConverter();
+        m_streamConverterFactory = new WideStreamConverterFactory(true);
         m_localeName = new orvex_wstring(icu::Locale::getDefault().getName());
         m_openSslWrapper = new OpenSslWrapperSingleton();
     }
@@ -117,8 +119,8 @@ Platform::Platform(bool in_traceToStdErr, DriverType in_driverType) :
     {
         delete m_openSslWrapper;
         delete m_localeName;
-        PlatformConverters::Delete(m_streamConverterFactory);
-        PlatformConverters::Delete(m_wideStringConverter);
+        delete m_streamConverterFactory;
+        delete m_wideStringConverter;
         ORVEX_RETHROW;
     }
     SetLogToStdErr(in_traceToStdErr);
@@ -128,9 +130,9 @@ Platform::Platform(bool in_traceToStdErr, DriverType in_driverType) :
 Platform::~Platform()
 {
     Orvex::sock_exit();
-    PlatformConverters::Delete(m_odbcStringConverter);
-    PlatformConverters::Delete(m_wideStringConverter);
-    PlatformConverters::Delete(m_streamConverterFactory);
+    delete m_odbcStringConverter;
+    delete m_wideStringConverter;
+    delete m_streamConverterFactory;
     delete m_localeName;
     delete m_openSslWrapper;
 }
@@ -148,7 +150,12 @@ std::string Platform::GetProcessLocale() const
 
 IWStringConverter* Platform::GetWStringConverter() const
 {
-    return PlatformConverters::AsInterface(m_wideStringConverter);
+    return m_wideStringConverter;
+}
+
+IWStreamConverterFactory* Platform::GetWStreamConverterFactory() const
+{
+    return m_streamConverterFactory;
 }
 
 IODBCStringConverter* Platform::GetODBCStringConverter()
@@ -156,9 +163,9 @@ IODBCStringConverter* Platform::GetODBCStringConverter()
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!m_odbcStringConverter)
     {
-        m_odbcStringConverter = PlatformConverters::CreateODBCStringConverter();
+        m_odbcStringConverter = new ODBCStringConverter(*m_wideStringConverter);
     }
-    return PlatformConverters::AsInterface(m_odbcStringConverter);
+    return m_odbcStringConverter;
 }
 
 orvex_wstring Platform::GetInitialValue() const

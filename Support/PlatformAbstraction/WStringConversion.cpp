@@ -15,6 +15,7 @@
 #include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
 #include "Support/ICUUtils.h"
+#include "Support/IWStringConverter.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexSettingReader.h"
 #include "Support/OrvexThrow.h"
@@ -101,11 +102,43 @@ Container Extract(const icu::UnicodeString& in_source, EncodingType in_encoding)
     return result;
 }
 
+// The platform's converter, while the platform object exists.
+IWStringConverter* PlatformConverter()
+{
+    Platform* const platform = Platform::s_platform;
+    return platform ? platform->GetWStringConverter() : nullptr;
+}
+
+// Encodes a non-empty string through the platform's converter.
+template <class Container>
+Container ExtractWithPlatform(IWStringConverter& in_converter, const orvex_wstring& in_source, EncodingType in_encoding)
+{
+    typedef typename Container::value_type Unit;
+    const std::int32_t byteLength = in_converter.GetUpperBoundLengthAsEncoding(in_source, in_encoding);
+    ORVEX_ASSERT_THROW(byteLength);
+    if (sizeof(Unit) == sizeof(wchar_t))
+    {
+        ORVEX_ASSERT_THROW(byteLength % sizeof(wchar_t) == 0);
+    }
+    Container result(static_cast<std::size_t>(byteLength) / sizeof(Unit), Unit());
+    bool isTruncated = false;
+    const std::uint32_t written =
+        in_converter.ConvertFromWString(in_source, &result[0], byteLength, in_encoding, isTruncated);
+    ORVEX_ASSERT_THROW(!isTruncated);
+    result.resize(written / sizeof(Unit));
+    return result;
+}
+
 }
 
 void WStringConversion::ConvertToWString(
     const void* in_data, int in_length, EncodingType in_encoding, orvex_wstring& io_string)
 {
+    if (IWStringConverter* converter = PlatformConverter())
+    {
+        converter->ConvertToWString(in_data, in_length, in_encoding, io_string);
+        return;
+    }
     if (ORVEX_NTS == in_length)
     {
         in_length = EncodingInfo::GetNullTerminatedStringLength(in_data, in_encoding);
@@ -131,11 +164,19 @@ void WStringConversion::ConvertToWString(
 
 std::string WStringConversion::ConvertToNarrow(const orvex_wstring& in_string, EncodingType in_encoding)
 {
+    if (IWStringConverter* converter = PlatformConverter())
+    {
+        return ExtractWithPlatform<std::string>(*converter, in_string, in_encoding);
+    }
     return Extract<std::string>(*in_string.GetImpl(), in_encoding);
 }
 
 std::wstring WStringConversion::ConvertToPlatformWide(const orvex_wstring& in_string)
 {
+    if (IWStringConverter* converter = PlatformConverter())
+    {
+        return ExtractWithPlatform<std::wstring>(*converter, in_string, ENC_UTF32_LE);
+    }
     return Extract<std::wstring>(*in_string.GetImpl(), ENC_UTF32_LE);
 }
 

@@ -1,4 +1,7 @@
 #include "Support/DirectoryUtil.h"
+#include "Support/IODBCStringConverter.h"
+#include "Support/IWStreamConverterFactory.h"
+#include "Support/WideStringConverter.h"
 #include "Support/OpenSslWrapper.h"
 #include "Support/Platform.h"
 
@@ -91,6 +94,33 @@ TEST(PlatformLifecycleDeathTest, UnmatchedUninitializeAborts)
 {
     ASSERT_EQ(nullptr, Platform::s_platform);
     EXPECT_DEATH(Platform::UninitializePlatform(), "Assertion Failed: s_initCount");
+}
+
+TEST(PlatformConverters, WideStringsConvertThroughThePlatformWhileItExists)
+{
+    const char bigEndian[] = { 0, 'h', 0, 'i' };
+    {
+        PlatformScope platform;
+        WideStringConverter* converter = dynamic_cast<WideStringConverter*>(platform->GetWStringConverter());
+        ASSERT_NE(nullptr, converter);
+        EXPECT_NE(nullptr, platform->GetWStreamConverterFactory());
+        IODBCStringConverter* odbc = platform->GetODBCStringConverter();
+        ASSERT_NE(nullptr, odbc);
+        EXPECT_EQ(odbc, platform->GetODBCStringConverter());
+
+        // Encodings without a fast route leave an idle converter in the platform's pools.
+        const orvex_wstring text(bigEndian, 4, ENC_UTF16_BE);
+        EXPECT_EQ(1u, converter->GetPooledConverterCount(ENC_UTF16_BE));
+        EXPECT_EQ(L"hi", text.GetAsPlatformWString());
+        EXPECT_EQ(1u, converter->GetPooledConverterCount(ENC_UTF32_LE));
+        EXPECT_EQ("hi", text.GetAsAnsiString(ENC_ISO_8859_2));
+        EXPECT_EQ(1u, converter->GetPooledConverterCount(ENC_ISO_8859_2));
+        EXPECT_EQ("hi", text.GetAsUTF8());
+    }
+    // Without the platform the conversion library is used directly again.
+    const orvex_wstring text(bigEndian, 4, ENC_UTF16_BE);
+    EXPECT_EQ("hi", text.GetAsAnsiString(ENC_ISO_8859_2));
+    EXPECT_EQ(L"hi", text.GetAsPlatformWString());
 }
 
 TEST(PlatformDriverType, BitsAndServerRules)
