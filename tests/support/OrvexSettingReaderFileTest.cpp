@@ -1,6 +1,7 @@
 // The setting reader's configuration file: names, lookup order, merging, faults and secrets.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,11 @@ struct Names
     const char* m_file;
     const char* m_variable;
 };
+
+void PrintTo(const Names& in_names, std::ostream* out_stream)
+{
+    *out_stream << in_names.m_file << " / " << in_names.m_variable;
+}
 
 // The start-up defaults, and the product's names that replace them before the first read.
 const Names s_startupNames = { "orvex.ini", "ORVEXINI" };
@@ -218,12 +224,21 @@ TEST_P(SettingsFileTest, SecretValuesNeverReachTheTrace)
     WriteAll(m_driverDir / File(),
         "[Driver]\nPWD=hunter2\nProxyPassword='pass phrase'\nAccessToken = tok-123\nClientSecret=cs-456\n"
         "PrivateKey=pk-789\nLogLevel=4\nSecretToo='half-open\n");
+    WriteAll(m_otherDir / "late.ini", "[Driver]\nApiKey=s\xC3\xA9same\n");
     TraceCapture trace;
     EXPECT_EQ("4", R::GetLogLevel());
     EXPECT_EQ("hunter2", R::ReadSetting("pwd"));
     EXPECT_EQ("pass phrase", R::ReadSetting("ProxyPassword"));
+    // Also when the value cannot be decoded yet.
+    Impl::ResetAppCharEncodingMarker();
+    R::Finalize();
+    Name(GetParam());
+    {
+        ScopedEnv variable(Variable(), (m_otherDir / "late.ini").c_str());
+        EXPECT_EQ("", R::ReadSetting("ApiKey"));
+    }
     const std::string text = trace.Text();
-    for (const char* secret : { "hunter2", "pass phrase", "tok-123", "cs-456", "pk-789", "half-open" })
+    for (const char* secret : { "hunter2", "pass phrase", "tok-123", "cs-456", "pk-789", "half-open", "same" })
     {
         EXPECT_EQ(std::string::npos, text.find(secret)) << secret;
     }
