@@ -243,9 +243,10 @@ orvex_wstring DSIDriver::GetDriverLocation()
 void DSIDriver::SetProperty(DSIDriverPropertyKey in_key, AttributeData* in_value)
 {
     AutoPtr<AttributeData> value(in_value);
+    ORVEX_ASSERT_THROW(value);
     if (DSI_DRIVER_LOG_QUERY_AT_PREPARE == in_key)
     {
-        const std::int32_t level = value ? PropertyValueReader::ReadInt32(*value) : -1;
+        const std::int32_t level = PropertyValueReader::ReadInt32(*value);
         if (static_cast<std::uint32_t>(level) > static_cast<std::uint32_t>(MAX_LOG_QUERY_AT_PREPARE))
         {
             ORVEX_THROW_ASSERTION("Invalid value for DSI_DRIVER_LOG_QUERY_AT_PREPARE: %d", level);

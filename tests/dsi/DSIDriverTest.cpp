@@ -6,6 +6,7 @@
 #include "DSI/DSIDriverLogPrefix.h"
 #include "Support/DMCharacteristicsSingleton.h"
 #include "Support/DirectoryUtil.h"
+#include "Support/ICredentialFactory.h"
 #include "Support/ILogger.h"
 
 #include <sys/stat.h>
@@ -283,4 +284,16 @@ TEST_F(DSIDriverTest, BaseLogIsDriverLogBehindTheUserAndProcessPrefix)
         EXPECT_NE(std::string::npos, content.find("Orvex::DSI::DSIDriverTest::BaseLog: one line")) << content;
         DSIDriver::SetDriverLogPrefix(orvex_wstring(""));
     }
+}
+
+TEST_F(DSIDriverTest, CredentialFactoryNeedsTheSecurityObject)
+{
+    {
+        DriverOverSettings driver(m_configuration, {});
+        EXPECT_TRUE(EndsWith(CatchAssertion([&] { driver->CreateCredentialFactory(); }), ": s_instance"));
+    }
+    StartedDataStore started;
+    // This build has no Kerberos binding.
+    const RaisedError error = CatchError([&] { started.Driver().CreateCredentialFactory(); });
+    EXPECT_EQ("InvalidOperation", error.m_key);
 }
