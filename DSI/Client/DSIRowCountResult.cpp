@@ -7,53 +7,56 @@ namespace DSI {
 
 namespace {
 
-const char ROW_COUNT_REFUSAL[] = "CannotPerformCursorOrDataRetrievalOperationOnRowCountResult";
+[[noreturn]] void RefuseOnRowCount()
+{
+    ErrorSites::Raise("CannotPerformCursorOrDataRetrievalOperationOnRowCountResult");
+}
 
 } // namespace
 
 std::uint32_t DSIRowCountResult::BulkFetch(std::uint32_t, const std::vector<IBulkProcessor*>&)
 {
-    ErrorSites::ThrowDSIException("FuncNotSupported");
+    ErrorSites::Raise("FuncNotSupported");
 }
 
 void DSIRowCountResult::CloseCursor()
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 void DSIRowCountResult::SetDataNeeded(std::uint16_t, bool)
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 bool DSIRowCountResult::GetDataNeeded(std::uint16_t)
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 bool DSIRowCountResult::RetrieveData(std::uint16_t, Support::SqlData*, std::int32_t, std::int32_t)
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 void DSIRowCountResult::SetCursorType(DSICursorType)
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 void DSIRowCountResult::SetFetchRowsetSize(std::uint32_t)
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 bool DSIRowCountResult::Move(DSIDirection, std::int32_t)
 {
-    ErrorSites::ThrowDSIException(ROW_COUNT_REFUSAL);
+    RefuseOnRowCount();
 }
 
 void DSIRowCountResult::MarkCell(std::uint16_t)
 {
-    ErrorSites::ThrowDSIException("CellmarkingNotSupported");
+    ErrorSites::Raise("CellmarkingNotSupported");
 }
 
 DSIResultType DSIRowCountResult::GetResultType()

@@ -29,7 +29,7 @@ bool DSISimpleResultSet::Move(DSIDirection in_direction, std::int32_t)
 {
     if (DSI_DIR_NEXT != in_direction)
     {
-        ErrorSites::ThrowDSIException(
+        ErrorSites::Raise(
             "ResultSetTraverseDirNotSupported",
             {NumberConverter::ConvertInt32ToWString(static_cast<std::int32_t>(in_direction))});
     }
@@ -52,7 +52,7 @@ std::uint32_t DSISimpleResultSet::BulkFetch(
 
 std::uint32_t DSISimpleResultSet::DoBulkFetch(std::uint32_t, const std::vector<IBulkProcessor*>&)
 {
-    ErrorSites::ThrowDSIException("FuncNotSupported");
+    ErrorSites::Raise("FuncNotSupported");
 }
 
 void DSISimpleResultSet::CloseCursor()
@@ -65,7 +65,7 @@ void DSISimpleResultSet::SetCursorType(DSICursorType in_cursorType)
 {
     if (DSI_FORWARD_ONLY != in_cursorType)
     {
-        ErrorSites::ThrowDSIException(
+        ErrorSites::Raise(
             "CursorTypeNotSupported",
             {NumberConverter::ConvertInt32ToWString(static_cast<std::int32_t>(in_cursorType))});
     }
@@ -85,7 +85,7 @@ DSIResultType DSISimpleResultSet::GetResultType()
 
 void DSISimpleResultSet::MarkCell(std::uint16_t)
 {
-    ErrorSites::ThrowDSIException("CellmarkingNotSupported");
+    ErrorSites::Raise("CellmarkingNotSupported");
 }
 
 void DSISimpleResultSet::SetDataNeeded(std::uint16_t in_column, bool in_needed)

@@ -504,7 +504,7 @@ BatchResult::Type ExecuteStatementForBatch(
 
         if (0 != executor->GetNumParams())
         {
-            ErrorSites::ThrowDSIException("ExecuteBatchParameters");
+            ErrorSites::Raise("ExecuteBatchParameters");
         }
 
         EmptyParamSetIter inputIter;
@@ -539,11 +539,11 @@ BatchResult::Type ExecuteStatementForBatch(
         IResult* first = results->Next(in_listener, outputIter, statusSet);
         if (nullptr == first)
         {
-            ErrorSites::ThrowDSIException("ExecuteBatchNoResults");
+            ErrorSites::Raise("ExecuteBatchNoResults");
         }
         if (ROW_COUNT != first->GetResultType())
         {
-            ErrorSites::ThrowDSIException("ExecuteBatchResultSet");
+            ErrorSites::Raise("ExecuteBatchResultSet");
         }
 
         BatchResult::Type outcome = BatchResult::ERRORS;
@@ -554,14 +554,14 @@ BatchResult::Type ExecuteStatementForBatch(
 
         if (nullptr != results->Next(in_listener, outputIter, statusSet))
         {
-            ErrorSites::ThrowDSIException("ExecuteBatchMultipleResults");
+            ErrorSites::Raise("ExecuteBatchMultipleResults");
         }
 
         const DSIParamSetStatus status = statusSet.GetStatus(1);
         ORVEX_TRACE(2, "%d", static_cast<int>(status));
         if ((DSI_PARAMSET_ERROR == status) && !HasInterceptedErrors(in_listener))
         {
-            ErrorSites::ThrowDSIException("ExecuteBatchUnknownError");
+            ErrorSites::Raise("ExecuteBatchUnknownError");
         }
         return outcome;
     }

@@ -45,7 +45,7 @@ void ThrowInvalidArgument()
     ORVEX_THROW(InvalidArgumentException(SupportError(OV_ERR_INVALID_ARG)));
 }
 
-void ThrowDSIException(const char* in_key, const std::vector<orvex_wstring>& in_params)
+void Raise(const char* in_key, const std::vector<orvex_wstring>& in_params)
 {
     ORVEX_THROW(DSIException(DIAG_GENERAL_ERROR, orvex_wstring(in_key), in_params));
 }

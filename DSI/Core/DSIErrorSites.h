@@ -21,8 +21,8 @@ Support::orvex_wstring SourceFileName(const char* in_file);
 // InvalidArgumentException (OV_ERR_INVALID_ARG) without parameters.
 [[noreturn]] void ThrowInvalidArgument();
 
-// DSIException (HY000, component DSI) with the key and parameters.
-[[noreturn]] void ThrowDSIException(const char* in_key, const std::vector<Support::orvex_wstring>& in_params = {});
+// DSIException (HY000, component DSI) with the key and parameters; the key is the first argument.
+[[noreturn]] void Raise(const char* in_key, const std::vector<Support::orvex_wstring>& in_params = {});
 
 } // namespace ErrorSites
 } // namespace DSI
