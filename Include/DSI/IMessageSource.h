@@ -10,9 +10,13 @@
 namespace Orvex {
 namespace DSI {
 
+// The native error code of every text that the message source makes up itself because the
+// message could not be found or read, and of preformatted data-store errors.
+const std::int32_t DSI_INVALID_ERRORCODE = -1;
+
 // Turns a message key of a component into text for a locale. Shared and reference-counted.
-// LoadMessage never throws: on failure the text holds an error message naming the key and the
-// component, and the native code is -1.
+// A message that cannot be found or read comes back as a failure text naming the key and the
+// component, with the native code -1; only a failure to build even that text is thrown.
 class IMessageSource : public Support::ThreadSafeSharedObject
 {
 public:

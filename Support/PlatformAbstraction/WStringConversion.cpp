@@ -17,6 +17,7 @@
 #include "Support/ICUUtils.h"
 #include "Support/IWStringConverter.h"
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexSettingReader.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Platform.h"
 #include "Support/StartupInitException.h"
@@ -181,41 +182,7 @@ std::wstring WStringConversion::ConvertToPlatformWide(const orvex_wstring& in_st
 
 EncodingType WStringConversion::ReadAppCharEncoding()
 {
-    static const char* const s_variable = "ORVEX_APP_ANSI_ENCODING";
-    const char* value = std::getenv(s_variable);
-    if (!value)
-    {
-        return ENC_INVALID;
-    }
-    if ('\0' == *value)
-    {
-        LogToStdErr(std::string("OrvexSettingReader::GetAppCharEncoding(): Value of '") + s_variable +
-                    "' environment variable is empty! Use default");
-        return ENC_INVALID;
-    }
-    const std::string name(value);
-    static const struct { const char* m_name; EncodingType m_encoding; } s_unicode[] = {
-        { "UTF-8", ENC_UTF8 }, { "UTF-16", ENC_UTF16_LE }, { "UTF-32", ENC_UTF32_LE } };
-    for (const auto& entry : s_unicode)
-    {
-        if (0 == strcasecmp(entry.m_name, name.c_str()))
-        {
-            return entry.m_encoding;
-        }
-    }
-    EncodingType encoding = ENC_INVALID;
-    try
-    {
-        encoding = ICUUtils::GetEncodingEnum(name);
-    }
-    catch (...)
-    {
-        const std::string message = "OrvexSettingReader::GetAppCharEncoding(): \"" + name + "\" is not a legal encoding.";
-        LogToStdErr(message);
-        ORVEX_THROW(StartupInitException(LocalizableDiagnostic(orvex_wstring(message), 0)));
-    }
-    LogToStdErr(std::string("OrvexSettingReader::GetAppCharEncoding(): ") + ICUUtils::s_encodings[encoding]);
-    return encoding;
+    return OrvexSettingReader::GetAppCharEncoding();
 }
 
 void WStringConversion::LogToStdErr(const std::string& in_message)

@@ -1,0 +1,575 @@
+// Every message key that the library raises has a text in the message file of its component, and
+// the message files are consistent.
+//
+// The scanning rule, applied to every .h/.cpp/.c under Include/, Support/, DSI/, ODBC/,
+// DriverSupport/ and Source/ with comments removed:
+//   1. A raise site is a call of
+//      - ORVEX_THROW, unless what it throws is a std:: type;
+//      - a constructor of an exception class (a class of the scanned tree whose name ends in
+//        "Exception");
+//      - LocalizableDiagnostic, LocalizableDiagnosticBuilder or QEL_LOCALIZABLE_DIAG<n>;
+//      - a raise helper of KEY_HELPERS below; such a helper names the argument that holds the key.
+//   2. The key is the first string literal of the call (the helper's key argument) that is a single
+//      word: letters, digits and '_' only. Calls without such a literal are not raise sites, nor
+//      are calls that take a SupportError (their key comes from the table, rule 4).
+//   3. The component is the first of ODBC_ERROR, DSI_ERROR, SUPPORT_ERROR or DS_ERROR named in the
+//      call; else 3 for the product exceptions (ProductException, NumberConversion...Exception,
+//      StartupInitException); else the component of the file's layer (Support 3, DSI 2, ODBC 1,
+//      DriverSupport 110, Source 100; Include/<layer>/ as its layer).
+//   4. Every key of the support-error table (SupportErrorType.h) is a key of component 3.
+// A new raise helper that takes the key as an argument goes into KEY_HELPERS. Keys that are whole
+// sentences are outside the rule; the files carry them by hand.
+
+#include "MessageTestSupport.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+using namespace MessageTest;
+
+namespace {
+
+struct KeyHelper
+{
+    const char* m_name;
+    std::size_t m_keyArgument;  // zero-based
+};
+
+const KeyHelper KEY_HELPERS[] = {
+    { "Raise", 0 },
+    { "ThrowGeneralError", 0 },
+    { "BINARYFILE_REPORT", 2 },
+    { "RWCHECK_REPORT", 0 },
+};
+
+const std::pair<const char*, int> COMPONENT_CONSTANTS[] = {
+    { "ODBC_ERROR", 1 },
+    { "DSI_ERROR", 2 },
+    { "SUPPORT_ERROR", 3 },
+    { "DS_ERROR", 110 },
+};
+
+const std::pair<const char*, int> LAYERS[] = {
+    { "Support", 3 },
+    { "DSI", 2 },
+    { "ODBC", 1 },
+    { "DriverSupport", 110 },
+    { "Source", 100 },
+};
+
+// The message file of each component.
+const std::map<int, std::string> COMPONENT_FILES = {
+    { 1, "ODBCMessages" },
+    { 2, "ODBCMessages" },
+    { 3, "ODBCMessages" },
+    { 100, "OrvexCorvantaODBCMessages" },
+    { 110, "DSMessages" },
+};
+
+struct RaisedKey
+{
+    std::string m_key;
+    int m_componentId;
+    std::string m_where;
+};
+
+// The text with comments blanked out; literals stay as they are.
+std::string StripComments(const std::string& in_source)
+{
+    std::string out;
+    out.reserve(in_source.size());
+    std::size_t i = 0;
+    const std::size_t n = in_source.size();
+    while (i < n)
+    {
+        const char c = in_source[i];
+        if (('/' == c) && (i + 1 < n) && ('/' == in_source[i + 1]))
+        {
+            while ((i < n) && ('\n' != in_source[i]))
+            {
+                ++i;
+            }
+        }
+        else if (('/' == c) && (i + 1 < n) && ('*' == in_source[i + 1]))
+        {
+            const std::size_t close = in_source.find("*/", i + 2);
+            for (std::size_t j = i; j < std::min(n, close + 2); ++j)
+            {
+                out += ('\n' == in_source[j]) ? '\n' : ' ';
+            }
+            i = (std::string::npos == close) ? n : close + 2;
+        }
+        else if (('"' == c) || (('\'' == c) && !(i && std::isdigit(static_cast<unsigned char>(in_source[i - 1])))))
+        {
+            std::size_t j = i + 1;
+            while ((j < n) && (c != in_source[j]))
+            {
+                j += ('\\' == in_source[j]) ? 2 : 1;
+            }
+            out.append(in_source, i, j + 1 - i);
+            i = j + 1;
+        }
+        else
+        {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Index just after the literal that starts at in_at (a quote).
+std::size_t SkipLiteral(const std::string& in_text, std::size_t in_at)
+{
+    const char quote = in_text[in_at];
+    std::size_t j = in_at + 1;
+    while ((j < in_text.size()) && (quote != in_text[j]))
+    {
+        j += ('\\' == in_text[j]) ? 2 : 1;
+    }
+    return j + 1;
+}
+
+bool IsLiteralQuote(const std::string& in_text, std::size_t in_at)
+{
+    return ('"' == in_text[in_at]) ||
+        (('\'' == in_text[in_at]) && !(in_at && std::isdigit(static_cast<unsigned char>(in_text[in_at - 1]))));
+}
+
+// The arguments of the call whose "(" is at in_open, split at its top-level commas.
+std::vector<std::string> Arguments(const std::string& in_text, std::size_t in_open)
+{
+    std::vector<std::string> arguments(1);
+    int depth = 0;
+    for (std::size_t i = in_open; i < in_text.size();)
+    {
+        const char c = in_text[i];
+        if (IsLiteralQuote(in_text, i))
+        {
+            const std::size_t end = SkipLiteral(in_text, i);
+            arguments.back().append(in_text, i, end - i);
+            i = end;
+            continue;
+        }
+        if (('(' == c) || ('{' == c) || ('[' == c))
+        {
+            if (depth++ == 0)
+            {
+                ++i;
+                continue;
+            }
+        }
+        else if ((')' == c) || ('}' == c) || (']' == c))
+        {
+            if (--depth == 0)
+            {
+                return arguments;
+            }
+        }
+        else if ((',' == c) && (1 == depth))
+        {
+            arguments.emplace_back();
+            ++i;
+            continue;
+        }
+        arguments.back() += c;
+        ++i;
+    }
+    return arguments;
+}
+
+// The first literal of the text that is a single word, or "".
+std::string FirstWordLiteral(const std::string& in_text)
+{
+    static const std::regex word("^[A-Za-z][A-Za-z0-9_]*$");
+    for (std::size_t i = 0; i < in_text.size(); ++i)
+    {
+        if ('"' != in_text[i])
+        {
+            continue;
+        }
+        const std::size_t end = SkipLiteral(in_text, i);
+        const std::string value = in_text.substr(i + 1, end - i - 2);
+        if (std::regex_match(value, word))
+        {
+            return value;
+        }
+        i = end - 1;
+    }
+    return std::string();
+}
+
+// The names of the exception classes that the text declares.
+void CollectExceptionClasses(const std::string& in_source, std::set<std::string>& io_classes)
+{
+    static const std::regex declaration("\\bclass\\s+(\\w+Exception)\\b");
+    for (std::sregex_iterator it(in_source.begin(), in_source.end(), declaration), end; it != end; ++it)
+    {
+        io_classes.insert((*it)[1]);
+    }
+}
+
+// The raise sites of one source text (rules 1 to 3).
+std::vector<RaisedKey> ScanSource(
+    const std::string& in_source,
+    const std::set<std::string>& in_exceptionClasses,
+    int in_layerComponent,
+    const std::string& in_where)
+{
+    static const std::regex call("([A-Za-z_][A-Za-z0-9_]*)\\s*\\(");
+    static const std::regex product("\\b(ProductException|NumberConversion\\w*Exception|StartupInitException)\\b");
+    const std::string text = StripComments(in_source);
+    std::vector<RaisedKey> found;
+    std::set<std::pair<std::string, int>> seen;
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+    {
+        const std::string name = (*it)[1];
+        const std::size_t open = static_cast<std::size_t>(it->position(0) + it->length(0) - 1);
+        const std::vector<std::string> arguments = Arguments(text, open);
+        std::string whole;
+        for (const std::string& argument : arguments)
+        {
+            whole += argument + ",";
+        }
+
+        std::string key;
+        const KeyHelper* helper = nullptr;
+        for (const KeyHelper& candidate : KEY_HELPERS)
+        {
+            if (name == candidate.m_name)
+            {
+                helper = &candidate;
+            }
+        }
+        const bool isConstructor = 0 != in_exceptionClasses.count(name);
+        const std::size_t thrown = whole.find_first_not_of(" \t\n");
+        const bool throwsStandardType = (std::string::npos != thrown) && (0 == whole.compare(thrown, 5, "std::"));
+        if (helper)
+        {
+            if (helper->m_keyArgument < arguments.size())
+            {
+                key = FirstWordLiteral(arguments[helper->m_keyArgument]);
+            }
+        }
+        else if ((("ORVEX_THROW" == name) && !throwsStandardType) || isConstructor ||
+            ("LocalizableDiagnostic" == name) || ("LocalizableDiagnosticBuilder" == name) ||
+            (0 == name.find("QEL_LOCALIZABLE_DIAG")))
+        {
+            key = FirstWordLiteral(whole);
+        }
+        if (key.empty() || (std::string::npos != whole.find("SupportError(")))
+        {
+            continue;
+        }
+        static const std::regex constants("\\b(ODBC_ERROR|DSI_ERROR|SUPPORT_ERROR|DS_ERROR)\\b");
+        int component = 0;
+        std::smatch match;
+        if (std::regex_search(whole, match, constants))
+        {
+            for (const std::pair<const char*, int>& constant : COMPONENT_CONSTANTS)
+            {
+                if (match[1] == constant.first)
+                {
+                    component = constant.second;
+                }
+            }
+        }
+        if (!component)
+        {
+            component = std::regex_search(whole, product) || std::regex_search(name, product) ? 3 : in_layerComponent;
+        }
+        if (!seen.insert({ key, component }).second)
+        {
+            continue;
+        }
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + open, '\n'));
+        found.push_back(RaisedKey{ key, component, in_where + ":" + std::to_string(line) });
+    }
+    return found;
+}
+
+std::string ReadFile(const std::filesystem::path& in_path)
+{
+    std::ifstream in(in_path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The source files of the scanned layers, with the component of their layer.
+std::vector<std::pair<std::filesystem::path, int>> SourceFiles()
+{
+    const std::filesystem::path root(ORVEX_SOURCE_DIR);
+    std::vector<std::pair<std::filesystem::path, int>> files;
+    for (const std::pair<const char*, int>& layer : LAYERS)
+    {
+        for (const std::filesystem::path& folder : { root / layer.first, root / "Include" / layer.first })
+        {
+            if (!std::filesystem::is_directory(folder))
+            {
+                continue;
+            }
+            for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder))
+            {
+                const std::string extension = entry.path().extension().string();
+                if (!entry.is_regular_file() || ((".h" != extension) && (".cpp" != extension) && (".c" != extension)))
+                {
+                    continue;
+                }
+                files.emplace_back(entry.path(), layer.second);
+            }
+        }
+    }
+    return files;
+}
+
+std::vector<RaisedKey> ScanTree()
+{
+    const std::filesystem::path root(ORVEX_SOURCE_DIR);
+    const std::vector<std::pair<std::filesystem::path, int>> files = SourceFiles();
+    std::set<std::string> classes;
+    for (const std::pair<std::filesystem::path, int>& file : files)
+    {
+        CollectExceptionClasses(StripComments(ReadFile(file.first)), classes);
+    }
+    std::vector<RaisedKey> found;
+    for (const std::pair<std::filesystem::path, int>& file : files)
+    {
+        const std::vector<RaisedKey> keys = ScanSource(ReadFile(file.first), classes, file.second,
+            std::filesystem::relative(file.first, root).string());
+        found.insert(found.end(), keys.begin(), keys.end());
+    }
+    // Rule 4.
+    static const std::regex row("X\\(\\s*(\\d+)\\s*,\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
+    const std::string table = ReadFile(root / "Include/Support/SupportErrorType.h");
+    for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it)
+    {
+        found.push_back(RaisedKey{ (*it)[2], 3, "SupportErrorType.h code " + std::string((*it)[1]) });
+    }
+    return found;
+}
+
+// One Error of a message file.
+struct FileMessage
+{
+    std::string m_file;
+    int m_componentId;
+    std::string m_component;
+    std::string m_key;
+    int m_nativeErrorCode;
+    int m_params;
+    std::string m_text;
+};
+
+// Reads a message file of the project (which is well-formed) with expat.
+class FileReader
+{
+public:
+    explicit FileReader(const std::string& in_file) : m_file(in_file) {}
+
+    std::vector<FileMessage> Read(const std::string& in_content)
+    {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &Start, &End);
+        XML_SetCharacterDataHandler(parser, &Data);
+        const bool parsed = XML_STATUS_OK == XML_Parse(parser, in_content.data(), static_cast<int>(in_content.size()), 1);
+        EXPECT_TRUE(parsed) << m_file << ": " << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
+                            << XML_GetCurrentLineNumber(parser);
+        XML_ParserFree(parser);
+        return m_messages;
+    }
+
+private:
+    static const char* Attribute(const XML_Char** in_attributes, const char* in_name)
+    {
+        for (; in_attributes && in_attributes[0]; in_attributes += 2)
+        {
+            if (0 == std::strcmp(in_attributes[0], in_name))
+            {
+                return in_attributes[1];
+            }
+        }
+        return nullptr;
+    }
+
+    static void XMLCALL Start(void* in_self, const XML_Char* in_name, const XML_Char** in_attributes)
+    {
+        FileReader& self = *static_cast<FileReader*>(in_self);
+        if (0 == std::strcmp(in_name, "Package"))
+        {
+            self.m_packageId = std::atoi(Attribute(in_attributes, "ID"));
+            self.m_component = Attribute(in_attributes, "DefaultComponent");
+        }
+        else if (0 == std::strcmp(in_name, "Error"))
+        {
+            const char* params = Attribute(in_attributes, "Params");
+            const char* component = Attribute(in_attributes, "Component");
+            self.m_messages.push_back(FileMessage{ self.m_file, self.m_packageId,
+                component ? component : self.m_component, Attribute(in_attributes, "Key"),
+                std::atoi(Attribute(in_attributes, "NativeErrorCode")), params ? std::atoi(params) : 0, "" });
+            self.m_inError = true;
+        }
+    }
+
+    static void XMLCALL End(void* in_self, const XML_Char*)
+    {
+        static_cast<FileReader*>(in_self)->m_inError = false;
+    }
+
+    static void XMLCALL Data(void* in_self, const XML_Char* in_data, int in_length)
+    {
+        FileReader& self = *static_cast<FileReader*>(in_self);
+        if (self.m_inError)
+        {
+            self.m_messages.back().m_text.append(in_data, static_cast<std::size_t>(in_length));
+        }
+    }
+
+    std::string m_file;
+    int m_packageId = 0;
+    std::string m_component;
+    bool m_inError = false;
+    std::vector<FileMessage> m_messages;
+};
+
+std::string MessagesFolder()
+{
+    return std::string(ORVEX_SOURCE_DIR) + "/Messages/";
+}
+
+std::vector<FileMessage> ReadProjectFiles()
+{
+    std::vector<FileMessage> messages;
+    for (const std::string& file : std::set<std::string>{ "ODBCMessages", "OrvexCorvantaODBCMessages", "DSMessages" })
+    {
+        const std::vector<FileMessage> read = FileReader(file).Read(ReadFile(MessagesFolder() + "en-US/" + file + ".xml"));
+        messages.insert(messages.end(), read.begin(), read.end());
+    }
+    return messages;
+}
+
+// The raised keys without a text in their component's file, one line each.
+std::vector<std::string> MissingTexts(const std::vector<RaisedKey>& in_raised, const std::vector<FileMessage>& in_messages)
+{
+    std::set<std::pair<std::string, std::pair<int, std::string>>> present;
+    for (const FileMessage& message : in_messages)
+    {
+        present.insert({ message.m_file, { message.m_componentId, message.m_key } });
+    }
+    std::vector<std::string> missing;
+    std::set<std::pair<std::string, int>> reported;
+    for (const RaisedKey& raised : in_raised)
+    {
+        const std::map<int, std::string>::const_iterator file = COMPONENT_FILES.find(raised.m_componentId);
+        if (((COMPONENT_FILES.end() == file) || !present.count({ file->second, { raised.m_componentId, raised.m_key } })) &&
+            reported.insert({ raised.m_key, raised.m_componentId }).second)
+        {
+            missing.push_back(raised.m_key + " (component " + std::to_string(raised.m_componentId) + ", " +
+                raised.m_where + ")");
+        }
+    }
+    return missing;
+}
+
+bool Raised(const std::vector<RaisedKey>& in_raised, const std::string& in_key, int in_componentId)
+{
+    for (const RaisedKey& raised : in_raised)
+    {
+        if ((raised.m_key == in_key) && (raised.m_componentId == in_componentId))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(MessageKeys, EveryRaisedKeyHasATextInItsComponentsFile)
+{
+    const std::vector<RaisedKey> raised = ScanTree();
+    const std::vector<std::string> missing = MissingTexts(raised, ReadProjectFiles());
+    std::string list;
+    for (const std::string& line : missing)
+    {
+        list += "\n  " + line;
+    }
+    EXPECT_TRUE(missing.empty()) << "keys without a text:" << list;
+
+    // The scan sees the forms in use: direct constructors, builders, helpers and the table.
+    EXPECT_TRUE(Raised(raised, "CannotPostTaskToInactiveThreadPool", 3));
+    EXPECT_TRUE(Raised(raised, "InvalidStrOrBuffLen", 1));
+    EXPECT_TRUE(Raised(raised, "BinaryFileRWError", 3));
+    EXPECT_TRUE(Raised(raised, "StrToNumConvFailedUnsigned", 3));
+    EXPECT_TRUE(Raised(raised, "DuplicateComponentErr", 2));
+    EXPECT_TRUE(Raised(raised, "InvalidConnStr", 3));
+    EXPECT_FALSE(Raised(raised, "ReOpen", 3));
+}
+
+TEST(MessageKeys, ScanFindsANewKeyWithoutText)
+{
+    const std::vector<RaisedKey> raised = ScanSource(
+        "// ORVEX_THROW(ProductException(L\"InComment\"));\n"
+        "void F() { ORVEX_THROW(ProductException(L\"BrandNewKey\", { Narrow(\"Detail\") })); }\n"
+        "void G() { BINARYFILE_REPORT(mode, \"Read\", \"OtherNewKey\", (Params{}), \"text\"); }\n"
+        "void H() { throw ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, orvex_wstring(\"GenErr\")); }\n"
+        "void I() { TraceCurrentException(\"Helper\"); ORVEX_THROW(SupportException(SupportError(1), { L\"p\" })); }\n",
+        { "ErrorException", "ProductException", "SupportException" }, 2, "snippet");
+    ASSERT_EQ(3u, raised.size());
+    EXPECT_EQ("BrandNewKey", raised[0].m_key);
+    EXPECT_EQ(3, raised[0].m_componentId);
+    EXPECT_EQ("OtherNewKey", raised[1].m_key);
+    EXPECT_EQ(2, raised[1].m_componentId);
+    EXPECT_EQ("snippet:3", raised[1].m_where);
+    const std::vector<std::string> missing = MissingTexts(raised, ReadProjectFiles());
+    const std::vector<std::string> expected{ "BrandNewKey (component 3, snippet:2)", "OtherNewKey (component 2, snippet:3)" };
+    EXPECT_EQ(expected, missing);
+}
+
+TEST(MessageKeys, FilesAreConsistentAndRenderAsWritten)
+{
+    const std::vector<FileMessage> messages = ReadProjectFiles();
+    ASSERT_FALSE(messages.empty());
+    const MessagesPath path(MessagesFolder());
+    Source source;
+    source->RegisterMessages("OrvexCorvantaODBCMessages", 100);
+    source->RegisterMessages("DSMessages", 110);
+
+    std::set<std::pair<int, std::string>> keys;
+    std::set<int> codes;
+    static const std::regex placeholder("%(\\d+)%");
+    for (const FileMessage& m : messages)
+    {
+        SCOPED_TRACE(m.m_file + ": " + m.m_key);
+        EXPECT_TRUE(keys.insert({ m.m_componentId, m.m_key }).second) << "key twice";
+        EXPECT_TRUE(codes.insert(m.m_nativeErrorCode).second) << "native code twice";
+        // Native codes: the component id times 10000 plus a number of the component.
+        EXPECT_EQ(m.m_componentId, m.m_nativeErrorCode / 10000);
+        std::set<int> used;
+        for (std::sregex_iterator it(m.m_text.begin(), m.m_text.end(), placeholder), end; it != end; ++it)
+        {
+            used.insert(std::stoi((*it)[1]));
+        }
+        std::set<int> declared;
+        for (int i = 1; i <= m.m_params; ++i)
+        {
+            declared.insert(i);
+        }
+        EXPECT_EQ(declared, used) << "placeholders differ from Params=" << m.m_params;
+
+        const Rendered r = Load(*source, "en-US", m.m_key, m.m_componentId);
+        EXPECT_EQ("[Orvex][" + m.m_component + "] (" + std::to_string(m.m_nativeErrorCode) + ") " + m.m_text, r.m_text);
+        EXPECT_EQ(m.m_nativeErrorCode, r.m_nativeErrorCode);
+    }
+}
