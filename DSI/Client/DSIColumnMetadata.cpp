@@ -1,5 +1,6 @@
 #include "DSI/DSIColumnMetadata.h"
 
+#include "DSI/DSIBinaryCollation.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/OrvexAbort.h"

@@ -1,7 +1,7 @@
 // One column of a result: its SQL type and its descriptive attributes.
 #pragma once
 
-#include "DSI/Interim/ICollation.h"
+#include "DSI/ICollation.h"
 #include "Support/SharedPtr.h"
 #include "Support/orvex_wstring.h"
 
