@@ -1,0 +1,91 @@
+#include "DSI/IResult.h"
+
+#include "../Core/DSIErrorSites.h"
+#include "DSI/ExecutedSQLInfo.h"
+#include "Support/NumberCast.h"
+#include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+#include <string>
+#include <typeinfo>
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace DSI {
+
+namespace {
+
+// Offsets above the largest signed 32-bit value fail the cast. The failed check names the
+// maximum bound when the offset's low 32 bits read as a negative number, else the plain bound.
+std::int32_t NarrowOffset(std::uint64_t in_offset)
+{
+    if (in_offset > 0x7FFFFFFFu)
+    {
+        const char* check = (0 != (in_offset & 0x80000000u))
+            ? "due to being outside the maximum bound of the new type."
+            : "due to being outside the bound of the new type.";
+        Impl::ThrowNumberCastException(
+            "RetrieveData",
+            __LINE__,
+            std::to_string(in_offset).c_str(),
+            Impl::NumberCastTypeName(typeid(std::uint64_t)),
+            Impl::NumberCastTypeName(typeid(std::int32_t)),
+            __FILE__,
+            check);
+    }
+    return static_cast<std::int32_t>(in_offset);
+}
+
+} // namespace
+
+bool IResult::RetrieveData(std::uint16_t, SqlData*, std::int32_t, std::int32_t)
+{
+    ORVEX_THROW_ASSERTION("%s", "Not implemented!");
+}
+
+std::int64_t IResult::RetrieveData(
+    std::uint16_t in_column,
+    SqlData& io_data,
+    std::uint64_t in_offset,
+    std::int32_t in_maxSize)
+{
+    const std::int32_t offset = NarrowOffset(in_offset);
+    if (RetrieveData(in_column, &io_data, offset, in_maxSize))
+    {
+        return DSI_RETRIEVE_NO_TOTAL;
+    }
+    if (io_data.IsNull())
+    {
+        return 0;
+    }
+    return static_cast<std::int64_t>(io_data.GetLength());
+}
+
+std::uint32_t IResult::GetRowCount()
+{
+    ErrorSites::ThrowInvalidOperation("GetRowCount", __FILE__, __LINE__);
+}
+
+bool IResult::GetRowCount(std::uint64_t& out_rowCount)
+{
+    if (!HasRowCount())
+    {
+        return false;
+    }
+    const std::uint32_t rowCount = GetRowCount();
+    if (DSI_NO_ROW_COUNT == rowCount)
+    {
+        return false;
+    }
+    out_rowCount = rowCount;
+    return true;
+}
+
+const ExecutedSQLInfo& IResult::GetExecutedSQLInfo() const
+{
+    return ExecutedSQLInfo::UNKNOWN_STATEMENT;
+}
+
+} // namespace DSI
+} // namespace Orvex
