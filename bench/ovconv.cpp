@@ -1,5 +1,5 @@
 // UTF-8 to UTF-16LE and back: the fast transcoder against an ICU converter opened once (the
-// way the pooled converters are used), on ASCII and on mixed-script text, short and long.
+// way the pooled converters are used), on ASCII, Latin and mixed-script text, short and long.
 #include "orvextools/ovconv.h"
 
 #include <benchmark/benchmark.h>
@@ -83,10 +83,10 @@ void RunOvconv(benchmark::State& io_state, OVCONV_TYPE in_src, OVCONV_TYPE in_ds
         BUF in{}, o{};
         in.data = const_cast<char*>(in_text.data());
         in.size = in.put = in_text.size();
-        in.flag = 1;
+        in.flag = BUF_MAPPED;
         o.data = out.data();
         o.size = out.size();
-        o.flag = 1;
+        o.flag = BUF_MAPPED;
         int32_t rc = conv(&in, &o, OVCONV_FLAG_FINAL);
         benchmark::DoNotOptimize(rc);
         benchmark::ClobberMemory();

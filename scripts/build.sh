@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one variant of the tree.
 #   scripts/build.sh [plain|asan|tsan]   (default plain; build folder build/<variant>)
+# ORVEX_BUILD_ROOT moves the build folders (default build/); ORVEX_TOOLCHAIN names a CMake
+# toolchain file to build with.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-plain}
@@ -10,8 +12,12 @@ case "$variant" in
   tsan)  opts=(-DORVEX_TSAN=ON) ;;
   *) echo "unknown variant: $variant" >&2; exit 2 ;;
 esac
-dir="$top/build/$variant"
+if [ -n "${ORVEX_TOOLCHAIN:-}" ]; then
+  opts+=(-DCMAKE_TOOLCHAIN_FILE="$ORVEX_TOOLCHAIN")
+fi
+out=${ORVEX_BUILD_ROOT:-$top/build}
+dir="$out/$variant"
 jobs=${ORVEX_JOBS:-$(nproc)}
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_INSTALL_PREFIX="$top/build/prefix" "${opts[@]}" >/dev/null
+      -DCMAKE_INSTALL_PREFIX="$out/prefix" "${opts[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

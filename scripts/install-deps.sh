@@ -1,27 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Idempotent: when everything is
-# present it only reads the package database.
+# Installs the Debian packages the build and the tests need (the list is scripts/packages.txt).
+# Idempotent: when everything is present it only reads the package database.
+#   scripts/install-deps.sh            the packages of scripts/packages.txt
+#   scripts/install-deps.sh PKG...     only the packages named
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(
-  # toolchain
-  g++ cmake ninja-build ccache pkg-config file binutils
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyodbc
-  # libraries
-  libicu-dev libfast-float-dev libexpat1-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
-  libboost-dev libboost-filesystem-dev libboost-regex-dev libboost-date-time-dev
-  libgrpc++-dev libprotobuf-dev protobuf-compiler protobuf-compiler-grpc libabsl-dev
-  libavro-dev rapidjson-dev
-  # driver managers: unixODBC to build against, the iODBC runtime to test under
-  unixodbc unixodbc-dev odbcinst libiodbc2
-)
+if [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$top/scripts/packages.txt")
+fi
 
+# One query for all: reading the package database is the slow part (the more so under emulation).
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the plain and the sanitizer variants and runs
 # the whole suite under each.
-#   scripts/test.sh [variant...]   (default: plain asan)
+#   scripts/test.sh [variant...] [-- ctest argument...]   (default: plain asan)
+# ORVEX_BUILD_ROOT moves the build folders (default build/); ORVEX_PREBUILT=1 skips the build
+# (the variants were built elsewhere, as scripts/i386.sh does).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-variants=("$@")
+variants=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  variants+=("$1"); shift
+done
+[ $# -gt 0 ] && shift
 [ ${#variants[@]} -gt 0 ] || variants=(plain asan)
+out=${ORVEX_BUILD_ROOT:-$top/build}
 jobs=${ORVEX_JOBS:-$(nproc)}
 for v in "${variants[@]}"; do
   start=$(date +%s)
-  echo "== $v: build"
-  "$top/scripts/build.sh" "$v"
+  if [ "${ORVEX_PREBUILT:-}" != 1 ]; then
+    echo "== $v: build"
+    "$top/scripts/build.sh" "$v"
+  fi
   echo "== $v: test"
-  ctest --test-dir "$top/build/$v" -j "$jobs" --output-on-failure --timeout 600
+  ctest --test-dir "$out/$v" -j "$jobs" --output-on-failure --timeout 600 "$@"
   echo "== $v: $(( $(date +%s) - start )) s"
 done

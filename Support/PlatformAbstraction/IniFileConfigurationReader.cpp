@@ -53,8 +53,9 @@ struct LineError
     std::string m_message;
 };
 
-// Section names, keys and values are text in the application's narrow encoding.
-orvex_wstring Decode(const std::string& in_text, bool& io_beforeAppEncoding)
+// Section names, keys and values are text in the application's narrow encoding. The message of a
+// failure shows the text unless it is a secret.
+orvex_wstring Decode(const std::string& in_text, bool in_isSecret, bool& io_beforeAppEncoding)
 {
     try
     {
@@ -63,8 +64,8 @@ orvex_wstring Decode(const std::string& in_text, bool& io_beforeAppEncoding)
     catch (const std::exception& e)
     {
         io_beforeAppEncoding = Impl::IsAppEncodingNotReady(e);
-        throw LineError{ std::string("IniFileConfigurationReader::LoadConfiguration(): Cannot decode \"") +
-                         Impl::FromUTF8(in_text).GetAsUTF8() + "\": " + e.what() };
+        const std::string shown = in_isSecret ? std::string(SensitiveSettings::MASK) : Impl::FromUTF8(in_text).GetAsUTF8();
+        throw LineError{ "IniFileConfigurationReader::LoadConfiguration(): Cannot decode \"" + shown + "\": " + e.what() };
     }
 }
 
@@ -207,7 +208,7 @@ bool IniFileConfigurationReader::LoadConfiguration(
             }
             if ('[' == content.front() && ']' == content.back() && content.size() >= 2)
             {
-                currentSection = Decode(content.substr(1, content.size() - 2), m_stoppedBeforeAppEncoding);
+                currentSection = Decode(content.substr(1, content.size() - 2), false, m_stoppedBeforeAppEncoding);
                 ORVEX_TRACE(3, "Section=\"%s\"", currentSection.GetAsUTF8().c_str());
                 currentSection.ToUpper(orvex_wstring::LOCALE_DEFAULT);
                 continue;
@@ -221,8 +222,8 @@ bool IniFileConfigurationReader::LoadConfiguration(
             const std::string keyText = Trimmed(content.substr(0, equals));
             const std::string valueText = Trimmed(content.substr(equals + 1));
             const bool secret = SensitiveSettings::IsSensitive(keyText);
-            orvex_wstring key = Decode(keyText, m_stoppedBeforeAppEncoding);
-            orvex_wstring value = Decode(valueText, m_stoppedBeforeAppEncoding);
+            orvex_wstring key = Decode(keyText, false, m_stoppedBeforeAppEncoding);
+            orvex_wstring value = Decode(valueText, secret, m_stoppedBeforeAppEncoding);
             if (value.GetLength() >= 2)
             {
                 const orvex_wstring first = value.Substr(0, 1);

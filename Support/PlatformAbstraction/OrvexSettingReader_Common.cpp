@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "OutsideText.h"
-#include "SettingText.h"
+#include "Support/Variant.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/INotifiable.h"
@@ -12,13 +12,7 @@
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Platform.h"
-// Bridge until the stream converters are part of the support library.
-#if __has_include("Support/WideStreamConverterFactory.h")
-#define ORVEX_SETTINGS_HAS_STREAM_FACTORY 1
-#include "Support/WideStreamConverterFactory.h"
-#else
-#define ORVEX_SETTINGS_HAS_STREAM_FACTORY 0
-#endif
+#include "Support/IWStreamConverterFactory.h"
 #include "orvextools/trace.h"
 
 namespace Orvex { namespace Support {
@@ -79,15 +73,11 @@ void OrvexSettingReader::OrvexOptimizedEncoderListener::OnSettingChanged(
     const std::string&,
     const std::string& in_newValue)
 {
-#if ORVEX_SETTINGS_HAS_STREAM_FACTORY
     Platform* platform = Platform::s_platform;
     if (platform && platform->GetWStreamConverterFactory())
     {
-        platform->GetWStreamConverterFactory()->SetUseOvconv(!Impl::SettingTextToBool(in_newValue));
+        platform->GetWStreamConverterFactory()->SetUseOvconv(!Variant::StringToBool(in_newValue));
     }
-#else
-    (void) in_newValue;
-#endif
 }
 
 // The instance and its lock -----------------------------------------------------------------------
@@ -386,17 +376,17 @@ ORVEX_SETTING_TEXT_KEYS(ORVEX_SETTING_TEXT_GETTER, ORVEX_SETTING_TEXT_SETTER, OR
 
 bool OrvexSettingReader::GetEnableFIPS()
 {
-    return Impl::SettingTextToBool(ReadSetting("EnableFIPS"));
+    return Variant::StringToBool(ReadSetting("EnableFIPS"));
 }
 
 bool OrvexSettingReader::GetEnableODBCHandleValidation()
 {
-    return Impl::SettingTextToBool(ReadSetting("EnableODBCHandleValidation"));
+    return Variant::StringToBool(ReadSetting("EnableODBCHandleValidation"));
 }
 
 bool OrvexSettingReader::GetUseOrvexOptimizedConverter()
 {
-    return !Impl::SettingTextToBool(ReadSetting(s_optimizedEncoderSetting));
+    return !Variant::StringToBool(ReadSetting(s_optimizedEncoderSetting));
 }
 
 void OrvexSettingReader::SetUseOrvexOptimizedConverter(bool in_use)

@@ -1,65 +1,27 @@
 #include "PlatformLog.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <string>
-#include <vector>
 
-#include "Support/ErrorException.h"
-#include "Support/OrvexThrow.h"
+#include "Support/StringHelpers.h"
 
 namespace Orvex { namespace Support { namespace PlatformLog {
 
 namespace {
 
-std::string FormatV(const char* in_format, va_list in_args)
-{
-    char small[512];
-    va_list copy;
-    va_copy(copy, in_args);
-    const int needed = std::vsnprintf(small, sizeof(small), in_format, copy);
-    va_end(copy);
-    if (needed < 0)
-    {
-        return std::string(in_format);
-    }
-    if (static_cast<std::size_t>(needed) < sizeof(small))
-    {
-        return std::string(small, static_cast<std::size_t>(needed));
-    }
-    std::vector<char> large(static_cast<std::size_t>(needed) + 1);
-    std::vsnprintf(large.data(), large.size(), in_format, in_args);
-    return std::string(large.data(), static_cast<std::size_t>(needed));
-}
-
-void ToLogger(ILogger& in_logger, LogLevel in_level, const char* in_ns, const char* in_cls, const char* in_func,
-    const std::string& in_text)
-{
-    switch (in_level)
-    {
-    case LOG_FATAL: in_logger.LogFatal(in_ns, in_cls, in_func, "%s", in_text.c_str()); break;
-    case LOG_ERROR: in_logger.LogError(in_ns, in_cls, in_func, "%s", in_text.c_str()); break;
-    case LOG_WARNING: in_logger.LogWarning(in_ns, in_cls, in_func, "%s", in_text.c_str()); break;
-    case LOG_INFO: in_logger.LogInfo(in_ns, in_cls, in_func, "%s", in_text.c_str()); break;
-    case LOG_DEBUG: in_logger.LogDebug(in_ns, in_cls, in_func, "%s", in_text.c_str()); break;
-    default: in_logger.LogTrace(in_ns, in_cls, in_func, "%s", in_text.c_str()); break;
-    }
-}
-
-}
-
-int TraceLevelOf(LogLevel in_level)
+Impl::LogAndTr4ceType KindOf(LogLevel in_level)
 {
     switch (in_level)
     {
     case LOG_OFF:
-    case LOG_FATAL:
-    case LOG_ERROR: return 1;
-    case LOG_WARNING: return 2;
-    case LOG_INFO:
-    case LOG_DEBUG: return 3;
-    default: return 4;
+    case LOG_FATAL: return Impl::LAT_FATAL;
+    case LOG_ERROR: return Impl::LAT_ERROR;
+    case LOG_WARNING: return Impl::LAT_WARNING;
+    case LOG_INFO: return Impl::LAT_INFO;
+    case LOG_DEBUG: return Impl::LAT_DEBUG;
+    default: return Impl::LAT_TRACE;
     }
+}
+
 }
 
 void Write(
@@ -80,7 +42,7 @@ void Write(
         std::string text;
         try
         {
-            text = FormatV(in_format, args);
+            text = FormatStringV(in_format, args);
         }
         catch (...)
         {
@@ -88,22 +50,13 @@ void Write(
             throw;
         }
         va_end(args);
-
-        if (in_logger && (in_logger->GetLogLevel() >= in_level))
-        {
-            ToLogger(*in_logger, in_level, in_namespace, in_className, in_functionName, text);
-        }
-        const int traceLevel = TraceLevelOf(in_level);
-        if (ORVEX_TRACE_ON(traceLevel))
-        {
-            const std::string context = in_logger ? in_logger->GetLoggerContext() : std::string();
-            Orvex::orvex_trace(traceLevel, in_functionName, in_file, in_line, "%s%s%s", context.c_str(),
-                context.empty() ? "" : " ", text.c_str());
-        }
+        Impl::LogAndOrTr4ce(in_logger, KindOf(in_level), true, in_file, in_namespace, in_className,
+            in_functionName, in_line, "%s", text.c_str());
     }
     catch (...)
     {
-        EXCEPTION_LOG_SWALLOW_EXCEPTIONS(in_logger, in_namespace, in_className, in_functionName);
+        Impl::LogSwallowedException(in_logger, in_file, in_namespace, in_className, in_functionName, in_line,
+            "PLATFORM_LOG");
     }
 }
 

@@ -1,5 +1,5 @@
-// Lines of the platform services: written once to a logger (when its level admits them) and to
-// the process trace (when the trace level admits them). Writing a line never throws.
+// Lines of the platform services at a level chosen at run time, through the logging layer's
+// LogAndOrTr4ce. Writing a line never throws.
 #ifndef ORVEX_SUPPORT_PLATFORMLOG_H
 #define ORVEX_SUPPORT_PLATFORMLOG_H
 
@@ -9,14 +9,10 @@
 
 namespace Orvex { namespace Support { namespace PlatformLog {
 
-// The trace level that carries lines of a log level: error 1, warning 2, info and debug 3,
-// trace 4.
-int TraceLevelOf(LogLevel in_level);
-
 // True when a line of that level would reach the logger (may be null) or the trace.
 inline bool WillWrite(ILogger* in_logger, LogLevel in_level)
 {
-    return ORVEX_TRACE_ON(TraceLevelOf(in_level)) || (in_logger && (in_logger->GetLogLevel() >= in_level));
+    return Impl::WillLogOrTr4ce(in_logger, in_level);
 }
 
 // Formats once and writes the line. An exception from the logger is logged as the current

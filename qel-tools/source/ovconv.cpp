@@ -369,7 +369,7 @@ struct Enc<CP> {
 // Implementation levels: the character loop alone, SSE2 steps, and SSSE3 steps (byte shuffles
 // for text that mixes character sizes), chosen at run time.
 
-enum Level { kLoop = 0, kSse2 = 1, kSsse3 = 2, kLevels = 3 };
+enum Level { kLoop = OVCONV_IMPL_LOOP, kSse2 = OVCONV_IMPL_SSE2, kSsse3 = OVCONV_IMPL_SSSE3 };
 
 template <int Src, int Dst, int L>
 struct Steps {
@@ -638,93 +638,145 @@ constexpr ShuffleTables kShuffle;
 
 OV_INLINE __m128i table(const u8 (&in_row)[16]) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_row)); }
 
-// Character classes of 32 bytes of UTF-8, as bit masks, and the valid prefix: the bytes before
-// the first one that is neither a valid start of a sequence of at most three bytes nor a
-// continuation byte that such a start covers (so four-byte and malformed sequences end it).
+// Character classes of N (32 or 48) bytes of UTF-8, as bit masks, and the valid prefix: the
+// bytes before the first one that is neither a valid start of a sequence nor a continuation
+// byte that such a start covers. Sequences of four bytes count only with Four (UTF-16 targets):
+// their third byte is then taken as the start of a pseudo character, the low surrogate.
+template <unsigned N, bool Four>
 struct Utf8Block {
-    uint32_t high;    // not ASCII
-    uint32_t starts;  // character starts within the valid prefix
-    uint32_t lead3;   // leads of three-byte sequences
+    uint64_t high;    // not ASCII
+    uint64_t starts;  // character starts within the valid prefix (pseudo ones included)
+    uint64_t pseudo;  // starts of low surrogates
+    int kind;         // longest sequence present: 0 up to two bytes, 1 three, 2 four
     unsigned n;       // length of the valid prefix
 
-    OV_INLINE explicit Utf8Block(const u8* s) : starts(0), lead3(0), n(0)
+    OV_SSSE3 OV_INLINE explicit Utf8Block(const u8* s) : starts(0), pseudo(0), kind(0), n(0)
     {
-        const __m128i v0 = load16(s), v1 = load16(s + 16);
-        const auto bits = [&](__m128i (*in_test)(__m128i)) { return mask8(in_test(v0)) | (mask8(in_test(v1)) << 16); };
-        high = mask8(v0) | (mask8(v1) << 16);
+        __m128i v[N / 16];
+        for (unsigned i = 0; i < N / 16; ++i) v[i] = load16(s + 16 * i);
+        const auto bits = [&](__m128i (*in_test)(__m128i)) {
+            uint64_t m = 0;
+            for (unsigned i = 0; i < N / 16; ++i) m |= uint64_t(mask8(in_test(v[i]))) << (16 * i);
+            return m;
+        };
+        const uint64_t all = (uint64_t(1) << N) - 1;
+        high = bits([](__m128i x) { return x; });
         if (!high) return;
-        const uint32_t ascii = ~high;
-        const uint32_t cont = bits([](__m128i v) { return _mm_cmplt_epi8(v, set8(0xC0)); });          // 80-BF
-        const uint32_t geC2 = high & bits([](__m128i v) { return _mm_cmpgt_epi8(v, set8(0xC1)); });  // C2-FF
-        const uint32_t geE0 = geC2 ? high & bits([](__m128i v) { return _mm_cmpgt_epi8(v, set8(0xDF)); }) : 0;
-        const uint32_t lead2 = geC2 & ~geE0;
-        uint32_t valid = ascii | (lead2 & (cont >> 1)) | (cont & (lead2 << 1));
+        const uint64_t ascii = ~high & all;
+        const uint64_t cont = bits([](__m128i x) { return _mm_cmplt_epi8(x, set8(0xC0)); });          // 80-BF
+        const uint64_t geC2 = high & bits([](__m128i x) { return _mm_cmpgt_epi8(x, set8(0xC1)); });  // C2-FF
+        const uint64_t geE0 = geC2 ? high & bits([](__m128i x) { return _mm_cmpgt_epi8(x, set8(0xDF)); }) : 0;
+        const uint64_t lead2 = geC2 & ~geE0;
+        uint64_t valid = ascii | (lead2 & (cont >> 1)) | (cont & (lead2 << 1));
+        uint64_t lead3 = 0, lead4 = 0;
         if (geE0) {
-            const uint32_t geF0 = high & bits([](__m128i v) { return _mm_cmpgt_epi8(v, set8(0xEF)); });  // F0-FF
-            const uint32_t belowA0 = bits([](__m128i v) { return _mm_cmplt_epi8(v, set8(0xA0)); });      // 80-9F
-            const uint32_t e0 = bits([](__m128i v) { return _mm_cmpeq_epi8(v, set8(0xE0)); });
-            const uint32_t ed = bits([](__m128i v) { return _mm_cmpeq_epi8(v, set8(0xED)); });
+            kind = 1;
+            const uint64_t geF0 = high & bits([](__m128i x) { return _mm_cmpgt_epi8(x, set8(0xEF)); });  // F0-FF
+            const uint64_t belowA0 = bits([](__m128i x) { return _mm_cmplt_epi8(x, set8(0xA0)); });      // 80-9F
+            const uint64_t e0 = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xE0)); });
+            const uint64_t ed = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xED)); });
             lead3 = geE0 & ~geF0;
             // Second bytes out of range: E0 then 80-9F, ED then A0-BF.
-            const uint32_t bad3 = (e0 & (belowA0 >> 1)) | (ed & ((cont & ~belowA0) >> 1));
+            const uint64_t bad3 = (e0 & (belowA0 >> 1)) | (ed & ((cont & ~belowA0) >> 1));
             valid |= (lead3 & (cont >> 1) & (cont >> 2) & ~bad3) | (cont & ((lead3 << 1) | (lead3 << 2)));
+            if (Four && geF0) {
+                kind = 2;
+                const uint64_t geF5 = high & bits([](__m128i x) { return _mm_cmpgt_epi8(x, set8(0xF4)); });
+                const uint64_t below90 = bits([](__m128i x) { return _mm_cmplt_epi8(x, set8(0x90)); });  // 80-8F
+                const uint64_t f0 = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xF0)); });
+                const uint64_t f4 = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xF4)); });
+                lead4 = geF0 & ~geF5;
+                // Second bytes out of range: F0 then 80-8F, F4 then 90-BF.
+                const uint64_t bad4 = (f0 & (below90 >> 1)) | (f4 & ((cont & ~below90) >> 1));
+                valid |= (lead4 & (cont >> 1) & (cont >> 2) & (cont >> 3) & ~bad4) |
+                         (cont & ((lead4 << 1) | (lead4 << 2) | (lead4 << 3)));
+            }
         }
-        n = ~valid ? ctz(~valid) : 32;
-        starts = (ascii | lead2 | lead3) & (n < 32 ? (1u << n) - 1 : ~0u);
+        const uint64_t invalid = ~valid & all;
+        n = invalid ? static_cast<unsigned>(__builtin_ctzll(invalid)) : N;
+        const uint64_t prefix = (uint64_t(1) << n) - 1;
+        pseudo = (lead4 << 2) & prefix;
+        starts = ((ascii | lead2 | lead3 | lead4) & prefix) | pseudo;
     }
 };
 
-// The 16-bit units of the characters that start in the 8 bytes at v (by the start mask m);
-// Three: some of them may have three bytes.
-template <bool Three>
+// The 16-bit units of the characters that start in the 8 bytes at v (by the start mask m), for
+// sequences of up to two (Kind 0), three (1) or four (2) bytes. A four-byte sequence gives the
+// high surrogate at its lead and the low surrogate at its third byte.
+template <int Kind>
 OV_SSSE3 inline __m128i utf8_chunk(__m128i v, unsigned m)
 {
     const __m128i b01 = _mm_shuffle_epi8(v, table(kShuffle.first[m]));
     const __m128i b0 = _mm_and_si128(b01, set16(0xFF));
     const __m128i b1 = _mm_and_si128(_mm_srli_epi16(b01, 8), set16(0x3F));
-    const __m128i one = _mm_cmplt_epi16(b0, set16(0x80));
-    const __m128i u2 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(0x1F)), 6), b1);
-    __m128i multi = u2;
-    if (Three) {
+    const auto pick = [](__m128i in_mask, __m128i in_yes, __m128i in_no) {
+        return _mm_or_si128(_mm_and_si128(in_mask, in_yes), _mm_andnot_si128(in_mask, in_no));
+    };
+    __m128i u = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(0x1F)), 6), b1);  // two bytes
+    if (Kind >= 1) {
         const __m128i b2 = _mm_and_si128(_mm_shuffle_epi8(v, table(kShuffle.third[m])), set16(0x3F));
-        const __m128i u3 = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(b1, 6)), b2);
-        const __m128i three = _mm_cmpgt_epi16(b0, set16(0xDF));
-        multi = _mm_or_si128(_mm_and_si128(three, u3), _mm_andnot_si128(three, u2));
+        __m128i u3 = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(b1, 6)), b2);
+        if (Kind >= 2) {
+            const __m128i hi = _mm_add_epi16(set16(0xD7C0), _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(7)), 8),
+                                                                                     _mm_slli_epi16(b1, 2)),
+                                                                        _mm_srli_epi16(b2, 4)));
+            const __m128i lo = _mm_or_si128(set16(0xDC00), _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(0x0F)), 6), b1));
+            u3 = pick(_mm_cmpgt_epi16(b0, set16(0xEF)), hi, u3);
+            u = pick(_mm_cmplt_epi16(b0, set16(0xC0)), lo, u);
+        }
+        u = pick(_mm_cmpgt_epi16(b0, set16(0xDF)), u3, u);
     }
-    return _mm_or_si128(_mm_and_si128(one, b0), _mm_andnot_si128(one, multi));
+    return pick(_mm_cmplt_epi16(b0, set16(0x80)), b0, u);
 }
 
-// Any mix of one- to three-byte UTF-8 into 16-bit units (UTF-16 and UTF-32 targets), by chunks:
-// the characters that start in 8 bytes, gathered by one shuffle per byte position of them. The
-// classes are found for 32 bytes at once, so that the chunks do not wait on one another.
+// Any mix of UTF-8 sequences in N bytes into 16-bit units, by chunks: the characters that start
+// in 8 bytes, gathered by one shuffle per byte position of them. The classes are found for all
+// N bytes at once, so that the chunks do not wait on one another. Chunks start at character
+// starts up to byte N - 10, so that the bytes of their characters (up to 10) lie in the
+// classified bytes, and one 16-byte load within the input covers them. Returns the bytes
+// taken, 0 before a byte that starts no sequence the step takes.
+template <int Dst, unsigned N>
+OV_SSSE3 inline unsigned utf8_mixed_block(const u8* s, const u8* se, u8*& d)
+{
+    constexpr size_t w = width(Dst);
+    const Utf8Block<N, w == 2> blk(s);
+    if (!blk.high) {
+        for (unsigned i = 0; i < N; i += 16) store_bytes<Dst, false>(d + i * w, load16(s + i));
+        d += N * w;
+        return N;
+    }
+    const unsigned last = se - s >= static_cast<ptrdiff_t>(N + 6) ? N - 10 : static_cast<unsigned>(se - s) - 16;
+    unsigned off = 0;
+    while (off <= last && off < blk.n) {
+        const unsigned m = static_cast<unsigned>(blk.starts >> off) & 0xFF;
+        const uint64_t later = blk.starts & ~((uint64_t(2) << (off + 7)) - 1);
+        const __m128i v = load16(s + off);
+        store_units<Dst>(d, blk.kind == 0   ? utf8_chunk<0>(v, m)
+                            : blk.kind == 1 ? utf8_chunk<1>(v, m)
+                                            : utf8_chunk<2>(v, m));
+        d += kShuffle.count[m] * w;
+        off = later ? static_cast<unsigned>(__builtin_ctzll(later)) : blk.n;  // past the chunk's last character
+    }
+    if ((blk.pseudo >> off) & 1) {
+        // Stopped inside a four-byte sequence: take back its high surrogate.
+        off -= 2;
+        d -= w;
+    }
+    return off;
+}
+
 template <int Dst>
 OV_SSSE3 inline bool utf8_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
 {
     constexpr size_t w = width(Dst);
     bool moved = false;
-    while (se - s >= 48 && static_cast<size_t>(de - d) >= 32 * w) {
-        const Utf8Block blk(s);
-        if (!blk.high) {
-            store_bytes<Dst, false>(d, load16(s));
-            store_bytes<Dst, false>(d + 16 * w, load16(s + 16));
-            s += 32;
-            d += 32 * w;
-            moved = true;
-            continue;
-        }
-        // Chunks start at character starts up to byte 22, so that the bytes of their characters
-        // (up to 10) lie in the 32 classified bytes and one 16-byte load covers them.
-        unsigned off = 0;
-        while (off <= 22 && off < blk.n) {
-            const unsigned m = (blk.starts >> off) & 0xFF;
-            const uint32_t later = blk.starts & ~((2u << (off + 7)) - 1);
-            const __m128i v = load16(s + off);
-            store_units<Dst>(d, blk.lead3 ? utf8_chunk<true>(v, m) : utf8_chunk<false>(v, m));
-            d += kShuffle.count[m] * w;
-            off = later ? ctz(later) : blk.n;  // past the chunk's last character
-        }
-        if (!off) break;
-        s += off;
+    for (;;) {
+        unsigned used;
+        if (se - s >= 48 && static_cast<size_t>(de - d) >= 48 * w) used = utf8_mixed_block<Dst, 48>(s, se, d);
+        else if (se - s >= 32 && static_cast<size_t>(de - d) >= 32 * w) used = utf8_mixed_block<Dst, 32>(s, se, d);
+        else break;
+        if (!used) break;
+        s += used;
         moved = true;
     }
     return moved;
@@ -771,13 +823,13 @@ struct Steps<U8, Dst, kSse2> {
 template <int Dst>
 struct Steps<U8, Dst, kSsse3> {
     static constexpr bool kMixed = width(Dst) > 1;
-    static constexpr ptrdiff_t kRetry = kMixed ? 0 : Steps<U8, Dst, kSse2>::kRetry;
+    static constexpr ptrdiff_t kRetry = kMixed ? 4 : Steps<U8, Dst, kSse2>::kRetry;
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
         if constexpr (kMixed) {
             if (utf8_mixed<Dst>(s, se, d, de)) return true;
-            // At the end of the input, or before a four-byte or malformed sequence.
-            return se - s < 16 && Steps<U8, Dst, kSse2>::run(s, se, d, de);
+            // Near the end of the input (else before a four-byte or malformed sequence).
+            return se - s < 32 && Steps<U8, Dst, kSse2>::run(s, se, d, de);
         } else {
             return Steps<U8, Dst, kSse2>::run(s, se, d, de);
         }
@@ -955,11 +1007,11 @@ constexpr OVCONV_FUNC kProcs[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
     ORVEX_OVCONV_ROW(U32BE), ORVEX_OVCONV_ROW(L1),    ORVEX_OVCONV_ROW(CP)};
 #undef ORVEX_OVCONV_ROW
 
-// The best level this build and processor offer.
+// The best level this build and processor offer (also when asked during static initialisation).
 int best_level()
 {
 #ifdef __SSE2__
-    static const int level = __builtin_cpu_supports("ssse3") ? kSsse3 : kSse2;
+    static const int level = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3")) ? kSsse3 : kSse2;
     return level;
 #else
     return kLoop;

@@ -118,10 +118,17 @@ public:
         const uint32_t edits = Below(6);
         for (uint32_t i = 0; i < edits && !s.empty(); ++i) {
             const size_t at = Below(static_cast<uint32_t>(s.size()));
-            switch (Below(4)) {
+            switch (Below(5)) {
                 case 0: s[at] = static_cast<char>(Below(256)); break;
                 case 1: s.erase(at, 1); break;
                 case 2: s.insert(at, 1, static_cast<char>(0x80 + Below(0x80))); break;
+                case 3: {
+                    // Any lead byte with continuation bytes: overlong, surrogate, out-of-range forms.
+                    std::string seq(1, static_cast<char>(0xC0 + Below(0x40)));
+                    for (uint32_t k = Below(4); k; --k) seq.push_back(static_cast<char>(0x80 + Below(0x40)));
+                    s.insert(at, seq);
+                    break;
+                }
                 default: s.insert(at, Below(2) ? "\xED\xA0\x80" : "\x00\xDC", Below(2) ? 3 : 2); break;
             }
         }
@@ -224,6 +231,33 @@ TEST(OvconvRandomUtf8, Icu69RulesMatchIcuOnMalformedText)
         const Outcome r = Convert(ovconv_proc(OVCONV_UTF8, OVCONV_UTF16LE), in, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69,
                               SizeFor(OVCONV_UTF8, OVCONV_UTF16LE, in.size()));
         ASSERT_EQ(r, (Outcome{OVCONV_OK, in.size(), IcuConvert(OVCONV_UTF8, OVCONV_UTF16LE, in)})) << "iteration " << iter;
+    }
+}
+
+// Every lead byte with continuation bytes of every range, placed inside and across the blocks
+// that the block steps classify, gives the character loop's result.
+TEST(OvconvBlockUtf8, EverySequenceShapeInBlocks)
+{
+    const int seconds[] = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 'A'};
+    const int thirds[] = {0x80, 0xBF, 'A'};
+    const int fourths[] = {0x80, 'A'};
+    const std::string before[] = {std::string(10, 'a'), std::string(29, 'a'), "\xC3\xA9 \xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80 xyz"};
+    const std::string after(40, 'z');
+    for (OVCONV_TYPE dst : {OVCONV_UTF16LE, OVCONV_UTF32LE, OVCONV_CP1252}) {
+        const std::vector<OVCONV_FUNC> impls = OvconvTest::Impls(OVCONV_UTF8, dst);
+        for (int lead = 0x80; lead < 0x100; ++lead)
+            for (int b1 : seconds)
+                for (int b2 : thirds)
+                    for (int b3 : fourths)
+                        for (const std::string& pre : before) {
+                            const std::string in = pre + std::string{char(lead), char(b1), char(b2), char(b3)} + after;
+                            const uint32_t flags = OVCONV_FLAG_FINAL | ((lead + b1) % 2 ? OVCONV_FLAG_ICU69 : 0u);
+                            const size_t room = SizeFor(OVCONV_UTF8, dst, in.size());
+                            const Outcome loop = Convert(impls[0], in, flags, room);
+                            for (size_t i = 1; i < impls.size(); ++i)
+                                ASSERT_EQ(Convert(impls[i], in, flags, room), loop)
+                                    << std::hex << lead << " " << b1 << " " << b2 << " " << b3 << " impl " << i;
+                        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,13 @@ TEST(OvconvApi, SubstitutionCharacters)
         EXPECT_EQ(std::string(out.data + out.get, out.put - out.get), expected[t] + expected[t]) << t;
         buf_exit(&out);
     }
+    // A mapped buffer takes the character while it fits and cannot grow.
+    char block[4];
+    BUF mapped{block, sizeof block, BUF_MAPPED, 0, 0};
+    EXPECT_EQ(ovconv_sub(OVCONV_UTF8, &mapped), 0);
+    EXPECT_EQ(mapped.put, 3u);
+    EXPECT_THROW(ovconv_sub(OVCONV_UTF16LE, &mapped), std::runtime_error);
+    EXPECT_EQ(mapped.put, 3u);
 }
 
 using OvconvApiDeathTest = ::testing::Test;

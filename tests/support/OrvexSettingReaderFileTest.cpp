@@ -1,7 +1,10 @@
 // The setting reader's configuration file: names, lookup order, merging, faults and secrets.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FileTestSupport.h"
 #include "SettingsTestSupport.h"
@@ -24,6 +27,11 @@ struct Names
     const char* m_file;
     const char* m_variable;
 };
+
+void PrintTo(const Names& in_names, std::ostream* out_stream)
+{
+    *out_stream << in_names.m_file << " / " << in_names.m_variable;
+}
 
 // The start-up defaults, and the product's names that replace them before the first read.
 const Names s_startupNames = { "orvex.ini", "ORVEXINI" };
@@ -216,12 +224,21 @@ TEST_P(SettingsFileTest, SecretValuesNeverReachTheTrace)
     WriteAll(m_driverDir / File(),
         "[Driver]\nPWD=hunter2\nProxyPassword='pass phrase'\nAccessToken = tok-123\nClientSecret=cs-456\n"
         "PrivateKey=pk-789\nLogLevel=4\nSecretToo='half-open\n");
+    WriteAll(m_otherDir / "late.ini", "[Driver]\nApiKey=s\xC3\xA9same\n");
     TraceCapture trace;
     EXPECT_EQ("4", R::GetLogLevel());
     EXPECT_EQ("hunter2", R::ReadSetting("pwd"));
     EXPECT_EQ("pass phrase", R::ReadSetting("ProxyPassword"));
+    // Also when the value cannot be decoded yet.
+    Impl::ResetAppCharEncodingMarker();
+    R::Finalize();
+    Name(GetParam());
+    {
+        ScopedEnv variable(Variable(), (m_otherDir / "late.ini").c_str());
+        EXPECT_EQ("", R::ReadSetting("ApiKey"));
+    }
     const std::string text = trace.Text();
-    for (const char* secret : { "hunter2", "pass phrase", "tok-123", "cs-456", "pk-789", "half-open" })
+    for (const char* secret : { "hunter2", "pass phrase", "tok-123", "cs-456", "pk-789", "half-open", "same" })
     {
         EXPECT_EQ(std::string::npos, text.find(secret)) << secret;
     }
@@ -241,4 +258,27 @@ TEST_P(SettingsFileTest, TextBeyondAsciiIsReadOnceTheApplicationEncodingIsKnown)
     }
     EXPECT_EQ("/caf\xC3\xA9/", R::GetLogPath());
     Impl::ResetAppCharEncodingMarker();
+}
+
+TEST_P(SettingsFileTest, ConcurrentFirstReadsLoadTheFileOnce)
+{
+    WriteAll(m_driverDir / File(), Ini("4"));
+    struct CountingListener : OrvexSettingReader::Listener
+    {
+        void OnSettingChanged(const std::string&, const std::string&, const std::string&) override { ++m_count; }
+        int m_count = 0;
+    } listener;
+    R::RegisterListener(listener, "LogLevel");
+    std::vector<std::string> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        threads.emplace_back([&seen, i] { seen[i] = R::GetLogLevel(); });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(std::vector<std::string>(8, "4"), seen);
+    EXPECT_EQ(1, listener.m_count);
 }

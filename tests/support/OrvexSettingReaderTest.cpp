@@ -8,7 +8,11 @@
 #include "FileTestSupport.h"
 #include "SettingsTestSupport.h"
 #include "Support/INotifiable.h"
+#include "Support/IWStreamConverter.h"
 #include "Support/OrvexSettingReader.h"
+#include "Support/OvconvStreamConverter.h"
+#include "Support/Platform.h"
+#include "Support/IWStreamConverterFactory.h"
 
 using namespace Orvex::Support;
 using PlatformTest::Capture;
@@ -230,4 +234,29 @@ TEST_F(OrvexSettingReaderTest, RegexStackLimitIsAnUnsigned32BitNumber)
         R::SetSetting("ICURegexStackLimit", bad, false);
         EXPECT_TRUE(Capture([] { R::GetRegexStackLimit(); }).m_isErrorException) << bad;
     }
+}
+
+TEST_F(OrvexSettingReaderTest, TheBuiltInListenerSwitchesTheFastTranscoderForNewConverters)
+{
+    // Without a platform object a change is only stored.
+    R::SetSetting("DisableOptimizedEncodingConverter", "1", false);
+    R::Finalize();
+
+    Platform::InitializePlatform(false, Platform::ODBC);
+    IWStreamConverterFactory* factory = Platform::s_platform->GetWStreamConverterFactory();
+    ASSERT_NE(nullptr, factory);
+    const auto isFast = [factory] {
+        AutoPtr<IWStreamConverter> converter = factory->MakeNewWStreamConverter(ENC_UTF8, ENC_UTF16_LE, false);
+        return nullptr != dynamic_cast<OvconvStreamConverter*>(converter.Get());
+    };
+    EXPECT_TRUE(isFast());
+    R::SetSetting("disableoptimizedencodingconverter", "true", false);
+    EXPECT_FALSE(isFast());
+    R::SetUseOrvexOptimizedConverter(true);
+    EXPECT_TRUE(isFast());
+    // Finalize keeps the built-in listener.
+    R::Finalize();
+    R::SetSetting("DisableOptimizedEncodingConverter", "yes", false);
+    EXPECT_FALSE(isFast());
+    Platform::UninitializePlatform();
 }

@@ -178,9 +178,13 @@ TEST(StepHookTest, ANameOnlySettingUsesTheDefaultPortOnLoopback)
 
 TEST(StepHookTest, TheDriverReportsStepsOnlyInAHostThatProvidesTheKey)
 {
-    StepUtilities::GetStepKey();
-    ASSERT_FALSE(StepUtilities::IsStepEnabled());
-    StepUtilities::SendStepMessage("nothing happens");
+    // The hook is never switched off again, so this holds only until a host provided the key.
+    if (!StepUtilities::IsStepEnabled())
+    {
+        StepUtilities::GetStepKey();
+        EXPECT_FALSE(StepUtilities::IsStepEnabled());
+        StepUtilities::SendStepMessage("nothing happens");
+    }
 
     void* host = dlopen(ORVEX_SUPPORT_TEST_LIB_DIR "/liborvexstephost.so", RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(nullptr, host) << dlerror();

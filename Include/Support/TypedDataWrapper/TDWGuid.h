@@ -1,0 +1,28 @@
+// GUID in the layout of the ODBC GUID structure, followed by a validity flag.
+#ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWGUID_H
+#define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWGUID_H
+
+#include <cstdint>
+
+namespace Orvex { namespace Support {
+
+class TDWGuid
+{
+public:
+    // All zero, not valid.
+    TDWGuid() : Data1(0), Data2(0), Data3(0), Data4(), m_isValid(false) {}
+
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+
+private:
+    bool m_isValid;
+};
+
+static_assert(sizeof(TDWGuid) == 20, "16 GUID bytes, the flag and padding");
+
+}} // namespace Orvex::Support
+
+#endif

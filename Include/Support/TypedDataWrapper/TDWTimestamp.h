@@ -1,0 +1,29 @@
+// Date and time of day with a fraction in nanoseconds, in the layout of the ODBC timestamp
+// structure.
+#ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWTIMESTAMP_H
+#define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWTIMESTAMP_H
+
+#include <cstdint>
+
+namespace Orvex { namespace Support {
+
+class TDWTimestamp
+{
+public:
+    // 1900-01-01 00:00:00 with fraction 0.
+    TDWTimestamp() : Year(1900), Month(1), Day(1), Hour(0), Minute(0), Second(0), Fraction(0) {}
+
+    std::int16_t Year;
+    std::uint16_t Month;
+    std::uint16_t Day;
+    std::uint16_t Hour;
+    std::uint16_t Minute;
+    std::uint16_t Second;
+    std::uint32_t Fraction;
+};
+
+static_assert(sizeof(TDWTimestamp) == 16, "the ODBC timestamp structure");
+
+}} // namespace Orvex::Support
+
+#endif
