@@ -2,22 +2,27 @@
 # Configures and builds one variant of the tree.
 #   scripts/build.sh [plain|asan|tsan]   (default plain; build folder build/<variant>)
 # ORVEX_BUILD_ROOT moves the build folders (default build/); ORVEX_TOOLCHAIN names a CMake
-# toolchain file to build with.
+# toolchain file to build with; ORVEX_CMAKE_ARGS adds CMake arguments.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-plain}
 case "$variant" in
-  plain) opts=() ;;
-  asan)  opts=(-DORVEX_SANITIZE=ON) ;;
-  tsan)  opts=(-DORVEX_TSAN=ON) ;;
+  plain) opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  # The sanitizer variants build no benchmarks and compile at -O1 with line tables only.
+  asan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF) ;;
+  tsan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_TSAN=ON -DORVEX_BUILD_BENCH=OFF) ;;
   *) echo "unknown variant: $variant" >&2; exit 2 ;;
 esac
+if [ -n "${ORVEX_CMAKE_ARGS:-}" ]; then
+  read -r -a extra <<< "$ORVEX_CMAKE_ARGS"
+  opts+=("${extra[@]}")
+fi
 if [ -n "${ORVEX_TOOLCHAIN:-}" ]; then
   opts+=(-DCMAKE_TOOLCHAIN_FILE="$ORVEX_TOOLCHAIN")
 fi
 out=${ORVEX_BUILD_ROOT:-$top/build}
 dir="$out/$variant"
 jobs=${ORVEX_JOBS:-$(nproc)}
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$top" -B "$dir" -G Ninja \
       -DCMAKE_INSTALL_PREFIX="$out/prefix" "${opts[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -237,14 +237,15 @@ if [ "$(cat "$out/plain/.orvex-i386-build" 2>/dev/null)" != "$mode" ]; then
   echo "$mode" > "$out/plain/.orvex-i386-build"
 fi
 
-test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32)
+# The i386 stage builds no benchmarks: they are built by the x86_64 stage.
+test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF)
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"
   # i386 programs that the build may run (code generators from the root) find their libraries
   # in the root.
   QEMU_LD_PREFIX="$root" ORVEX_I386_SYSROOT="$root" ORVEX_TOOLCHAIN="$top/cmake/i386-cross.cmake" \
-    ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" "$top/scripts/build.sh" plain
+    ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF "$top/scripts/build.sh" plain
   test_env+=(ORVEX_PREBUILT=1)
 fi
 in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=2G "${test_env[@]}" \

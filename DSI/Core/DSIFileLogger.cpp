@@ -57,18 +57,8 @@ void DSIFileLogger::CreateFormatString(
     const char* in_messageFormat,
     std::string& io_format)
 {
-    const std::size_t start = io_format.size();
-    DSILogLineUtilities::AppendTime(io_format, DSILogLineUtilities::Now(), true);
-    io_format += ' ';
-    io_format += ConvertLogLevelToCString(in_logLevel);
-    io_format += ' ';
-    DSILogLineUtilities::AppendThreadId(io_format);
-    io_format += ' ';
-    DSILogLineUtilities::AppendJoined(io_format, in_namespace, "::", in_className);
-    DSILogLineUtilities::AppendJoined(io_format, "", "::", in_functionName);
-    io_format += ": ";
-    DSILogLineUtilities::DoublePercents(io_format, start);
-    io_format += in_messageFormat ? in_messageFormat : "";
+    DSILogLineUtilities::AppendLine(io_format, true, ConvertLogLevelToCString(in_logLevel), in_namespace, in_className,
+        in_functionName, in_messageFormat);
 }
 
 void DSIFileLogger::SetFilename(const orvex_wstring& in_filePath)

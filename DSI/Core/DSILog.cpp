@@ -214,18 +214,8 @@ void DSILog::FormatLogLine(
     const char* in_messageFormat,
     std::string& io_line)
 {
-    const std::size_t start = io_line.size();
-    DSILogLineUtilities::AppendTime(io_line, DSILogLineUtilities::Now(), false);
-    io_line += ' ';
-    io_line += ConvertLogLevelToCString(in_logLevel);
-    io_line += ' ';
-    DSILogLineUtilities::AppendThreadId(io_line);
-    io_line += ' ';
-    DSILogLineUtilities::AppendJoined(io_line, in_namespace, "::", in_className);
-    DSILogLineUtilities::AppendJoined(io_line, "", "::", in_functionName);
-    io_line += ": ";
-    DSILogLineUtilities::DoublePercents(io_line, start);
-    io_line += in_messageFormat ? in_messageFormat : "";
+    DSILogLineUtilities::AppendLine(io_line, false, ConvertLogLevelToCString(in_logLevel), in_namespace, in_className,
+        in_functionName, in_messageFormat);
     io_line += '\n';
 }
 

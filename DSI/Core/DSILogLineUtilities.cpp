@@ -155,5 +155,28 @@ void DSILogLineUtilities::WriteLineToStdErr(const char* in_format, va_list& in_a
     std::fflush(stderr);
 }
 
+void DSILogLineUtilities::AppendLine(
+    std::string& io_text,
+    bool in_withMillis,
+    const char* in_levelTag,
+    const char* in_namespace,
+    const char* in_className,
+    const char* in_functionName,
+    const char* in_messageFormat)
+{
+    const std::size_t start = io_text.size();
+    AppendTime(io_text, Now(), in_withMillis);
+    io_text += ' ';
+    io_text += in_levelTag;
+    io_text += ' ';
+    AppendThreadId(io_text);
+    io_text += ' ';
+    AppendJoined(io_text, in_namespace, "::", in_className);
+    AppendJoined(io_text, "", "::", in_functionName);
+    io_text += ": ";
+    DoublePercents(io_text, start);
+    io_text += in_messageFormat ? in_messageFormat : "";
+}
+
 } // namespace DSI
 } // namespace Orvex

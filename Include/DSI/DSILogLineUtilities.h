@@ -40,6 +40,17 @@ public:
     // Doubles every '%' at or after in_from, so that the text prints literally as a format.
     static void DoublePercents(std::string& io_text, std::size_t in_from);
 
+    // The line prefix "<time> <level tag> <thread id> <namespace>::<class>::<function>: " with
+    // every '%' in it doubled, followed by the message format (null counts as empty).
+    static void AppendLine(
+        std::string& io_text,
+        bool in_withMillis,
+        const char* in_levelTag,
+        const char* in_namespace,
+        const char* in_className,
+        const char* in_functionName,
+        const char* in_messageFormat);
+
     // Writes the formatted line through the handler when it can write; otherwise (it cannot, the
     // write fails or throws) writes it and a newline to the standard error stream and flushes.
     // An exception of the handler is traced under in_functionName. Never throws.

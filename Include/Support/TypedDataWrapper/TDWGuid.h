@@ -3,6 +3,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWGUID_H
 
 #include <cstdint>
+#include <string>
 
 namespace Orvex { namespace Support {
 
@@ -11,6 +12,14 @@ class TDWGuid
 public:
     // All zero, not valid.
     TDWGuid() : Data1(0), Data2(0), Data3(0), Data4(), m_isValid(false) {}
+
+    static const unsigned int TEXT_LENGTH = 36;
+
+    // The 36 characters "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in upper-case hexadecimal, the
+    // numbers most significant digit first, Data4 in byte order; a zero byte after them when
+    // in_terminate is set. The validity flag is not consulted.
+    void ToCharArray(char* in_target, bool in_terminate) const;
+    std::string ToString() const;
 
     std::uint32_t Data1;
     std::uint16_t Data2;
