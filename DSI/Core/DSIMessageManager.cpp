@@ -1,6 +1,7 @@
 #include "DSI/DSIMessageManager.h"
 
 #include "DSI/DSIException.h"
+#include "DSI/DSIMessageKeys.h"
 #include "DSI/IMessageDriverLink.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
@@ -285,7 +286,7 @@ void DSIMessageManager::RegisterMessages(const orvex_wstring& in_fileName, const
             m_componentsToFileMap.emplace(componentId, in_fileName);
         if (!added.second)
         {
-            ORVEX_THROW(DSIException(orvex_wstring(L"DuplicateComponentErr"),
+            ORVEX_THROW(DSIException(orvex_wstring(DSIMessageKey::DuplicateComponentErr),
                 std::vector<orvex_wstring>{ NumberConverter::ConvertInt32ToWString(componentId), in_fileName,
                     added.first->second },
                 -1, -1));

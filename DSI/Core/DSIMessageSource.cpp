@@ -1,5 +1,6 @@
 #include "DSI/DSIMessageSource.h"
 
+#include "DSI/DSIMessageKeys.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/MessageParamsToString.h"

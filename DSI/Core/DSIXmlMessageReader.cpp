@@ -2,6 +2,7 @@
 
 #include "ParserContext.h"
 
+#include "DSI/DSIMessageKeys.h"
 #include "DSI/IMessageDriverLink.h"
 #include "Support/BinaryFile.h"
 #include "Support/ErrorException.h"

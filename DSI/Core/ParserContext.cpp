@@ -1,6 +1,7 @@
 #include "ParserContext.h"
 
 #include "DSI/DSIException.h"
+#include "DSI/DSIMessageKeys.h"
 #include "DSI/IMessageSource.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -95,8 +96,7 @@ ParserContext::ParserContext(
     m_parser = XML_ParserCreate(nullptr);
     if (!m_parser)
     {
-        ORVEX_THROW(DSIException(true, orvex_wstring("Cannot create XML parser (XML_ParserCreate() returned NULL)."),
-            DSI_INVALID_ERRORCODE));
+        ORVEX_THROW(DSIException(true, orvex_wstring(CannotCreateXmlParser), DSI_INVALID_ERRORCODE));
     }
     try
     {

@@ -10,13 +10,10 @@
 namespace Orvex {
 namespace DSI {
 
-// The native error code of every text that the message source makes up itself because the
-// message could not be found or read, and of preformatted data-store errors.
-const std::int32_t DSI_INVALID_ERRORCODE = -1;
-
 // Turns a message key of a component into text for a locale. Shared and reference-counted.
 // A message that cannot be found or read comes back as a failure text naming the key and the
-// component, with the native code -1; only a failure to build even that text is thrown.
+// component, with the native code -1 (DSI_INVALID_ERRORCODE); only a failure to build even that
+// text is thrown.
 class IMessageSource : public Support::ThreadSafeSharedObject
 {
 public:

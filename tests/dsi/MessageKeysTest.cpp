@@ -10,8 +10,10 @@
 //      - LocalizableDiagnostic, LocalizableDiagnosticBuilder or QEL_LOCALIZABLE_DIAG<n>;
 //      - a raise helper of KEY_HELPERS below; such a helper names the argument that holds the key.
 //   2. The key is the first string literal of the call (the helper's key argument) that is a single
-//      word: letters, digits and '_' only. Calls without such a literal are not raise sites, nor
-//      are calls that take a SupportError (their key comes from the table, rule 4).
+//      word (letters, digits and '_' only), or the first key constant named in it, whichever comes
+//      first. Key constants are the constexpr char arrays of a namespace whose name ends in
+//      "MessageKey" (DSIMessageKeys.h). Calls without either are not raise sites, nor are calls
+//      that take a SupportError (their key comes from the table, rule 4).
 //   3. The component is the first of ODBC_ERROR, DSI_ERROR, SUPPORT_ERROR or DS_ERROR named in the
 //      call; else 3 for the product exceptions (ProductException, NumberConversion...Exception,
 //      StartupInitException); else the component of the file's layer (Support 3, DSI 2, ODBC 1,
@@ -188,23 +190,68 @@ std::vector<std::string> Arguments(const std::string& in_text, std::size_t in_op
     return arguments;
 }
 
-// The first literal of the text that is a single word, or "".
-std::string FirstWordLiteral(const std::string& in_text)
+typedef std::map<std::string, std::string> KeyConstants;
+
+// The key constants that the text declares (rule 2).
+void CollectKeyConstants(const std::string& in_source, KeyConstants& io_constants)
+{
+    static const std::regex open("namespace\\s+\\w*MessageKey\\s*\\{");
+    static const std::regex constant(
+        "constexpr\\s+const\\s+char\\s+(\\w+)\\s*\\[\\s*\\]\\s*=\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+);");
+    static const std::regex piece("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    for (std::sregex_iterator it(in_source.begin(), in_source.end(), open), end; it != end; ++it)
+    {
+        std::size_t close = static_cast<std::size_t>(it->position(0) + it->length(0));
+        for (int depth = 1; (close < in_source.size()) && depth; ++close)
+        {
+            depth += ('{' == in_source[close]) ? 1 : (('}' == in_source[close]) ? -1 : 0);
+        }
+        const std::string block = in_source.substr(static_cast<std::size_t>(it->position(0)),
+            close - static_cast<std::size_t>(it->position(0)));
+        for (std::sregex_iterator c(block.begin(), block.end(), constant), cend; c != cend; ++c)
+        {
+            const std::string pieces = (*c)[2];
+            std::string value;
+            for (std::sregex_iterator p(pieces.begin(), pieces.end(), piece), pend; p != pend; ++p)
+            {
+                value += (*p)[1];
+            }
+            io_constants[(*c)[1]] = value;
+        }
+    }
+}
+
+// The first single-word literal or key constant of the text, or "".
+std::string FirstKey(const std::string& in_text, const KeyConstants& in_constants)
 {
     static const std::regex word("^[A-Za-z][A-Za-z0-9_]*$");
     for (std::size_t i = 0; i < in_text.size(); ++i)
     {
-        if ('"' != in_text[i])
+        const char c = in_text[i];
+        if ('"' == c)
         {
-            continue;
+            const std::size_t end = SkipLiteral(in_text, i);
+            const std::string value = in_text.substr(i + 1, end - i - 2);
+            if (std::regex_match(value, word))
+            {
+                return value;
+            }
+            i = end - 1;
         }
-        const std::size_t end = SkipLiteral(in_text, i);
-        const std::string value = in_text.substr(i + 1, end - i - 2);
-        if (std::regex_match(value, word))
+        else if (std::isalpha(static_cast<unsigned char>(c)) || ('_' == c))
         {
-            return value;
+            std::size_t end = i;
+            while ((end < in_text.size()) && (std::isalnum(static_cast<unsigned char>(in_text[end])) || ('_' == in_text[end])))
+            {
+                ++end;
+            }
+            const KeyConstants::const_iterator constant = in_constants.find(in_text.substr(i, end - i));
+            if (in_constants.end() != constant)
+            {
+                return constant->second;
+            }
+            i = end - 1;
         }
-        i = end - 1;
     }
     return std::string();
 }
@@ -223,6 +270,7 @@ void CollectExceptionClasses(const std::string& in_source, std::set<std::string>
 std::vector<RaisedKey> ScanSource(
     const std::string& in_source,
     const std::set<std::string>& in_exceptionClasses,
+    const KeyConstants& in_keyConstants,
     int in_layerComponent,
     const std::string& in_where)
 {
@@ -258,14 +306,14 @@ std::vector<RaisedKey> ScanSource(
         {
             if (helper->m_keyArgument < arguments.size())
             {
-                key = FirstWordLiteral(arguments[helper->m_keyArgument]);
+                key = FirstKey(arguments[helper->m_keyArgument], in_keyConstants);
             }
         }
         else if ((("ORVEX_THROW" == name) && !throwsStandardType) || isConstructor ||
             ("LocalizableDiagnostic" == name) || ("LocalizableDiagnosticBuilder" == name) ||
             (0 == name.find("QEL_LOCALIZABLE_DIAG")))
         {
-            key = FirstWordLiteral(whole);
+            key = FirstKey(whole, in_keyConstants);
         }
         if (key.empty() || (std::string::npos != whole.find("SupportError(")))
         {
@@ -338,14 +386,17 @@ std::vector<RaisedKey> ScanTree()
     const std::filesystem::path root(ORVEX_SOURCE_DIR);
     const std::vector<std::pair<std::filesystem::path, int>> files = SourceFiles();
     std::set<std::string> classes;
+    KeyConstants constants;
     for (const std::pair<std::filesystem::path, int>& file : files)
     {
-        CollectExceptionClasses(StripComments(ReadFile(file.first)), classes);
+        const std::string source = StripComments(ReadFile(file.first));
+        CollectExceptionClasses(source, classes);
+        CollectKeyConstants(source, constants);
     }
     std::vector<RaisedKey> found;
     for (const std::pair<std::filesystem::path, int>& file : files)
     {
-        const std::vector<RaisedKey> keys = ScanSource(ReadFile(file.first), classes, file.second,
+        const std::vector<RaisedKey> keys = ScanSource(ReadFile(file.first), classes, constants, file.second,
             std::filesystem::relative(file.first, root).string());
         found.insert(found.end(), keys.begin(), keys.end());
     }
@@ -513,6 +564,7 @@ TEST(MessageKeys, EveryRaisedKeyHasATextInItsComponentsFile)
     EXPECT_TRUE(Raised(raised, "BinaryFileRWError", 3));
     EXPECT_TRUE(Raised(raised, "StrToNumConvFailedUnsigned", 3));
     EXPECT_TRUE(Raised(raised, "DuplicateComponentErr", 2));
+    EXPECT_TRUE(Raised(raised, "DSIReqSettingNotFound", 2));
     EXPECT_TRUE(Raised(raised, "InvalidConnStr", 3));
     EXPECT_FALSE(Raised(raised, "ReOpen", 3));
 }
@@ -524,16 +576,21 @@ TEST(MessageKeys, ScanFindsANewKeyWithoutText)
         "void F() { ORVEX_THROW(ProductException(L\"BrandNewKey\", { Narrow(\"Detail\") })); }\n"
         "void G() { BINARYFILE_REPORT(mode, \"Read\", \"OtherNewKey\", (Params{}), \"text\"); }\n"
         "void H() { throw ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, orvex_wstring(\"GenErr\")); }\n"
-        "void I() { TraceCurrentException(\"Helper\"); ORVEX_THROW(SupportException(SupportError(1), { L\"p\" })); }\n",
-        { "ErrorException", "ProductException", "SupportException" }, 2, "snippet");
-    ASSERT_EQ(3u, raised.size());
+        "void I() { TraceCurrentException(\"Helper\"); ORVEX_THROW(SupportException(SupportError(1), { L\"p\" })); }\n"
+        "void J() { ORVEX_THROW(DSIException(orvex_wstring(DSIMessageKey::Sentence), { W(\"Param\") })); }\n",
+        { "DSIException", "ErrorException", "ProductException", "SupportException" },
+        { { "Sentence", "A sentence used as a key" } }, 2, "snippet");
+    ASSERT_EQ(4u, raised.size());
+    EXPECT_EQ("A sentence used as a key", raised[3].m_key);
+    EXPECT_EQ(2, raised[3].m_componentId);
     EXPECT_EQ("BrandNewKey", raised[0].m_key);
     EXPECT_EQ(3, raised[0].m_componentId);
     EXPECT_EQ("OtherNewKey", raised[1].m_key);
     EXPECT_EQ(2, raised[1].m_componentId);
     EXPECT_EQ("snippet:3", raised[1].m_where);
     const std::vector<std::string> missing = MissingTexts(raised, ReadProjectFiles());
-    const std::vector<std::string> expected{ "BrandNewKey (component 3, snippet:2)", "OtherNewKey (component 2, snippet:3)" };
+    const std::vector<std::string> expected{ "BrandNewKey (component 3, snippet:2)", "OtherNewKey (component 2, snippet:3)",
+        "A sentence used as a key (component 2, snippet:6)" };
     EXPECT_EQ(expected, missing);
 }
 
