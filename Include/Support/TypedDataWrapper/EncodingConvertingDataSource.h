@@ -19,7 +19,7 @@ class EncodingConvertingDataSource : public BaseConvertingDataSource
 {
 public:
     // Source pieces, skip steps and the first whole-value buffer are this many bytes.
-    static const std::int32_t CHUNK_SIZE = 65536;
+    static constexpr std::int32_t CHUNK_SIZE = 65536;
 
     // Takes a stream converter from the source to the target encoding from the platform.
     EncodingConvertingDataSource(

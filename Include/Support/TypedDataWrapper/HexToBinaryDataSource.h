@@ -11,7 +11,7 @@ class HexToBinaryDataSource : public MultiPartConvertingDataSource
 {
 public:
     // Validation reads at most this many source bytes at a time.
-    static const std::int32_t VALIDATION_CHUNK_SIZE = 33554432;
+    static constexpr std::int32_t VALIDATION_CHUNK_SIZE = 33554432;
 
     // The target must have owned buffers.
     HexToBinaryDataSource(
