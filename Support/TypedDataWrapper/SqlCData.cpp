@@ -1,6 +1,10 @@
 #include "Support/TypedDataWrapper/SqlCData.h"
 
 #include "Support/AutoPtr.h"
+#include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ConversionUtilities.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 
@@ -67,6 +71,18 @@ void SqlCData::ClearFields()
     m_producedLength = 0;
     m_isNull = false;
     m_isBufferValid = true;
+}
+
+void SqlCData::Convert(SqlData& in_source, IWarningListener* in_warningListener)
+{
+    AutoPtr<ISqlToCConverter> converter = SingletonWrapperT<SqlConverterFactory>::GetInstance().CreateNewSqlToCConverter(
+        in_source, *this, in_warningListener);
+    // The result goes before the converter, also when posting throws.
+    AutoPtr<ConversionResult> result = converter->Convert(in_source, *this);
+    if (!result.IsNull())
+    {
+        ConversionUtilities::CheckConversionResultUnsafe(in_warningListener, result.Get(), 0, 0);
+    }
 }
 
 }} // namespace Orvex::Support

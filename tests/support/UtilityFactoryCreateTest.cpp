@@ -2,6 +2,7 @@
 
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -53,7 +54,7 @@ TEST(UtilityFactoryCreate, MakesEveryObjectWithTheDatabaseEncodings)
     AutoPtr<SqlConverterFactory> converterFactory = factory.CreateSqlConverterFactory();
     ASSERT_TRUE(converterFactory);
     EXPECT_EQ(nullptr, converterFactory->GetConversionFlagsSource());
-    EXPECT_EQ(nullptr, converterFactory->GetTypeConversionInfo());
+    EXPECT_EQ(&TypeConversionInfo::s_instance, &converterFactory->GetTypeConversionInfo());
     EXPECT_TRUE(factory.CreateSqlDataFactory());
     EXPECT_TRUE(factory.CreateSqlDataTypeUtilities());
     EXPECT_TRUE(factory.CreateSqlCDataTypeUtilities());

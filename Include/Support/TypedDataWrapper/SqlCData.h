@@ -9,8 +9,10 @@
 
 namespace Orvex { namespace Support {
 
+class IWarningListener;
 class SqlCTypeMetadata;
 class SqlCTypeMetadataFactory;
+class SqlData;
 
 class SqlCData
 {
@@ -30,6 +32,10 @@ public:
     // and the description stay.
     void ClearFields();
     void DetachBuffer() { m_buffer = nullptr; }
+
+    // Converts the SQL value into this buffer through the process-wide converter factory; a
+    // warning goes to the listener, an error is thrown.
+    void Convert(SqlData& in_source, IWarningListener* in_warningListener);
 
     SqlCTypeMetadata* GetMetadata() const { return m_metadata; }
     SqlCTypeMetadataFactory& GetFactory() const { return m_factory; }

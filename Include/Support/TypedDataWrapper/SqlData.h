@@ -7,6 +7,8 @@
 
 namespace Orvex { namespace Support {
 
+class IWarningListener;
+class SqlCData;
 class SqlTypeMetadata;
 
 class SqlData
@@ -22,6 +24,10 @@ public:
     virtual void SetLength(std::uint32_t in_length);
     // Only the attached holder accepts a buffer: the others raise "InvalidOperation".
     virtual void AttachBuffer(unsigned char* in_buffer, std::uint32_t in_length);
+
+    // Converts the application value into this holder through the process-wide converter
+    // factory; a warning goes to the listener, an error is thrown.
+    void Convert(SqlCData& in_source, IWarningListener* in_warningListener);
 
     // Borrowed; it outlives the holder.
     const SqlTypeMetadata* GetMetadata() const { return m_metadata; }

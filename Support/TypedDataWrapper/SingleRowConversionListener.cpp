@@ -1,0 +1,12 @@
+#include "Support/TypedDataWrapper/SingleRowConversionListener.h"
+
+namespace Orvex { namespace Support {
+
+SingleRowConversionListener::~SingleRowConversionListener() {}
+
+void SingleRowConversionListener::Post(const ConversionResult& in_result)
+{
+    m_result = in_result.Clone();
+}
+
+}} // namespace Orvex::Support
