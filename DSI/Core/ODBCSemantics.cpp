@@ -1,5 +1,9 @@
 #include "DSI/ODBCSemantics.h"
 
+#include "DSI/DSIConnPropertyKey.h"
+#include "DSI/IConnection.h"
+#include "DSI/IStatement.h"
+#include "Support/AttributeData.h"
 #include "Support/OrvexAbort.h"
 
 namespace Orvex {
@@ -83,6 +87,15 @@ bool ODBCSemantics::AllowFakeTransactions(IConnection*)
 orvex_wstring ODBCSemantics::GetFilterForNullCatalog(DSIMetadataTableID, IStatement* in_statement)
 {
     return GetCurrentCatalog(in_statement);
+}
+
+orvex_wstring ODBCSemantics::GetCurrentCatalog(IStatement* in_statement)
+{
+    ORVEX_ASSERT(in_statement);
+    IConnection* connection = in_statement->GetParentConnection();
+    ORVEX_ASSERT(connection);
+    const AttributeData* catalog = connection->GetProperty(DSI_CONN_CURRENT_CATALOG);
+    return catalog ? catalog->GetWStringValue() : orvex_wstring();
 }
 
 bool ODBCSemantics::EnableAutoIPDByDefault(IConnection*)

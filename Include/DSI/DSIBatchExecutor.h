@@ -4,7 +4,7 @@
 
 #include "DSI/IBatchResult.h"
 #include "DSI/IBatchStatement.h"
-#include "DSI/Interim/IWarningListener.h"
+#include "Support/IWarningListener.h"
 #include "Support/AutoPtr.h"
 #include "Support/orvex_wstring.h"
 

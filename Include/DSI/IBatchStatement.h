@@ -2,7 +2,7 @@
 // batch body hands itself over through this view.
 #pragma once
 
-#include "DSI/Interim/IWarningListener.h"
+#include "Support/IWarningListener.h"
 #include "Support/AutoPtr.h"
 #include "Support/orvex_wstring.h"
 

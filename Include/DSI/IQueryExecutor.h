@@ -1,7 +1,7 @@
 // Receives a prepared statement's parameters, executes it and hands its results over.
 #pragma once
 
-#include "DSI/Interim/IWarningListener.h"
+#include "Support/IWarningListener.h"
 #include "Support/AutoPtr.h"
 
 #include <cstdint>

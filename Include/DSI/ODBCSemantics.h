@@ -1,7 +1,9 @@
 #pragma once
 
+#include "DSI/DSIConnSettingMaps.h"
 #include "DSI/DSIMetadataTableID.h"
 #include "DSI/DSIParameterType.h"
+#include "DSI/DSIStmtPropertyKey.h"
 #include "Support/Variant.h"
 #include "Support/orvex_wstring.h"
 
@@ -22,13 +24,6 @@ class IColumn;
 class IConnection;
 class IQueryExecutor;
 class IStatement;
-
-// Declared with their widths; the statement and connection layers define them.
-enum DSIStmtPropertyKey : int;
-
-// The settings of a connect, keys compared without regard to case.
-typedef std::map<Support::orvex_wstring, Support::Variant, Support::orvex_wstring::CaseInsensitiveComparator>
-    DSIConnSettingRequestMap;
 
 // How a connection is being made.
 enum ConnectionMethod : std::int32_t

@@ -6,6 +6,7 @@
 #include "DSI/IStatement.h"
 #include "DSI/DSIPropertyUtilities.h"
 #include "DSI/Interim/IMetadataFilterFactory.h"
+#include "DSI/ODBCSemantics.h"
 #include "DSI/Interim/ISqlToCBulkConverterFactory.h"
 #include "DSI/InvalidCatalogException.h"
 #include "Support/ErrorException.h"
@@ -342,6 +343,11 @@ TEST(DSIConnectionCatalog, RejectedNameKeepsTheCatalogAndResetSkipsTheCheck)
     }
     EXPECT_EQ("sales", ValueText(*connection.GetProperty(DSI_CONN_CURRENT_CATALOG)));
 
+    // A catalog function without a catalog filters on the current catalog.
+    AutoPtr<IStatement> statement = connection.CreateStatement();
+    ODBCSemantics semantics;
+    EXPECT_EQ("sales", Utf8(semantics.GetFilterForNullCatalog(DSI_TABLES_METADATA, statement.Get())));
+
     // Reset puts the defaults back before the data store's part runs, without the catalog check.
     connection.SetProperty(DSI_CONN_PACKET_SIZE, AttributeData::MakeNewUInt32AttributeData(1));
     const int checks = connection.m_catalogChecks;
@@ -410,7 +416,7 @@ TEST(DSIConnectionObjects, TypeObjectsAndFactories)
 
     ASSERT_NE(nullptr, connection.GetSqlConverterFactory());
     EXPECT_EQ(flags, connection.GetSqlConverterFactory()->GetConversionFlagsSource());
-    EXPECT_EQ(connection.GetTypeConversionInfo(), connection.GetSqlConverterFactory()->GetTypeConversionInfo());
+    EXPECT_EQ(connection.GetTypeConversionInfo(), &connection.GetSqlConverterFactory()->GetTypeConversionInfo());
     ASSERT_NE(nullptr, connection.GetSqlTypeMetadataFactory());
     EXPECT_EQ(flags, connection.GetSqlTypeMetadataFactory()->GetConversionFlagsSource());
     EXPECT_EQ(connection.GetSqlDataTypeUtilities(), connection.GetSqlTypeMetadataFactory()->GetSqlDataTypeUtilities());

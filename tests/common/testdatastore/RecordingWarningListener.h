@@ -2,7 +2,7 @@
 
 // A warning listener for tests that records each post as "<KIND> <key or text>".
 
-#include "DSI/Interim/IWarningListener.h"
+#include "Support/IWarningListener.h"
 
 #include <string>
 #include <vector>
