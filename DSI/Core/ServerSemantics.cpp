@@ -1,6 +1,7 @@
 #include "DSI/ServerSemantics.h"
 
 #include "DSI/IDriver.h"
+#include "DSI/TypeDescriptor.h"
 #include "Support/AttributeData.h"
 #include "Support/TypedDataWrapper/TDWGuid.h"
 
@@ -51,7 +52,7 @@ std::vector<orvex_wstring>::const_iterator ServerSemantics::NegotiateDSIIVersion
 
 TypeDescriptor* ServerSemantics::CreateTypeDescriptor(const SqlTypeMetadata& in_metadata) const
 {
-    return MakeStandardTypeDescriptor(in_metadata);
+    return new TypeDescriptor(TypeDescriptor::GetDescriptorForStandardType(in_metadata));
 }
 
 bool ServerSemantics::ProvideRemoteIPDuringConnect(IConnection*) const

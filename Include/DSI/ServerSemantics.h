@@ -65,10 +65,6 @@ public:
 
 protected:
     IDriver& m_driver;
-
-private:
-    // The standard descriptor of the type.
-    static TypeDescriptor* MakeStandardTypeDescriptor(const Support::SqlTypeMetadata& in_metadata);
 };
 
 } // namespace DSI

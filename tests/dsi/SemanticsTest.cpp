@@ -3,9 +3,16 @@
 
 #include "DSI/ODBCSemantics.h"
 #include "DSI/ServerSemantics.h"
+#include "DSI/TypeDescriptor.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TDWGuid.h"
 
+#include <sqlext.h>
+
 #include <cstring>
+#include <memory>
 
 using namespace Orvex::DSI;
 using namespace Orvex::Support;
@@ -105,4 +112,13 @@ TEST_F(SemanticsTest, DriverMakesTheHookObjects)
     orvex_wstring chosen("untouched");
     EXPECT_TRUE(offered.end() == server->NegotiateDSIIVersionOnConnection(nullptr, offered, true, chosen));
     EXPECT_EQ("untouched", chosen.GetAsUTF8());
+
+    // A standard type gets its standard layout, owned by the caller.
+    SqlDataTypeUtilities utilities;
+    SqlTypeMetadataFactory factory(&utilities, ENC_UTF8, ENC_UTF16_LE);
+    AutoPtr<SqlTypeMetadata> metadata = factory.CreateNewSqlTypeMetadata(SQL_INTEGER, false);
+    std::unique_ptr<TypeDescriptor> descriptor(server->CreateTypeDescriptor(*metadata));
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(4u, descriptor->GetTypeSize());
+    EXPECT_EQ(TypeDescriptor::GetDescriptorForStandardType(*metadata).GetFields().size(), descriptor->GetFields().size());
 }
