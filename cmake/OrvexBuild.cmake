@@ -21,6 +21,15 @@ if(ORVEX_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# 64-bit file offsets and inode numbers on 32-bit targets too: without them, stat and directory
+# listings fail with EOVERFLOW on large files and on file systems with large inode numbers.
+add_compile_definitions(_FILE_OFFSET_BITS=64)
+# On 32-bit x86, double arithmetic in SSE2 registers: the x87 unit's wider intermediates round
+# twice and change the digits of number-to-text conversions.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "86|AMD64")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
 # Symbols stay hidden unless a version script or attribute exports them.
 set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)

@@ -224,6 +224,13 @@ fi
 t1=$(date +%s)
 echo "== i386: root ready in $(( t1 - t0 )) s"
 
+# The machine's host names (loopback at least): debootstrap leaves the root without a hosts file.
+if [ -f /etc/hosts ]; then
+  cp -L /etc/hosts "$root/etc/hosts"
+else
+  printf '127.0.0.1\tlocalhost\n' > "$root/etc/hosts"
+fi
+
 # The same sources at the same path inside the root; the build output stays under build/i386.
 mount_system "$root"
 mount_at "$root$top" --bind "$top"

@@ -4,6 +4,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <sys/types.h>
+
+#include <cfloat>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +42,15 @@ TEST(BuildPlatform, OdbcTypesFollowPointerWidth)
     EXPECT_EQ(2u, sizeof(SQLWCHAR));
     EXPECT_EQ(8u, sizeof(SQLBIGINT));
     EXPECT_EQ(8u, sizeof(SQLUBIGINT));
+}
+
+TEST(BuildPlatform, WideFileOffsetsAndPlainDoubleArithmetic)
+{
+    // Large files and large inode numbers are listed and read on every target.
+    EXPECT_EQ(8u, sizeof(off_t));
+    EXPECT_EQ(8u, sizeof(ino_t));
+    // Doubles are computed at their own width, so number texts are the same on every target.
+    EXPECT_EQ(0, FLT_EVAL_METHOD);
 }
 
 } // namespace

@@ -116,14 +116,23 @@ TEST_F(DSIFileLoggerTest, RotatesBySizeAndCount)
         EXPECT_GE(size, 1024) << rotated;
         EXPECT_LT(size, 1024 + lineLength) << rotated;
     }
-    // The newest lines are in rot.log, the ones just before them in rot.1.log.
-    const std::vector<std::string> current = Lines(ReadAll(m_dir / "rot.log"));
-    ASSERT_FALSE(current.empty());
-    EXPECT_NE(std::string::npos, current.back().find(": 0059 "));
-    const std::vector<std::string> previous = Lines(ReadAll(m_dir / "rot.1.log"));
-    const int last = std::atoi(previous.back().substr(previous.back().find(": ") + 2, 4).c_str());
-    const int first = std::atoi(current.front().substr(current.front().find(": ") + 2, 4).c_str());
-    EXPECT_EQ(last + 1, first);
+    // Oldest to newest, rot.2.log, rot.1.log and rot.log hold consecutive lines ending with the last
+    // one. rot.log may be empty when the last line filled rot.1.log (the line length follows the
+    // prefix, which differs between machines).
+    std::vector<int> numbers;
+    for (const char* name : {"rot.2.log", "rot.1.log", "rot.log"})
+    {
+        for (const std::string& line : Lines(ReadAll(m_dir / name)))
+        {
+            numbers.push_back(std::atoi(line.substr(line.find(": ") + 2, 4).c_str()));
+        }
+    }
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(59, numbers.back());
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+    {
+        EXPECT_EQ(numbers[i - 1] + 1, numbers[i]) << i;
+    }
 }
 
 TEST_F(DSIFileLoggerTest, SizeZeroNeverRotates)

@@ -599,8 +599,11 @@ int MulticastInOwnNamespace()
     const int sender = udp_open(UDP4);
     in_addr lo;
     lo.s_addr = htonl(INADDR_LOOPBACK);
-    if (sender < 0 || setsockopt(sender, IPPROTO_IP, IP_MULTICAST_IF, &lo, sizeof(lo)) != 0)
+    if (sender < 0)
         return 3;
+    // Some emulators of other architectures do not take the option.
+    if (setsockopt(sender, IPPROTO_IP, IP_MULTICAST_IF, &lo, sizeof(lo)) != 0)
+        return errno == ENOPROTOOPT ? 77 : 3;
     if (udp_send(sender, "group", 5, "239.255.0.1", port) != 5)
         return 4;
     if (sock_ready(receiver, 0, 5) != 1)

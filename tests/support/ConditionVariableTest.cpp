@@ -30,13 +30,6 @@ namespace
             pthread_cond_broadcast(&m_condVariable);
         }
 
-#if defined(__GLIBC__)
-        /// The clock of timed waits, as glibc records it in the condition (bit 1 of __wrefs).
-        bool UsesMonotonicClock() const
-        {
-            return 0 != (m_condVariable.__data.__wrefs & 2);
-        }
-#endif
     };
 
     const unsigned int SHORT_LIMIT_MS = 20;
@@ -235,14 +228,15 @@ TEST(ConditionVariableTest, TimedOutWaiterLeavesNoStaleGrant)
     EXPECT_EQ(1, later.TimedOut());
 }
 
-#if defined(__GLIBC__)
 TEST(ConditionVariableTest, TimedWaitsRunOnTheMonotonicClock)
 {
-    // A step of the wall clock must neither stretch nor cut a bounded wait.
-    ProbedConditionVariable condition;
-    EXPECT_TRUE(condition.UsesMonotonicClock());
+    // The deadline is a time of the monotonic clock. A condition on the wall clock would take it
+    // for a moment long past and return at once; it must wait the whole limit.
+    ConditionVariable condition;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WaitOnce(condition, SHORT_LIMIT_MS));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(SHORT_LIMIT_MS));
 }
-#endif
 
 TEST(ConditionVariableTest, CreationFailureThrows)
 {
