@@ -138,13 +138,10 @@ public:
         std::int32_t in_rowNum,
         std::int32_t in_colNum) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostError(in_stateKey, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum);
-            return;
-        }
-        m_interceptedErrors.emplace_back(in_stateKey, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum);
+        ForwardOrRecord(
+            [&](IWarningListener& io_target)
+            { io_target.PostError(in_stateKey, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum); },
+            in_stateKey, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum);
     }
 
     void PostError(
@@ -154,13 +151,10 @@ public:
         std::int32_t in_rowNum,
         std::int32_t in_colNum) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostError(in_stateKey, in_componentId, in_messageKey, in_rowNum, in_colNum);
-            return;
-        }
-        m_interceptedErrors.emplace_back(in_stateKey, in_componentId, in_messageKey, in_rowNum, in_colNum);
+        ForwardOrRecord(
+            [&](IWarningListener& io_target)
+            { io_target.PostError(in_stateKey, in_componentId, in_messageKey, in_rowNum, in_colNum); },
+            in_stateKey, in_componentId, in_messageKey, in_rowNum, in_colNum);
     }
 
     void PostError(
@@ -171,13 +165,10 @@ public:
         std::int32_t in_rowNum,
         std::int32_t in_colNum) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostError(in_sqlState, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum);
-            return;
-        }
-        m_interceptedErrors.emplace_back(in_sqlState, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum);
+        ForwardOrRecord(
+            [&](IWarningListener& io_target)
+            { io_target.PostError(in_sqlState, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum); },
+            in_sqlState, in_componentId, in_messageKey, in_messageParams, in_rowNum, in_colNum);
     }
 
     void PostError(
@@ -187,24 +178,15 @@ public:
         std::int32_t in_rowNum,
         std::int32_t in_colNum) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostError(in_sqlState, in_componentId, in_messageKey, in_rowNum, in_colNum);
-            return;
-        }
-        m_interceptedErrors.emplace_back(in_sqlState, in_componentId, in_messageKey, in_rowNum, in_colNum);
+        ForwardOrRecord(
+            [&](IWarningListener& io_target)
+            { io_target.PostError(in_sqlState, in_componentId, in_messageKey, in_rowNum, in_colNum); },
+            in_sqlState, in_componentId, in_messageKey, in_rowNum, in_colNum);
     }
 
     void PostError(const ErrorException& in_exception) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostError(in_exception);
-            return;
-        }
-        m_interceptedErrors.push_back(in_exception);
+        ForwardOrRecord([&](IWarningListener& io_target) { io_target.PostError(in_exception); }, in_exception);
     }
 
     void PostPreformattedError(
@@ -214,13 +196,10 @@ public:
         std::int32_t in_rowNum,
         std::int32_t in_colNum) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostPreformattedError(in_stateKey, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
-            return;
-        }
-        m_interceptedErrors.emplace_back(true, in_stateKey, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
+        ForwardOrRecord(
+            [&](IWarningListener& io_target)
+            { io_target.PostPreformattedError(in_stateKey, in_nativeErrorCode, in_text, in_rowNum, in_colNum); },
+            true, in_stateKey, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
     }
 
     void PostPreformattedError(
@@ -230,13 +209,10 @@ public:
         std::int32_t in_rowNum,
         std::int32_t in_colNum) override
     {
-        CriticalSectionLock lock(m_criticalSection);
-        if (nullptr == m_wrapped)
-        {
-            Target()->PostPreformattedError(in_sqlState, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
-            return;
-        }
-        m_interceptedErrors.emplace_back(true, in_sqlState, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
+        ForwardOrRecord(
+            [&](IWarningListener& io_target)
+            { io_target.PostPreformattedError(in_sqlState, in_nativeErrorCode, in_text, in_rowNum, in_colNum); },
+            true, in_sqlState, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
     }
 
     void PostPreformattedWarning(
@@ -334,6 +310,20 @@ public:
     }
 
 private:
+    // While attached the error is held back, built from in_recordArgs; otherwise in_forward
+    // hands it to the statement's own listener.
+    template <typename Forward, typename... RecordArgs>
+    void ForwardOrRecord(Forward in_forward, const RecordArgs&... in_recordArgs)
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        if (nullptr == m_wrapped)
+        {
+            in_forward(*Target());
+            return;
+        }
+        m_interceptedErrors.emplace_back(in_recordArgs...);
+    }
+
     // The statement's own listener: the one it wears now, or, once detached, the one it had.
     IWarningListener* Target() const
     {

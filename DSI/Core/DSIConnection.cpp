@@ -27,6 +27,8 @@
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "Support/UtilityFactory.h"
 
+#include "PropertyMapCloner.h"
+
 #include <cstdint>
 
 namespace Orvex {
@@ -241,18 +243,7 @@ void DSIConnection::Rollback()
 
 void DSIConnection::ClonePropertyMap(DSIConnPropertyValueMap& io_map)
 {
-    for (DSIConnPropertyValueMap::value_type& entry : io_map)
-    {
-        delete entry.second;
-        entry.second = nullptr;
-    }
-    io_map.clear();
-    for (const auto& entry : m_properties)
-    {
-        AutoPtr<AttributeData> copy(entry.second->Clone());
-        io_map.emplace(entry.first, copy.Get());
-        copy.Detach();
-    }
+    PropertyMapCloner::CloneInto(m_properties, io_map);
 }
 
 AttributeData* DSIConnection::GetProperty(DSIConnPropertyKey in_key)

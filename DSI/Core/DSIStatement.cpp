@@ -7,6 +7,8 @@
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
 
+#include "PropertyMapCloner.h"
+
 namespace Orvex {
 namespace DSI {
 
@@ -53,18 +55,7 @@ void DSIStatement::RegisterWarningListener(IWarningListener* in_listener)
 
 void DSIStatement::ClonePropertyMap(DSIStmtPropertyValueMap& io_map)
 {
-    for (DSIStmtPropertyValueMap::value_type& entry : io_map)
-    {
-        delete entry.second;
-        entry.second = nullptr;
-    }
-    io_map.clear();
-    for (const auto& entry : m_properties)
-    {
-        AutoPtr<AttributeData> copy(entry.second->Clone());
-        io_map.emplace(entry.first, copy.Get());
-        copy.Detach();
-    }
+    PropertyMapCloner::CloneInto(m_properties, io_map);
 }
 
 AttributeData* DSIStatement::GetCustomProperty(int in_key)

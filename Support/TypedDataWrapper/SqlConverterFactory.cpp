@@ -32,6 +32,56 @@ BuilderFunc Cell(const ConverterTable<BuilderFunc>& in_table, TDWType in_row, TD
         : nullptr;
 }
 
+// The side of a pair that is an application (C) type, whose DEFAULT stands for the default C
+// type of the SQL side when the cell is chosen.
+enum class CSide
+{
+    NONE,
+    SOURCE,
+    TARGET
+};
+
+// The hook's converter when it gives one, else the table's; the builder gets both descriptions
+// as given, DEFAULT included.
+template <typename Converter, typename Source, typename Target, typename BuilderFunc>
+AutoPtr<Converter> CreateConverter(
+    SqlConverterFactory& io_factory,
+    AutoPtr<Converter> (SqlConverterFactory::*in_hook)(Source&, Target&, IWarningListener*),
+    const ConverterTable<BuilderFunc>& in_table,
+    CSide in_cSide,
+    Source& in_source,
+    Target& in_target,
+    IWarningListener* in_warningListener)
+{
+    ORVEX_ASSERT_THROW(in_warningListener);
+    AutoPtr<Converter> custom = (io_factory.*in_hook)(in_source, in_target, in_warningListener);
+    if (!custom.IsNull())
+    {
+        return custom;
+    }
+    const auto* sourceMeta = in_source.GetMetadata();
+    ORVEX_ASSERT_THROW(sourceMeta);
+    const auto* targetMeta = in_target.GetMetadata();
+    ORVEX_ASSERT_THROW(targetMeta);
+
+    TDWType row = sourceMeta->GetTDWType();
+    TDWType column = targetMeta->GetTDWType();
+    if ((CSide::TARGET == in_cSide) && (TDW_C_DEFAULT == column))
+    {
+        column = io_factory.GetTypeConversionInfo().GetCDefaultType(row);
+    }
+    else if ((CSide::SOURCE == in_cSide) && (TDW_C_DEFAULT == row))
+    {
+        row = io_factory.GetTypeConversionInfo().GetCDefaultType(column);
+    }
+    const BuilderFunc builder = Cell(in_table, row, column);
+    if (nullptr == builder)
+    {
+        io_factory.ThrowUnsupportedConversionException(*sourceMeta, *targetMeta);
+    }
+    return builder(*sourceMeta, *targetMeta, io_factory.GetConversionFlagsSource());
+}
+
 template <typename BuilderFunc>
 void Clear(ConverterTable<BuilderFunc>& io_table)
 {
@@ -101,30 +151,9 @@ AutoPtr<ISqlToCConverter> SqlConverterFactory::CreateNewSqlToCConverter(
     SqlCData& in_target,
     IWarningListener* in_warningListener)
 {
-    ORVEX_ASSERT_THROW(in_warningListener);
-    AutoPtr<ISqlToCConverter> custom = CreateNewCustomSqlToCConverter(in_source, in_target, in_warningListener);
-    if (!custom.IsNull())
-    {
-        return custom;
-    }
-    const SqlTypeMetadata* sourceMeta = in_source.GetMetadata();
-    ORVEX_ASSERT_THROW(sourceMeta);
-    const SqlCTypeMetadata* targetMeta = in_target.GetMetadata();
-    ORVEX_ASSERT_THROW(targetMeta);
-
-    const TDWType row = sourceMeta->GetTDWType();
-    TDWType column = targetMeta->GetTDWType();
-    if (TDW_C_DEFAULT == column)
-    {
-        column = GetTypeConversionInfo().GetCDefaultType(row);
-    }
-    const SqlToCBuilderFunc builder = Cell(m_sqlToCTable, row, column);
-    if (nullptr == builder)
-    {
-        ThrowUnsupportedConversionException(*sourceMeta, *targetMeta);
-    }
-    // The builder gets the C description as given, DEFAULT included.
-    return builder(*sourceMeta, *targetMeta, m_conversionFlagsSource);
+    return CreateConverter(
+        *this, &SqlConverterFactory::CreateNewCustomSqlToCConverter, m_sqlToCTable, CSide::TARGET, in_source, in_target,
+        in_warningListener);
 }
 
 AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCToSqlConverter(
@@ -132,29 +161,9 @@ AutoPtr<ICToSqlConverter> SqlConverterFactory::CreateNewCToSqlConverter(
     SqlData& in_target,
     IWarningListener* in_warningListener)
 {
-    ORVEX_ASSERT_THROW(in_warningListener);
-    AutoPtr<ICToSqlConverter> custom = CreateNewCustomCToSqlConverter(in_source, in_target, in_warningListener);
-    if (!custom.IsNull())
-    {
-        return custom;
-    }
-    const SqlCTypeMetadata* sourceMeta = in_source.GetMetadata();
-    ORVEX_ASSERT_THROW(sourceMeta);
-    const SqlTypeMetadata* targetMeta = in_target.GetMetadata();
-    ORVEX_ASSERT_THROW(targetMeta);
-
-    TDWType row = sourceMeta->GetTDWType();
-    const TDWType column = targetMeta->GetTDWType();
-    if (TDW_C_DEFAULT == row)
-    {
-        row = GetTypeConversionInfo().GetCDefaultType(column);
-    }
-    const CToSqlBuilderFunc builder = Cell(m_cToSqlTable, row, column);
-    if (nullptr == builder)
-    {
-        ThrowUnsupportedConversionException(*sourceMeta, *targetMeta);
-    }
-    return builder(*sourceMeta, *targetMeta, m_conversionFlagsSource);
+    return CreateConverter(
+        *this, &SqlConverterFactory::CreateNewCustomCToSqlConverter, m_cToSqlTable, CSide::SOURCE, in_source, in_target,
+        in_warningListener);
 }
 
 AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewSqlToSqlConverter(
@@ -162,23 +171,9 @@ AutoPtr<ISqlToSqlConverter> SqlConverterFactory::CreateNewSqlToSqlConverter(
     SqlData& in_target,
     IWarningListener* in_warningListener)
 {
-    ORVEX_ASSERT_THROW(in_warningListener);
-    AutoPtr<ISqlToSqlConverter> custom = CreateNewCustomSqlToSqlConverter(in_source, in_target, in_warningListener);
-    if (!custom.IsNull())
-    {
-        return custom;
-    }
-    const SqlTypeMetadata* sourceMeta = in_source.GetMetadata();
-    ORVEX_ASSERT_THROW(sourceMeta);
-    const SqlTypeMetadata* targetMeta = in_target.GetMetadata();
-    ORVEX_ASSERT_THROW(targetMeta);
-
-    const SqlToSqlBuilderFunc builder = Cell(m_sqlToSqlTable, sourceMeta->GetTDWType(), targetMeta->GetTDWType());
-    if (nullptr == builder)
-    {
-        ThrowUnsupportedConversionException(*sourceMeta, *targetMeta);
-    }
-    return builder(*sourceMeta, *targetMeta, m_conversionFlagsSource);
+    return CreateConverter(
+        *this, &SqlConverterFactory::CreateNewCustomSqlToSqlConverter, m_sqlToSqlTable, CSide::NONE, in_source,
+        in_target, in_warningListener);
 }
 
 void SqlConverterFactory::ThrowUnsupportedConversionException(
