@@ -563,9 +563,14 @@ OV_INLINE bool unit_run(const u8*& s, const u8* se, u8*& d, u8* de)
     return moved;
 }
 
+// The SSSE3 packing of unit_window (defined with the shuffle tables).
+OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m);
+inline unsigned unit_bytes(unsigned in_m);
+
 // Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
-// of each unit are formed in a 32-bit lane, then stored one unit after the other.
-template <int Src>
+// of each unit are formed in a 32-bit lane, then packed four units at a time by a shuffle (with
+// Pack, when no surrogate is among the 8) or stored one unit after the other.
+template <int Src, bool Pack>
 OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
 {
     if (se - s < 16 || de - d < 28) return false;
@@ -576,9 +581,7 @@ OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
     if (!k) return false;
     const __m128i lt80 = below80(u);
     const __m128i lt800 = below(u, 11);
-    alignas(16) uint16_t lens[8];
-    alignas(16) uint32_t words[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lens), _mm_add_epi16(set16(3), _mm_add_epi16(lt80, lt800)));
+    __m128i words[2];
     for (int half = 0; half < 2; ++half) {
         const __m128i x = half ? _mm_unpackhi_epi16(u, z) : _mm_unpacklo_epi16(u, z);
         const __m128i m80 = half ? _mm_unpackhi_epi16(lt80, lt80) : _mm_unpacklo_epi16(lt80, lt80);
@@ -589,12 +592,29 @@ OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
         const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(0x8080E0), _mm_srli_epi32(x, 12)),
                                         _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 6), x3F), 8),
                                                      _mm_slli_epi32(_mm_and_si128(x, x3F), 16)));
-        const __m128i w = _mm_or_si128(_mm_and_si128(m80, x),
-                                       _mm_andnot_si128(m80, _mm_or_si128(_mm_and_si128(m800, w2), _mm_andnot_si128(m800, w3))));
-        _mm_store_si128(reinterpret_cast<__m128i*>(words + 4 * half), w);
+        words[half] = _mm_or_si128(_mm_and_si128(m80, x),
+                                   _mm_andnot_si128(m80, _mm_or_si128(_mm_and_si128(m800, w2), _mm_andnot_si128(m800, w3))));
     }
+    if constexpr (Pack) {
+        if (k == 8) {
+            // The bytes of four units at a time packed by one shuffle.
+            const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
+            for (unsigned half = 0; half < 2; ++half) {
+                const unsigned i = ((m >> (4 * half)) & 0xF) | (((m >> (8 + 4 * half)) & 0xF) << 4);
+                store16(d, pack_units(words[half], i));
+                d += unit_bytes(i);
+            }
+            s += 16;
+            return true;
+        }
+    }
+    alignas(16) uint16_t lens[8];
+    alignas(16) uint32_t stored[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lens), _mm_add_epi16(set16(3), _mm_add_epi16(lt80, lt800)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(stored), words[0]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(stored + 4), words[1]);
     for (unsigned i = 0; i < k; ++i) {
-        wr32(d, words[i]);
+        wr32(d, stored[i]);
         d += lens[i];
     }
     s += 2 * k;
@@ -612,8 +632,21 @@ struct ShuffleTables {
     // 16-bit units to UTF-8, by the mask of units of two bytes among 8: the bytes to keep of the
     // two-byte form of every unit.
     u8 pack[256][16];
-    constexpr ShuffleTables() : first(), third(), count(), pack()
+    // The UTF-8 bytes of four units, one per 32-bit lane, by the mask of units below U+0080 (low
+    // four bits) and below U+0800 (high four bits): the bytes to keep, and their number.
+    u8 pack3[256][16];
+    u8 bytes3[256];
+    constexpr ShuffleTables() : first(), third(), count(), pack(), pack3(), bytes3()
     {
+        for (int m = 0; m < 256; ++m) {
+            int k = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int len = ((m >> i) & 1) ? 1 : ((m >> (4 + i)) & 1) ? 2 : 3;
+                for (int j = 0; j < len; ++j) pack3[m][k++] = static_cast<u8>(4 * i + j);
+            }
+            bytes3[m] = static_cast<u8>(k);
+            for (; k < 16; ++k) pack3[m][k] = 0x80;
+        }
         for (int m = 0; m < 256; ++m) {
             int j = 0, k = 0;
             for (int i = 0; i < 8; ++i) {
@@ -638,6 +671,13 @@ constexpr ShuffleTables kShuffle;
 
 OV_INLINE __m128i table(const u8 (&in_row)[16]) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_row)); }
 
+OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m)
+{
+    return _mm_shuffle_epi8(in_words, table(kShuffle.pack3[in_m]));
+}
+
+inline unsigned unit_bytes(unsigned in_m) { return kShuffle.bytes3[in_m]; }
+
 // Character classes of N (32 or 48) bytes of UTF-8, as bit masks, and the valid prefix: the
 // bytes before the first one that is neither a valid start of a sequence nor a continuation
 // byte that such a start covers. Sequences of four bytes count only with Four (UTF-16 targets):
@@ -649,6 +689,29 @@ struct Utf8Block {
     uint64_t pseudo;  // starts of low surrogates
     int kind;         // longest sequence present: 0 up to two bytes, 1 three, 2 four
     unsigned n;       // length of the valid prefix
+
+    // The leads E0, ED (and with F, F0 and F4) whose next byte is a continuation byte out of
+    // their range: E0 then 80-9F, ED then A0-BF, F0 then 80-8F, F4 then 90-BF. Other next bytes
+    // may be marked too; the leads then fail on their continuation bytes anyway.
+    template <bool F>
+    static OV_SSSE3 OV_INLINE uint64_t second_out_of_range(const __m128i (&v)[N / 16])
+    {
+        uint64_t m = 0;
+        for (unsigned i = 0; i < N / 16; ++i) {
+            const __m128i x = v[i];
+            const __m128i next = i + 1 < N / 16 ? _mm_alignr_epi8(v[i + 1], x, 1) : _mm_srli_si128(x, 1);
+            const __m128i belowA0 = _mm_cmplt_epi8(next, set8(0xA0));  // 80-9F
+            __m128i bad = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(x, set8(0xE0)), belowA0),
+                                       _mm_andnot_si128(belowA0, _mm_cmpeq_epi8(x, set8(0xED))));
+            if (F) {
+                const __m128i below90 = _mm_cmplt_epi8(next, set8(0x90));  // 80-8F
+                bad = _mm_or_si128(bad, _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(x, set8(0xF0)), below90),
+                                                     _mm_andnot_si128(below90, _mm_cmpeq_epi8(x, set8(0xF4)))));
+            }
+            m |= uint64_t(mask8(bad)) << (16 * i);
+        }
+        return m;
+    }
 
     OV_SSSE3 OV_INLINE explicit Utf8Block(const u8* s) : starts(0), pseudo(0), kind(0), n(0)
     {
@@ -672,23 +735,15 @@ struct Utf8Block {
         if (geE0) {
             kind = 1;
             const uint64_t geF0 = high & bits([](__m128i x) { return _mm_cmpgt_epi8(x, set8(0xEF)); });  // F0-FF
-            const uint64_t belowA0 = bits([](__m128i x) { return _mm_cmplt_epi8(x, set8(0xA0)); });      // 80-9F
-            const uint64_t e0 = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xE0)); });
-            const uint64_t ed = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xED)); });
+            const bool four = Four && geF0;
+            const uint64_t bad = four ? second_out_of_range<true>(v) : second_out_of_range<false>(v);
             lead3 = geE0 & ~geF0;
-            // Second bytes out of range: E0 then 80-9F, ED then A0-BF.
-            const uint64_t bad3 = (e0 & (belowA0 >> 1)) | (ed & ((cont & ~belowA0) >> 1));
-            valid |= (lead3 & (cont >> 1) & (cont >> 2) & ~bad3) | (cont & ((lead3 << 1) | (lead3 << 2)));
-            if (Four && geF0) {
+            valid |= (lead3 & (cont >> 1) & (cont >> 2) & ~bad) | (cont & ((lead3 << 1) | (lead3 << 2)));
+            if (four) {
                 kind = 2;
                 const uint64_t geF5 = high & bits([](__m128i x) { return _mm_cmpgt_epi8(x, set8(0xF4)); });
-                const uint64_t below90 = bits([](__m128i x) { return _mm_cmplt_epi8(x, set8(0x90)); });  // 80-8F
-                const uint64_t f0 = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xF0)); });
-                const uint64_t f4 = bits([](__m128i x) { return _mm_cmpeq_epi8(x, set8(0xF4)); });
                 lead4 = geF0 & ~geF5;
-                // Second bytes out of range: F0 then 80-8F, F4 then 90-BF.
-                const uint64_t bad4 = (f0 & (below90 >> 1)) | (f4 & ((cont & ~below90) >> 1));
-                valid |= (lead4 & (cont >> 1) & (cont >> 2) & (cont >> 3) & ~bad4) |
+                valid |= (lead4 & (cont >> 1) & (cont >> 2) & (cont >> 3) & ~bad) |
                          (cont & ((lead4 << 1) | (lead4 << 2) | (lead4 << 3)));
             }
         }
@@ -708,25 +763,43 @@ OV_SSSE3 inline __m128i utf8_chunk(__m128i v, unsigned m)
 {
     const __m128i b01 = _mm_shuffle_epi8(v, table(kShuffle.first[m]));
     const __m128i b0 = _mm_and_si128(b01, set16(0xFF));
-    const __m128i b1 = _mm_and_si128(_mm_srli_epi16(b01, 8), set16(0x3F));
     const auto pick = [](__m128i in_mask, __m128i in_yes, __m128i in_no) {
         return _mm_or_si128(_mm_and_si128(in_mask, in_yes), _mm_andnot_si128(in_mask, in_no));
     };
-    __m128i u = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(0x1F)), 6), b1);  // two bytes
+    // The two-byte form: the low five bits of the first byte times 64 plus the low six of the second.
+    __m128i u = _mm_maddubs_epi16(_mm_and_si128(b01, set16(0x3F1F)), set16(0x0140));
     if (Kind >= 1) {
+        // The three-byte form shifts it by six bits (the lead's fifth bit is then out of the lane).
         const __m128i b2 = _mm_and_si128(_mm_shuffle_epi8(v, table(kShuffle.third[m])), set16(0x3F));
-        __m128i u3 = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(b1, 6)), b2);
+        __m128i u3 = _mm_or_si128(_mm_slli_epi16(u, 6), b2);
         if (Kind >= 2) {
-            const __m128i hi = _mm_add_epi16(set16(0xD7C0), _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(7)), 8),
-                                                                                     _mm_slli_epi16(b1, 2)),
-                                                                        _mm_srli_epi16(b2, 4)));
-            const __m128i lo = _mm_or_si128(set16(0xDC00), _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, set16(0x0F)), 6), b1));
+            // A four-byte lead: u3 holds bits 6-20 of the code point; the low surrogate takes the
+            // two-byte form of the third and fourth bytes.
+            const __m128i hi = _mm_add_epi16(set16(0xD7C0), _mm_srli_epi16(u3, 4));
+            const __m128i lo = _mm_or_si128(set16(0xDC00), _mm_and_si128(u, set16(0x3FF)));
             u3 = pick(_mm_cmpgt_epi16(b0, set16(0xEF)), hi, u3);
             u = pick(_mm_cmplt_epi16(b0, set16(0xC0)), lo, u);
         }
         u = pick(_mm_cmpgt_epi16(b0, set16(0xDF)), u3, u);
     }
     return pick(_mm_cmplt_epi16(b0, set16(0x80)), b0, u);
+}
+
+// The chunks of a block from its start up to byte last or the end n of its valid prefix; returns
+// the offset past the last chunk's last character.
+template <int Dst, int Kind>
+OV_SSSE3 inline unsigned utf8_chunks(const u8* s, uint64_t starts, unsigned n, unsigned last, u8*& d)
+{
+    constexpr size_t w = width(Dst);
+    unsigned off = 0;
+    while (off <= last && off < n) {
+        const unsigned m = static_cast<unsigned>(starts >> off) & 0xFF;
+        const uint64_t later = starts & ~((uint64_t(2) << (off + 7)) - 1);
+        store_units<Dst>(d, utf8_chunk<Kind>(load16(s + off), m));
+        d += kShuffle.count[m] * w;
+        off = later ? static_cast<unsigned>(__builtin_ctzll(later)) : n;  // past the chunk's last character
+    }
+    return off;
 }
 
 // Any mix of UTF-8 sequences in N bytes into 16-bit units, by chunks: the characters that start
@@ -746,21 +819,13 @@ OV_SSSE3 inline unsigned utf8_mixed_block(const u8* s, const u8* se, u8*& d)
         return N;
     }
     const unsigned last = se - s >= static_cast<ptrdiff_t>(N + 6) ? N - 10 : static_cast<unsigned>(se - s) - 16;
-    unsigned off = 0;
-    while (off <= last && off < blk.n) {
-        const unsigned m = static_cast<unsigned>(blk.starts >> off) & 0xFF;
-        const uint64_t later = blk.starts & ~((uint64_t(2) << (off + 7)) - 1);
-        const __m128i v = load16(s + off);
-        store_units<Dst>(d, blk.kind == 0   ? utf8_chunk<0>(v, m)
-                            : blk.kind == 1 ? utf8_chunk<1>(v, m)
-                                            : utf8_chunk<2>(v, m));
-        d += kShuffle.count[m] * w;
-        off = later ? static_cast<unsigned>(__builtin_ctzll(later)) : blk.n;  // past the chunk's last character
-    }
+    const unsigned off = blk.kind == 0   ? utf8_chunks<Dst, 0>(s, blk.starts, blk.n, last, d)
+                         : blk.kind == 1 ? utf8_chunks<Dst, 1>(s, blk.starts, blk.n, last, d)
+                                         : utf8_chunks<Dst, 2>(s, blk.starts, blk.n, last, d);
     if ((blk.pseudo >> off) & 1) {
         // Stopped inside a four-byte sequence: take back its high surrogate.
-        off -= 2;
         d -= w;
+        return off - 2;
     }
     return off;
 }
@@ -847,7 +912,7 @@ struct Steps16 {
         if constexpr (Dst == U8) {
             if (u0 < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
                 return true;
-            return unit_window<Src>(s, se, d, de);
+            return unit_window<Src, false>(s, se, d, de);
         } else if constexpr (Dst == L1) {
             return u0 < 0x100 && unit_run<Src, below100>(s, se, d, de);
         } else {
@@ -864,7 +929,7 @@ struct Steps16<Src, U8, kSsse3> {
         if (se - s < 16) return false;
         if (rd16<Src>(s) < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
             return true;
-        return unit_mixed<Src>(s, se, d, de) || unit_window<Src>(s, se, d, de);
+        return unit_mixed<Src>(s, se, d, de) || unit_window<Src, true>(s, se, d, de);
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orvex;
@@ -262,3 +263,44 @@ TEST(OvconvBlockUtf8, EverySequenceShapeInBlocks)
 }
 
 }  // namespace
+
+// Long runs of two-, three- and four-byte characters between ASCII runs, starting at every
+// offset of a block: every implementation gives ICU's result, in both directions, and the
+// character loop's result when the text is cut inside its last characters.
+TEST(OvconvBlockUtf8, LongRunsAtEveryOffset)
+{
+    const std::u32string runs[] = {U"\u00E9\u0416\u00DF\u03A9", U"\u20AC\u4E16\u3053\uFFFC", U"\u00E9\u4E16",
+                                   U"a\u0416b\u20AC", U"\u4E16\u4E16\U0001F600\u00E9"};
+    for (const std::u32string& run : runs)
+        for (size_t lead = 0; lead < 48; ++lead)
+            for (size_t reps : {5, 12}) {
+                std::u32string t(lead, U'x');
+                for (size_t i = 0; i < reps; ++i) t += run;
+                t += U" and ";
+                for (size_t i = 0; i < reps; ++i) t += run;
+                t.append(lead % 7, U'z');
+                const std::string u8 = IcuConvert(OVCONV_UTF32LE, OVCONV_UTF8,
+                                                  std::string(reinterpret_cast<const char*>(t.data()), t.size() * 4));
+                const std::string u16 = IcuConvert(OVCONV_UTF8, OVCONV_UTF16LE, u8);
+                const std::pair<OVCONV_TYPE, OVCONV_TYPE> pairs[] = {
+                    {OVCONV_UTF8, OVCONV_UTF16LE}, {OVCONV_UTF8, OVCONV_UTF16BE}, {OVCONV_UTF8, OVCONV_UTF32LE},
+                    {OVCONV_UTF16LE, OVCONV_UTF8}};
+                for (const auto& p : pairs) {
+                    const std::string& in = p.first == OVCONV_UTF8 ? u8 : u16;
+                    const std::vector<OVCONV_FUNC> impls = OvconvTest::Impls(p.first, p.second);
+                    const size_t room = SizeFor(p.first, p.second, in.size());
+                    const Outcome expected{OVCONV_OK, in.size(), IcuConvert(p.first, p.second, in)};
+                    const uint32_t cutFlags[] = {OVCONV_FLAG_FINAL, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69, 0};
+                    for (size_t cut = 0; cut < 3; ++cut) {
+                        const std::string part = in.substr(0, in.size() - cut);
+                        const Outcome loop = Convert(impls[0], part, cutFlags[cut], room);
+                        if (cut == 0) {
+                            ASSERT_EQ(loop, expected) << "lead " << lead;
+                        }
+                        for (size_t i = 1; i < impls.size(); ++i)
+                            ASSERT_EQ(Convert(impls[i], part, cutFlags[cut], room), loop)
+                                << "lead " << lead << " cut " << cut << " impl " << i << " to " << p.second;
+                    }
+                }
+            }
+}
