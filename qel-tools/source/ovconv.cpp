@@ -678,7 +678,7 @@ OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m)
 
 inline unsigned unit_bytes(unsigned in_m) { return kShuffle.bytes3[in_m]; }
 
-// Character classes of N (32 or 48) bytes of UTF-8, as bit masks, and the valid prefix: the
+// Character classes of N (32, 48 or 64) bytes of UTF-8, as bit masks, and the valid prefix: the
 // bytes before the first one that is neither a valid start of a sequence nor a continuation
 // byte that such a start covers. Sequences of four bytes count only with Four (UTF-16 targets):
 // their third byte is then taken as the start of a pseudo character, the low surrogate.
@@ -713,7 +713,7 @@ struct Utf8Block {
         return m;
     }
 
-    OV_SSSE3 OV_INLINE explicit Utf8Block(const u8* s) : starts(0), pseudo(0), kind(0), n(0)
+    OV_SSSE3 OV_INLINE explicit Utf8Block(const u8* s) : high(0), starts(0), pseudo(0), kind(0), n(0)
     {
         __m128i v[N / 16];
         for (unsigned i = 0; i < N / 16; ++i) v[i] = load16(s + 16 * i);
@@ -722,7 +722,13 @@ struct Utf8Block {
             for (unsigned i = 0; i < N / 16; ++i) m |= uint64_t(mask8(in_test(v[i]))) << (16 * i);
             return m;
         };
-        const uint64_t all = (uint64_t(1) << N) - 1;
+        const uint64_t all = ~uint64_t(0) >> (64 - N);
+        if (N == 64) {
+            // The block of the last bytes (see utf8_last): ASCII is common there and costs a test alone.
+            __m128i any = v[0];
+            for (unsigned i = 1; i < N / 16; ++i) any = _mm_or_si128(any, v[i]);
+            if (!mask8(any)) return;
+        }
         high = bits([](__m128i x) { return x; });
         if (!high) return;
         const uint64_t ascii = ~high & all;
@@ -749,7 +755,7 @@ struct Utf8Block {
         }
         const uint64_t invalid = ~valid & all;
         n = invalid ? static_cast<unsigned>(__builtin_ctzll(invalid)) : N;
-        const uint64_t prefix = (uint64_t(1) << n) - 1;
+        const uint64_t prefix = n < 64 ? (uint64_t(1) << n) - 1 : ~uint64_t(0);
         pseudo = (lead4 << 2) & prefix;
         starts = ((ascii | lead2 | lead3 | lead4) & prefix) | pseudo;
     }
@@ -802,7 +808,7 @@ OV_SSSE3 inline unsigned utf8_chunks(const u8* s, uint64_t starts, unsigned n, u
     return off;
 }
 
-// Any mix of UTF-8 sequences in N bytes into 16-bit units, by chunks: the characters that start
+// Any mix of UTF-8 sequences in N (32 to 64) bytes into 16-bit units, by chunks: the characters that start
 // in 8 bytes, gathered by one shuffle per byte position of them. The classes are found for all
 // N bytes at once, so that the chunks do not wait on one another. Chunks start at character
 // starts up to byte N - 10, so that the bytes of their characters (up to 10) lie in the
@@ -822,7 +828,7 @@ OV_SSSE3 inline unsigned utf8_mixed_block(const u8* s, const u8* se, u8*& d)
     const unsigned off = blk.kind == 0   ? utf8_chunks<Dst, 0>(s, blk.starts, blk.n, last, d)
                          : blk.kind == 1 ? utf8_chunks<Dst, 1>(s, blk.starts, blk.n, last, d)
                                          : utf8_chunks<Dst, 2>(s, blk.starts, blk.n, last, d);
-    if ((blk.pseudo >> off) & 1) {
+    if (off < N && ((blk.pseudo >> off) & 1)) {
         // Stopped inside a four-byte sequence: take back its high surrogate.
         d -= w;
         return off - 2;
@@ -845,6 +851,16 @@ OV_SSSE3 inline bool utf8_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
         moved = true;
     }
     return moved;
+}
+
+// The last 64 to 79 bytes of UTF-8 input as one block of 64, which takes nearly all of them at
+// once (out of line: on longer text, blocks of 48 are as fast).
+template <int Dst>
+OV_SSSE3 OV_NOINLINE bool utf8_last(const u8*& s, const u8* se, u8*& d)
+{
+    const unsigned used = utf8_mixed_block<Dst, 64>(s, se, d);
+    s += used;
+    return used != 0;
 }
 
 // UTF-16 units below U+0800 into one- or two-byte UTF-8, 8 at a time: the two-byte form of every
@@ -892,6 +908,8 @@ struct Steps<U8, Dst, kSsse3> {
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
         if constexpr (kMixed) {
+            if (se - s >= 64 && se - s < 80 && static_cast<size_t>(de - d) >= 64 * width(Dst))
+                return utf8_last<Dst>(s, se, d);
             if (utf8_mixed<Dst>(s, se, d, de)) return true;
             // Near the end of the input (else before a four-byte or malformed sequence).
             return se - s < 32 && Steps<U8, Dst, kSse2>::run(s, se, d, de);
