@@ -117,10 +117,10 @@ namespace
         io_state.counters["args_evaluated"] = static_cast<double>(g_argumentsEvaluated - in_evaluatedBefore);
     }
 
-    // INFO_LOG with a logger at WARNING and the trace off: the arguments are never evaluated.
-    void BM_DisabledInfoSite(benchmark::State& io_state)
+    // An INFO_LOG site with a logger at the level given and no destination.
+    void RunInfoSite(benchmark::State& io_state, LogLevel in_level)
     {
-        BenchLogger logger(LOG_WARNING, nullptr);
+        BenchLogger logger(in_level, nullptr);
         ILogger* site = Opaque(logger);
         const long long before = g_argumentsEvaluated;
         int row = 0;
@@ -132,6 +132,12 @@ namespace
             benchmark::ClobberMemory();
         }
         ReportCounts(io_state, logger, before);
+    }
+
+    // INFO_LOG with a logger at WARNING and the trace off: the arguments are never evaluated.
+    void BM_DisabledInfoSite(benchmark::State& io_state)
+    {
+        RunInfoSite(io_state, LOG_WARNING);
     }
     BENCHMARK(BM_DisabledInfoSite);
 
@@ -189,18 +195,7 @@ namespace
     // For scale: the same site enabled, formatting each message but writing it nowhere.
     void BM_EnabledInfoSiteFormatOnly(benchmark::State& io_state)
     {
-        BenchLogger logger(LOG_INFO, nullptr);
-        ILogger* site = Opaque(logger);
-        const long long before = g_argumentsEvaluated;
-        int row = 0;
-        for (auto _ : io_state)
-        {
-            INFO_LOG(site, "Orvex::Bench", "Logging", "Run", "fetched %s (%d bytes)", DescribeRow(row).c_str(), row);
-            ++row;
-            // The logger's level and the trace mode are read again on every call.
-            benchmark::ClobberMemory();
-        }
-        ReportCounts(io_state, logger, before);
+        RunInfoSite(io_state, LOG_INFO);
     }
     BENCHMARK(BM_EnabledInfoSiteFormatOnly);
 
