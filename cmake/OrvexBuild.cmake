@@ -66,3 +66,23 @@ function(orvex_layer target)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
 endfunction()
+
+# orvex_include_root(<var> <folder>... [FILES <folder/header>...])
+# A layer's own include root in the build tree: links to the header folders under Include/ that
+# the layer may use, and to single headers of a layer above it where the design needs that one
+# arrow. A layer cannot include what its root does not show.
+function(orvex_include_root var)
+  cmake_parse_arguments(R "" "" "FILES" ${ARGN})
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/include)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder IN LISTS R_UNPARSED_ARGUMENTS)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/Include/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  foreach(header IN LISTS R_FILES)
+    get_filename_component(dir ${root}/${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/Include/${header} ${root}/${header} SYMBOLIC)
+  endforeach()
+  set(${var} ${root} PARENT_SCOPE)
+endfunction()

@@ -107,10 +107,8 @@ void DSIDriverSingleton::SetInstance(IDriver* in_driver, std::uint32_t in_instan
         m_chilbertPath += separator;
     }
 
-    if (1 == in_driver->GetProperty(DSI_DRIVER_ENCRYPT_SWAP_FILE)->GetUInt32Value())
-    {
-        m_encryptSwapFile = true;
-    }
+    // Read again for every driver: a flag left from an earlier driver must not outlive it.
+    m_encryptSwapFile = (1 == in_driver->GetProperty(DSI_DRIVER_ENCRYPT_SWAP_FILE)->GetUInt32Value());
 
     ILogger* const driverLog = in_driver->GetDriverLog();
     ORVEX_ASSERT_THROW(driverLog);
