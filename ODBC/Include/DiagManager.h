@@ -4,11 +4,13 @@
 #ifndef ORVEX_ODBC_DIAGMANAGER_H
 #define ORVEX_ODBC_DIAGMANAGER_H
 
+#include "DSI/IMessageSource.h"
 #include "Support/CriticalSection.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
 #include "Support/SQLState.h"
+#include "Support/SharedPtr.h"
 #include "Support/orvex_wstring.h"
 
 #include <sql.h>
@@ -44,7 +46,7 @@ public:
     static const std::int32_t MAX_REPORTED_RECORDS = 32766;
 
     DiagManager(
-        DSI::IMessageSource* in_messageSource,
+        Support::SharedPtr<DSI::IMessageSource> in_messageSource,
         const Support::orvex_wstring& in_serverName = Support::orvex_wstring(),
         const Support::orvex_wstring& in_connectionName = Support::orvex_wstring());
 
@@ -136,7 +138,7 @@ public:
     void PostWarning(const Support::ErrorException& in_exception, const Support::SQLState& in_sqlState) override;
     void SetLocale(const std::string& in_locale) override;
 
-    DSI::IMessageSource* GetMessageSource() const { return m_messageSource; }
+    const Support::SharedPtr<DSI::IMessageSource>& GetMessageSource() const { return m_messageSource; }
 
     // 2, 3 or 380; anything else throws HY024 "InvalidAttrVal".
     void SetODBCVersion(std::uint32_t in_version);
@@ -286,7 +288,7 @@ private:
     mutable Support::CriticalSection m_lock;
     std::vector<DiagRecord*> m_recordPool;
     std::vector<DiagRecord*> m_records;
-    DSI::IMessageSource* m_messageSource;
+    Support::SharedPtr<DSI::IMessageSource> m_messageSource;
     ParameterSets* m_parameterSetMapper;
     Support::orvex_wstring m_truncationWarning;
     std::int32_t m_truncationWarningNativeCode;
