@@ -53,6 +53,11 @@ IODBCTask* ODBCTaskContainer::SetTask(IODBCTask* in_task)
     }
     else if ((nullptr != m_task) && (nullptr == in_task))
     {
+        // Never delete a task that a pool thread still runs.
+        while (!m_task->IsFinished())
+        {
+            m_criticalSection.Wait();
+        }
         OnTaskFinished();
     }
     delete m_task;
