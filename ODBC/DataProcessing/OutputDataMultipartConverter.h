@@ -7,6 +7,7 @@
 namespace Orvex {
 namespace DSI {
 class IResult;
+class ODBCSemantics;
 } // namespace DSI
 
 namespace ODBC {
@@ -24,10 +25,10 @@ public:
     // in_column is 1-based; in_isBoundColumn false for SQLGetData.
     static Support::AutoPtr<OutputDataMultipartConverter> MakeNewResultSetMultipartConverter(
         DSI::IConnection& in_connection, DiagManager* in_diagMgr, std::uint16_t in_column, DSI::IResult* in_result,
-        bool in_isBoundColumn);
+        bool in_isBoundColumn, DSI::ODBCSemantics* in_semantics = nullptr);
     static Support::AutoPtr<OutputDataMultipartConverter> MakeNewOutputParameterMultipartConverter(
         DSI::IConnection& in_connection, DiagManager* in_diagMgr, std::uint16_t in_parameter,
-        Support::SqlData* in_value);
+        Support::SqlData* in_value, DSI::ODBCSemantics* in_semantics = nullptr);
 
     // Chooses and installs the strategy for the C type; the caller sets its target.
     void InitializeStrategy(std::int16_t in_cType);
