@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DSI/DSIParameterType.h"
+#include "DSI/IColumn.h"
 #include "Support/EncodingType.h"
 #include "Support/orvex_wstring.h"
 
@@ -22,14 +23,6 @@ enum DSIParameterType : std::int32_t
     PARAMETER_TYPE_UNKNOWN = 3,
     PARAMETER_TYPE_OUTPUT = 4,
     PARAMETER_TYPE_RETURN_VALUE = 5
-};
-
-// Whether a parameter accepts NULL.
-enum DSINullable : std::int32_t
-{
-    DSI_NO_NULLS = 0,
-    DSI_NULLABLE = 1,
-    DSI_NULLABLE_UNKNOWN = 2
 };
 
 class IParameterMetadata
