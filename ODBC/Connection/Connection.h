@@ -140,6 +140,8 @@ namespace ODBC
         void CommitAllTransactions(bool in_flag);
         void RollbackAllTransactions(bool in_flag);
         void CompleteStatementTransactions();
+        // Hands an end of transaction to every statement, in list order, under the list lock.
+        void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_flag);
         bool IsTransactionInProgress();
         bool IsInSuspendedState();
         bool IsAutocommitEnabled();

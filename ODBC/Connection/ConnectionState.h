@@ -3,6 +3,7 @@
 
 #include "CatalogFunctions/CatalogFunctionId.h"
 #include "Support/Variant.h"
+#include "Support/orvex_wstring.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -112,6 +113,9 @@ namespace ODBC
             Statement& in_statement,
             CatalogFunctionId in_functionId,
             const std::vector<Support::Variant>& in_arguments) = 0;
+
+        // Application text (SQL_NTS or a length in characters) as a wide string; null stays null.
+        static Support::orvex_wstring ToWString(const SQLWCHAR* in_text, SQLINTEGER in_length);
 
     protected:
         // Shared bodies the concrete states call.

@@ -56,6 +56,10 @@ namespace ODBC
         void RollbackAllTransactions(bool in_flag);
         void CompleteStatementTransactions();
 
+        // A disconnect in the suspended state: the transaction is dropped (and no longer counted
+        // by the environment) and autocommit is switched back on.
+        void AbandonSuspendedTransaction();
+
         // Inside a handler of a failed commit or rollback: decides rolled back, still active or
         // suspended.
         void OnEndTranError();
