@@ -78,7 +78,11 @@ public:
     }
 
     // The result for the collecting call; classes that keep output of their own hide it.
-    SQLRETURN GetResults(typename T::TaskParameters&) { return GetReturnCode(); }
+    template <class P>
+    SQLRETURN GetResults(P&)
+    {
+        return GetReturnCode();
+    }
 
     // The work of Run; classes with cached arguments hide it.
     SQLRETURN RunTask() { return T::DoSynchronously(*m_handle, static_cast<T&>(*this).m_parameters); }
