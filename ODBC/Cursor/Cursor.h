@@ -127,6 +127,10 @@ protected:
     // Positions every bound record for the first row of a rowset.
     void PrepareBoundRecords(AppDescriptor& in_ard);
     void ForbidGetData() { m_getDataAllowed.clear(); }
+    void FillGetDataAllowed();
+    // SQL_C_DEFAULT replaced by the column's default C type.
+    std::int16_t ResolveDefaultCType(std::uint16_t in_column, std::int16_t in_cType) const;
+    bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
 
     CursorContext m_context;
     DSI::IResult* m_result;
@@ -151,6 +155,9 @@ protected:
     bool m_getDataInProgress;
     bool m_boundColumnsValidatedForFetch;
     bool m_needToUpdateConvertersForBoundColumns;
+    // Bind offset and type latched for the current rowset.
+    SQLLEN m_bindOffset = 0;
+    SQLULEN m_bindType = 0;
 };
 
 } // namespace ODBC

@@ -25,7 +25,7 @@ class Statement;
 class ExecutionContextFactory
 {
 public:
-    ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_dsiExecutor);
+    ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_dsiExecutor, ParamValueConverter& io_converter);
     ExecutionContextFactory(const ExecutionContextFactory&) = delete;
     ExecutionContextFactory& operator=(const ExecutionContextFactory&) = delete;
     ~ExecutionContextFactory();
@@ -49,6 +49,7 @@ private:
 
     Statement& m_statement;
     DSI::IQueryExecutor& m_dsiExecutor;
+    ParamValueConverter& m_converter;
     std::uint16_t m_numParams;
     bool m_numParamsComputed;
     Support::AutoPtr<ParameterSets> m_parameterSets;

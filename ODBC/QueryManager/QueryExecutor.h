@@ -26,6 +26,7 @@ namespace ODBC {
 
 class ExecutionContext;
 class ExecutionContextFactory;
+class ParamValueConverter;
 class PushedParamConverter;
 class Statement;
 
@@ -60,6 +61,7 @@ public:
         std::uint16_t GetNumParams();
         ExecutionContextFactory& GetContextFactory() { return *m_contextFactory; }
         PushedParamConverter& GetPushedParamConverter() { return *m_pushedParamConverter; }
+        ParamValueConverter& GetParamValueConverter() { return *m_paramValueConverter; }
         Statement& GetStatement() { return m_statement; }
         DSI::IQueryExecutor& GetDSIExecutor() { return m_dsiExecutor; }
 
@@ -76,6 +78,7 @@ public:
 
         Statement& m_statement;
         DSI::IQueryExecutor& m_dsiExecutor;
+        Support::AutoPtr<ParamValueConverter> m_paramValueConverter;
         Support::AutoPtr<PushedParamConverter> m_pushedParamConverter;
         Support::AutoPtr<ExecutionContextFactory> m_contextFactory;
 
