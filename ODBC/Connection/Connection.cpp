@@ -757,6 +757,7 @@ namespace ODBC
             CriticalSectionLock lock(m_statementListLock);
             ORVEX_ASSERT_THROW(
                 m_statements.end() == std::find( m_statements.begin(), m_statements.end(), in_statement));
+            CriticalSectionLock nameLock(m_cursorNameLock);
             m_statements.push_back(in_statement);
         }
         m_stateManager.NotifyStatementAllocated();
@@ -772,8 +773,11 @@ namespace ODBC
             {
                 throw ODBCInternalException(L"InvalidStmt");
             }
-            *it = m_statements.back();
-            m_statements.pop_back();
+            {
+                CriticalSectionLock nameLock(m_cursorNameLock);
+                *it = m_statements.back();
+                m_statements.pop_back();
+            }
             delete in_statement;
         }
         if (hadCursor)
@@ -789,7 +793,12 @@ namespace ODBC
         std::uint32_t destroyed = 0;
         {
             CriticalSectionLock lock(m_statementListLock);
-            for (Statement* statement : m_statements)
+            std::vector<Statement*> statements;
+            {
+                CriticalSectionLock nameLock(m_cursorNameLock);
+                statements.swap(m_statements);
+            }
+            for (Statement* statement : statements)
             {
                 if (statement->HasCursor())
                 {
@@ -809,7 +818,6 @@ namespace ODBC
                     }
                 }
             }
-            m_statements.clear();
         }
         m_stateManager.NotifyCursorClosed(withCursor);
         m_stateManager.NotifyStatementFreed(destroyed);
@@ -905,7 +913,7 @@ namespace ODBC
                 throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_ERROR, L"CursorNameTooLong");
             }
         }
-        CriticalSectionLock lock(m_statementListLock);
+        CriticalSectionLock lock(m_cursorNameLock);
         for (Statement* statement : m_statements)
         {
             if ((statement != in_statement) && (statement->GetCursorName() == in_name))
@@ -1098,6 +1106,8 @@ namespace ODBC
         const AttributeData* attrData = m_attributes->GetAttributeData(SQL_ATTR_AUTOCOMMIT);
         ORVEX_ASSERT_THROW(attrData);
         m_transactionManager.SetAutoCommitEnabled(IsAutocommitOn(attrData));
+        // Applied once: a later explicit autocommit setting must not be overridden at the next connect.
+        m_delayedAutocommitOff = false;
     }
 
     // ---- information values, connect completion and locale ----------------------------------

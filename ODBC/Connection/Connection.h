@@ -206,6 +206,10 @@ namespace ODBC
         Support::CriticalSection m_cancelLock;
         Support::CriticalSection m_informationLock;
         Support::CriticalSection m_statementListLock;
+        // Guards the list's membership for the cursor-name check, which must not take the list
+        // lock (statement locks are taken after the list lock); never held while a statement
+        // lock is taken.
+        Support::CriticalSection m_cursorNameLock;
         std::vector<Statement*> m_statements;
         std::map<SQLUSMALLINT, Support::AttributeData*> m_informationValues;
         std::string m_locale;

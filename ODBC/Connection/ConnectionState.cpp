@@ -423,6 +423,8 @@ namespace ODBC
                     const AttributeData* attrData = connectionAttr->GetAttributeData(SQL_ATTR_AUTOCOMMIT);
                     ORVEX_ASSERT_THROW(attrData);
                     in_connection.SetAutocommitEnabled(AttributeIsOne(attrData));
+                    // An explicit setting replaces an earlier request made before connecting.
+                    in_connection.SetDelayedAutocommitOff(false);
                     return;
                 }
                 if (in_connection.IsConnected())

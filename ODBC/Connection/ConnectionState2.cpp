@@ -234,7 +234,7 @@ namespace ODBC
         }
         const bool complete =
             settings->GetResultConnectionString(in_connection, truncated, OutConnectionString, BufferLength, StringLength2Ptr);
-        if (!complete || truncated)
+        if (!complete)
         {
             if (truncated)
             {
@@ -243,6 +243,8 @@ namespace ODBC
             in_connection.SetSettings(std::move(settings));
             return SQL_NEED_DATA;
         }
+        // Complete: connect even when the completed string was cut, as the next step does;
+        // a further browse step could never finish with nothing left to ask.
         try
         {
             in_connection.CompleteConnection(*settings);
@@ -264,6 +266,11 @@ namespace ODBC
             }
             in_connection.SetSettings(std::move(settings));
             return SQL_NEED_DATA;
+        }
+        if (truncated)
+        {
+            PostTruncationWarning(in_connection);
+            return ResultAfterConnect(in_connection, SQL_SUCCESS_WITH_INFO);
         }
         return ResultAfterConnect(in_connection, SQL_SUCCESS);
     }

@@ -32,6 +32,15 @@ namespace ODBC
                 throw Support::ErrorException(Support::DIAG_TOO_MANY_HANDLES, Support::ODBC_ERROR, L"TooManyHandles");
             }
             m_next = v + 1;
+            // On a 32-bit build this value is SQL_INVALID_HANDLE; it is never issued.
+            if ((sizeof(void*) == 4) && (v == 4294967294U))
+            {
+                if (m_next == static_cast<std::uint64_t>(m_highest) + 1)
+                {
+                    throw Support::ErrorException(Support::DIAG_TOO_MANY_HANDLES, Support::ODBC_ERROR, L"TooManyHandles");
+                }
+                return static_cast<std::uint32_t>(m_next++);
+            }
             return static_cast<std::uint32_t>(v);
         }
         return Pop();

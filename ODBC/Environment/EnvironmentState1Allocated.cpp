@@ -39,7 +39,8 @@ namespace ODBC
 
     EnvironmentState::Result EnvironmentState1Allocated::SQLEndTran(SQLSMALLINT)
     {
-        return Result(nullptr, SQL_ERROR);
+        // No connection, so no transaction to end.
+        return Result(nullptr, SQL_SUCCESS);
     }
 
     EnvironmentState* EnvironmentState1Allocated::SQLFreeHandle(SQLSMALLINT, SQLHANDLE)

@@ -8,6 +8,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Task/CallGuard.h"
 
 #include <sqlext.h>
 
@@ -55,6 +56,8 @@ namespace ODBC
             catch (...)
             {
             }
+            // The failure is explained by a record on the environment.
+            m_environment->GetDiagManager().PostError(CallGuard::CurrentExceptionAsError());
             return Result(nullptr, SQL_ERROR);
         }
     }
