@@ -10,6 +10,7 @@
 #include "Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/CriticalSection.h"
+#include "Support/SharedPtr.h"
 #include "Support/Variant.h"
 #include "Support/orvex_wstring.h"
 
@@ -46,6 +47,9 @@ class StatementState;
 class Statement : public IDescriptorListener, public ODBCTaskContainer, public ObjectWithHandle
 {
 public:
+    // How an entry method takes its locks and section (file-local table in the source).
+    struct EntryInfo;
+
     explicit Statement(Connection* in_parentConnection);
     ~Statement() override;
 
@@ -137,7 +141,7 @@ public:
     // Ends the transaction for this statement; called by the connection for each statement.
     SQLRETURN EndTransaction(SQLSMALLINT in_completionType, bool in_flag);
 
-    void InitializeDescriptors(DSI::IMessageSource* in_messageSource);
+    void InitializeDescriptors(const Support::SharedPtr<DSI::IMessageSource>& in_messageSource);
     void SetARDExplicitDescriptor(AppDescriptor* in_descriptor);
     void SetAPDExplicitDescriptor(AppDescriptor* in_descriptor);
     bool IsOriginalImplicitARD(AppDescriptor* in_descriptor) const;
@@ -193,6 +197,10 @@ protected:
 private:
     friend class CancelableStatementSection;
     friend class NonCancelableStatementSection;
+
+    // The common call protocol of an entry; the work returns the state's code.
+    template <typename Work>
+    SQLRETURN RunEntry(const EntryInfo& in_info, Work&& in_work);
 
     // Runs the common exception guard for one entry; posts and logs, gives SQL_ERROR.
     SQLRETURN HandleCurrentException(const char* in_functionName);

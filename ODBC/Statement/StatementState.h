@@ -8,6 +8,9 @@
 #include "Support/DiagState.h"
 #include "Support/AutoPtr.h"
 #include "Support/Variant.h"
+#include "Support/orvex_wstring.h"
+
+#include <cstdint>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -173,6 +176,15 @@ protected:
 
     // Whether the current result of the query manager is a result set.
     bool CurrentResultIsResultSet() const;
+
+    // Information values of the connection, attribute values of the statement, driver properties.
+    std::uint16_t GetInfoUInt16(SQLUSMALLINT in_infoType) const;
+    Support::orvex_wstring GetInfoWString(SQLUSMALLINT in_infoType) const;
+    SQLULEN GetStatementAttributeValue(SQLINTEGER in_attribute) const;
+    static std::uint32_t GetDriverProperty(std::int32_t in_key, std::uint32_t in_default);
+
+    // SQL_CURSOR_COMMIT_BEHAVIOR or SQL_CURSOR_ROLLBACK_BEHAVIOR; HY000 "InvalidTransType" otherwise.
+    std::uint16_t GetEndTransactionBehaviour(SQLSMALLINT in_completionType) const;
 
     // Function-entrance line at TRACE level.
     void LogEntrance(const char* in_className, const char* in_functionName) const;
