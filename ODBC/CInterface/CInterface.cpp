@@ -577,6 +577,9 @@ SQLRETURN SetStmtAttrBody(Statement& io_statement, SQLINTEGER in_attribute, SQLP
     ORVEX_ENTRY_TEST(name);                                                                       \
     FPExceptionDisabler fpGuard
 
+// The layers are built with hidden symbols; the exports alone are visible (the version script
+// keeps every other symbol local).
+#pragma GCC visibility push(default)
 extern "C" {
 
 SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandle)
@@ -1611,3 +1614,4 @@ ORVEX_CATALOG_EXPORT(SQLTablesW, "SQLTablesW", SQLTablesTask<true>, SQLWCHAR, Ca
     TableName, NameLength3, TableType, NameLength4)
 
 } // extern "C"
+#pragma GCC visibility pop
