@@ -27,9 +27,18 @@ void PrepareDriverEnvironment(const std::string& in_settings)
     const std::string folder = TestFolder();
     const std::string ini = folder + "/orvex.ini";
     std::ofstream file(ini);
-    file << "[Driver]\nERRORMESSAGESPATH=" << ORVEX_MESSAGES_DIR << "\nDRIVERMANAGERENCODING=UTF-16\n" << in_settings << "\n";
+    // No driver manager is loaded: the settings name the one whose wide text (UTF-16) and
+    // installer library the test uses.
+    file << "[Driver]\nERRORMESSAGESPATH=" << ORVEX_MESSAGES_DIR << "\nOverrideDM=UnixODBC\nDRIVERMANAGERENCODING=UTF-16\n"
+         << "ODBCInstLib=libodbcinst.so.2\n" << in_settings << "\n";
     file.close();
+    std::ofstream(folder + "/odbcinst.ini") << "[OrvexTest]\nDriver = " << ORVEX_TEST_DRIVER << "\n";
+    std::ofstream(folder + "/odbc.ini") << "[orvextest]\nDriver = OrvexTest\n";
     setenv("ORVEXINI", ini.c_str(), 1);
+    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCINSTINI", "odbcinst.ini", 1);
+    setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+    setenv("HOME", folder.c_str(), 1);
     setenv("ORVEX_TEST_FIXTURE", (std::string(ORVEX_INTERFACE_TESTS_DIR) + "/fixture.txt").c_str(), 1);
 }
 

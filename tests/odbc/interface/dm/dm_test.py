@@ -57,6 +57,10 @@ class Setup:
         return env
 
     def iodbc(self):
+        # iodbctest carries the iODBC manager inside its own executable, where neither the
+        # symbol probe nor the stack walk can see it: the setting names the manager.
+        with open(os.path.join(self.folder, "orvex.ini"), "a") as f:
+            f.write("OverrideDM=iODBC\n")
         env = dict(self.env)
         env.update({"ODBCINSTINI": os.path.join(self.folder, "odbcinst.ini"),
                     "ODBCINI": os.path.join(self.folder, "odbc.ini")})
@@ -83,7 +87,7 @@ def case_isql(setup, program):
     print(out)
     if "SQLRowCount returns 3" not in out:
         fail(program + ": no row count of the update")
-    if "42S02" not in out or "Table missing does not exist" not in out:
+    if ("42S02" not in out and "S0002" not in out) or "Table missing does not exist" not in out:
         fail(program + ": the scripted error did not arrive")
     code, out = run([program, "-v", "-b", "-c", DSN, "tester", "secret"], env, "SELECT id, name FROM people\n")
     print(out)
