@@ -95,7 +95,7 @@ SQLRETURN QueryManager::FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset
         {
             value.Attach(similar);
         }
-        dsiStatement->SetProperty(DSI::DSI_STMT_ROWSET_SIZE, value.Get());
+        dsiStatement->SetProperty(DSI::DSI_STMT_ROWSET_SIZE, value.Detach());
         m_lastRowsetSize = static_cast<std::uint32_t>(in_rowsetSize);
     }
     return m_cursor->FetchRowset(
