@@ -270,7 +270,8 @@ void AppDescriptorRecord::GetCustomField(
     bool in_lengthsInChars) const
 {
     ORVEX_ASSERT_THROW(!in_lengthsInChars);
-    AttributeData* value = m_data->GetMetadata()->GetField(in_fieldId);
+    SqlCTypeMetadata& meta = *m_data->GetMetadata();
+    AttributeData* value = (0 == meta.GetCustomFields().count(in_fieldId)) ? nullptr : meta.GetField(in_fieldId);
     if (nullptr == value)
     {
         throw ODBCInternalException("InvalidDescFieldIdent");
@@ -291,7 +292,8 @@ void AppDescriptorRecord::SetCustomField(IWarningListener*, std::int16_t in_fiel
 {
     AttributeType type = m_cTypeUtilities->GetCustomMetadataFieldType(in_fieldId);
     AutoPtr<AttributeData> value(AttributeData::MakeNewAttributeDataFromOrvexByte(type, in_value));
-    AttributeData* old = m_data->GetMetadata()->GetField(in_fieldId);
+    SqlCTypeMetadata& meta = *m_data->GetMetadata();
+    AttributeData* old = (0 == meta.GetCustomFields().count(in_fieldId)) ? nullptr : meta.GetField(in_fieldId);
     bool changed = (nullptr == old) || (*old != *value);
     m_data->GetMetadata()->SetField(in_fieldId, std::move(value));
     OnTypeAssociatedFieldSet(changed);

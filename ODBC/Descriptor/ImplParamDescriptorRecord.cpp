@@ -177,7 +177,9 @@ void ImplParamDescriptorRecord::SetField(std::int16_t in_fieldId, void* in_value
         case SQL_DESC_TYPE:
         {
             std::int16_t value = Read<std::int16_t>(in_value);
-            if (IsLegalConciseType(value))
+            // SQL_DATETIME and SQL_INTERVAL are also the ODBC 2 DATE and TIME codes; as a verbose
+            // type they take the subcode, so they go to SetType.
+            if ((SQL_DATETIME != value) && (SQL_INTERVAL != value) && IsLegalConciseType(value))
             {
                 SetConciseType(value);
             }
@@ -298,7 +300,7 @@ void ImplParamDescriptorRecord::GetField(
 
 AttributeData* ImplParamDescriptorRecord::GetCustomField(std::int16_t in_fieldId) const
 {
-    return m_metadata->GetField(in_fieldId);
+    return (0 == m_metadata->GetCustomFields().count(in_fieldId)) ? nullptr : m_metadata->GetField(in_fieldId);
 }
 
 void ImplParamDescriptorRecord::GetCustomField(
@@ -310,7 +312,7 @@ void ImplParamDescriptorRecord::GetCustomField(
     bool in_lengthsInChars) const
 {
     ORVEX_ASSERT_THROW(!in_lengthsInChars);
-    AttributeData* value = m_metadata->GetField(in_fieldId);
+    AttributeData* value = GetCustomField(in_fieldId);
     if (nullptr == value)
     {
         throw ODBCInternalException("InvalidDescFieldIdent");

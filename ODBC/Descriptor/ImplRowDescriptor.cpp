@@ -250,7 +250,7 @@ void ImplRowDescriptor::GetField(
     if (!IsHeaderField(in_fieldId) && m_isPopulated && (in_recNumber > 0))
     {
         DSI::IColumn* column = GetColumn(in_recNumber);
-        if ((nullptr != column) && (nullptr != column->GetMetadata()->GetField(in_fieldId)))
+        if ((nullptr != column) && (0 != column->GetMetadata()->GetCustomFields().count(in_fieldId)))
         {
             GetCustomRecordField(in_listener, column, in_fieldId, out_value, in_bufferLength, out_stringLength,
                 in_lengthsInChars);
