@@ -1,5 +1,6 @@
 #include "Cursor/ForwardOnlyCursor.h"
 
+#include "DataProcessing/OutputDataSettings.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "Include/DiagManager.h"
@@ -69,7 +70,7 @@ void ForwardOnlyCursor::Initialize()
     if (nullptr != m_context.m_dsiStatement)
     {
         Support::AttributeData* maxRows = m_context.m_dsiStatement->GetProperty(DSI::DSI_STMT_MAX_ROWS);
-        m_rowLimit = (nullptr == maxRows) ? 0 : static_cast<std::int64_t>(maxRows->GetUIntNativeValue());
+        m_rowLimit = (nullptr == maxRows) ? 0 : OutputDataSettings::ToInteger(*maxRows);
     }
     if (nullptr != m_context.m_semantics)
     {

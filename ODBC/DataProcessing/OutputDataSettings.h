@@ -11,6 +11,10 @@ class IConnection;
 class ODBCSemantics;
 } // namespace DSI
 
+namespace Support {
+class AttributeData;
+} // namespace Support
+
 namespace ODBC {
 
 class OutputDataSettings
@@ -26,6 +30,8 @@ public:
     static Support::EncodingType GetAppCharEncoding(DSI::IConnection& in_connection);
     // The driver manager's wide-character encoding.
     static Support::EncodingType GetWideEncoding();
+    // Any integer attribute value, whatever its width.
+    static std::int64_t ToInteger(const Support::AttributeData& in_value);
     static std::int16_t GetInt16ConnProperty(DSI::IConnection& in_connection, int in_key, std::int16_t in_default);
     static std::uint32_t GetUInt32ConnProperty(DSI::IConnection& in_connection, int in_key, std::uint32_t in_default);
 };

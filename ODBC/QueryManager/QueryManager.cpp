@@ -2,6 +2,7 @@
 
 #include "Attributes/StatementAttributes.h"
 #include "Cursor/ForwardOnlyCursor.h"
+#include "DataProcessing/OutputDataSettings.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/ImplRowDescriptor.h"
 #include "Exceptions/ODBCInternalException.h"
@@ -27,7 +28,7 @@ QueryManager::QueryManager(Statement& in_statement) : m_statement(in_statement),
     Support::AttributeData* value = m_statement.GetDSIStatement()->GetProperty(DSI::DSI_STMT_ROWSET_SIZE);
     if (nullptr != value)
     {
-        m_lastRowsetSize = static_cast<std::uint32_t>(value->GetUIntNativeValue());
+        m_lastRowsetSize = static_cast<std::uint32_t>(OutputDataSettings::ToInteger(*value));
     }
 }
 
@@ -58,7 +59,7 @@ void QueryManager::InitializeCursor()
     }
     StatementAttributes* attributes = m_statement.GetAttributes();
     const Support::AttributeData* cursorType = attributes->GetAttribute(SQL_ATTR_CURSOR_TYPE);
-    if ((nullptr != cursorType) && (SQL_CURSOR_FORWARD_ONLY != cursorType->GetUIntNativeValue()))
+    if ((nullptr != cursorType) && (SQL_CURSOR_FORWARD_ONLY != OutputDataSettings::ToInteger(*cursorType)))
     {
         throw ODBCInternalException(orvex_wstring("InvalidCursorType"));
     }
@@ -69,11 +70,11 @@ void QueryManager::InitializeCursor()
         Support::AttributeData* value = driver->GetProperty(DSI::DSI_DRIVER_RETRIEVE_DATA_ANY_ORDER);
         if (nullptr != value)
         {
-            anyOrder = value->GetUInt16Value();
+            anyOrder = static_cast<std::uint16_t>(OutputDataSettings::ToInteger(*value));
         }
     }
     const Support::AttributeData* bookmarks = attributes->GetAttribute(SQL_ATTR_USE_BOOKMARKS);
-    const bool bookmarksEnabled = (nullptr != bookmarks) && (SQL_UB_VARIABLE == bookmarks->GetUIntNativeValue());
+    const bool bookmarksEnabled = (nullptr != bookmarks) && (SQL_UB_VARIABLE == OutputDataSettings::ToInteger(*bookmarks));
     m_cursor.Attach(
         new ForwardOnlyCursor(m_statement, result, &m_statement.GetDiagManager(), bookmarksEnabled, 1 != anyOrder));
 }
