@@ -48,8 +48,8 @@ namespace ODBC
             NUM_SLOTS = 32
         };
 
-        static const std::int32_t ALLOW_ASYNC = -1;
-        static const std::int32_t FORBID_ASYNC = 0;
+        static constexpr std::int32_t ALLOW_ASYNC = -1;
+        static constexpr std::int32_t FORBID_ASYNC = 0;
 
         static const std::int32_t s_asyncConfig[NUM_SLOTS];
     };
