@@ -63,9 +63,17 @@ ImplParamDescriptor::ImplParamDescriptor(
     SharedPtr<DSI::IMessageSource> in_messageSource,
     ILogger* in_log,
     Statement* in_statement) :
-    ImplParamDescriptor(in_messageSource, in_log, *new StatementDescriptorContext(*in_statement))
+    ImplParamDescriptor(in_messageSource, in_log, std::unique_ptr<DescriptorContext>(new StatementDescriptorContext(*in_statement)))
 {
-    m_ownedContext.reset(m_context);
+}
+
+ImplParamDescriptor::ImplParamDescriptor(
+    SharedPtr<DSI::IMessageSource> in_messageSource,
+    ILogger* in_log,
+    std::unique_ptr<DescriptorContext> in_ownedContext) :
+    ImplParamDescriptor(in_messageSource, in_log, *in_ownedContext)
+{
+    m_ownedContext = std::move(in_ownedContext);
 }
 
 ImplParamDescriptor::ImplParamDescriptor(

@@ -113,6 +113,11 @@ public:
     DescriptorContext& GetContext() const { return *m_context; }
 
 private:
+    ImplParamDescriptor(
+        Support::SharedPtr<DSI::IMessageSource> in_messageSource,
+        Support::ILogger* in_log,
+        std::unique_ptr<DescriptorContext> in_ownedContext);
+
     void ResizeSources(std::uint16_t in_count);
     void ClearSources();
     void ApplyCount();

@@ -116,9 +116,17 @@ ImplRowDescriptor::ImplRowDescriptor(
     SharedPtr<DSI::IMessageSource> in_messageSource,
     ILogger* in_log,
     Statement* in_statement) :
-    ImplRowDescriptor(in_messageSource, in_log, *new StatementDescriptorContext(*in_statement))
+    ImplRowDescriptor(in_messageSource, in_log, std::unique_ptr<DescriptorContext>(new StatementDescriptorContext(*in_statement)))
 {
-    m_ownedContext.reset(m_context);
+}
+
+ImplRowDescriptor::ImplRowDescriptor(
+    SharedPtr<DSI::IMessageSource> in_messageSource,
+    ILogger* in_log,
+    std::unique_ptr<DescriptorContext> in_ownedContext) :
+    ImplRowDescriptor(in_messageSource, in_log, *in_ownedContext)
+{
+    m_ownedContext = std::move(in_ownedContext);
 }
 
 ImplRowDescriptor::ImplRowDescriptor(

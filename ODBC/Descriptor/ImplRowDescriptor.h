@@ -100,6 +100,11 @@ public:
     SQLULEN* GetRowsProcessedPtr() const { return static_cast<SQLULEN*>(m_header.m_rowsProcessedPtr); }
 
 private:
+    ImplRowDescriptor(
+        Support::SharedPtr<DSI::IMessageSource> in_messageSource,
+        Support::ILogger* in_log,
+        std::unique_ptr<DescriptorContext> in_ownedContext);
+
     SQLINTEGER GetOctetLength(DSI::IColumn* in_column) const;
 
     std::unique_ptr<DescriptorContext> m_ownedContext;
