@@ -43,7 +43,7 @@ DSIColumnsView::DSIColumnsView(
 {
     if (nullptr == m_columns)
     {
-        ErrorSites::ThrowInvalidArgument();
+        ErrorSites::ThrowInvalidArgument(__FILE__, __LINE__);
     }
     const std::uint16_t count = m_columns->GetColumnCount();
     bool valid = (m_mapping.size() <= MAX_MAPPING_ENTRIES);
@@ -53,7 +53,7 @@ DSIColumnsView::DSIColumnsView(
     }
     if (!valid)
     {
-        ErrorSites::ThrowInvalidArgument();
+        ErrorSites::ThrowInvalidArgument(__FILE__, __LINE__);
     }
 }
 
@@ -83,7 +83,7 @@ std::uint16_t DSIColumnsView::GetMappedIndex(std::uint16_t in_columnNum) const
 {
     if (in_columnNum >= m_mapping.size())
     {
-        ErrorSites::ThrowInvalidArgument();
+        ErrorSites::ThrowInvalidArgument(__FILE__, __LINE__);
     }
     return m_mapping[in_columnNum];
 }

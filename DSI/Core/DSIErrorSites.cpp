@@ -40,11 +40,6 @@ void ThrowInvalidArgument(const char* in_file, int in_line)
     ORVEX_THROW(InvalidArgumentException(SupportError(OV_ERR_INVALID_ARG), params));
 }
 
-void ThrowInvalidArgument()
-{
-    ORVEX_THROW(InvalidArgumentException(SupportError(OV_ERR_INVALID_ARG)));
-}
-
 void Raise(const char* in_key, const std::vector<orvex_wstring>& in_params)
 {
     ORVEX_THROW(DSIException(DIAG_GENERAL_ERROR, orvex_wstring(in_key), in_params));

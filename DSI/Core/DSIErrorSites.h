@@ -18,9 +18,6 @@ Support::orvex_wstring SourceFileName(const char* in_file);
 // InvalidArgumentException (OV_ERR_INVALID_ARG) naming the file and the line.
 [[noreturn]] void ThrowInvalidArgument(const char* in_file, int in_line);
 
-// InvalidArgumentException (OV_ERR_INVALID_ARG) without parameters.
-[[noreturn]] void ThrowInvalidArgument();
-
 // DSIException (HY000, component DSI) with the key and parameters; the key is the first argument.
 [[noreturn]] void Raise(const char* in_key, const std::vector<Support::orvex_wstring>& in_params = {});
 

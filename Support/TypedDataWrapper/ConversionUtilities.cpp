@@ -11,6 +11,12 @@
 
 namespace Orvex { namespace Support {
 
+bool ConversionUtilities::s_keepNumstringLeadingZero = false;
+bool ConversionUtilities::s_numstringTruncateZero = true;
+bool ConversionUtilities::s_padIntervalLeadingField = false;
+bool ConversionUtilities::s_keepZeroTimestampFraction = false;
+bool ConversionUtilities::s_keepZeroTimeFraction = false;
+
 bool ConversionUtilities::CheckConversionResultUnsafe(
     IWarningListener* in_warningListener,
     const ConversionResult* in_conversionResult,

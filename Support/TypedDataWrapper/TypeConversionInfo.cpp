@@ -1,7 +1,10 @@
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
 #include "Support/OrvexAbort.h"
+#include "Support/OrvexThrow.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/SupportException.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -12,6 +15,9 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
+
+#include <string>
+#include <vector>
 
 namespace Orvex { namespace Support {
 
@@ -146,6 +152,108 @@ TDWType TypeConversionInfo::GetCDefaultType(TDWType in_srcTDWType) const
         ORVEX_TDW_THROW_INVALID_ARGUMENT_PARAM("in_srcTDWType");
     }
     return s_defaultTypes[in_srcTDWType];
+}
+
+}} // namespace Orvex::Support
+
+namespace Orvex { namespace Support {
+
+SqlConverterFactory& TypeConversionInfo::ConverterFactory() const
+{
+    return (nullptr != m_converterFactory) ? *m_converterFactory : SingletonWrapperT<SqlConverterFactory>::GetInstance();
+}
+
+bool TypeConversionInfo::CanConvert(TDWType in_source, TDWType in_target) const
+{
+    if (!((in_source >= 0) && (in_source < TDW_SQL_NOTYPE)))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_sourceType >= 0 && in_sourceType < TDW_SQL_NOTYPE");
+    }
+    if (!((in_target >= 0) && (in_target < TDW_SQL_NOTYPE)))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_targetType >= 0 && in_targetType < TDW_SQL_NOTYPE");
+    }
+    return ConverterFactory().CanConvert(in_source, in_target);
+}
+
+TDWType TypeConversionInfo::SqlCodeToTDW(std::int16_t in_sqlType) const
+{
+    const TDWType type = GetTDWTypeForSqlCode(in_sqlType);
+    if (TDW_SQL_NOTYPE == type)
+    {
+        std::vector<orvex_wstring> parameters;
+        parameters.push_back(SqlTypeUtilities().GetStringForSqlType(in_sqlType));
+        parameters.push_back(orvex_wstring(std::to_string(in_sqlType)));
+        ORVEX_THROW(SupportException(SupportError(OV_ERR_TDW_SQL_TYPE_NOT_FOUND), parameters));
+    }
+    return type;
+}
+
+TDWType TypeConversionInfo::CCodeToTDW(std::int16_t in_cType) const
+{
+    const TDWType type = GetTDWTypeForCCode(in_cType);
+    if (TDW_SQL_NOTYPE == type)
+    {
+        std::vector<orvex_wstring> parameters;
+        parameters.push_back(CTypeUtilities().GetStringForCType(in_cType));
+        parameters.push_back(orvex_wstring(std::to_string(in_cType)));
+        ORVEX_THROW(SupportException(SupportError(OV_ERR_TDW_C_TYPE_NOT_FOUND), parameters));
+    }
+    return type;
+}
+
+bool TypeConversionInfo::CanConvertCToSql(std::int16_t in_cType, std::int16_t in_sqlType) const
+{
+    if (SQL_C_DEFAULT == in_cType)
+    {
+        return true;
+    }
+    if (SQL_C_DEFAULT == in_sqlType)
+    {
+        ORVEX_THROW(SupportException(SupportError(OV_ERR_INVALID_PARAM_SQL_TYPE)));
+    }
+    if ((in_sqlType < C_TYPE_MIN) || (in_sqlType > C_TYPE_MAX))
+    {
+        return true;
+    }
+    const TDWType target = SqlCodeToTDW(in_sqlType);
+    if (in_cType >= SQL_DRIVER_C_TYPE_BASE)
+    {
+        return ConverterFactory().CanConvertCustomCTypeToSql(in_cType, target);
+    }
+    if ((in_cType < C_TYPE_MIN) || (in_cType > C_TYPE_MAX))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_cType within the C type map or >= SQL_DRIVER_C_TYPE_BASE");
+    }
+    const TDWType source = CCodeToTDW(in_cType);
+    if (TDW_C_CUSTOM == source)
+    {
+        return ConverterFactory().CanConvertCustomCTypeToSql(in_cType, target);
+    }
+    return CanConvert(source, target);
+}
+
+bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const
+{
+    if ((SQL_C_DEFAULT == in_cType) || (in_sqlType < C_TYPE_MIN) || (in_sqlType > C_TYPE_MAX))
+    {
+        return true;
+    }
+    const TDWType source = SqlCodeToTDW(in_sqlType);
+    if (in_cType >= SQL_DRIVER_C_TYPE_BASE)
+    {
+        return ConverterFactory().CanConvertSqlToCustomCType(source, in_cType);
+    }
+    if ((in_cType < C_TYPE_MIN) || (in_cType > C_TYPE_MAX))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_cType within the C type map or >= SQL_DRIVER_C_TYPE_BASE");
+    }
+    const TDWType target = CCodeToTDW(in_cType);
+    if (TDW_C_CUSTOM == target)
+    {
+        return ConverterFactory().CanConvertSqlToCustomCType(source, in_cType);
+    }
+    return CanConvert(source, target);
 }
 
 }} // namespace Orvex::Support

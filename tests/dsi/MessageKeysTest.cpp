@@ -19,6 +19,14 @@
 //      StartupInitException); else the component of the file's layer (Support 3, DSI 2, ODBC 1,
 //      DriverSupport 110, Source 100; Include/<layer>/ as its layer).
 //   4. Every key of the support-error table (SupportErrorType.h) is a key of component 3.
+//   5. The parameters a raise site passes are counted where the call shows them: a braced list,
+//      a std::vector built in the call, a LocalizableStringVecBuilder chain, or a local vector of
+//      the file counted by its push_back/emplace_back calls before the site; a call with none of
+//      these passes none, and a vector that came in as a function argument is not counted. For
+//      MakeResult (a conversion result) the state decides: CONV_NUMERIC_OUT_OF_RANGE posts the
+//      column and the row, CONV_RETRIEVAL_ERROR is raised as a support error and shows no key.
+//      Each counted site must pass exactly the Params of its text.
+// Key constants also include the file-level `const orvex_wstring NAME("Key");` definitions.
 // A new raise helper that takes the key as an argument goes into KEY_HELPERS. Keys that are whole
 // sentences are outside the rule; the files carry them by hand.
 
@@ -52,6 +60,9 @@ const KeyHelper KEY_HELPERS[] = {
     { "ThrowGeneralError", 0 },
     { "BINARYFILE_REPORT", 2 },
     { "RWCHECK_REPORT", 0 },
+    { "PostError", 2 },
+    { "PostWarning", 2 },
+    { "MakeResult", 0 },
 };
 
 const std::pair<const char*, int> COMPONENT_CONSTANTS[] = {
@@ -83,6 +94,8 @@ struct RaisedKey
     std::string m_key;
     int m_componentId;
     std::string m_where;
+    // The number of parameters the site passes; -1 when the scan cannot count them.
+    int m_params = -1;
 };
 
 // The text with comments blanked out; literals stay as they are.
@@ -199,6 +212,12 @@ void CollectKeyConstants(const std::string& in_source, KeyConstants& io_constant
     static const std::regex constant(
         "constexpr\\s+const\\s+char\\s+(\\w+)\\s*\\[\\s*\\]\\s*=\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+);");
     static const std::regex piece("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    static const std::regex wide(
+        "\\bconst\\s+(?:Support::)?orvex_wstring\\s+(\\w+)\\s*\\(\\s*\"([A-Za-z][A-Za-z0-9_]*)\"\\s*\\)\\s*;");
+    for (std::sregex_iterator it(in_source.begin(), in_source.end(), wide), end; it != end; ++it)
+    {
+        io_constants[(*it)[1]] = (*it)[2];
+    }
     for (std::sregex_iterator it(in_source.begin(), in_source.end(), open), end; it != end; ++it)
     {
         std::size_t close = static_cast<std::size_t>(it->position(0) + it->length(0));
@@ -266,18 +285,186 @@ void CollectExceptionClasses(const std::string& in_source, std::set<std::string>
     }
 }
 
+std::string Trimmed(const std::string& in_text)
+{
+    const std::size_t first = in_text.find_first_not_of(" \t\n\r");
+    if (std::string::npos == first)
+    {
+        return std::string();
+    }
+    return in_text.substr(first, in_text.find_last_not_of(" \t\n\r") - first + 1);
+}
+
+// The number of top-level elements of the braced list that starts at in_open.
+int CountBraced(const std::string& in_text, std::size_t in_open)
+{
+    const std::vector<std::string> elements = Arguments(in_text, in_open);
+    if ((1 == elements.size()) && Trimmed(elements[0]).empty())
+    {
+        return 0;
+    }
+    return static_cast<int>(elements.size());
+}
+
+// Rule 5 for one argument: its parameter count, -1 when it is a vector the scan cannot count,
+// -2 when it is not a parameter argument. in_before is the text of the file before the site.
+int CountParameterArgument(const std::string& in_argument, const std::string& in_before)
+{
+    std::string argument = Trimmed(in_argument);
+    static const std::regex moved("^std::move\\s*\\(\\s*(\\w+)\\s*\\)$");
+    std::smatch match;
+    if (std::regex_match(argument, match, moved))
+    {
+        argument = match[1];
+    }
+    if (argument.empty())
+    {
+        return -2;
+    }
+    if ('{' == argument[0])
+    {
+        return CountBraced(argument, 0);
+    }
+    static const std::regex sized("^\\(\\s*(\\d+)\\s*,");
+    if (0 == argument.compare(0, 12, "std::vector<"))
+    {
+        const std::size_t close = argument.find('>');
+        const std::string rest = Trimmed(argument.substr(close + 1));
+        if (!rest.empty() && ('{' == rest[0]))
+        {
+            return CountBraced(rest, 0);
+        }
+        return std::regex_search(rest, match, sized) ? std::stoi(match[1]) : -1;
+    }
+    if (std::string::npos != argument.find("LocalizableStringVecBuilder"))
+    {
+        int count = 0;
+        for (std::size_t at = argument.find(".AddParameter("); std::string::npos != at;
+             at = argument.find(".AddParameter(", at + 1))
+        {
+            ++count;
+        }
+        return count;
+    }
+    static const std::regex identifier("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (!std::regex_match(argument, identifier))
+    {
+        return -2;
+    }
+    const std::regex declaration("std::vector<\\s*(?:(?:::)?Orvex::)?(?:Support::)?(?:orvex_wstring|LocalizableString)\\s*>"
+                                 "\\s*(&?)\\s*\\b" + argument + "\\b\\s*([;({=,)])");
+    std::size_t declared = std::string::npos;
+    std::string reference;
+    std::string follower;
+    for (std::sregex_iterator it(in_before.begin(), in_before.end(), declaration), end; it != end; ++it)
+    {
+        declared = static_cast<std::size_t>(it->position(0) + it->length(0));
+        reference = (*it)[1];
+        follower = (*it)[2];
+    }
+    if (std::string::npos == declared)
+    {
+        return -2;
+    }
+    if (!reference.empty() || ("," == follower) || (")" == follower))
+    {
+        return -1;
+    }
+    int count = 0;
+    if ("(" == follower)
+    {
+        std::smatch size;
+        const std::string rest = in_before.substr(declared - 1);
+        if (std::regex_search(rest, size, sized) && (0 == size.position(0)))
+        {
+            count = std::stoi(size[1]);
+        }
+    }
+    if (("{" == follower) || ("=" == follower))
+    {
+        const std::size_t brace = in_before.find('{', declared - 1);
+        if (std::string::npos != brace)
+        {
+            count = CountBraced(in_before, brace);
+        }
+    }
+    const std::string after = in_before.substr(declared);
+    for (const char* adder : { ".push_back(", ".emplace_back(" })
+    {
+        const std::string call = argument + adder;
+        for (std::size_t at = after.find(call); std::string::npos != at; at = after.find(call, at + 1))
+        {
+            if ((0 == at) || !(std::isalnum(static_cast<unsigned char>(after[at - 1])) || ('_' == after[at - 1])))
+            {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Rule 5 for a whole call: the parameters follow the key (or the support error) as the next
+// argument. None, or a row or column there, is 0; an expression the scan cannot read is -1.
+int CountParameters(const std::vector<std::string>& in_arguments, std::size_t in_keyArgument, const std::string& in_before)
+{
+    if (in_keyArgument + 1 >= in_arguments.size())
+    {
+        return 0;
+    }
+    std::string argument = Trimmed(in_arguments[in_keyArgument + 1]);
+    while ((argument.size() > 1) && ('(' == argument[0]) && (')' == argument[argument.size() - 1]))
+    {
+        argument = Trimmed(argument.substr(1, argument.size() - 2));
+    }
+    static const std::regex typedList("^[A-Za-z_][\\w:<>]*\\s*\\{");
+    if (std::regex_search(argument, typedList) && (0 != argument.compare(0, 12, "std::vector<")))
+    {
+        return CountBraced(argument, argument.find('{'));
+    }
+    const int count = CountParameterArgument(argument, in_before);
+    if (-2 != count)
+    {
+        return count;
+    }
+    static const std::regex plain("^-?[0-9]+$|^[A-Za-z_][\\w:.>-]*$");
+    return std::regex_match(argument, plain) ? 0 : -1;
+}
+
+// The index of the argument that holds the key directly, or npos when it sits in a nested call.
+std::size_t KeyArgument(const std::vector<std::string>& in_arguments, const KeyConstants& in_constants)
+{
+    static const std::regex direct("^(?:(?:Support::)?orvex_wstring\\s*\\(\\s*)?L?\"[A-Za-z][A-Za-z0-9_]*\"\\s*\\)?$");
+    static const std::regex constant("^(?:(?:Support::)?orvex_wstring\\s*\\(\\s*)?(?:\\w+::)*(\\w+)\\s*\\)?$");
+    for (std::size_t i = 0; i < in_arguments.size(); ++i)
+    {
+        const std::string argument = Trimmed(in_arguments[i]);
+        std::smatch match;
+        if (std::regex_match(argument, direct) ||
+            (std::regex_match(argument, match, constant) && in_constants.count(match[1])))
+        {
+            return i;
+        }
+        if (!FirstKey(argument, in_constants).empty())
+        {
+            return std::string::npos;
+        }
+    }
+    return std::string::npos;
+}
+
 // The raise sites of one source text (rules 1 to 3).
 std::vector<RaisedKey> ScanSource(
     const std::string& in_source,
     const std::set<std::string>& in_exceptionClasses,
     const KeyConstants& in_keyConstants,
     int in_layerComponent,
-    const std::string& in_where)
+    const std::string& in_where,
+    const std::map<std::string, std::string>& in_supportErrorKeys = {})
 {
     static const std::regex call("([A-Za-z_][A-Za-z0-9_]*)\\s*\\(");
     static const std::regex product("\\b(ProductException|NumberConversion\\w*Exception|StartupInitException)\\b");
     const std::string text = StripComments(in_source);
-    std::vector<RaisedKey> found;
+    std::vector<RaisedKey> found_;
     std::set<std::pair<std::string, int>> seen;
     for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
     {
@@ -315,9 +502,90 @@ std::vector<RaisedKey> ScanSource(
         {
             key = FirstKey(whole, in_keyConstants);
         }
-        if (key.empty() || (std::string::npos != whole.find("SupportError(")))
+        if ("ORVEX_THROW" == name)
+        {
+            // A thrown constructor call is a site of its own; count it there.
+            static const std::regex constructed("^\\s*(?:::)?(?:\\w+::)*(\\w+)\\s*\\(");
+            std::smatch thrownClass;
+            if (std::regex_search(whole, thrownClass, constructed) && in_exceptionClasses.count(thrownClass[1]))
+            {
+                continue;
+            }
+        }
+        if (std::string::npos != whole.find("SupportError(") && !(isConstructor || helper))
         {
             continue;
+        }
+        if (std::string::npos != whole.find("SupportError("))
+        {
+            // Rule 4 gives the key; the site still shows what it passes (rule 5).
+            static const std::regex supportError("SupportError\\s*\\(\\s*(OV_ERR_\\w+)");
+            std::smatch code;
+            const std::map<std::string, std::string>::const_iterator found =
+                std::regex_search(whole, code, supportError) ? in_supportErrorKeys.find(code[1]) : in_supportErrorKeys.end();
+            if (in_supportErrorKeys.end() != found)
+            {
+                std::size_t errorArgument = 0;
+                while ((errorArgument < arguments.size()) && (std::string::npos == arguments[errorArgument].find("SupportError(")))
+                {
+                    ++errorArgument;
+                }
+                const bool nested = (errorArgument < arguments.size()) &&
+                    (0 != Trimmed(arguments[errorArgument]).compare(0, 13, "SupportError("));
+                const int params = nested ? -1 : CountParameters(arguments, errorArgument, text.substr(0, open));
+                if (seen.insert({ found->second + "#" + std::to_string(params), 3 }).second)
+                {
+                    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + open, '\n'));
+                    found_.push_back(RaisedKey{ found->second, 3, in_where + ":" + std::to_string(line), params });
+                }
+            }
+            continue;
+        }
+        if (key.empty())
+        {
+            continue;
+        }
+        int params = -1;
+        if ("MakeResult" == name)
+        {
+            const std::string state = (arguments.size() > 1) ? Trimmed(arguments[1]) : std::string();
+            if ("CONV_RETRIEVAL_ERROR" == state)
+            {
+                continue;
+            }
+            params = ("CONV_NUMERIC_OUT_OF_RANGE" == state) ? 2 : 0;
+        }
+        else if (0 == name.find("QEL_LOCALIZABLE_DIAG"))
+        {
+            params = std::atoi(name.c_str() + std::strlen("QEL_LOCALIZABLE_DIAG"));
+        }
+        else
+        {
+            const std::size_t keyArgument = helper ? helper->m_keyArgument : KeyArgument(arguments, in_keyConstants);
+            if (std::string::npos != keyArgument)
+            {
+                params = CountParameters(arguments, keyArgument, text.substr(0, open));
+                if ("LocalizableDiagnosticBuilder" == name)
+                {
+                    // The parameters are added to the built diagnostic after the call.
+                    std::size_t close = open;
+                    for (int depth = 0; close < text.size(); ++close)
+                    {
+                        depth += ('(' == text[close]) ? 1 : ((')' == text[close]) ? -1 : 0);
+                        if (0 == depth)
+                        {
+                            break;
+                        }
+                    }
+                    const std::size_t built = text.find(".Build(", close);
+                    params = 0;
+                    for (std::size_t at = text.find(".AddParameter(", close); (std::string::npos != at) && (at < built);
+                         at = text.find(".AddParameter(", at + 1))
+                    {
+                        ++params;
+                    }
+                }
+            }
         }
         static const std::regex constants("\\b(ODBC_ERROR|DSI_ERROR|SUPPORT_ERROR|DS_ERROR)\\b");
         int component = 0;
@@ -336,14 +604,14 @@ std::vector<RaisedKey> ScanSource(
         {
             component = std::regex_search(whole, product) || std::regex_search(name, product) ? 3 : in_layerComponent;
         }
-        if (!seen.insert({ key, component }).second)
+        if (!seen.insert({ key + "#" + std::to_string(params), component }).second)
         {
             continue;
         }
         const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + open, '\n'));
-        found.push_back(RaisedKey{ key, component, in_where + ":" + std::to_string(line) });
+        found_.push_back(RaisedKey{ key, component, in_where + ":" + std::to_string(line), params });
     }
-    return found;
+    return found_;
 }
 
 std::string ReadFile(const std::filesystem::path& in_path)
@@ -381,6 +649,29 @@ std::vector<std::pair<std::filesystem::path, int>> SourceFiles()
     return files;
 }
 
+// The key of every named support error code: OV_ERR_X -> the key of its row (rule 4).
+std::map<std::string, std::string> SupportErrorKeys()
+{
+    const std::string table = ReadFile(std::filesystem::path(ORVEX_SOURCE_DIR) / "Include/Support/SupportErrorType.h");
+    static const std::regex row("X\\(\\s*(\\d+)\\s*,\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
+    static const std::regex name("\\b(OV_ERR_\\w+)\\s*=\\s*(\\d+)\\s*,");
+    std::map<std::string, std::string> byCode;
+    for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it)
+    {
+        byCode[(*it)[1]] = (*it)[2];
+    }
+    std::map<std::string, std::string> keys;
+    for (std::sregex_iterator it(table.begin(), table.end(), name), end; it != end; ++it)
+    {
+        const std::map<std::string, std::string>::const_iterator key = byCode.find((*it)[2]);
+        if (byCode.end() != key)
+        {
+            keys[(*it)[1]] = key->second;
+        }
+    }
+    return keys;
+}
+
 std::vector<RaisedKey> ScanTree()
 {
     const std::filesystem::path root(ORVEX_SOURCE_DIR);
@@ -393,11 +684,12 @@ std::vector<RaisedKey> ScanTree()
         CollectExceptionClasses(source, classes);
         CollectKeyConstants(source, constants);
     }
+    const std::map<std::string, std::string> supportErrorKeys = SupportErrorKeys();
     std::vector<RaisedKey> found;
     for (const std::pair<std::filesystem::path, int>& file : files)
     {
         const std::vector<RaisedKey> keys = ScanSource(ReadFile(file.first), classes, constants, file.second,
-            std::filesystem::relative(file.first, root).string());
+            std::filesystem::relative(file.first, root).string(), supportErrorKeys);
         found.insert(found.end(), keys.begin(), keys.end());
     }
     // Rule 4.
@@ -567,6 +859,88 @@ TEST(MessageKeys, EveryRaisedKeyHasATextInItsComponentsFile)
     EXPECT_TRUE(Raised(raised, "DSIReqSettingNotFound", 2));
     EXPECT_TRUE(Raised(raised, "InvalidConnStr", 3));
     EXPECT_FALSE(Raised(raised, "ReOpen", 3));
+}
+
+TEST(MessageKeys, EveryRaiseSitePassesTheParametersItsTextExpects)
+{
+    const std::vector<RaisedKey> raised = ScanTree();
+    std::map<std::pair<int, std::string>, int> declared;
+    for (const FileMessage& message : ReadProjectFiles())
+    {
+        const std::map<int, std::string>::const_iterator file = COMPONENT_FILES.find(message.m_componentId);
+        if ((COMPONENT_FILES.end() != file) && (file->second == message.m_file))
+        {
+            declared[{ message.m_componentId, message.m_key }] = message.m_params;
+        }
+    }
+    std::string list;
+    int counted = 0;
+    for (const RaisedKey& site : raised)
+    {
+        const auto text = declared.find({ site.m_componentId, site.m_key });
+        if ((site.m_params < 0) || (declared.end() == text))
+        {
+            continue;
+        }
+        ++counted;
+        if (text->second != site.m_params)
+        {
+            list += "\n  " + site.m_key + " (component " + std::to_string(site.m_componentId) + ", " + site.m_where +
+                "): passes " + std::to_string(site.m_params) + ", the text has " + std::to_string(text->second);
+        }
+    }
+    EXPECT_TRUE(list.empty()) << "parameter slots differ from the raise sites:" << list;
+    EXPECT_LT(100, counted);
+
+    // The counted forms include the support-error table, conversion results and posted warnings.
+    const auto passes = [&raised](const std::string& in_key, int in_component, int in_params) {
+        return raised.end() != std::find_if(raised.begin(), raised.end(), [&](const RaisedKey& in_site) {
+            return (in_site.m_key == in_key) && (in_site.m_componentId == in_component) && (in_site.m_params == in_params);
+        });
+    };
+    EXPECT_TRUE(passes("InvalidArgument", 3, 2));
+    EXPECT_FALSE(passes("InvalidArgument", 3, 0));
+    EXPECT_TRUE(passes("NumericValOutOfRange", 3, 2));
+    EXPECT_TRUE(passes("InvalidLeadingPrecision", 3, 0));
+    EXPECT_TRUE(passes("InvalidFractionalPrecision", 3, 0));
+    EXPECT_TRUE(passes("OptAttrValChangedWarn", 1, 0));
+    EXPECT_TRUE(passes("InvalidDiagIdent", 1, 1));
+}
+
+TEST(MessageKeys, ScanCountsTheParametersOfASite)
+{
+    struct Case
+    {
+        const char* m_snippet;
+        int m_params;
+    };
+    const Case cases[] = {
+        { "void F() { ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, orvex_wstring(\"K\"))); }", 0 },
+        { "void F() { ORVEX_THROW(DSIException(orvex_wstring(\"K\"), { W(\"a\"), W(\"b\") })); }", 2 },
+        { "void F() { ORVEX_THROW(DSIException(orvex_wstring(\"K\"), {})); }", 0 },
+        { "void F() { std::vector<orvex_wstring> p; p.push_back(A); p.emplace_back(B);\n"
+          "  ORVEX_THROW(DSIException(orvex_wstring(\"K\"), p)); }", 2 },
+        { "void F() { std::vector<orvex_wstring> p{ A, B, C }; ORVEX_THROW(DSIException(orvex_wstring(\"K\"), std::move(p))); }", 3 },
+        { "void F(const std::vector<orvex_wstring>& p) { ORVEX_THROW(DSIException(orvex_wstring(\"K\"), p)); }", -1 },
+        { "void F() { ORVEX_THROW(DSIException(orvex_wstring(\"K\"), LocalizableStringVecBuilder(2).AddParameter(a).AddParameter(b).GetParameters())); }", 2 },
+        { "void F() { Post.PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring(\"K\"), -1, -1); }", 0 },
+        { "const ConversionResult R = MakeResult(\"K\", CONV_NUMERIC_OUT_OF_RANGE);", 2 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_snippet);
+        const std::vector<RaisedKey> raised = ScanSource(c.m_snippet, { "DSIException", "ErrorException" }, {}, 2, "snippet");
+        ASSERT_EQ(1u, raised.size());
+        EXPECT_EQ("K", raised[0].m_key);
+        EXPECT_EQ(c.m_params, raised[0].m_params);
+    }
+    const std::vector<RaisedKey> table = ScanSource(
+        "void F() { ORVEX_THROW(InvalidArgumentException(SupportError(OV_ERR_INVALID_ARG))); }",
+        { "InvalidArgumentException" }, {}, 2, "snippet", { { "OV_ERR_INVALID_ARG", "InvalidArgument" } });
+    ASSERT_EQ(1u, table.size());
+    EXPECT_EQ("InvalidArgument", table[0].m_key);
+    EXPECT_EQ(3, table[0].m_componentId);
+    EXPECT_EQ(0, table[0].m_params);
 }
 
 TEST(MessageKeys, ScanFindsANewKeyWithoutText)

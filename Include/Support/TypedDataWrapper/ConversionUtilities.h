@@ -29,6 +29,14 @@ public:
     // Writes the text into a character or wide-character holder with an owned buffer, in the
     // holder's encoding; a null string makes the holder NULL.
     static void ConvertWStringToSqlData(const orvex_wstring& in_text, SqlData& io_data);
+
+    // Process-wide switches of the value conversions, written once by the ODBC driver's
+    // start-up before any handle exists and read without locks afterwards.
+    static bool s_keepNumstringLeadingZero;
+    static bool s_numstringTruncateZero;
+    static bool s_padIntervalLeadingField;
+    static bool s_keepZeroTimestampFraction;
+    static bool s_keepZeroTimeFraction;
 };
 
 }} // namespace Orvex::Support

@@ -55,6 +55,11 @@ public:
     // The default C value of a SQL value; InvalidArgumentException for values without one.
     TDWType GetCDefaultType(TDWType in_srcTDWType) const;
 
+    // Whether a converter exists for the pair (input parameters: application buffer to SQL).
+    bool CanConvertCToSql(std::int16_t in_cType, std::int16_t in_sqlType) const;
+    // The same for output parameters and result columns.
+    bool CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const;
+
     // The two maps, shared by every instance: unmapped codes hold TDW_SQL_NOTYPE.
     static const CodeMap& GetSqlToTDWMap() { return s_sqlToTDWMap; }
     static const CodeMap& GetCToTDWMap() { return s_cToTDWMap; }
@@ -78,6 +83,10 @@ private:
     }
 
     // Own utilities, else the process-wide ones.
+    SqlConverterFactory& ConverterFactory() const;
+    bool CanConvert(TDWType in_source, TDWType in_target) const;
+    TDWType SqlCodeToTDW(std::int16_t in_sqlType) const;
+    TDWType CCodeToTDW(std::int16_t in_cType) const;
     const SqlCDataTypeUtilities& CTypeUtilities() const;
     const SqlDataTypeUtilities& SqlTypeUtilities() const;
 

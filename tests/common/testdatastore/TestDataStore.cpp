@@ -1,6 +1,9 @@
 #include "TestDataStore.h"
 
 #include "DSI/DSIDriverFactory.h"
+#include "FixtureDataStore.h"
+
+#include <cstdlib>
 #include "DSI/DSIException.h"
 #include "Support/AttributeData.h"
 #include "Support/OrvexThrow.h"
@@ -61,6 +64,10 @@ TestDriver::~TestDriver()
 
 AutoPtr<IEnvironment> TestDriver::CreateEnvironment()
 {
+    if (GetState().m_makeEnvironment)
+    {
+        return GetState().m_makeEnvironment(this);
+    }
     return AutoPtr<IEnvironment>(new TestEnvironment(this));
 }
 
@@ -122,6 +129,7 @@ void Reset()
     state.m_logLevel = LOG_OFF;
     state.m_eventHandler = nullptr;
     state.m_rowLimit = 0;
+    state.m_makeEnvironment = nullptr;
     state.m_factoryCalls = 0;
     state.m_driversCreated = 0;
     state.m_driversDestroyed = 0;
@@ -147,6 +155,12 @@ IDriver* DSIDriverFactory(std::uint32_t& out_instanceId)
     if (state.m_factoryReturnsNull)
     {
         return nullptr;
+    }
+    // The test driver library: a driver that answers from the fixture file.
+    const char* fixture = std::getenv("ORVEX_TEST_FIXTURE");
+    if ((nullptr != fixture) && ('\0' != *fixture))
+    {
+        return new OrvexTest::TestDataStore::FixtureDriver();
     }
     return new OrvexTest::TestDataStore::TestDriver();
 }

@@ -94,6 +94,8 @@ struct State
     Orvex::Support::LogLevel m_logLevel = Orvex::Support::LOG_OFF;
     Orvex::DSI::DSIEventHandler m_eventHandler = nullptr;
     std::uint64_t m_rowLimit = 0;
+    // When set, makes the environments of the next drivers (for example one that makes connections).
+    std::function<Orvex::Support::AutoPtr<Orvex::DSI::IEnvironment>(Orvex::DSI::IDriver*)> m_makeEnvironment;
 
     // What happened.
     int m_factoryCalls = 0;

@@ -1,0 +1,720 @@
+#include "Attributes/StatementAttributes.h"
+
+#include "Attributes/ConnectionAttributes.h"
+#include "Attributes/StatementAttributesInfo.h"
+#include "Connection/Connection.h"
+#include "DSI/DSIConnProperties.h"
+#include "DSI/DSIStmtProperties.h"
+#include "DSI/IConnection.h"
+#include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
+#include "Descriptor/AppDescriptor.h"
+#include "Descriptor/Descriptor.h"
+#include "Descriptor/ImplParamDescriptor.h"
+#include "Descriptor/ImplRowDescriptor.h"
+#include "Descriptor/ImplicitAppDescriptor.h"
+#include "Driver/Driver.h"
+#include "Exceptions/NoDataException.h"
+#include "Exceptions/ODBCInternalException.h"
+#include "Include/DiagManager.h"
+#include "Statement/Statement.h"
+#include "Support/AutoPtr.h"
+#include "Support/ComponentId.h"
+#include "Support/CriticalSectionLock.h"
+#include "Support/ILogger.h"
+#include "Support/OrvexThrow.h"
+
+#include <sqlext.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace ODBC {
+
+namespace {
+
+const char* const LOG_NAMESPACE = "Orvex::ODBC";
+const char* const LOG_CLASS = "StatementAttributes";
+
+const char* const ASYNC_DISABLED_LINE =
+    "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
+    "OrvexSettingReader setting.";
+
+[[noreturn]] void ThrowInvalidAttrIdent(SQLINTEGER in_attribute)
+{
+    std::vector<orvex_wstring> params;
+    params.emplace_back(std::to_string(in_attribute));
+    ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("InvalidAttrIdent"), params));
+}
+
+[[noreturn]] void ThrowInvalidAttrVal()
+{
+    ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, orvex_wstring("InvalidAttrVal")));
+}
+
+[[noreturn]] void ThrowInternalInvalidAttrIdent(SQLINTEGER in_attribute)
+{
+    std::vector<orvex_wstring> params;
+    params.emplace_back(std::to_string(in_attribute));
+    ORVEX_THROW(ODBCInternalException(orvex_wstring("InvalidAttrIdent"), params));
+}
+
+std::uint64_t ReadNumber(const AttributeData* in_value)
+{
+    switch (in_value->GetType())
+    {
+        case ATTR_INT16:
+            return static_cast<std::uint64_t>(in_value->GetInt16Value());
+        case ATTR_UINT16:
+            return in_value->GetUInt16Value();
+        case ATTR_INT32:
+            return static_cast<std::uint64_t>(in_value->GetInt32Value());
+        case ATTR_UINT32:
+            return in_value->GetUInt32Value();
+        case ATTR_INT_NATIVE:
+            return static_cast<std::uint64_t>(in_value->GetIntNativeValue());
+        case ATTR_UINT_NATIVE:
+            return in_value->GetUIntNativeValue();
+        case ATTR_POINTER:
+            return in_value->GetPointerValue();
+        default:
+            return 0;
+    }
+}
+
+bool MapToDSIKey(SQLINTEGER in_attribute, DSI::DSIStmtPropertyKey& out_key)
+{
+    return DSI::DSIStmtProperties::MapStmtAttrKeyToDSIStmtPropKey(in_attribute, out_key);
+}
+
+// The descriptor header field behind a statement attribute, and which descriptor holds it.
+enum DescriptorKind
+{
+    CURRENT_ARD,
+    CURRENT_APD,
+    IPD,
+    IRD
+};
+
+struct HeaderForward
+{
+    SQLINTEGER attribute;
+    DescriptorKind descriptor;
+    SQLSMALLINT field;
+};
+
+const HeaderForward s_headerForwards[] = {
+    {SQL_ATTR_ROW_BIND_TYPE, CURRENT_ARD, SQL_DESC_BIND_TYPE},
+    {SQL_ATTR_PARAM_BIND_OFFSET_PTR, CURRENT_APD, SQL_DESC_BIND_OFFSET_PTR},
+    {SQL_ATTR_PARAM_BIND_TYPE, CURRENT_APD, SQL_DESC_BIND_TYPE},
+    {SQL_ATTR_PARAM_OPERATION_PTR, CURRENT_APD, SQL_DESC_ARRAY_STATUS_PTR},
+    {SQL_ATTR_PARAM_STATUS_PTR, IPD, SQL_DESC_ARRAY_STATUS_PTR},
+    {SQL_ATTR_PARAMS_PROCESSED_PTR, IPD, SQL_DESC_ROWS_PROCESSED_PTR},
+    {SQL_ATTR_PARAMSET_SIZE, CURRENT_APD, SQL_DESC_ARRAY_SIZE},
+    {SQL_ATTR_ROW_BIND_OFFSET_PTR, CURRENT_ARD, SQL_DESC_BIND_OFFSET_PTR},
+    {SQL_ATTR_ROW_OPERATION_PTR, CURRENT_ARD, SQL_DESC_ARRAY_STATUS_PTR},
+    {SQL_ATTR_ROW_STATUS_PTR, IRD, SQL_DESC_ARRAY_STATUS_PTR},
+    {SQL_ATTR_ROWS_FETCHED_PTR, IRD, SQL_DESC_ROWS_PROCESSED_PTR},
+    {SQL_ATTR_ROW_ARRAY_SIZE, CURRENT_ARD, SQL_DESC_ARRAY_SIZE},
+};
+
+const HeaderForward* FindHeaderForward(SQLINTEGER in_attribute)
+{
+    for (const HeaderForward& forward : s_headerForwards)
+    {
+        if (forward.attribute == in_attribute)
+        {
+            return &forward;
+        }
+    }
+    return nullptr;
+}
+
+Descriptor* PickDescriptor(Statement& in_statement, DescriptorKind in_kind)
+{
+    switch (in_kind)
+    {
+        case CURRENT_ARD:
+            return in_statement.GetCurrentARD();
+        case CURRENT_APD:
+            return in_statement.GetCurrentAPD();
+        case IPD:
+            return in_statement.GetIPD();
+        case IRD:
+            return in_statement.GetIRD();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in_connection) :
+    Attributes(&in_statement.GetDiagManager()),
+    m_statement(in_statement),
+    m_connectionAttributes(in_connection.GetAttributes())
+{
+    try
+    {
+        ApplyDefaults();
+
+        // Data-store statement attributes held on the connection reach new statements too.
+        DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+        if (nullptr != dsiStatement)
+        {
+            for (SQLINTEGER attribute : StatementAttributesInfo::s_instance.GetDSIOnlyAttributes())
+            {
+                DSI::DSIStmtPropertyKey key;
+                const AttributeData* held = m_connectionAttributes->GetAttributeData(attribute);
+                if (nullptr == held || !MapToDSIKey(attribute, key))
+                {
+                    continue;
+                }
+                AutoPtr<AttributeData> copy(held->Clone());
+                if (dsiStatement->IsValueSupported(key, copy.Get()))
+                {
+                    dsiStatement->SetProperty(key, copy.Detach());
+                }
+            }
+        }
+
+        m_connectionAttributes->RegisterListener(this);
+        try
+        {
+            std::uint32_t timeout = in_connection.GetDefaultQueryTimeout();
+            if (0 != timeout)
+            {
+                SetAttribute(
+                    SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(timeout)), 0);
+            }
+        }
+        catch (...)
+        {
+            m_connectionAttributes->UnregisterListener(this);
+            throw;
+        }
+    }
+    catch (...)
+    {
+        for (auto& saved : m_savedSettings)
+        {
+            delete saved.second;
+        }
+        ORVEX_RETHROW;
+    }
+}
+
+StatementAttributes::~StatementAttributes()
+{
+    m_connectionAttributes->UnregisterListener(this);
+    for (auto& saved : m_savedSettings)
+    {
+        delete saved.second;
+    }
+}
+
+void StatementAttributes::ApplyDefaults()
+{
+    Connection* connection = m_statement.GetParentConnection();
+    for (SQLINTEGER attribute : StatementAttributesInfo::s_instance.GetODBCOnlyAttributes())
+    {
+        if (SQL_ATTR_ENABLE_AUTO_IPD == attribute)
+        {
+            SQLULEN value = 0;
+            DSI::DSIConnPropertyKey key;
+            DSI::IConnection* dsiConnection = connection->GetDSIConnection();
+            if (DSI::DSIConnProperties::MapConnAttrKeyToDSIConnPropKey(SQL_ATTR_AUTO_IPD, key))
+            {
+                const AttributeData* autoIpd = nullptr;
+                try
+                {
+                    autoIpd = dsiConnection->GetProperty(key);
+                }
+                catch (const ErrorException&)
+                {
+                    autoIpd = nullptr;
+                }
+                if (nullptr != autoIpd && 1 == ReadNumber(autoIpd))
+                {
+                    value = Driver::GetDriverUnchecked()->GetSemantics().EnableAutoIPDByDefault(dsiConnection) ? 1 : 0;
+                }
+            }
+            StoreAttribute(attribute, AttributeData::MakeNewUIntNativeAttributeData(value));
+            continue;
+        }
+        const AttributeData* inherited = m_connectionAttributes->GetODBCAttribute(attribute);
+        if (nullptr != inherited && IsValueSupported(attribute, static_cast<SQLULEN>(ReadNumber(inherited))))
+        {
+            StoreAttribute(
+                attribute,
+                AttributeData::MakeNewUIntNativeAttributeData(static_cast<AttributeData::UIntNative>(ReadNumber(inherited))));
+        }
+        else
+        {
+            StoreAttribute(attribute, GetNewODBCSpecDefaultValue(attribute));
+        }
+    }
+}
+
+bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
+{
+    switch (in_attribute)
+    {
+        case SQL_ATTR_CURSOR_SENSITIVITY:
+            return SQL_INSENSITIVE == in_value;
+        case SQL_ATTR_CURSOR_SCROLLABLE:
+        case SQL_ATTR_CURSOR_TYPE:
+        case SQL_ATTR_USE_BOOKMARKS:
+            return 0 == in_value;
+        case SQL_ATTR_CONCURRENCY:
+            return SQL_CONCUR_READ_ONLY == in_value;
+        case SQL_ATTR_NOSCAN:
+        case SQL_ATTR_ASYNC_ENABLE:
+        case SQL_ATTR_RETRIEVE_DATA:
+        case SQL_ATTR_ENABLE_AUTO_IPD:
+        case SQL_ATTR_METADATA_ID:
+            return 0 == in_value || 1 == in_value;
+        default:
+            return true;
+    }
+}
+
+AttributeData* StatementAttributes::GetNewODBCSpecDefaultValue(SQLINTEGER in_attribute)
+{
+    switch (in_attribute)
+    {
+        case SQL_ATTR_CURSOR_SENSITIVITY:
+        case SQL_ATTR_CURSOR_SCROLLABLE:
+        case SQL_ATTR_QUERY_TIMEOUT:
+        case SQL_ATTR_MAX_ROWS:
+        case SQL_ATTR_NOSCAN:
+        case SQL_ATTR_MAX_LENGTH:
+        case SQL_ATTR_ASYNC_ENABLE:
+        case SQL_ATTR_CURSOR_TYPE:
+        case SQL_ATTR_USE_BOOKMARKS:
+        case SQL_ATTR_ROW_NUMBER:
+        case SQL_ATTR_ENABLE_AUTO_IPD:
+        case SQL_ATTR_METADATA_ID:
+            return AttributeData::MakeNewUIntNativeAttributeData(0);
+        case SQL_ATTR_CONCURRENCY:
+        case SQL_ROWSET_SIZE:
+        case SQL_ATTR_RETRIEVE_DATA:
+            return AttributeData::MakeNewUIntNativeAttributeData(1);
+        default:
+            ORVEX_THROW(ODBCInternalException(orvex_wstring("ObtainDefaultStmtAttrValueFailed")));
+    }
+}
+
+void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+{
+    const StatementAttributesInfo& info = StatementAttributesInfo::s_instance;
+    if (SQL_ATTR_ASYNC_ENABLE != in_attribute &&
+        (info.IsNonDSIAttribute(in_attribute) || info.IsDSIOnlyAttribute(in_attribute)))
+    {
+        SetAttribute(in_attribute, in_value, in_stringLength);
+    }
+}
+
+bool StatementAttributes::IsCustomAttribute(SQLINTEGER in_attribute)
+{
+    CriticalSectionLock lock(m_lock);
+    return m_statement.GetDSIStatement()->IsCustomProperty(in_attribute);
+}
+
+AttributeType StatementAttributes::GetCustomAttributeType(SQLINTEGER in_attribute)
+{
+    CriticalSectionLock lock(m_lock);
+    if (!IsCustomAttribute(in_attribute))
+    {
+        ThrowInvalidAttrIdent(in_attribute);
+    }
+    return m_statement.GetDSIStatement()->GetCustomPropertyType(in_attribute);
+}
+
+const AttributeData* StatementAttributes::GetAttribute(SQLINTEGER in_attribute)
+{
+    CriticalSectionLock lock(m_lock);
+    if (StatementAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute))
+    {
+        const AttributeData* value = FindAttribute(in_attribute);
+        if (nullptr == value)
+        {
+            ORVEX_THROW(NoDataException(orvex_wstring("AttrValNotFound")));
+        }
+        return value;
+    }
+    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+    DSI::DSIStmtPropertyKey key;
+    if (MapToDSIKey(in_attribute, key))
+    {
+        return dsiStatement->GetProperty(key);
+    }
+    if (dsiStatement->IsCustomProperty(in_attribute))
+    {
+        return dsiStatement->GetCustomProperty(in_attribute);
+    }
+    ThrowInvalidAttrIdent(in_attribute);
+}
+
+SQLULEN StatementAttributes::GetNativeAttribute(SQLINTEGER in_attribute)
+{
+    return static_cast<SQLULEN>(ReadNumber(GetAttribute(in_attribute)));
+}
+
+void StatementAttributes::GetAttribute(
+    SQLINTEGER in_attribute,
+    SQLPOINTER out_value,
+    SQLINTEGER in_bufferLength,
+    SQLINTEGER* out_stringLength)
+{
+    CriticalSectionLock lock(m_lock);
+    const StatementAttributesInfo& info = StatementAttributesInfo::s_instance;
+    if (info.IsDescHeaderAttribute(in_attribute))
+    {
+        GetDescHeaderAttr(in_attribute, out_value, in_bufferLength, out_stringLength);
+        return;
+    }
+    if (info.IsDescHandleAttribute(in_attribute))
+    {
+        GetDescHandleAttr(in_attribute, out_value);
+        return;
+    }
+    ExtractAttrData(m_warningListener, GetAttribute(in_attribute), in_bufferLength, out_value, out_stringLength);
+}
+
+void StatementAttributes::GetDescHeaderAttr(
+    SQLINTEGER in_attribute,
+    SQLPOINTER out_value,
+    SQLINTEGER /* in_bufferLength */,
+    SQLINTEGER* out_stringLength)
+{
+    const HeaderForward* forward = FindHeaderForward(in_attribute);
+    if (nullptr == forward)
+    {
+        ThrowInternalInvalidAttrIdent(in_attribute);
+    }
+    PickDescriptor(m_statement, forward->descriptor)->GetHeaderField(forward->field, out_value, out_stringLength);
+}
+
+void StatementAttributes::SetDescHeaderAttr(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER /* in_length */)
+{
+    const HeaderForward* forward = FindHeaderForward(in_attribute);
+    if (nullptr == forward)
+    {
+        ThrowInternalInvalidAttrIdent(in_attribute);
+    }
+    Descriptor* descriptor = PickDescriptor(m_statement, forward->descriptor);
+    if (SQL_DESC_ARRAY_SIZE == forward->field || SQL_DESC_BIND_TYPE == forward->field)
+    {
+        SQLULEN value = static_cast<SQLULEN>(reinterpret_cast<std::uintptr_t>(in_value));
+        descriptor->SetHeaderField(forward->field, &value);
+    }
+    else
+    {
+        descriptor->SetHeaderField(forward->field, in_value);
+    }
+}
+
+void StatementAttributes::GetDescHandleAttr(SQLINTEGER in_attribute, SQLPOINTER out_value)
+{
+    Descriptor* descriptor = nullptr;
+    switch (in_attribute)
+    {
+        case SQL_ATTR_APP_ROW_DESC:
+            descriptor = m_statement.GetCurrentARD();
+            break;
+        case SQL_ATTR_APP_PARAM_DESC:
+            descriptor = m_statement.GetCurrentAPD();
+            break;
+        case SQL_ATTR_IMP_ROW_DESC:
+            descriptor = m_statement.GetIRD();
+            break;
+        case SQL_ATTR_IMP_PARAM_DESC:
+            descriptor = m_statement.GetIPD();
+            break;
+        default:
+            ThrowInternalInvalidAttrIdent(in_attribute);
+    }
+    if (nullptr != out_value)
+    {
+        SQLHANDLE handle = (nullptr == descriptor) ? SQL_NULL_HANDLE : descriptor->GetHandle();
+        std::memcpy(out_value, &handle, sizeof(handle));
+    }
+}
+
+void StatementAttributes::SetDescHandleAttr(SQLINTEGER in_attribute, SQLPOINTER in_value)
+{
+    const bool isRow = (SQL_ATTR_APP_ROW_DESC == in_attribute);
+    if (!isRow && SQL_ATTR_APP_PARAM_DESC != in_attribute)
+    {
+        ThrowInternalInvalidAttrIdent(in_attribute);
+    }
+    if (nullptr == in_value)
+    {
+        if (isRow)
+        {
+            m_statement.SetARDExplicitDescriptor(m_statement.GetImplicitARD());
+        }
+        else
+        {
+            m_statement.SetAPDExplicitDescriptor(m_statement.GetImplicitAPD());
+        }
+        return;
+    }
+    AppDescriptor* descriptor = Driver::GetDriverUnchecked()->GetAppDescriptor(static_cast<SQLHANDLE>(in_value));
+    if (nullptr == descriptor)
+    {
+        // No live application descriptor behind the handle.
+        ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, orvex_wstring("InvalidAttrVal")));
+    }
+    if (descriptor->IsExplicit())
+    {
+        if (descriptor->GetParentConnection() != m_statement.GetParentConnection())
+        {
+            ORVEX_THROW(ErrorException(
+                DIAG_INVALID_ATTR_VAL, ODBC_ERROR, orvex_wstring("ExplAppDescHandleNotFromSameConn")));
+        }
+    }
+    else
+    {
+        const bool original =
+            isRow ? m_statement.IsOriginalImplicitARD(descriptor) : m_statement.IsOriginalImplicitAPD(descriptor);
+        if (!original)
+        {
+            ORVEX_THROW(ErrorException(
+                DIAG_INVALID_USE_AUTO_DSCPTR_HANDLE, ODBC_ERROR, orvex_wstring("ImplicitAppDescHandleNotOrig")));
+        }
+    }
+    if (isRow)
+    {
+        m_statement.SetARDExplicitDescriptor(descriptor);
+    }
+    else
+    {
+        m_statement.SetAPDExplicitDescriptor(descriptor);
+    }
+}
+
+void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+{
+    ILogger* log = m_statement.GetLog();
+    ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute");
+    CriticalSectionLock lock(m_lock);
+
+    const SQLULEN rawValue = static_cast<SQLULEN>(reinterpret_cast<std::uintptr_t>(in_value));
+    const bool switchingOn = (1 == rawValue);
+    const StatementAttributesInfo& info = StatementAttributesInfo::s_instance;
+    Connection* connection = m_statement.GetParentConnection();
+    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+
+    // Step 1.
+    if (SQL_ATTR_ASYNC_ENABLE == in_attribute && switchingOn)
+    {
+        const AttributeData* mode = connection->GetInfo(SQL_ASYNC_MODE);
+        if (nullptr == mode || 0 == ReadNumber(mode))
+        {
+            ORVEX_THROW(
+                ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
+        }
+    }
+    // Step 2.
+    if (SQL_ATTR_IMP_ROW_DESC == in_attribute || SQL_ATTR_IMP_PARAM_DESC == in_attribute)
+    {
+        ORVEX_THROW(
+            ErrorException(DIAG_INVALID_USE_AUTO_DSCPTR_HANDLE, ODBC_ERROR, orvex_wstring("CannotSetImpDescHandle")));
+    }
+    if (SQL_ATTR_ROW_NUMBER == in_attribute)
+    {
+        ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("CannotSetReadOnlyAttr")));
+    }
+    // Step 3.
+    if (info.IsDescHeaderAttribute(in_attribute))
+    {
+        SetDescHeaderAttr(in_attribute, in_value, in_stringLength);
+        return;
+    }
+    if (info.IsDescHandleAttribute(in_attribute))
+    {
+        SetDescHandleAttr(in_attribute, in_value);
+        return;
+    }
+    // Step 4.
+    if (SQL_ATTR_ENABLE_AUTO_IPD == in_attribute)
+    {
+        DSI::DSIConnPropertyKey key;
+        const AttributeData* autoIpd = nullptr;
+        if (DSI::DSIConnProperties::MapConnAttrKeyToDSIConnPropKey(SQL_ATTR_AUTO_IPD, key))
+        {
+            autoIpd = connection->GetDSIConnection()->GetProperty(key);
+        }
+        if (nullptr == autoIpd)
+        {
+            ORVEX_THROW(ODBCInternalException(orvex_wstring("ObtainCheckingConnAttrFailed")));
+        }
+        if (0 == ReadNumber(autoIpd) && switchingOn)
+        {
+            ORVEX_THROW(
+                ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("AutoPopIpdNotSupported")));
+        }
+    }
+    // Step 5.
+    AttributeType type;
+    if (info.IsStatementAttribute(in_attribute))
+    {
+        type = info.GetAttributeType(in_attribute);
+    }
+    else if (dsiStatement->IsCustomProperty(in_attribute))
+    {
+        type = dsiStatement->GetCustomPropertyType(in_attribute);
+    }
+    else
+    {
+        INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "Invalid attribute: %ld", static_cast<long>(in_attribute));
+        ThrowInvalidAttrIdent(in_attribute);
+    }
+    // Step 6.
+    AutoPtr<AttributeData> value(MakeNewAttrData(in_value, type, in_stringLength));
+
+    // Step 7.
+    if (info.IsNonDSIAttribute(in_attribute))
+    {
+        if (!IsValueSupported(in_attribute, rawValue))
+        {
+            if (SQL_ATTR_CURSOR_TYPE == in_attribute)
+            {
+                m_statement.GetDiagManager().PostWarning(
+                    DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
+                return;
+            }
+            ThrowInvalidAttrVal();
+        }
+        std::function<void()> undo;
+        if (SQL_ATTR_ASYNC_ENABLE == in_attribute)
+        {
+            const bool previous = m_statement.IsAsyncEnabledAtomic();
+            if (previous != switchingOn)
+            {
+                if (switchingOn && Driver::s_disableOdbcAsyncExecution)
+                {
+                    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "%s", ASYNC_DISABLED_LINE);
+                    ORVEX_THROW(ErrorException(
+                        DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
+                }
+                m_statement.SetExecutionModeAtomic(switchingOn);
+                undo = [this, previous]() { m_statement.SetExecutionModeAtomic(previous); };
+            }
+        }
+        try
+        {
+            StoreAttribute(in_attribute, value.Detach());
+        }
+        catch (...)
+        {
+            if (undo)
+            {
+                undo();
+            }
+            ORVEX_RETHROW;
+        }
+        NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
+        return;
+    }
+
+    // Step 8.
+    DSI::DSIStmtPropertyKey key;
+    if (MapToDSIKey(in_attribute, key))
+    {
+        const AttributeData* current = dsiStatement->GetProperty(key);
+        if (nullptr != current && *current == *value)
+        {
+            DEBUG_LOG(
+                log,
+                LOG_NAMESPACE,
+                LOG_CLASS,
+                "SetAttribute",
+                "Attribute %s already has the value which was requested to be set (%s)",
+                DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
+                value->ToString().GetAsUTF8().c_str());
+            return;
+        }
+        if (m_statement.HasCursor() &&
+            !Driver::GetDriverUnchecked()->GetSemantics().CanBeChangedWhileCursorOpened(dsiStatement, key, value.Get()))
+        {
+            DEBUG_LOG(
+                log,
+                LOG_NAMESPACE,
+                LOG_CLASS,
+                "SetAttribute",
+                "ODBCSemantics::CanBeChangedWhileCursorOpened(%s, %s) returned false, returning 01S02 to application",
+                DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
+                value->ToString().GetAsUTF8().c_str());
+            m_statement.GetDiagManager().PostWarning(
+                DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("CannotModifyAttrWhileCursorOpenWarn"), -1, -1);
+            return;
+        }
+        if (!dsiStatement->IsValueSupported(key, value.Get()))
+        {
+            if (!info.IsModifiableAttribute(in_attribute))
+            {
+                ThrowInvalidAttrVal();
+            }
+            AutoPtr<AttributeData> similar(dsiStatement->GetNewSimilarValue(key, value.Get()));
+            if (similar.IsNull())
+            {
+                ThrowInvalidAttrVal();
+            }
+            value = std::move(similar);
+            // The application's own value is the one to restore: a later replacement keeps it.
+            if (0 == m_savedSettings.count(in_attribute) && nullptr != current)
+            {
+                AutoPtr<AttributeData> saved(current->Clone());
+                m_savedSettings.emplace(in_attribute, saved.Get());
+                saved.Detach();
+            }
+            m_statement.GetDiagManager().PostWarning(
+                DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
+        }
+        dsiStatement->SetProperty(key, value.Detach());
+    }
+    else
+    {
+        // Step 9.
+        dsiStatement->SetCustomProperty(in_attribute, value.Detach());
+    }
+    // Step 10.
+    NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
+}
+
+void StatementAttributes::RevertToSavedSettings()
+{
+    CriticalSectionLock lock(m_lock);
+    while (!m_savedSettings.empty())
+    {
+        auto first = m_savedSettings.begin();
+        SQLINTEGER attribute = first->first;
+        AutoPtr<AttributeData> saved(first->second);
+        m_savedSettings.erase(first);
+
+        if (StatementAttributesInfo::s_instance.IsNonDSIAttribute(attribute))
+        {
+            if (nullptr == FindAttribute(attribute))
+            {
+                ORVEX_THROW(ODBCInternalException(orvex_wstring("RevertAttrValueToOrigFailed")));
+            }
+            StoreAttribute(attribute, saved.Detach());
+            continue;
+        }
+        DSI::DSIStmtPropertyKey key;
+        if (!MapToDSIKey(attribute, key))
+        {
+            ORVEX_THROW(ODBCInternalException(orvex_wstring("RevertAttrValueToOrigFailed")));
+        }
+        m_statement.GetDSIStatement()->SetProperty(key, saved.Detach());
+    }
+}
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,77 @@
+// The ANSI entry points' conversions: narrow input into a temporary wide buffer sized for the
+// worst case, and wide output narrowed back into the application's buffer (cut on a whole
+// character, the full length reported).
+#pragma once
+
+#include "Support/AutoArrayPtr.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace Orvex {
+namespace ODBC {
+
+class AnsiConversion
+{
+public:
+    // Wide text made from narrow input; a null input stays null with its length.
+    struct WideText
+    {
+        Support::AutoArrayPtr<wchar_t> m_buffer;
+        SQLWCHAR* m_text = nullptr;
+        SQLINTEGER m_length = 0;
+    };
+
+    // Converts narrow text (SQL_NTS or a length in bytes): the result's length counts code
+    // units, or bytes with in_countBytes. HY090 for a negative length other than SQL_NTS,
+    // HY000 "InputStringToUnicodeConvErr" when the text cannot be converted.
+    static WideText ToWide(const SQLCHAR* in_text, SQLINTEGER in_length, bool in_countBytes = false);
+
+    // A zeroed wide buffer of at least in_bytes bytes (out of memory beyond 2147483647 bytes).
+    static Support::AutoArrayPtr<wchar_t> MakeBuffer(std::int64_t in_bytes);
+
+    // Bytes a wide copy of a narrow buffer of in_bufferLength bytes may need (no terminator):
+    // the length times the largest number of bytes per character, capped at in_cap.
+    static std::int64_t WideBytesFor(SQLINTEGER in_bufferLength, std::int64_t in_cap);
+
+    // Code units the same needs, capped at in_cap.
+    static std::int64_t WideUnitsFor(SQLINTEGER in_bufferLength, std::int64_t in_cap);
+
+    // Narrows wide text of at most in_wideUnits code units (read up to its terminator) into the
+    // application's buffer; raises *io_length to the full narrow length when that is larger.
+    // Returns true when the text was cut.
+    template <class L>
+    static bool Narrow(const SQLWCHAR* in_wide, SQLINTEGER in_wideUnits, SQLCHAR* out_target, SQLINTEGER in_targetLength, L* io_length)
+    {
+        SQLINTEGER fullLength = 0;
+        const bool cut = NarrowInto(in_wide, in_wideUnits, out_target, in_targetLength, fullLength);
+        if ((nullptr != io_length) && (fullLength > static_cast<SQLINTEGER>(*io_length)))
+        {
+            *io_length = static_cast<L>(std::min<SQLINTEGER>(fullLength, std::numeric_limits<L>::max()));
+        }
+        return cut;
+    }
+
+    // Divides a byte count stored by a wide operation into characters.
+    template <class L>
+    static void BytesToCharacters(L* io_length)
+    {
+        if (nullptr != io_length)
+        {
+            *io_length = static_cast<L>(*io_length / CodeUnitSize());
+        }
+    }
+
+    static SQLINTEGER CodeUnitSize();
+
+private:
+    static bool NarrowInto(const SQLWCHAR* in_wide, SQLINTEGER in_wideUnits, SQLCHAR* out_target, SQLINTEGER in_targetLength, SQLINTEGER& out_fullLength);
+};
+
+} // namespace ODBC
+} // namespace Orvex

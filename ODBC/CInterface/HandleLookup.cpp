@@ -1,0 +1,169 @@
+#include "CInterface/HandleLookup.h"
+
+#include "Task/CallGuard.h"
+
+#include "Connection/Connection.h"
+#include "Descriptor/Descriptor.h"
+#include "Driver/Driver.h"
+#include "Driver/DriverSingleton.h"
+#include "Environment/Environment.h"
+#include "Include/DiagManager.h"
+#include "Statement/Statement.h"
+
+#include "Support/ILogger.h"
+#include "Support/OrvexThrow.h"
+
+#include "orvextools/trace.h"
+
+namespace Orvex {
+namespace ODBC {
+
+namespace {
+
+template <class H>
+struct HandleKind;
+
+template <>
+struct HandleKind<Environment>
+{
+    static constexpr const char* INVALID = "Invalid environment handle.";
+    static Environment* Find(Driver& in_driver, void* in_handle) { return in_driver.GetEnvironment(in_handle); }
+};
+
+template <>
+struct HandleKind<Connection>
+{
+    static constexpr const char* INVALID = "Invalid connection handle.";
+    static Connection* Find(Driver& in_driver, void* in_handle)
+    {
+        return in_driver.m_connectionHandleMap->MapHandle(in_handle);
+    }
+};
+
+template <>
+struct HandleKind<Statement>
+{
+    static constexpr const char* INVALID = "Invalid statement handle.";
+    static Statement* Find(Driver& in_driver, void* in_handle)
+    {
+        return in_driver.m_statementHandleMap->MapHandle(in_handle);
+    }
+};
+
+template <>
+struct HandleKind<Descriptor>
+{
+    static constexpr const char* INVALID = "Invalid descriptor handle.";
+    static Descriptor* Find(Driver& in_driver, void* in_handle) { return in_driver.GetDescriptor(in_handle); }
+};
+
+Support::ILogger* DriverLog()
+{
+    return DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetDSILog() : nullptr;
+}
+
+} // namespace
+
+template <class H>
+H* GetHandleObject(void* in_handle, const char* in_functionName)
+{
+    H* result = nullptr;
+    if ((nullptr != in_handle) && DriverSingleton::s_instance.HasInstance())
+    {
+        result = HandleKind<H>::Find(*Driver::GetDriverUnchecked(), in_handle);
+    }
+    if (nullptr == result)
+    {
+        ORVEX_TRACE(1, "%s: %s", in_functionName, HandleKind<H>::INVALID);
+        if (Support::ILogger* log = DriverLog())
+        {
+            log->LogError("", "CInterface", in_functionName, "%s", HandleKind<H>::INVALID);
+        }
+    }
+    return result;
+}
+
+template <>
+DiagManager* GetHandleDiagManager<Environment>(Environment& in_handle)
+{
+    return &in_handle.GetDiagManager();
+}
+
+template <>
+DiagManager* GetHandleDiagManager<Connection>(Connection& in_handle)
+{
+    return &in_handle.GetDiagManager();
+}
+
+template <>
+DiagManager* GetHandleDiagManager<Statement>(Statement& in_handle)
+{
+    return &in_handle.GetDiagManager();
+}
+
+template <>
+DiagManager* GetHandleDiagManager<Descriptor>(Descriptor& in_handle)
+{
+    return &in_handle.GetDiagManager();
+}
+
+template <class H>
+void LogErrorMessage(void* in_handle, const Support::ErrorException& in_error, const char* in_functionName)
+{
+    try
+    {
+        if (Support::ILogger* log = DriverLog())
+        {
+            log->LogError("", "CInterface", in_functionName, in_error);
+        }
+        if (H* handle = GetHandleObject<H>(in_handle, in_functionName))
+        {
+            if (DiagManager* diagnostics = GetHandleDiagManager<H>(*handle))
+            {
+                diagnostics->Clear();
+                diagnostics->PostError(in_error);
+            }
+        }
+    }
+    catch (...)
+    {
+        ORVEX_TRACE(1, "%s", "LogErrorMessage: exception while posting an error");
+    }
+}
+
+template <class H>
+void LogErrorMessage(
+    void* in_handle,
+    Support::DiagState in_state,
+    const Support::orvex_wstring& in_messageKey,
+    const char* in_functionName)
+{
+    try
+    {
+        LogErrorMessage<H>(in_handle, Support::ErrorException(in_state, 1, in_messageKey), in_functionName);
+    }
+    catch (...)
+    {
+        ORVEX_TRACE(1, "%s", "LogErrorMessage: exception while building an error");
+    }
+}
+
+template <class H>
+void LogODBCApiException(void* in_handle, const char* in_functionName)
+{
+    LogErrorMessage<H>(in_handle, CallGuard::CurrentExceptionAsError(), in_functionName);
+}
+
+#define ORVEX_HANDLE_LOOKUP_INSTANCES(H)                                                                \
+    template H* GetHandleObject<H>(void*, const char*);                                                 \
+    template void LogErrorMessage<H>(void*, const Support::ErrorException&, const char*);               \
+    template void LogErrorMessage<H>(void*, Support::DiagState, const Support::orvex_wstring&, const char*); \
+    template void LogODBCApiException<H>(void*, const char*);
+
+ORVEX_HANDLE_LOOKUP_INSTANCES(Environment)
+ORVEX_HANDLE_LOOKUP_INSTANCES(Connection)
+ORVEX_HANDLE_LOOKUP_INSTANCES(Statement)
+ORVEX_HANDLE_LOOKUP_INSTANCES(Descriptor)
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,704 @@
+#include "Cursor/Cursor.h"
+
+#include "Connection/Connection.h"
+#include "Descriptor/AppDescriptor.h"
+#include "Descriptor/AppDescriptorRecord.h"
+#include "Driver/Driver.h"
+#include "Exceptions/DataWarningOrError.h"
+#include "Exceptions/ODBCInternalException.h"
+#include "Include/DiagManager.h"
+#include "Statement/Statement.h"
+
+#include "DSI/IColumn.h"
+#include "DSI/IColumns.h"
+#include "DSI/IConnection.h"
+#include "DSI/IResult.h"
+#include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
+
+#include "Support/ComponentId.h"
+#include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCDataPool.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
+
+namespace Orvex {
+namespace ODBC {
+
+using Support::orvex_wstring;
+
+namespace {
+
+[[noreturn]] void ThrowDiag(Support::DiagState in_state, const char* in_key, int in_row = -1, int in_column = -1)
+{
+    throw Support::ErrorException(in_state, Support::ODBC_ERROR, orvex_wstring(in_key), in_row, in_column);
+}
+
+} // namespace
+
+CursorContext CursorContext::FromStatement(Statement& in_statement)
+{
+    CursorContext context;
+    context.m_dsiStatement = in_statement.GetDSIStatement();
+    context.m_connection = in_statement.GetParentConnection()->GetDSIConnection();
+    context.m_logger = in_statement.GetLog();
+    Driver* driver = Driver::GetDriverUnchecked();
+    context.m_semantics = (nullptr == driver) ? nullptr : &driver->GetSemantics();
+    return context;
+}
+
+Cursor::Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagManager* in_diagMgr,
+    bool in_bookmarksEnabled, bool in_restrictedGetData) :
+    m_context(in_context),
+    m_result(in_result),
+    m_diagMgr(in_diagMgr),
+    m_columnCount(0),
+    m_highestBoundRecord(0),
+    m_location(BEFORE_RESULT_SET),
+    m_bookmarksEnabled(in_bookmarksEnabled),
+    m_restrictedGetData(in_restrictedGetData),
+    m_connection(in_context.m_connection),
+    m_typeConversionInfo(nullptr),
+    m_cDataPool(nullptr),
+    m_ardIdentityKnown(false),
+    m_ardIdentity(),
+    m_ardChangeCount(0),
+    m_lastGetDataColumn(0),
+    m_lastGetDataComplete(true),
+    m_getDataInProgress(false),
+    m_boundColumnsValidatedForFetch(false),
+    m_needToUpdateConvertersForBoundColumns(true)
+{
+    if (nullptr == in_result)
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_result");
+    }
+    if (nullptr == m_diagMgr)
+    {
+        ORVEX_THROW_ASSERTION("%s", "m_diagMgr");
+    }
+    DSI::IColumns* columns = m_result->GetSelectColumns();
+    m_columnCount = (nullptr == columns) ? 0 : columns->GetColumnCount();
+    if (0 == m_columnCount)
+    {
+        WARNING_LOG(m_context.m_logger, "Orvex::ODBC", "Cursor", "Cursor", "%s",
+            "Treating the result set as a row count because no columns have been returned.");
+    }
+    m_columnInfo.resize(m_columnCount);
+    for (std::uint16_t i = 0; i < m_columnCount; ++i)
+    {
+        Support::SqlTypeMetadata* metadata = columns->GetColumn(i)->GetMetadata();
+        m_columnInfo[i].m_metadata = metadata;
+        m_columnInfo[i].m_sqlType = metadata->GetSqlType();
+        m_columnInfo[i].m_isLongData =
+            metadata->IsCharacterType() || metadata->IsWideCharacterType() || metadata->IsBinaryType();
+    }
+    m_recordCaches.resize(static_cast<std::size_t>(m_columnCount) + 1);
+    m_getDataCaches.resize(m_columnCount);
+    m_typeConversionInfo = m_connection->GetTypeConversionInfo();
+    m_cDataPool = m_connection->GetSqlCDataPool();
+}
+
+Cursor::~Cursor()
+{
+    try
+    {
+        m_result->CloseCursor();
+    }
+    catch (const Support::ErrorException& e)
+    {
+        try
+        {
+            if (e.HasCustomState())
+            {
+                m_diagMgr->PostWarning(e, e.GetCustomState());
+            }
+            else
+            {
+                m_diagMgr->PostWarning(e, e.GetStateKey());
+            }
+        }
+        catch (...)
+        {
+        }
+    }
+    catch (...)
+    {
+        try
+        {
+            m_diagMgr->PostError(Support::DIAG_GENERAL_ERROR, Support::ODBC_ERROR, orvex_wstring("GenErr"), -1, -1);
+        }
+        catch (...)
+        {
+        }
+    }
+    for (GetDataCache& cache : m_getDataCaches)
+    {
+        if (!cache.m_cData.IsNull())
+        {
+            cache.m_cData->DetachBuffer();
+            m_cDataPool->Release(std::move(cache.m_cData));
+        }
+    }
+}
+
+SQLRETURN Cursor::FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
+    AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    const SQLRETURN rc = DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+    m_getDataInProgress = false;
+    m_lastGetDataColumn = 0;
+    return rc;
+}
+
+void Cursor::CheckForIllegalConversion(SQLSMALLINT in_sqlType, SQLSMALLINT in_cType, std::uint16_t in_column)
+{
+    if ((SQL_C_DEFAULT == in_cType) || (in_sqlType < Support::TypeConversionInfo::C_TYPE_MIN) ||
+        (in_sqlType > Support::TypeConversionInfo::C_TYPE_MAX))
+    {
+        return;
+    }
+    if (!m_typeConversionInfo->CanConvertSqlToC(in_sqlType, in_cType))
+    {
+        ThrowDiag(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, "DataConvNotSupported", 0, in_column);
+    }
+}
+
+void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
+{
+    if (0 == in_column)
+    {
+        if (m_bookmarksEnabled)
+        {
+            ORVEX_THROW_ASSERTION("%s",
+                "We don't support bookmarks yet. It should be impossible to enable the related statement property");
+        }
+        ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "BookmarkColumnNotSupported");
+    }
+    if (in_column > m_columnCount)
+    {
+        ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "InvalidColNumInResultSet", 0, in_column);
+    }
+    if ((m_getDataAllowed.size() <= in_column) || (0 == m_getDataAllowed[in_column]))
+    {
+        ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "InvalidColNumInResultSet", 0, in_column);
+    }
+    if (m_restrictedGetData && (in_column < m_lastGetDataColumn))
+    {
+        m_lastGetDataComplete = false;
+        ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "NotAllowedToGetSpecifiedColumn", 0, in_column);
+    }
+    if (IN_RESULT_SET != m_location)
+    {
+        ThrowDiag(Support::DIAG_INVALID_CURSOR_STATE, "InvalidCursorPos");
+    }
+}
+
+void Cursor::FillGetDataAllowed()
+{
+    const std::size_t size = static_cast<std::size_t>(m_columnCount) + 1;
+    if (!m_restrictedGetData)
+    {
+        const std::size_t old = m_getDataAllowed.size();
+        m_getDataAllowed.resize(size, 1);
+        if (0 == old)
+        {
+            m_getDataAllowed[0] = m_bookmarksEnabled ? 1 : 0;
+        }
+        return;
+    }
+    m_getDataAllowed.assign(size, 0);
+    for (std::size_t col = static_cast<std::size_t>(m_highestBoundRecord) + 1; col < size; ++col)
+    {
+        m_getDataAllowed[col] = 1;
+    }
+    m_getDataAllowed[0] = (m_bookmarksEnabled && (0 == m_highestBoundRecord)) ? 1 : 0;
+    for (std::uint16_t col = 1; col <= m_columnCount; ++col)
+    {
+        m_result->SetDataNeeded(static_cast<std::uint16_t>(col - 1),
+            (0 != m_getDataAllowed[col]) || (nullptr != m_recordCaches[col].m_record));
+    }
+}
+
+bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
+{
+    const bool fullScan = !m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity());
+    if (!fullScan && m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount))
+    {
+        // A rowset of several rows may have forbidden SQLGetData meanwhile.
+        if (m_getDataAllowed.empty())
+        {
+            FillGetDataAllowed();
+        }
+        return false;
+    }
+    m_boundColumnsValidatedForFetch = false;
+    bool changed = false;
+    std::uint16_t highest = 0;
+    for (std::uint16_t col = 1; col <= m_columnCount; ++col)
+    {
+        RecordCache& cache = m_recordCaches[col];
+        if (fullScan && (nullptr != cache.m_record))
+        {
+            cache.m_record = nullptr;
+            cache.m_cData = nullptr;
+            cache.m_stampValid = false;
+            cache.m_changed = true;
+        }
+        AppDescriptorRecord* record = in_ard.HasRecord(col) ? in_ard.GetRecord(col) : nullptr;
+        const bool bound = (nullptr != record) && (nullptr != record->GetDataPtr());
+        if (bound)
+        {
+            highest = col;
+            const std::uint64_t stamp = in_ard.GetRecordChangeCounter(col);
+            if ((cache.m_record == record) && cache.m_stampValid && (cache.m_stamp == stamp))
+            {
+                changed = changed || cache.m_changed;
+            }
+            else
+            {
+                CheckForIllegalConversion(m_columnInfo[col - 1].m_sqlType, record->GetConciseType(), col);
+                cache.m_record = record;
+                cache.m_cData = &record->GetSqlCData();
+                cache.m_stampValid = true;
+                cache.m_stamp = stamp;
+                cache.m_changed = true;
+                changed = true;
+            }
+        }
+        else if (nullptr != cache.m_record)
+        {
+            cache.m_record = nullptr;
+            cache.m_cData = nullptr;
+            cache.m_stampValid = false;
+            cache.m_changed = true;
+            changed = true;
+        }
+        else if (cache.m_changed)
+        {
+            changed = true;
+        }
+        if (!m_restrictedGetData)
+        {
+            m_result->SetDataNeeded(static_cast<std::uint16_t>(col - 1), true);
+        }
+    }
+    if (changed)
+    {
+        m_needToUpdateConvertersForBoundColumns = true;
+    }
+    m_highestBoundRecord = highest;
+    FillGetDataAllowed();
+    if (fullScan)
+    {
+        m_ardIdentity = in_ard.GetIdentity();
+        m_ardIdentityKnown = true;
+        for (GetDataCache& cache : m_getDataCaches)
+        {
+            cache.m_valid = false;
+            cache.m_ardMetadataApplied = false;
+        }
+    }
+    m_ardChangeCount = in_ard.GetChangeCounter();
+    m_boundColumnsValidatedForFetch = true;
+    return changed;
+}
+
+std::int16_t Cursor::ResolveDefaultCType(std::uint16_t in_column, std::int16_t in_cType) const
+{
+    if (SQL_C_DEFAULT != in_cType)
+    {
+        return in_cType;
+    }
+    const Support::SqlTypeMetadata* metadata = m_columnInfo[in_column - 1].m_metadata;
+    return Support::TypeConversionInfo::GetSqlTypeForTDWType(
+        m_typeConversionInfo->GetCDefaultType(metadata->GetTDWType()));
+}
+
+bool Cursor::UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const
+{
+    return m_columnInfo[in_column - 1].m_isLongData &&
+        ((SQL_C_DEFAULT == in_cType) || m_connection->GetSqlCDataTypeUtilities()->IsCharacterOrBinaryType(in_cType));
+}
+
+void Cursor::CreateConverters()
+{
+    if (!(m_boundColumnsValidatedForFetch && m_needToUpdateConvertersForBoundColumns))
+    {
+        ORVEX_THROW_ASSERTION("%s", "m_boundColumnsValidatedForFetch && m_needToUpdateConvertersForBoundColumns");
+    }
+    for (std::uint16_t col = 1; col <= m_columnCount; ++col)
+    {
+        RecordCache& cache = m_recordCaches[col];
+        if (nullptr == cache.m_cData)
+        {
+            cache.m_multipart = nullptr;
+            cache.m_fixedWidth = nullptr;
+            cache.m_fixedWidthBuilt = false;
+            cache.m_changed = false;
+            continue;
+        }
+        const std::int16_t cType = cache.m_cData->GetMetadata()->GetCType();
+        if (UsesMultipart(col, cType))
+        {
+            if (cache.m_multipart.IsNull())
+            {
+                cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+                    *m_connection, m_diagMgr, col, m_result, true, m_context.m_semantics);
+                cache.m_fixedWidth = nullptr;
+                cache.m_fixedWidthBuilt = false;
+                cache.m_changed = true;
+            }
+            if (cache.m_changed)
+            {
+                const std::int16_t resolved = ResolveDefaultCType(col, cType);
+                OutputDataMultipartStrategy* strategy = cache.m_multipart->GetStrategy();
+                if ((nullptr == strategy) || (strategy->GetTargetType() != resolved))
+                {
+                    cache.m_multipart->InitializeStrategy(resolved);
+                }
+                cache.m_multipart->GetStrategy()->SetTarget(cache.m_cData);
+            }
+        }
+        else
+        {
+            if (!cache.m_fixedWidthBuilt)
+            {
+                cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, col));
+                cache.m_fixedWidthBuilt = true;
+                cache.m_multipart = nullptr;
+                cache.m_changed = true;
+            }
+            if (cache.m_changed)
+            {
+                cache.m_fixedWidth->SetTarget(cache.m_cData);
+                cache.m_fixedWidth->CreateConverter();
+            }
+        }
+        cache.m_changed = false;
+    }
+    m_needToUpdateConvertersForBoundColumns = false;
+}
+
+void Cursor::PrepareBoundRecords(AppDescriptor& in_ard)
+{
+    m_bindOffset = in_ard.LatchBindOffset();
+    m_bindType = in_ard.GetBindType();
+    for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+    {
+        if (nullptr != m_recordCaches[col].m_record)
+        {
+            m_recordCaches[col].m_record->SetOffset(1, m_bindOffset, m_bindType);
+        }
+    }
+}
+
+SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset)
+{
+    if (m_highestBoundRecord > m_columnCount)
+    {
+        ORVEX_THROW_ASSERTION("%s", "m_highestBoundRecord <= m_columnCount");
+    }
+    if (0 == m_highestBoundRecord)
+    {
+        return SQL_ROW_SUCCESS;
+    }
+    bool error = false;
+    bool warning = false;
+    for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+    {
+        RecordCache& cache = m_recordCaches[col];
+        if (nullptr == cache.m_record)
+        {
+            continue;
+        }
+        try
+        {
+            cache.m_record->SetOffset(in_rowInRowset, m_bindOffset, m_bindType);
+            SQLLEN* indicator = cache.m_record->GetIndicatorPtrAtOffset();
+            SQLLEN* length = cache.m_record->GetOctetLengthPtrAtOffset();
+            int outcome = OUTPUT_DONE;
+            if (!cache.m_multipart.IsNull())
+            {
+                cache.m_multipart->ResetForNewValue();
+                cache.m_multipart->SetRow(in_rowInRowset);
+                outcome = cache.m_multipart->GetStrategy()->Convert(length, indicator);
+            }
+            else
+            {
+                outcome = cache.m_fixedWidth->Convert(length, indicator, in_rowInRowset);
+            }
+            switch (outcome)
+            {
+            case OUTPUT_DONE:
+                break;
+            case OUTPUT_NULL_NO_INDICATOR:
+                m_diagMgr->PostDataWarningOrError(DataWarningOrError(true, Support::DIAG_INDICATOR_VAR_NOT_SUPPLIED,
+                    orvex_wstring("NullIndPtrNotSupplied"), static_cast<int>(in_rowInRowset), col));
+                error = true;
+                break;
+            case OUTPUT_TRUNCATED:
+                OnTruncation(in_rowInRowset, col);
+                warning = true;
+                break;
+            default:
+                ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(outcome));
+            }
+        }
+        catch (...)
+        {
+            Support::ErrorException e = Support::ErrorException::GetCurrentExceptionAsErrorException();
+            e.SetColumnNumber(col);
+            e.SetRowNumber(static_cast<int>(in_rowInRowset));
+            m_diagMgr->PostError(e);
+            error = true;
+        }
+    }
+    if (error)
+    {
+        return SQL_ROW_ERROR;
+    }
+    return warning ? SQL_ROW_SUCCESS_WITH_INFO : SQL_ROW_SUCCESS;
+}
+
+SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,
+    SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    CheckForGetDataErrors(in_column);
+    GetDataCache& cache = m_getDataCaches[in_column - 1];
+    bool rebuilt = false;
+    std::int16_t cType = in_targetType;
+
+    auto takeHolder = [&](std::int16_t in_cType) {
+        if (cache.m_cData.IsNull())
+        {
+            cache.m_cData = m_cDataPool->Get(in_cType);
+            rebuilt = true;
+        }
+        else if (cache.m_valid && (cache.m_cType == in_cType) && !cache.m_ardMetadataApplied)
+        {
+        }
+        else
+        {
+            cache.m_valid = false;
+            cache.m_ardMetadataApplied = false;
+            cache.m_cData->SetSqlCType(in_cType);
+            rebuilt = true;
+        }
+    };
+
+    if ((SQL_ARD_TYPE != in_targetType) && (SQL_C_DEFAULT != in_targetType))
+    {
+        takeHolder(in_targetType);
+    }
+    else
+    {
+        std::unique_ptr<Support::CriticalSectionLock> lock;
+        if (in_ard.IsExplicit())
+        {
+            lock.reset(new Support::CriticalSectionLock(in_ard.GetCriticalSection()));
+        }
+        AppDescriptorRecord* record = in_ard.HasRecord(in_column) ? in_ard.GetRecord(in_column) : nullptr;
+        if (nullptr == record)
+        {
+            if (SQL_ARD_TYPE == in_targetType)
+            {
+                ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "InvalidDescIndex");
+            }
+            cType = SQL_C_DEFAULT;
+        }
+        else
+        {
+            cType = (SQL_C_DEFAULT == in_targetType) ? SQL_C_DEFAULT : record->GetConciseType();
+        }
+        // Without applied ARD metadata a matching cache is reused; with it, the stamp decides.
+        const bool hadApplied = cache.m_ardMetadataApplied;
+        cache.m_ardMetadataApplied = false;
+        takeHolder(cType);
+        cache.m_ardMetadataApplied = hadApplied && !rebuilt;
+        if (nullptr != record)
+        {
+            const std::int64_t stamp = static_cast<std::int64_t>(in_ard.GetRecordChangeCounter(in_column));
+            if (!cache.m_ardMetadataApplied || (cache.m_ardStampApplied != stamp))
+            {
+                const Support::SqlCTypeMetadata* source = record->GetSqlCData().GetMetadata();
+                Support::SqlCTypeMetadata* target = cache.m_cData->GetMetadata();
+                target->SetLength(source->GetLength());
+                target->SetPrecision(source->GetPrecision());
+                target->SetScale(source->GetScale());
+                cache.m_ardStampApplied = stamp;
+                cache.m_ardMetadataApplied = true;
+                rebuilt = true;
+            }
+        }
+        if (!m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity()))
+        {
+            for (std::size_t i = 0; i < m_getDataCaches.size(); ++i)
+            {
+                if (i != static_cast<std::size_t>(in_column - 1))
+                {
+                    m_getDataCaches[i].m_valid = false;
+                    m_getDataCaches[i].m_ardMetadataApplied = false;
+                }
+            }
+            for (RecordCache& recordCache : m_recordCaches)
+            {
+                recordCache.m_record = nullptr;
+                recordCache.m_cData = nullptr;
+                recordCache.m_stampValid = false;
+                recordCache.m_changed = true;
+            }
+            m_ardIdentity = in_ard.GetIdentity();
+            m_ardIdentityKnown = true;
+            m_ardChangeCount = in_ard.GetChangeCounter();
+            m_boundColumnsValidatedForFetch = false;
+        }
+        else if (m_ardChangeCount != in_ard.GetChangeCounter())
+        {
+            m_ardChangeCount = in_ard.GetChangeCounter();
+            m_boundColumnsValidatedForFetch = false;
+        }
+    }
+
+    Support::SqlCData& holder = *cache.m_cData;
+    cache.m_valid = true;
+    cache.m_cType = holder.GetMetadata()->GetCType();
+    holder.ClearFields();
+    holder.SetBuffer(static_cast<unsigned char*>(in_target));
+    holder.GetMetadata()->SetOctetLength(in_bufferLength);
+    if (SQL_C_CHAR == cache.m_cType)
+    {
+        holder.GetMetadata()->SetLength(static_cast<std::uint64_t>(in_bufferLength < 0 ? 0 : in_bufferLength));
+    }
+    const ColumnInfo& info = m_columnInfo[in_column - 1];
+    if (nullptr != m_context.m_semantics)
+    {
+        m_context.m_semantics->SqlGetDataPreHook(m_context.m_dsiStatement, in_column, info.m_metadata, &holder);
+    }
+
+    bool probe = false;
+    if ((0 == in_bufferLength) && cache.m_multipart.IsNull())
+    {
+        CheckForIllegalConversion(info.m_sqlType, cache.m_cType, in_column);
+        if (nullptr != out_lengthOrIndicator)
+        {
+            *out_lengthOrIndicator = SQL_NO_TOTAL;
+        }
+        probe = true;
+    }
+
+    auto convertPart = [&]() {
+        OutputDataMultipartStrategy* strategy = cache.m_multipart->GetStrategy();
+        strategy->SetTarget(&holder);
+        cache.m_multipart->SetRow(1);
+        const bool fetchExtra = strategy->GetFetchExtraDataForLength();
+        strategy->SetFetchExtraDataForLength(false);
+        int result = OUTPUT_DONE;
+        try
+        {
+            result = strategy->Convert(out_lengthOrIndicator, out_lengthOrIndicator);
+        }
+        catch (...)
+        {
+            strategy->SetFetchExtraDataForLength(fetchExtra);
+            throw;
+        }
+        strategy->SetFetchExtraDataForLength(fetchExtra);
+        return result;
+    };
+
+    int outcome = OUTPUT_DONE;
+    if (m_getDataInProgress && (m_lastGetDataColumn == in_column))
+    {
+        if (cache.m_multipart.IsNull() || !cache.m_multipart->GetStrategy()->HasMoreData())
+        {
+            if (m_lastGetDataComplete)
+            {
+                DEBUG_LOG(m_context.m_logger, "Orvex::ODBC", "Cursor", "GetData", "%s",
+                    "Tried to fetch past the end of a column?");
+                return SQL_NO_DATA;
+            }
+            ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "NotAllowedToGetSpecifiedColumn", 0, in_column);
+        }
+        const std::int16_t resolved = ResolveDefaultCType(in_column, cache.m_cType);
+        if (resolved != cache.m_multipart->GetStrategy()->GetTargetType())
+        {
+            ThrowDiag(Support::DIAG_GENERAL_ERROR, "ChangeTypesInMultipartSQLGetDataNotSupported", 0, in_column);
+        }
+        outcome = convertPart();
+    }
+    else if (UsesMultipart(in_column, cache.m_cType))
+    {
+        const std::int16_t resolved = ResolveDefaultCType(in_column, cache.m_cType);
+        if (cache.m_multipart.IsNull())
+        {
+            CheckForIllegalConversion(info.m_sqlType, cache.m_cType, in_column);
+            cache.m_fixedWidth = nullptr;
+            cache.m_fixedWidthBuilt = false;
+            cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+                *m_connection, m_diagMgr, in_column, m_result, false, m_context.m_semantics);
+            cache.m_multipart->InitializeStrategy(resolved);
+        }
+        else
+        {
+            cache.m_multipart->ResetForNewValue();
+            if (rebuilt || (resolved != cache.m_multipart->GetStrategy()->GetTargetType()))
+            {
+                cache.m_multipart->InitializeStrategy(resolved);
+            }
+        }
+        outcome = convertPart();
+    }
+    else
+    {
+        if (!cache.m_fixedWidthBuilt)
+        {
+            cache.m_multipart = nullptr;
+            CheckForIllegalConversion(info.m_sqlType, cache.m_cType, in_column);
+            cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, in_column));
+            cache.m_fixedWidthBuilt = true;
+            rebuilt = true;
+        }
+        if (rebuilt || !cache.m_fixedWidth->HasConverter() || (cache.m_fixedWidth->GetCType() != cache.m_cType))
+        {
+            cache.m_fixedWidth->SetTarget(&holder);
+            cache.m_fixedWidth->CreateConverter();
+        }
+        outcome = cache.m_fixedWidth->Convert(out_lengthOrIndicator, out_lengthOrIndicator, 1);
+    }
+
+    if (!probe)
+    {
+        m_lastGetDataColumn = in_column;
+        m_lastGetDataComplete = true;
+        m_getDataInProgress = true;
+    }
+    else
+    {
+        cache.m_multipart = nullptr;
+    }
+
+    switch (outcome)
+    {
+    case OUTPUT_NULL_NO_INDICATOR:
+        m_diagMgr->PostDataWarningOrError(DataWarningOrError(
+            true, Support::DIAG_INDICATOR_VAR_NOT_SUPPLIED, orvex_wstring("NullIndPtrNotSupplied"), 1, in_column));
+        return SQL_ERROR;
+    case OUTPUT_DONE:
+        return SQL_SUCCESS;
+    case OUTPUT_TRUNCATED:
+        m_diagMgr->PostCachedTruncationWarning(1, in_column);
+        return SQL_SUCCESS_WITH_INFO;
+    default:
+        ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(outcome));
+    }
+}
+
+} // namespace ODBC
+} // namespace Orvex

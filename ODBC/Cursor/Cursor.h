@@ -1,0 +1,164 @@
+// Sits between one data-store result and the application's buffers: rowset fetch into bound
+// columns, row status and rows-fetched values, per-cell diagnostics, and SQLGetData.
+#pragma once
+
+#include "DataProcessing/FixedWidthCellConverter.h"
+#include "DataProcessing/OutputDataMultipartConverter.h"
+
+#include "Support/AutoPtr.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Orvex {
+namespace DSI {
+class IConnection;
+class IResult;
+class IStatement;
+class ODBCSemantics;
+} // namespace DSI
+namespace Support {
+class ILogger;
+class SqlCData;
+class SqlCDataPool;
+class SqlTypeMetadata;
+class TypeConversionInfo;
+} // namespace Support
+
+namespace ODBC {
+
+class AppDescriptor;
+class AppDescriptorRecord;
+class DiagManager;
+class Statement;
+
+// What a cursor needs of its statement; built from the statement, or directly by tests.
+struct CursorContext
+{
+    DSI::IStatement* m_dsiStatement = nullptr;
+    DSI::IConnection* m_connection = nullptr;
+    Support::ILogger* m_logger = nullptr;
+    DSI::ODBCSemantics* m_semantics = nullptr;
+
+    static CursorContext FromStatement(Statement& in_statement);
+};
+
+class Cursor
+{
+public:
+    enum Location
+    {
+        BEFORE_RESULT_SET = 0,
+        IN_RESULT_SET = 1,
+        AFTER_RESULT_SET = 2
+    };
+
+    virtual ~Cursor();
+
+    // Number of the current rowset's first row; 24000 "InvalidCursorPos" off a rowset.
+    virtual std::int64_t GetCurrentRow() = 0;
+
+    SQLRETURN FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize, AppDescriptor& in_ard,
+        SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+
+    SQLRETURN GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType, SQLPOINTER in_target,
+        SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
+
+    Location GetLocation() const { return m_location; }
+    std::uint16_t GetColumnCount() const { return m_columnCount; }
+
+    // 07006 "DataConvNotSupported" when the pair cannot be converted.
+    void CheckForIllegalConversion(SQLSMALLINT in_sqlType, SQLSMALLINT in_cType, std::uint16_t in_column);
+
+protected:
+    struct ColumnInfo
+    {
+        Support::SqlTypeMetadata* m_metadata = nullptr;
+        std::int16_t m_sqlType = 0;
+        bool m_isLongData = false;
+    };
+
+    struct RecordCache
+    {
+        AppDescriptorRecord* m_record = nullptr;
+        Support::SqlCData* m_cData = nullptr;
+        bool m_stampValid = false;
+        std::uint64_t m_stamp = 0;
+        bool m_changed = false;
+        Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
+        bool m_fixedWidthBuilt = false;
+        Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
+        // Row positioning of the current fetch.
+        SQLLEN m_currentOffset = 0;
+        SQLLEN m_indicatorStride = 0;
+        SQLLEN m_dataStride = 0;
+    };
+
+    struct GetDataCache
+    {
+        bool m_valid = false;
+        std::int16_t m_cType = 0;
+        Support::AutoPtr<Support::SqlCData> m_cData;
+        Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
+        bool m_fixedWidthBuilt = false;
+        Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
+        bool m_ardMetadataApplied = false;
+        std::int64_t m_ardStampApplied = 0;
+    };
+
+    Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagManager* in_diagMgr, bool in_bookmarksEnabled,
+        bool in_restrictedGetData);
+
+    virtual SQLRETURN DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
+        AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched) = 0;
+    virtual void CheckForGetDataErrors(std::uint16_t in_column);
+    virtual void OnTruncation(std::uint32_t in_row, std::uint16_t in_column) = 0;
+    virtual void FlushTruncationWarnings() = 0;
+
+    // True when any bound column changed.
+    bool CheckBoundColumns(AppDescriptor& in_ard);
+    void CreateConverters();
+    // Converts the current data-store row into every bound column at that rowset position.
+    SQLUSMALLINT FetchRow(std::uint32_t in_rowInRowset);
+    // Positions every bound record for the first row of a rowset.
+    void PrepareBoundRecords(AppDescriptor& in_ard);
+    void ForbidGetData() { m_getDataAllowed.clear(); }
+    void FillGetDataAllowed();
+    // SQL_C_DEFAULT replaced by the column's default C type.
+    std::int16_t ResolveDefaultCType(std::uint16_t in_column, std::int16_t in_cType) const;
+    bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
+
+    CursorContext m_context;
+    DSI::IResult* m_result;
+    DiagManager* m_diagMgr;
+    std::uint16_t m_columnCount;
+    std::vector<ColumnInfo> m_columnInfo;
+    std::uint16_t m_highestBoundRecord;
+    std::vector<RecordCache> m_recordCaches;
+    std::vector<GetDataCache> m_getDataCaches;
+    Location m_location;
+    bool m_bookmarksEnabled;
+    bool m_restrictedGetData;
+    DSI::IConnection* m_connection;
+    Support::TypeConversionInfo* m_typeConversionInfo;
+    Support::SqlCDataPool* m_cDataPool;
+    bool m_ardIdentityKnown;
+    std::array<unsigned char, 16> m_ardIdentity;
+    std::vector<unsigned char> m_getDataAllowed;
+    std::uint64_t m_ardChangeCount;
+    std::uint16_t m_lastGetDataColumn;
+    bool m_lastGetDataComplete;
+    bool m_getDataInProgress;
+    bool m_boundColumnsValidatedForFetch;
+    bool m_needToUpdateConvertersForBoundColumns;
+    // Bind offset and type latched for the current rowset.
+    SQLLEN m_bindOffset = 0;
+    SQLULEN m_bindType = 0;
+};
+
+} // namespace ODBC
+} // namespace Orvex

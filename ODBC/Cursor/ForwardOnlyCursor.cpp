@@ -1,0 +1,335 @@
+#include "Cursor/ForwardOnlyCursor.h"
+
+#include "DataProcessing/OutputDataSettings.h"
+#include "Descriptor/AppDescriptor.h"
+#include "Exceptions/ODBCInternalException.h"
+#include "Include/DiagManager.h"
+
+#include "DSI/DSIStmtPropertyKey.h"
+#include "DSI/IResult.h"
+#include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
+
+#include "Support/AttributeData.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+
+#include <vector>
+
+namespace Orvex {
+namespace ODBC {
+
+using Support::orvex_wstring;
+
+namespace {
+
+[[noreturn]] void ThrowFetchTypeNotSupported()
+{
+    throw Support::ErrorException(
+        Support::DIAG_FETCH_TYPE_OUT_OF_RANGE, Support::ODBC_ERROR, orvex_wstring("FetchTypeNotSupported"));
+}
+
+void SetStatus(SQLUSMALLINT* io_status, SQLULEN in_index, SQLUSMALLINT in_value)
+{
+    if (nullptr != io_status)
+    {
+        io_status[in_index] = in_value;
+    }
+}
+
+} // namespace
+
+ForwardOnlyCursor::ForwardOnlyCursor(Statement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr,
+    bool in_bookmarksEnabled, bool in_restrictedGetData) :
+    ForwardOnlyCursor(CursorContext::FromStatement(in_statement), in_result, in_diagMgr, in_bookmarksEnabled,
+        in_restrictedGetData)
+{
+}
+
+ForwardOnlyCursor::ForwardOnlyCursor(const CursorContext& in_context, DSI::IResult* in_result, DiagManager* in_diagMgr,
+    bool in_bookmarksEnabled, bool in_restrictedGetData) :
+    Cursor(in_context, in_result, in_diagMgr, in_bookmarksEnabled, in_restrictedGetData),
+    m_truncations(),
+    m_truncationCount(0),
+    m_rowNumber(0),
+    m_rowLimit(0),
+    m_rowsInRowset(1),
+    m_bulkFetchSupported(false),
+    m_bulkProcessorsStale(true),
+    m_rowLimitFromSemantics(false),
+    m_strictForwardOnly(true)
+{
+    Initialize();
+}
+
+ForwardOnlyCursor::~ForwardOnlyCursor() {}
+
+void ForwardOnlyCursor::Initialize()
+{
+    m_result->SetCursorType(DSI::DSI_FORWARD_ONLY);
+    if (nullptr != m_context.m_dsiStatement)
+    {
+        Support::AttributeData* maxRows = m_context.m_dsiStatement->GetProperty(DSI::DSI_STMT_MAX_ROWS);
+        m_rowLimit = (nullptr == maxRows) ? 0 : OutputDataSettings::ToInteger(*maxRows);
+    }
+    if (nullptr != m_context.m_semantics)
+    {
+        const std::uint64_t limit = m_context.m_semantics->GetRowLimit(m_context.m_dsiStatement);
+        if ((0 != limit) && ((0 == m_rowLimit) || (limit < static_cast<std::uint64_t>(m_rowLimit))))
+        {
+            m_rowLimit = static_cast<std::int64_t>(limit);
+            m_rowLimitFromSemantics = true;
+        }
+        m_strictForwardOnly = m_context.m_semantics->StrictFowardOnlyCursorOrientation(m_connection);
+    }
+}
+
+std::int64_t ForwardOnlyCursor::GetCurrentRow()
+{
+    if (IN_RESULT_SET != m_location)
+    {
+        throw Support::ErrorException(
+            Support::DIAG_INVALID_CURSOR_STATE, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"));
+    }
+    return m_rowNumber;
+}
+
+void ForwardOnlyCursor::CheckForGetDataErrors(std::uint16_t in_column)
+{
+    if (m_rowsInRowset >= 2)
+    {
+        throw Support::ErrorException(
+            Support::DIAG_INVALID_CURSOR_POS, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"), 0, in_column);
+    }
+    Cursor::CheckForGetDataErrors(in_column);
+}
+
+void ForwardOnlyCursor::OnTruncation(std::uint32_t in_row, std::uint16_t in_column)
+{
+    if (TRUNCATION_BUFFER_SIZE == m_truncationCount)
+    {
+        FlushTruncationWarnings();
+    }
+    m_truncations[m_truncationCount].m_row = in_row;
+    m_truncations[m_truncationCount].m_column = in_column;
+    ++m_truncationCount;
+}
+
+void ForwardOnlyCursor::FlushTruncationWarnings()
+{
+    if (0 == m_truncationCount)
+    {
+        return;
+    }
+    std::vector<DiagManager::CellCoordinate> cells;
+    cells.reserve(m_truncationCount);
+    for (std::uint32_t i = 0; i < m_truncationCount; ++i)
+    {
+        cells.push_back(DiagManager::CellCoordinate{static_cast<std::int32_t>(m_truncations[i].m_row),
+            m_truncations[i].m_column});
+    }
+    m_truncationCount = 0;
+    m_diagMgr->PostCachedTruncationWarnings(cells);
+}
+
+void ForwardOnlyCursor::PositionForEmulatedFetchOrientation(SQLSMALLINT in_orientation, SQLLEN in_offset)
+{
+    if (m_strictForwardOnly)
+    {
+        ThrowFetchTypeNotSupported();
+    }
+    std::int64_t skip = 0;
+    const std::int64_t offset = static_cast<std::int64_t>(in_offset);
+    const std::int64_t lastRow = m_rowNumber + static_cast<std::int64_t>(m_rowsInRowset) - 1;
+    if ((SQL_FETCH_RELATIVE == in_orientation) && (offset > 0) &&
+        (offset >= static_cast<std::int64_t>(m_rowsInRowset)))
+    {
+        skip = offset - static_cast<std::int64_t>(m_rowsInRowset);
+    }
+    else if ((SQL_FETCH_ABSOLUTE == in_orientation) && (offset > 0) && (offset > lastRow))
+    {
+        skip = offset - lastRow - 1;
+    }
+    else
+    {
+        ThrowFetchTypeNotSupported();
+    }
+    if ((0 == skip) || (AFTER_RESULT_SET == m_location))
+    {
+        return;
+    }
+    bool first = true;
+    while (skip > 0)
+    {
+        const bool moved = m_result->Move(DSI::DSI_DIR_NEXT, 0);
+        if (first)
+        {
+            m_rowNumber += m_rowsInRowset;
+            m_rowsInRowset = 1;
+            first = false;
+        }
+        else if (moved)
+        {
+            m_rowNumber += 1;
+        }
+        if (!moved)
+        {
+            m_location = AFTER_RESULT_SET;
+            return;
+        }
+        m_location = IN_RESULT_SET;
+        --skip;
+    }
+}
+
+SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
+    AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    if (SQL_FETCH_NEXT != in_orientation)
+    {
+        PositionForEmulatedFetchOrientation(in_orientation, in_offset);
+    }
+    if (AFTER_RESULT_SET == m_location)
+    {
+        if (nullptr != out_rowsFetched)
+        {
+            *out_rowsFetched = 0;
+        }
+        for (SQLULEN i = 0; i < in_rowsetSize; ++i)
+        {
+            SetStatus(out_rowStatus, i, SQL_ROW_NOROW);
+        }
+        ForbidGetData();
+        return SQL_NO_DATA;
+    }
+    if (CheckBoundColumns(in_ard))
+    {
+        m_bulkProcessorsStale = true;
+    }
+    SQLULEN rowsetSize = in_rowsetSize;
+    if (0 != m_rowLimit)
+    {
+        if (0 == m_rowNumber)
+        {
+            if (static_cast<std::uint64_t>(rowsetSize) > static_cast<std::uint64_t>(m_rowLimit))
+            {
+                rowsetSize = static_cast<SQLULEN>(m_rowLimit);
+            }
+        }
+        else
+        {
+            const std::int64_t lastRow = m_rowNumber + static_cast<std::int64_t>(m_rowsInRowset) - 1;
+            if (lastRow >= m_rowLimit)
+            {
+                m_location = AFTER_RESULT_SET;
+                if (m_rowLimitFromSemantics && (nullptr != m_context.m_semantics))
+                {
+                    m_context.m_semantics->OnRowLimitReached(m_context.m_dsiStatement);
+                }
+                ForbidGetData();
+                return SQL_NO_DATA;
+            }
+            const std::uint64_t left = static_cast<std::uint64_t>(m_rowLimit - lastRow);
+            if (static_cast<std::uint64_t>(rowsetSize) > left)
+            {
+                rowsetSize = static_cast<SQLULEN>(left);
+            }
+        }
+    }
+    if (rowsetSize != m_rowsInRowset)
+    {
+        m_result->SetFetchRowsetSize(static_cast<std::uint32_t>(rowsetSize));
+    }
+    PrepareBoundRecords(in_ard);
+
+    SQLRETURN bulkCode = SQL_SUCCESS;
+    if (FetchBulk(in_ard, rowsetSize, out_rowStatus, out_rowsFetched, bulkCode))
+    {
+        ForbidGetData();
+        return bulkCode;
+    }
+
+    if (m_needToUpdateConvertersForBoundColumns)
+    {
+        CreateConverters();
+    }
+    m_truncationCount = 0;
+    if (rowsetSize >= 2)
+    {
+        ForbidGetData();
+    }
+    if (0 == rowsetSize)
+    {
+        if (nullptr != out_rowsFetched)
+        {
+            *out_rowsFetched = 0;
+        }
+        return SQL_SUCCESS;
+    }
+    SQLULEN errorRows = 0;
+    SQLULEN noRows = 0;
+    bool anyWarning = false;
+    for (SQLULEN i = 1; i <= rowsetSize; ++i)
+    {
+        if (m_result->Move(DSI::DSI_DIR_NEXT, 0))
+        {
+            const SQLUSMALLINT status = FetchRow(static_cast<std::uint32_t>(i));
+            if (SQL_ROW_ERROR == status)
+            {
+                ++errorRows;
+            }
+            else if (SQL_ROW_SUCCESS_WITH_INFO == status)
+            {
+                anyWarning = true;
+            }
+            else if (SQL_ROW_SUCCESS != status)
+            {
+                throw ODBCInternalException(orvex_wstring("InvalidRowStatus"));
+            }
+            SetStatus(out_rowStatus, i - 1, status);
+            continue;
+        }
+        m_location = AFTER_RESULT_SET;
+        FlushTruncationWarnings();
+        if (1 == i)
+        {
+            if (nullptr != out_rowsFetched)
+            {
+                *out_rowsFetched = 0;
+            }
+            return SQL_NO_DATA;
+        }
+        for (SQLULEN j = i; j <= rowsetSize; ++j)
+        {
+            SetStatus(out_rowStatus, j - 1, SQL_ROW_NOROW);
+            ++noRows;
+        }
+        break;
+    }
+    FlushTruncationWarnings();
+    const SQLULEN fetched = rowsetSize - noRows;
+    if (nullptr != out_rowsFetched)
+    {
+        *out_rowsFetched = fetched;
+    }
+    if (AFTER_RESULT_SET != m_location)
+    {
+        m_location = IN_RESULT_SET;
+    }
+    m_rowNumber += m_rowsInRowset;
+    m_rowsInRowset = static_cast<std::uint32_t>(fetched);
+    if (0 == errorRows)
+    {
+        return anyWarning ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    }
+    return ((errorRows + noRows) == rowsetSize) ? SQL_ERROR : SQL_SUCCESS_WITH_INFO;
+}
+
+bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN, SQLUSMALLINT*, SQLULEN*, SQLRETURN&)
+{
+    // No column-at-a-time converters exist in this system: every fetch goes row by row.
+    return false;
+}
+
+} // namespace ODBC
+} // namespace Orvex

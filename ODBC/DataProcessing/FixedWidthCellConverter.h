@@ -1,0 +1,59 @@
+// Converts one result cell whole into a bound or SQLGetData buffer; embedded in the cursor's caches.
+#pragma once
+
+#include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+#include <sqltypes.h>
+
+#include <cstdint>
+
+namespace Orvex {
+namespace DSI {
+class IConnection;
+class IResult;
+} // namespace DSI
+namespace Support {
+class SqlCData;
+} // namespace Support
+
+namespace ODBC {
+
+class DiagManager;
+
+class FixedWidthCellConverter
+{
+public:
+    // in_column is 1-based.
+    FixedWidthCellConverter(DSI::IConnection& in_connection, DSI::IResult* in_result, DiagManager* in_diagMgr,
+        std::uint16_t in_column);
+    FixedWidthCellConverter(const FixedWidthCellConverter&) = delete;
+    FixedWidthCellConverter& operator=(const FixedWidthCellConverter&) = delete;
+    ~FixedWidthCellConverter();
+
+    void SetTarget(Support::SqlCData* in_target) { m_target = in_target; }
+    Support::SqlCData* GetTarget() const { return m_target; }
+    // Builds the SQL-to-C converter for the target's current type.
+    void CreateConverter();
+    bool HasConverter() const { return !m_converter.IsNull(); }
+    std::int16_t GetCType() const { return m_cType; }
+    Support::SqlData& GetSqlData() { return *m_data; }
+
+    // Converts the current row's cell; posts warnings (row, column), throws errors. Returns an
+    // OutputConversionOutcome.
+    int Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row);
+
+private:
+    DSI::IResult* m_result;
+    Support::AutoPtr<Support::SqlData> m_data;
+    Support::SqlCData* m_target;
+    DiagManager* m_diagMgr;
+    Support::AutoPtr<Support::ISqlToCConverter> m_converter;
+    std::uint16_t m_columnIndex;
+    std::int16_t m_cType;
+    DSI::IConnection* m_connection;
+};
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,194 @@
+#include "DataProcessing/OutputDataAnsiBinaryStrategy.h"
+
+#include "DataProcessing/OutputDataMultipartConverter.h"
+#include "DataProcessing/OutputDataSettings.h"
+#include "Exceptions/ODBCInternalException.h"
+#include "Include/DiagManager.h"
+
+#include "DSI/IConnection.h"
+
+#include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace Orvex {
+namespace ODBC {
+
+namespace {
+
+int WideUnitSize()
+{
+    const Support::EncodingType wide = OutputDataSettings::GetWideEncoding();
+    if ((Support::ENC_UTF16_LE == wide) || (Support::ENC_UTF16_BE == wide))
+    {
+        return 2;
+    }
+    if ((Support::ENC_UTF32_LE == wide) || (Support::ENC_UTF32_BE == wide))
+    {
+        return 4;
+    }
+    return 1;
+}
+
+} // namespace
+
+OutputDataAnsiBinaryStrategy::OutputDataAnsiBinaryStrategy(OutputDataMultipartConverter& in_converter,
+    OutputDataSourceAdaptor& in_adaptor, std::int16_t in_targetType, bool in_fetchExtraDataForLength) :
+    OutputDataMultipartStrategy(in_converter, in_adaptor, in_targetType, in_fetchExtraDataForLength),
+    m_elementSize(-1),
+    m_window(new Support::SqlCData(*in_converter.GetConnection().GetSqlCTypeMetadataFactory(), in_targetType)),
+    m_hex(((SQL_C_CHAR == in_targetType) || (SQL_C_WCHAR == in_targetType)) && in_adaptor.GetMetadata()->IsBinaryType())
+{
+}
+
+OutputDataAnsiBinaryStrategy::~OutputDataAnsiBinaryStrategy() {}
+
+std::int64_t OutputDataAnsiBinaryStrategy::SourceBytesForBuffer(SQLLEN in_bufferLength) const
+{
+    const std::int64_t b = in_bufferLength;
+    if (SQL_C_CHAR == m_targetType)
+    {
+        return (b > 0) ? (b - 1) / 2 : 0;
+    }
+    if (SQL_C_WCHAR == m_targetType)
+    {
+        switch (WideUnitSize())
+        {
+        case 2:
+            return (b > 2) ? (b - 2) / 4 : 0;
+        case 4:
+            return (b > 4) ? (b - 4) / 8 : 0;
+        default:
+            return (b > 1) ? (b - 1) / 2 : 0;
+        }
+    }
+    return std::max<std::int64_t>(b, 0);
+}
+
+std::int64_t OutputDataAnsiBinaryStrategy::Expansion() const
+{
+    if (!m_hex)
+    {
+        return 1;
+    }
+    return 2 * ((SQL_C_CHAR == m_targetType) ? 1 : WideUnitSize());
+}
+
+int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator)
+{
+    Support::SqlCTypeMetadata* targetMeta = m_target->GetMetadata();
+    const SQLLEN bufferLength = targetMeta->GetOctetLength();
+    const std::int64_t allowed = SourceBytesForBuffer(bufferLength);
+    if (m_window->GetMetadata()->GetCType() != m_target->GetMetadata()->GetCType())
+    {
+        m_window->SetSqlCType(m_target->GetMetadata()->GetCType());
+        m_chunkConverter = nullptr;
+    }
+    const std::int64_t expansion = Expansion();
+    const std::int64_t chunk = OutputDataSettings::GetChunkSize();
+    unsigned char* target = m_target->GetBufferAtOffset();
+    m_target->SetNull(false);
+    std::int64_t written = 0;
+    std::int64_t readThisCall = 0;
+    do
+    {
+        const std::int32_t ask = static_cast<std::int32_t>(std::min(chunk, allowed - readThisCall));
+        Support::SqlData* data = m_adaptor->GetData(m_retrievedLength, ask);
+        if (data->IsNull())
+        {
+            if (0 != m_retrievedLength)
+            {
+                throw ODBCInternalException(Support::orvex_wstring("InvalidSrcData"));
+            }
+            m_target->SetNull(true);
+            const int outcome = m_converter->SetTargetNull(out_indicator);
+            if (OUTPUT_NULL_NO_INDICATOR != outcome)
+            {
+                m_hasMoreData = false;
+            }
+            return outcome;
+        }
+        const SQLLEN elementSize = targetMeta->IsFixedLength() ? targetMeta->GetFixedCapacity() : bufferLength;
+        if (m_chunkConverter.IsNull() || (elementSize != m_elementSize))
+        {
+            m_chunkConverter = m_converter->GetConnection().GetSqlConverterFactory()->CreateNewSqlToCConverter(
+                *data, *m_window, m_converter->GetDiagManager());
+            m_elementSize = elementSize;
+        }
+        m_window->SetBuffer(target);
+        m_window->SetOffset(static_cast<SQLULEN>(written));
+        m_window->GetMetadata()->SetOctetLength(std::max<SQLLEN>(0, bufferLength - static_cast<SQLLEN>(written)));
+        m_window->SetNull(false);
+        Support::AutoPtr<Support::ConversionResult> result = m_chunkConverter->Convert(*data, *m_window);
+        const std::int64_t produced = std::max<SQLLEN>(0, m_window->GetProducedLength());
+        const std::int64_t placed = std::min<std::int64_t>(produced, expansion * data->GetLength());
+        written += placed;
+        m_retrievedLength += static_cast<std::uint32_t>(placed / expansion);
+        readThisCall += placed / expansion;
+        m_hasMoreData = m_adaptor->DataRemaining();
+        if (!result.IsNull() &&
+            ((Support::CONV_STRING_TRUNCATION == result->GetConversionState()) ||
+                (Support::CONV_STRING_TRUNCATION_ERR == result->GetConversionState())))
+        {
+            result->Check(*m_converter->GetDiagManager(), 0, 0, true);
+        }
+        if (0 == placed)
+        {
+            break;
+        }
+    } while (m_hasMoreData && (readThisCall < allowed));
+    m_target->SetProducedLength(static_cast<SQLLEN>(written));
+    if (nullptr != out_indicator)
+    {
+        *out_indicator = 0;
+    }
+    if (!m_hasMoreData)
+    {
+        if (nullptr != out_length)
+        {
+            *out_length = static_cast<SQLLEN>(written);
+        }
+        return OUTPUT_DONE;
+    }
+    if (nullptr != out_length)
+    {
+        if (m_adaptor->IsRemainingLengthKnown())
+        {
+            *out_length = CapLength(written + m_adaptor->GetRemainingLength() * expansion);
+        }
+        else if (m_fetchExtraDataForLength)
+        {
+            std::int64_t readAhead = 0;
+            while (!m_adaptor->IsRemainingLengthKnown() && m_adaptor->DataRemaining())
+            {
+                Support::SqlData* ahead = m_adaptor->GetData(m_retrievedLength + readAhead, static_cast<std::int32_t>(chunk));
+                if (ahead->IsNull())
+                {
+                    ORVEX_THROW_ASSERTION("%s", "!retrieved.IsNull()");
+                }
+                if (0 == ahead->GetLength())
+                {
+                    break;
+                }
+                readAhead += ahead->GetLength();
+            }
+            *out_length = m_adaptor->IsRemainingLengthKnown()
+                ? CapLength(written + (readAhead + m_adaptor->GetRemainingLength()) * expansion)
+                : SQL_NO_TOTAL;
+        }
+        else
+        {
+            *out_length = SQL_NO_TOTAL;
+        }
+    }
+    return OUTPUT_TRUNCATED;
+}
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,33 @@
+// Converts binary data (to binary or hexadecimal text) and character data to binary, chunk by chunk.
+#pragma once
+
+#include "DataProcessing/OutputDataMultipartStrategy.h"
+
+#include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+
+namespace Orvex {
+namespace ODBC {
+
+class OutputDataAnsiBinaryStrategy : public OutputDataMultipartStrategy
+{
+public:
+    OutputDataAnsiBinaryStrategy(OutputDataMultipartConverter& in_converter, OutputDataSourceAdaptor& in_adaptor,
+        std::int16_t in_targetType, bool in_fetchExtraDataForLength);
+    ~OutputDataAnsiBinaryStrategy() override;
+
+    int Convert(SQLLEN* out_length, SQLLEN* out_indicator) override;
+
+private:
+    std::int64_t SourceBytesForBuffer(SQLLEN in_bufferLength) const;
+    std::int64_t Expansion() const;
+
+    Support::AutoPtr<Support::ISqlToCConverter> m_chunkConverter;
+    SQLLEN m_elementSize;
+    Support::AutoPtr<Support::SqlCData> m_window;
+    bool m_hex;
+};
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,33 @@
+// Re-encodes character data into the target encoding through a wide-stream converter.
+#pragma once
+
+#include "DataProcessing/OutputDataMultipartStrategy.h"
+
+#include "Support/AutoPtr.h"
+#include "Support/EncodingType.h"
+#include "Support/IWStreamConverter.h"
+
+namespace Orvex {
+namespace ODBC {
+
+class OutputDataWStreamStrategy : public OutputDataMultipartStrategy
+{
+public:
+    OutputDataWStreamStrategy(OutputDataMultipartConverter& in_converter, OutputDataSourceAdaptor& in_adaptor,
+        std::int16_t in_targetType, bool in_fetchExtraDataForLength, Support::EncodingType in_targetEncoding);
+    ~OutputDataWStreamStrategy() override;
+
+    int Convert(SQLLEN* out_length, SQLLEN* out_indicator) override;
+    void ChildReInitialize() override;
+
+private:
+    SQLLEN CalculateLengthToEnd(std::int64_t in_placed);
+
+    std::int32_t m_chunkSize;
+    Support::EncodingType m_sourceEncoding;
+    Support::EncodingType m_targetEncoding;
+    Support::AutoPtr<Support::IWStreamConverter> m_streamConverter;
+};
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,98 @@
+// One record of an application descriptor: an application buffer described by a C type,
+// kept in a pooled SqlCData.
+#ifndef ORVEX_ODBC_APPDESCRIPTORRECORD_H
+#define ORVEX_ODBC_APPDESCRIPTORRECORD_H
+
+#include "Descriptor/DescriptorRecord.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdint>
+
+namespace Orvex {
+namespace Support {
+class IWarningListener;
+class SqlCData;
+class SqlTypeMetadata;
+} // namespace Support
+
+namespace ODBC {
+
+class AppDescriptor;
+
+class AppDescriptorRecord : public DescriptorRecord
+{
+public:
+    // in_owner null: the descriptor's default record.
+    AppDescriptorRecord(DSI::IConnection* in_connection, AppDescriptor* in_owner, std::uint16_t in_recNumber);
+    ~AppDescriptorRecord() override;
+
+    AppDescriptorRecord(const AppDescriptorRecord&) = delete;
+    AppDescriptorRecord& operator=(const AppDescriptorRecord&) = delete;
+
+    bool IsLegalGeneralType(std::int16_t in_type) const override;
+    bool SetConciseType(std::int16_t in_conciseType) override;
+
+    void SetField(Support::IWarningListener* in_listener, std::int16_t in_fieldId, void* in_value, SQLINTEGER in_length);
+    void GetField(
+        Support::IWarningListener* in_listener,
+        std::int16_t in_fieldId,
+        void* out_value,
+        SQLINTEGER in_bufferLength,
+        SQLINTEGER* out_length,
+        bool in_lengthsInChars) const;
+
+    static bool IsSupportedField(std::int16_t in_fieldId);
+    static bool IsSupportedSDKField(std::int16_t in_fieldId);
+
+    void GetCustomField(
+        Support::IWarningListener* in_listener,
+        std::int16_t in_fieldId,
+        void* out_value,
+        SQLINTEGER in_bufferLength,
+        SQLINTEGER* out_length,
+        bool in_lengthsInChars) const;
+    void SetCustomField(Support::IWarningListener* in_listener, std::int16_t in_fieldId, void* in_value, SQLINTEGER in_length);
+
+    void OnTypeAssociatedFieldSet(bool in_changed);
+    void OverrideEncodingIfNeeded(const Support::SqlTypeMetadata& in_sqlType);
+    // Positions the record on row in_row (1-based) of a bound array.
+    void SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULEN in_bindType);
+
+    Support::SqlCData& GetSqlCData() const { return *m_data; }
+    std::int16_t GetConciseType() const;
+    SQLPOINTER GetDataPtr() const;
+    SQLLEN* GetIndicatorPtr() const { return m_indicatorPtr; }
+    SQLLEN* GetOctetLengthPtr() const { return m_octetLengthPtr; }
+    // The current row's values' addresses; null without the pointer.
+    SQLLEN* GetIndicatorPtrAtOffset() const;
+    SQLLEN* GetOctetLengthPtrAtOffset() const;
+    // The current row's data address; null without a data pointer.
+    unsigned char* GetDataPtrAtOffset() const;
+    SQLLEN GetLengthOffset() const { return m_lengthOffset; }
+    SQLLEN GetLengthStride() const { return m_lengthStride; }
+    SQLLEN GetDataStride() const { return m_dataStride; }
+    SQLLEN GetBindOffset() const { return m_bindOffset; }
+    std::uint16_t GetRecordNumber() const { return m_recNumber; }
+    // The element size of column-wise binding: the fixed size, else the octet length.
+    SQLLEN GetElementSize() const;
+
+private:
+    void NotifyChanged();
+
+    Support::SqlCData* m_data;
+    SQLLEN* m_indicatorPtr;
+    SQLLEN* m_octetLengthPtr;
+    SQLLEN m_bindOffset;
+    SQLLEN m_lengthOffset;
+    SQLLEN m_lengthStride;
+    SQLLEN m_dataStride;
+    AppDescriptor* m_owner;
+    std::uint16_t m_recNumber;
+};
+
+} // namespace ODBC
+} // namespace Orvex
+
+#endif

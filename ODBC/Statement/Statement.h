@@ -1,0 +1,235 @@
+// The object behind an ODBC statement handle: the 27 entry methods, the services the states,
+// descriptors, attributes and connection use, and the members the states and subsystem 8 read.
+#ifndef ORVEX_ODBC_STATEMENT_H
+#define ORVEX_ODBC_STATEMENT_H
+
+#include "CatalogFunctions/CatalogFunctionId.h"
+#include "Descriptor/IDescriptorListener.h"
+#include "Include/DiagManager.h"
+#include "Include/ObjectWithHandle.h"
+#include "Task/ODBCTaskContainer.h"
+#include "Support/AutoPtr.h"
+#include "Support/CriticalSection.h"
+#include "Support/SharedPtr.h"
+#include "Support/Variant.h"
+#include "Support/orvex_wstring.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <vector>
+
+namespace Orvex {
+namespace DSI {
+class IDataEngine;
+class IStatement;
+class IMessageSource;
+} // namespace DSI
+namespace Support {
+class ILogger;
+class SqlCTypeMetadata;
+class SqlTypeMetadata;
+} // namespace Support
+
+namespace ODBC {
+
+class AppDescriptor;
+class Connection;
+class Descriptor;
+class ImplicitAppDescriptor;
+class ImplParamDescriptor;
+class ImplRowDescriptor;
+class QueryManager;
+class StatementAttributes;
+class StatementState;
+
+class Statement : public IDescriptorListener, public ODBCTaskContainer, public ObjectWithHandle
+{
+public:
+    // How an entry method takes its locks and section (file-local table in the source).
+    struct EntryInfo;
+
+    explicit Statement(Connection* in_parentConnection);
+    ~Statement() override;
+
+    // Entry methods: the ODBC statement functions after the handle, in ODBC order.
+    SQLRETURN SQLBindCol(
+        SQLUSMALLINT in_column,
+        SQLSMALLINT in_targetType,
+        SQLPOINTER in_targetValue,
+        SQLLEN in_bufferLength,
+        SQLLEN* in_strLenOrInd);
+    SQLRETURN SQLBindParameter(
+        SQLUSMALLINT in_parameterNumber,
+        SQLSMALLINT in_inputOutputType,
+        SQLSMALLINT in_valueType,
+        SQLSMALLINT in_parameterType,
+        SQLULEN in_columnSize,
+        SQLSMALLINT in_decimalDigits,
+        SQLPOINTER in_parameterValue,
+        SQLLEN in_bufferLength,
+        SQLLEN* in_strLenOrInd);
+    SQLRETURN SQLCancel();
+    SQLRETURN SQLCloseCursor();
+    SQLRETURN SQLColAttributeW(
+        SQLUSMALLINT in_column,
+        SQLUSMALLINT in_fieldIdentifier,
+        SQLPOINTER out_characterAttribute,
+        SQLSMALLINT in_bufferLength,
+        SQLSMALLINT* out_stringLength,
+        SQLLEN* out_numericAttribute);
+    SQLRETURN SQLDescribeColW(
+        SQLUSMALLINT in_column,
+        SQLWCHAR* out_columnName,
+        SQLSMALLINT in_bufferLength,
+        SQLSMALLINT* out_nameLength,
+        SQLSMALLINT* out_dataType,
+        SQLULEN* out_columnSize,
+        SQLSMALLINT* out_decimalDigits,
+        SQLSMALLINT* out_nullable);
+    SQLRETURN SQLDescribeParam(
+        SQLUSMALLINT in_parameterNumber,
+        SQLSMALLINT* out_dataType,
+        SQLULEN* out_parameterSize,
+        SQLSMALLINT* out_decimalDigits,
+        SQLSMALLINT* out_nullable);
+    SQLRETURN SQLExecDirectW(SQLWCHAR* in_statementText, SQLINTEGER in_textLength);
+    SQLRETURN SQLExecute();
+    SQLRETURN SQLExtendedFetch(
+        SQLUSMALLINT in_fetchOrientation,
+        SQLLEN in_fetchOffset,
+        SQLULEN* out_rowCount,
+        SQLUSMALLINT* out_rowStatusArray);
+    SQLRETURN SQLFetch();
+    SQLRETURN SQLFetchScroll(SQLSMALLINT in_fetchOrientation, SQLLEN in_fetchOffset);
+    SQLRETURN SQLFreeStmt(SQLUSMALLINT in_option);
+    SQLRETURN SQLGetCursorNameW(SQLWCHAR* out_cursorName, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_nameLength);
+    SQLRETURN SQLGetData(
+        SQLUSMALLINT in_column,
+        SQLSMALLINT in_targetType,
+        SQLPOINTER out_targetValue,
+        SQLLEN in_bufferLength,
+        SQLLEN* out_strLenOrInd);
+    SQLRETURN SQLGetStmtAttrW(
+        SQLINTEGER in_attribute,
+        SQLPOINTER out_value,
+        SQLINTEGER in_bufferLength,
+        SQLINTEGER* out_stringLength);
+    SQLRETURN SQLMoreResults();
+    SQLRETURN SQLNumParams(SQLSMALLINT* out_parameterCount);
+    SQLRETURN SQLNumResultCols(SQLSMALLINT* out_columnCount);
+    SQLRETURN SQLParamData(SQLPOINTER* out_value);
+    SQLRETURN SQLPrepareW(SQLWCHAR* in_statementText, SQLINTEGER in_textLength);
+    SQLRETURN SQLPutData(SQLPOINTER in_data, SQLLEN in_strLenOrInd);
+    SQLRETURN SQLRowCount(SQLLEN* out_rowCount);
+    SQLRETURN SQLSetCursorNameW(SQLWCHAR* in_cursorName, SQLSMALLINT in_nameLength);
+    SQLRETURN SQLSetPos(SQLSETPOSIROW in_rowNumber, SQLUSMALLINT in_operation, SQLUSMALLINT in_lockType);
+    SQLRETURN SQLSetStmtAttrW(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength);
+    SQLRETURN ExecuteCatalogFunction(CatalogFunctionId in_functionId, const std::vector<Support::Variant>& in_parameters);
+
+    // Services.
+
+    // Installs the next state (none: nothing) and tells the connection about cursors and need data.
+    void TransitionState(Support::AutoPtr<StatementState> in_nextState);
+
+    // SQL_SUCCESS becomes SQL_SUCCESS_WITH_INFO after a warning was posted during the call.
+    static SQLRETURN GetReturnCode(SQLRETURN in_returnCode, const DiagManager& in_diagManager);
+
+    bool HasCursor();
+
+    // Ends the transaction for this statement; called by the connection for each statement.
+    SQLRETURN EndTransaction(SQLSMALLINT in_completionType, bool in_flag);
+
+    void InitializeDescriptors(const Support::SharedPtr<DSI::IMessageSource>& in_messageSource);
+    void SetARDExplicitDescriptor(AppDescriptor* in_descriptor);
+    void SetAPDExplicitDescriptor(AppDescriptor* in_descriptor);
+    bool IsOriginalImplicitARD(AppDescriptor* in_descriptor) const;
+    bool IsOriginalImplicitAPD(AppDescriptor* in_descriptor) const;
+    void DropDescriptor(Descriptor* in_descriptor) override;
+
+    StatementAttributes* GetAttributes() { return m_attributes.Get(); }
+    Support::CriticalSection& GetCriticalSection() { return m_criticalSection; }
+
+    // Installs the query manager (owned); none also destroys the data engine.
+    void ReplaceQueryManager(Support::AutoPtr<QueryManager> in_queryManager);
+
+    const Support::orvex_wstring& GetCursorName() const { return m_cursorName; }
+    // 34000 for a reserved prefix; otherwise tells the data-store statement and stores it.
+    void SetCursorName(const Support::orvex_wstring& in_name);
+
+    bool GetPreparedBySQLPrepare() const { return m_preparedBySQLPrepare; }
+    void SetPreparedBySQLPrepare(bool in_prepared) { m_preparedBySQLPrepare = in_prepared; }
+
+    bool IsInCancelableFunction() const { return m_isInCancelableFunction; }
+    // HY008 when a cancel arrived while a cancelable function runs.
+    void CheckAndThrowCanceledOperation();
+
+    static bool IsSpecialAttrToSetOnStmt(SQLINTEGER in_attribute);
+    // True: this layer collects and converts the data-at-execution pieces; false: the data store gets them.
+    static bool ShouldQELHandlePushedParamsFor(
+        const Support::SqlTypeMetadata& in_sqlType,
+        const Support::SqlCTypeMetadata& in_appCType);
+
+    // ODBCTaskContainer.
+    Support::ILogger* GetLog() const override { return m_log; }
+    void OnTaskStarted() override;
+    void OnTaskFinished() override;
+
+    // Members the states and subsystem 8 read.
+    StatementState* GetState() { return m_state.Get(); }
+    DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
+    Connection* GetParentConnection() { return m_parentConnection; }
+    DiagManager& GetDiagManager() { return m_diagMgr; }
+    ImplParamDescriptor* GetIPD() { return m_implParamDesc.Get(); }
+    ImplRowDescriptor* GetIRD() { return m_implRowDesc.Get(); }
+    ImplicitAppDescriptor* GetImplicitAPD() { return m_implicitAPD.Get(); }
+    ImplicitAppDescriptor* GetImplicitARD() { return m_implicitARD.Get(); }
+    AppDescriptor* GetCurrentARD() { return m_currentARD; }
+    AppDescriptor* GetCurrentAPD() { return m_currentAPD; }
+    DSI::IDataEngine* GetDataEngine() { return m_dataEngine.Get(); }
+    void SetDataEngine(Support::AutoPtr<DSI::IDataEngine> in_dataEngine);
+    QueryManager* GetQueryManager() { return m_queryManager.Get(); }
+
+protected:
+    void OnHandleSet() override;
+
+private:
+    friend class CancelableStatementSection;
+    friend class NonCancelableStatementSection;
+
+    // The common call protocol of an entry; the work returns the state's code.
+    template <typename Work>
+    SQLRETURN RunEntry(const EntryInfo& in_info, Work&& in_work);
+
+    // Runs the common exception guard for one entry; posts and logs, gives SQL_ERROR.
+    SQLRETURN HandleCurrentException(const char* in_functionName);
+    void LogEntrance(const char* in_functionName);
+    void LogAttribute(SQLINTEGER in_attribute);
+
+    Support::AutoPtr<StatementState> m_state;
+    Support::AutoPtr<DSI::IStatement> m_dsiStatement;
+    Connection* m_parentConnection;
+    Support::AutoPtr<StatementAttributes> m_attributes;
+    DiagManager m_diagMgr;
+    Support::ILogger* m_log;
+    Support::AutoPtr<ImplParamDescriptor> m_implParamDesc;
+    Support::AutoPtr<ImplRowDescriptor> m_implRowDesc;
+    Support::AutoPtr<ImplicitAppDescriptor> m_implicitAPD;
+    Support::AutoPtr<ImplicitAppDescriptor> m_implicitARD;
+    AppDescriptor* m_currentARD;
+    AppDescriptor* m_currentAPD;
+    Support::CriticalSection m_criticalSection;
+    Support::CriticalSection m_cancelLock;
+    bool m_isCanceled;
+    bool m_isInCancelableFunction;
+    Support::orvex_wstring m_cursorName;
+    bool m_preparedBySQLPrepare;
+    Support::AutoPtr<DSI::IDataEngine> m_dataEngine;
+    Support::AutoPtr<QueryManager> m_queryManager;
+};
+
+} // namespace ODBC
+} // namespace Orvex
+
+#endif

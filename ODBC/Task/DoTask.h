@@ -1,0 +1,174 @@
+// The dispatcher: runs a task-dispatched ODBC call on the calling thread, or posts it as a task
+// to the thread pool and hands the stored result to the polling call. Never throws.
+#pragma once
+
+#include "CInterface/HandleLookup.h"
+#include "CInterface/ProfileLogger.h"
+#include "Task/CallGuard.h"
+#include "Task/DispatchSupport.h"
+#include "Task/IODBCTask.h"
+#include "Task/ODBCTaskContainer.h"
+#include "Task/TaskSupport.h"
+
+#include "Support/CriticalSectionLock.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace Orvex {
+namespace ODBC {
+
+// True when T may run asynchronously and the handle's asynchronous attribute is on. Task
+// classes whose slot is negative are never run asynchronously.
+template <class T>
+bool ShouldRunAsynchronously(typename T::HandleType& in_handle, const typename T::TaskParameters&)
+{
+    return (0 <= T::ASYNC_SLOT) && DispatchSupport::IsAsyncAllowed(T::ASYNC_SLOT) && in_handle.m_asyncEnabled;
+}
+
+namespace DoTaskDetail {
+
+// Leaves a held lock for its lifetime.
+class Unlocked
+{
+public:
+    explicit Unlocked(const Support::CriticalSection& in_lock) : m_lock(in_lock) { m_lock.Leave(); }
+    ~Unlocked() { m_lock.Enter(); }
+    Unlocked(const Unlocked&) = delete;
+    Unlocked& operator=(const Unlocked&) = delete;
+
+private:
+    const Support::CriticalSection& m_lock;
+};
+
+// Marks a synchronous call on the container (lock held) and clears the mark and wakes the
+// waiters on every exit.
+class SynchronousMark
+{
+public:
+    explicit SynchronousMark(ODBCTaskContainer& io_container) : m_container(io_container)
+    {
+        m_container.m_operationExecutingSynchronously = true;
+    }
+    ~SynchronousMark()
+    {
+        m_container.m_operationExecutingSynchronously = false;
+        m_container.m_criticalSection.NotifyAll();
+    }
+    SynchronousMark(const SynchronousMark&) = delete;
+    SynchronousMark& operator=(const SynchronousMark&) = delete;
+
+private:
+    ODBCTaskContainer& m_container;
+};
+
+// Withdraws a registered task unless released: a task that could not be posted must not stay.
+class Registration
+{
+public:
+    explicit Registration(ODBCTaskContainer& io_container) : m_container(io_container), m_released(false) {}
+    ~Registration()
+    {
+        if (!m_released)
+        {
+            m_container.SetTask(nullptr);
+        }
+    }
+    void Release() { m_released = true; }
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+private:
+    ODBCTaskContainer& m_container;
+    bool m_released;
+};
+
+// The result for the collecting call: through the class's GetResults when the registered
+// task is of this very class, else the stored result.
+template <class T>
+SQLRETURN Collect(IODBCTask& in_task, typename T::TaskParameters& io_parameters)
+{
+    if (T* task = dynamic_cast<T*>(&in_task))
+    {
+        return task->GetResults(io_parameters);
+    }
+    return in_task.GetReturnCode();
+}
+
+template <class T>
+SQLRETURN RunHere(typename T::HandleType& io_handle, typename T::TaskParameters& io_parameters)
+{
+    EventHandlerHelper events(T::FUNCTION_ID);
+    TaskSupport::StartCall(events, io_handle);
+    return T::DoSynchronously(io_handle, io_parameters);
+}
+
+} // namespace DoTaskDetail
+
+template <class T>
+SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskParameters& io_parameters)
+{
+    typedef typename T::HandleType H;
+    ProfileLogger profile(in_functionName);
+    return CallGuard::Run(
+        [&]() -> SQLRETURN {
+            H* handle = GetHandleObject<H>(in_handle, in_functionName);
+            if (nullptr == handle)
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            if (DispatchSupport::IsAsyncExecutionDisabled())
+            {
+                return DoTaskDetail::RunHere<T>(*handle, io_parameters);
+            }
+
+            ODBCTaskContainer& container = *handle;
+            Support::CriticalSectionLock lock(container.m_criticalSection);
+            for (;;)
+            {
+                if (nullptr != container.m_task)
+                {
+                    IODBCTask& task = *container.m_task;
+                    if (task.GetODBCFunctionID() != T::FUNCTION_ID)
+                    {
+                        return SQL_ERROR;
+                    }
+                    if (!task.IsFinished())
+                    {
+                        return SQL_STILL_EXECUTING;
+                    }
+                    const SQLRETURN result = DoTaskDetail::Collect<T>(task, io_parameters);
+                    container.SetTask(nullptr);
+                    return result;
+                }
+                if (!container.m_operationExecutingSynchronously)
+                {
+                    break;
+                }
+                // Look again for a task after each wait: another waiter may have posted one.
+                DispatchSupport::TraceWaiting();
+                container.m_criticalSection.Wait();
+            }
+
+            if (ShouldRunAsynchronously<T>(*handle, io_parameters))
+            {
+                DispatchSupport::ClearDiagnostics(*handle);
+                Support::ThreadPool& pool = DispatchSupport::GetThreadPool();
+                T* task = new T(*handle, io_parameters);
+                // Deletes the task when the handle refuses it.
+                container.SetTask(task);
+                DoTaskDetail::Registration registration(container);
+                pool.PostTask(*task);
+                registration.Release();
+                return SQL_STILL_EXECUTING;
+            }
+
+            DoTaskDetail::SynchronousMark mark(container);
+            DoTaskDetail::Unlocked unlocked(container.m_criticalSection);
+            return DoTaskDetail::RunHere<T>(*handle, io_parameters);
+        },
+        [&](const Support::ErrorException& in_error) { LogErrorMessage<H>(in_handle, in_error, in_functionName); });
+}
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,112 @@
+#include "Task/ODBCTaskContainer.h"
+
+#include "Task/DispatchSupport.h"
+#include "Task/IODBCTask.h"
+
+#include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/OrvexThrow.h"
+
+#include <stdexcept>
+
+namespace Orvex {
+namespace ODBC {
+
+ODBCTaskContainer::ODBCTaskContainer() : m_task(nullptr), m_asyncEnabled(false), m_operationExecutingSynchronously(false)
+{
+}
+
+ODBCTaskContainer::~ODBCTaskContainer()
+{
+    WaitForRunningTask();
+    delete m_task;
+    m_task = nullptr;
+}
+
+void ODBCTaskContainer::OnTaskStarted()
+{
+}
+
+void ODBCTaskContainer::OnTaskFinished()
+{
+}
+
+IODBCTask* ODBCTaskContainer::SetTask(IODBCTask* in_task)
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    if (m_operationExecutingSynchronously)
+    {
+        delete in_task;
+        throw std::runtime_error("Assertion Failed at Task/ODBCTaskContainer:SetTask: !m_operationExecutingSynchronously");
+    }
+    if ((nullptr == m_task) && (nullptr != in_task))
+    {
+        try
+        {
+            OnTaskStarted();
+        }
+        catch (...)
+        {
+            delete in_task;
+            throw;
+        }
+    }
+    else if ((nullptr != m_task) && (nullptr == in_task))
+    {
+        // Never delete a task that a pool thread still runs.
+        while (!m_task->IsFinished())
+        {
+            m_criticalSection.Wait();
+        }
+        OnTaskFinished();
+    }
+    delete m_task;
+    m_task = in_task;
+    return in_task;
+}
+
+void ODBCTaskContainer::SetExecutionModeAtomic(bool in_asyncEnabled)
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    if (in_asyncEnabled && DispatchSupport::IsAsyncExecutionDisabled())
+    {
+        DispatchSupport::WarnAsyncDisabled(GetLog());
+        throw Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, 1, Support::orvex_wstring(L"SetAsyncEnabNotSupported"));
+    }
+    m_asyncEnabled = in_asyncEnabled;
+}
+
+bool ODBCTaskContainer::IsAsyncEnabledAtomic() const
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    return m_asyncEnabled;
+}
+
+bool ODBCTaskContainer::HasRunningTaskAtomic() const
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    return (nullptr != m_task) && !m_task->IsFinished();
+}
+
+bool ODBCTaskContainer::HasTaskAtomic() const
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    return nullptr != m_task;
+}
+
+void ODBCTaskContainer::WaitForRunningTask() const
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    while ((nullptr != m_task) && !m_task->IsFinished())
+    {
+        m_criticalSection.Wait();
+    }
+}
+
+void ODBCTaskContainer::NotifyTaskFinished() const
+{
+    m_criticalSection.NotifyAll();
+}
+
+} // namespace ODBC
+} // namespace Orvex

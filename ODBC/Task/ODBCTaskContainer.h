@@ -1,0 +1,71 @@
+// The part of a connection or statement that holds its asynchronous task: the container lock
+// (a condition variable), the registered task, the asynchronous attribute and the mark of a
+// dispatched call running synchronously.
+#pragma once
+
+#include "Support/ConditionVariable.h"
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+namespace ODBC {
+
+class IODBCTask;
+
+class ODBCTaskContainer
+{
+public:
+    ODBCTaskContainer();
+
+    // Deletes a task that is still registered, after it has finished running.
+    virtual ~ODBCTaskContainer();
+
+    ODBCTaskContainer(const ODBCTaskContainer&) = delete;
+    ODBCTaskContainer& operator=(const ODBCTaskContainer&) = delete;
+
+    // The handle's logger.
+    virtual Support::ILogger* GetLog() const = 0;
+
+    virtual void OnTaskStarted();
+    virtual void OnTaskFinished();
+
+    // Registers a task, or with null unregisters (and deletes) the current one; returns the
+    // argument. The caller holds the container lock. Asserts that no synchronous call runs.
+    IODBCTask* SetTask(IODBCTask* in_task);
+
+    // Sets the asynchronous attribute under the container lock. Switching it on while
+    // asynchronous execution is disabled driver-wide raises HYC00 "SetAsyncEnabNotSupported".
+    void SetExecutionModeAtomic(bool in_asyncEnabled);
+
+    // The asynchronous attribute, read under the container lock.
+    bool IsAsyncEnabledAtomic() const;
+
+    // True while a task is registered and has not finished running.
+    bool HasRunningTaskAtomic() const;
+
+    // True while a task is registered (running, or finished and not collected).
+    bool HasTaskAtomic() const;
+
+    // Blocks, without any other lock held by the caller, until a registered task has finished
+    // running; a handle is released only after this.
+    void WaitForRunningTask() const;
+
+    // Wakes the threads waiting on the container; a task calls it after storing its result.
+    void NotifyTaskFinished() const;
+
+    // The container lock, which is also its condition variable.
+    Support::ConditionVariable m_criticalSection;
+
+    // The registered task, owned; null when none.
+    IODBCTask* m_task;
+
+    // The handle's asynchronous attribute.
+    bool m_asyncEnabled;
+
+    // A dispatched call runs synchronously on this handle outside the container lock.
+    bool m_operationExecutingSynchronously;
+};
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,371 @@
+// Fetch through the unixODBC driver manager from the test driver over generated results of the
+// test data store: rows per second for bound SQL_C_CHAR row arrays of 1000, for bound native C
+// types, and for SQLGetData per cell; peak RSS after 100k and after 10M rows.
+//   ORVEX_TEST_DRIVER names the test driver library (default: ../tests/liborvextestdriver.so
+//   beside this program); ORVEX_MESSAGES_DIR the message files (default: ../cmake/driver).
+#include <benchmark/benchmark.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The driver manager's functions, looked up once.
+struct DriverManager
+{
+    void* m_library = nullptr;
+    SQLRETURN (*AllocHandle)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*) = nullptr;
+    SQLRETURN (*SetEnvAttr)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER) = nullptr;
+    SQLRETURN (*DriverConnect)(SQLHDBC, SQLHWND, SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*,
+        SQLUSMALLINT) = nullptr;
+    SQLRETURN (*ExecDirect)(SQLHSTMT, SQLCHAR*, SQLINTEGER) = nullptr;
+    SQLRETURN (*SetStmtAttr)(SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER) = nullptr;
+    SQLRETURN (*BindCol)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
+    SQLRETURN (*Fetch)(SQLHSTMT) = nullptr;
+    SQLRETURN (*GetData)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*) = nullptr;
+    SQLRETURN (*FreeHandle)(SQLSMALLINT, SQLHANDLE) = nullptr;
+    SQLRETURN (*GetDiagRec)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT,
+        SQLSMALLINT*) = nullptr;
+    SQLHENV m_env = nullptr;
+    SQLHDBC m_dbc = nullptr;
+    std::string m_error;
+
+    template <class F>
+    void Find(F& out_function, const char* in_name)
+    {
+        out_function = reinterpret_cast<F>(::dlsym(m_library, in_name));
+        if (nullptr == out_function)
+        {
+            m_error = std::string("missing ") + in_name;
+        }
+    }
+
+    bool Open()
+    {
+        m_library = ::dlopen("libodbc.so.2", RTLD_NOW);
+        if (nullptr == m_library)
+        {
+            m_error = "libodbc.so.2 cannot be loaded";
+            return false;
+        }
+        Find(AllocHandle, "SQLAllocHandle");
+        Find(SetEnvAttr, "SQLSetEnvAttr");
+        Find(DriverConnect, "SQLDriverConnect");
+        Find(ExecDirect, "SQLExecDirect");
+        Find(SetStmtAttr, "SQLSetStmtAttr");
+        Find(BindCol, "SQLBindCol");
+        Find(Fetch, "SQLFetch");
+        Find(GetData, "SQLGetData");
+        Find(FreeHandle, "SQLFreeHandle");
+        Find(GetDiagRec, "SQLGetDiagRec");
+        if (!m_error.empty())
+        {
+            return false;
+        }
+        AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+        SetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        AllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
+        SQLCHAR connection[] = "DSN=orvexbench;UID=u;PWD=p";
+        const SQLRETURN rc = DriverConnect(m_dbc, nullptr, connection, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(rc))
+        {
+            m_error = "connect: " + Diagnostic(SQL_HANDLE_DBC, m_dbc);
+            return false;
+        }
+        return true;
+    }
+
+    std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
+    {
+        SQLCHAR state[6] = {};
+        SQLCHAR text[512] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        GetDiagRec(in_kind, in_handle, 1, state, &native, text, sizeof(text), &length);
+        return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
+    }
+};
+
+const int COLUMNS = 8;
+
+std::string ProgramFolder()
+{
+    char path[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string text(path, (length > 0) ? static_cast<std::size_t>(length) : 0);
+    return text.substr(0, text.rfind('/'));
+}
+
+std::string Setting(const char* in_name, const std::string& in_default)
+{
+    const char* value = std::getenv(in_name);
+    return (nullptr == value) ? in_default : std::string(value);
+}
+
+// The private ini files and the fixture of generated results, and the connection.
+DriverManager* Connection()
+{
+    static DriverManager* s_manager = [] {
+        const std::string folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-fetch-" + std::to_string(::getpid());
+        std::system(("mkdir -p " + folder).c_str());
+        const std::string bin = ProgramFolder();
+        const std::string driver = Setting("ORVEX_TEST_DRIVER", bin + "/../tests/liborvextestdriver.so");
+        const std::string messages = Setting("ORVEX_MESSAGES_DIR", bin + "/../cmake/driver");
+        std::ofstream(folder + "/odbcinst.ini") << "[OrvexBench]\nDriver = " << driver << "\nThreading = 0\n";
+        std::ofstream(folder + "/odbc.ini") << "[orvexbench]\nDriver = OrvexBench\n";
+        std::ofstream(folder + "/orvex.ini") << "[Driver]\nERRORMESSAGESPATH=" << messages << "\n";
+        std::ofstream fixture(folder + "/fixture.txt");
+        for (const char* rows : {"100000", "1000000", "10000000"})
+        {
+            fixture << "sql SELECT * FROM generated_" << rows << "\n"
+                    << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 INTEGER\ncolumn c4 CHAR\n"
+                    << "column c5 VARCHAR\ncolumn c6 BIT\ncolumn c7 BIGINT\ncolumn c8 VARCHAR\n"
+                    << "generate " << rows << "\nend\n";
+        }
+        fixture.close();
+        ::setenv("ODBCSYSINI", folder.c_str(), 1);
+        ::setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        ::setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+        ::setenv("ORVEXINI", (folder + "/orvex.ini").c_str(), 1);
+        ::setenv("ORVEX_TEST_FIXTURE", (folder + "/fixture.txt").c_str(), 1);
+        DriverManager* manager = new DriverManager();
+        manager->Open();
+        return manager;
+    }();
+    return s_manager;
+}
+
+// Executes the generated query; null (and the state skipped) when that fails.
+SQLHSTMT Execute(benchmark::State& io_state, DriverManager& io_dm, const char* in_rows, SQLULEN in_arraySize)
+{
+    SQLHSTMT stmt = nullptr;
+    io_dm.AllocHandle(SQL_HANDLE_STMT, io_dm.m_dbc, &stmt);
+    io_dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(in_arraySize), 0);
+    std::string sql = std::string("SELECT * FROM generated_") + in_rows;
+    if (!SQL_SUCCEEDED(io_dm.ExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)))
+    {
+        io_state.SkipWithError(("execute: " + io_dm.Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
+        io_dm.FreeHandle(SQL_HANDLE_STMT, stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+// Fetches to the end; the rows fetched, or -1 (state skipped) on an error.
+long long FetchAll(benchmark::State& io_state, DriverManager& io_dm, SQLHSTMT in_stmt, SQLULEN* in_fetched)
+{
+    long long rows = 0;
+    for (;;)
+    {
+        const SQLRETURN rc = io_dm.Fetch(in_stmt);
+        if (SQL_NO_DATA == rc)
+        {
+            return rows;
+        }
+        if (!SQL_SUCCEEDED(rc))
+        {
+            io_state.SkipWithError(("fetch: " + io_dm.Diagnostic(SQL_HANDLE_STMT, in_stmt)).c_str());
+            return -1;
+        }
+        rows += static_cast<long long>(*in_fetched);
+    }
+}
+
+void BM_FetchBoundCharRowArray1000(benchmark::State& io_state)
+{
+    DriverManager* dm = Connection();
+    if (!dm->m_error.empty())
+    {
+        io_state.SkipWithError(dm->m_error.c_str());
+        return;
+    }
+    const SQLULEN arraySize = 1000;
+    const SQLLEN width = 48;
+    std::vector<char> data(COLUMNS * arraySize * width);
+    std::vector<SQLLEN> lengths(COLUMNS * arraySize);
+    long long total = 0;
+    for (auto _ : io_state)
+    {
+        SQLHSTMT stmt = Execute(io_state, *dm, "1000000", arraySize);
+        if (nullptr == stmt)
+        {
+            return;
+        }
+        SQLULEN fetched = 0;
+        dm->SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            dm->BindCol(stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &data[c * arraySize * width], width,
+                &lengths[c * arraySize]);
+        }
+        const long long rows = FetchAll(io_state, *dm, stmt, &fetched);
+        dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+        if (rows < 0)
+        {
+            return;
+        }
+        total += rows;
+    }
+    io_state.SetItemsProcessed(total);
+}
+BENCHMARK(BM_FetchBoundCharRowArray1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FetchBoundNativeRowArray1000(benchmark::State& io_state)
+{
+    DriverManager* dm = Connection();
+    if (!dm->m_error.empty())
+    {
+        io_state.SkipWithError(dm->m_error.c_str());
+        return;
+    }
+    const SQLULEN n = 1000;
+    std::vector<SQLINTEGER> c1(n), c3(n);
+    std::vector<double> c2(n);
+    std::vector<char> c4(n * 33), c5(n * 48), c8(n * 48);
+    std::vector<unsigned char> c6(n);
+    std::vector<SQLBIGINT> c7(n);
+    std::vector<SQLLEN> ind(COLUMNS * n);
+    long long total = 0;
+    for (auto _ : io_state)
+    {
+        SQLHSTMT stmt = Execute(io_state, *dm, "1000000", n);
+        if (nullptr == stmt)
+        {
+            return;
+        }
+        SQLULEN fetched = 0;
+        dm->SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        dm->BindCol(stmt, 1, SQL_C_SLONG, c1.data(), 0, &ind[0 * n]);
+        dm->BindCol(stmt, 2, SQL_C_DOUBLE, c2.data(), 0, &ind[1 * n]);
+        dm->BindCol(stmt, 3, SQL_C_SLONG, c3.data(), 0, &ind[2 * n]);
+        dm->BindCol(stmt, 4, SQL_C_CHAR, c4.data(), 33, &ind[3 * n]);
+        dm->BindCol(stmt, 5, SQL_C_CHAR, c5.data(), 48, &ind[4 * n]);
+        dm->BindCol(stmt, 6, SQL_C_BIT, c6.data(), 0, &ind[5 * n]);
+        dm->BindCol(stmt, 7, SQL_C_SBIGINT, c7.data(), 0, &ind[6 * n]);
+        dm->BindCol(stmt, 8, SQL_C_CHAR, c8.data(), 48, &ind[7 * n]);
+        const long long rows = FetchAll(io_state, *dm, stmt, &fetched);
+        dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+        if (rows < 0)
+        {
+            return;
+        }
+        total += rows;
+    }
+    io_state.SetItemsProcessed(total);
+}
+BENCHMARK(BM_FetchBoundNativeRowArray1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FetchGetDataPerCell(benchmark::State& io_state)
+{
+    DriverManager* dm = Connection();
+    if (!dm->m_error.empty())
+    {
+        io_state.SkipWithError(dm->m_error.c_str());
+        return;
+    }
+    long long total = 0;
+    char buffer[64];
+    for (auto _ : io_state)
+    {
+        SQLHSTMT stmt = Execute(io_state, *dm, "1000000", 1);
+        if (nullptr == stmt)
+        {
+            return;
+        }
+        long long rows = 0;
+        SQLRETURN rc = SQL_SUCCESS;
+        while (SQL_SUCCEEDED(rc = dm->Fetch(stmt)))
+        {
+            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+            {
+                SQLLEN length = 0;
+                if (!SQL_SUCCEEDED(dm->GetData(stmt, c, SQL_C_CHAR, buffer, sizeof(buffer), &length)))
+                {
+                    io_state.SkipWithError(("SQLGetData: " + dm->Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
+                    dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+                    return;
+                }
+            }
+            ++rows;
+        }
+        dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+        if (SQL_NO_DATA != rc)
+        {
+            io_state.SkipWithError("fetch failed");
+            return;
+        }
+        total += rows;
+    }
+    io_state.SetItemsProcessed(total);
+    io_state.counters["cells_per_s"] = benchmark::Counter(static_cast<double>(total * COLUMNS), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FetchGetDataPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+long PeakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (0 == line.compare(0, 6, "VmHWM:"))
+        {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+// Peak RSS after fetching the whole result in row arrays of 1000; run 100k before 10M: the
+// second figure must not grow with the row count.
+void BM_PeakRssAfterFetch(benchmark::State& io_state)
+{
+    DriverManager* dm = Connection();
+    if (!dm->m_error.empty())
+    {
+        io_state.SkipWithError(dm->m_error.c_str());
+        return;
+    }
+    const char* rows = (0 == io_state.range(0)) ? "100000" : "10000000";
+    const SQLULEN arraySize = 1000;
+    const SQLLEN width = 48;
+    std::vector<char> data(COLUMNS * arraySize * width);
+    std::vector<SQLLEN> lengths(COLUMNS * arraySize);
+    for (auto _ : io_state)
+    {
+        SQLHSTMT stmt = Execute(io_state, *dm, rows, arraySize);
+        if (nullptr == stmt)
+        {
+            return;
+        }
+        SQLULEN fetched = 0;
+        dm->SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            dm->BindCol(stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &data[c * arraySize * width], width,
+                &lengths[c * arraySize]);
+        }
+        const long long fetchedRows = FetchAll(io_state, *dm, stmt, &fetched);
+        dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+        if (fetchedRows < 0)
+        {
+            return;
+        }
+        io_state.counters["rows"] = static_cast<double>(fetchedRows);
+    }
+    io_state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
+}
+BENCHMARK(BM_PeakRssAfterFetch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,189 @@
+#include "Fixture.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace OrvexTest {
+
+namespace {
+
+std::string Trim(const std::string& in_text)
+{
+    const std::size_t first = in_text.find_first_not_of(" \t\r");
+    if (std::string::npos == first)
+    {
+        return std::string();
+    }
+    const std::size_t last = in_text.find_last_not_of(" \t\r");
+    return in_text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::int16_t Fixture::SqlTypeOf(const std::string& in_name)
+{
+    static const std::map<std::string, std::int16_t> s_types = {{"INTEGER", SQL_INTEGER}, {"BIGINT", SQL_BIGINT},
+        {"SMALLINT", SQL_SMALLINT}, {"DOUBLE", SQL_DOUBLE}, {"VARCHAR", SQL_VARCHAR}, {"CHAR", SQL_CHAR},
+        {"WVARCHAR", SQL_WVARCHAR}, {"LONGVARCHAR", SQL_LONGVARCHAR}, {"BIT", SQL_BIT}};
+    const auto found = s_types.find(in_name);
+    if (s_types.end() == found)
+    {
+        throw std::runtime_error("unknown fixture type: " + in_name);
+    }
+    return found->second;
+}
+
+std::string Fixture::GeneratedCell(std::int16_t in_sqlType, std::uint64_t in_row, std::size_t in_column)
+{
+    switch (in_sqlType)
+    {
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_SMALLINT:
+        return std::to_string(in_row * 10 + in_column);
+    default:
+        return "r" + std::to_string(in_row) + "c" + std::to_string(in_column);
+    }
+}
+
+Fixture Fixture::Parse(const std::string& in_text)
+{
+    Fixture fixture;
+    std::istringstream lines(in_text);
+    std::string line;
+    std::string sql;
+    FixtureEntry entry;
+    bool open = false;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        line = Trim(line);
+        if (line.empty() || ('#' == line[0]))
+        {
+            continue;
+        }
+        const std::size_t blank = line.find(' ');
+        const std::string word = line.substr(0, blank);
+        const std::string rest = (std::string::npos == blank) ? std::string() : Trim(line.substr(blank + 1));
+        auto fail = [&](const char* in_why) {
+            throw std::runtime_error("fixture line " + std::to_string(number) + ": " + in_why);
+        };
+        if ("sql" == word)
+        {
+            if (open || rest.empty())
+            {
+                fail("sql needs a text and a closed entry before it");
+            }
+            sql = rest;
+            entry = FixtureEntry();
+            open = true;
+            continue;
+        }
+        if (!open)
+        {
+            fail("outside an entry");
+        }
+        if ("column" == word)
+        {
+            const std::size_t space = rest.rfind(' ');
+            if (std::string::npos == space)
+            {
+                fail("column needs a name and a type");
+            }
+            entry.m_columns.push_back(FixtureColumn{Trim(rest.substr(0, space)), SqlTypeOf(Trim(rest.substr(space + 1)))});
+        }
+        else if ("row" == word)
+        {
+            std::vector<std::optional<std::string>> row;
+            std::size_t start = 0;
+            for (;;)
+            {
+                const std::size_t bar = rest.find('|', start);
+                const std::string cell = Trim(rest.substr(start, (std::string::npos == bar) ? std::string::npos : bar - start));
+                row.push_back(("NULL" == cell) ? std::optional<std::string>() : std::optional<std::string>(cell));
+                if (std::string::npos == bar)
+                {
+                    break;
+                }
+                start = bar + 1;
+            }
+            if (row.size() != entry.m_columns.size())
+            {
+                fail("row has another number of cells than columns");
+            }
+            entry.m_rows.push_back(std::move(row));
+        }
+        else if ("generate" == word)
+        {
+            entry.m_generatedRows = std::strtoull(rest.c_str(), nullptr, 10);
+        }
+        else if ("rowcount" == word)
+        {
+            entry.m_rowCount = std::strtoull(rest.c_str(), nullptr, 10);
+        }
+        else if ("error" == word)
+        {
+            const std::size_t space = rest.find(' ');
+            entry.m_errorState = rest.substr(0, space);
+            entry.m_errorText = (std::string::npos == space) ? std::string() : Trim(rest.substr(space + 1));
+            if (5 != entry.m_errorState.size())
+            {
+                fail("error needs a five-character SQLSTATE");
+            }
+        }
+        else if ("delay" == word)
+        {
+            entry.m_delayMs = static_cast<std::uint32_t>(std::strtoul(rest.c_str(), nullptr, 10));
+        }
+        else if ("end" == word)
+        {
+            fixture.m_entries[sql] = entry;
+            open = false;
+        }
+        else
+        {
+            fail("unknown word");
+        }
+    }
+    if (open)
+    {
+        throw std::runtime_error("fixture: the last entry has no end");
+    }
+    return fixture;
+}
+
+Fixture Fixture::Load(const std::string& in_path)
+{
+    std::ifstream file(in_path);
+    if (!file)
+    {
+        throw std::runtime_error("cannot read fixture " + in_path);
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str());
+}
+
+const Fixture& Fixture::Current()
+{
+    static const Fixture s_fixture = [] {
+        const char* path = std::getenv("ORVEX_TEST_FIXTURE");
+        return ((nullptr != path) && ('\0' != *path)) ? Load(path) : Fixture();
+    }();
+    return s_fixture;
+}
+
+const FixtureEntry* Fixture::Find(const std::string& in_sql) const
+{
+    const auto found = m_entries.find(Trim(in_sql));
+    return (m_entries.end() == found) ? nullptr : &found->second;
+}
+
+} // namespace OrvexTest

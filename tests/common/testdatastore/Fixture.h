@@ -1,0 +1,63 @@
+// A scripted fixture for the test driver: SQL text to its answer (result columns, types and
+// rows; a row count; an error; a delay), read from a small text file.
+//
+//   # comment
+//   sql SELECT id, name FROM t          the statement text, matched exactly (blanks trimmed)
+//   column id INTEGER                   one per result column: name and SQL type name
+//   column name VARCHAR
+//   row 1|alpha                         cells separated by '|'; the word NULL is a null cell
+//   generate 100000                     instead of rows: that many rows of generated cells
+//   rowcount 3                          instead of columns: a row-count result
+//   error 42S02 No such table           execution fails with this SQLSTATE and text
+//   delay 2000                          execution takes this many milliseconds (cancellable)
+//   end                                 closes the entry
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace OrvexTest {
+
+struct FixtureColumn
+{
+    std::string m_name;
+    std::int16_t m_sqlType;
+};
+
+struct FixtureEntry
+{
+    std::vector<FixtureColumn> m_columns;
+    std::vector<std::vector<std::optional<std::string>>> m_rows;
+    std::uint64_t m_generatedRows = 0;
+    std::optional<std::uint64_t> m_rowCount;
+    std::string m_errorState;
+    std::string m_errorText;
+    std::uint32_t m_delayMs = 0;
+};
+
+class Fixture
+{
+public:
+    // Parses the file; a malformed line raises std::runtime_error naming the line.
+    static Fixture Load(const std::string& in_path);
+    static Fixture Parse(const std::string& in_text);
+
+    // The process's fixture: the file named by ORVEX_TEST_FIXTURE, read once; empty when unset.
+    static const Fixture& Current();
+
+    // The entry of a statement text, or null.
+    const FixtureEntry* Find(const std::string& in_sql) const;
+
+    // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...).
+    static std::int16_t SqlTypeOf(const std::string& in_name);
+
+    // The cell of a generated row.
+    static std::string GeneratedCell(std::int16_t in_sqlType, std::uint64_t in_row, std::size_t in_column);
+
+    std::map<std::string, FixtureEntry> m_entries;
+};
+
+} // namespace OrvexTest

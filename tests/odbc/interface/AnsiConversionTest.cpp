@@ -1,0 +1,115 @@
+// The ANSI forms convert their text and call the wide body: cut output ends on a whole
+// character with the full length reported, and an allocation that cannot be made is HY001.
+#include "Connected.h"
+
+#include <cstring>
+#include <string>
+
+namespace OrvexTest {
+namespace {
+
+class AnsiConversionTest : public ConnectedTest
+{
+protected:
+    std::string Settings() const override { return "ANSIENCODING=UTF-8"; }
+
+    void SetUp() override
+    {
+        ConnectedTest::SetUp();
+        m_statement = NewStatement(m_connection);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, m_statement));
+        ConnectedTest::TearDown();
+    }
+
+    SQLHSTMT m_statement = nullptr;
+};
+
+TEST_F(AnsiConversionTest, ACutDiagnosticMessageEndsOnAWholeCharacterWithTheFullLength)
+{
+    SQLCHAR text[] = "SELECT * FROM umlauts";
+    ASSERT_EQ(SQL_ERROR, ORVEX_ODBC(SQLExecDirect)(m_statement, text, SQL_NTS));
+    SQLCHAR state[6];
+    SQLINTEGER native = 0;
+    SQLCHAR full[512];
+    SQLSMALLINT fullLength = 0;
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagRec)(SQL_HANDLE_STMT, m_statement, 1, state, &native, full, sizeof(full), &fullLength));
+    const std::string message(reinterpret_cast<char*>(full));
+    const std::size_t umlaut = message.find("\xC3\x84");
+    ASSERT_NE(std::string::npos, umlaut) << message;
+    EXPECT_EQ(message.size(), static_cast<std::size_t>(fullLength));
+
+    // Room for the first byte of the two-byte character and the terminator: the cut leaves the
+    // character out entirely.
+    SQLCHAR cut[512];
+    std::memset(cut, 'z', sizeof(cut));
+    SQLSMALLINT cutLength = 0;
+    const SQLSMALLINT buffer = static_cast<SQLSMALLINT>(umlaut + 2);
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, ORVEX_ODBC(SQLGetDiagRec)(SQL_HANDLE_STMT, m_statement, 1, state, &native, cut, buffer, &cutLength));
+    EXPECT_EQ(message.substr(0, umlaut), std::string(reinterpret_cast<char*>(cut)));
+    EXPECT_EQ(fullLength, cutLength);
+    // Reading the record posted nothing.
+    SQLSMALLINT records = 0;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_STMT, m_statement, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
+    EXPECT_EQ(1, records);
+}
+
+TEST_F(AnsiConversionTest, ACutInformationValueReports01004AndTheFullLength)
+{
+    SQLCHAR whole[256];
+    SQLSMALLINT wholeLength = 0;
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetInfo)(m_connection, SQL_DRIVER_VER, whole, sizeof(whole), &wholeLength))
+        << Diagnostic(SQL_HANDLE_DBC, m_connection);
+    ASSERT_GT(wholeLength, 3);
+    // Table of buffer lengths: what is copied before the terminator.
+    for (const SQLSMALLINT length : {1, 2, 4})
+    {
+        SQLCHAR cut[8];
+        SQLSMALLINT cutLength = 0;
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, ORVEX_ODBC(SQLGetInfo)(m_connection, SQL_DRIVER_VER, cut, length, &cutLength));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), length - 1), std::string(reinterpret_cast<char*>(cut)));
+        EXPECT_EQ(wholeLength, cutLength);
+        EXPECT_EQ("01004", State(SQL_HANDLE_DBC, m_connection));
+    }
+}
+
+TEST_F(AnsiConversionTest, AStatementTextTooLargeToConvertIsAnAllocationFailure)
+{
+    SQLCHAR text[] = "UPDATE people SET name = 'x'";
+    // A length whose worst-case wide copy exceeds what may be allocated.
+    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLExecDirect)(m_statement, text, 0x7FFFFFF0));
+    EXPECT_EQ("HY001", State(SQL_HANDLE_STMT, m_statement)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+}
+
+TEST_F(AnsiConversionTest, NegativeLengthsAreHY090)
+{
+    SQLCHAR text[] = "UPDATE people SET name = 'x'";
+    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLExecDirect)(m_statement, text, -5));
+    EXPECT_EQ("HY090", State(SQL_HANDLE_STMT, m_statement));
+    SQLCHAR name[] = "people";
+    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLTables)(m_statement, nullptr, 0, nullptr, 0, name, -5, nullptr, 0));
+    EXPECT_EQ("HY090", State(SQL_HANDLE_STMT, m_statement));
+    SQLCHAR info[8];
+    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLGetInfo)(m_connection, SQL_DRIVER_NAME, info, -1, nullptr));
+    EXPECT_EQ("HY090", State(SQL_HANDLE_DBC, m_connection));
+}
+
+TEST_F(AnsiConversionTest, AnsiAndWideStatementTextsRunTheSameStatement)
+{
+    SQLCHAR text[] = "UPDATE people SET name = 'x'";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(m_statement, text, SQL_NTS)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLLEN rows = 0;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLRowCount)(m_statement, &rows));
+    EXPECT_EQ(3, rows);
+    std::basic_string<SQLWCHAR> wide(text, text + sizeof(text) - 1);
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirectW)(m_statement, const_cast<SQLWCHAR*>(wide.c_str()), static_cast<SQLINTEGER>(wide.size())))
+        << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLRowCount)(m_statement, &rows));
+    EXPECT_EQ(3, rows);
+}
+
+} // namespace
+} // namespace OrvexTest

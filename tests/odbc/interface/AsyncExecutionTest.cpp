@@ -1,0 +1,112 @@
+// Asynchronous execution through the exports: polling, the refusal of other calls while a task
+// is registered, cancelling a running task, and releasing a statement whose task still runs.
+#include "Connected.h"
+
+#include <chrono>
+#include <thread>
+
+namespace OrvexTest {
+namespace {
+
+class AsyncExecutionTest : public ConnectedTest
+{
+protected:
+    void SetUp() override
+    {
+        ConnectedTest::SetUp();
+        m_statement = NewStatement(m_connection);
+        ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetStmtAttr)(m_statement, SQL_ATTR_ASYNC_ENABLE,
+                                   reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0))
+            << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    }
+
+    void TearDown() override
+    {
+        if (nullptr != m_statement)
+        {
+            EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, m_statement));
+        }
+        ConnectedTest::TearDown();
+    }
+
+    SQLRETURN Execute(const char* in_sql)
+    {
+        return ORVEX_ODBC(SQLExecDirect)(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_sql)), SQL_NTS);
+    }
+
+    // Polls with the given form until the call is no longer running; the number of polls.
+    template <class Poll>
+    int PollUntilDone(Poll&& in_poll, SQLRETURN& out_result)
+    {
+        int polls = 0;
+        while (SQL_STILL_EXECUTING == (out_result = in_poll()))
+        {
+            ++polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return polls;
+    }
+
+    SQLHSTMT m_statement = nullptr;
+};
+
+TEST_F(AsyncExecutionTest, ASlowExecutionRunsOnThePoolAndOtherCallsAreRefusedMeanwhile)
+{
+    ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE slow SET x = 1"));
+    // Another dispatched function: refused, and no record is added.
+    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLFetch)(m_statement));
+    EXPECT_EQ("", State(SQL_HANDLE_STMT, m_statement));
+    // The wide form of the same function polls the same task.
+    SQLWCHAR wide[] = {'x', 0};
+    EXPECT_EQ(SQL_STILL_EXECUTING, ORVEX_ODBC(SQLExecDirectW)(m_statement, wide, SQL_NTS));
+    SQLRETURN result = SQL_ERROR;
+    EXPECT_GT(PollUntilDone([&] { return Execute("ignored: the task works on its own copy"); }, result), 0);
+    EXPECT_EQ(SQL_SUCCESS, result) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLLEN rows = 0;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLRowCount)(m_statement, &rows));
+    EXPECT_EQ(2, rows);
+}
+
+TEST_F(AsyncExecutionTest, AnExecutionErrorIsTheStoredResultWithItsRecord)
+{
+    SQLRETURN result = SQL_SUCCESS;
+    PollUntilDone([&] { return Execute("SELECT * FROM missing"); }, result);
+    EXPECT_EQ(SQL_ERROR, result);
+    EXPECT_EQ("42S02", State(SQL_HANDLE_STMT, m_statement));
+}
+
+TEST_F(AsyncExecutionTest, CancelEndsARunningTaskWithHY008)
+{
+    ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE endless SET x = 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(SQL_SUCCEEDED(ORVEX_ODBC(SQLCancel)(m_statement))) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLRETURN result = SQL_SUCCESS;
+    PollUntilDone([&] { return Execute("UPDATE endless SET x = 1"); }, result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(SQL_ERROR, result);
+    EXPECT_EQ("HY008", State(SQL_HANDLE_STMT, m_statement));
+}
+
+TEST_F(AsyncExecutionTest, ReleasingAStatementWaitsForItsRunningTask)
+{
+    ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE slow SET x = 1"));
+    // Freed while the pool thread still executes on it: the release waits for the task.
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, m_statement));
+    m_statement = nullptr;
+}
+
+TEST_F(AsyncExecutionTest, AFunctionThatMayNotRunAsynchronouslyReturnsItsResultAtOnce)
+{
+    SQLCHAR text[] = "UPDATE people SET name = 'x'";
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLPrepare)(m_statement, text, SQL_NTS)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLRETURN result = SQL_ERROR;
+    PollUntilDone([&] { return ORVEX_ODBC(SQLExecute)(m_statement); }, result);
+    EXPECT_EQ(SQL_SUCCESS, result) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLSMALLINT columns = -1;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLNumResultCols)(m_statement, &columns));
+    EXPECT_EQ(0, columns);
+}
+
+} // namespace
+} // namespace OrvexTest

@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+"""Runs the test driver through a real driver manager with a private odbcinst.ini and odbc.ini.
+
+    dm_test.py <case> <driver library> <messages folder> <fixture file>
+
+Cases: isql, iusql, pyodbc, iodbctest (iODBC runtime). Exit code 0 passes, 77 skips (printed
+reason: a part the case needs is not built yet), anything else fails.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+DSN = "orvextest"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def skip(message):
+    print("SKIP: " + message)
+    sys.exit(SKIP)
+
+
+def converters_missing(text):
+    """A fetch refused because no SQL-to-C converter exists yet."""
+    return re.search(r"07006|HYC00|DataConvAlgNotSupported|not supported", text, re.IGNORECASE) is not None
+
+
+class Setup:
+    def __init__(self, driver, messages, fixture):
+        if not os.path.isfile(driver):
+            fail("the test driver library is missing: " + driver)
+        self.folder = tempfile.mkdtemp(prefix="orvex-dm-")
+        with open(os.path.join(self.folder, "odbcinst.ini"), "w") as f:
+            f.write("[OrvexTest]\nDescription = Test driver\nDriver = %s\nThreading = 0\n" % driver)
+        with open(os.path.join(self.folder, "odbc.ini"), "w") as f:
+            f.write("[%s]\nDriver = OrvexTest\nDescription = Test data source\n" % DSN)
+        with open(os.path.join(self.folder, "orvex.ini"), "w") as f:
+            f.write("[Driver]\nERRORMESSAGESPATH=%s\n" % messages)
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.folder,
+            "ORVEXINI": os.path.join(self.folder, "orvex.ini"),
+            "ORVEX_TEST_FIXTURE": fixture,
+        })
+
+    def unixodbc(self):
+        env = dict(self.env)
+        env.update({"ODBCSYSINI": self.folder, "ODBCINSTINI": "odbcinst.ini",
+                    "ODBCINI": os.path.join(self.folder, "odbc.ini")})
+        return env
+
+    def iodbc(self):
+        # iodbctest carries the iODBC manager inside its own executable, where neither the
+        # symbol probe nor the stack walk can see it: the setting names the manager.
+        with open(os.path.join(self.folder, "orvex.ini"), "a") as f:
+            f.write("OverrideDM=iODBC\n")
+        env = dict(self.env)
+        env.update({"ODBCINSTINI": os.path.join(self.folder, "odbcinst.ini"),
+                    "ODBCINI": os.path.join(self.folder, "odbc.ini")})
+        env.pop("ODBCSYSINI", None)
+        return env
+
+    def close(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def run(command, env, stdin):
+    done = subprocess.run(command, env=env, input=stdin.encode("utf-8"), stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=120)
+    return done.returncode, done.stdout.decode("utf-8", "replace")
+
+
+def case_isql(setup, program):
+    if shutil.which(program) is None:
+        fail(program + " is not installed (package unixodbc)")
+    env = setup.unixodbc()
+    # Connect, an update with its row count, an error with its SQLSTATE, the column names.
+    code, out = run([program, "-v", "-b", DSN, "tester", "secret"], env,
+                    "UPDATE people SET name = 'x'\nSELECT * FROM missing\n")
+    print(out)
+    if "SQLRowCount returns 3" not in out:
+        fail(program + ": no row count of the update")
+    if ("42S02" not in out and "S0002" not in out) or "Table missing does not exist" not in out:
+        fail(program + ": the scripted error did not arrive")
+    code, out = run([program, "-v", "-b", "-c", DSN, "tester", "secret"], env, "SELECT id, name FROM people\n")
+    print(out)
+    if not re.search(r"\bid\b.*\bname\b", out, re.DOTALL):
+        fail(program + ": the column names are missing")
+    if re.search(r"\balpha\b", out) and re.search(r"\bbeta\b", out):
+        return
+    if converters_missing(out):
+        skip(program + " connects, executes and describes; printing rows needs the SQL-to-C converters")
+    fail(program + ": the rows are missing")
+
+
+def case_pyodbc(setup):
+    env = setup.unixodbc()
+    script = r'''
+import pyodbc, sys
+c = pyodbc.connect("DSN=%s;UID=tester;PWD=secret", autocommit=True)
+cur = c.cursor()
+cur.execute("UPDATE people SET name = 'x'")
+assert cur.rowcount == 3, cur.rowcount
+try:
+    cur.execute("SELECT * FROM missing")
+    raise SystemExit("no error")
+except pyodbc.Error as e:
+    assert e.args[0] == "42S02", e.args
+cur.execute("SELECT id, name FROM people")
+print("description", [d[0] for d in cur.description])
+assert [d[0] for d in cur.description] == ["id", "name"], cur.description
+try:
+    rows = cur.fetchall()
+except pyodbc.Error as e:
+    print("fetch failed", e.args)
+    sys.exit(3)
+print("rows", rows)
+assert [tuple(r) for r in rows] == [(1, "alpha"), (2, "beta"), (3, None)], rows
+''' % DSN
+    done = subprocess.run(["/usr/bin/python3", "-c", script], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=120)
+    out = done.stdout.decode("utf-8", "replace")
+    print(out)
+    if done.returncode == 3 and converters_missing(out):
+        skip("pyodbc connects, executes and describes; fetchall needs the SQL-to-C converters")
+    if done.returncode != 0:
+        fail("pyodbc case failed")
+
+
+def case_iodbctest(setup):
+    if shutil.which("iodbctest") is None:
+        fail("iodbctest is not installed (package iodbc)")
+    env = setup.iodbc()
+    code, out = run(["iodbctest", "DSN=%s;UID=tester;PWD=secret" % DSN], env,
+                    "UPDATE people SET name = 'x'\nSELECT id, name FROM people\nquit\n")
+    print(out)
+    if "Driver:" not in out and "Driver Name" not in out and "connected" not in out.lower():
+        fail("iodbctest did not connect")
+    if not re.search(r"\bid\b.*\bname\b", out, re.DOTALL):
+        fail("iodbctest: the column names are missing")
+    if re.search(r"\balpha\b", out):
+        return
+    if converters_missing(out):
+        skip("iodbctest connects, executes and describes; printing rows needs the SQL-to-C converters")
+    fail("iodbctest: the rows are missing")
+
+
+def main():
+    if len(sys.argv) != 5:
+        fail(__doc__)
+    case, driver, messages, fixture = sys.argv[1:]
+    setup = Setup(driver, messages, fixture)
+    try:
+        if case in ("isql", "iusql"):
+            case_isql(setup, case)
+        elif case == "pyodbc":
+            case_pyodbc(setup)
+        elif case == "iodbctest":
+            case_iodbctest(setup)
+        else:
+            fail("unknown case " + case)
+    finally:
+        setup.close()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

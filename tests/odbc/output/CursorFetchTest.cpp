@@ -1,0 +1,308 @@
+// Rowset fetch of the forward-only cursor into bound columns over scripted results.
+#include "OutputTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace OrvexOutputTest;
+using Orvex::ODBC::ForwardOnlyCursor;
+using OrvexTest::ColumnSpec;
+using OrvexTest::Row;
+
+const std::vector<ColumnSpec> INT_AND_TEXT = {
+    {"id", SQL_INTEGER, Orvex::DSI::DSI_NULLABLE}, {"name", SQL_VARCHAR, Orvex::DSI::DSI_NULLABLE}};
+
+std::vector<Row> Rows(int in_count, const std::string& in_prefix = "row")
+{
+    std::vector<Row> rows;
+    for (int i = 1; i <= in_count; ++i)
+    {
+        rows.push_back({Int32Cell(i * 10), in_prefix + std::to_string(i)});
+    }
+    return rows;
+}
+
+struct ColumnWise
+{
+    SQLINTEGER ids[8] = {};
+    SQLLEN idInd[8] = {};
+    char names[8][16] = {};
+    SQLLEN nameInd[8] = {};
+    SQLUSMALLINT status[8];
+    SQLULEN fetched = 99;
+
+    ColumnWise() { std::fill(std::begin(status), std::end(status), 77); }
+
+    void Bind(Orvex::ODBC::ImplicitAppDescriptor& io_ard)
+    {
+        io_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), ids, idInd, idInd);
+        io_ard.SqlBindCol(2, SQL_C_CHAR, sizeof(names[0]), names, nameInd, nameInd);
+    }
+};
+
+TEST(OutputCursorFetch, ColumnWiseRowsetPastTheEndMarksMissingRowsAndThenReturnsNoData)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(2));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ColumnWise buffers;
+    buffers.Bind(store.m_ard);
+
+    EXPECT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 3, store.m_ard, buffers.status, &buffers.fetched));
+    EXPECT_EQ(2u, buffers.fetched);
+    EXPECT_EQ(SQL_ROW_SUCCESS, buffers.status[0]);
+    EXPECT_EQ(SQL_ROW_SUCCESS, buffers.status[1]);
+    EXPECT_EQ(SQL_ROW_NOROW, buffers.status[2]);
+    EXPECT_EQ(10, buffers.ids[0]);
+    EXPECT_EQ(20, buffers.ids[1]);
+    EXPECT_STREQ("row1", buffers.names[0]);
+    EXPECT_STREQ("row2", buffers.names[1]);
+    EXPECT_EQ(4, buffers.nameInd[0]);
+    EXPECT_EQ(4, buffers.idInd[1]);
+
+    std::fill(std::begin(buffers.status), std::end(buffers.status), 77);
+    EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 3, store.m_ard, buffers.status, &buffers.fetched));
+    EXPECT_EQ(0u, buffers.fetched);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(SQL_ROW_NOROW, buffers.status[i]);
+    }
+}
+
+TEST(OutputCursorFetch, SingleRowFetchAfterTheLastRowLeavesTheStatusArrayAlone)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(1));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ColumnWise buffers;
+    buffers.Bind(store.m_ard);
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, store.m_ard, buffers.status, &buffers.fetched));
+    buffers.status[0] = 77;
+    EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, store.m_ard, buffers.status, &buffers.fetched));
+    EXPECT_EQ(0u, buffers.fetched);
+    EXPECT_EQ(77, buffers.status[0]);
+    EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, store.m_ard, buffers.status, &buffers.fetched));
+    EXPECT_EQ(SQL_ROW_NOROW, buffers.status[0]);
+}
+
+struct RowRecord
+{
+    SQLINTEGER id;
+    SQLLEN idInd;
+    char name[12];
+    SQLLEN nameInd;
+};
+
+TEST(OutputCursorFetch, RowWiseBindingWithBindOffsetFillsEachRowRecord)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(3));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    RowRecord records[5] = {};
+    // The bindings name the first record; the offset moves them to the second.
+    store.SetRowWise(sizeof(RowRecord));
+    store.m_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), &records[0].id, &records[0].idInd, &records[0].idInd);
+    store.m_ard.SqlBindCol(2, SQL_C_CHAR, sizeof(records[0].name), records[0].name, &records[0].nameInd,
+        &records[0].nameInd);
+    SQLLEN offset = sizeof(RowRecord);
+    store.m_ard.SetDescField(0, SQL_DESC_BIND_OFFSET_PTR, &offset, 0);
+    SQLUSMALLINT status[3];
+    SQLULEN fetched = 0;
+
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 3, store.m_ard, status, &fetched));
+    EXPECT_EQ(3u, fetched);
+    EXPECT_EQ(0, records[0].id);
+    for (int i = 1; i <= 3; ++i)
+    {
+        EXPECT_EQ(i * 10, records[i].id) << i;
+        EXPECT_EQ("row" + std::to_string(i), std::string(records[i].name)) << i;
+        EXPECT_EQ(4, records[i].nameInd) << i;
+    }
+    EXPECT_EQ(0, records[4].id);
+}
+
+TEST(OutputCursorFetch, MaxRowsCutsTheLastRowsetAndEndsTheResult)
+{
+    OutputStore store;
+    store.SetMaxRows(10);
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(25));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ColumnWise buffers;
+    buffers.Bind(store.m_ard);
+    std::vector<SQLULEN> sizes;
+    SQLRETURN rc = SQL_SUCCESS;
+    while (SQL_SUCCESS == (rc = cursor.FetchRowset(SQL_FETCH_NEXT, 0, 4, store.m_ard, buffers.status, &buffers.fetched)))
+    {
+        sizes.push_back(buffers.fetched);
+        ASSERT_LT(sizes.size(), 5u);
+    }
+    EXPECT_EQ(SQL_NO_DATA, rc);
+    EXPECT_EQ((std::vector<SQLULEN>{4, 4, 2}), sizes);
+    EXPECT_EQ(100, buffers.ids[1]);
+}
+
+TEST(OutputCursorFetch, NullWithoutIndicatorMarksOnlyThatRow)
+{
+    OutputStore store;
+    std::vector<Row> rows = Rows(3);
+    rows[1][0].reset();
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, rows);
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    SQLINTEGER ids[3] = {};
+    store.m_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), ids, nullptr, nullptr);
+    SQLUSMALLINT status[3];
+    SQLULEN fetched = 0;
+
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 3, store.m_ard, status, &fetched));
+    EXPECT_EQ(3u, fetched);
+    EXPECT_EQ(SQL_ROW_SUCCESS, status[0]);
+    EXPECT_EQ(SQL_ROW_ERROR, status[1]);
+    EXPECT_EQ(SQL_ROW_SUCCESS, status[2]);
+    EXPECT_EQ(30, ids[2]);
+    const std::vector<DiagEntry> diags = ReadDiagnostics(store.m_diag);
+    ASSERT_EQ(1u, diags.size());
+    EXPECT_EQ("22002", diags[0].m_state);
+    EXPECT_EQ(2, diags[0].m_row);
+    EXPECT_EQ(1, diags[0].m_column);
+}
+
+TEST(OutputCursorFetch, EveryRowInErrorGivesSqlError)
+{
+    OutputStore store;
+    std::vector<Row> rows = Rows(2);
+    rows[0][0].reset();
+    rows[1][0].reset();
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, rows);
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    SQLINTEGER ids[3] = {};
+    store.m_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), ids, nullptr, nullptr);
+    SQLUSMALLINT status[3];
+    SQLULEN fetched = 0;
+    // Two error rows and one missing row fill the rowset.
+    EXPECT_EQ(SQL_ERROR, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 3, store.m_ard, status, &fetched));
+    EXPECT_EQ(2u, fetched);
+    EXPECT_EQ(SQL_ROW_ERROR, status[0]);
+    EXPECT_EQ(SQL_ROW_ERROR, status[1]);
+    EXPECT_EQ(SQL_ROW_NOROW, status[2]);
+}
+
+TEST(OutputCursorFetch, TruncationInOneCellMarksThatRowWithInfo)
+{
+    OutputStore store;
+    std::vector<Row> rows = Rows(3);
+    rows[1][1] = std::string("a-much-longer-name");
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, rows);
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    char names[3][8] = {};
+    SQLLEN ind[3] = {};
+    store.m_ard.SqlBindCol(2, SQL_C_CHAR, sizeof(names[0]), names, ind, ind);
+    SQLUSMALLINT status[3];
+    SQLULEN fetched = 0;
+
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 3, store.m_ard, status, &fetched));
+    EXPECT_EQ(SQL_ROW_SUCCESS, status[0]);
+    EXPECT_EQ(SQL_ROW_SUCCESS_WITH_INFO, status[1]);
+    EXPECT_EQ(SQL_ROW_SUCCESS, status[2]);
+    EXPECT_STREQ("a-much-", names[1]);
+    // The read-ahead of a bound column tells the whole length.
+    EXPECT_EQ(18, ind[1]);
+    EXPECT_STREQ("row3", names[2]);
+    const std::vector<DiagEntry> diags = ReadDiagnostics(store.m_diag);
+    ASSERT_EQ(1u, diags.size());
+    EXPECT_EQ("01004", diags[0].m_state);
+    EXPECT_EQ(2, diags[0].m_row);
+    EXPECT_EQ(2, diags[0].m_column);
+}
+
+TEST(OutputCursorFetch, MoreTruncationsThanTheBufferHoldsAreAllReportedWithTheirCells)
+{
+    OutputStore store;
+    const int count = 101;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(count, "truncated-name-"));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    std::vector<char> names(static_cast<std::size_t>(count) * 4);
+    std::vector<SQLLEN> ind(count);
+    std::vector<SQLUSMALLINT> status(count);
+    store.m_ard.SqlBindCol(2, SQL_C_CHAR, 4, names.data(), ind.data(), ind.data());
+    SQLULEN fetched = 0;
+
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.FetchRowset(SQL_FETCH_NEXT, 0, count, store.m_ard, status.data(), &fetched));
+    const std::vector<DiagEntry> diags = ReadDiagnostics(store.m_diag);
+    ASSERT_EQ(static_cast<std::size_t>(count), diags.size());
+    std::vector<SQLLEN> rowsSeen;
+    for (const DiagEntry& entry : diags)
+    {
+        EXPECT_EQ("01004", entry.m_state);
+        EXPECT_EQ(2, entry.m_column);
+        rowsSeen.push_back(entry.m_row);
+    }
+    std::sort(rowsSeen.begin(), rowsSeen.end());
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(i + 1, rowsSeen[i]);
+        EXPECT_EQ(SQL_ROW_SUCCESS_WITH_INFO, status[i]);
+    }
+}
+
+TEST(OutputCursorFetch, StrictForwardOnlyRefusesEveryOtherOrientation)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(3));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    for (SQLSMALLINT orientation : {SQL_FETCH_PRIOR, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE})
+    {
+        try
+        {
+            cursor.FetchRowset(orientation, 1, 1, store.m_ard, nullptr, nullptr);
+            ADD_FAILURE() << orientation;
+        }
+        catch (const Orvex::Support::ErrorException& e)
+        {
+            EXPECT_EQ(Orvex::Support::DIAG_FETCH_TYPE_OUT_OF_RANGE, e.GetStateKey()) << orientation;
+        }
+    }
+}
+
+TEST(OutputCursorFetch, EmulatedAbsoluteAndRelativeSkipForward)
+{
+    OutputStore store;
+    StrictOffSemantics semantics;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(8));
+    ForwardOnlyCursor cursor(store.Context(&semantics), &result, &store.m_diag, false, false);
+    ColumnWise buffers;
+    buffers.Bind(store.m_ard);
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_ABSOLUTE, 5, 1, store.m_ard, nullptr, nullptr));
+    EXPECT_EQ(50, buffers.ids[0]);
+    EXPECT_EQ(5, cursor.GetCurrentRow());
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_RELATIVE, 1, 1, store.m_ard, nullptr, nullptr));
+    EXPECT_EQ(60, buffers.ids[0]);
+    EXPECT_EQ(6, cursor.GetCurrentRow());
+    EXPECT_THROW(cursor.FetchRowset(SQL_FETCH_ABSOLUTE, 2, 1, store.m_ard, nullptr, nullptr),
+        Orvex::Support::ErrorException);
+    EXPECT_THROW(cursor.FetchRowset(SQL_FETCH_PRIOR, 0, 1, store.m_ard, nullptr, nullptr),
+        Orvex::Support::ErrorException);
+}
+
+TEST(OutputCursorFetch, UnconvertibleBindingFailsTheFetchWith07006NamingTheColumn)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(1));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    SQL_DATE_STRUCT date;
+    store.m_ard.SqlBindCol(1, SQL_C_TYPE_DATE, sizeof(date), &date, nullptr, nullptr);
+    try
+    {
+        cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, store.m_ard, nullptr, nullptr);
+        FAIL();
+    }
+    catch (const Orvex::Support::ErrorException& e)
+    {
+        EXPECT_EQ(Orvex::Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, e.GetStateKey());
+        EXPECT_EQ(1, e.GetColumnNumber());
+    }
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+// SQLGetData on the forward-only cursor: whole values, parts with exact lengths, NULLs and refusals.
+#include "OutputTestSupport.h"
+
+#include "DataProcessing/OutputDataSettings.h"
+
+#include "Support/ErrorException.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OrvexOutputTest;
+using Orvex::ODBC::ForwardOnlyCursor;
+using OrvexTest::ColumnSpec;
+using OrvexTest::Row;
+
+const std::vector<ColumnSpec> TEXT_AND_INT = {
+    {"name", SQL_VARCHAR, Orvex::DSI::DSI_NULLABLE}, {"id", SQL_INTEGER, Orvex::DSI::DSI_NULLABLE}};
+
+SQLRETURN FetchOne(ForwardOnlyCursor& io_cursor, OutputStore& io_store)
+{
+    return io_cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, io_store.m_ard, nullptr, nullptr);
+}
+
+Orvex::Support::DiagState StateOf(const std::function<void()>& in_call)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const Orvex::Support::ErrorException& e)
+    {
+        return e.GetStateKey();
+    }
+    return Orvex::Support::DIAG_GENERAL_WARNING;
+}
+
+struct Part
+{
+    SQLRETURN m_rc;
+    std::string m_text;
+    SQLLEN m_length;
+};
+
+std::vector<Part> ReadInParts(ForwardOnlyCursor& io_cursor, OutputStore& io_store, SQLLEN in_bufferLength)
+{
+    std::vector<Part> parts;
+    for (int i = 0; i < 64; ++i)
+    {
+        char buffer[64];
+        std::memset(buffer, 'X', sizeof(buffer));
+        SQLLEN length = 12345;
+        const SQLRETURN rc = io_cursor.GetData(io_store.m_ard, 1, SQL_C_CHAR, buffer, in_bufferLength, &length);
+        parts.push_back(Part{rc, (SQL_NO_DATA == rc) ? std::string() : std::string(buffer), length});
+        if (SQL_NO_DATA == rc)
+        {
+            break;
+        }
+    }
+    return parts;
+}
+
+TEST(OutputGetData, NarrowPartsReportTheLengthStillToComeWhenTheDataStoreKnowsIt)
+{
+    OutputStore store;
+    KnownLengthResultSet result(store.m_types, TEXT_AND_INT, {{std::string("abcdefghij"), Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+
+    const std::vector<Part> parts = ReadInParts(cursor, store, 4);
+    ASSERT_EQ(5u, parts.size());
+    const std::vector<Part> expected = {{SQL_SUCCESS_WITH_INFO, "abc", 10}, {SQL_SUCCESS_WITH_INFO, "def", 7},
+        {SQL_SUCCESS_WITH_INFO, "ghi", 4}, {SQL_SUCCESS, "j", 1}, {SQL_NO_DATA, "", 12345}};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].m_rc, parts[i].m_rc) << i;
+        EXPECT_EQ(expected[i].m_text, parts[i].m_text) << i;
+        EXPECT_EQ(expected[i].m_length, parts[i].m_length) << i;
+    }
+    const std::vector<DiagEntry> diags = ReadDiagnostics(store.m_diag);
+    ASSERT_EQ(3u, diags.size());
+    for (const DiagEntry& entry : diags)
+    {
+        EXPECT_EQ("01004", entry.m_state);
+        EXPECT_EQ(1, entry.m_column);
+    }
+}
+
+TEST(OutputGetData, NarrowPartsWithoutAKnownTotalReportNoTotalUntilTheEndIsRead)
+{
+    OutputStore store;
+    const std::string value = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{value, Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    const std::vector<Part> parts = ReadInParts(cursor, store, 4);
+    // 40 characters in parts of 3, then SQL_NO_DATA.
+    ASSERT_EQ(15u, parts.size());
+    std::string joined;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+    {
+        joined += parts[i].m_text;
+        EXPECT_EQ((i + 2 < parts.size()) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, parts[i].m_rc) << i;
+        // The data store tells no total: unknown until the last read reaches the end.
+        const SQLLEN left = static_cast<SQLLEN>(value.size() - 3 * i);
+        if (0 == i)
+        {
+            EXPECT_EQ(SQL_NO_TOTAL, parts[i].m_length);
+        }
+        else if (SQL_NO_TOTAL != parts[i].m_length)
+        {
+            EXPECT_EQ(left, parts[i].m_length) << i;
+        }
+    }
+    EXPECT_EQ(value, joined);
+    EXPECT_EQ(1, parts[13].m_length);
+    EXPECT_EQ(SQL_NO_DATA, parts.back().m_rc);
+}
+
+TEST(OutputGetData, WidePartsCountBytesOfTheTargetEncoding)
+{
+    OutputStore store;
+    KnownLengthResultSet result(store.m_types, TEXT_AND_INT, {{std::string("abcdefghij"), Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    const int unit = Orvex::ODBC::OutputDataSettings::GetWideEncoding() == Orvex::Support::ENC_UTF16_LE ? 2 : 4;
+    std::u32string text;
+    std::vector<SQLLEN> lengths;
+    SQLRETURN rc = SQL_SUCCESS;
+    int calls = 0;
+    do
+    {
+        unsigned char buffer[64] = {};
+        SQLLEN length = 0;
+        // Room for three characters and the terminator.
+        rc = cursor.GetData(store.m_ard, 1, SQL_C_WCHAR, buffer, 4 * unit, &length);
+        ASSERT_NE(SQL_ERROR, rc);
+        if (SQL_NO_DATA == rc)
+        {
+            break;
+        }
+        lengths.push_back(length);
+        for (int i = 0; (i + unit) <= 3 * unit; i += unit)
+        {
+            const char32_t c = static_cast<char32_t>(buffer[i] | (buffer[i + 1] << 8));
+            if (0 == c)
+            {
+                break;
+            }
+            text.push_back(c);
+        }
+        ASSERT_LT(++calls, 8);
+    } while (true);
+    EXPECT_EQ(U"abcdefghij", text);
+    ASSERT_EQ(4u, lengths.size());
+    // A re-encoded truncated part cannot tell the rest; the last part gives its own bytes.
+    EXPECT_EQ(SQL_NO_TOTAL, lengths[0]);
+    EXPECT_EQ(unit, lengths[3]);
+}
+
+TEST(OutputGetData, NullWithoutIndicatorIs22002AndWithIndicatorNullData)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{OrvexTest::Cell(), OrvexTest::Cell()}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    char buffer[8];
+    EXPECT_EQ(SQL_ERROR, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), nullptr));
+    std::vector<DiagEntry> diags = ReadDiagnostics(store.m_diag);
+    ASSERT_EQ(1u, diags.size());
+    EXPECT_EQ("22002", diags[0].m_state);
+    EXPECT_EQ(1, diags[0].m_column);
+
+    SQLINTEGER value = 7;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 2, SQL_C_SLONG, &value, sizeof(value), &indicator));
+    EXPECT_EQ(SQL_NULL_DATA, indicator);
+}
+
+TEST(OutputGetData, FixedWidthValueOnceThenNoData)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(
+        store.m_types, TEXT_AND_INT, {{std::string("x"), Int32Cell(42)}, {std::string("y"), Int32Cell(43)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    for (SQLINTEGER expected : {42, 43})
+    {
+        ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+        SQLINTEGER value = 0;
+        SQLLEN indicator = 0;
+        EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 2, SQL_C_SLONG, &value, sizeof(value), &indicator));
+        EXPECT_EQ(expected, value);
+        EXPECT_EQ(4, indicator);
+        EXPECT_EQ(SQL_NO_DATA, cursor.GetData(store.m_ard, 2, SQL_C_SLONG, &value, sizeof(value), &indicator));
+    }
+}
+
+TEST(OutputGetData, LengthProbeThenTheWholeValueFromItsStart)
+{
+    OutputStore store;
+    KnownLengthResultSet result(store.m_types, TEXT_AND_INT, {{std::string("hello world"), Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    SQLLEN length = 0;
+    char probe[1];
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, probe, 0, &length));
+    EXPECT_EQ(11, length);
+    char buffer[32];
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("hello world", buffer);
+    EXPECT_EQ(11, length);
+}
+
+TEST(OutputGetData, RefusalsByColumnAndPosition)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(
+        store.m_types, TEXT_AND_INT, {{std::string("a"), Int32Cell(1)}, {std::string("b"), Int32Cell(2)},
+                                         {std::string("c"), Int32Cell(3)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    char buffer[8];
+    SQLLEN length = 0;
+    auto get = [&](SQLUSMALLINT in_column, SQLSMALLINT in_type) {
+        return [&, in_column, in_type]() {
+            cursor.GetData(store.m_ard, in_column, in_type, buffer, sizeof(buffer), &length);
+        };
+    };
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    EXPECT_EQ(Orvex::Support::DIAG_INVALID_DSCPTR_INDEX, StateOf(get(0, SQL_C_CHAR)));
+    EXPECT_EQ(Orvex::Support::DIAG_INVALID_DSCPTR_INDEX, StateOf(get(3, SQL_C_CHAR)));
+    EXPECT_EQ(Orvex::Support::DIAG_INVALID_DSCPTR_INDEX, StateOf(get(1, SQL_ARD_TYPE)));
+    EXPECT_EQ(Orvex::Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, StateOf(get(2, SQL_C_TYPE_DATE)));
+
+    // A rowset of two rows forbids SQLGetData.
+    ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 2, store.m_ard, nullptr, nullptr));
+    EXPECT_EQ(Orvex::Support::DIAG_INVALID_CURSOR_POS, StateOf(get(1, SQL_C_CHAR)));
+}
+
+TEST(OutputGetData, ChangingTheTypeBetweenPartsIsRefused)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{std::string("abcdefgh"), Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    char buffer[4];
+    SQLLEN length = 0;
+    ASSERT_EQ(SQL_SUCCESS_WITH_INFO, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    unsigned char wide[16];
+    EXPECT_EQ(Orvex::Support::DIAG_GENERAL_ERROR,
+        StateOf([&]() { cursor.GetData(store.m_ard, 1, SQL_C_WCHAR, wide, sizeof(wide), &length); }));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// SQLCancel: from another thread it ends a blocking execution with HY008 without waiting; on an
+// idle statement it clears the diagnostics and stays pending until the next call clears it.
+#include "StatementTestSupport.h"
+
+#include <future>
+
+namespace StatementTest {
+namespace {
+
+class Cancel : public StatementFixture
+{
+};
+
+// Waits (bounded) until the engine reports a blocked execution.
+bool WaitForBlockedExecution()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (0 == EngineLog::Get().m_blockedExecutions)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(Cancel, FromAnotherThreadEndsABlockingExecutionWithHY008)
+{
+    Script("WAIT FOR CANCEL", Script::BLOCK_UNTIL_CANCELLED);
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    std::future<SQLRETURN> running = std::async(std::launch::async, [&] { return ExecDirect(stmt, "WAIT FOR CANCEL"); });
+    ASSERT_TRUE(WaitForBlockedExecution());
+    EXPECT_TRUE(stmt.IsInCancelableFunction());
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+    // The cancel did not wait for the execution.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GE(EngineLog::Get().m_cancels.load(), 1);
+
+    ASSERT_EQ(std::future_status::ready, running.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_ERROR, running.get());
+    EXPECT_EQ("HY008", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ("S1", StateOf(stmt));
+    EXPECT_FALSE(stmt.IsInCancelableFunction());
+}
+
+TEST_F(Cancel, WhileIdleClearsDiagnosticsAndStaysPendingUntilTheNextCall)
+{
+    Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    EXPECT_EQ(SQL_ERROR, stmt.SQLExecute());
+    EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+    EXPECT_EQ("", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ(0, EngineLog::Get().m_clearCancels.load());
+    EXPECT_EQ("S1", StateOf(stmt));
+
+    // SQLGetData outside a section leaves the cancel pending.
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_ERROR, stmt.SQLGetData(1, SQL_C_SLONG, &value, 0, &indicator));
+    EXPECT_EQ(0, EngineLog::Get().m_clearCancels.load());
+
+    // The next sectioned call clears it once and runs normally.
+    EXPECT_EQ(SQL_SUCCESS, ExecDirect(stmt, "UPDATE t SET a = 1"));
+    EXPECT_EQ(1, EngineLog::Get().m_clearCancels.load());
+    EXPECT_EQ("S4", StateOf(stmt));
+    SQLLEN rowCount = 0;
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLRowCount(&rowCount));
+    EXPECT_EQ(1, EngineLog::Get().m_clearCancels.load());
+}
+
+TEST_F(Cancel, InCursorStateUnderOdbc3DoesNothing)
+{
+    Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}});
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << FirstMessage(stmt.GetDiagManager());
+    ASSERT_EQ("S5", StateOf(stmt));
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+    EXPECT_EQ("S5", StateOf(stmt));
+    EXPECT_TRUE(stmt.HasCursor());
+}
+
+class CancelOdbc2 : public StatementFixture
+{
+protected:
+    SQLINTEGER Version() const override { return SQL_OV_ODBC2; }
+};
+
+TEST_F(CancelOdbc2, InCursorStateClosesTheCursor)
+{
+    Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}});
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << FirstMessage(stmt.GetDiagManager());
+    ASSERT_EQ("S5", StateOf(stmt));
+    // The driver manager is unixODBC here: no 01S05 warning.
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+    EXPECT_EQ("S1", StateOf(stmt));
+    EXPECT_FALSE(stmt.HasCursor());
+}
+
+} // namespace
+} // namespace StatementTest

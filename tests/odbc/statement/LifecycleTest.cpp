@@ -1,0 +1,246 @@
+// Freeing statements in every reachable state and with their connection, the end of a
+// transaction by cursor behaviour, and the cursor states' fetch road.
+#include "StatementTestSupport.h"
+
+#include "DSI/DSIConnPropertyKey.h"
+#include "DSI/IConnection.h"
+
+namespace StatementTest {
+namespace {
+
+class Lifecycle : public StatementFixture
+{
+protected:
+    void SetUp() override
+    {
+        StatementFixture::SetUp();
+        Script("UPDATE t SET a = 1", Script::ROW_COUNT, 2);
+        Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}, {std::string("2")}});
+    }
+
+    // A statement brought to the named state.
+    Orvex::ODBC::Statement& InState(const std::string& in_state)
+    {
+        Orvex::ODBC::Statement& stmt = AllocStatement();
+        if ("S2" == in_state || "S3" == in_state)
+        {
+            EXPECT_EQ(SQL_SUCCESS, Prepare(stmt, "UPDATE t SET a = 1"));
+        }
+        else if ("S4" == in_state)
+        {
+            EXPECT_EQ(SQL_SUCCESS, ExecDirect(stmt, "UPDATE t SET a = 1"));
+        }
+        else if ("S4p" == in_state)
+        {
+            EXPECT_EQ(SQL_SUCCESS, Prepare(stmt, "UPDATE t SET a = 1"));
+            EXPECT_TRUE(SQL_SUCCEEDED(Execute(stmt)));
+        }
+        else if ("S5" == in_state)
+        {
+            EXPECT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t")));
+        }
+        else if ("S5p" == in_state)
+        {
+            EXPECT_EQ(SQL_SUCCESS, Prepare(stmt, "SELECT id FROM t"));
+            EXPECT_TRUE(SQL_SUCCEEDED(Execute(stmt)));
+        }
+        else if ("S6" == in_state)
+        {
+            EXPECT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t")));
+            EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLFetch()));
+        }
+        else if ("S7" == in_state)
+        {
+            EXPECT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t")));
+            SQLULEN rows = 0;
+            SQLUSMALLINT statuses[4];
+            EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLExtendedFetch(SQL_FETCH_NEXT, 0, &rows, statuses)));
+        }
+        return stmt;
+    }
+
+    void SetCommitBehaviour(std::uint16_t in_behaviour)
+    {
+        Conn().GetDSIConnection()->SetProperty(Orvex::DSI::DSI_CONN_CURSOR_COMMIT_BEHAVIOR,
+            Orvex::Support::AttributeData::MakeNewUInt16AttributeData(in_behaviour));
+    }
+};
+
+TEST_F(Lifecycle, FreeInEveryStateLosesNothing)
+{
+    for (const char* state : {"S1", "S2", "S4", "S4p", "S5", "S5p", "S6", "S7"})
+    {
+        Orvex::ODBC::Statement& stmt = InState(state);
+        EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt)) << state;
+        EXPECT_FALSE(Conn().HasOpenCursors()) << state;
+    }
+}
+
+TEST_F(Lifecycle, FreeingTheConnectionTakesItsStatements)
+{
+    for (const char* state : {"S1", "S2", "S4", "S5", "S6", "S7"})
+    {
+        InState(state);
+    }
+    EXPECT_TRUE(Conn().HasOpenCursors());
+    // The fixture's teardown disconnects and frees the connection with all its statements.
+}
+
+TEST_F(Lifecycle, CursorCountFollowsTheStates)
+{
+    Orvex::ODBC::Statement& first = InState("S5");
+    Orvex::ODBC::Statement& second = InState("S6");
+    EXPECT_TRUE(Conn().HasOpenCursors());
+    EXPECT_EQ(SQL_SUCCESS, first.SQLCloseCursor());
+    EXPECT_EQ("S1", StateOf(first));
+    EXPECT_TRUE(Conn().HasOpenCursors());
+    EXPECT_EQ(SQL_SUCCESS, second.SQLFreeStmt(SQL_CLOSE));
+    EXPECT_EQ("S1", StateOf(second));
+    EXPECT_FALSE(Conn().HasOpenCursors());
+}
+
+TEST_F(Lifecycle, EndTransactionByCursorBehaviour)
+{
+    struct Case
+    {
+        const char* m_from;
+        std::uint16_t m_behaviour;
+        bool m_flag;
+        const char* m_to;
+    };
+    const Case cases[] = {
+        {"S1", SQL_CB_DELETE, false, "S1"},
+        {"S2", SQL_CB_DELETE, false, "S1"},
+        {"S2", SQL_CB_CLOSE, false, "S2"},
+        {"S2", SQL_CB_PRESERVE, false, "S2"},
+        {"S4", SQL_CB_DELETE, false, "S1"},
+        {"S4", SQL_CB_CLOSE, false, "S1"},
+        {"S4p", SQL_CB_CLOSE, false, "S2"},
+        {"S4p", SQL_CB_CLOSE, true, "S4"},
+        {"S4p", SQL_CB_PRESERVE, false, "S4"},
+        {"S5", SQL_CB_DELETE, false, "S1"},
+        {"S5p", SQL_CB_DELETE, false, "S1"},
+        {"S6", SQL_CB_CLOSE, false, "S1"},
+        {"S5p", SQL_CB_CLOSE, false, "S3"},
+        {"S6", SQL_CB_CLOSE, true, "S4"},
+        {"S6", SQL_CB_PRESERVE, false, "S6"},
+    };
+    for (const Case& c : cases)
+    {
+        SetCommitBehaviour(c.m_behaviour);
+        Orvex::ODBC::Statement& stmt = InState(c.m_from);
+        const std::string from = StateOf(stmt);
+        EXPECT_EQ(SQL_SUCCESS, stmt.EndTransaction(SQL_COMMIT, c.m_flag)) << c.m_from;
+        EXPECT_EQ(c.m_to, StateOf(stmt)) << c.m_from << " behaviour " << c.m_behaviour << " flag " << c.m_flag;
+        EXPECT_EQ(stmt.HasCursor(), Conn().HasOpenCursors()) << c.m_from;
+        FreeStatement(stmt);
+    }
+    Orvex::ODBC::Statement& stmt = InState("S4");
+    EXPECT_EQ(SQL_ERROR, stmt.EndTransaction(7, false));
+    EXPECT_EQ("HY000", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ("S4", StateOf(stmt));
+}
+
+TEST_F(Lifecycle, FetchRoadThroughTheCursorStates)
+{
+    Orvex::ODBC::Statement& stmt = InState("S5");
+    SQLINTEGER value = 0;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_ERROR, stmt.SQLGetData(1, SQL_C_SLONG, &value, 0, &indicator));
+    EXPECT_EQ("24000", FirstState(stmt.GetDiagManager()));
+    // Only SQL_FETCH_NEXT: the raised error leaves S5.
+    EXPECT_EQ(SQL_ERROR, stmt.SQLFetchScroll(SQL_FETCH_PRIOR, 0));
+    EXPECT_EQ("HY106", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ("S5", StateOf(stmt));
+    EXPECT_EQ(SQL_ERROR, stmt.SQLSetPos(1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
+    EXPECT_EQ("24000", FirstState(stmt.GetDiagManager()));
+
+    EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLFetch()));
+    EXPECT_EQ("S6", StateOf(stmt));
+    EXPECT_EQ(SQL_ERROR, stmt.SQLExtendedFetch(SQL_FETCH_NEXT, 0, nullptr, nullptr));
+    EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+    std::vector<SQLWCHAR> name = W("C1");
+    EXPECT_EQ(SQL_ERROR, stmt.SQLSetCursorNameW(name.data(), SQL_NTS));
+    EXPECT_EQ("24000", FirstState(stmt.GetDiagManager()));
+    EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLFetch()));
+    EXPECT_EQ(SQL_NO_DATA, stmt.SQLFetch());
+    EXPECT_EQ("S6", StateOf(stmt));
+    // After a fetch that found no row there is nothing to read.
+    EXPECT_EQ(SQL_ERROR, stmt.SQLGetData(1, SQL_C_SLONG, &value, 0, &indicator));
+    EXPECT_EQ("24000", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ(SQL_NO_DATA, stmt.SQLMoreResults());
+    EXPECT_EQ("S1", StateOf(stmt));
+}
+
+TEST_F(Lifecycle, S4Refusals)
+{
+    Orvex::ODBC::Statement& stmt = InState("S4");
+    SQLSMALLINT type = 0;
+    SQLLEN numeric = 0;
+    struct Case
+    {
+        const char* m_name;
+        std::function<SQLRETURN()> m_call;
+        SQLRETURN m_rc;
+        const char* m_state;
+    };
+    const std::vector<Case> cases = {
+        {"SQLDescribeColW", [&] { return stmt.SQLDescribeColW(1, nullptr, 0, nullptr, &type, nullptr, nullptr, nullptr); },
+            SQL_ERROR, "24000"},
+        {"SQLColAttributeW name", [&] { return stmt.SQLColAttributeW(1, SQL_DESC_NAME, nullptr, 0, nullptr, &numeric); },
+            SQL_ERROR, "07005"},
+        {"SQLColAttributeW count", [&] { return stmt.SQLColAttributeW(0, SQL_DESC_COUNT, nullptr, 0, nullptr, &numeric); },
+            SQL_SUCCESS, ""},
+        {"SQLCloseCursor", [&] { return stmt.SQLCloseCursor(); }, SQL_ERROR, "24000"},
+        {"SQLDescribeParam", [&] { return stmt.SQLDescribeParam(1, &type, nullptr, nullptr, nullptr); }, SQL_ERROR, "HY010"},
+        {"SQLPutData", [&] { return stmt.SQLPutData(nullptr, 0); }, SQL_ERROR, "HY010"},
+        {"cursor type", [&] {
+             return stmt.SQLSetStmtAttrW(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+         }, SQL_ERROR, "24000"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.m_rc, c.m_call()) << c.m_name;
+        EXPECT_EQ(c.m_state, FirstState(stmt.GetDiagManager())) << c.m_name;
+        EXPECT_EQ("S4", StateOf(stmt)) << c.m_name;
+    }
+    EXPECT_EQ(0, numeric);
+    // A statement made by SQLExecDirect closes to S1 and loses its query.
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLFreeStmt(SQL_CLOSE));
+    EXPECT_EQ("S1", StateOf(stmt));
+    EXPECT_EQ(nullptr, stmt.GetQueryManager());
+}
+
+TEST_F(Lifecycle, PreparedStatementFailuresAndReExecution)
+{
+    Script("FAILS LATER", Script::EXECUTE_ERROR);
+    Script("REFUSED", Script::PREPARE_ERROR);
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    ASSERT_EQ(SQL_SUCCESS, Prepare(stmt, "FAILS LATER"));
+    const std::string prepared = StateOf(stmt);
+    EXPECT_EQ(SQL_ERROR, Execute(stmt));
+    EXPECT_EQ(prepared, StateOf(stmt));
+    EXPECT_EQ(SQL_ERROR, Execute(stmt));
+    EXPECT_EQ(prepared, StateOf(stmt));
+    // Re-preparing a text the data store refuses loses the old query: S1.
+    EXPECT_EQ(SQL_ERROR, Prepare(stmt, "REFUSED"));
+    EXPECT_EQ("S1", StateOf(stmt));
+    EXPECT_EQ(SQL_ERROR, Execute(stmt));
+    EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+
+    // Two executions of a prepared update in a row.
+    ASSERT_EQ(SQL_SUCCESS, Prepare(stmt, "UPDATE t SET a = 1"));
+    EXPECT_TRUE(SQL_SUCCEEDED(Execute(stmt)));
+    EXPECT_EQ("S4", StateOf(stmt));
+    EXPECT_TRUE(SQL_SUCCEEDED(Execute(stmt)));
+    EXPECT_EQ("S4", StateOf(stmt));
+    // Argument errors of a re-prepare leave S4 as it was.
+    EXPECT_EQ(SQL_ERROR, stmt.SQLPrepareW(nullptr, SQL_NTS));
+    EXPECT_EQ("HY009", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ("S4", StateOf(stmt));
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLFreeStmt(SQL_CLOSE));
+    EXPECT_EQ("S2", StateOf(stmt));
+}
+
+} // namespace
+} // namespace StatementTest
