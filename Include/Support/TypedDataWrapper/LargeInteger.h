@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Orvex { namespace Support {
@@ -26,6 +27,14 @@ public:
     LargeInteger(const std::uint16_t& in_value);
     LargeInteger(const std::uint32_t& in_value);
     LargeInteger(const std::uint64_t& in_value);
+    // unsigned long and unsigned long long where they are not one of the fixed-width types.
+    template <typename T,
+        typename std::enable_if<(std::is_same<T, unsigned long>::value || std::is_same<T, unsigned long long>::value) &&
+                !std::is_same<T, std::uint64_t>::value && !std::is_same<T, std::uint32_t>::value,
+            int>::type = 0>
+    LargeInteger(const T& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value))
+    {
+    }
     // The count as given, words 0 to count - 1 from the arguments; neither trims nor checks.
     constexpr LargeInteger(std::uint16_t in_count, std::uint32_t in_w0, std::uint32_t in_w1, std::uint32_t in_w2,
         std::uint32_t in_w3, std::uint32_t in_w4, std::uint32_t in_w5, std::uint32_t in_w6, std::uint32_t in_w7,
