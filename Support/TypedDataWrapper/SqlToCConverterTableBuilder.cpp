@@ -29,6 +29,9 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTabl
     Impl::FillSqlToCBinaryCells(io_table);
     Impl::FillSqlToCIntegerCells(io_table);
     Impl::FillSqlToCApproxNumCells(io_table);
+    Impl::FillSqlToCCharTextCells(io_table);
+    Impl::FillSqlToCGuidCells(io_table);
+    Impl::FillSqlToCDateTimeCells(io_table);
 }
 
 }} // namespace Orvex::Support

@@ -48,6 +48,8 @@ namespace
         std::int16_t precision = -1;
         std::int16_t scale = SqlToCTest::KEEP_SCALE;
         std::int32_t leading = -1;
+        // The SQL description's precision; -1 keeps the default.
+        std::int16_t sqlPrecision = -1;
     };
 
     const double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -62,6 +64,21 @@ namespace
     {
         return B(in_precision) + B(in_scale) + B(in_sign) + B(in_low) + B(std::uint64_t(0));
     }
+    std::string Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+    {
+        return B(in_year) + B(in_month) + B(in_day);
+    }
+    std::string Time(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
+    {
+        return B(in_hour) + B(in_minute) + B(in_second) + B(std::uint16_t(0)) + B(in_fraction);
+    }
+    std::string Stamp(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
+        std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
+    {
+        return Date(in_year, in_month, in_day) + B(in_hour) + B(in_minute) + B(in_second) + B(in_fraction);
+    }
+    const std::string GUID_VALUE = "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s;
+    const std::string GUID_TEXT = "01234567-89AB-CDEF-0123-456789ABCDEF";
     std::string U16(const std::string& in_ascii)
     {
         std::string out;
@@ -222,6 +239,108 @@ namespace
         {"wchar to binary, 3", SQL_WCHAR, false, "a\0b\0"s, SQL_C_BINARY, 3, "a\0b\xEE"s, 4, "01004"},
         {"integer image", SQL_INTEGER, false, B<std::int32_t>(-2), SQL_C_BINARY, 4, B<std::int32_t>(-2), 4, ""},
         {"integer image, short", SQL_INTEGER, false, B<std::int32_t>(-2), SQL_C_BINARY, 3, "\xEE"s, 3, "22003"},
+        // Character text to numbers, bit and GUID.
+        {"text 42 to slong", SQL_VARCHAR, false, "  42  ", SQL_C_SLONG, 4, B<std::int32_t>(42), 4, ""},
+        {"text 4.7 to sshort", SQL_VARCHAR, false, "4.7", SQL_C_SSHORT, 2, B<std::int16_t>(4), 2, "01S07"},
+        {"text -4.7 to sshort", SQL_VARCHAR, false, "-4.7", SQL_C_SSHORT, 2, B<std::int16_t>(-4), 2, "01S07"},
+        {"text -0.5 to ulong", SQL_VARCHAR, false, "-0.5", SQL_C_ULONG, 4, B<std::uint32_t>(0), 4, "01S07"},
+        {"text -1 to ulong", SQL_VARCHAR, false, "-1", SQL_C_ULONG, 4, "\xEE"s, 4, "22003"},
+        {"text 128 to stinyint", SQL_VARCHAR, false, "128", SQL_C_STINYINT, 1, "\xEE"s, 1, "22003"},
+        {"text 4294967295 to ulong", SQL_VARCHAR, false, "4294967295", SQL_C_ULONG, 4, B<std::uint32_t>(4294967295u),
+            4, ""},
+        {"text bigint min", SQL_VARCHAR, false, "-9223372036854775808", SQL_C_SBIGINT, 8,
+            B(std::numeric_limits<std::int64_t>::min()), 8, ""},
+        {"text 1e3 to slong", SQL_VARCHAR, false, "1e3", SQL_C_SLONG, 4, B<std::int32_t>(1000), 4, ""},
+        {"text inf to sbigint", SQL_VARCHAR, false, "inf", SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"text nan to sbigint", SQL_VARCHAR, false, "nan", SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"text -Inf to sbigint", SQL_VARCHAR, false, "-Inf", SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"text in to sbigint", SQL_VARCHAR, false, "in", SQL_C_SBIGINT, 8, "", 8, "22018"},
+        {"text 12a to slong", SQL_VARCHAR, false, "12a", SQL_C_SLONG, 4, "", 4, "22018"},
+        {"blank text to slong", SQL_VARCHAR, false, "   ", SQL_C_SLONG, 4, "", 4, "22018"},
+        {"200 digits to slong", SQL_VARCHAR, false, std::string(200, '7'), SQL_C_SLONG, 4, "", 4, "22018"},
+        {"200 digits to numeric", SQL_VARCHAR, false, std::string(200, '7'), SQL_C_NUMERIC, 19, "", 19, "22003"},
+        {"text 12.345 to numeric(5,2)", SQL_VARCHAR, false, "12.345", SQL_C_NUMERIC, 19, Numeric(5, 2, 1, 1234), 19,
+            "01S07", 5, 2},
+        {"text 123456 to numeric(5,0)", SQL_VARCHAR, false, "123456", SQL_C_NUMERIC, 19, "", 19, "22003", 5, 0},
+        {"text -0.05 to numeric(4,2)", SQL_VARCHAR, false, "-0.05", SQL_C_NUMERIC, 19, Numeric(4, 2, 0, 5), 19, "", 4,
+            2},
+        {"text 0.5 to bit", SQL_VARCHAR, false, "0.5", SQL_C_BIT, 1, "\x00"s, 1, "01S07"},
+        {"text 1.5 to bit", SQL_VARCHAR, false, "1.5", SQL_C_BIT, 1, "\x01"s, 1, "01S07"},
+        {"empty text to bit", SQL_VARCHAR, false, "", SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"text 2 to bit", SQL_VARCHAR, false, "2", SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"text x to bit", SQL_VARCHAR, false, "x", SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
+        {"text 1.5 to double", SQL_VARCHAR, false, " 1.5 ", SQL_C_DOUBLE, 8, B(1.5), 8, ""},
+        {"text 1e39 to float", SQL_VARCHAR, false, "1e39", SQL_C_FLOAT, 4, "\xEE"s, 4, "22003"},
+        {"text 1e-50 to float", SQL_VARCHAR, false, "1e-50", SQL_C_FLOAT, 4, B(0.0f), 4, ""},
+        {"text INFINITY to double", SQL_VARCHAR, false, "INFINITY", SQL_C_DOUBLE, 8, B(Inf), 8, ""},
+        {"text 0x10 to double", SQL_VARCHAR, false, "0x10", SQL_C_DOUBLE, 8, "\xEE"s, 8, "22018"},
+        {"guid escape", SQL_VARCHAR, false, "{guid '01234567-89ab-CDEF-0123-456789abcdef'}", SQL_C_GUID, 16,
+            "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s, 16, ""},
+        {"guid braces", SQL_VARCHAR, false, "{01234567-89ab-CDEF-0123-456789abcdef}", SQL_C_GUID, 16,
+            "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s, 16, ""},
+        {"guid escape without blank", SQL_VARCHAR, false, "{guid'01234567-89ab-CDEF-0123-456789abcdef'}", SQL_C_GUID,
+            16, "\xEE"s, 16, "22003"},
+        {"wide text 42 to slong", SQL_WVARCHAR, false, "4\0002\000"s, SQL_C_SLONG, 4, B<std::int32_t>(42), 4, ""},
+        {"wide non-ASCII to slong", SQL_WVARCHAR, false, "4\000\xE9\000"s, SQL_C_SLONG, 4, "\xEE"s, 4, "22018"},
+        // Dates, times and timestamps.
+        {"date to char", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_CHAR, 11, "2024-03-05\0"s, 10, ""},
+        {"date to char, 10", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_CHAR, 10, "\xEE"s, 10, "22003"},
+        {"negative year", SQL_TYPE_DATE, false, Date(-44, 3, 15), SQL_C_CHAR, 12, "-0044-03-15\0"s, 11, ""},
+        {"date to wchar", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_WCHAR, 22, U16("2024-03-05") + "\0\0"s, 20, ""},
+        {"date to wchar, 21", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_WCHAR, 21, std::string(21, '\0'), 20,
+            "22003"},
+        {"invalid date", SQL_TYPE_DATE, false, Date(2023, 2, 29), SQL_C_CHAR, 11, "\xEE"s, 11, "22008"},
+        {"date to timestamp", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_TYPE_TIMESTAMP, 16,
+            Stamp(2024, 3, 5, 0, 0, 0, 0), 16, ""},
+        {"date copy", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_TYPE_DATE, 6, Date(2024, 3, 5), 6, ""},
+        {"time p3 to char, 13", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 13, "12:34:56.789\0"s,
+            12, "", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time p3 to char, 11", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 11, "12:34:56.7\0"s, 12,
+            "01004", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time p3 to char, 10", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 10, "12:34:56\0"s, 12,
+            "01004", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time p3 to char, 9", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 9, "\xEE"s, 12, "22003",
+            -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time zero fraction", SQL_TYPE_TIME, false, Time(12, 34, 56, 0), SQL_C_CHAR, 9, "12:34:56\0"s, 8, "", -1,
+            SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time digits beyond the precision", SQL_TYPE_TIME, false, Time(12, 34, 56, 123456789), SQL_C_CHAR, 32,
+            "12:34:56.123\0"s, 12, "01004", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time 24:00:00", SQL_TYPE_TIME, false, Time(24, 0, 0, 0), SQL_C_CHAR, 32, "\xEE"s, 32, "22008"},
+        {"time 24:00:00 to time", SQL_TYPE_TIME, false, Time(24, 0, 0, 0), SQL_C_TYPE_TIME, 6, "\xEE"s, 6, "22008"},
+        {"time to time", SQL_TYPE_TIME, false, Time(1, 2, 3, 5), SQL_C_TYPE_TIME, 6,
+            B<std::uint16_t>(1) + B<std::uint16_t>(2) + B<std::uint16_t>(3), 6, "01S07"},
+        {"timestamp to char, 27", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 27,
+            "2024-01-02 03:04:05.500000\0"s, 26, "", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to char, 23", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 23,
+            "2024-01-02 03:04:05.50\0"s, 26, "", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to char, 21", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 21,
+            "2024-01-02 03:04:05\0"s, 26, "01004", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to char, 20", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 20,
+            "\xEE"s, 26, "22003", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to wchar, 52", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_WCHAR, 52,
+            std::string(52, '\0'), 52, "22003", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to wchar, 54", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_WCHAR, 54,
+            U16("2024-01-02 03:04:05.500000") + "\0\0"s, 52, "", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp p3 to timestamp", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 123456789),
+            SQL_C_TYPE_TIMESTAMP, 16, Stamp(2024, 1, 2, 3, 4, 5, 123000000), 16, "01S07", -1, SqlToCTest::KEEP_SCALE, -1,
+            3},
+        {"timestamp p3 to timestamp, exact", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 123000000),
+            SQL_C_TYPE_TIMESTAMP, 16, Stamp(2024, 1, 2, 3, 4, 5, 123000000), 16, "", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"midnight to date", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 0, 0, 0, 0), SQL_C_TYPE_DATE, 6,
+            Date(2024, 1, 2), 6, ""},
+        {"timestamp to date", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 0, 0, 0, 1), SQL_C_TYPE_DATE, 6,
+            Date(2024, 1, 2), 6, "01S07"},
+        {"invalid timestamp", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 13, 2, 0, 0, 0, 0), SQL_C_CHAR, 32, "\xEE"s, 32,
+            "22008"},
+        // GUIDs.
+        {"guid to char", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_CHAR, 37, GUID_TEXT + "\0"s, 36, ""},
+        {"guid to char, 36", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_CHAR, 36, "\xEE"s, 36, "22003"},
+        {"guid to wchar", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_WCHAR, 74, U16(GUID_TEXT) + "\0\0"s, 72,
+            ""},
+        {"guid to wchar, 73", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_WCHAR, 73, "\xEE"s, 73, "22003"},
+        {"guid to guid", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_GUID, 16, GUID_VALUE, 16, ""},
+        {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
+        {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
     };
 }
 
@@ -232,7 +351,7 @@ class SqlToCConversion : public SqlToCTest::SqlToCFixture, public ::testing::Wit
 TEST_P(SqlToCConversion, OutputLengthAndOutcome)
 {
     const Case& c = GetParam();
-    const SqlToCTest::Outcome outcome = Convert(c.sql, c.isUnsigned, c.source, c.c, c.capacity, c.precision, c.scale, c.leading);
+    const SqlToCTest::Outcome outcome = Convert(c.sql, c.isUnsigned, c.source, c.c, c.capacity, c.precision, c.scale, c.leading, c.sqlPrecision);
     EXPECT_EQ(Hex(c.out), Hex(outcome.buffer.substr(0, c.out.size()))) << c.what;
     EXPECT_EQ(c.length, outcome.length) << c.what;
     EXPECT_EQ(std::string(c.state), outcome.state) << c.what;

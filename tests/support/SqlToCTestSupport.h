@@ -162,9 +162,13 @@ namespace SqlToCTest
 
         Outcome Convert(std::int16_t in_sql, bool in_isUnsigned, const std::string& in_source, std::int16_t in_c,
             SQLLEN in_capacity, std::int16_t in_precision = -1, std::int16_t in_scale = KEEP_SCALE,
-            std::int32_t in_leading = -1)
+            std::int32_t in_leading = -1, std::int16_t in_sqlPrecision = -1)
         {
             ConversionTest::SqlValue source = MakeSql(in_sql, in_isUnsigned);
+            if (in_sqlPrecision >= 0)
+            {
+                source.metadata->SetPrecision(in_sqlPrecision);
+            }
             SetValue(source, in_source);
             SqlCData target(m_cMetadataFactory, in_c);
             if (in_precision >= 0)

@@ -237,6 +237,9 @@ constexpr bool IsSqlToCFamilyBuilt(SqlToCFamily in_family)
         case SqlToCFamily::INTEGER_TO_TEXT_OR_INTERVAL:
         case SqlToCFamily::APPROX_TO_NUMBER:
         case SqlToCFamily::APPROX_TO_TEXT:
+        case SqlToCFamily::CHAR_TO_NUMBER:
+        case SqlToCFamily::GUID_TO_C:
+        case SqlToCFamily::DATETIME_TO_C:
             return true;
         default:
             return false;

@@ -60,6 +60,9 @@ void FillSqlToCBitCells(SqlToCConverterTable& io_table);
 void FillSqlToCBinaryCells(SqlToCConverterTable& io_table);
 void FillSqlToCIntegerCells(SqlToCConverterTable& io_table);
 void FillSqlToCApproxNumCells(SqlToCConverterTable& io_table);
+void FillSqlToCCharTextCells(SqlToCConverterTable& io_table);
+void FillSqlToCGuidCells(SqlToCConverterTable& io_table);
+void FillSqlToCDateTimeCells(SqlToCConverterTable& io_table);
 
 } // namespace Impl
 
