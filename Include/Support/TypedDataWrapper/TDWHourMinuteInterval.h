@@ -4,13 +4,28 @@
 
 #include <cstdint>
 
+#include "Support/TypedDataWrapper/TDWIntervalBase.h"
+
 namespace Orvex { namespace Support {
 
-class TDWHourMinuteInterval
+class TDWHourMinuteInterval : public TDWWholeInterval<TDWHourMinuteInterval>
 {
 public:
+    static const std::uint32_t SORTKEY_LENGTH = 9;
+
     // Zero, not negative.
     TDWHourMinuteInterval() : m_hour(0), m_minute(0), m_isNegative(false) {}
+    // Stores the fields; a value out of range raises the class's invalid-value error; a zero
+    // value is not negative.
+    TDWHourMinuteInterval(std::uint32_t in_hour, std::uint32_t in_minute, bool in_isNegative);
+    ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWHourMinuteInterval);
+    // Zero, then the precision form.
+    TDWHourMinuteInterval(const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError);
+
+    // The range check on given fields.
+    static bool Validate(std::uint32_t in_hour, std::uint32_t in_minute);
+    using TDWIntervalCommon<TDWHourMinuteInterval>::operator-;
+    using TDWWholeInterval<TDWHourMinuteInterval>::operator-;
 
     // Magnitudes; the sign is m_isNegative.
     std::uint32_t m_hour;

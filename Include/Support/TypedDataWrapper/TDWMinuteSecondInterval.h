@@ -4,13 +4,27 @@
 
 #include <cstdint>
 
+#include "Support/TypedDataWrapper/TDWIntervalBase.h"
+
 namespace Orvex { namespace Support {
 
-class TDWMinuteSecondInterval
+class TDWMinuteSecondInterval : public TDWSecondsInterval<TDWMinuteSecondInterval>
 {
 public:
+    static const std::uint32_t SORTKEY_LENGTH = 13;
+
     // Zero, not negative.
     TDWMinuteSecondInterval() : m_minute(0), m_second(0), m_fraction(0), m_isNegative(false) {}
+    // Stores the fields; a value out of range raises the class's invalid-value error; a zero
+    // value is not negative.
+    TDWMinuteSecondInterval(std::uint32_t in_minute, std::uint32_t in_second, std::uint32_t in_fraction, bool in_isNegative);
+    ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWMinuteSecondInterval);
+    // Zero, then the precision form.
+    TDWMinuteSecondInterval(const orvex_wstring& in_value, std::uint32_t in_leadingPrecision, std::uint32_t in_fractionalPrecision,
+        bool in_throwOnError);
+
+    // The range check on given fields (the fraction below 10^9).
+    static bool Validate(std::uint32_t in_minute, std::uint32_t in_second, std::uint32_t in_fraction);
 
     // Magnitudes; the sign is m_isNegative.
     std::uint32_t m_minute;
