@@ -32,6 +32,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTabl
     Impl::FillSqlToCCharTextCells(io_table);
     Impl::FillSqlToCGuidCells(io_table);
     Impl::FillSqlToCDateTimeCells(io_table);
+    Impl::FillSqlToCExactCells(io_table);
 }
 
 }} // namespace Orvex::Support

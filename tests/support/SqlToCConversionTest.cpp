@@ -8,6 +8,7 @@
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlToCConverterCells.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/orvex_wstring.h"
 
 #include "ConversionTestSupport.h"
@@ -76,6 +77,11 @@ namespace
         std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
     {
         return Date(in_year, in_month, in_day) + B(in_hour) + B(in_minute) + B(in_second) + B(in_fraction);
+    }
+    std::string E(const char* in_text)
+    {
+        const TDWExactNumericType value(in_text, true);
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
     }
     const std::string GUID_VALUE = "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s;
     const std::string GUID_TEXT = "01234567-89AB-CDEF-0123-456789ABCDEF";
@@ -332,6 +338,38 @@ namespace
             Date(2024, 1, 2), 6, "01S07"},
         {"invalid timestamp", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 13, 2, 0, 0, 0, 0), SQL_C_CHAR, 32, "\xEE"s, 32,
             "22008"},
+        // Exact numerics.
+        {"1.50 to char, 10", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 10, "1.50\0"s, 4, ""},
+        {"1.50 to char, 4", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 4, "1.5\0"s, 4, "01004"},
+        {"1.50 to char, 3", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 3, "1\0"s, 4, "01004"},
+        {"1.50 to char, 1", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 1, "\xEE"s, 4, "22003"},
+        {"0.05 to char", SQL_NUMERIC, false, E("0.05"), SQL_C_CHAR, 10, ".05\0"s, 3, ""},
+        {"-0.05 to char", SQL_NUMERIC, false, E("-0.05"), SQL_C_CHAR, 10, "-.05\0"s, 4, ""},
+        {"zero scale 3", SQL_NUMERIC, false, E("0.000"), SQL_C_CHAR, 10, ".000\0"s, 4, ""},
+        {"12300 with scale -2", SQL_NUMERIC, false, E("123e2"), SQL_C_CHAR, 10, "12300\0"s, 5, ""},
+        {"numeric to wchar", SQL_NUMERIC, false, E("-12.5"), SQL_C_WCHAR, 12, U16("-12.5") + "\0\0"s, 10, ""},
+        {"0.5 to bit", SQL_NUMERIC, false, E("0.5"), SQL_C_BIT, 1, "\x00"s, 1, "01S07"},
+        {"1.5 to bit", SQL_NUMERIC, false, E("1.5"), SQL_C_BIT, 1, "\x01"s, 1, "01S07"},
+        {"2 to bit", SQL_NUMERIC, false, E("2"), SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"-0.1 to bit", SQL_NUMERIC, false, E("-0.1"), SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"-0.5 to utinyint", SQL_NUMERIC, false, E("-0.5"), SQL_C_UTINYINT, 1, "\x00"s, 1, "01S07"},
+        {"-1 to utinyint", SQL_NUMERIC, false, E("-1"), SQL_C_UTINYINT, 1, "", 1, "22003"},
+        {"255.9 to utinyint", SQL_NUMERIC, false, E("255.9"), SQL_C_UTINYINT, 1, "\xFF"s, 1, "01S07"},
+        {"256 to utinyint", SQL_NUMERIC, false, E("256"), SQL_C_UTINYINT, 1, "", 1, "22003"},
+        {"-2.5 to slong", SQL_NUMERIC, false, E("-2.5"), SQL_C_SLONG, 4, B<std::int32_t>(-2), 4, "01S07"},
+        {"12.345 to numeric(5,2)", SQL_NUMERIC, false, E("12.345"), SQL_C_NUMERIC, 19, Numeric(5, 2, 1, 1234), 19,
+            "01S07", 5, 2},
+        {"12.345 to numeric(3,2)", SQL_NUMERIC, false, E("12.345"), SQL_C_NUMERIC, 19, "", 19, "22003", 3, 2},
+        {"1e39 to float", SQL_NUMERIC, false, E("1e39"), SQL_C_FLOAT, 4, B(0.0f), 4, "22003"},
+        {"-1e-50 to float", SQL_NUMERIC, false, E("-1e-50"), SQL_C_FLOAT, 4, "", 4, ""},
+        {"numeric to double", SQL_NUMERIC, false, E("12.5"), SQL_C_DOUBLE, 8, B(12.5), 8, ""},
+        {"123.75 to day, 2", SQL_NUMERIC, false, E("123.75"), SQL_C_INTERVAL_DAY, 28, "", 28, "22015"},
+        {"123.75 to day, 3", SQL_NUMERIC, false, E("123.75"), SQL_C_INTERVAL_DAY, 28, Interval(3, 0, 123, 0, 0, 0, 0),
+            28, "01S07", -1, SqlToCTest::KEEP_SCALE, 3},
+        {"-7.25 to second, 1", SQL_NUMERIC, false, E("-7.25"), SQL_C_INTERVAL_SECOND, 28, Interval(6, 1, 0, 0, 0, 7, 2),
+            28, "01S07", 1},
+        {"-7.25 to second, 3", SQL_NUMERIC, false, E("-7.25"), SQL_C_INTERVAL_SECOND, 28,
+            Interval(6, 1, 0, 0, 0, 7, 250), 28, "", 3},
         // GUIDs.
         {"guid to char", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_CHAR, 37, GUID_TEXT + "\0"s, 36, ""},
         {"guid to char, 36", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_CHAR, 36, "\xEE"s, 36, "22003"},
@@ -342,6 +380,12 @@ namespace
         {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
         {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
     };
+}
+
+// Cases print as their description.
+void PrintTo(const Case& in_case, std::ostream* out_stream)
+{
+    *out_stream << in_case.what;
 }
 
 class SqlToCConversion : public SqlToCTest::SqlToCFixture, public ::testing::WithParamInterface<Case>

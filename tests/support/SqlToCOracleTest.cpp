@@ -160,7 +160,7 @@ TEST_F(SqlToCOracle, DoubleToNumericAgainstPythonDecimal)
             static_cast<std::int16_t>(row.precision), static_cast<std::int16_t>(row.scale));
         std::ostringstream where;
         where.precision(17);
-        where << row.value << " p" << row.precision << " s" << row.scale << ": " << line;
+        where << row.value << " (" << std::hexfloat << row.value << std::defaultfloat << ") p" << row.precision << " s" << row.scale << ": " << line;
         if ("overflow" == line)
         {
             EXPECT_EQ("22003", outcome.state) << where.str();

@@ -14,12 +14,13 @@ namespace ApproxNumTypesConversion {
 
 std::int32_t ShortestDigits(double in_value, bool in_isSingle, char (&out_digits)[32], std::int32_t& out_exponent)
 {
-    char text[40];
+    char text[48];
     const double magnitude = std::fabs(in_value);
     const std::to_chars_result end = in_isSingle
-        ? std::to_chars(text, text + sizeof(text), static_cast<float>(magnitude), std::chars_format::scientific)
-        : std::to_chars(text, text + sizeof(text), magnitude, std::chars_format::scientific);
-    // d[.ddd]e[+-]xx
+        ? std::to_chars(text, text + sizeof(text) - 1, static_cast<float>(magnitude), std::chars_format::scientific)
+        : std::to_chars(text, text + sizeof(text) - 1, magnitude, std::chars_format::scientific);
+    // d[.ddd]e[+-]xx, terminated for the exponent's reader.
+    *end.ptr = '\0';
     std::int32_t count = 0;
     const char* at = text;
     for (; (at < end.ptr) && ('e' != *at); ++at)

@@ -240,6 +240,7 @@ constexpr bool IsSqlToCFamilyBuilt(SqlToCFamily in_family)
         case SqlToCFamily::CHAR_TO_NUMBER:
         case SqlToCFamily::GUID_TO_C:
         case SqlToCFamily::DATETIME_TO_C:
+        case SqlToCFamily::EXACT_TO_C:
             return true;
         default:
             return false;

@@ -63,6 +63,7 @@ void FillSqlToCApproxNumCells(SqlToCConverterTable& io_table);
 void FillSqlToCCharTextCells(SqlToCConverterTable& io_table);
 void FillSqlToCGuidCells(SqlToCConverterTable& io_table);
 void FillSqlToCDateTimeCells(SqlToCConverterTable& io_table);
+void FillSqlToCExactCells(SqlToCConverterTable& io_table);
 
 } // namespace Impl
 
