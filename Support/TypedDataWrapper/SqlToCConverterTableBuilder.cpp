@@ -1,21 +1,38 @@
-// The filler of the SQL-to-C converter table.
+// The filler of the SQL-to-C converter table: the character-to-character cells get the builder
+// that chooses by encodings, every other cell of a built family the default builder of its pair.
 #include "Support/TypedDataWrapper/ConverterTables.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "Support/TypedDataWrapper/SqlToCConverterCells.h"
 
 namespace Orvex { namespace Support {
 
 namespace {
 
-// The builder of each cell of SqlToCConverterCells: a family of SQL-to-C converters defines it for
-// its pairs (a static member Builder of type SqlToCBuilderFunc).
+struct CharToCharCells
+{
+    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(SqlToCFamily::CHAR_TO_CHAR, true);
+};
+
 template <TDWType Source, TDWType Target>
-struct SqlToCCellBuilder;
+struct CharToCharCellBuilder
+{
+    static constexpr SqlToCBuilderFunc Builder = &SqlToCIdentCharCvtBuilder;
+};
 
 }
 
 void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTable& io_table)
 {
-    FillConverterTable<SqlToCConverterCells, SqlToCCellBuilder>(io_table);
+    FillConverterTable<CharToCharCells, CharToCharCellBuilder>(io_table);
+    Impl::FillSqlToCIdentityCells(io_table);
+    Impl::FillSqlToCBitCells(io_table);
+    Impl::FillSqlToCBinaryCells(io_table);
+    Impl::FillSqlToCIntegerCells(io_table);
+    Impl::FillSqlToCApproxNumCells(io_table);
+    Impl::FillSqlToCCharTextCells(io_table);
+    Impl::FillSqlToCGuidCells(io_table);
+    Impl::FillSqlToCDateTimeCells(io_table);
+    Impl::FillSqlToCExactCells(io_table);
 }
 
 }} // namespace Orvex::Support

@@ -325,10 +325,18 @@ TEST_F(SqlConverterFactoryTest, UnsupportedPairsNameBothTypes)
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
         [&] { factory.CreateNewSqlToCConverter(*binary.data, slong, &m_listener); }, key,
         {"SQL_BINARY", "SQL_C_SLONG"}));
-    // The error names the C type as given, DEFAULT included.
-    EXPECT_TRUE(Raises<InvalidTypeConversionException>(
-        [&] { factory.CreateNewSqlToCConverter(*integer.data, cDefault, &m_listener); }, key,
-        {"SQL_INTEGER", "SQL_C_DEFAULT"}));
+    // The error names the C type as given, DEFAULT included; once the pair converts, DEFAULT
+    // resolves to it.
+    if (SqlToCConverterCells::CELLS.Contains(TDW_SQL_SINTEGER, TDW_C_SLONG))
+    {
+        EXPECT_NE(nullptr, factory.CreateNewSqlToCConverter(*integer.data, cDefault, &m_listener).Get());
+    }
+    else
+    {
+        EXPECT_TRUE(Raises<InvalidTypeConversionException>(
+            [&] { factory.CreateNewSqlToCConverter(*integer.data, cDefault, &m_listener); }, key,
+            {"SQL_INTEGER", "SQL_C_DEFAULT"}));
+    }
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
         [&] { factory.CreateNewCToSqlConverter(cChar, *integer.data, &m_listener); }, key,
         {"SQL_C_CHAR", "SQL_INTEGER"}));

@@ -1,20 +1,16 @@
 // The cells of the SQL-to-C converter table: the pairs of SQL to application (C) types that
-// convert. Each family of SQL-to-C converters adds its pairs here, with Add(source, target),
-// Add({sources}, {targets}), AddRange({sources}, first, last) or Add(otherFamily.CELLS).
+// convert in this build, from the family table of the SQL-to-C functors.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLTOCCONVERTERCELLS_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLTOCCONVERTERCELLS_H
 
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFamily.h"
 #include "Support/TypedDataWrapper/TDWTypePairSet.h"
 
 namespace Orvex { namespace Support {
 
 struct SqlToCConverterCells
 {
-    static constexpr TDWTypePairSet CELLS = [] {
-        TDWTypePairSet cells;
-        // No family of SQL-to-C converters yet: every pair is unsupported.
-        return cells;
-    }();
+    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(SqlToCFamily::NONE, true);
 };
 
 }} // namespace Orvex::Support

@@ -1,0 +1,175 @@
+// SQL dates, times and timestamps to C text and the ODBC date, time and timestamp structures.
+// Text shows the column's fraction digits; a non-zero fraction digit left out posts 01004, an
+// invalid value 22008, a buffer below the text's fixed part 22003.
+#ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLDATETIMETOCFUNCTOR_H
+#define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLDATETIMETOCFUNCTOR_H
+
+#include <sqltypes.h>
+
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
+#include "Support/TypedDataWrapper/TDWDate.h"
+#include "Support/TypedDataWrapper/TDWTime.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
+
+namespace Orvex { namespace Support { namespace Impl {
+
+// Ten to a power of 0 to 19; a negative power fails the assertion "0 <= in_exponent".
+std::uint64_t orvex_pow10(std::int32_t in_exponent);
+
+// A date-time value as text: the fixed part (date, time or both), then the fraction digits.
+struct DateTimeText
+{
+    char text[40];
+    // Characters of the date and time fields, without a fraction.
+    std::int32_t fixedLength;
+    // All nine fraction digits.
+    char fraction[9];
+};
+
+void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTimeText& out_text);
+
+// Writes the text with in_digits fraction digits (none: no point) as code units of the encoding
+// and a terminator; answers the characters written.
+std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digits, unsigned char* out_target,
+    EncodingType in_encoding);
+
+// Today's date in the process's local time zone.
+TDWDate TodayLocalDate();
+
+// The text conversion shared by the date, time and timestamp sources.
+void ConvertDateTimeToText(const TDWDate* in_date, const TDWTime* in_time, std::int32_t in_precision,
+    bool in_keepZeroFraction, std::int32_t in_capacity, EncodingType in_encoding, bool in_isWide,
+    unsigned char* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener);
+
+template <TDWType SQL, TDWType C>
+class SqlToCFamilyFunctor<SqlToCFamily::DATETIME_TO_C, SQL, C>
+{
+public:
+    SqlToCFamilyFunctor(const SqlTypeMetadata& in_sqlMetadata, const SqlCTypeMetadata& in_cMetadata,
+        IConversionFlagsSource* in_flagsSource)
+        : m_targetLength(GetTargetCapacity(in_cMetadata)),
+          m_targetEncoding((TDW_C_WCHAR == C) ? in_cMetadata.GetEncoding() : ENC_US_ASCII),
+          m_sqlSecondsPrecision(in_sqlMetadata.GetPrecision()),
+          m_cSecondsPrecision(in_cMetadata.GetPrecision()),
+          m_keepZeroFraction(SqlToCTypes::IsCText(C) && (TDW_SQL_TYPE_DATE != SQL) &&
+              ReadConversionFlag(in_sqlMetadata, in_flagsSource,
+                  (TDW_SQL_TYPE_TIME == SQL) ? &IConversionFlagsSource::IsKeepTimeZeroFraction
+                                             : &IConversionFlagsSource::IsKeepTimestampZeroFraction))
+    {
+    }
+
+    void operator()(const void* in_source, std::int32_t, void* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener)
+    {
+        unsigned char* target = static_cast<unsigned char*>(in_target);
+        TDWDate date;
+        TDWTime time;
+        bool hasDate = false;
+        bool hasTime = false;
+        if constexpr (TDW_SQL_TYPE_DATE == SQL)
+        {
+            std::memcpy(&date, in_source, sizeof(date));
+            hasDate = true;
+        }
+        else if constexpr (TDW_SQL_TYPE_TIME == SQL)
+        {
+            std::memcpy(&time, in_source, sizeof(time));
+            hasTime = true;
+        }
+        else
+        {
+            TDWTimestamp stamp;
+            std::memcpy(&stamp, in_source, sizeof(stamp));
+            date.Year = stamp.Year;
+            date.Month = stamp.Month;
+            date.Day = stamp.Day;
+            time.Hour = stamp.Hour;
+            time.Minute = stamp.Minute;
+            time.Second = stamp.Second;
+            time.Fraction = stamp.Fraction;
+            hasDate = true;
+            hasTime = true;
+        }
+        if ((hasDate && !TDWDate::Validate(date.Year, date.Month, date.Day)) ||
+            (hasTime && !TDWTime::Validate(time.Hour, time.Minute, time.Second,
+                            (TDW_C_TYPE_TIME == C) ? 0 : time.Fraction)))
+        {
+            in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+            return;
+        }
+        if constexpr (SqlToCTypes::IsCText(C))
+        {
+            const std::int32_t precision = (TDW_SQL_TYPE_DATE == SQL) ? 0 : m_sqlSecondsPrecision;
+            ConvertDateTimeToText(hasDate ? &date : nullptr, hasTime ? &time : nullptr, precision, m_keepZeroFraction,
+                m_targetLength, m_targetEncoding, TDW_C_WCHAR == C, target, io_targetLength, in_listener);
+        }
+        else if constexpr (TDW_C_TYPE_DATE == C)
+        {
+            io_targetLength = sizeof(DATE_STRUCT);
+            if ((0 != time.Hour) || (0 != time.Minute) || (0 != time.Second) || (0 != time.Fraction))
+            {
+                PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
+            }
+            if (nullptr != target)
+            {
+                const DATE_STRUCT value = {date.Year, date.Month, date.Day};
+                std::memcpy(target, &value, sizeof(value));
+            }
+        }
+        else if constexpr (TDW_C_TYPE_TIME == C)
+        {
+            io_targetLength = sizeof(TIME_STRUCT);
+            if (0 != time.Fraction)
+            {
+                PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
+            }
+            if (nullptr != target)
+            {
+                const TIME_STRUCT value = {time.Hour, time.Minute, time.Second};
+                std::memcpy(target, &value, sizeof(value));
+            }
+        }
+        else
+        {
+            io_targetLength = sizeof(TIMESTAMP_STRUCT);
+            if constexpr (TDW_SQL_TYPE_TIME == SQL)
+            {
+                date = TodayLocalDate();
+            }
+            std::uint32_t fraction = time.Fraction;
+            if constexpr (TDW_SQL_TYPE_DATE != SQL)
+            {
+                const std::int32_t precision = (TDW_SQL_TYPE_TIME == SQL) ? m_cSecondsPrecision : m_sqlSecondsPrecision;
+                const std::uint32_t cut = fraction % static_cast<std::uint32_t>(orvex_pow10(9 - precision));
+                if (0 != cut)
+                {
+                    fraction -= cut;
+                    PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
+                }
+            }
+            if (nullptr != target)
+            {
+                TIMESTAMP_STRUCT value;
+                value.year = date.Year;
+                value.month = date.Month;
+                value.day = date.Day;
+                value.hour = hasTime ? time.Hour : 0;
+                value.minute = hasTime ? time.Minute : 0;
+                value.second = hasTime ? time.Second : 0;
+                value.fraction = hasTime ? fraction : 0;
+                std::memcpy(target, &value, sizeof(value));
+            }
+        }
+    }
+
+private:
+    std::int32_t m_targetLength;
+    EncodingType m_targetEncoding;
+    std::int16_t m_sqlSecondsPrecision;
+    std::int16_t m_cSecondsPrecision;
+    bool m_keepZeroFraction;
+};
+
+}}} // namespace Orvex::Support::Impl
+
+#endif

@@ -1,0 +1,227 @@
+// SQL integers to C numbers, text and single-field intervals. Values are refused with 22003 (or
+// 22015) when the target cannot hold them, never clipped; text is never delivered cut.
+#ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLINTEGERTOCFUNCTOR_H
+#define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLINTEGERTOCFUNCTOR_H
+
+#include <charconv>
+#include <limits>
+#include <type_traits>
+
+#include <sqltypes.h>
+
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlNumberTraits.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericStructWriter.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
+
+namespace Orvex { namespace Support { namespace Impl {
+
+// Posts 22003 and answers false when the integer value is outside the range of T.
+template <typename T, typename S>
+bool CheckIntegerRange(S in_value, IConversionListener& in_listener)
+{
+    if constexpr (std::is_signed<S>::value)
+    {
+        if (in_value < 0)
+        {
+            if (!std::is_signed<T>::value ||
+                (static_cast<std::int64_t>(in_value) < static_cast<std::int64_t>(std::numeric_limits<T>::min())))
+            {
+                PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_SMALL);
+                return false;
+            }
+            return true;
+        }
+    }
+    if (static_cast<std::uint64_t>(in_value) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+    {
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_LARGE);
+        return false;
+    }
+    return true;
+}
+
+// The magnitude of an integer, the most negative values included.
+template <typename S>
+std::uint64_t Magnitude(S in_value)
+{
+    if constexpr (std::is_signed<S>::value)
+    {
+        return (in_value < 0) ? (std::uint64_t(0) - static_cast<std::uint64_t>(static_cast<std::int64_t>(in_value)))
+                              : static_cast<std::uint64_t>(in_value);
+    }
+    else
+    {
+        return in_value;
+    }
+}
+
+template <TDWType SQL, TDWType C>
+class SqlToCFamilyFunctor<SqlToCFamily::INTEGER_TO_NUMBER, SQL, C>
+{
+    typedef typename SqlNumberType<SQL>::type Source;
+
+public:
+    SqlToCFamilyFunctor(const SqlTypeMetadata&, const SqlCTypeMetadata& in_cMetadata, IConversionFlagsSource*)
+        : m_cPrecision(in_cMetadata.GetPrecision()), m_cScale(in_cMetadata.GetScale())
+    {
+    }
+
+    void operator()(const void* in_source, std::int32_t, void* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener)
+    {
+        Source value;
+        std::memcpy(&value, in_source, sizeof(value));
+        if constexpr (TDW_C_BIT == C)
+        {
+            io_targetLength = 1;
+            if (value < 0)
+            {
+                PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_SMALL);
+            }
+            else if (value > 1)
+            {
+                PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_LARGE);
+            }
+            else if (nullptr != in_target)
+            {
+                *static_cast<unsigned char*>(in_target) = static_cast<unsigned char>(value);
+            }
+        }
+        else if constexpr (TDW_C_NUMERIC == C)
+        {
+            io_targetLength = sizeof(SQL_NUMERIC_STRUCT);
+            char digits[24];
+            const std::uint64_t magnitude = Magnitude(value);
+            const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), magnitude);
+            const bool negative = value < 0;
+            SQL_NUMERIC_STRUCT numeric;
+            const NumericWriteOutcome outcome = WriteDecimalToNumericStruct(digits,
+                static_cast<std::int32_t>(end.ptr - digits), 0, negative, m_cPrecision, m_cScale, numeric);
+            if (NumericWriteOutcome::OVERFLOW == outcome)
+            {
+                PostOutOfRange(in_listener,
+                    negative ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE);
+            }
+            else if (nullptr != in_target)
+            {
+                std::memcpy(in_target, &numeric, sizeof(numeric));
+            }
+        }
+        else
+        {
+            typedef typename CNumberType<C>::type Target;
+            io_targetLength = sizeof(Target);
+            if constexpr (std::is_floating_point<Target>::value)
+            {
+                const Target converted = static_cast<Target>(value);
+                if (nullptr != in_target)
+                {
+                    std::memcpy(in_target, &converted, sizeof(converted));
+                }
+            }
+            else if (CheckIntegerRange<Target>(value, in_listener) && (nullptr != in_target))
+            {
+                const Target converted = static_cast<Target>(value);
+                std::memcpy(in_target, &converted, sizeof(converted));
+            }
+        }
+    }
+
+private:
+    std::int16_t m_cPrecision;
+    std::int16_t m_cScale;
+};
+
+template <TDWType SQL, TDWType C>
+class SqlToCFamilyFunctor<SqlToCFamily::INTEGER_TO_TEXT_OR_INTERVAL, SQL, C>
+{
+    typedef typename SqlNumberType<SQL>::type Source;
+
+public:
+    SqlToCFamilyFunctor(const SqlTypeMetadata&, const SqlCTypeMetadata& in_cMetadata, IConversionFlagsSource*)
+        : m_targetLength(GetTargetCapacity(in_cMetadata)),
+          m_targetEncoding(in_cMetadata.GetEncoding()),
+          m_cLeadingPrecision(in_cMetadata.GetIntervalPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, std::int32_t, void* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener)
+    {
+        Source value;
+        std::memcpy(&value, in_source, sizeof(value));
+        if constexpr (SqlToCTypes::IsCInterval(C))
+        {
+            ConvertToInterval(value, static_cast<unsigned char*>(in_target), io_targetLength, in_listener);
+        }
+        else
+        {
+            char text[24];
+            const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+            const std::int32_t length = static_cast<std::int32_t>(end.ptr - text);
+            if constexpr (TDW_C_CHAR == C)
+            {
+                if (nullptr == in_target)
+                {
+                    io_targetLength = length;
+                }
+                else if (length >= m_targetLength)
+                {
+                    PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+                    io_targetLength = m_targetLength;
+                }
+                else
+                {
+                    std::memcpy(in_target, text, static_cast<std::size_t>(length));
+                    static_cast<char*>(in_target)[length] = 0;
+                    io_targetLength = length;
+                }
+            }
+            else
+            {
+                io_targetLength = length * CodeUnitSize(m_targetEncoding);
+                if ((nullptr != in_target) &&
+                    !WriteAsciiAsCodeUnits(text, length, static_cast<unsigned char*>(in_target), m_targetLength,
+                        m_targetEncoding, true))
+                {
+                    PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+                }
+            }
+        }
+    }
+
+private:
+    void ConvertToInterval(Source in_value, unsigned char* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener) const
+    {
+        io_targetLength = INTERVAL_STRUCT_SIZE;
+        const bool negative = in_value < 0;
+        const std::uint64_t magnitude = Magnitude(in_value);
+        if (nullptr != in_target)
+        {
+            StartInterval(in_target, C, negative);
+        }
+        if (m_cLeadingPrecision < DigitCount(magnitude))
+        {
+            PostIntervalOverflow(in_listener,
+                (0 == magnitude) ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE);
+        }
+        else if (magnitude > 999999999u)
+        {
+            PostIntervalOverflow(in_listener,
+                negative ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE);
+        }
+        else if (nullptr != in_target)
+        {
+            StoreUInt32(in_target, CIntervalFieldOffset(C), static_cast<std::uint32_t>(magnitude));
+        }
+    }
+
+    std::int32_t m_targetLength;
+    EncodingType m_targetEncoding;
+    std::int32_t m_cLeadingPrecision;
+};
+
+}}} // namespace Orvex::Support::Impl
+
+#endif

@@ -1,0 +1,75 @@
+// The single-value SQL-to-C converter: runs one functor for one value, passing SQL NULL through,
+// taking the capacity from the target's C description, and returning the functor's last posted
+// result.
+#ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_QELSQLTOCCONVERTER_H
+#define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_QELSQLTOCCONVERTER_H
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SingleRowConversionListener.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+
+namespace Orvex { namespace Support { namespace Impl {
+
+// Raises the assertion error of a broken precondition of Convert.
+[[noreturn]] void ThrowQelSqlToCConverterAssertion(int in_line, const char* in_condition);
+
+}}} // namespace Orvex::Support::Impl
+
+template <class F>
+class QelSqlToCConverter final : public Orvex::Support::ISqlToCConverter
+{
+public:
+    explicit QelSqlToCConverter(F&& in_functor) : m_functor(std::move(in_functor)) {}
+
+    Orvex::Support::AutoPtr<Orvex::Support::ConversionResult> Convert(
+        Orvex::Support::SqlData& in_source,
+        Orvex::Support::SqlCData& in_target) override
+    {
+        using namespace Orvex::Support;
+        if (in_target.IsBufferValid() && (nullptr == in_target.GetBufferAtOffset()))
+        {
+            Impl::ThrowQelSqlToCConverterAssertion(33, "!in_target.IsBufferValid() || in_target.GetBufferAtOffset()");
+        }
+        if (nullptr == in_source.GetMetadata())
+        {
+            Impl::ThrowQelSqlToCConverterAssertion(36, "in_source.GetMetadata()");
+        }
+        const SqlCTypeMetadata* targetMeta = in_target.GetMetadata();
+        if (nullptr == targetMeta)
+        {
+            Impl::ThrowQelSqlToCConverterAssertion(37, "targetMeta");
+        }
+        if (in_source.IsNull())
+        {
+            in_target.SetNull(true);
+            return AutoPtr<ConversionResult>();
+        }
+        in_target.SetNull(false);
+        std::int32_t length = Impl::GetTargetCapacity(*targetMeta);
+        SingleRowConversionListener listener;
+        unsigned char* destination = in_target.IsBufferValid() ? in_target.GetBufferAtOffset() : nullptr;
+        const std::uint32_t sourceLength = in_source.GetLength();
+        if (sourceLength > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+        {
+            Impl::ThrowQelSqlToCConverterAssertion(38, "in_source.GetLength() <= INT32_MAX");
+        }
+        const unsigned char* source = in_source.GetBuffer();
+        m_functor(source, static_cast<std::int32_t>(sourceLength), destination, length, listener);
+        in_target.SetProducedLength(length);
+        return listener.TakeResult();
+    }
+
+    const F& GetFunctor() const { return m_functor; }
+
+private:
+    F m_functor;
+};
+
+#endif

@@ -1,0 +1,388 @@
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Support/ComponentId.h"
+#include "Support/DiagState.h"
+#include "Support/EncodingInfo.h"
+#include "Support/ErrorException.h"
+#include "Support/IWStreamConverterFactory.h"
+#include "Support/OrvexAbort.h"
+#include "Support/Platform.h"
+#include "Support/TypeConverter.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCConverter.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
+#include "orvextools/buf.h"
+#include "orvextools/ovconv.h"
+
+namespace Orvex { namespace Support {
+
+namespace {
+
+// The fast transcoder's type of an encoding: ibm-5348 shares cp1252's.
+constexpr OVCONV_TYPE TranscoderType(EncodingType in_encoding)
+{
+    return (ENC_IBM_5348 == in_encoding) ? OVCONV_CP1252 : static_cast<OVCONV_TYPE>(in_encoding);
+}
+
+constexpr int Width(EncodingType in_encoding)
+{
+    return ((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding))   ? 2
+        : ((ENC_UTF32_LE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? 4
+                                                                           : 1;
+}
+
+// The largest cut at most in_cut bytes into the text that ends between two characters.
+std::int32_t CharacterBoundary(const unsigned char* in_text, std::int32_t in_cut, EncodingType in_encoding)
+{
+    if ((ENC_UTF8 == in_encoding) || (ENC_CESU_8 == in_encoding))
+    {
+        while ((in_cut > 0) && (0x80 == (in_text[in_cut] & 0xC0)))
+        {
+            --in_cut;
+        }
+    }
+    else if (((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding)) && (in_cut >= 2))
+    {
+        const unsigned int unit = (ENC_UTF16_LE == in_encoding)
+            ? (in_text[in_cut - 2] | (in_text[in_cut - 1] << 8))
+            : ((in_text[in_cut - 2] << 8) | in_text[in_cut - 1]);
+        if ((unit >= 0xD800) && (unit <= 0xDBFF))
+        {
+            in_cut -= 2;
+        }
+    }
+    return in_cut;
+}
+
+// The substitution character in the target's transcoder type.
+std::int32_t Substitute(OVCONV_TYPE in_target, unsigned char (&out_bytes)[4])
+{
+    static const unsigned char s_utf8[] = {0xEF, 0xBF, 0xBD};
+    switch (in_target)
+    {
+        case OVCONV_UTF8: std::memcpy(out_bytes, s_utf8, 3); return 3;
+        case OVCONV_UTF16LE: out_bytes[0] = 0xFD; out_bytes[1] = 0xFF; return 2;
+        case OVCONV_UTF16BE: out_bytes[0] = 0xFF; out_bytes[1] = 0xFD; return 2;
+        case OVCONV_UTF32LE: out_bytes[0] = 0xFD; out_bytes[1] = 0xFF; out_bytes[2] = 0; out_bytes[3] = 0; return 4;
+        case OVCONV_UTF32BE: out_bytes[0] = 0; out_bytes[1] = 0; out_bytes[2] = 0xFF; out_bytes[3] = 0xFD; return 4;
+        default: out_bytes[0] = 0x1A; return 1;
+    }
+}
+
+struct ByteView
+{
+    const unsigned char* data;
+    std::size_t length;
+};
+
+// One pass of the fast transcoder from the source view into in_target; the source view then holds
+// the rest. Answers true when the target filled before the source ended.
+template <OVCONV_TYPE S, OVCONV_TYPE T>
+bool DoReziduConvert(EncodingType in_sourceEncoding, ByteView& io_source, unsigned char* in_target,
+    std::size_t in_capacity, std::size_t& out_written)
+{
+    BUF source = {const_cast<char*>(reinterpret_cast<const char*>(io_source.data)), io_source.length, BUF_MAPPED, 0,
+        io_source.length};
+    BUF target = {reinterpret_cast<char*>(in_target), in_capacity, BUF_MAPPED, 0, 0};
+    const std::int32_t result = ovconv_proc_icu69_final<S, T>(&source, &target);
+    out_written = target.put - target.get;
+    io_source.data += source.get;
+    io_source.length -= source.get;
+    switch (result)
+    {
+        case OVCONV_OK:
+            // A UTF-16BE source may leave an odd last byte unread.
+            break;
+        case OVCONV_OUTPUT_FULL:
+            return true;
+        case OVCONV_INCOMPLETE:
+            break;
+        case OVCONV_BAD_INPUT:
+        {
+            char hex[5] = {0};
+            const std::uint32_t count = (io_source.length >= 2) ? 2 : 1;
+            TypeConverter::ConvertToHexString(io_source.data, count, hex, false);
+            throw ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("ICUBadInputErr"),
+                std::vector<orvex_wstring>{orvex_wstring(EncodingInfo::GetEncodingName(in_sourceEncoding)),
+                    orvex_wstring(hex)});
+        }
+        default:
+            ORVEX_THROW_ASSERTION("Orvex::rezidu_proc_icu69_final() returned unexpected result %d", result);
+    }
+    if (0 != io_source.length)
+    {
+        // A stray last byte of a UTF-16 source: one substitution character for it.
+        unsigned char bytes[4];
+        const std::int32_t size = Substitute(T, bytes);
+        if (out_written + static_cast<std::size_t>(size) > in_capacity)
+        {
+            return true;
+        }
+        std::memcpy(in_target + out_written, bytes, static_cast<std::size_t>(size));
+        out_written += static_cast<std::size_t>(size);
+        io_source.data += io_source.length;
+        io_source.length = 0;
+    }
+    return false;
+}
+
+template <OVCONV_TYPE S, OVCONV_TYPE T, int W>
+void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_sourceEncoding,
+    std::int32_t in_sourceLength, void* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener)
+{
+    ByteView rest = {static_cast<const unsigned char*>(in_source), static_cast<std::size_t>(in_sourceLength)};
+    std::uint64_t total = 0;
+    if (nullptr != in_target)
+    {
+        const std::int32_t capacity = io_targetLength;
+        if (capacity >= W)
+        {
+            unsigned char* target = static_cast<unsigned char*>(in_target);
+            std::size_t written = 0;
+            const bool full = DoReziduConvert<S, T>(in_sourceEncoding, rest, target,
+                static_cast<std::size_t>(capacity - W), written);
+            std::memset(target + written, 0, W);
+            if (!full)
+            {
+                io_targetLength = static_cast<std::int32_t>(written);
+                return;
+            }
+            total = written;
+        }
+        Impl::PostStringTruncation(in_listener);
+    }
+    do
+    {
+        unsigned char scratch[32768];
+        std::size_t written = 0;
+        DoReziduConvert<S, T>(in_sourceEncoding, rest, scratch, sizeof(scratch), written);
+        total += written;
+    } while (0 != rest.length);
+    io_targetLength = (total > 0x7FFFFFFFu) ? SQLTOC_NO_TOTAL : static_cast<std::int32_t>(total);
+}
+
+template <EncodingType S, EncodingType T>
+AutoPtr<ISqlToCConverter> CreateOptimizedSqlToCEncodingConverterWrapper(
+    const SqlTypeMetadata& in_sqlMetadata,
+    const SqlCTypeMetadata& in_cMetadata)
+{
+    return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<OptimizedSqlToCEncodingConverter<S, T>>(
+        OptimizedSqlToCEncodingConverter<S, T>(in_sqlMetadata, in_cMetadata)));
+}
+
+typedef AutoPtr<ISqlToCConverter> (*OptimizedCreator)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
+
+struct OptimizedEntry
+{
+    EncodingType source;
+    EncodingType target;
+    OptimizedCreator create;
+};
+
+#define ORVEX_OPTIMIZED_PAIRS(X)                                                                      \
+    X(ENC_UTF8, ENC_UTF16_LE) X(ENC_UTF8, ENC_UTF16_BE) X(ENC_UTF8, ENC_UTF32_LE) X(ENC_UTF8, ENC_UTF32_BE) \
+    X(ENC_UTF8, ENC_LATIN1) X(ENC_UTF8, ENC_CP1252) X(ENC_UTF8, ENC_IBM_5348)                            \
+    X(ENC_UTF16_LE, ENC_UTF8) X(ENC_UTF16_LE, ENC_LATIN1) X(ENC_UTF16_LE, ENC_CP1252)                   \
+    X(ENC_UTF16_LE, ENC_IBM_5348)                                                                        \
+    X(ENC_UTF16_BE, ENC_UTF8) X(ENC_UTF16_BE, ENC_LATIN1) X(ENC_UTF16_BE, ENC_CP1252)                   \
+    X(ENC_UTF16_BE, ENC_IBM_5348)                                                                        \
+    X(ENC_LATIN1, ENC_UTF8) X(ENC_LATIN1, ENC_UTF16_LE) X(ENC_LATIN1, ENC_UTF16_BE)                     \
+    X(ENC_LATIN1, ENC_UTF32_LE) X(ENC_LATIN1, ENC_UTF32_BE) X(ENC_LATIN1, ENC_CP1252)                   \
+    X(ENC_LATIN1, ENC_IBM_5348)                                                                          \
+    X(ENC_CP1252, ENC_UTF8) X(ENC_CP1252, ENC_UTF16_LE) X(ENC_CP1252, ENC_UTF16_BE)                     \
+    X(ENC_CP1252, ENC_LATIN1)                                                                            \
+    X(ENC_IBM_5348, ENC_UTF8) X(ENC_IBM_5348, ENC_UTF16_LE) X(ENC_IBM_5348, ENC_UTF16_BE)               \
+    X(ENC_IBM_5348, ENC_LATIN1)
+
+#define ORVEX_OPTIMIZED_ENTRY(s, t) {s, t, &CreateOptimizedSqlToCEncodingConverterWrapper<s, t>},
+const OptimizedEntry s_optimized[] = {ORVEX_OPTIMIZED_PAIRS(ORVEX_OPTIMIZED_ENTRY)};
+#undef ORVEX_OPTIMIZED_ENTRY
+
+static_assert(sizeof(s_optimized) / sizeof(s_optimized[0]) == 30, "30 fast pairs");
+
+} // namespace
+
+#define ORVEX_OPTIMIZED_PAIR(s, t) {s, t},
+const OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[30] = {ORVEX_OPTIMIZED_PAIRS(ORVEX_OPTIMIZED_PAIR)};
+#undef ORVEX_OPTIMIZED_PAIR
+
+template <int W>
+void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
+    std::int32_t& io_targetLength, IConversionListener& in_listener)
+{
+    // Never past the smaller of the built and the given capacity.
+    const std::int32_t capacity = (io_targetLength < m_targetLength) ? io_targetLength : m_targetLength;
+    io_targetLength = in_sourceLength;
+    if (nullptr == in_target)
+    {
+        return;
+    }
+    std::int32_t count = in_sourceLength;
+    if (static_cast<std::int64_t>(in_sourceLength) + W > capacity)
+    {
+        Impl::PostStringTruncation(in_listener);
+        if (capacity < W)
+        {
+            return;
+        }
+        count = ((capacity - W) / W) * W;
+        count = CharacterBoundary(static_cast<const unsigned char*>(in_source), count, m_encoding);
+    }
+    unsigned char* target = static_cast<unsigned char*>(in_target);
+    if (count > 0)
+    {
+        std::memcpy(target, in_source, static_cast<std::size_t>(count));
+    }
+    std::memset(target + count, 0, W);
+}
+
+template class CharToCharIdentEncCvtFunctor<1>;
+template class CharToCharIdentEncCvtFunctor<2>;
+template class CharToCharIdentEncCvtFunctor<4>;
+
+template <EncodingType SourceEnc, EncodingType TargetEnc>
+OptimizedSqlToCEncodingConverter<SourceEnc, TargetEnc>::OptimizedSqlToCEncodingConverter(
+    const SqlTypeMetadata& in_sqlMetadata,
+    const SqlCTypeMetadata& in_cMetadata)
+{
+    if (in_sqlMetadata.GetEncoding() != SourceEnc)
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_sqlMetadata.GetEncoding() == SourceEnc");
+    }
+    if (in_cMetadata.GetEncoding() != TargetEnc)
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_cMetadata.GetEncoding() == TargetEnc");
+    }
+}
+
+template <EncodingType SourceEnc, EncodingType TargetEnc>
+void OptimizedSqlToCEncodingConverter<SourceEnc, TargetEnc>::operator()(const void* in_source,
+    std::int32_t in_sourceLength, void* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener)
+{
+    DoOptimizedSqlToCEncodingConversion<TranscoderType(SourceEnc), TranscoderType(TargetEnc), Width(TargetEnc)>(
+        in_source, SourceEnc, in_sourceLength, in_target, io_targetLength, in_listener);
+}
+
+#define ORVEX_OPTIMIZED_INSTANCE(s, t) template class OptimizedSqlToCEncodingConverter<s, t>;
+ORVEX_OPTIMIZED_PAIRS(ORVEX_OPTIMIZED_INSTANCE)
+#undef ORVEX_OPTIMIZED_INSTANCE
+
+void CharToFromWCharCvtFunctor::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
+    std::int32_t& io_targetLength, IConversionListener& in_listener)
+{
+    if (nullptr == m_converter.Get())
+    {
+        Platform* platform = Platform::GetPlatform();
+        if (nullptr == platform)
+        {
+            ORVEX_THROW_ASSERTION("%s", "Platform::s_platform");
+        }
+        m_converter = platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
+            m_sourceEncoding, m_targetEncoding, true);
+    }
+    else
+    {
+        m_converter->ReInitialize();
+    }
+    IWStreamConverter& converter = *m_converter;
+    converter.SetSource(in_source, in_sourceLength);
+    const std::int32_t unit = Width(m_targetEncoding);
+    std::uint64_t total = 0;
+    bool count = (nullptr == in_target);
+    if (nullptr != in_target)
+    {
+        if (io_targetLength >= unit)
+        {
+            converter.SetTarget(in_target, io_targetLength);
+            total = static_cast<std::uint32_t>(converter.Convert(true));
+            count = converter.HasTargetDataLeft();
+        }
+        else
+        {
+            count = true;
+        }
+        if (count)
+        {
+            Impl::PostStringTruncation(in_listener);
+        }
+    }
+    if (count)
+    {
+        unsigned char scratch[1024];
+        do
+        {
+            converter.SetTarget(scratch, sizeof(scratch));
+            total += static_cast<std::uint32_t>(converter.Convert(true));
+        } while (converter.HasTargetDataLeft());
+    }
+    io_targetLength = (total > 0x7FFFFFFFu) ? SQLTOC_NO_TOTAL : static_cast<std::int32_t>(total);
+}
+
+bool IsIdentityEncodingPair(EncodingType in_source, EncodingType in_target)
+{
+    if (in_source == in_target)
+    {
+        return true;
+    }
+    if (((ENC_CP1252 == in_source) && (ENC_IBM_5348 == in_target)) ||
+        ((ENC_IBM_5348 == in_source) && (ENC_CP1252 == in_target)))
+    {
+        return true;
+    }
+    return (ENC_US_ASCII == in_source) && (0 <= in_target) && (in_target < ENC_COUNT) &&
+        Impl::s_isAsciiCompatible[in_target];
+}
+
+AutoPtr<ISqlToCConverter> AttemptToInvokeFunctorForOptimizedConverterPair(
+    EncodingType in_source,
+    EncodingType in_target,
+    AutoPtr<ISqlToCConverter> in_default,
+    const SqlTypeMetadata& in_sqlMetadata,
+    const SqlCTypeMetadata& in_cMetadata)
+{
+    for (const OptimizedEntry& entry : s_optimized)
+    {
+        if ((entry.source == in_source) && (entry.target == in_target))
+        {
+            return entry.create(in_sqlMetadata, in_cMetadata);
+        }
+    }
+    return in_default;
+}
+
+AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(
+    const SqlTypeMetadata& in_sqlMetadata,
+    const SqlCTypeMetadata& in_cMetadata,
+    IConversionFlagsSource*)
+{
+    const EncodingType source = in_sqlMetadata.GetEncoding();
+    const EncodingType target = in_cMetadata.GetEncoding();
+    if (IsIdentityEncodingPair(source, target))
+    {
+        const std::int32_t capacity = Impl::GetTargetCapacity(in_cMetadata);
+        switch (Width(target))
+        {
+            case 2:
+                return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<CharToCharIdentEncCvtFunctor<2>>(
+                    CharToCharIdentEncCvtFunctor<2>(capacity, target)));
+            case 4:
+                return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<CharToCharIdentEncCvtFunctor<4>>(
+                    CharToCharIdentEncCvtFunctor<4>(capacity, target)));
+            default:
+                return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<CharToCharIdentEncCvtFunctor<1>>(
+                    CharToCharIdentEncCvtFunctor<1>(capacity, source)));
+        }
+    }
+    AutoPtr<ISqlToCConverter> optimized = AttemptToInvokeFunctorForOptimizedConverterPair(
+        source, target, AutoPtr<ISqlToCConverter>(), in_sqlMetadata, in_cMetadata);
+    if (nullptr != optimized.Get())
+    {
+        return optimized;
+    }
+    return AutoPtr<ISqlToCConverter>(
+        new QelSqlToCConverter<CharToFromWCharCvtFunctor>(CharToFromWCharCvtFunctor(source, target)));
+}
+
+}} // namespace Orvex::Support

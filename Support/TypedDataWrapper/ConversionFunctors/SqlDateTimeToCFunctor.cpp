@@ -1,0 +1,167 @@
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
+
+#include <ctime>
+
+namespace Orvex { namespace Support { namespace Impl {
+
+namespace {
+
+char* WriteDigits(std::uint32_t in_value, int in_width, char* out_text)
+{
+    for (int i = in_width - 1; i >= 0; --i)
+    {
+        out_text[i] = static_cast<char>('0' + in_value % 10);
+        in_value /= 10;
+    }
+    return out_text + in_width;
+}
+
+}
+
+std::uint64_t orvex_pow10(std::int32_t in_exponent)
+{
+    if (!(0 <= in_exponent))
+    {
+        ORVEX_THROW_ASSERTION("%s", "0 <= in_exponent");
+    }
+    std::uint64_t value = 1;
+    for (std::int32_t i = 0; (i < in_exponent) && (i < 19); ++i)
+    {
+        value *= 10;
+    }
+    return value;
+}
+
+void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTimeText& out_text)
+{
+    char* at = out_text.text;
+    if (nullptr != in_date)
+    {
+        std::int32_t year = in_date->Year;
+        if (year < 0)
+        {
+            *at++ = '-';
+            year = -year;
+        }
+        at = WriteDigits(static_cast<std::uint32_t>(year), 4, at);
+        *at++ = '-';
+        at = WriteDigits(in_date->Month, 2, at);
+        *at++ = '-';
+        at = WriteDigits(in_date->Day, 2, at);
+        if (nullptr != in_time)
+        {
+            *at++ = ' ';
+        }
+    }
+    if (nullptr != in_time)
+    {
+        at = WriteDigits(in_time->Hour, 2, at);
+        *at++ = ':';
+        at = WriteDigits(in_time->Minute, 2, at);
+        *at++ = ':';
+        at = WriteDigits(in_time->Second, 2, at);
+        WriteDigits(in_time->Fraction, 9, out_text.fraction);
+    }
+    else
+    {
+        std::memset(out_text.fraction, '0', sizeof(out_text.fraction));
+    }
+    out_text.fixedLength = static_cast<std::int32_t>(at - out_text.text);
+}
+
+std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digits, unsigned char* out_target,
+    EncodingType in_encoding)
+{
+    char text[40];
+    std::memcpy(text, in_text.text, static_cast<std::size_t>(in_text.fixedLength));
+    std::int32_t length = in_text.fixedLength;
+    if (in_digits > 0)
+    {
+        text[length++] = '.';
+        std::memcpy(text + length, in_text.fraction, static_cast<std::size_t>(in_digits));
+        length += in_digits;
+    }
+    const std::int32_t unit = CodeUnitSize(in_encoding);
+    WriteAsciiAsCodeUnits(text, length, out_target, (length + 1) * unit, in_encoding, true);
+    return length;
+}
+
+TDWDate TodayLocalDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    TDWDate date;
+    date.Year = static_cast<std::int16_t>(local.tm_year + 1900);
+    date.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
+    date.Day = static_cast<std::uint16_t>(local.tm_mday);
+    return date;
+}
+
+void ConvertDateTimeToText(const TDWDate* in_date, const TDWTime* in_time, std::int32_t in_precision,
+    bool in_keepZeroFraction, std::int32_t in_capacity, EncodingType in_encoding, bool in_isWide,
+    unsigned char* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener)
+{
+    const std::int32_t precision = (in_precision < 0) ? 0 : ((in_precision > 9) ? 9 : in_precision);
+    DateTimeText text;
+    FormatDateTimeText(in_date, in_time, text);
+    const bool showFraction = (nullptr != in_time) && (precision > 0) && ((0 != in_time->Fraction) || in_keepZeroFraction);
+    const std::int32_t shown = showFraction ? precision : 0;
+    const std::int32_t length = text.fixedLength + (showFraction ? (1 + precision) : 0);
+    const std::int32_t unit = CodeUnitSize(in_encoding);
+    io_targetLength = length * unit;
+    if (nullptr == in_target)
+    {
+        return;
+    }
+    std::int32_t digits = shown;
+    if (in_isWide)
+    {
+        if (in_capacity < (length + 1) * unit)
+        {
+            if (in_capacity > 0)
+            {
+                std::memset(in_target, 0, static_cast<std::size_t>(in_capacity));
+            }
+            PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+            return;
+        }
+    }
+    else
+    {
+        // The date and time fields (and the point when a fraction is shown) must fit with the NUL.
+        const std::int32_t minimum = text.fixedLength + 1 + (showFraction ? 1 : 0);
+        if (in_capacity < minimum)
+        {
+            PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+            return;
+        }
+        if (in_capacity < length + 1)
+        {
+            digits = in_capacity - text.fixedLength - 2;
+            if (digits < 0)
+            {
+                digits = 0;
+            }
+        }
+    }
+    WriteDateTimeText(text, digits, in_target, in_encoding);
+    // A non-zero fraction digit left out, by the column's precision or by the buffer.
+    for (std::int32_t i = digits; (nullptr != in_time) && (i < 9); ++i)
+    {
+        if ('0' != text.fraction[i])
+        {
+            PostStringTruncation(in_listener);
+            break;
+        }
+    }
+}
+
+void FillSqlToCDateTimeCells(SqlToCConverterTable& io_table)
+{
+    FillSqlToCFamily<SqlToCFamily::DATETIME_TO_C>(io_table);
+}
+
+}}} // namespace Orvex::Support::Impl

@@ -1,0 +1,220 @@
+// SQL-to-C conversion of one cell through the converter factory's table, for the warehouse's hot
+// pairs, and a long character value read in 4 KB parts.
+#include "Support/ErrorException.h"
+#include "Support/IWarningListener.h"
+#include "Support/Platform.h"
+#include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/orvex_wstring.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Support;
+
+namespace {
+
+struct Cell
+{
+    Cell(std::int16_t in_sqlType, std::int16_t in_cType, const std::string& in_value, SQLLEN in_capacity,
+        bool in_attached = false)
+        : m_sqlFactory(ENC_UTF8, ENC_UTF16_LE), m_buffer(static_cast<std::size_t>(in_capacity) + 8)
+    {
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
+        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+        orvex_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
+        m_sqlMetadata = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType, false);
+        if (in_attached)
+        {
+            m_sqlMetadata->SetBufferOwnership(TDW_BUFFER_ATTACHED);
+        }
+        m_data = m_dataFactory.CreateNewSqlData(*m_sqlMetadata);
+        if (in_attached)
+        {
+            m_data->AttachBuffer(reinterpret_cast<unsigned char*>(const_cast<char*>(in_value.data())),
+                static_cast<std::uint32_t>(in_value.size()));
+        }
+        else
+        {
+            if (m_sqlMetadata->IsAnyCharacterType())
+            {
+                m_data->SetLength(static_cast<std::uint32_t>(in_value.size()));
+            }
+            std::memcpy(m_data->GetBuffer(), in_value.data(), in_value.size());
+        }
+        m_target.Reset(new SqlCData(m_cFactory, in_cType));
+        m_target->GetMetadata()->SetEncoding((SQL_C_WCHAR == in_cType) ? ENC_UTF16_LE : ENC_UTF8);
+        m_target->GetMetadata()->SetOctetLength(in_capacity);
+        m_target->SetBuffer(m_buffer.data());
+        m_converter = m_factory.CreateNewSqlToCConverter(*m_data, *m_target, &m_listener);
+    }
+    ~Cell()
+    {
+        m_converter.Reset();
+        m_target.Reset();
+        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
+        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
+        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
+    }
+
+    struct NoListener : IWarningListener
+    {
+        typedef std::vector<orvex_wstring> Params;
+        const std::string& GetLocale() const override { return m_locale; }
+        void SetLocale(const std::string&) override {}
+        void PostError(DiagState, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t) override {}
+        void PostError(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
+        void PostError(const SQLState&, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
+            override {}
+        void PostError(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
+        void PostError(const ErrorException&) override {}
+        void PostPreformattedError(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
+        void PostPreformattedError(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
+            override {}
+        void PostPreformattedWarning(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
+            override {}
+        void PostPreformattedWarning(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
+            override {}
+        void PostWarning(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
+        void PostWarning(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
+        void PostWarning(DiagState, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
+            override {}
+        void PostWarning(const SQLState&, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
+            override {}
+        void PostWarning(const ErrorException&, DiagState) override {}
+        void PostWarning(const ErrorException&, const SQLState&) override {}
+        std::string m_locale;
+    };
+
+    SqlTypeMetadataFactory m_sqlFactory;
+    SqlDataFactory m_dataFactory;
+    SqlCTypeMetadataFactory m_cFactory;
+    SqlConverterFactory m_factory;
+    NoListener m_listener;
+    AutoPtr<SqlTypeMetadata> m_sqlMetadata;
+    AutoPtr<SqlData> m_data;
+    AutoPtr<SqlCData> m_target;
+    AutoPtr<ISqlToCConverter> m_converter;
+    std::vector<unsigned char> m_buffer;
+};
+
+template <typename T>
+std::string Bytes(T in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
+}
+
+void RunCell(benchmark::State& state, Cell& io_cell)
+{
+    for (auto _ : state)
+    {
+        AutoPtr<ConversionResult> result = io_cell.m_converter->Convert(*io_cell.m_data, *io_cell.m_target);
+        benchmark::DoNotOptimize(result.Get());
+        benchmark::DoNotOptimize(io_cell.m_buffer.data());
+    }
+}
+
+void BM_BigintToSbigint(benchmark::State& state)
+{
+    Cell cell(SQL_BIGINT, SQL_C_SBIGINT, Bytes<std::int64_t>(-1234567890123ll), 8);
+    RunCell(state, cell);
+}
+void BM_BigintToChar(benchmark::State& state)
+{
+    Cell cell(SQL_BIGINT, SQL_C_CHAR, Bytes<std::int64_t>(-1234567890123ll), 32);
+    RunCell(state, cell);
+}
+void BM_DoubleToDouble(benchmark::State& state)
+{
+    Cell cell(SQL_DOUBLE, SQL_C_DOUBLE, Bytes(3.14159), 8);
+    RunCell(state, cell);
+}
+void BM_DoubleToChar(benchmark::State& state)
+{
+    Cell cell(SQL_DOUBLE, SQL_C_CHAR, Bytes(state.range(0) ? 1.234567890123e250 : 3.14159), 32);
+    RunCell(state, cell);
+}
+void BM_VarcharToChar(benchmark::State& state)
+{
+    Cell cell(SQL_VARCHAR, SQL_C_CHAR, std::string("warehouse cell \xC3\xA9"), 64);
+    RunCell(state, cell);
+}
+void BM_VarcharToWChar(benchmark::State& state)
+{
+    Cell cell(SQL_VARCHAR, SQL_C_WCHAR, std::string("warehouse cell \xC3\xA9"), 64);
+    RunCell(state, cell);
+}
+
+// A 1 MB value read in 4 KB parts: each call converts the rest of the value from where the last part
+// ended, as SQLGetData does.
+void RunParts(benchmark::State& state, std::int16_t in_cType)
+{
+    std::string value;
+    while (value.size() < (1u << 20))
+    {
+        value += "abcdefghijklmno\xC3\xA9";
+    }
+    Cell cell(SQL_VARCHAR, in_cType, value, 4096, true);
+    const bool wide = SQL_C_WCHAR == in_cType;
+    for (auto _ : state)
+    {
+        std::size_t offset = 0;
+        while (offset < value.size())
+        {
+            unsigned char* rest = reinterpret_cast<unsigned char*>(&value[offset]);
+            cell.m_data->AttachBuffer(rest, static_cast<std::uint32_t>(value.size() - offset));
+            AutoPtr<ConversionResult> result = cell.m_converter->Convert(*cell.m_data, *cell.m_target);
+            benchmark::DoNotOptimize(result.Get());
+            // The source bytes of the characters written.
+            if (!wide)
+            {
+                offset += std::strlen(reinterpret_cast<const char*>(cell.m_buffer.data()));
+                continue;
+            }
+            std::size_t units = 0;
+            while ((0 != cell.m_buffer[2 * units]) || (0 != cell.m_buffer[2 * units + 1]))
+            {
+                ++units;
+            }
+            for (std::size_t i = 0; i < units; ++i)
+            {
+                offset += (0xC3 == static_cast<unsigned char>(value[offset])) ? 2 : 1;
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(value.size()));
+}
+void BM_LongVarcharToCharInParts(benchmark::State& state) { RunParts(state, SQL_C_CHAR); }
+void BM_LongVarcharToWCharInParts(benchmark::State& state) { RunParts(state, SQL_C_WCHAR); }
+
+} // namespace
+
+BENCHMARK(BM_BigintToSbigint);
+BENCHMARK(BM_BigintToChar);
+BENCHMARK(BM_DoubleToDouble);
+BENCHMARK(BM_DoubleToChar)->Arg(0)->Arg(1);
+BENCHMARK(BM_VarcharToChar);
+BENCHMARK(BM_VarcharToWChar);
+BENCHMARK(BM_LongVarcharToCharInParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongVarcharToWCharInParts)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,440 @@
+// SQL-to-C conversions through the converter factory's table: exact output bytes, lengths and
+// outcomes per pair, NULL, length-only calls, and every built cell once.
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFamily.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlToCConverterCells.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Support/orvex_wstring.h"
+
+#include "ConversionTestSupport.h"
+#include "SqlToCTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+using namespace Orvex::Support;
+using namespace std::string_literals;
+using SqlToCTest::B;
+using SqlToCTest::Hex;
+
+namespace
+{
+    struct Case
+    {
+        const char* what;
+        std::int16_t sql;
+        bool isUnsigned;
+        std::string source;
+        std::int16_t c;
+        SQLLEN capacity;
+        // The leading bytes of the buffer after the call.
+        std::string out;
+        SQLLEN length;
+        // "" for success.
+        const char* state;
+        // The C description's precision, scale and interval leading precision; the defaults keep the description's.
+        std::int16_t precision = -1;
+        std::int16_t scale = SqlToCTest::KEEP_SCALE;
+        std::int32_t leading = -1;
+        // The SQL description's precision; -1 keeps the default.
+        std::int16_t sqlPrecision = -1;
+    };
+
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double Inf = std::numeric_limits<double>::infinity();
+
+    std::string Interval(std::int32_t in_code, std::int16_t in_sign, std::uint32_t in_f1, std::uint32_t in_f2,
+        std::uint32_t in_f3, std::uint32_t in_f4, std::uint32_t in_f5)
+    {
+        return B(in_code) + B(in_sign) + B(std::int16_t(0)) + B(in_f1) + B(in_f2) + B(in_f3) + B(in_f4) + B(in_f5);
+    }
+    std::string Numeric(std::uint8_t in_precision, std::int8_t in_scale, std::uint8_t in_sign, std::uint64_t in_low)
+    {
+        return B(in_precision) + B(in_scale) + B(in_sign) + B(in_low) + B(std::uint64_t(0));
+    }
+    std::string Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+    {
+        return B(in_year) + B(in_month) + B(in_day);
+    }
+    std::string Time(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
+    {
+        return B(in_hour) + B(in_minute) + B(in_second) + B(std::uint16_t(0)) + B(in_fraction);
+    }
+    std::string Stamp(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
+        std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
+    {
+        return Date(in_year, in_month, in_day) + B(in_hour) + B(in_minute) + B(in_second) + B(in_fraction);
+    }
+    std::string E(const char* in_text)
+    {
+        const TDWExactNumericType value(in_text, true);
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+    }
+    const std::string GUID_VALUE = "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s;
+    const std::string GUID_TEXT = "01234567-89AB-CDEF-0123-456789ABCDEF";
+    std::string U16(const std::string& in_ascii)
+    {
+        std::string out;
+        for (char c : in_ascii)
+        {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    }
+
+    const Case s_cases[] = {
+        // Identity copies.
+        {"bit 1", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_BIT, 1, "\x01"s, 1, ""},
+        {"tinyint 200 as unsigned", SQL_TINYINT, true, B<std::uint8_t>(200), SQL_C_UTINYINT, 1, "\xC8"s, 1, ""},
+        {"bigint min", SQL_BIGINT, false, B(std::numeric_limits<std::int64_t>::min()), SQL_C_SBIGINT, 8,
+            B(std::numeric_limits<std::int64_t>::min()), 8, ""},
+        {"double copy", SQL_DOUBLE, false, B(0.1), SQL_C_DOUBLE, 8, B(0.1), 8, ""},
+        // Numbers into multi-field intervals: refused, buffer untouched.
+        {"integer to day-second", SQL_INTEGER, false, B<std::int32_t>(0), SQL_C_INTERVAL_DAY_TO_SECOND, 28,
+            std::string(28, '\xEE'), 28, "22015"},
+        {"double to year-month", SQL_DOUBLE, false, B(1.0), SQL_C_INTERVAL_YEAR_TO_MONTH, 28, "", 28, "22015"},
+        // Bit.
+        {"bit to char", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_CHAR, 2, "1\0"s, 1, ""},
+        {"bit to char, no room", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_CHAR, 1, "\xEE"s, 1, "22003"},
+        {"bit to wchar", SQL_BIT, false, B<std::uint8_t>(0), SQL_C_WCHAR, 4, "0\0\0\0"s, 2, ""},
+        {"bit to wchar, short", SQL_BIT, false, B<std::uint8_t>(0), SQL_C_WCHAR, 3, "\0\0\0\xEE"s, 2, "22003"},
+        {"bit to numeric", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_NUMERIC, 19, Numeric(1, 0, 1, 1), 19, ""},
+        {"bit to double", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_DOUBLE, 8, B(1.0), 8, ""},
+        {"bit to ubigint", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_UBIGINT, 8, B<std::uint64_t>(1), 8, ""},
+        {"bit to minute", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_INTERVAL_MINUTE, 28,
+            Interval(5, 0, 0, 0, 1, 0, 0), 28, ""},
+        {"bit to binary", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_BINARY, 1, "\x01"s, 1, ""},
+        {"bit to binary, no room", SQL_BIT, false, B<std::uint8_t>(1), SQL_C_BINARY, 0, "", 1, "22003"},
+        // Integers to numbers.
+        {"sbigint min to ubigint", SQL_BIGINT, false, B(std::numeric_limits<std::int64_t>::min()), SQL_C_UBIGINT, 8,
+            std::string(8, '\xEE'), 8, "22003"},
+        {"ubigint 2^63 to sbigint", SQL_BIGINT, true, B<std::uint64_t>(9223372036854775808ull), SQL_C_SBIGINT, 8,
+            "", 8, "22003"},
+        {"ubigint 2^63-1 to sbigint", SQL_BIGINT, true, B<std::uint64_t>(9223372036854775807ull), SQL_C_SBIGINT, 8,
+            B<std::int64_t>(9223372036854775807ll), 8, ""},
+        {"sbigint 2^31 to slong", SQL_BIGINT, false, B<std::int64_t>(2147483648ll), SQL_C_SLONG, 4, "", 4, "22003"},
+        {"sbigint -2^31 to slong", SQL_BIGINT, false, B<std::int64_t>(-2147483648ll), SQL_C_SLONG, 4,
+            B<std::int32_t>(-2147483647 - 1), 4, ""},
+        {"sbigint -2^31-1 to slong", SQL_BIGINT, false, B<std::int64_t>(-2147483649ll), SQL_C_SLONG, 4, "", 4,
+            "22003"},
+        {"usmallint 32768 to sshort", SQL_SMALLINT, true, B<std::uint16_t>(32768), SQL_C_SSHORT, 2, "", 2, "22003"},
+        {"ssmallint -1 to ushort", SQL_SMALLINT, false, B<std::int16_t>(-1), SQL_C_USHORT, 2, "", 2, "22003"},
+        {"ssmallint -1 to slong", SQL_SMALLINT, false, B<std::int16_t>(-1), SQL_C_SLONG, 4, B<std::int32_t>(-1), 4,
+            ""},
+        {"stinyint -1 to bit", SQL_TINYINT, false, B<std::int8_t>(-1), SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"stinyint 2 to bit", SQL_TINYINT, false, B<std::int8_t>(2), SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"integer to float", SQL_INTEGER, false, B<std::int32_t>(16777217), SQL_C_FLOAT, 4, B(16777216.0f), 4, ""},
+        {"ubigint max to double", SQL_BIGINT, true, B(std::numeric_limits<std::uint64_t>::max()), SQL_C_DOUBLE, 8,
+            B(18446744073709551616.0), 8, ""},
+        {"integer 999 to numeric(3,0)", SQL_INTEGER, false, B<std::int32_t>(999), SQL_C_NUMERIC, 19,
+            Numeric(3, 0, 1, 999), 19, "", 3, 0},
+        {"integer 1000 to numeric(3,0)", SQL_INTEGER, false, B<std::int32_t>(1000), SQL_C_NUMERIC, 19, "", 19,
+            "22003", 3, 0},
+        {"integer 123 to numeric(5,2)", SQL_INTEGER, false, B<std::int32_t>(123), SQL_C_NUMERIC, 19,
+            Numeric(5, 2, 1, 12300), 19, "", 5, 2},
+        {"integer 12300 to numeric(5,-2)", SQL_INTEGER, false, B<std::int32_t>(12300), SQL_C_NUMERIC, 19,
+            Numeric(5, -2, 1, 123), 19, "", 5, -2},
+        {"integer 12345 to numeric(5,-2)", SQL_INTEGER, false, B<std::int32_t>(12345), SQL_C_NUMERIC, 19, "", 19,
+            "22003", 5, -2},
+        {"integer -42 to numeric(3,0)", SQL_INTEGER, false, B<std::int32_t>(-42), SQL_C_NUMERIC, 19,
+            Numeric(3, 0, 0, 42), 19, "", 3, 0},
+        // Integers to text and intervals.
+        {"bigint min to char", SQL_BIGINT, false, B(std::numeric_limits<std::int64_t>::min()), SQL_C_CHAR, 21,
+            "-9223372036854775808\0"s, 20, ""},
+        {"bigint min to char, no room for NUL", SQL_BIGINT, false, B(std::numeric_limits<std::int64_t>::min()),
+            SQL_C_CHAR, 20, "", 20, "22003"},
+        {"ubigint max to char", SQL_BIGINT, true, B(std::numeric_limits<std::uint64_t>::max()), SQL_C_CHAR, 21,
+            "18446744073709551615\0"s, 20, ""},
+        {"integer 0 to char", SQL_INTEGER, false, B<std::int32_t>(0), SQL_C_CHAR, 2, "0\0"s, 1, ""},
+        {"integer 0 to char, capacity 1", SQL_INTEGER, false, B<std::int32_t>(0), SQL_C_CHAR, 1, "", 1, "22003"},
+        {"integer 0 to char, capacity 0", SQL_INTEGER, false, B<std::int32_t>(0), SQL_C_CHAR, 0, "", 0, "22003"},
+        {"smallint -5 to char, capacity 2", SQL_SMALLINT, false, B<std::int16_t>(-5), SQL_C_CHAR, 2, "", 2, "22003"},
+        {"uinteger 12345 to wchar", SQL_INTEGER, true, B<std::uint32_t>(12345), SQL_C_WCHAR, 12,
+            U16("12345") + "\0\0"s, 10, ""},
+        {"uinteger 12345 to wchar, short", SQL_INTEGER, true, B<std::uint32_t>(12345), SQL_C_WCHAR, 11,
+            std::string(11, '\0') + "\xEE"s, 10, "22003"},
+        {"integer -42 to hour", SQL_INTEGER, false, B<std::int32_t>(-42), SQL_C_INTERVAL_HOUR, 28,
+            Interval(4, 1, 0, 42, 0, 0, 0), 28, ""},
+        {"smallint -123 to day, precision 2", SQL_SMALLINT, false, B<std::int16_t>(-123), SQL_C_INTERVAL_DAY, 28,
+            Interval(3, 1, 0, 0, 0, 0, 0), 28, "22015"},
+        // Approximate numbers to numbers and intervals.
+        {"double 2147483647 to slong", SQL_DOUBLE, false, B(2147483647.0), SQL_C_SLONG, 4, B<std::int32_t>(2147483647),
+            4, ""},
+        {"double 2147483647.5 to slong", SQL_DOUBLE, false, B(2147483647.5), SQL_C_SLONG, 4, "", 4, "22003"},
+        {"double -2147483648.5 to slong", SQL_DOUBLE, false, B(-2147483648.5), SQL_C_SLONG, 4, "", 4, "22003"},
+        {"double -2147483647.9 to slong", SQL_DOUBLE, false, B(-2147483647.9), SQL_C_SLONG, 4,
+            B<std::int32_t>(-2147483647), 4, "01S07"},
+        {"double -0.5 to ulong", SQL_DOUBLE, false, B(-0.5), SQL_C_ULONG, 4, "", 4, "22003"},
+        {"double -0.0 to ulong", SQL_DOUBLE, false, B(-0.0), SQL_C_ULONG, 4, B<std::uint32_t>(0), 4, ""},
+        {"double 2.5 to sshort", SQL_DOUBLE, false, B(2.5), SQL_C_SSHORT, 2, B<std::int16_t>(2), 2, "01S07"},
+        {"double 2^63 to sbigint", SQL_DOUBLE, false, B(9223372036854775808.0), SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"double below 2^63 to sbigint", SQL_DOUBLE, false, B(9223372036854774784.0), SQL_C_SBIGINT, 8,
+            B<std::int64_t>(9223372036854774784ll), 8, ""},
+        {"double 2^64 to ubigint", SQL_DOUBLE, false, B(18446744073709551616.0), SQL_C_UBIGINT, 8, "", 8, "22003"},
+        {"double 2^63 to ubigint", SQL_DOUBLE, false, B(9223372036854775808.0), SQL_C_UBIGINT, 8,
+            B<std::uint64_t>(9223372036854775808ull), 8, ""},
+        {"real 2^31 to slong", SQL_REAL, false, B(2147483648.0f), SQL_C_SLONG, 4, "", 4, "22003"},
+        {"real 2147483520 to slong", SQL_REAL, false, B(2147483520.0f), SQL_C_SLONG, 4, B<std::int32_t>(2147483520),
+            4, ""},
+        {"double inf to integer", SQL_DOUBLE, false, B(Inf), SQL_C_STINYINT, 1, "", 1, "22003"},
+        {"double NaN to integer", SQL_DOUBLE, false, B(NaN), SQL_C_SLONG, 4, "\xEE"s, 4, "22003"},
+        {"double 0.5 to bit", SQL_DOUBLE, false, B(0.5), SQL_C_BIT, 1, "\x00"s, 1, "01S07"},
+        {"double 1.999 to bit", SQL_DOUBLE, false, B(1.999), SQL_C_BIT, 1, "\x01"s, 1, "01S07"},
+        {"double 2 to bit", SQL_DOUBLE, false, B(2.0), SQL_C_BIT, 1, "", 1, "22003"},
+        {"double 1e39 to float", SQL_DOUBLE, false, B(1e39), SQL_C_FLOAT, 4, B(std::numeric_limits<float>::infinity()),
+            4, "22003"},
+        {"double 1e-50 to float", SQL_DOUBLE, false, B(1e-50), SQL_C_FLOAT, 4, B(0.0f), 4, ""},
+        {"real 0.1 to double", SQL_REAL, false, B(0.1f), SQL_C_DOUBLE, 8, B(static_cast<double>(0.1f)), 8, ""},
+        {"double 12.75 to day", SQL_DOUBLE, false, B(12.75), SQL_C_INTERVAL_DAY, 28, Interval(3, 0, 12, 0, 0, 0, 0), 28,
+            "01S07"},
+        {"double -12.75 to day", SQL_DOUBLE, false, B(-12.75), SQL_C_INTERVAL_DAY, 28, Interval(3, 1, 12, 0, 0, 0, 0),
+            28, "01S07"},
+        {"double 100 to day", SQL_DOUBLE, false, B(100.0), SQL_C_INTERVAL_DAY, 28, Interval(3, 0, 0, 0, 0, 0, 0), 28,
+            "22015"},
+        {"double 999999999.5 to second", SQL_DOUBLE, false, B(999999999.5), SQL_C_INTERVAL_SECOND, 28, "", 28,
+            "22015"},
+        {"real 1e9 to year", SQL_REAL, false, B(1e9f), SQL_C_INTERVAL_YEAR, 28, "", 28, "22015"},
+        // Approximate numbers to text.
+        {"double 0.1 to char", SQL_DOUBLE, false, B(0.1), SQL_C_CHAR, 32, "0.1\0"s, 3, ""},
+        {"double 1e20 to char", SQL_DOUBLE, false, B(1e20), SQL_C_CHAR, 32, "1e+020\0"s, 6, ""},
+        {"double -0 to char", SQL_DOUBLE, false, B(-0.0), SQL_C_CHAR, 32, "0\0"s, 1, ""},
+        {"double 1e-5 to char", SQL_DOUBLE, false, B(1e-5), SQL_C_CHAR, 32, "0.00001\0"s, 7, ""},
+        {"double 1.2e17 to char", SQL_DOUBLE, false, B(123456789012345678.0), SQL_C_CHAR, 32,
+            "1.23456789012346e+017\0"s, 21, ""},
+        {"double NaN to char", SQL_DOUBLE, false, B(NaN), SQL_C_CHAR, 4, "NaN\0"s, 3, ""},
+        {"double NaN to char, short", SQL_DOUBLE, false, B(NaN), SQL_C_CHAR, 3, "\xEE"s, 3, "22003"},
+        {"double -inf to char", SQL_DOUBLE, false, B(-Inf), SQL_C_CHAR, 10, "-INFINITY\0"s, 9, ""},
+        {"double -123.456 to char, 5", SQL_DOUBLE, false, B(-123.456), SQL_C_CHAR, 5, "-123\0"s, 8, "01S07"},
+        {"double -123.456 to char, 4", SQL_DOUBLE, false, B(-123.456), SQL_C_CHAR, 4, "\xEE"s, 8, "22003"},
+        {"double 123.456 to char, 5", SQL_DOUBLE, false, B(123.456), SQL_C_CHAR, 5, "123.\0"s, 7, "01S07"},
+        {"double 123.456 to char, 3", SQL_DOUBLE, false, B(123.456), SQL_C_CHAR, 3, "", 7, "22003"},
+        {"exponent text is never cut", SQL_DOUBLE, false, B(123456789012345678.0), SQL_C_CHAR, 5, "\xEE"s, 21,
+            "22003"},
+        {"double 0.00001 to char, 2", SQL_DOUBLE, false, B(1e-5), SQL_C_CHAR, 2, "0\0"s, 7, "01S07"},
+        {"double 0.1 to wchar", SQL_DOUBLE, false, B(0.1), SQL_C_WCHAR, 8, U16("0.1") + "\0\0"s, 6, ""},
+        {"double 0.1 to wchar, 6", SQL_DOUBLE, false, B(0.1), SQL_C_WCHAR, 6, U16("0.") + "\0\0"s, 6, "01S07"},
+        {"double 0.1 to wchar, 3", SQL_DOUBLE, false, B(0.1), SQL_C_WCHAR, 3, "", 6, "22003"},
+        {"real 0.1 to char", SQL_REAL, false, B(0.1f), SQL_C_CHAR, 32, "0.1\0"s, 3, ""},
+        {"real 16777216 to char", SQL_REAL, false, B(16777216.0f), SQL_C_CHAR, 32, "16777216\0"s, 8, ""},
+        {"real 1e10 to char", SQL_REAL, false, B(1e10f), SQL_C_CHAR, 32, "1e+010\0"s, 6, ""},
+        {"float like double", SQL_FLOAT, false, B(1e20), SQL_C_CHAR, 32, "1e+020\0"s, 6, ""},
+        // Binary values.
+        {"binary to char", SQL_BINARY, false, "\x01\xAB"s, SQL_C_CHAR, 5, "01AB\0"s, 4, ""},
+        {"binary to char, 4", SQL_BINARY, false, "\x01\xAB"s, SQL_C_CHAR, 4, "01\0\xEE"s, 4, "01004"},
+        {"binary to char, 2", SQL_BINARY, false, "\x01\xAB"s, SQL_C_CHAR, 2, "\0\xEE"s, 4, "01004"},
+        {"binary to char, 0", SQL_BINARY, false, "\x01\xAB"s, SQL_C_CHAR, 0, "\xEE"s, 4, "01004"},
+        {"empty binary to char", SQL_VARBINARY, false, "", SQL_C_CHAR, 1, "\0"s, 0, ""},
+        {"byte FF to wchar", SQL_VARBINARY, false, "\xFF"s, SQL_C_WCHAR, 6, "F\0F\0\0\0"s, 4, ""},
+        {"byte FF to wchar, 5", SQL_VARBINARY, false, "\xFF"s, SQL_C_WCHAR, 5, "\0\0\xEE"s, 4, "01004"},
+        {"varchar to binary, 2", SQL_VARCHAR, false, "abc", SQL_C_BINARY, 2, "ab\xEE"s, 3, "01004"},
+        {"varchar to binary, 4", SQL_VARCHAR, false, "abc", SQL_C_BINARY, 4, "abc\xEE"s, 3, ""},
+        {"wchar to binary, 3", SQL_WCHAR, false, "a\0b\0"s, SQL_C_BINARY, 3, "a\0b\xEE"s, 4, "01004"},
+        {"integer image", SQL_INTEGER, false, B<std::int32_t>(-2), SQL_C_BINARY, 4, B<std::int32_t>(-2), 4, ""},
+        {"integer image, short", SQL_INTEGER, false, B<std::int32_t>(-2), SQL_C_BINARY, 3, "\xEE"s, 3, "22003"},
+        // Character text to numbers, bit and GUID.
+        {"text 42 to slong", SQL_VARCHAR, false, "  42  ", SQL_C_SLONG, 4, B<std::int32_t>(42), 4, ""},
+        {"text 4.7 to sshort", SQL_VARCHAR, false, "4.7", SQL_C_SSHORT, 2, B<std::int16_t>(4), 2, "01S07"},
+        {"text -4.7 to sshort", SQL_VARCHAR, false, "-4.7", SQL_C_SSHORT, 2, B<std::int16_t>(-4), 2, "01S07"},
+        {"text -0.5 to ulong", SQL_VARCHAR, false, "-0.5", SQL_C_ULONG, 4, B<std::uint32_t>(0), 4, "01S07"},
+        {"text -1 to ulong", SQL_VARCHAR, false, "-1", SQL_C_ULONG, 4, "\xEE"s, 4, "22003"},
+        {"text 128 to stinyint", SQL_VARCHAR, false, "128", SQL_C_STINYINT, 1, "\xEE"s, 1, "22003"},
+        {"text 4294967295 to ulong", SQL_VARCHAR, false, "4294967295", SQL_C_ULONG, 4, B<std::uint32_t>(4294967295u),
+            4, ""},
+        {"text bigint min", SQL_VARCHAR, false, "-9223372036854775808", SQL_C_SBIGINT, 8,
+            B(std::numeric_limits<std::int64_t>::min()), 8, ""},
+        {"text 1e3 to slong", SQL_VARCHAR, false, "1e3", SQL_C_SLONG, 4, B<std::int32_t>(1000), 4, ""},
+        {"text inf to sbigint", SQL_VARCHAR, false, "inf", SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"text nan to sbigint", SQL_VARCHAR, false, "nan", SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"text -Inf to sbigint", SQL_VARCHAR, false, "-Inf", SQL_C_SBIGINT, 8, "", 8, "22003"},
+        {"text in to sbigint", SQL_VARCHAR, false, "in", SQL_C_SBIGINT, 8, "", 8, "22018"},
+        {"text 12a to slong", SQL_VARCHAR, false, "12a", SQL_C_SLONG, 4, "", 4, "22018"},
+        {"blank text to slong", SQL_VARCHAR, false, "   ", SQL_C_SLONG, 4, "", 4, "22018"},
+        {"200 digits to slong", SQL_VARCHAR, false, std::string(200, '7'), SQL_C_SLONG, 4, "", 4, "22018"},
+        {"200 digits to numeric", SQL_VARCHAR, false, std::string(200, '7'), SQL_C_NUMERIC, 19, "", 19, "22003"},
+        {"text 12.345 to numeric(5,2)", SQL_VARCHAR, false, "12.345", SQL_C_NUMERIC, 19, Numeric(5, 2, 1, 1234), 19,
+            "01S07", 5, 2},
+        {"text 123456 to numeric(5,0)", SQL_VARCHAR, false, "123456", SQL_C_NUMERIC, 19, "", 19, "22003", 5, 0},
+        {"text -0.05 to numeric(4,2)", SQL_VARCHAR, false, "-0.05", SQL_C_NUMERIC, 19, Numeric(4, 2, 0, 5), 19, "", 4,
+            2},
+        {"text 0.5 to bit", SQL_VARCHAR, false, "0.5", SQL_C_BIT, 1, "\x00"s, 1, "01S07"},
+        {"text 1.5 to bit", SQL_VARCHAR, false, "1.5", SQL_C_BIT, 1, "\x01"s, 1, "01S07"},
+        {"empty text to bit", SQL_VARCHAR, false, "", SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"text 2 to bit", SQL_VARCHAR, false, "2", SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"text x to bit", SQL_VARCHAR, false, "x", SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
+        {"text 1.5 to double", SQL_VARCHAR, false, " 1.5 ", SQL_C_DOUBLE, 8, B(1.5), 8, ""},
+        {"text 1e39 to float", SQL_VARCHAR, false, "1e39", SQL_C_FLOAT, 4, "\xEE"s, 4, "22003"},
+        {"text 1e-50 to float", SQL_VARCHAR, false, "1e-50", SQL_C_FLOAT, 4, B(0.0f), 4, ""},
+        {"text INFINITY to double", SQL_VARCHAR, false, "INFINITY", SQL_C_DOUBLE, 8, B(Inf), 8, ""},
+        {"text 0x10 to double", SQL_VARCHAR, false, "0x10", SQL_C_DOUBLE, 8, "\xEE"s, 8, "22018"},
+        {"guid escape", SQL_VARCHAR, false, "{guid '01234567-89ab-CDEF-0123-456789abcdef'}", SQL_C_GUID, 16,
+            "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s, 16, ""},
+        {"guid braces", SQL_VARCHAR, false, "{01234567-89ab-CDEF-0123-456789abcdef}", SQL_C_GUID, 16,
+            "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s, 16, ""},
+        {"guid escape without blank", SQL_VARCHAR, false, "{guid'01234567-89ab-CDEF-0123-456789abcdef'}", SQL_C_GUID,
+            16, "\xEE"s, 16, "22003"},
+        {"wide text 42 to slong", SQL_WVARCHAR, false, "4\0002\000"s, SQL_C_SLONG, 4, B<std::int32_t>(42), 4, ""},
+        {"wide non-ASCII to slong", SQL_WVARCHAR, false, "4\000\xE9\000"s, SQL_C_SLONG, 4, "\xEE"s, 4, "22018"},
+        // Dates, times and timestamps.
+        {"date to char", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_CHAR, 11, "2024-03-05\0"s, 10, ""},
+        {"date to char, 10", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_CHAR, 10, "\xEE"s, 10, "22003"},
+        {"negative year", SQL_TYPE_DATE, false, Date(-44, 3, 15), SQL_C_CHAR, 12, "-0044-03-15\0"s, 11, ""},
+        {"date to wchar", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_WCHAR, 22, U16("2024-03-05") + "\0\0"s, 20, ""},
+        {"date to wchar, 21", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_WCHAR, 21, std::string(21, '\0'), 20,
+            "22003"},
+        {"invalid date", SQL_TYPE_DATE, false, Date(2023, 2, 29), SQL_C_CHAR, 11, "\xEE"s, 11, "22008"},
+        {"date to timestamp", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_TYPE_TIMESTAMP, 16,
+            Stamp(2024, 3, 5, 0, 0, 0, 0), 16, ""},
+        {"date copy", SQL_TYPE_DATE, false, Date(2024, 3, 5), SQL_C_TYPE_DATE, 6, Date(2024, 3, 5), 6, ""},
+        {"time p3 to char, 13", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 13, "12:34:56.789\0"s,
+            12, "", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time p3 to char, 11", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 11, "12:34:56.7\0"s, 12,
+            "01004", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time p3 to char, 10", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 10, "12:34:56\0"s, 12,
+            "01004", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time p3 to char, 9", SQL_TYPE_TIME, false, Time(12, 34, 56, 789000000), SQL_C_CHAR, 9, "\xEE"s, 12, "22003",
+            -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time zero fraction", SQL_TYPE_TIME, false, Time(12, 34, 56, 0), SQL_C_CHAR, 9, "12:34:56\0"s, 8, "", -1,
+            SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time digits beyond the precision", SQL_TYPE_TIME, false, Time(12, 34, 56, 123456789), SQL_C_CHAR, 32,
+            "12:34:56.123\0"s, 12, "01004", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"time 24:00:00", SQL_TYPE_TIME, false, Time(24, 0, 0, 0), SQL_C_CHAR, 32, "\xEE"s, 32, "22008"},
+        {"time 24:00:00 to time", SQL_TYPE_TIME, false, Time(24, 0, 0, 0), SQL_C_TYPE_TIME, 6, "\xEE"s, 6, "22008"},
+        {"time to time", SQL_TYPE_TIME, false, Time(1, 2, 3, 5), SQL_C_TYPE_TIME, 6,
+            B<std::uint16_t>(1) + B<std::uint16_t>(2) + B<std::uint16_t>(3), 6, "01S07"},
+        {"timestamp to char, 27", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 27,
+            "2024-01-02 03:04:05.500000\0"s, 26, "", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to char, 23", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 23,
+            "2024-01-02 03:04:05.50\0"s, 26, "", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to char, 21", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 21,
+            "2024-01-02 03:04:05\0"s, 26, "01004", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to char, 20", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_CHAR, 20,
+            "\xEE"s, 26, "22003", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to wchar, 52", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_WCHAR, 52,
+            std::string(52, '\0'), 52, "22003", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp to wchar, 54", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 500000000), SQL_C_WCHAR, 54,
+            U16("2024-01-02 03:04:05.500000") + "\0\0"s, 52, "", -1, SqlToCTest::KEEP_SCALE, -1, 6},
+        {"timestamp p3 to timestamp", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 123456789),
+            SQL_C_TYPE_TIMESTAMP, 16, Stamp(2024, 1, 2, 3, 4, 5, 123000000), 16, "01S07", -1, SqlToCTest::KEEP_SCALE, -1,
+            3},
+        {"timestamp p3 to timestamp, exact", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 3, 4, 5, 123000000),
+            SQL_C_TYPE_TIMESTAMP, 16, Stamp(2024, 1, 2, 3, 4, 5, 123000000), 16, "", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"midnight to date", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 0, 0, 0, 0), SQL_C_TYPE_DATE, 6,
+            Date(2024, 1, 2), 6, ""},
+        {"timestamp to date", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 1, 2, 0, 0, 0, 1), SQL_C_TYPE_DATE, 6,
+            Date(2024, 1, 2), 6, "01S07"},
+        {"invalid timestamp", SQL_TYPE_TIMESTAMP, false, Stamp(2024, 13, 2, 0, 0, 0, 0), SQL_C_CHAR, 32, "\xEE"s, 32,
+            "22008"},
+        // Exact numerics.
+        {"1.50 to char, 10", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 10, "1.50\0"s, 4, ""},
+        {"1.50 to char, 4", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 4, "1.5\0"s, 4, "01004"},
+        {"1.50 to char, 3", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 3, "1\0"s, 4, "01004"},
+        {"1.50 to char, 1", SQL_DECIMAL, false, E("1.50"), SQL_C_CHAR, 1, "\xEE"s, 4, "22003"},
+        {"0.05 to char", SQL_NUMERIC, false, E("0.05"), SQL_C_CHAR, 10, ".05\0"s, 3, ""},
+        {"-0.05 to char", SQL_NUMERIC, false, E("-0.05"), SQL_C_CHAR, 10, "-.05\0"s, 4, ""},
+        {"zero scale 3", SQL_NUMERIC, false, E("0.000"), SQL_C_CHAR, 10, ".000\0"s, 4, ""},
+        {"12300 with scale -2", SQL_NUMERIC, false, E("123e2"), SQL_C_CHAR, 10, "12300\0"s, 5, ""},
+        {"numeric to wchar", SQL_NUMERIC, false, E("-12.5"), SQL_C_WCHAR, 12, U16("-12.5") + "\0\0"s, 10, ""},
+        {"0.5 to bit", SQL_NUMERIC, false, E("0.5"), SQL_C_BIT, 1, "\x00"s, 1, "01S07"},
+        {"1.5 to bit", SQL_NUMERIC, false, E("1.5"), SQL_C_BIT, 1, "\x01"s, 1, "01S07"},
+        {"2 to bit", SQL_NUMERIC, false, E("2"), SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"-0.1 to bit", SQL_NUMERIC, false, E("-0.1"), SQL_C_BIT, 1, "\xEE"s, 1, "22003"},
+        {"-0.5 to utinyint", SQL_NUMERIC, false, E("-0.5"), SQL_C_UTINYINT, 1, "\x00"s, 1, "01S07"},
+        {"-1 to utinyint", SQL_NUMERIC, false, E("-1"), SQL_C_UTINYINT, 1, "", 1, "22003"},
+        {"255.9 to utinyint", SQL_NUMERIC, false, E("255.9"), SQL_C_UTINYINT, 1, "\xFF"s, 1, "01S07"},
+        {"256 to utinyint", SQL_NUMERIC, false, E("256"), SQL_C_UTINYINT, 1, "", 1, "22003"},
+        {"-2.5 to slong", SQL_NUMERIC, false, E("-2.5"), SQL_C_SLONG, 4, B<std::int32_t>(-2), 4, "01S07"},
+        {"12.345 to numeric(5,2)", SQL_NUMERIC, false, E("12.345"), SQL_C_NUMERIC, 19, Numeric(5, 2, 1, 1234), 19,
+            "01S07", 5, 2},
+        {"12.345 to numeric(3,2)", SQL_NUMERIC, false, E("12.345"), SQL_C_NUMERIC, 19, "", 19, "22003", 3, 2},
+        {"1e39 to float", SQL_NUMERIC, false, E("1e39"), SQL_C_FLOAT, 4, B(0.0f), 4, "22003"},
+        {"-1e-50 to float", SQL_NUMERIC, false, E("-1e-50"), SQL_C_FLOAT, 4, "", 4, ""},
+        {"numeric to double", SQL_NUMERIC, false, E("12.5"), SQL_C_DOUBLE, 8, B(12.5), 8, ""},
+        {"123.75 to day, 2", SQL_NUMERIC, false, E("123.75"), SQL_C_INTERVAL_DAY, 28, "", 28, "22015"},
+        {"123.75 to day, 3", SQL_NUMERIC, false, E("123.75"), SQL_C_INTERVAL_DAY, 28, Interval(3, 0, 123, 0, 0, 0, 0),
+            28, "01S07", -1, SqlToCTest::KEEP_SCALE, 3},
+        {"-7.25 to second, 1", SQL_NUMERIC, false, E("-7.25"), SQL_C_INTERVAL_SECOND, 28, Interval(6, 1, 0, 0, 0, 7, 2),
+            28, "01S07", 1},
+        {"-7.25 to second, 3", SQL_NUMERIC, false, E("-7.25"), SQL_C_INTERVAL_SECOND, 28,
+            Interval(6, 1, 0, 0, 0, 7, 250), 28, "", 3},
+        // GUIDs.
+        {"guid to char", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_CHAR, 37, GUID_TEXT + "\0"s, 36, ""},
+        {"guid to char, 36", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_CHAR, 36, "\xEE"s, 36, "22003"},
+        {"guid to wchar", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_WCHAR, 74, U16(GUID_TEXT) + "\0\0"s, 72,
+            ""},
+        {"guid to wchar, 73", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_WCHAR, 73, "\xEE"s, 73, "22003"},
+        {"guid to guid", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_GUID, 16, GUID_VALUE, 16, ""},
+        {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
+        {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
+    };
+}
+
+// Cases print as their description.
+void PrintTo(const Case& in_case, std::ostream* out_stream)
+{
+    *out_stream << in_case.what;
+}
+
+class SqlToCConversion : public SqlToCTest::SqlToCFixture, public ::testing::WithParamInterface<Case>
+{
+};
+
+TEST_P(SqlToCConversion, OutputLengthAndOutcome)
+{
+    const Case& c = GetParam();
+    const SqlToCTest::Outcome outcome = Convert(c.sql, c.isUnsigned, c.source, c.c, c.capacity, c.precision, c.scale, c.leading, c.sqlPrecision);
+    EXPECT_EQ(Hex(c.out), Hex(outcome.buffer.substr(0, c.out.size()))) << c.what;
+    EXPECT_EQ(c.length, outcome.length) << c.what;
+    EXPECT_EQ(std::string(c.state), outcome.state) << c.what;
+    EXPECT_TRUE(outcome.guardIntact) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SqlToCConversion, ::testing::ValuesIn(s_cases));
+
+class SqlToCCells : public SqlToCTest::SqlToCFixture
+{
+};
+
+// Every built cell converts a value of its SQL type, reports a length, passes NULL through and
+// measures without a buffer.
+TEST_F(SqlToCCells, EveryBuiltCellConverts)
+{
+    std::size_t cells = 0;
+    for (int sql = TDW_SQL_CHAR; sql <= TDW_SQL_GUID; ++sql)
+    {
+        for (int c = TDW_C_CHAR; c <= TDW_C_GUID; ++c)
+        {
+            if (!SqlToCConverterCells::CELLS.Contains(static_cast<TDWType>(sql), static_cast<TDWType>(c)))
+            {
+                continue;
+            }
+            ++cells;
+            const SqlToCTest::Outcome value = ConvertCell(static_cast<TDWType>(sql), static_cast<TDWType>(c), false, true);
+            EXPECT_TRUE(value.built) << sql << ", " << c;
+            EXPECT_TRUE(value.guardIntact) << sql << ", " << c;
+            EXPECT_FALSE(value.isNull) << sql << ", " << c;
+            EXPECT_GE(value.length, 0) << sql << ", " << c;
+            const SqlToCTest::Outcome measured = ConvertCell(static_cast<TDWType>(sql), static_cast<TDWType>(c), false, false);
+            EXPECT_EQ(value.length, measured.length) << sql << ", " << c;
+            EXPECT_EQ(std::string(64, '\xEE'), measured.buffer.substr(0, 64)) << sql << ", " << c;
+            const SqlToCTest::Outcome null = ConvertCell(static_cast<TDWType>(sql), static_cast<TDWType>(c), true, true);
+            EXPECT_TRUE(null.isNull) << sql << ", " << c;
+            EXPECT_EQ("", null.state) << sql << ", " << c;
+            EXPECT_EQ(-7, null.length) << sql << ", " << c;
+        }
+    }
+    EXPECT_EQ(SqlToCConverterCells::CELLS.Count(), cells);
+}

@@ -1,0 +1,204 @@
+// SQL-to-C number conversions against independent oracles: the C library's number readers and
+// printf, and Python's decimal module for floating-point values into SQL_C_NUMERIC.
+#include "SqlToCTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <unistd.h>
+#include <string>
+
+using namespace Orvex::Support;
+using SqlToCTest::B;
+
+class SqlToCOracle : public SqlToCTest::SqlToCFixture
+{
+protected:
+    std::string Text(const SqlToCTest::Outcome& in_outcome)
+    {
+        return std::string(in_outcome.buffer.c_str());
+    }
+};
+
+TEST_F(SqlToCOracle, IntegerTextReadsBack)
+{
+    std::mt19937_64 random(42);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const std::int64_t value = static_cast<std::int64_t>(random()) >> (random() % 64);
+        const SqlToCTest::Outcome signedText = Convert(SQL_BIGINT, false, B(value), SQL_C_CHAR, 32);
+        EXPECT_EQ(value, std::strtoll(Text(signedText).c_str(), nullptr, 10));
+        EXPECT_EQ(static_cast<SQLLEN>(Text(signedText).size()), signedText.length);
+        const std::uint64_t unsignedValue = random() >> (random() % 64);
+        const SqlToCTest::Outcome unsignedText = Convert(SQL_BIGINT, true, B(unsignedValue), SQL_C_CHAR, 32);
+        EXPECT_EQ(unsignedValue, std::strtoull(Text(unsignedText).c_str(), nullptr, 10));
+        const std::int32_t small = static_cast<std::int32_t>(value);
+        char expected[16];
+        std::snprintf(expected, sizeof(expected), "%" PRId32, small);
+        EXPECT_EQ(expected, Text(Convert(SQL_INTEGER, false, B(small), SQL_C_CHAR, 16)));
+    }
+}
+
+TEST_F(SqlToCOracle, DoubleTextAgainstPrintfAndStrtod)
+{
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 4000; ++i)
+    {
+        // Magnitudes from 1e-300 to 1e300, both signs.
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        const int exponent = static_cast<int>(random() % 601) - 300;
+        double value = mantissa * std::pow(10.0, exponent);
+        if (0 == random() % 2)
+        {
+            value = -value;
+        }
+        const SqlToCTest::Outcome outcome = Convert(SQL_DOUBLE, false, B(value), SQL_C_CHAR, 32);
+        const std::string text = Text(outcome);
+        EXPECT_EQ(static_cast<SQLLEN>(text.size()), outcome.length);
+        const double back = std::strtod(text.c_str(), nullptr);
+        const double magnitude = std::fabs(value);
+        if (std::string::npos != text.find('e'))
+        {
+            // The exponent form is printf's %.15g with at least three exponent digits.
+            char expected[40];
+            std::snprintf(expected, sizeof(expected), "%.15g", value);
+            std::string widened(expected);
+            const std::size_t e = widened.find('e');
+            if (widened.size() - e == 4)
+            {
+                widened.insert(e + 2, "0");
+            }
+            EXPECT_EQ(widened, text) << value;
+            EXPECT_LE(std::fabs(back - value), magnitude * 1e-14) << text;
+        }
+        else if (magnitude >= 1.0)
+        {
+            // 15 significant digits.
+            EXPECT_LE(std::fabs(back - value), magnitude * 1e-14) << text;
+        }
+        else
+        {
+            // 15 digits after the point.
+            EXPECT_LE(std::fabs(back - value), 1e-15) << text;
+        }
+    }
+}
+
+// Doubles into SQL_C_NUMERIC: the shortest decimal that reads back as the double, cut to the
+// scale, against Python's decimal module.
+TEST_F(SqlToCOracle, DoubleToNumericAgainstPythonDecimal)
+{
+    if (0 != std::system("test -x /usr/bin/python3"))
+    {
+        GTEST_SKIP() << "no /usr/bin/python3";
+    }
+    std::mt19937_64 random(11);
+    struct Row
+    {
+        double value;
+        int precision;
+        int scale;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 600; ++i)
+    {
+        const double mantissa = std::uniform_real_distribution<double>(-10.0, 10.0)(random);
+        const int exponent = static_cast<int>(random() % 41) - 20;
+        double value = mantissa * std::pow(10.0, exponent);
+        if (0 == i % 7)
+        {
+            value = std::round(value * 100.0) / 100.0;
+        }
+        rows.push_back({value, 1 + static_cast<int>(random() % 38), static_cast<int>(random() % 24) - 4});
+    }
+    const char* dir = std::getenv("ORVEX_TEST_TMP");
+    const std::string base = std::string((nullptr != dir) ? dir : "/tmp") + "/sqltoc_numeric_" +
+        std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(getpid());
+    std::system(("mkdir -p \"" + std::string((nullptr != dir) ? dir : "/tmp") + "\"").c_str());
+    {
+        std::ofstream input(base + ".in");
+        input.precision(17);
+        for (const Row& row : rows)
+        {
+            input << std::hexfloat << row.value << std::defaultfloat << " " << row.precision << " " << row.scale << "\n";
+        }
+    }
+    {
+        std::ofstream script(base + ".py");
+        script << "import decimal, sys\n"
+                  "decimal.getcontext().prec = 200\n"
+                  "for line in open(sys.argv[1]):\n"
+                  "    h, p, s = line.split(); p = int(p); s = int(s)\n"
+                  "    x = float.fromhex(h)\n"
+                  "    d = decimal.Decimal(repr(x))\n"
+                  "    neg = d < 0 or (d == 0 and repr(x).startswith('-') and False)\n"
+                  "    q = d.copy_abs().quantize(decimal.Decimal(1).scaleb(-s), rounding=decimal.ROUND_DOWN)\n"
+                  "    m = int(q.scaleb(s))\n"
+                  "    lost = q != d.copy_abs()\n"
+                  "    integral_lost = s < 0 and d.copy_abs().to_integral_value(rounding=decimal.ROUND_DOWN) != q\n"
+                  "    digits = len(str(m)) if m else 1\n"
+                  "    need = max(s, digits) if s >= 0 else digits - s\n"
+                  "    if integral_lost or need > p or len(str(m)) > 38 and m:\n"
+                  "        print('overflow'); continue\n"
+                  "    print(m, 0 if d < 0 else 1, 'cut' if lost else 'exact')\n";
+    }
+    const std::string command = "/usr/bin/python3 " + base + ".py " + base + ".in > " + base + ".out";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    std::ifstream output(base + ".out");
+    for (const Row& row : rows)
+    {
+        std::string line;
+        ASSERT_TRUE(static_cast<bool>(std::getline(output, line)));
+        const SqlToCTest::Outcome outcome = Convert(SQL_DOUBLE, false, B(row.value), SQL_C_NUMERIC, 19,
+            static_cast<std::int16_t>(row.precision), static_cast<std::int16_t>(row.scale));
+        std::ostringstream where;
+        where.precision(17);
+        where << row.value << " (" << std::hexfloat << row.value << std::defaultfloat << ") p" << row.precision << " s" << row.scale << ": " << line;
+        if ("overflow" == line)
+        {
+            EXPECT_EQ("22003", outcome.state) << where.str();
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string magnitude;
+        int sign = 0;
+        std::string kind;
+        fields >> magnitude >> sign >> kind;
+        EXPECT_EQ(("cut" == kind) ? "01S07" : "", outcome.state) << where.str();
+        // The 16 little-endian magnitude bytes as a decimal number.
+        std::string bytes = outcome.buffer.substr(3, 16);
+        std::string decimal = "0";
+        for (int i = 15; i >= 0; --i)
+        {
+            // decimal = decimal * 256 + byte
+            int carry = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+            for (std::size_t k = decimal.size(); k-- > 0;)
+            {
+                const int d = (decimal[k] - '0') * 256 + carry;
+                decimal[k] = static_cast<char>('0' + d % 10);
+                carry = d / 10;
+            }
+            while (carry > 0)
+            {
+                decimal.insert(decimal.begin(), static_cast<char>('0' + carry % 10));
+                carry /= 10;
+            }
+        }
+        const std::size_t first = decimal.find_first_not_of('0');
+        decimal = (std::string::npos == first) ? "0" : decimal.substr(first);
+        EXPECT_EQ(magnitude, decimal) << where.str();
+        EXPECT_EQ(sign, static_cast<unsigned char>(outcome.buffer[2])) << where.str();
+        EXPECT_EQ(row.precision, static_cast<unsigned char>(outcome.buffer[0])) << where.str();
+        EXPECT_EQ(row.scale, static_cast<signed char>(outcome.buffer[1])) << where.str();
+    }
+    std::remove((base + ".in").c_str());
+    std::remove((base + ".py").c_str());
+    std::remove((base + ".out").c_str());
+}
