@@ -11,6 +11,7 @@
 #include "Descriptor/ImplParamDescriptor.h"
 #include "Descriptor/ImplParamDescriptorRecord.h"
 #include "Descriptor/ImplRowDescriptor.h"
+#include "Descriptor/PushParamSource.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "Include/DiagManager.h"
 #include "QueryManager/ClassicExecution.h"
@@ -28,6 +29,7 @@
 #include "DSI/Interim/IDataEngine.h"
 
 #include "Support/ComponentId.h"
+#include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
@@ -466,18 +468,81 @@ SQLRETURN QueryExecutor::CompleteExecution()
     return rc;
 }
 
+namespace {
+
+// Hands a converted piece of a pushed parameter to the data store.
+class PushTarget : public PushedParamConverter::ConversionTarget
+{
+public:
+    PushTarget(DSI::IQueryExecutor& in_executor, PushParamSource& in_source, std::uint32_t in_paramSet) :
+        m_executor(in_executor), m_source(in_source), m_paramSet(in_paramSet)
+    {
+    }
+
+    void Process(Support::SqlData* in_data) override
+    {
+        m_source.SetInputDefault(nullptr == in_data);
+        m_executor.PushParamData(m_paramSet, &m_source);
+    }
+
+private:
+    DSI::IQueryExecutor& m_executor;
+    PushParamSource& m_source;
+    std::uint32_t m_paramSet;
+};
+
+} // namespace
+
 void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
 {
     out_more = false;
-    return nullptr;
+    if (m_execution.IsNull())
+    {
+        ORVEX_THROW_ASSERTION("%s", "!m_execution.IsNull()");
+    }
+    Execution& execution = *m_execution;
+    if ((0 == execution.GetNumParams()) || !execution.GetContextFactory().HasUnignoredParameterSets())
+    {
+        return nullptr;
+    }
+    PushedParamConverter& converter = execution.GetPushedParamConverter();
+    if (!(converter.IsActive() && converter.IsInInitialState()))
+    {
+        std::optional<PushedParamCoord> coord;
+        const NeedDataLocation where = execution.LocateNextNeedDataParam(coord);
+        if (NEED_DATA_NONE == where)
+        {
+            return nullptr;
+        }
+        if ((NEED_DATA_FOUND != where) && (NEED_DATA_FOUND_DISCARD != where))
+        {
+            ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(where));
+        }
+        ParameterSets& sets = execution.GetContextFactory().GetParameterSets();
+        PushedParamCoord mapped = *coord;
+        mapped.m_paramSet = static_cast<std::uint32_t>(sets.MapApplicationParameterSetToDSIIParameterSet(coord->m_paramSet - 1));
+        converter.OnNewPushedParam(mapped, sets, NEED_DATA_FOUND_DISCARD == where);
+    }
+    out_more = true;
+    SQLULEN* processed = m_statement.GetIPD()->GetRowsProcessedPtr();
+    if (nullptr != processed)
+    {
+        *processed = converter.GetCoord().m_paramSet;
+    }
+    return m_statement.GetCurrentAPD()->GetRecord(converter.GetCoord().m_paramNum)->GetDataPtr();
 }
 
-void QueryExecutor::PutData(void*, SQLLEN)
+void QueryExecutor::PutData(void* in_data, SQLLEN in_lengthOrIndicator)
 {
     if (m_execution.IsNull())
     {
         ORVEX_THROW_ASSERTION("%s", "!m_execution.IsNull()");
     }
+    Support::CriticalSectionLock apdLock(m_statement.GetCurrentAPD()->GetCriticalSection());
+    Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
+    PushedParamConverter& converter = m_execution->GetPushedParamConverter();
+    PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
+    converter.PutData(in_data, in_lengthOrIndicator, target);
 }
 
 void QueryExecutor::CancelExecute(bool in_inCancelableCall)
