@@ -189,6 +189,12 @@ void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_len
     {
         const std::int64_t size = std::min<std::int64_t>(chunk, static_cast<std::int64_t>(length) - done);
         target.SetLength(static_cast<std::uint32_t>(size));
+        // The limit is checked before the chunk goes out, so nothing over-long reaches the data store.
+        if (m_bytesSoFar + static_cast<std::uint64_t>(size) > m_maxBytes)
+        {
+            throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, Support::SUPPORT_ERROR,
+                orvex_wstring("StrRightTruncErr"), static_cast<int>(m_coord.m_paramSet), m_coord.m_paramNum);
+        }
         if (size > 0)
         {
             std::memcpy(target.GetBuffer(), in_data + done, static_cast<std::size_t>(size));
@@ -199,11 +205,6 @@ void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_len
         }
         done += size;
         m_bytesSoFar += static_cast<std::uint64_t>(size);
-        if (m_bytesSoFar > m_maxBytes)
-        {
-            throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, Support::SUPPORT_ERROR,
-                orvex_wstring("StrRightTruncErr"), static_cast<int>(m_coord.m_paramSet), m_coord.m_paramNum);
-        }
     } while (done < static_cast<std::int64_t>(length));
 }
 
@@ -248,11 +249,9 @@ void PushedParamConverter::PutData(void* in_data, SQLLEN in_lengthOrIndicator, C
             ParamValueConverter::ThrowInvalidUseOfNullPointerException(
                 static_cast<std::int32_t>(m_coord.m_paramSet), m_coord.m_paramNum);
         }
-        target.SetNull(true);
-        if (!m_discard)
-        {
-            io_target.Process(&target);
-        }
+        // A null pointer with length 0 is an empty piece, not a NULL value.
+        static const unsigned char s_empty = 0;
+        CopyPiece(&s_empty, 0, io_target);
         m_state = COPY_DATA;
         return;
     }

@@ -255,11 +255,12 @@ SQLRETURN QueryExecutor::Execution::FinishExecution(ExecutionContext& io_context
                     "No parameter sets succeeded for multi-parameter-set execution, considering an error...");
                 failed = true;
             }
-            if (failed && !diagMgr.HasErrorPosted() && !diagMgr.HasWarningPosted())
-            {
-                diagMgr.PostError(Support::DIAG_GENERAL_ERROR, Support::ODBC_ERROR,
-                    orvex_wstring("NoParamSetSuccessInCurrExec"), -1, -1);
-            }
+        }
+        // A failed execution always carries an error record.
+        if (failed && !diagMgr.HasErrorPosted())
+        {
+            diagMgr.PostError(Support::DIAG_GENERAL_ERROR, Support::ODBC_ERROR,
+                orvex_wstring("NoParamSetSuccessInCurrExec"), -1, -1);
         }
         break;
     }
@@ -527,7 +528,10 @@ void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
     SQLULEN* processed = m_statement.GetIPD()->GetRowsProcessedPtr();
     if (nullptr != processed)
     {
-        *processed = converter.GetCoord().m_paramSet;
+        // The application row, as for every other parameter-set count.
+        const std::int64_t row = execution.GetContextFactory().GetParameterSets().MapDSIIParameterSetToApplicationParameterSet(
+            converter.GetCoord().m_paramSet);
+        *processed = (row > 0) ? static_cast<SQLULEN>(row) : 0;
     }
     return m_statement.GetCurrentAPD()->GetRecord(converter.GetCoord().m_paramNum)->GetDataPtr();
 }

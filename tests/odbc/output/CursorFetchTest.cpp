@@ -142,6 +142,12 @@ TEST(OutputCursorFetch, MaxRowsCutsTheLastRowsetAndEndsTheResult)
     EXPECT_EQ(SQL_NO_DATA, rc);
     EXPECT_EQ((std::vector<SQLULEN>{4, 4, 2}), sizes);
     EXPECT_EQ(100, buffers.ids[1]);
+    // Reaching the limit leaves no stale count or status behind.
+    EXPECT_EQ(0u, buffers.fetched);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(SQL_ROW_NOROW, buffers.status[i]) << i;
+    }
 }
 
 TEST(OutputCursorFetch, NullWithoutIndicatorMarksOnlyThatRow)

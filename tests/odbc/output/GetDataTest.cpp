@@ -213,6 +213,20 @@ TEST(OutputGetData, LengthProbeThenTheWholeValueFromItsStart)
     EXPECT_EQ(11, length);
 }
 
+TEST(OutputGetData, EmptyValueInABufferWithRoomOnlyForTheTerminatorIsComplete)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{std::string(), Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    char buffer[1] = {'X'};
+    SQLLEN length = 99;
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ('\0', buffer[0]);
+    EXPECT_TRUE(ReadDiagnostics(store.m_diag).empty());
+}
+
 TEST(OutputGetData, RefusalsByColumnAndPosition)
 {
     OutputStore store;
