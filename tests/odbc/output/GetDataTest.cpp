@@ -227,6 +227,26 @@ TEST(OutputGetData, EmptyValueInABufferWithRoomOnlyForTheTerminatorIsComplete)
     EXPECT_TRUE(ReadDiagnostics(store.m_diag).empty());
 }
 
+TEST(OutputGetData, BinaryToCharGivesHexadecimalPartsWithTheLengthStillToCome)
+{
+    OutputStore store;
+    const std::vector<ColumnSpec> binary = {{"b", SQL_VARBINARY, Orvex::DSI::DSI_NULLABLE}};
+    const std::string bytes("\x01\x23\x45\x67\x89\xAB", 6);
+    KnownLengthResultSet result(store.m_types, binary, {{bytes}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    char buffer[9];
+    SQLLEN length = 0;
+    // Buffer 9: four source bytes as eight digits and the terminator; two bytes (four digits) remain.
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("01234567", buffer);
+    EXPECT_EQ(12, length);
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("89AB", buffer);
+    EXPECT_EQ(4, length);
+    EXPECT_EQ(SQL_NO_DATA, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+}
+
 TEST(OutputGetData, RefusalsByColumnAndPosition)
 {
     OutputStore store;
