@@ -155,10 +155,11 @@ int NextSize(int in_size)
     return (in_size > MAX_BUFFER_SIZE / 2) ? MAX_BUFFER_SIZE : in_size * 2;
 }
 
-// Whether the key list in the buffer ends with its empty name inside the buffer.
+// Whether the key list in the buffer ends with its empty name before the buffer's last byte: a list
+// cut at a name's end and terminated in the last byte looks complete otherwise.
 bool HasListEnd(const std::vector<char>& in_buffer)
 {
-    for (std::size_t i = 0; i + 1 < in_buffer.size(); ++i)
+    for (std::size_t i = 0; i + 2 < in_buffer.size(); ++i)
     {
         if ('\0' == in_buffer[i] && '\0' == in_buffer[i + 1])
         {
