@@ -354,3 +354,52 @@ TEST(ImplParamDescriptorTest, PopulateAndUpdatePasses)
     EXPECT_EQ(2, executor.m_updates);
     EXPECT_EQ(nullptr, executor.m_lastBeyond);
 }
+
+TEST(ImplParamDescriptorTest, RegistrationNumbersAndSetDescRec)
+{
+    const std::vector<std::uint16_t> badNumbers[] = {{0}, {4}};
+    for (const std::vector<std::uint16_t>& numbers : badNumbers)
+    {
+        Descriptors d;
+        DescribingExecutor executor;
+        executor.m_register = numbers;
+        try
+        {
+            d.m_ipd->PopulateParameters(executor);
+            ADD_FAILURE() << "parameter " << numbers[0] << " of 3 is refused";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(orvex_wstring("InvalidParamRegistIndex"), e.GetMessageKeyOrText());
+        }
+        EXPECT_EQ(ImplParamDescriptor::NOT_IN_POPULATE_OR_UPDATE_PARAMETERS, d.m_ipd->GetCallbackState());
+    }
+
+    Descriptors d;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescRec(2, SQL_INTERVAL, 3, 0, 0, 0, nullptr, nullptr, nullptr))
+        << FirstState(*d.m_ipd);
+    SQLSMALLINT concise = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(2, SQL_DESC_CONCISE_TYPE, &concise, 0, nullptr));
+    EXPECT_EQ(SQL_INTERVAL_DAY, concise);
+    EXPECT_EQ(2, d.m_ipd->GetCount());
+    // Read-only on the IPD through SQLSetDescField; the data store still sets it.
+    EXPECT_EQ(SQL_ERROR, d.m_ipd->SQLSetDescFieldW(2, SQL_DESC_NULLABLE, reinterpret_cast<SQLPOINTER>(SQL_NO_NULLS), 0));
+    EXPECT_EQ("HY091", FirstState(*d.m_ipd));
+    // Stream parameter types are refused under every version.
+    EXPECT_EQ(SQL_ERROR, d.m_ipd->SQLSetDescFieldW(2, SQL_DESC_PARAMETER_TYPE, reinterpret_cast<SQLPOINTER>(8), 0));
+    EXPECT_EQ("HY105", FirstState(*d.m_ipd));
+    // A DOUBLE parameter keeps its precision; a DECIMAL one takes a new one.
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_CONCISE_TYPE,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_DOUBLE)), 0));
+    SQLSMALLINT before = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(1, SQL_DESC_PRECISION, &before, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(5), 0));
+    SQLSMALLINT after = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(1, SQL_DESC_PRECISION, &after, 0, nullptr));
+    EXPECT_EQ(before, after);
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_CONCISE_TYPE,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_DECIMAL)), 0));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(5), 0));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(1, SQL_DESC_PRECISION, &after, 0, nullptr));
+    EXPECT_EQ(5, after);
+}
