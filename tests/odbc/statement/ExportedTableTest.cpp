@@ -48,11 +48,9 @@ void PrepareEnvironment()
                                         << "ODBCInstLib=libodbcinst.so.2\n";
     std::ofstream(folder + "/odbcinst.ini") << "[OrvexStatementTest]\nDriver = " << ORVEX_TEST_DRIVER << "\n";
     std::ofstream(folder + "/odbc.ini") << "[statementtest]\nDriver = OrvexStatementTest\n";
-    setenv("ORVEXINI", (folder + "/orvex.ini").c_str(), 1);
     setenv("ODBCSYSINI", folder.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
-    setenv("ORVEX_TEST_FIXTURE", (std::string(ORVEX_SOURCE_DIR) + "/tests/odbc/statement/fixture.txt").c_str(), 1);
 }
 
 // The ODBC functions of one library: the driver itself or the driver manager.
@@ -134,6 +132,9 @@ protected:
     void SetUp() override
     {
         PrepareEnvironment();
+        // Only while this test's driver is made: the in-process tests use their own data store.
+        setenv("ORVEX_TEST_FIXTURE", (std::string(ORVEX_SOURCE_DIR) + "/tests/odbc/statement/fixture.txt").c_str(), 1);
+        setenv("ORVEXINI", (Folder() + "/orvex.ini").c_str(), 1);
         const bool throughDriverManager = GetParam();
         const std::string path = throughDriverManager ? std::string("libodbc.so.2") : std::string(ORVEX_TEST_DRIVER);
         if (!m_api.Load(path.c_str()))
@@ -166,6 +167,8 @@ protected:
         {
             m_api.FreeHandle(SQL_HANDLE_ENV, m_env);
         }
+        unsetenv("ORVEX_TEST_FIXTURE");
+        unsetenv("ORVEXINI");
         // The library stays loaded: unloading a driver manager mid-process is not what applications do.
     }
 

@@ -28,7 +28,7 @@ protected:
         }
         else if ("S4" == in_state)
         {
-            EXPECT_EQ(SQL_SUCCESS, ExecDirect(stmt, "UPDATE t SET a = 1"));
+            EXPECT_EQ(SQL_SUCCESS, ExecDirect(stmt, "UPDATE t SET a = 1")) << FirstMessage(stmt.GetDiagManager());
         }
         else if ("S4p" == in_state)
         {
