@@ -85,6 +85,25 @@ TEST_F(ODBCIniReaderTest, ReadsASectionOfAPrivateOdbcIniThroughLibodbcinst)
     EXPECT_EQ("443", Value(Read("Alpha"), "Port"));
 }
 
+TEST_F(ODBCIniReaderTest, ReadsThePrivateOdbcIniThroughIODBCsInstaller)
+{
+    if (ProcessHasInstaller())
+    {
+        GTEST_SKIP() << "the test program already provides SQLGetPrivateProfileString";
+    }
+    void* iodbc = dlopen("libiodbcinst.so.2", RTLD_LAZY);
+    if (nullptr == iodbc)
+    {
+        GTEST_SKIP() << "libiodbcinst.so.2 is not installed";
+    }
+    dlclose(iodbc);
+    UseUnixOdbc("[Gamma]\nHost = gamma.example\nPort=444\n");
+    OrvexSettingReader::SetODBCInstLib("libiodbcinst.so.2");
+    const Map gamma = Read("Gamma");
+    EXPECT_EQ("gamma.example", Value(gamma, "HOST"));
+    EXPECT_EQ("444", Value(gamma, "port"));
+}
+
 TEST_F(ODBCIniReaderTest, TheFirstConfiguredLibraryWithTheFunctionIsUsed)
 {
     const std::string path = m_dir.Write("odbc.ini", "[Beta]\nKey=v\n");
