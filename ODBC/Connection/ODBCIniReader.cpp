@@ -13,6 +13,8 @@
 #include "Support/SharedLibrary.h"
 #include "Support/Variant.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -127,6 +129,13 @@ private:
             }
             ODBCInstLibPredicate predicate;
             std::unique_ptr<SharedLibrary> library(new SharedLibrary(candidates, predicate, nullptr));
+            if (!library->GetPath().IsNull())
+            {
+                // The installer library belongs to the driver manager and keeps state of its own
+                // (its file cache, exit handlers): closing our handle must never unmap it.
+                const std::string path = library->GetPath().GetAsAnsiString(orvex_wstring::s_appCharEncoding);
+                dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
             return new ODBCInstLib(
                 std::move(library), reinterpret_cast<GetPrivateProfileStringFn>(predicate.m_function));
         }

@@ -71,9 +71,9 @@ protected:
 
 TEST_F(ODBCIniReaderTest, ReadsASectionOfAPrivateOdbcIniThroughLibodbcinst)
 {
-    UseUnixOdbc("[Alpha]\nDriver = /nowhere/driver.so\n  Server  =  host.example \nPort=443\n"
+    UseUnixOdbc("[Delta]\nDriver = /nowhere/driver.so\n  Server  =  host.example \nPort=443\n"
                 "[ODBC]\nTrace=No\n");
-    const Map alpha = Read("Alpha");
+    const Map alpha = Read("Delta");
     EXPECT_EQ(3u, alpha.size());
     EXPECT_EQ("host.example", Value(alpha, "server"));
     EXPECT_EQ("443", Value(alpha, "PORT"));
@@ -82,7 +82,7 @@ TEST_F(ODBCIniReaderTest, ReadsASectionOfAPrivateOdbcIniThroughLibodbcinst)
     EXPECT_TRUE(Read("NoSuchSection").empty());
     // Loaded again after an unload.
     ODBCIniReader::UnloadODBCInstLib();
-    EXPECT_EQ("443", Value(Read("Alpha"), "Port"));
+    EXPECT_EQ("443", Value(Read("Delta"), "Port"));
 }
 
 TEST_F(ODBCIniReaderTest, ReadsThePrivateOdbcIniThroughIODBCsInstaller)

@@ -5,6 +5,8 @@
 #include "SettingsTestSupport.h"
 
 #include "Attributes/ConnectionAttributes.h"
+#include "Connection/ODBCIniReader.h"
+#include "Support/OrvexSettingReader.h"
 #include "Attributes/StatementAttributes.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IStatement.h"
@@ -14,6 +16,9 @@
 #include "Support/ErrorException.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 using namespace Orvex::Support;
 using Orvex::ODBC::StatementAttributes;
@@ -46,6 +51,13 @@ protected:
     {
         HandlesTest::HandlesFixture::SetUp();
         SettingsTest::EnsurePlatform();
+        // Connecting reads the "ODBC" section: a private, empty one through libodbcinst.
+        std::ofstream(m_dir.Path() + "odbc.ini") << "";
+        std::ofstream(m_dir.Path() + "odbcinst.ini") << "";
+        setenv("ODBCINI", (m_dir.Path() + "odbc.ini").c_str(), 1);
+        setenv("ODBCSYSINI", m_dir.Folder().c_str(), 1);
+        Orvex::ODBC::ODBCIniReader::UnloadODBCInstLib();
+        OrvexSettingReader::SetODBCInstLib("libodbcinst.so.2");
         m_connection = AllocConnection();
         ASSERT_TRUE(SQL_SUCCEEDED(DriverConnect(m_connection, "DRIVER={Test Driver};UID=u;PWD=p")));
         // Set on the connection before the statement exists: inherited.
@@ -54,6 +66,14 @@ protected:
         ASSERT_EQ(SQL_SUCCESS, Conn(m_connection).SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &statement));
         m_statement = Orvex::ODBC::Driver::GetDriverUnchecked()->m_statementHandleMap->MapHandle(statement);
         ASSERT_NE(nullptr, m_statement);
+    }
+
+    void TearDown() override
+    {
+        HandlesTest::HandlesFixture::TearDown();
+        Orvex::ODBC::ODBCIniReader::UnloadODBCInstLib();
+        OrvexSettingReader::SetODBCInstLib("");
+        unsetenv("ODBCINI");
     }
 
     StatementAttributes& Store() { return *m_statement->GetAttributes(); }
@@ -65,6 +85,7 @@ protected:
         return value;
     }
 
+    MessageTest::TempDir m_dir;
     SQLHANDLE m_connection = nullptr;
     Orvex::ODBC::Statement* m_statement = nullptr;
 };
