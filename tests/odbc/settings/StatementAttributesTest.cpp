@@ -51,11 +51,8 @@ protected:
     {
         HandlesTest::HandlesFixture::SetUp();
         SettingsTest::EnsurePlatform();
-        // Connecting reads the "ODBC" section: a private, empty one through libodbcinst.
-        std::ofstream(m_dir.Path() + "odbc.ini") << "";
-        std::ofstream(m_dir.Path() + "odbcinst.ini") << "";
-        setenv("ODBCINI", (m_dir.Path() + "odbc.ini").c_str(), 1);
-        setenv("ODBCSYSINI", m_dir.Folder().c_str(), 1);
+        // Connecting reads the "ODBC" section: a private one through libodbcinst.
+        SettingsTest::UseSharedOdbcIni();
         Orvex::ODBC::ODBCIniReader::UnloadODBCInstLib();
         OrvexSettingReader::SetODBCInstLib("libodbcinst.so.2");
         m_connection = AllocConnection();
@@ -73,7 +70,6 @@ protected:
         HandlesTest::HandlesFixture::TearDown();
         Orvex::ODBC::ODBCIniReader::UnloadODBCInstLib();
         OrvexSettingReader::SetODBCInstLib("");
-        unsetenv("ODBCINI");
     }
 
     StatementAttributes& Store() { return *m_statement->GetAttributes(); }
@@ -85,7 +81,6 @@ protected:
         return value;
     }
 
-    MessageTest::TempDir m_dir;
     SQLHANDLE m_connection = nullptr;
     Orvex::ODBC::Statement* m_statement = nullptr;
 };
