@@ -298,3 +298,34 @@ TEST_F(Lifecycle, NeedDataStates)
 
 } // namespace
 } // namespace StatementTest
+
+namespace StatementTest {
+namespace {
+
+TEST_F(Lifecycle, FreeingAnExplicitDescriptorReturnsBothRolesToTheImplicitOnes)
+{
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    SQLHANDLE descriptor = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, Conn().SQLAllocHandle(SQL_HANDLE_DESC, m_dbc, &descriptor));
+    ASSERT_EQ(SQL_SUCCESS, stmt.SQLSetStmtAttrW(SQL_ATTR_APP_ROW_DESC, descriptor, 0)) << FirstMessage(stmt.GetDiagManager());
+    ASSERT_EQ(SQL_SUCCESS, stmt.SQLSetStmtAttrW(SQL_ATTR_APP_PARAM_DESC, descriptor, 0)) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_NE(static_cast<void*>(stmt.GetImplicitARD()), static_cast<void*>(stmt.GetCurrentARD()));
+    EXPECT_NE(static_cast<void*>(stmt.GetImplicitAPD()), static_cast<void*>(stmt.GetCurrentAPD()));
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+    EXPECT_EQ(static_cast<void*>(stmt.GetImplicitARD()), static_cast<void*>(stmt.GetCurrentARD()));
+    EXPECT_EQ(static_cast<void*>(stmt.GetImplicitAPD()), static_cast<void*>(stmt.GetCurrentAPD()));
+}
+
+TEST_F(Lifecycle, FreeingAStatementThatUsesAnExplicitDescriptor)
+{
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    SQLHANDLE descriptor = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, Conn().SQLAllocHandle(SQL_HANDLE_DESC, m_dbc, &descriptor));
+    ASSERT_EQ(SQL_SUCCESS, stmt.SQLSetStmtAttrW(SQL_ATTR_APP_ROW_DESC, descriptor, 0));
+    EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt));
+    // The descriptor no longer reaches the freed statement.
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+}
+
+} // namespace
+} // namespace StatementTest
