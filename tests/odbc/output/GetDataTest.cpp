@@ -252,7 +252,7 @@ TEST(OutputGetData, RefusalsByColumnAndPosition)
     OutputStore store;
     OrvexTest::ScriptedResultSet result(
         store.m_types, TEXT_AND_INT, {{std::string("a"), Int32Cell(1)}, {std::string("b"), Int32Cell(2)},
-                                         {std::string("c"), Int32Cell(3)}});
+                                         {std::string("c"), Int32Cell(3)}, {std::string("d"), Int32Cell(4)}});
     ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
     char buffer[8];
     SQLLEN length = 0;
@@ -270,6 +270,10 @@ TEST(OutputGetData, RefusalsByColumnAndPosition)
     // A rowset of two rows forbids SQLGetData.
     ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 2, store.m_ard, nullptr, nullptr));
     EXPECT_EQ(Orvex::Support::DIAG_INVALID_CURSOR_POS, StateOf(get(1, SQL_C_CHAR)));
+    // A rowset of one row with the same bindings allows it again.
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("d", buffer);
 }
 
 TEST(OutputGetData, ChangingTheTypeBetweenPartsIsRefused)
