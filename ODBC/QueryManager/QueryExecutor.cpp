@@ -365,27 +365,40 @@ QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_engine, const or
 QueryExecutor::~QueryExecutor()
 {
     m_results = nullptr;
-    m_execution = nullptr;
+    Support::AutoPtr<Execution> execution;
+    {
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        execution = std::move(m_execution);
+    }
+    execution = nullptr;
     m_dsiExecutor = nullptr;
 }
 
 QueryExecutor::Execution& QueryExecutor::GetExecution()
 {
-    if (m_execution.IsNull())
     {
-        const DSI::IQueryExecutor::PushedParamMode mode = m_dsiExecutor->GetPushedParamMode();
-        switch (mode)
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        if (!m_execution.IsNull())
         {
-        case DSI::IQueryExecutor::PUSHED_PARAM_CLASSIC:
-            m_execution.Attach(new ClassicExecution(*m_dsiExecutor, m_statement, m_autoIPD));
-            break;
-        case DSI::IQueryExecutor::PUSHED_PARAM_STREAMING:
-            m_execution.Attach(new StreamingExecution(*m_dsiExecutor, m_statement, m_autoIPD));
-            break;
-        default:
-            ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(mode));
+            return *m_execution;
         }
     }
+    // Built outside the lock: the construction checks the bindings and may take long or throw.
+    Support::AutoPtr<Execution> execution;
+    const DSI::IQueryExecutor::PushedParamMode mode = m_dsiExecutor->GetPushedParamMode();
+    switch (mode)
+    {
+    case DSI::IQueryExecutor::PUSHED_PARAM_CLASSIC:
+        execution.Attach(new ClassicExecution(*m_dsiExecutor, m_statement, m_autoIPD));
+        break;
+    case DSI::IQueryExecutor::PUSHED_PARAM_STREAMING:
+        execution.Attach(new StreamingExecution(*m_dsiExecutor, m_statement, m_autoIPD));
+        break;
+    default:
+        ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(mode));
+    }
+    std::lock_guard<std::mutex> lock(m_executionLock);
+    m_execution = std::move(execution);
     return *m_execution;
 }
 
@@ -393,13 +406,18 @@ void QueryExecutor::ResetAndCheckExecuteErrors()
 {
     m_results = nullptr;
     m_firstResultTypeKnown = false;
-    if (!m_execution.IsNull())
+    Support::AutoPtr<Execution> previous;
     {
-        if (m_execution->UseClearCancel())
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        previous = std::move(m_execution);
+    }
+    if (!previous.IsNull())
+    {
+        if (previous->UseClearCancel())
         {
             m_dsiExecutor->ClearCancel();
         }
-        m_execution = nullptr;
+        previous = nullptr;
     }
     GetExecution();
 }
@@ -551,13 +569,17 @@ void QueryExecutor::PutData(void* in_data, SQLLEN in_lengthOrIndicator)
 
 void QueryExecutor::CancelExecute(bool in_inCancelableCall)
 {
-    if (m_execution.IsNull())
+    Support::AutoPtr<Execution> discarded;
     {
-        return;
-    }
-    if (m_execution->CancelExecute(in_inCancelableCall))
-    {
-        m_execution = nullptr;
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        if (m_execution.IsNull())
+        {
+            return;
+        }
+        if (m_execution->CancelExecute(in_inCancelableCall))
+        {
+            discarded = std::move(m_execution);
+        }
     }
 }
 
