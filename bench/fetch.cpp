@@ -129,7 +129,7 @@ DriverManager* Connection()
         {
             fixture << "sql SELECT * FROM generated_" << rows << "\n"
                     << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 INTEGER\ncolumn c4 CHAR\n"
-                    << "column c5 VARCHAR\ncolumn c6 BIT\ncolumn c7 BIGINT\ncolumn c8 VARCHAR\n"
+                    << "column c5 TIMESTAMP\ncolumn c6 BIT\ncolumn c7 BIGINT\ncolumn c8 VARCHAR\n"
                     << "generate " << rows << "\nend\n";
         }
         fixture.close();
@@ -231,7 +231,8 @@ void BM_FetchBoundNativeRowArray1000(benchmark::State& io_state)
     const SQLULEN n = 1000;
     std::vector<SQLINTEGER> c1(n), c3(n);
     std::vector<double> c2(n);
-    std::vector<char> c4(n * 33), c5(n * 48), c8(n * 48);
+    std::vector<char> c4(n * 33), c8(n * 48);
+    std::vector<SQL_TIMESTAMP_STRUCT> c5(n);
     std::vector<unsigned char> c6(n);
     std::vector<SQLBIGINT> c7(n);
     std::vector<SQLLEN> ind(COLUMNS * n);
@@ -249,7 +250,7 @@ void BM_FetchBoundNativeRowArray1000(benchmark::State& io_state)
         dm->BindCol(stmt, 2, SQL_C_DOUBLE, c2.data(), 0, &ind[1 * n]);
         dm->BindCol(stmt, 3, SQL_C_SLONG, c3.data(), 0, &ind[2 * n]);
         dm->BindCol(stmt, 4, SQL_C_CHAR, c4.data(), 33, &ind[3 * n]);
-        dm->BindCol(stmt, 5, SQL_C_CHAR, c5.data(), 48, &ind[4 * n]);
+        dm->BindCol(stmt, 5, SQL_C_TYPE_TIMESTAMP, c5.data(), sizeof(SQL_TIMESTAMP_STRUCT), &ind[4 * n]);
         dm->BindCol(stmt, 6, SQL_C_BIT, c6.data(), 0, &ind[5 * n]);
         dm->BindCol(stmt, 7, SQL_C_SBIGINT, c7.data(), 0, &ind[6 * n]);
         dm->BindCol(stmt, 8, SQL_C_CHAR, c8.data(), 48, &ind[7 * n]);

@@ -243,6 +243,7 @@ SQLRETURN AllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHA
             }
         }
         bool keepDriver = !created;
+        SQLHANDLE undoEnvironment = nullptr;
         {
             ProfileLogger profile("SQLAllocHandle");
             EventHandlerHelper events(SQL_API_SQLALLOCHANDLE);
@@ -278,11 +279,11 @@ SQLRETURN AllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHA
                     }
                     if (!settingRead)
                     {
-                        // The only environment: freeing it destroys the driver again.
-                        const SQLHANDLE environment = *out_outputHandle;
+                        // Undone once the guards have written their records (below).
+                        undoEnvironment = *out_outputHandle;
                         *out_outputHandle = nullptr;
-                        DoSQLFreeHandle(SQL_HANDLE_ENV, environment);
-                        return SQL_ERROR;
+                        result = SQL_ERROR;
+                        break;
                     }
                     s_exitHandlerRegistered = true;
                     s_driverState = 1;
@@ -329,6 +330,12 @@ SQLRETURN AllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHA
             {
                 *out_outputHandle = nullptr;
             }
+        }
+        if (nullptr != undoEnvironment)
+        {
+            // The only environment: freeing it destroys the driver again.
+            DoSQLFreeHandle(SQL_HANDLE_ENV, undoEnvironment);
+            return SQL_ERROR;
         }
         if (created && !keepDriver)
         {

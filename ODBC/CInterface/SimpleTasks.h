@@ -7,6 +7,9 @@
 #include "Connection/Connection.h"
 #include "Statement/Statement.h"
 
+#include "Support/ErrorException.h"
+#include "Support/OrvexThrow.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -37,8 +40,21 @@
 namespace Orvex {
 namespace ODBC {
 
+// Disconnecting frees the connection's statements: refused (HY010) while a statement's
+// asynchronous task is registered, since its pool thread may still run on the statement.
+inline SQLRETURN DisconnectUnlessAsync(Connection& io_connection)
+{
+    std::uint32_t asyncStatements = 0;
+    std::uint32_t needDataStatements = 0;
+    if (io_connection.HasStatementsInAsyncOrNeedData(asyncStatements, needDataStatements) && (0 != asyncStatements))
+    {
+        ORVEX_THROW(Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, 1, Support::orvex_wstring(L"FuncSeqErr")));
+    }
+    return io_connection.SQLDisconnect();
+}
+
 ORVEX_SIMPLE_TASK(SQLDisconnectTask, ConnectionTask, Connection, SQL_API_SQLDISCONNECT, 7, ,
-    io_handle.SQLDisconnect())
+    DisconnectUnlessAsync(io_handle))
 ORVEX_SIMPLE_TASK(SQLEndTranTask, ConnectionTask, Connection, SQL_API_SQLENDTRAN, 9, SQLSMALLINT CompletionType;,
     io_handle.SQLEndTran(SQL_HANDLE_DBC, io_parameters.CompletionType, nullptr))
 ORVEX_SIMPLE_TASK(SQLExecuteTask, StatementTask, Statement, SQL_API_SQLEXECUTE, 11, ,

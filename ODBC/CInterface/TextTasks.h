@@ -16,6 +16,7 @@
 
 #include "Support/AutoArrayPtr.h"
 #include "Support/ErrorException.h"
+#include "Support/NumberCast.h"
 #include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
 
@@ -46,11 +47,7 @@ namespace TextTaskDetail {
 // A length that the wide operation takes as a 16-bit value.
 inline SQLSMALLINT ToSmall(SQLINTEGER in_length)
 {
-    if ((in_length > std::numeric_limits<SQLSMALLINT>::max()) || (in_length < std::numeric_limits<SQLSMALLINT>::min()))
-    {
-        ORVEX_THROW(Support::ErrorException(Support::DIAG_GENERAL_ERROR, 3, Support::orvex_wstring(L"NumberCastError")));
-    }
-    return static_cast<SQLSMALLINT>(in_length);
+    return Support::orvex_number_cast<SQLSMALLINT>(in_length, "ToSmall", __FILE__, __LINE__);
 }
 
 inline void PostInvalidLength(DiagManager& io_diagnostics)
@@ -76,7 +73,7 @@ inline Support::AttributeType ConnectionAttributeType(Connection& in_connection,
     {
         return in_connection.GetAttributes()->GetCustomAttributeType(in_attribute);
     }
-    ORVEX_THROW(Support::ErrorException(Support::DIAG_INVALID_ATTR_OPT_IDENT, 1, Support::orvex_wstring(L"OdbcErrInvalidAttrIdent"),
+    ORVEX_THROW(Support::ErrorException(Support::DIAG_INVALID_ATTR_OPT_IDENT, 1, Support::orvex_wstring(L"InvalidAttrIdent"),
         std::vector<Support::orvex_wstring>(1, Support::orvex_wstring(std::to_string(in_attribute)))));
 }
 

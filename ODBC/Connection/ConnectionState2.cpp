@@ -104,7 +104,8 @@ namespace ODBC
         const orvex_wstring dsn = ToWString(ServerName, NameLength1);
         if (0 == dsn.GetLength())
         {
-            throw ErrorException(SQLState("IM002"), ODBC_ERROR, L"InvalidDSN");
+            const SQLState dataSourceNotFound("IM002");
+            throw ErrorException(dataSourceNotFound, ODBC_ERROR, L"InvalidDSN");
         }
         const orvex_wstring userName = ToWString(UserName, NameLength2);
         const orvex_wstring authentication = ToWString(Authentication, NameLength3);

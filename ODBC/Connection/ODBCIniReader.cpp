@@ -13,6 +13,8 @@
 #include "Support/SharedLibrary.h"
 #include "Support/Variant.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -127,6 +129,13 @@ private:
             }
             ODBCInstLibPredicate predicate;
             std::unique_ptr<SharedLibrary> library(new SharedLibrary(candidates, predicate, nullptr));
+            if (!library->GetPath().IsNull())
+            {
+                // The installer library belongs to the driver manager and keeps state of its own
+                // (its file cache, exit handlers): closing our handle must never unmap it.
+                const std::string path = library->GetPath().GetAsAnsiString(orvex_wstring::s_appCharEncoding);
+                dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
             return new ODBCInstLib(
                 std::move(library), reinterpret_cast<GetPrivateProfileStringFn>(predicate.m_function));
         }
@@ -155,10 +164,11 @@ int NextSize(int in_size)
     return (in_size > MAX_BUFFER_SIZE / 2) ? MAX_BUFFER_SIZE : in_size * 2;
 }
 
-// Whether the key list in the buffer ends with its empty name inside the buffer.
+// Whether the key list in the buffer ends with its empty name before the buffer's last byte: a list
+// cut at a name's end and terminated in the last byte looks complete otherwise.
 bool HasListEnd(const std::vector<char>& in_buffer)
 {
-    for (std::size_t i = 0; i + 1 < in_buffer.size(); ++i)
+    for (std::size_t i = 0; i + 2 < in_buffer.size(); ++i)
     {
         if ('\0' == in_buffer[i] && '\0' == in_buffer[i + 1])
         {

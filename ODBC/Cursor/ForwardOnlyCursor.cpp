@@ -226,6 +226,15 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
                 {
                     m_context.m_semantics->OnRowLimitReached(m_context.m_dsiStatement);
                 }
+                // As at the end of the result: no rows, every status SQL_ROW_NOROW.
+                if (nullptr != out_rowsFetched)
+                {
+                    *out_rowsFetched = 0;
+                }
+                for (SQLULEN i = 0; i < in_rowsetSize; ++i)
+                {
+                    SetStatus(out_rowStatus, i, SQL_ROW_NOROW);
+                }
                 ForbidGetData();
                 return SQL_NO_DATA;
             }

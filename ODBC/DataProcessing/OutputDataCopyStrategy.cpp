@@ -96,6 +96,11 @@ int OutputDataCopyStrategy<N>::Convert(SQLLEN* out_length, SQLLEN* out_indicator
         }
         m_target->SetProducedLength(0);
         SetLengthAndIndicatorPointers(out_length, out_indicator, 0);
+        // An empty value fits beside its terminator: it is complete, not truncated.
+        if (!m_hasMoreData && (usable == N))
+        {
+            return OUTPUT_DONE;
+        }
         return OUTPUT_TRUNCATED;
     }
 

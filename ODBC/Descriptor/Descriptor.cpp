@@ -11,7 +11,9 @@
 #include "Support/OrvexAbort.h"
 #include "Support/VoidPtrConverter.h"
 
+#include <functional>
 #include <new>
+#include <utility>
 
 using namespace Orvex::ODBC;
 using namespace Orvex::Support;
@@ -351,8 +353,16 @@ SQLRETURN Descriptor::SQLCopyDesc(Descriptor* in_source)
     ENTRANCE_LOG_SWALLOW_EXCEPTIONS(m_log, s_namespace, s_class, "SQLCopyDesc");
     m_diagMgr.Clear();
     return RunEntry(m_diagMgr, m_log, "SQLCopyDesc", [&]() -> SQLRETURN {
-        CriticalSectionLock targetLock(m_criticalSection);
-        CriticalSectionLock sourceLock(in_source->m_criticalSection);
+        // Both locks in one order for every pair, so two copies in opposite directions
+        // cannot wait on each other.
+        const CriticalSection* first = &m_criticalSection;
+        const CriticalSection* second = &in_source->m_criticalSection;
+        if (std::less<const CriticalSection*>()(second, first))
+        {
+            std::swap(first, second);
+        }
+        CriticalSectionLock firstLock(*first);
+        CriticalSectionLock secondLock(*second);
         if (in_source == this)
         {
             return SQL_SUCCESS;

@@ -276,7 +276,9 @@ SQLINTEGER ImplRowDescriptor::GetOctetLength(DSI::IColumn* in_column) const
     {
         return SQL_NO_TOTAL;
     }
-    if (meta.IsCharacterType() || meta.IsBinaryType())
+    // A binary column reports its byte length; only narrow character columns are measured in
+    // the bytes of the encoding their default C type is read in.
+    if (meta.IsCharacterType() && !meta.IsBinaryType())
     {
         TypeConversionInfo* info = m_dsiConnection.GetTypeConversionInfo();
         TDWType cType = info->GetCDefaultType(meta.GetTDWType());

@@ -17,6 +17,7 @@
 #include <sqlext.h>
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -284,7 +285,9 @@ private:
     Support::orvex_wstring m_serverName;
     Support::orvex_wstring m_connectionName;
     const Support::SQLState m_truncationState;
-    std::string m_locale;
+    // The current locale, one of m_locales.
+    std::deque<std::string> m_locales;
+    std::atomic<const std::string*> m_locale;
     mutable Support::CriticalSection m_lock;
     std::vector<DiagRecord*> m_recordPool;
     std::vector<DiagRecord*> m_records;

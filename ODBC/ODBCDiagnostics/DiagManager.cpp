@@ -15,10 +15,7 @@
 #include "Support/OrvexSettingReader.h"
 #include "Support/OrvexThrow.h"
 
-#if __has_include("DataProcessing/ParameterSets.h")
 #include "DataProcessing/ParameterSets.h"
-#define ORVEX_ODBC_HAVE_PARAMETER_SETS 1
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -124,7 +121,7 @@ DiagManager::DiagManager(
     m_serverName(in_serverName),
     m_connectionName(in_connectionName),
     m_truncationState(DIAG_STR_RIGHT_TRUNC_WARNING),
-    m_locale(),
+    m_locale(&m_locales.emplace_back()),
     m_messageSource(std::move(in_messageSource)),
     m_parameterSetMapper(nullptr),
     m_truncationWarningNativeCode(-1),
@@ -155,15 +152,24 @@ void DiagManager::SetDiagMessageTruncWorkaroundOverride(int in_override)
 
 const std::string& DiagManager::GetLocale() const
 {
-    return m_locale;
+    return *m_locale.load();
 }
 
 void DiagManager::SetLocale(const std::string& in_locale)
 {
     CriticalSectionLock lock(m_lock);
-    if (in_locale != m_locale)
+    if (in_locale != *m_locale.load())
     {
-        m_locale = in_locale;
+        // Every locale once held stays, so a reference handed out by GetLocale never dangles.
+        const std::string* held = nullptr;
+        for (const std::string& locale : m_locales)
+        {
+            if (locale == in_locale)
+            {
+                held = &locale;
+            }
+        }
+        m_locale.store((nullptr != held) ? held : &m_locales.emplace_back(in_locale));
         m_truncationWarningCached = false;
     }
 }
@@ -215,12 +221,10 @@ void DiagManager::UnregisterParameterSetMapper(ParameterSets* in_mapper)
 
 std::int32_t DiagManager::MapRow(std::int32_t in_row) const
 {
-#ifdef ORVEX_ODBC_HAVE_PARAMETER_SETS
     if (nullptr != m_parameterSetMapper)
     {
         return static_cast<std::int32_t>(m_parameterSetMapper->MapDSIIParameterSetToApplicationParameterSet(in_row));
     }
-#endif
     return in_row;
 }
 
@@ -338,13 +342,13 @@ void DiagManager::PostExceptionRecord(
     if (m_messageSource)
     {
         int code = -1;
-        text = in_exception.GetLocalizableDiagnostic().GetLocalizedString(*m_messageSource, m_locale, code);
+        text = in_exception.GetLocalizableDiagnostic().GetLocalizedString(*m_messageSource, GetLocale(), code);
         native = code;
     }
     else
     {
         ErrorException copy(in_exception);
-        text = copy.GetMessageText(static_cast<DSI::IMessageSource*>(nullptr), m_locale);
+        text = copy.GetMessageText(static_cast<DSI::IMessageSource*>(nullptr), GetLocale());
     }
     PostDiagnostic(
         in_exception.GetRowNumber(),
@@ -480,11 +484,11 @@ void DiagManager::PostKeyedWarning(
     }
     else if (nullptr == in_messageParams)
     {
-        m_messageSource->LoadMessage(m_locale, in_messageKey, in_componentId, text, native);
+        m_messageSource->LoadMessage(GetLocale(), in_messageKey, in_componentId, text, native);
     }
     else
     {
-        m_messageSource->LoadMessage(m_locale, in_messageKey, in_componentId, *in_messageParams, text, native);
+        m_messageSource->LoadMessage(GetLocale(), in_messageKey, in_componentId, *in_messageParams, text, native);
     }
     PostDiagnostic(in_rowNum, in_colNum, in_stateKey, in_sqlState, native, text, true);
     OnWarningPosted();
@@ -586,7 +590,7 @@ const orvex_wstring& DiagManager::GetCachedTruncationWarning()
         std::int32_t native = -1;
         if (m_messageSource)
         {
-            m_messageSource->LoadMessage(m_locale, s_truncationKey, ODBC_ERROR, text, native);
+            m_messageSource->LoadMessage(GetLocale(), s_truncationKey, ODBC_ERROR, text, native);
         }
         else
         {

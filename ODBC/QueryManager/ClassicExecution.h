@@ -3,6 +3,8 @@
 
 #include "QueryManager/QueryExecutor.h"
 
+#include "DataProcessing/ParameterSets.h"
+
 namespace Orvex {
 namespace ODBC {
 
@@ -19,9 +21,10 @@ public:
     NeedDataLocation LocateNextNeedDataParam(std::optional<PushedParamCoord>& out_coord) override;
 
 private:
+    // The walk over the values the data store receives in pieces: by parameter, then by row.
     bool m_walkValid;
-    std::uint32_t m_walkRow;
     std::uint16_t m_walkParam;
+    std::optional<ParameterSets::Iterator> m_walkIterator;
 };
 
 } // namespace ODBC

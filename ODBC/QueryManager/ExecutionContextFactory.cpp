@@ -9,13 +9,17 @@
 #include "DataProcessing/OutputDataSettings.h"
 #include "Connection/Connection.h"
 #include "Descriptor/AppDescriptor.h"
+#include "Descriptor/DescriptorContext.h"
 #include "Descriptor/ImplParamDescriptor.h"
+#include "Descriptor/ImplParamDescriptorRecord.h"
 #include "QueryManager/ExecutionContext.h"
 #include "Statement/Statement.h"
 
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IQueryExecutor.h"
 
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 
 #include <algorithm>
@@ -108,8 +112,29 @@ void ExecutionContextFactory::EnsurePreConvertedData()
 
 bool ExecutionContextFactory::MoveToNextPushedParamToCache(bool, ParamValueConverter&)
 {
-    // Values the ODBC layer converts itself are not collected here: build the context.
+    // Data-at-execution values that the ODBC layer would convert itself are refused.
     m_collecting = false;
+    const std::uint16_t numParams = GetNumParams();
+    if ((numParams > 0) && HasUnignoredParameterSets())
+    {
+        AppDescriptor* apd = m_statement.GetCurrentAPD();
+        ImplParamDescriptor* ipd = m_statement.GetIPD();
+        for (std::uint16_t param = 1; param <= numParams; ++param)
+        {
+            if (!ipd->GetContext().ShouldQELHandlePushedParamsFor(*ipd->GetRecord(param)->GetMetadata(),
+                    *apd->GetRecord(param)))
+            {
+                continue;
+            }
+            ParameterSets::Iterator iterator(GetParameterSets(), true);
+            if (apd->FindNextDataAtExecParam(iterator, param))
+            {
+                throw Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, Support::ODBC_ERROR,
+                    Support::orvex_wstring("DataAtExecConversionNotSupported"),
+                    static_cast<int>(iterator.GetApplicationRow()), param);
+            }
+        }
+    }
     if (m_context.IsNull())
     {
         BuildContext();

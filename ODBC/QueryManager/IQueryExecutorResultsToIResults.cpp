@@ -41,7 +41,7 @@ std::uint16_t IQueryExecutorResultsToIResults::GetResultsCount()
     {
         return 1;
     }
-    return static_cast<std::uint16_t>(count & 0xFFFF);
+    return (count > 0xFFFFu) ? static_cast<std::uint16_t>(0xFFFFu) : static_cast<std::uint16_t>(count);
 }
 
 bool IQueryExecutorResultsToIResults::Next()

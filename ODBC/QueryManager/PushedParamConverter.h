@@ -3,9 +3,13 @@
 
 #include "QueryManager/PushedParamCoord.h"
 
+#include "Support/AutoPtr.h"
+#include "Support/EncodingType.h"
+
 #include <sql.h>
 
 #include <cstdint>
+#include <map>
 
 namespace Orvex {
 namespace Support {
@@ -15,6 +19,7 @@ class SqlData;
 namespace ODBC {
 
 class ParameterSets;
+class PushParamSource;
 class Statement;
 
 class PushedParamConverter
@@ -41,13 +46,23 @@ public:
     bool IsInInitialState() const;
     int GetState() const { return m_state; }
     const PushedParamCoord& GetCoord() const { return m_coord; }
+    // The current parameter's source, built from its IPD record on first need.
+    PushParamSource& GetPushParamSource();
 
 private:
+    void CopyPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target);
+    [[noreturn]] void ThrowForCurrent(int in_state, const char* in_key, int in_component) const;
+
     Statement& m_statement;
+    std::map<std::uint16_t, Support::AutoPtr<PushParamSource>> m_sources;
     bool m_active;
     bool m_discard;
     PushedParamCoord m_coord;
     int m_state;
+    // Copier: the encoding NTS pieces are measured in, and the byte limit of the value.
+    Support::EncodingType m_measureEncoding;
+    std::uint64_t m_maxBytes;
+    std::uint64_t m_bytesSoFar;
 };
 
 } // namespace ODBC

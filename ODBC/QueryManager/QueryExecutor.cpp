@@ -11,6 +11,7 @@
 #include "Descriptor/ImplParamDescriptor.h"
 #include "Descriptor/ImplParamDescriptorRecord.h"
 #include "Descriptor/ImplRowDescriptor.h"
+#include "Descriptor/PushParamSource.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "Include/DiagManager.h"
 #include "QueryManager/ClassicExecution.h"
@@ -28,6 +29,7 @@
 #include "DSI/Interim/IDataEngine.h"
 
 #include "Support/ComponentId.h"
+#include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
@@ -253,11 +255,12 @@ SQLRETURN QueryExecutor::Execution::FinishExecution(ExecutionContext& io_context
                     "No parameter sets succeeded for multi-parameter-set execution, considering an error...");
                 failed = true;
             }
-            if (failed && !diagMgr.HasErrorPosted() && !diagMgr.HasWarningPosted())
-            {
-                diagMgr.PostError(Support::DIAG_GENERAL_ERROR, Support::ODBC_ERROR,
-                    orvex_wstring("NoParamSetSuccessInCurrExec"), -1, -1);
-            }
+        }
+        // A failed execution always carries an error record.
+        if (failed && !diagMgr.HasErrorPosted())
+        {
+            diagMgr.PostError(Support::DIAG_GENERAL_ERROR, Support::ODBC_ERROR,
+                orvex_wstring("NoParamSetSuccessInCurrExec"), -1, -1);
         }
         break;
     }
@@ -362,27 +365,40 @@ QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_engine, const or
 QueryExecutor::~QueryExecutor()
 {
     m_results = nullptr;
-    m_execution = nullptr;
+    Support::AutoPtr<Execution> execution;
+    {
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        execution = std::move(m_execution);
+    }
+    execution = nullptr;
     m_dsiExecutor = nullptr;
 }
 
 QueryExecutor::Execution& QueryExecutor::GetExecution()
 {
-    if (m_execution.IsNull())
     {
-        const DSI::IQueryExecutor::PushedParamMode mode = m_dsiExecutor->GetPushedParamMode();
-        switch (mode)
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        if (!m_execution.IsNull())
         {
-        case DSI::IQueryExecutor::PUSHED_PARAM_CLASSIC:
-            m_execution.Attach(new ClassicExecution(*m_dsiExecutor, m_statement, m_autoIPD));
-            break;
-        case DSI::IQueryExecutor::PUSHED_PARAM_STREAMING:
-            m_execution.Attach(new StreamingExecution(*m_dsiExecutor, m_statement, m_autoIPD));
-            break;
-        default:
-            ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(mode));
+            return *m_execution;
         }
     }
+    // Built outside the lock: the construction checks the bindings and may take long or throw.
+    Support::AutoPtr<Execution> execution;
+    const DSI::IQueryExecutor::PushedParamMode mode = m_dsiExecutor->GetPushedParamMode();
+    switch (mode)
+    {
+    case DSI::IQueryExecutor::PUSHED_PARAM_CLASSIC:
+        execution.Attach(new ClassicExecution(*m_dsiExecutor, m_statement, m_autoIPD));
+        break;
+    case DSI::IQueryExecutor::PUSHED_PARAM_STREAMING:
+        execution.Attach(new StreamingExecution(*m_dsiExecutor, m_statement, m_autoIPD));
+        break;
+    default:
+        ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(mode));
+    }
+    std::lock_guard<std::mutex> lock(m_executionLock);
+    m_execution = std::move(execution);
     return *m_execution;
 }
 
@@ -390,13 +406,18 @@ void QueryExecutor::ResetAndCheckExecuteErrors()
 {
     m_results = nullptr;
     m_firstResultTypeKnown = false;
-    if (!m_execution.IsNull())
+    Support::AutoPtr<Execution> previous;
     {
-        if (m_execution->UseClearCancel())
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        previous = std::move(m_execution);
+    }
+    if (!previous.IsNull())
+    {
+        if (previous->UseClearCancel())
         {
             m_dsiExecutor->ClearCancel();
         }
-        m_execution = nullptr;
+        previous = nullptr;
     }
     GetExecution();
 }
@@ -466,29 +487,99 @@ SQLRETURN QueryExecutor::CompleteExecution()
     return rc;
 }
 
+namespace {
+
+// Hands a converted piece of a pushed parameter to the data store.
+class PushTarget : public PushedParamConverter::ConversionTarget
+{
+public:
+    PushTarget(DSI::IQueryExecutor& in_executor, PushParamSource& in_source, std::uint32_t in_paramSet) :
+        m_executor(in_executor), m_source(in_source), m_paramSet(in_paramSet)
+    {
+    }
+
+    void Process(Support::SqlData* in_data) override
+    {
+        m_source.SetInputDefault(nullptr == in_data);
+        m_executor.PushParamData(m_paramSet, &m_source);
+    }
+
+private:
+    DSI::IQueryExecutor& m_executor;
+    PushParamSource& m_source;
+    std::uint32_t m_paramSet;
+};
+
+} // namespace
+
 void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
 {
     out_more = false;
-    return nullptr;
+    if (m_execution.IsNull())
+    {
+        ORVEX_THROW_ASSERTION("%s", "!m_execution.IsNull()");
+    }
+    Execution& execution = *m_execution;
+    if ((0 == execution.GetNumParams()) || !execution.GetContextFactory().HasUnignoredParameterSets())
+    {
+        return nullptr;
+    }
+    PushedParamConverter& converter = execution.GetPushedParamConverter();
+    if (!(converter.IsActive() && converter.IsInInitialState()))
+    {
+        std::optional<PushedParamCoord> coord;
+        const NeedDataLocation where = execution.LocateNextNeedDataParam(coord);
+        if (NEED_DATA_NONE == where)
+        {
+            return nullptr;
+        }
+        if ((NEED_DATA_FOUND != where) && (NEED_DATA_FOUND_DISCARD != where))
+        {
+            ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(where));
+        }
+        ParameterSets& sets = execution.GetContextFactory().GetParameterSets();
+        PushedParamCoord mapped = *coord;
+        mapped.m_paramSet = static_cast<std::uint32_t>(sets.MapApplicationParameterSetToDSIIParameterSet(coord->m_paramSet - 1));
+        converter.OnNewPushedParam(mapped, sets, NEED_DATA_FOUND_DISCARD == where);
+    }
+    out_more = true;
+    SQLULEN* processed = m_statement.GetIPD()->GetRowsProcessedPtr();
+    if (nullptr != processed)
+    {
+        // The application row, as for every other parameter-set count.
+        const std::int64_t row = execution.GetContextFactory().GetParameterSets().MapDSIIParameterSetToApplicationParameterSet(
+            converter.GetCoord().m_paramSet);
+        *processed = (row > 0) ? static_cast<SQLULEN>(row) : 0;
+    }
+    return m_statement.GetCurrentAPD()->GetRecord(converter.GetCoord().m_paramNum)->GetDataPtr();
 }
 
-void QueryExecutor::PutData(void*, SQLLEN)
+void QueryExecutor::PutData(void* in_data, SQLLEN in_lengthOrIndicator)
 {
     if (m_execution.IsNull())
     {
         ORVEX_THROW_ASSERTION("%s", "!m_execution.IsNull()");
     }
+    Support::CriticalSectionLock apdLock(m_statement.GetCurrentAPD()->GetCriticalSection());
+    Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
+    PushedParamConverter& converter = m_execution->GetPushedParamConverter();
+    PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
+    converter.PutData(in_data, in_lengthOrIndicator, target);
 }
 
 void QueryExecutor::CancelExecute(bool in_inCancelableCall)
 {
-    if (m_execution.IsNull())
+    Support::AutoPtr<Execution> discarded;
     {
-        return;
-    }
-    if (m_execution->CancelExecute(in_inCancelableCall))
-    {
-        m_execution = nullptr;
+        std::lock_guard<std::mutex> lock(m_executionLock);
+        if (m_execution.IsNull())
+        {
+            return;
+        }
+        if (m_execution->CancelExecute(in_inCancelableCall))
+        {
+            discarded = std::move(m_execution);
+        }
     }
 }
 

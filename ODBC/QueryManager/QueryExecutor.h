@@ -14,6 +14,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 namespace Orvex {
@@ -110,6 +111,8 @@ public:
 private:
     Statement& m_statement;
     Support::AutoPtr<DSI::IQueryExecutor> m_dsiExecutor;
+    // Guards the swap of the execution against SQLCancel, which calls CancelExecute from another thread.
+    std::mutex m_executionLock;
     Support::AutoPtr<Execution> m_execution;
     Support::AutoPtr<DSI::IResults> m_results;
     bool m_autoIPD;

@@ -26,9 +26,12 @@ StreamingExecution::~StreamingExecution()
         }
         catch (const std::exception& e)
         {
-            FATAL_LOG(m_statement.GetLog(), "Orvex::ODBC", "StreamingQueryExecutor", "~StreamingExecution", "%s",
-                "Illegal exception thrown by IQueryExecute::CancelExecute. Aborting.");
-            ORVEX_ABORT("Unexpected exception occurred: %s", e.what());
+            // Logged; the application keeps running.
+            FATAL_LOG_SWALLOW_EXCEPTIONS(m_statement.GetLog(), "Orvex::ODBC", "StreamingQueryExecutor",
+                "~StreamingExecution", "Illegal exception thrown by IQueryExecute::CancelExecute: %s", e.what());
+        }
+        catch (...)
+        {
         }
     }
 }
@@ -47,9 +50,11 @@ bool StreamingExecution::CancelExecute(bool in_inCancelableCall)
         }
         catch (const std::exception& e)
         {
-            FATAL_LOG(m_statement.GetLog(), "Orvex::ODBC", "StreamingQueryExecutor", "CancelExecute", "%s",
-                "Illegal exception thrown by IQueryExecute::CancelExecute. Aborting.");
-            ORVEX_ABORT("Unexpected exception occurred: %s", e.what());
+            // Logged and reported as an error of the call; the application keeps running.
+            m_running = false;
+            FATAL_LOG_SWALLOW_EXCEPTIONS(m_statement.GetLog(), "Orvex::ODBC", "StreamingQueryExecutor", "CancelExecute",
+                "Illegal exception thrown by IQueryExecute::CancelExecute: %s", e.what());
+            throw;
         }
         m_running = false;
     }

@@ -451,7 +451,24 @@ SQLRETURN Statement::SQLBindParameter(
 
 SQLRETURN Statement::SQLCancel()
 {
+    {
+        CriticalSectionLock stateLock(m_cancelLock);
+        if (m_isInCancelableFunction)
+        {
+            // A running call: only the data store and the query manager are signalled.
+            return CancelUnderStateLock();
+        }
+    }
+    // No cancelable call runs. The state may close a cursor or leave need data, which takes the
+    // descriptors' lock (the call lock): take the call lock first, as every other entry does,
+    // so that SQLCancel and a non-cancelable call never wait for each other in opposite order.
+    CriticalSectionLock callLock(m_criticalSection);
     CriticalSectionLock stateLock(m_cancelLock);
+    return CancelUnderStateLock();
+}
+
+SQLRETURN Statement::CancelUnderStateLock()
+{
     if (!m_isInCancelableFunction && !IsAsyncEnabledAtomic())
     {
         m_diagMgr.Clear();

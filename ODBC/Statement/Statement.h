@@ -205,6 +205,8 @@ private:
     // Runs the common exception guard for one entry; posts and logs, gives SQL_ERROR.
     SQLRETURN HandleCurrentException(const char* in_functionName);
     void LogEntrance(const char* in_functionName);
+    // The body of SQLCancel; the state lock is held.
+    SQLRETURN CancelUnderStateLock();
     void LogAttribute(SQLINTEGER in_attribute);
 
     Support::AutoPtr<StatementState> m_state;

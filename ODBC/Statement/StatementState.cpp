@@ -33,6 +33,7 @@
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -701,15 +702,9 @@ StatementStateResult StatementState::DoColAttributeAllFields(
                 {
                     std::uint32_t value = 0;
                     ird->GetField(listener, in_column, field, &value, SQL_IS_UINTEGER, nullptr, false);
-                    if (value > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
-                    {
-                        std::vector<orvex_wstring> parameters;
-                        parameters.push_back(orvex_wstring(std::to_string(value)));
-                        parameters.push_back(orvex_wstring("uint32"));
-                        parameters.push_back(orvex_wstring("int32"));
-                        parameters.push_back(orvex_wstring("due to being outside the maximum bound of the new type."));
-                        throw ErrorException(DIAG_GENERAL_ERROR, 3, orvex_wstring("NumberCastError"), parameters);
-                    }
+                    // A value above the signed 32-bit range is the number-cast error.
+                    value = static_cast<std::uint32_t>(
+                        orvex_number_cast_throw<std::int32_t>(value, "DoColAttributeAllFields", __FILE__, __LINE__));
                     *out_numericAttribute = static_cast<SQLLEN>(value);
                 }
                 break;

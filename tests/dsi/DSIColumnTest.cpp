@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <sql.h>
 
 using namespace Orvex::DSI;
@@ -271,7 +273,9 @@ TEST_F(ColumnFixture, ViewMapsPositionsAndRefusesBadMappings)
     EXPECT_EQ("c", Name(view.GetColumn(0)));
     EXPECT_EQ("a", Name(view.GetColumn(1)));
     EXPECT_EQ(2, view.GetMappedIndex(0));
-    EXPECT_EQ("InvalidArgument [HY000,3]", Thrown([&] { view.GetMappedIndex(2); }));
+    // The invalid-argument error names the file and the line that raised it, as its text expects.
+    const std::regex invalidArgument("InvalidArgument\\(DSIColumnsView\\.cpp,[0-9]+\\) \\[HY000,3\\]");
+    EXPECT_TRUE(std::regex_match(Thrown([&] { view.GetMappedIndex(2); }), invalidArgument));
     EXPECT_EQ("assert: in_columnNum < m_mapping.size()", Thrown([&] { view.GetColumn(2); }));
 
     LoggingTest::RecordingLogger log(LOG_TRACE);
@@ -281,11 +285,11 @@ TEST_F(ColumnFixture, ViewMapsPositionsAndRefusesBadMappings)
     EXPECT_EQ("LogTrace Orvex::DSI::DSIColumn::LogColumn \tName: c", log.m_records[1]);
     EXPECT_EQ("LogTrace Orvex::DSI::DSIColumn::LogColumn \tName: a", log.m_records[4]);
 
-    EXPECT_EQ("InvalidArgument [HY000,3]", Thrown([&] { DSIColumnsView bad({3}, columns); }));
-    EXPECT_EQ("InvalidArgument [HY000,3]",
-        Thrown([&] { DSIColumnsView tooMany(std::vector<std::uint16_t>(65535, 0), columns); }));
+    EXPECT_TRUE(std::regex_match(Thrown([&] { DSIColumnsView bad({3}, columns); }), invalidArgument));
+    EXPECT_TRUE(std::regex_match(
+        Thrown([&] { DSIColumnsView tooMany(std::vector<std::uint16_t>(65535, 0), columns); }), invalidArgument));
     EXPECT_EQ("", Thrown([&] { DSIColumnsView most(std::vector<std::uint16_t>(65534, 1), columns); }));
-    EXPECT_EQ("InvalidArgument [HY000,3]", Thrown([&] { DSIColumnsView none({}, AutoPtr<IColumns>()); }));
+    EXPECT_TRUE(std::regex_match(Thrown([&] { DSIColumnsView none({}, AutoPtr<IColumns>()); }), invalidArgument));
 }
 
 TEST_F(ColumnFixture, OwningViewDestroysItsList)

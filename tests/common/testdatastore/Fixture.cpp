@@ -30,7 +30,8 @@ std::int16_t Fixture::SqlTypeOf(const std::string& in_name)
 {
     static const std::map<std::string, std::int16_t> s_types = {{"INTEGER", SQL_INTEGER}, {"BIGINT", SQL_BIGINT},
         {"SMALLINT", SQL_SMALLINT}, {"DOUBLE", SQL_DOUBLE}, {"VARCHAR", SQL_VARCHAR}, {"CHAR", SQL_CHAR},
-        {"WVARCHAR", SQL_WVARCHAR}, {"LONGVARCHAR", SQL_LONGVARCHAR}, {"BIT", SQL_BIT}};
+        {"WVARCHAR", SQL_WVARCHAR}, {"LONGVARCHAR", SQL_LONGVARCHAR}, {"BIT", SQL_BIT},
+        {"TIMESTAMP", SQL_TYPE_TIMESTAMP}};
     const auto found = s_types.find(in_name);
     if (s_types.end() == found)
     {
@@ -47,6 +48,18 @@ std::string Fixture::GeneratedCell(std::int16_t in_sqlType, std::uint64_t in_row
     case SQL_BIGINT:
     case SQL_SMALLINT:
         return std::to_string(in_row * 10 + in_column);
+    case SQL_DOUBLE:
+        return std::to_string(in_row) + ".5";
+    case SQL_BIT:
+        return (0 == (in_row % 2)) ? "0" : "1";
+    case SQL_CHAR:
+    {
+        std::string text = "r" + std::to_string(in_row) + "c" + std::to_string(in_column);
+        text.resize(32, ' ');
+        return text;
+    }
+    case SQL_TYPE_TIMESTAMP:
+        return "2026-01-02 03:04:05." + std::to_string(in_row % 1000000);
     default:
         return "r" + std::to_string(in_row) + "c" + std::to_string(in_column);
     }

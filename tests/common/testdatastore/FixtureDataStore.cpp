@@ -7,11 +7,13 @@
 #include "DSI/OperationCanceledException.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -39,6 +41,24 @@ std::string Encode(std::int16_t in_sqlType, const std::string& in_text)
         return raw(std::stod(in_text));
     case SQL_BIT:
         return raw(static_cast<std::uint8_t>(std::stoi(in_text)));
+    case SQL_TYPE_TIMESTAMP:
+    {
+        // "YYYY-MM-DD hh:mm:ss[.fraction digits]", the fraction in nanoseconds.
+        TDWTimestamp value{};
+        unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        char fraction[16] = {0};
+        std::sscanf(in_text.c_str(), "%u-%u-%u %u:%u:%u.%9[0-9]", &year, &month, &day, &hour, &minute, &second, fraction);
+        std::string digits(fraction);
+        digits.resize(9, '0');
+        value.Year = static_cast<std::int16_t>(year);
+        value.Month = static_cast<std::uint16_t>(month);
+        value.Day = static_cast<std::uint16_t>(day);
+        value.Hour = static_cast<std::uint16_t>(hour);
+        value.Minute = static_cast<std::uint16_t>(minute);
+        value.Second = static_cast<std::uint16_t>(second);
+        value.Fraction = static_cast<std::uint32_t>(std::stoul(digits));
+        return raw(value);
+    }
     default:
         return in_text;
     }

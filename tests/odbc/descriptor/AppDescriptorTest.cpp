@@ -7,8 +7,13 @@
 #include "Descriptor/ExecuteParamSource.h"
 #include "Descriptor/IDescriptorListener.h"
 
+#include "Support/EncodingInfo.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <vector>
 
 using namespace DescTest;
@@ -353,4 +358,114 @@ TEST(ImplParamDescriptorTest, PopulateAndUpdatePasses)
     app.m_ipd->UpdateParameters(executor, 3);
     EXPECT_EQ(2, executor.m_updates);
     EXPECT_EQ(nullptr, executor.m_lastBeyond);
+}
+
+TEST(ImplParamDescriptorTest, RegistrationNumbersAndSetDescRec)
+{
+    const std::vector<std::uint16_t> badNumbers[] = {{0}, {4}};
+    for (const std::vector<std::uint16_t>& numbers : badNumbers)
+    {
+        Descriptors d;
+        DescribingExecutor executor;
+        executor.m_register = numbers;
+        try
+        {
+            d.m_ipd->PopulateParameters(executor);
+            ADD_FAILURE() << "parameter " << numbers[0] << " of 3 is refused";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(orvex_wstring("InvalidParamRegistIndex"), e.GetMessageKeyOrText());
+        }
+        EXPECT_EQ(ImplParamDescriptor::NOT_IN_POPULATE_OR_UPDATE_PARAMETERS, d.m_ipd->GetCallbackState());
+    }
+
+    Descriptors d;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescRec(2, SQL_INTERVAL, 3, 0, 0, 0, nullptr, nullptr, nullptr))
+        << FirstState(*d.m_ipd);
+    SQLSMALLINT concise = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(2, SQL_DESC_CONCISE_TYPE, &concise, 0, nullptr));
+    EXPECT_EQ(SQL_INTERVAL_DAY, concise);
+    EXPECT_EQ(2, d.m_ipd->GetCount());
+    // Read-only on the IPD through SQLSetDescField; the data store still sets it.
+    EXPECT_EQ(SQL_ERROR, d.m_ipd->SQLSetDescFieldW(2, SQL_DESC_NULLABLE, reinterpret_cast<SQLPOINTER>(SQL_NO_NULLS), 0));
+    EXPECT_EQ("HY091", FirstState(*d.m_ipd));
+    // Stream parameter types are refused under every version.
+    EXPECT_EQ(SQL_ERROR, d.m_ipd->SQLSetDescFieldW(2, SQL_DESC_PARAMETER_TYPE, reinterpret_cast<SQLPOINTER>(8), 0));
+    EXPECT_EQ("HY105", FirstState(*d.m_ipd));
+    // A DOUBLE parameter keeps its precision; a DECIMAL one takes a new one.
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_CONCISE_TYPE,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_DOUBLE)), 0));
+    SQLSMALLINT before = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(1, SQL_DESC_PRECISION, &before, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(5), 0));
+    SQLSMALLINT after = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(1, SQL_DESC_PRECISION, &after, 0, nullptr));
+    EXPECT_EQ(before, after);
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_CONCISE_TYPE,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLLEN>(SQL_DECIMAL)), 0));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLSetDescFieldW(1, SQL_DESC_PRECISION, reinterpret_cast<SQLPOINTER>(5), 0));
+    ASSERT_EQ(SQL_SUCCESS, d.m_ipd->SQLGetDescFieldW(1, SQL_DESC_PRECISION, &after, 0, nullptr));
+    EXPECT_EQ(5, after);
+}
+
+// Octet lengths of the IRD: a binary column reports its byte length, a narrow character column
+// its length in the bytes of the application's narrow encoding.
+TEST(ImplRowDescriptorTest, OctetLengths)
+{
+    Descriptors d;
+    d.PopulateIrd({SQL_VARBINARY, SQL_VARCHAR, SQL_INTEGER});
+    const Orvex::DSI::IColumns& columns = *d.m_ird->GetColumns();
+    columns.GetColumn(0)->GetMetadata()->SetLength(10);
+    columns.GetColumn(0)->GetMetadata()->SetBinaryOctetLengthMode(1);
+    columns.GetColumn(1)->GetMetadata()->SetLength(10);
+    AttributeData* encoding = d.m_connection.GetProperty(Orvex::DSI::DSI_CONN_APP_CHAR_ENCODING);
+    ASSERT_NE(nullptr, encoding);
+    const SQLLEN narrowBytes = EncodingInfo::GetMaxBytesInCodePoint(static_cast<EncodingType>(encoding->GetInt16Value()));
+
+    SQLLEN octets = 0;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(1, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr));
+    EXPECT_EQ(10, octets);
+    ASSERT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(2, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr));
+    EXPECT_EQ(10 * narrowBytes, octets);
+    ASSERT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(3, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr));
+    EXPECT_EQ(4, octets);
+
+    columns.GetColumn(1)->GetMetadata()->SetLength(0x100000000ull);
+    SQLULEN length = 1;
+    ASSERT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(2, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr));
+    EXPECT_EQ(SQL_NO_TOTAL, octets);
+    ASSERT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(2, SQL_DESC_LENGTH, &length, 0, nullptr));
+    EXPECT_EQ(0u, length);
+}
+
+// Copies in opposite directions on two threads finish: both locks are taken in one order.
+TEST(CopyDescriptors, OppositeCopiesDoNotDeadlock)
+{
+    Descriptors d;
+    ExplicitAppDescriptor a(nullptr, nullptr, d.m_connection);
+    ExplicitAppDescriptor b(nullptr, nullptr, d.m_connection);
+    SQLINTEGER value = 0;
+    a.SqlBindCol(1, SQL_C_LONG, 4, &value, nullptr, nullptr);
+    b.SqlBindCol(2, SQL_C_LONG, 4, &value, nullptr, nullptr);
+    auto copyMany = [](Descriptor* in_target, Descriptor* in_source) {
+        for (int i = 0; i < 2000; ++i)
+        {
+            if (SQL_SUCCESS != in_target->SQLCopyDesc(in_source))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::future<bool> forward = std::async(std::launch::async, copyMany, &a, &b);
+    std::future<bool> backward = std::async(std::launch::async, copyMany, &b, &a);
+    if ((std::future_status::ready != forward.wait_for(std::chrono::seconds(60))) ||
+        (std::future_status::ready != backward.wait_for(std::chrono::seconds(60))))
+    {
+        ADD_FAILURE() << "the copies wait on each other";
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(forward.get());
+    EXPECT_TRUE(backward.get());
 }

@@ -401,3 +401,34 @@ TEST(DescriptorHelperTest, TypeCodes)
     EXPECT_TRUE(DescriptorHelper::IsStringField(SQL_DESC_NAME));
     EXPECT_FALSE(DescriptorHelper::IsStringField(SQL_DESC_COUNT));
 }
+
+// The record-level rules below the descriptor functions: the radix values, and a consistency
+// check that runs again only after a type-associated change.
+TEST(DescriptorConsistency, RecordRadixAndCheckOnlyAfterChange)
+{
+    Descriptors d;
+    SQLINTEGER value = 0;
+    d.m_ard->SqlBindCol(1, SQL_C_LONG, 4, &value, nullptr, nullptr);
+    AppDescriptorRecord* record = d.m_ard->GetRecord(1);
+    for (std::int32_t radix : {0, 2, 10})
+    {
+        EXPECT_NO_THROW(record->SetField(nullptr, SQL_DESC_NUM_PREC_RADIX, &radix, 0));
+    }
+    std::int32_t eight = 8;
+    EXPECT_THROW(record->SetField(nullptr, SQL_DESC_NUM_PREC_RADIX, &eight, 0), ErrorException);
+    std::int32_t radix = 0;
+    record->GetField(nullptr, SQL_DESC_NUM_PREC_RADIX, &radix, 0, nullptr, false);
+    EXPECT_EQ(10, radix);
+
+    record->SetField(nullptr, SQL_DESC_DATA_PTR, &value, 0);
+    EXPECT_TRUE(record->IsConsistencyChecked());
+    std::int16_t precision = record->GetSqlCData().GetMetadata()->GetPrecision();
+    record->SetField(nullptr, SQL_DESC_PRECISION, &precision, 0);
+    EXPECT_TRUE(record->IsConsistencyChecked()) << "the same precision is no change";
+    ++precision;
+    record->SetField(nullptr, SQL_DESC_PRECISION, &precision, 0);
+    EXPECT_FALSE(record->IsConsistencyChecked());
+    record->SetField(nullptr, SQL_DESC_DATA_PTR, &value, 0);
+    EXPECT_TRUE(record->IsConsistencyChecked());
+    EXPECT_EQ(static_cast<void*>(&value), record->GetDataPtr());
+}

@@ -429,3 +429,66 @@ TEST(DataAtExecution, CacheKeepsOnlyLayerConvertedParameters)
     EXPECT_THROW(cache.IsPreConvertedPushedParam(0), std::runtime_error);
     EXPECT_THROW(cache.IsPreConvertedPushedParam(4), std::runtime_error);
 }
+
+// A failure in set 3 skips the cached entries of the set's later data-at-execution parameters,
+// so set 4 still reads its own values.
+TEST(DataAtExecution, FailedSetKeepsTheCacheAligned)
+{
+    Descriptors d;
+    char text[4][4] = {"a", "b", "c", "d"};
+    SQLLEN textLengths[4] = {SQL_DEFAULT_PARAM, SQL_DEFAULT_PARAM, -99, SQL_DEFAULT_PARAM};
+    SQLINTEGER numbers[4];
+    SQLLEN dae[4] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+    SetArraySize(*d.m_apd, 4, nullptr);
+    BindParameter(d, 1, SQL_C_CHAR, SQL_VARCHAR, text, 4, textLengths);
+    BindParameter(d, 2, SQL_C_LONG, SQL_INTEGER, numbers, 4, dae);
+    BindParameter(d, 3, SQL_C_LONG, SQL_INTEGER, numbers, 4, dae);
+
+    PreConvertedPushedParameterData cache(d.m_context, 3);
+    ASSERT_FALSE(cache.IsPreConvertedPushedParam(1));
+    for (SQLINTEGER set = 1; set <= 4; ++set)
+    {
+        for (std::uint16_t param = 2; param <= 3; ++param)
+        {
+            SQLINTEGER value = set * 10 + param;
+            AutoPtr<SqlData> data = MakeValue(d, SQL_INTEGER, &value, 4);
+            cache.AddConvertedValue(param, data.Get());
+        }
+    }
+
+    ParameterSets sets(*d.m_apd, true);
+    ParamValueConverter converter(d.m_context);
+    InputParamSetIter input(d.m_context, 3, sets, converter, &cache);
+    std::vector<SQLINTEGER> seen;
+    int failures = 0;
+    for (int step = 0; step < 5; ++step)
+    {
+        try
+        {
+            if (!input.Next())
+            {
+                break;
+            }
+            std::vector<Orvex::DSI::IParameterSource*> sources;
+            input.GetParameterSet()->GetParamSources(sources);
+            for (std::size_t i = 1; i < sources.size(); ++i)
+            {
+                std::uint32_t length = 0;
+                const void* bytes = sources[i]->GetInputData(length);
+                ASSERT_NE(nullptr, bytes);
+                SQLINTEGER value = 0;
+                std::memcpy(&value, bytes, sizeof(value));
+                seen.push_back(value);
+            }
+        }
+        catch (const ErrorException& e)
+        {
+            ++failures;
+            EXPECT_EQ(3, e.GetRowNumber());
+            EXPECT_EQ(1, e.GetColumnNumber());
+        }
+    }
+    EXPECT_EQ(1, failures);
+    EXPECT_EQ((std::vector<SQLINTEGER>{12, 13, 22, 23, 42, 43}), seen);
+    EXPECT_TRUE(cache.IsEmpty());
+}

@@ -210,6 +210,10 @@ class HandlesFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The direct-load tests of this program leave the fixture data store selected.
+        const char* fixture = std::getenv("ORVEX_TEST_FIXTURE");
+        m_fixture = fixture ? fixture : "";
+        unsetenv("ORVEX_TEST_FIXTURE");
         OrvexTest::TestDataStore::Reset();
         OrvexTest::TestDataStore::GetState().m_makeEnvironment = [](Orvex::DSI::IDriver* in_driver) {
             return Orvex::Support::AutoPtr<Orvex::DSI::IEnvironment>(
@@ -225,6 +229,10 @@ protected:
         }
         EXPECT_EQ(nullptr, Orvex::DSI::DSIDriverSingleton::GetDSIDriver());
         OrvexTest::TestDataStore::Reset();
+        if (!m_fixture.empty())
+        {
+            setenv("ORVEX_TEST_FIXTURE", m_fixture.c_str(), 1);
+        }
     }
 
     SQLHANDLE AllocEnvironment()
@@ -287,6 +295,7 @@ protected:
         return Conn(in_connection).SQLDriverConnectW(nullptr, text.data(), SQL_NTS, out, 512, &outLength, in_completion);
     }
 
+    std::string m_fixture;
     ScopedConfiguration m_configuration;
     std::vector<SQLHANDLE> m_environments;
 };

@@ -52,7 +52,7 @@ TEST_F(AnsiConversionTest, ACutDiagnosticMessageEndsOnAWholeCharacterWithTheFull
     EXPECT_EQ(message.substr(0, umlaut), std::string(reinterpret_cast<char*>(cut)));
     EXPECT_EQ(fullLength, cutLength);
     // Reading the record posted nothing.
-    SQLSMALLINT records = 0;
+    SQLINTEGER records = 0;
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_STMT, m_statement, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
     EXPECT_EQ(1, records);
 }

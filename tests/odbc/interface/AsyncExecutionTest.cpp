@@ -96,6 +96,19 @@ TEST_F(AsyncExecutionTest, ReleasingAStatementWaitsForItsRunningTask)
     m_statement = nullptr;
 }
 
+TEST_F(AsyncExecutionTest, DisconnectingIsRefusedWhileAStatementTaskIsRegistered)
+{
+    ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE slow SET x = 1"));
+    // The statement's gate on the connection clears the connection's records when the task
+    // starts: let it start first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLDisconnect)(m_connection));
+    EXPECT_EQ("HY010", State(SQL_HANDLE_DBC, m_connection));
+    SQLRETURN result = SQL_ERROR;
+    PollUntilDone([&] { return Execute("UPDATE slow SET x = 1"); }, result);
+    EXPECT_EQ(SQL_SUCCESS, result);
+}
+
 TEST_F(AsyncExecutionTest, AFunctionThatMayNotRunAsynchronouslyReturnsItsResultAtOnce)
 {
     SQLCHAR text[] = "UPDATE people SET name = 'x'";

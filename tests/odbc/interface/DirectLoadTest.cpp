@@ -23,36 +23,39 @@ typedef SQLRETURN(SQL_API GetEnvAttrFn)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTE
 typedef SQLRETURN(SQL_API RowCountFn)(SQLHSTMT, SQLLEN*);
 typedef SQLRETURN(SQL_API GetDiagRecFn)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR*, SQLINTEGER*, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*);
 
-// One line "CInterface/CInterface.cpp:<function>:<line>: <text>".
-::testing::AssertionResult HasStateLine(const std::string& in_stderr, const std::string& in_function, const std::string& in_text)
-{
-    const std::regex line("CInterface/CInterface\\.cpp:" + in_function + ":[0-9]+: " + in_text + "\n");
-    if (std::regex_search(in_stderr, line))
-    {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "no line for " << in_function << " in: " << in_stderr;
-}
+// The calls of a driver state run in a fresh process (the driver state is process-wide), whose
+// standard error must show the lines of the functions in this order.
+#define ORVEX_EXPECT_CHILD(body, stderrPattern)                                                    \
+    do                                                                                            \
+    {                                                                                             \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                           \
+        EXPECT_EXIT(                                                                              \
+            {                                                                                     \
+                body;                                                                             \
+            },                                                                                    \
+            ::testing::ExitedWithCode(0), stderrPattern);                                         \
+    } while (0)
+
+#define ORVEX_LINE(function, text) "CInterface/CInterface\\.cpp:" function ":[0-9]+: " text
 
 TEST(DirectLoadTest, CallsBeforeTheFirstEnvironmentAreRefusedWithTheNotInitializedLine)
 {
-    const ChildResult child = RunInChild([] {
-        PrepareDriverEnvironment();
-        DirectDriver driver;
-        SQLHANDLE handle = reinterpret_cast<SQLHANDLE>(1);
-        int failures = 0;
-        failures += (SQL_ERROR != driver.Get<FetchFn>("SQLFetch")(nullptr));
-        failures += (SQL_ERROR != driver.Get<AllocHandleFn>("SQLAllocHandle")(SQL_HANDLE_DBC, nullptr, &handle));
-        failures += (SQL_ERROR != driver.Get<FreeHandleFn>("SQLFreeHandle")(SQL_HANDLE_STMT, nullptr));
-        failures += (SQL_ERROR != driver.Get<FreeStmtFn>("SQLFreeStmt")(nullptr, SQL_DROP));
-        failures += (SQL_ERROR != driver.Get<FreeStmtFn>("SQLFreeStmt")(nullptr, SQL_CLOSE));
-        return failures;
-    });
-    EXPECT_EQ(0, child.m_exitCode) << child.m_stderr;
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLFetch", "Driver not yet initialized!"));
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLAllocHandle", "Driver not yet initialized!"));
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLFreeHandle_IMPL", "Driver not yet initialized!"));
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLFreeStmt", "Driver not yet initialized!"));
+    ORVEX_EXPECT_CHILD(
+        {
+            PrepareDriverEnvironment();
+            DirectDriver driver;
+            SQLHANDLE handle = reinterpret_cast<SQLHANDLE>(1);
+            int failures = 0;
+            failures += (SQL_ERROR != driver.Get<FetchFn>("SQLFetch")(nullptr));
+            failures += (SQL_ERROR != driver.Get<AllocHandleFn>("SQLAllocHandle")(SQL_HANDLE_DBC, nullptr, &handle));
+            failures += (SQL_ERROR != driver.Get<FreeHandleFn>("SQLFreeHandle")(SQL_HANDLE_STMT, nullptr));
+            failures += (SQL_ERROR != driver.Get<FreeStmtFn>("SQLFreeStmt")(nullptr, SQL_DROP));
+            failures += (SQL_ERROR != driver.Get<FreeStmtFn>("SQLFreeStmt")(nullptr, SQL_CLOSE));
+            std::exit(failures);
+        },
+        ORVEX_LINE("SQLFetch", "Driver not yet initialized!") ".*" ORVEX_LINE("SQLAllocHandle", "Driver not yet initialized!")
+        ".*" ORVEX_LINE("SQLFreeHandle_IMPL", "Driver not yet initialized!") ".*"
+        ORVEX_LINE("SQLFreeHandle_IMPL", "Driver not yet initialized!") ".*" ORVEX_LINE("SQLFreeStmt", "Driver not yet initialized!"));
 }
 
 // Run at exit after the driver's own exit handler (registered later, so run earlier).
@@ -67,36 +70,27 @@ void CallAfterDestruction()
     std::fprintf(stderr, "results %d %d %d\n", fetch, freeStmt, freeEnv);
 }
 
+// Allocates an environment, then exits: the calls come after the driver's exit handler.
+void ExitAfterOneEnvironment(const char* in_settings)
+{
+    PrepareDriverEnvironment(in_settings);
+    g_destroyedDriver = new DirectDriver();
+    std::atexit(&CallAfterDestruction);
+    const SQLRETURN result = g_destroyedDriver->Get<AllocHandleFn>("SQLAllocHandle")(SQL_HANDLE_ENV, nullptr, &g_destroyedEnvironment);
+    std::exit((SQL_SUCCESS == result) ? 0 : 1);
+}
+
 TEST(DirectLoadTest, CallsAfterTheExitHandlerAreRefusedWithTheDestroyedLine)
 {
-    const ChildResult child = RunInChild([] {
-        PrepareDriverEnvironment();
-        g_destroyedDriver = new DirectDriver();
-        std::atexit(&CallAfterDestruction);
-        if (SQL_SUCCESS != g_destroyedDriver->Get<AllocHandleFn>("SQLAllocHandle")(SQL_HANDLE_ENV, nullptr, &g_destroyedEnvironment))
-        {
-            return 1;
-        }
-        return 0;
-    });
-    EXPECT_EQ(0, child.m_exitCode) << child.m_stderr;
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLFetch", "Driver already destroyed!"));
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLFreeHandle_IMPL", "Driver already destroyed!"));
-    EXPECT_NE(std::string::npos, child.m_stderr.find("results -1 -1 -1\n")) << child.m_stderr;
+    ORVEX_EXPECT_CHILD(ExitAfterOneEnvironment(""),
+        ORVEX_LINE("SQLFetch", "Driver already destroyed!") ".*" ORVEX_LINE("SQLFreeHandle_IMPL", "Driver already destroyed!")
+        ".*" ORVEX_LINE("SQLFreeHandle_IMPL", "Driver already destroyed!") ".*results -1 -1 -1");
 }
 
 TEST(DirectLoadTest, RelaxedUnloadReportingLetsReleaseSucceedSilentlyAfterTheExitHandler)
 {
-    const ChildResult child = RunInChild([] {
-        PrepareDriverEnvironment("RelaxedErrorReportingDuringUnload=1");
-        g_destroyedDriver = new DirectDriver();
-        std::atexit(&CallAfterDestruction);
-        return (SQL_SUCCESS == g_destroyedDriver->Get<AllocHandleFn>("SQLAllocHandle")(SQL_HANDLE_ENV, nullptr, &g_destroyedEnvironment)) ? 0 : 1;
-    });
-    EXPECT_EQ(0, child.m_exitCode) << child.m_stderr;
-    EXPECT_TRUE(HasStateLine(child.m_stderr, "SQLFetch", "Driver already destroyed!"));
-    EXPECT_FALSE(HasStateLine(child.m_stderr, "SQLFreeHandle_IMPL", "Driver already destroyed!"));
-    EXPECT_NE(std::string::npos, child.m_stderr.find("results -1 0 0\n")) << child.m_stderr;
+    ORVEX_EXPECT_CHILD(ExitAfterOneEnvironment("RelaxedErrorReportingDuringUnload=1"),
+        ORVEX_LINE("SQLFetch", "Driver already destroyed!") "\nresults -1 0 0");
 }
 
 class LoadedDriverTest : public ::testing::Test

@@ -8,3 +8,22 @@ foreach(client isql iusql pyodbc iodbctest)
             ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
   set_tests_properties(DriverManager.${client} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
+# In the sanitizer variants the clients are ordinary programs: the sanitizer runtime is loaded
+# before them, and their own leaks are not the driver's.
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  if(ORVEX_SANITIZE)
+    set(runtime libasan.so)
+    # replace_str=0: iusql itself copies overlapping strings.
+    set(options "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0:replace_str=0")
+  else()
+    set(runtime libtsan.so)
+    set(options "TSAN_OPTIONS=report_bugs=1")
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime} OUTPUT_VARIABLE preload OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(preload "${preload}:${cxx}")
+  foreach(client isql iusql pyodbc iodbctest)
+    set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  endforeach()
+endif()

@@ -1,6 +1,8 @@
 // Rowset fetch of the forward-only cursor into bound columns over scripted results.
 #include "OutputTestSupport.h"
 
+#include "DataProcessing/OutputDataSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +144,12 @@ TEST(OutputCursorFetch, MaxRowsCutsTheLastRowsetAndEndsTheResult)
     EXPECT_EQ(SQL_NO_DATA, rc);
     EXPECT_EQ((std::vector<SQLULEN>{4, 4, 2}), sizes);
     EXPECT_EQ(100, buffers.ids[1]);
+    // Reaching the limit leaves no stale count or status behind.
+    EXPECT_EQ(0u, buffers.fetched);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(SQL_ROW_NOROW, buffers.status[i]) << i;
+    }
 }
 
 TEST(OutputCursorFetch, NullWithoutIndicatorMarksOnlyThatRow)
@@ -215,6 +223,29 @@ TEST(OutputCursorFetch, TruncationInOneCellMarksThatRowWithInfo)
     EXPECT_EQ("01004", diags[0].m_state);
     EXPECT_EQ(2, diags[0].m_row);
     EXPECT_EQ(2, diags[0].m_column);
+}
+
+TEST(OutputCursorFetch, WideBoundColumnReportsTheWholeReencodedLengthOfATruncatedValue)
+{
+    OutputStore store;
+    std::vector<Row> rows = {{Int32Cell(1), std::string("abcdefghij")}, {Int32Cell(2), std::string("xy")}};
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, rows);
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    const SQLLEN unit = (Orvex::Support::ENC_UTF16_LE == Orvex::ODBC::OutputDataSettings::GetWideEncoding()) ? 2 : 4;
+    std::vector<unsigned char> names(static_cast<std::size_t>(2 * 4 * unit));
+    SQLLEN ind[2] = {};
+    store.m_ard.SqlBindCol(2, SQL_C_WCHAR, 4 * unit, names.data(), ind, ind);
+    SQLUSMALLINT status[2];
+    SQLULEN fetched = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 2, store.m_ard, status, &fetched));
+    EXPECT_EQ(SQL_ROW_SUCCESS_WITH_INFO, status[0]);
+    EXPECT_EQ(SQL_ROW_SUCCESS, status[1]);
+    EXPECT_EQ(10 * unit, ind[0]);
+    EXPECT_EQ(2 * unit, ind[1]);
+    EXPECT_EQ('a', names[0]);
+    EXPECT_EQ('c', names[2 * unit]);
+    EXPECT_EQ(0, names[3 * unit]);
+    EXPECT_EQ('x', names[4 * unit]);
 }
 
 TEST(OutputCursorFetch, MoreTruncationsThanTheBufferHoldsAreAllReportedWithTheirCells)

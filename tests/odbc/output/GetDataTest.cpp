@@ -213,12 +213,46 @@ TEST(OutputGetData, LengthProbeThenTheWholeValueFromItsStart)
     EXPECT_EQ(11, length);
 }
 
+TEST(OutputGetData, EmptyValueInABufferWithRoomOnlyForTheTerminatorIsComplete)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{std::string(), Int32Cell(1)}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    char buffer[1] = {'X'};
+    SQLLEN length = 99;
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ('\0', buffer[0]);
+    EXPECT_TRUE(ReadDiagnostics(store.m_diag).empty());
+}
+
+TEST(OutputGetData, BinaryToCharGivesHexadecimalPartsWithTheLengthStillToCome)
+{
+    OutputStore store;
+    const std::vector<ColumnSpec> binary = {{"b", SQL_VARBINARY, Orvex::DSI::DSI_NULLABLE}};
+    const std::string bytes("\x01\x23\x45\x67\x89\xAB", 6);
+    KnownLengthResultSet result(store.m_types, binary, {{bytes}});
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    char buffer[9];
+    SQLLEN length = 0;
+    // Buffer 9: four source bytes as eight digits and the terminator; two bytes (four digits) remain.
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("01234567", buffer);
+    EXPECT_EQ(12, length);
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("89AB", buffer);
+    EXPECT_EQ(4, length);
+    EXPECT_EQ(SQL_NO_DATA, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+}
+
 TEST(OutputGetData, RefusalsByColumnAndPosition)
 {
     OutputStore store;
     OrvexTest::ScriptedResultSet result(
         store.m_types, TEXT_AND_INT, {{std::string("a"), Int32Cell(1)}, {std::string("b"), Int32Cell(2)},
-                                         {std::string("c"), Int32Cell(3)}});
+                                         {std::string("c"), Int32Cell(3)}, {std::string("d"), Int32Cell(4)}});
     ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
     char buffer[8];
     SQLLEN length = 0;
@@ -236,6 +270,10 @@ TEST(OutputGetData, RefusalsByColumnAndPosition)
     // A rowset of two rows forbids SQLGetData.
     ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 2, store.m_ard, nullptr, nullptr));
     EXPECT_EQ(Orvex::Support::DIAG_INVALID_CURSOR_POS, StateOf(get(1, SQL_C_CHAR)));
+    // A rowset of one row with the same bindings allows it again.
+    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+    EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length));
+    EXPECT_STREQ("d", buffer);
 }
 
 TEST(OutputGetData, ChangingTheTypeBetweenPartsIsRefused)

@@ -65,6 +65,42 @@ public:
     }
 };
 
+// Binary cells to SQL_C_CHAR as upper-case hexadecimal digits with a terminator.
+class BinaryToHexConverter : public Support::ISqlToCConverter
+{
+public:
+    Support::AutoPtr<Support::ConversionResult> Convert(Support::SqlData& io_source, Support::SqlCData& io_target) override
+    {
+        if (io_source.IsNull())
+        {
+            io_target.SetNull(true);
+            return Support::AutoPtr<Support::ConversionResult>();
+        }
+        static const char digits[] = "0123456789ABCDEF";
+        const SQLLEN room = io_target.GetMetadata()->GetOctetLength();
+        const std::uint32_t length = io_source.GetLength();
+        unsigned char* out = io_target.GetBufferAtOffset();
+        SQLLEN written = 0;
+        for (std::uint32_t i = 0; (i < length) && (written + 3 <= room); ++i)
+        {
+            out[written++] = static_cast<unsigned char>(digits[io_source.GetBuffer()[i] >> 4]);
+            out[written++] = static_cast<unsigned char>(digits[io_source.GetBuffer()[i] & 15]);
+        }
+        if (room > 0)
+        {
+            out[written] = 0;
+        }
+        io_target.SetProducedLength(written);
+        return Support::AutoPtr<Support::ConversionResult>();
+    }
+
+    static Support::AutoPtr<Support::ISqlToCConverter> Build(
+        const Support::SqlTypeMetadata&, const Support::SqlCTypeMetadata&, Support::IConversionFlagsSource*)
+    {
+        return Support::AutoPtr<Support::ISqlToCConverter>(new BinaryToHexConverter());
+    }
+};
+
 class TestConverterFactory : public Support::SqlConverterFactory
 {
 public:
@@ -75,6 +111,7 @@ private:
     {
         io_table[Support::TDW_SQL_SINTEGER][Support::TDW_C_SLONG] = &IntegerToSLongConverter::Build;
         io_table[Support::TDW_SQL_UINTEGER][Support::TDW_C_SLONG] = &IntegerToSLongConverter::Build;
+        io_table[Support::TDW_SQL_VARBINARY][Support::TDW_C_CHAR] = &BinaryToHexConverter::Build;
         // Character columns to character targets go through the multipart strategies; the cells
         // only say that the pairs convert.
         for (Support::TDWType source : {Support::TDW_SQL_CHAR, Support::TDW_SQL_VARCHAR, Support::TDW_SQL_WVARCHAR})

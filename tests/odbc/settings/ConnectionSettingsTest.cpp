@@ -37,12 +37,7 @@ protected:
         HandlesTest::HandlesFixture::SetUp();
         SettingsTest::EnsurePlatform();
         ODBCIniReader::UnloadODBCInstLib();
-        m_odbcIni = m_dir.Write("odbc.ini",
-            "[Alpha]\nDriver=/nowhere/driver.so\nServer=alpha.example\nUID=fromdsn\nPWD=DsnSecret77\n"
-            "[ODBC]\nTrace=No\nPWD=OdbcSectionSecret55\n");
-        std::ofstream(m_dir.Path() + "odbcinst.ini") << "";
-        setenv("ODBCINI", m_odbcIni.c_str(), 1);
-        setenv("ODBCSYSINI", m_dir.Folder().c_str(), 1);
+        SettingsTest::UseSharedOdbcIni();
         OrvexSettingReader::SetODBCInstLib("libodbcinst.so.2");
     }
 
@@ -50,7 +45,6 @@ protected:
     {
         ODBCIniReader::UnloadODBCInstLib();
         OrvexSettingReader::SetODBCInstLib("");
-        unsetenv("ODBCINI");
         HandlesTest::HandlesFixture::TearDown();
     }
 
@@ -84,8 +78,6 @@ protected:
         return response;
     }
 
-    MessageTest::TempDir m_dir;
-    std::string m_odbcIni;
 };
 
 TEST_F(ConnectionSettingsTest, ConnectionStringWinsOverTheDataSourceEntry)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -105,6 +106,27 @@ TEST_F(DiagManagerTest, MessageTextComesFromTheProjectFilesWithComponentAndNativ
     diag.PostWarning(DIAG_GENERAL_WARNING, ODBC_ERROR, W("NoSuchKeyAnywhere"), -1, -1);
     EXPECT_EQ(-1, Rec(diag, 1).m_native);
     EXPECT_FALSE(diag.HasErrorPosted());
+}
+
+TEST_F(DiagManagerTest, SupportTextsRenderWithTheParametersTheirSitesPass)
+{
+    ProjectMessages messages;
+    DiagManager diag(messages.Get());
+    // A conversion posts the column and the row of a numeric overflow.
+    diag.PostError(DIAG_NUM_VAL_OUT_OF_RANGE, SUPPORT_ERROR, W("NumericValOutOfRange"), { W("2"), W("9") }, 9, 2);
+    diag.PostError(DIAG_INTERVAL_OVERFLOW, SUPPORT_ERROR, W("InvalidLeadingPrecision"), 9, 3);
+    diag.PostError(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, W("InvalidArgument"), { W("Here.cpp"), W("12") }));
+    std::vector<std::string> texts;
+    for (SQLSMALLINT i = 1; i <= diag.GetNumberOfRecords(); ++i)
+    {
+        texts.push_back(Rec(diag, i).m_text);
+    }
+    const auto has = [&texts](const std::string& in_text) {
+        return texts.end() != std::find(texts.begin(), texts.end(), in_text);
+    };
+    EXPECT_TRUE(has("[Orvex][Support] (30005) Numeric value out of range (column 2, row 9).")) << texts[0];
+    EXPECT_TRUE(has("[Orvex][Support] (30150) The leading field has more digits than the leading precision allows."));
+    EXPECT_TRUE(has("[Orvex][Support] (30032) Invalid argument (Here.cpp, line 12)."));
 }
 
 TEST_F(DiagManagerTest, RecordsAreReportedByRowThenRank)

@@ -30,28 +30,20 @@ protected:
     void SetUp() override
     {
         ODBCIniReader::UnloadODBCInstLib();
-        std::ofstream(m_dir.Path() + "odbcinst.ini") << "";
-        setenv("ODBCSYSINI", m_dir.Folder().c_str(), 1);
-        setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        UseSharedOdbcIni();
     }
 
     void TearDown() override
     {
         ODBCIniReader::UnloadODBCInstLib();
         OrvexSettingReader::SetODBCInstLib("");
-        unsetenv("ODBCINI");
         unsetenv("FAKE_ODBCINST_FILE");
     }
 
     // The process already has an installer library when a driver manager is linked in.
     static bool ProcessHasInstaller() { return nullptr != dlsym(RTLD_DEFAULT, "SQLGetPrivateProfileString"); }
 
-    void UseUnixOdbc(const std::string& in_odbcIni)
-    {
-        const std::string path = m_dir.Write("odbc.ini", in_odbcIni);
-        setenv("ODBCINI", path.c_str(), 1);
-        OrvexSettingReader::SetODBCInstLib("libodbcinst.so.2");
-    }
+    static void UseUnixOdbc() { OrvexSettingReader::SetODBCInstLib("libodbcinst.so.2"); }
 
     static Map Read(const std::string& in_section)
     {
@@ -71,9 +63,8 @@ protected:
 
 TEST_F(ODBCIniReaderTest, ReadsASectionOfAPrivateOdbcIniThroughLibodbcinst)
 {
-    UseUnixOdbc("[Alpha]\nDriver = /nowhere/driver.so\n  Server  =  host.example \nPort=443\n"
-                "[ODBC]\nTrace=No\n");
-    const Map alpha = Read("Alpha");
+    UseUnixOdbc();
+    const Map alpha = Read("Delta");
     EXPECT_EQ(3u, alpha.size());
     EXPECT_EQ("host.example", Value(alpha, "server"));
     EXPECT_EQ("443", Value(alpha, "PORT"));
@@ -82,15 +73,31 @@ TEST_F(ODBCIniReaderTest, ReadsASectionOfAPrivateOdbcIniThroughLibodbcinst)
     EXPECT_TRUE(Read("NoSuchSection").empty());
     // Loaded again after an unload.
     ODBCIniReader::UnloadODBCInstLib();
-    EXPECT_EQ("443", Value(Read("Alpha"), "Port"));
+    EXPECT_EQ("443", Value(Read("Delta"), "Port"));
+}
+
+TEST_F(ODBCIniReaderTest, ReadsThePrivateOdbcIniThroughIODBCsInstaller)
+{
+    if (ProcessHasInstaller())
+    {
+        GTEST_SKIP() << "the test program already provides SQLGetPrivateProfileString";
+    }
+    void* iodbc = dlopen("libiodbcinst.so.2", RTLD_LAZY);
+    if (nullptr == iodbc)
+    {
+        GTEST_SKIP() << "libiodbcinst.so.2 is not installed";
+    }
+    dlclose(iodbc);
+    OrvexSettingReader::SetODBCInstLib("libiodbcinst.so.2");
+    const Map gamma = Read("Gamma");
+    EXPECT_EQ("gamma.example", Value(gamma, "HOST"));
+    EXPECT_EQ("444", Value(gamma, "port"));
 }
 
 TEST_F(ODBCIniReaderTest, TheFirstConfiguredLibraryWithTheFunctionIsUsed)
 {
-    const std::string path = m_dir.Write("odbc.ini", "[Beta]\nKey=v\n");
-    setenv("ODBCINI", path.c_str(), 1);
     OrvexSettingReader::SetODBCInstLib("libnosuchinstaller.so:libodbcinst.so.2");
-    EXPECT_EQ("v", Value(Read("Beta"), "Key"));
+    EXPECT_EQ("444", Value(Read("Gamma"), "Port"));
 
     if (ProcessHasInstaller())
     {
@@ -102,7 +109,7 @@ TEST_F(ODBCIniReaderTest, TheFirstConfiguredLibraryWithTheFunctionIsUsed)
     {
         try
         {
-            Read("Beta");
+            Read("Gamma");
             FAIL() << "no installer library, yet the read succeeded";
         }
         catch (const Orvex::ODBC::ODBCInternalException& e)

@@ -12,6 +12,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,25 @@ private:
     MessageTest::MessagesPath m_path;
     MessageTest::Source m_source;
 };
+
+// One private odbc.ini for the whole program, never rewritten: the installer libraries cache what
+// they read. Points ODBCINI and ODBCSYSINI at it.
+inline void UseSharedOdbcIni()
+{
+    static const std::string folder = [] {
+        static MessageTest::TempDir dir;
+        dir.Write("odbcinst.ini", "");
+        dir.Write("odbc.ini",
+            "[Alpha]\nDriver=/nowhere/driver.so\nServer=alpha.example\nUID=fromdsn\nPWD=DsnSecret77\n"
+            "[Delta]\nDriver = /nowhere/driver.so\n  Server  =  host.example \nPort=443\n"
+            "[Gamma]\nHost = gamma.example\nPort=444\n"
+            "[ODBC]\nTrace=No\nPWD=OdbcSectionSecret55\n");
+        return dir.Folder();
+    }();
+    setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
+    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCINSTINI", "odbcinst.ini", 1);
+}
 
 inline Orvex::Support::SharedPtr<Orvex::DSI::IMessageSource> TestSource()
 {

@@ -28,7 +28,7 @@ protected:
         }
         else if ("S4" == in_state)
         {
-            EXPECT_EQ(SQL_SUCCESS, ExecDirect(stmt, "UPDATE t SET a = 1"));
+            EXPECT_EQ(SQL_SUCCESS, ExecDirect(stmt, "UPDATE t SET a = 1")) << FirstMessage(stmt.GetDiagManager());
         }
         else if ("S4p" == in_state)
         {
@@ -240,6 +240,91 @@ TEST_F(Lifecycle, PreparedStatementFailuresAndReExecution)
     EXPECT_EQ("S4", StateOf(stmt));
     EXPECT_EQ(SQL_SUCCESS, stmt.SQLFreeStmt(SQL_CLOSE));
     EXPECT_EQ("S2", StateOf(stmt));
+}
+
+} // namespace
+} // namespace StatementTest
+
+namespace StatementTest {
+namespace {
+
+TEST_F(Lifecycle, RowCountBeyond32BitsIsUnknownWithAWarning)
+{
+    Script("HUGE UPDATE", Script::ROW_COUNT, 2147483648ULL);
+    Script("LARGEST UPDATE", Script::ROW_COUNT, 2147483647ULL);
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "HUGE UPDATE")));
+    SQLLEN rowCount = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, stmt.SQLRowCount(&rowCount));
+    EXPECT_EQ(-1, rowCount);
+    EXPECT_EQ("01000", FirstState(stmt.GetDiagManager()));
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "LARGEST UPDATE")));
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLRowCount(&rowCount));
+    EXPECT_EQ(2147483647, rowCount);
+}
+
+TEST_F(Lifecycle, DescribingAResultSet)
+{
+    Orvex::ODBC::Statement& stmt = InState("S5");
+    SQLSMALLINT count = 0;
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLNumResultCols(&count));
+    EXPECT_EQ(1, count);
+    SQLLEN numeric = 0;
+    SQLSMALLINT stringLength = 0;
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLColAttributeW(1, SQL_DESC_COUNT, nullptr, 0, &stringLength, &numeric));
+    EXPECT_EQ(1, numeric);
+    EXPECT_EQ(4, stringLength);
+    EXPECT_EQ(SQL_ERROR, stmt.SQLColAttributeW(1, SQL_DESC_ALLOC_TYPE, nullptr, 0, nullptr, &numeric));
+    EXPECT_EQ("HY091", FirstState(stmt.GetDiagManager()));
+    SQLWCHAR name[32];
+    SQLSMALLINT nameLength = 0;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLDescribeColW(1, name, 32, &nameLength, &type, &size, &digits, &nullable));
+    EXPECT_EQ(2, nameLength);
+    EXPECT_EQ(SQL_INTEGER, type);
+    EXPECT_EQ(SQL_NULLABLE, nullable);
+    EXPECT_EQ(SQL_ERROR, stmt.SQLDescribeColW(2, name, 32, &nameLength, &type, &size, &digits, &nullable));
+    EXPECT_EQ("07009", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ("S5", StateOf(stmt));
+}
+
+TEST_F(Lifecycle, NeedDataStates)
+{
+    GTEST_SKIP() << "data-at-execution parameters need the C-to-SQL converters, which are not merged yet";
+}
+
+} // namespace
+} // namespace StatementTest
+
+namespace StatementTest {
+namespace {
+
+TEST_F(Lifecycle, FreeingAnExplicitDescriptorReturnsBothRolesToTheImplicitOnes)
+{
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    SQLHANDLE descriptor = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, Conn().SQLAllocHandle(SQL_HANDLE_DESC, m_dbc, &descriptor));
+    ASSERT_EQ(SQL_SUCCESS, stmt.SQLSetStmtAttrW(SQL_ATTR_APP_ROW_DESC, descriptor, 0)) << FirstMessage(stmt.GetDiagManager());
+    ASSERT_EQ(SQL_SUCCESS, stmt.SQLSetStmtAttrW(SQL_ATTR_APP_PARAM_DESC, descriptor, 0)) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_NE(static_cast<void*>(stmt.GetImplicitARD()), static_cast<void*>(stmt.GetCurrentARD()));
+    EXPECT_NE(static_cast<void*>(stmt.GetImplicitAPD()), static_cast<void*>(stmt.GetCurrentAPD()));
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
+    EXPECT_EQ(static_cast<void*>(stmt.GetImplicitARD()), static_cast<void*>(stmt.GetCurrentARD()));
+    EXPECT_EQ(static_cast<void*>(stmt.GetImplicitAPD()), static_cast<void*>(stmt.GetCurrentAPD()));
+}
+
+TEST_F(Lifecycle, FreeingAStatementThatUsesAnExplicitDescriptor)
+{
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    SQLHANDLE descriptor = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, Conn().SQLAllocHandle(SQL_HANDLE_DESC, m_dbc, &descriptor));
+    ASSERT_EQ(SQL_SUCCESS, stmt.SQLSetStmtAttrW(SQL_ATTR_APP_ROW_DESC, descriptor, 0));
+    EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt));
+    // The descriptor no longer reaches the freed statement.
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLFreeHandle(SQL_HANDLE_DESC, descriptor));
 }
 
 } // namespace

@@ -54,6 +54,25 @@ TEST_F(StateTransition, S1RefusesWhatNeedsAQuery)
              std::vector<SQLWCHAR> text = W("x");
              return stmt.SQLPrepareW(text.data(), -5);
          }, SQL_ERROR, "HY090"},
+        {"cursor type", [&] {
+             return stmt.SQLSetStmtAttrW(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+         }, SQL_SUCCESS, ""},
+        {"SQLGetData", [&] {
+             SQLINTEGER value = 0;
+             SQLLEN indicator = 0;
+             return stmt.SQLGetData(1, SQL_C_SLONG, &value, 0, &indicator);
+         }, SQL_ERROR, "HY010"},
+        {"SQLDescribeParam", [&] {
+             SQLSMALLINT type = 0;
+             return stmt.SQLDescribeParam(1, &type, nullptr, nullptr, nullptr);
+         }, SQL_ERROR, "HY010"},
+        {"SQLBindCol column 0", [&] {
+             SQLINTEGER value = 0;
+             return stmt.SQLBindCol(0, SQL_C_SLONG, &value, 0, nullptr);
+         }, SQL_ERROR, "HYC00"},
+        {"SQLBindCol unbind", [&] { return stmt.SQLBindCol(1, SQL_C_SLONG, nullptr, 0, nullptr); }, SQL_SUCCESS, ""},
+        {"SQLFreeStmt unbind", [&] { return stmt.SQLFreeStmt(SQL_UNBIND); }, SQL_SUCCESS, ""},
+        {"SQLFreeStmt reset params", [&] { return stmt.SQLFreeStmt(SQL_RESET_PARAMS); }, SQL_SUCCESS, ""},
         {"row number", [&] {
              SQLULEN value = 0;
              return stmt.SQLGetStmtAttrW(SQL_ATTR_ROW_NUMBER, &value, 0, nullptr);

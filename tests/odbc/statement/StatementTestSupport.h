@@ -381,6 +381,7 @@ protected:
     void SetUp() override
     {
         EngineLog::Get().Reset();
+        unsetenv("ORVEX_TEST_FIXTURE");
         OrvexTest::TestDataStore::Reset();
         OrvexTest::TestDataStore::GetState().m_makeEnvironment = [](Orvex::DSI::IDriver* in_driver) {
             return AutoPtr<Orvex::DSI::IEnvironment>(new EngineEnvironment(in_driver));

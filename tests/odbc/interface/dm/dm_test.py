@@ -87,7 +87,8 @@ def case_isql(setup, program):
     print(out)
     if "SQLRowCount returns 3" not in out:
         fail(program + ": no row count of the update")
-    if ("42S02" not in out and "S0002" not in out) or "Table missing does not exist" not in out:
+    # isql shows the SQLSTATE (S0002 for its ODBC 2 environment), iusql only the message.
+    if "Table missing does not exist" not in out or (program == "isql" and "42S02" not in out and "S0002" not in out):
         fail(program + ": the scripted error did not arrive")
     code, out = run([program, "-v", "-b", "-c", DSN, "tester", "secret"], env, "SELECT id, name FROM people\n")
     print(out)
@@ -95,9 +96,27 @@ def case_isql(setup, program):
         fail(program + ": the column names are missing")
     if re.search(r"\balpha\b", out) and re.search(r"\bbeta\b", out):
         return
-    if converters_missing(out):
+    # isql prints an empty line for a cell it cannot read: ask the driver why through pyodbc.
+    if converters_missing(out) or converters_missing(fetch_probe(setup)):
         skip(program + " connects, executes and describes; printing rows needs the SQL-to-C converters")
     fail(program + ": the rows are missing")
+
+
+def fetch_probe(setup):
+    """The error of fetching the people rows through pyodbc, or ""."""
+    script = r'''
+import pyodbc
+c = pyodbc.connect("DSN=%s;UID=tester;PWD=secret", autocommit=True)
+cur = c.cursor()
+cur.execute("SELECT id, name FROM people")
+try:
+    cur.fetchall()
+except pyodbc.Error as e:
+    print(e.args)
+''' % DSN
+    done = subprocess.run(["/usr/bin/python3", "-c", script], env=setup.unixodbc(), stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=120)
+    return done.stdout.decode("utf-8", "replace")
 
 
 def case_pyodbc(setup):

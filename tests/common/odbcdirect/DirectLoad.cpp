@@ -44,7 +44,12 @@ void PrepareDriverEnvironment(const std::string& in_settings)
 
 DirectDriver::DirectDriver()
 {
-    m_library = dlopen(ORVEX_TEST_DRIVER, RTLD_NOW | RTLD_LOCAL);
+    // The driver loads and unloads the installer library for each data source it reads; kept
+    // loaded here, what that library keeps in its globals stays reachable for the leak checker.
+    static void* const s_installer = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    (void)s_installer;
+    // Never unloaded: what the library keeps in its globals stays reachable.
+    m_library = dlopen(ORVEX_TEST_DRIVER, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (nullptr == m_library)
     {
         ADD_FAILURE() << "cannot load " << ORVEX_TEST_DRIVER << ": " << dlerror();
