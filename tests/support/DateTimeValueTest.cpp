@@ -336,3 +336,16 @@ TEST(GuidValueTest, ParseFormatOrder)
         ASSERT_EQ(a, TDWGuid(a.ToString(), true));
     }
 }
+
+// The hash of the value types is MurmurHash3 x64 128's first half: the reference vector.
+#include "../../Support/TypedDataWrapper/TDWHash.h"
+
+TEST(ValueHashTest, MurmurReferenceVector)
+{
+    const char* text = "The quick brown fox jumps over the lazy dog";
+    EXPECT_EQ(0xe34bbc7bbc071b6cull, TDWHash::Murmur3Low64(text, std::strlen(text), 0));
+    EXPECT_EQ(0u, TDWHash::Murmur3Low64("", 0, 0));
+    // The interval hash input: the fields little-endian and the sign byte.
+    const unsigned char oneOne[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 0 };
+    EXPECT_NE(TDWHash::Murmur3Low64(oneOne, 9, 0), TDWHash::Murmur3Low64(oneOne, 9, 1));
+}

@@ -14,6 +14,8 @@
 #include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
 #include "Support/TypedDataWrapper/ISortKeyGetter.h"
 
+#include "../../Support/TypedDataWrapper/TDWHash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -345,6 +347,12 @@ TEST(IntervalValueTest, SortKeysOrderEveryKind)
     // The hash input: the fields little-endian and the sign byte.
     const TDWDayHourInterval oneOne(1, 1, false);
     EXPECT_EQ(77u, oneOne.Hash(nullptr, 77));
+    const unsigned char packed[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 0 };
+    EXPECT_EQ(TDWHash::Murmur3Low64(packed, 9, 0), oneOne.Hash(reinterpret_cast<const unsigned char*>(&oneOne), 0));
+    const TDWDayHourInterval negatedOneOne(1, 1, true);
+    const unsigned char packedNegative[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+    EXPECT_EQ(TDWHash::Murmur3Low64(packedNegative, 9, 0),
+        negatedOneOne.Hash(reinterpret_cast<const unsigned char*>(&negatedOneOne), 0));
     EXPECT_NE(oneOne.Hash(reinterpret_cast<const unsigned char*>(&oneOne), 0),
         TDWDayHourInterval(1, 1, true).Hash(reinterpret_cast<const unsigned char*>(&oneOne), 1));
     TDWSecondInterval invalid(5, 0, true);
