@@ -539,3 +539,36 @@ TEST(SortKeyEncodingTest, EncodeDecode)
     EXPECT_EQ("assert", KeyOf([&] { ISortKeyGetter::DecodeNulls(bad, 1, out, 4); }));
     EXPECT_EQ(0u, ISortKeyGetter::DecodeNulls(bad, 0, out, 4));
 }
+
+TEST(IntervalValueTest, DaySecondArithmeticMatchesExactUnits)
+{
+    // The value as a signed count of 10^-6 seconds, computed independently of the class.
+    const auto units = [](const TDWDaySecondInterval& in_value) {
+        const __int128 magnitude =
+            (static_cast<__int128>(in_value.m_day) * 86400 + in_value.m_hour * 3600ll + in_value.m_minute * 60ll +
+                in_value.m_second) * 1000000 + in_value.m_fraction;
+        return in_value.m_isNegative ? -magnitude : magnitude;
+    };
+    std::mt19937_64 rng(31);
+    const auto random = [&rng]() {
+        return TDWDaySecondInterval(static_cast<std::uint32_t>(rng() % 400000000), static_cast<std::uint32_t>(rng() % 24),
+            static_cast<std::uint32_t>(rng() % 60), static_cast<std::uint32_t>(rng() % 60),
+            static_cast<std::uint32_t>(rng() % 1000000), 0 == rng() % 2);
+    };
+    for (int round = 0; round < 3000; ++round)
+    {
+        const TDWDaySecondInterval a = random();
+        const TDWDaySecondInterval b = random();
+        ASSERT_TRUE(units(a.Add(b, 6)) == units(a) + units(b));
+        ASSERT_TRUE(units(a.Subtract(b, 6)) == units(a) - units(b));
+        const long long m = static_cast<long long>(rng() % 2000) - 1000;
+        if (0 != m)
+        {
+            const __int128 quotient = units(a) / m;
+            ASSERT_TRUE(units(a.DoDivide(m, 6)) == quotient);
+        }
+        const long long factor = static_cast<long long>(rng() % 3) - 1;
+        ASSERT_TRUE(units(a.DoMultiply(factor, 6)) == units(a) * factor);
+        ASSERT_EQ(a < b, SortKey(a) < SortKey(b));
+    }
+}
