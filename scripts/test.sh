@@ -25,3 +25,11 @@ for v in "${variants[@]}"; do
   ctest --test-dir "$out/$v" -j "$jobs" --output-on-failure --timeout 600 "$@"
   echo "== $v: $(( $(date +%s) - start )) s"
 done
+# Fuzz smoke step: every libFuzzer target briefly (ORVEX_FUZZ_SECONDS each, default 30; 0 skips).
+fuzzSeconds=${ORVEX_FUZZ_SECONDS:-30}
+if [ "${ORVEX_PREBUILT:-}" != 1 ] && [ "$fuzzSeconds" != 0 ]; then
+  start=$(date +%s)
+  echo "== fuzz smoke: ${fuzzSeconds} s per target"
+  "$top/scripts/fuzz.sh" "$fuzzSeconds"
+  echo "== fuzz smoke: $(( $(date +%s) - start )) s"
+fi

@@ -8,6 +8,7 @@
 #include "TDWHash.h"
 #include "TDWValueErrors.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Orvex { namespace Support {
@@ -56,6 +57,12 @@ void CivilFromDays(std::int64_t in_days, std::int64_t& out_year, std::int64_t& o
 }
 
 const std::int64_t SERIAL_BASE = DaysFromCivil(1899, 12, 30);
+
+// The negated count; the most negative one, which has no negation, saturates.
+std::int64_t Negated(std::int64_t in_count)
+{
+    return (INT64_MIN == in_count) ? INT64_MAX : -in_count;
+}
 
 // The fields in the layout of ToString, also when they do not form a valid date.
 std::string FieldsText(const TDWDate& in_date)
@@ -295,7 +302,7 @@ TDWDate TDWDate::AddDays(std::int64_t in_days) const
 
 TDWDate TDWDate::SubtractDays(std::int64_t in_days) const
 {
-    return AddDays(-in_days);
+    return AddDays(Negated(in_days));
 }
 
 TDWDate TDWDate::operator+(std::int64_t in_days) const
@@ -314,7 +321,7 @@ TDWDate TDWDate::operator+(std::int64_t in_days) const
 
 TDWDate TDWDate::operator-(std::int64_t in_days) const
 {
-    return *this + (-in_days);
+    return *this + Negated(in_days);
 }
 
 TDWDate TDWDate::AddYears(std::int64_t in_years) const
@@ -331,7 +338,7 @@ TDWDate TDWDate::AddYears(std::int64_t in_years) const
 
 TDWDate TDWDate::SubtractYears(std::int64_t in_years) const
 {
-    return AddYears(-in_years);
+    return AddYears(Negated(in_years));
 }
 
 TDWDate TDWDate::AddMonths(std::int64_t in_months) const
@@ -370,7 +377,7 @@ TDWDate TDWDate::AddMonths(std::int64_t in_months) const
 
 TDWDate TDWDate::SubtractMonths(std::int64_t in_months) const
 {
-    return AddMonths(-in_months);
+    return AddMonths(Negated(in_months));
 }
 
 void TDWDate::ClampToLastDayOfMonth()

@@ -45,6 +45,8 @@ char* GetLeadingIntervalField(std::uint32_t in_value, bool in_isNegative, std::i
 {
     ORVEX_ASSERT_THROW(in_leadingPrecision <= static_cast<std::int32_t>(in_bufferLength) - 2);
     ORVEX_ASSERT_THROW(io_buffer);
+    // Room for a digit and the terminator at least, whatever the precision says.
+    ORVEX_ASSERT_THROW(in_bufferLength >= 2);
     // A negative precision pads nothing.
     const std::int32_t precision = (in_leadingPrecision < 0) ? 0 : in_leadingPrecision;
     char* end = io_buffer + in_bufferLength - 1;

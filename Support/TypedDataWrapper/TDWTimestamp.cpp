@@ -47,6 +47,11 @@ std::string FieldsText(const TDWTimestamp& in_value)
     TDWValueErrors::Throw(OV_ERR_INVALID_TIMESTAMP_VALUE, FieldsText(in_value));
 }
 
+std::int64_t Negated(std::int64_t in_count)
+{
+    return (INT64_MIN == in_count) ? INT64_MAX : -in_count;
+}
+
 TDWTimestamp Combine(const TDWDate& in_date, const TDWTimestamp& in_time)
 {
     TDWTimestamp result(in_time);
@@ -433,7 +438,7 @@ TDWTimestamp TDWTimestamp::AddMonths(std::int64_t in_months) const
 
 TDWTimestamp TDWTimestamp::SubtractMonths(std::int64_t in_months) const
 {
-    return AddMonths(-in_months);
+    return AddMonths(Negated(in_months));
 }
 
 TDWTimestamp TDWTimestamp::AddDays(std::int64_t in_days) const
@@ -452,7 +457,7 @@ TDWTimestamp TDWTimestamp::AddDays(std::int64_t in_days) const
 
 TDWTimestamp TDWTimestamp::SubtractDays(std::int64_t in_days) const
 {
-    return AddDays(-in_days);
+    return AddDays(Negated(in_days));
 }
 
 TDWTimestamp TDWTimestamp::AddSeconds(std::int64_t in_seconds, std::uint32_t in_nanoseconds) const

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each for a time on a copy of its seed corpus.
+#   scripts/fuzz.sh [seconds per target] [target...]   (default 30 s, every target)
+# ORVEX_BUILD_ROOT moves the build folder (default build/, the folder build/fuzz).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+[ $# -gt 0 ] && shift
+out=${ORVEX_BUILD_ROOT:-$top/build}
+dir="$out/fuzz"
+jobs=${ORVEX_JOBS:-$(nproc)}
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON \
+  -DORVEX_FUZZ=ON -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in "$top"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+for t in "${targets[@]}"; do
+  work="$dir/corpus/$t"
+  mkdir -p "$work"
+  cp -n "$top/tests/fuzz/corpus/$t"/* "$work"/ 2>/dev/null || true
+  echo "== fuzz $t: $seconds s"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
+    "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work" \
+    > "$dir/fuzz_$t.log" 2>&1 || { tail -50 "$dir/fuzz_$t.log"; exit 1; }
+  grep -E 'stat::number_of_executed_units' "$dir/fuzz_$t.log" || true
+done
