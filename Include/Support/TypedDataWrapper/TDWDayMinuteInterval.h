@@ -3,6 +3,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWDAYMINUTEINTERVAL_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Support/TypedDataWrapper/TDWIntervalBase.h"
 
@@ -18,6 +19,12 @@ public:
     // Stores the fields; a value out of range raises the class's invalid-value error; a zero
     // value is not negative.
     TDWDayMinuteInterval(std::uint32_t in_day, std::uint32_t in_hour, std::uint32_t in_minute, bool in_isNegative);
+    // Any integer type for the leading field (a literal 0 is not taken for a text pointer).
+    template <typename I, typename std::enable_if<std::is_integral<I>::value, int>::type = 0>
+    TDWDayMinuteInterval(I in_day, std::uint32_t in_hour, std::uint32_t in_minute, bool in_isNegative)
+        : TDWDayMinuteInterval(static_cast<std::uint32_t>(in_day), in_hour, in_minute, in_isNegative)
+    {
+    }
     ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWDayMinuteInterval);
     // Zero, then the precision form.
     TDWDayMinuteInterval(const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError);

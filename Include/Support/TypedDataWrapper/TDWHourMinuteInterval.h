@@ -3,6 +3,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWHOURMINUTEINTERVAL_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Support/TypedDataWrapper/TDWIntervalBase.h"
 
@@ -18,6 +19,12 @@ public:
     // Stores the fields; a value out of range raises the class's invalid-value error; a zero
     // value is not negative.
     TDWHourMinuteInterval(std::uint32_t in_hour, std::uint32_t in_minute, bool in_isNegative);
+    // Any integer type for the leading field (a literal 0 is not taken for a text pointer).
+    template <typename I, typename std::enable_if<std::is_integral<I>::value, int>::type = 0>
+    TDWHourMinuteInterval(I in_hour, std::uint32_t in_minute, bool in_isNegative)
+        : TDWHourMinuteInterval(static_cast<std::uint32_t>(in_hour), in_minute, in_isNegative)
+    {
+    }
     ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWHourMinuteInterval);
     // Zero, then the precision form.
     TDWHourMinuteInterval(const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError);

@@ -3,6 +3,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWSECONDINTERVAL_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Support/TypedDataWrapper/TDWIntervalBase.h"
 
@@ -18,6 +19,12 @@ public:
     // Stores the fields; a value out of range raises the class's invalid-value error; a zero
     // value is not negative.
     TDWSecondInterval(std::uint32_t in_second, std::uint32_t in_fraction, bool in_isNegative);
+    // Any integer type for the leading field (a literal 0 is not taken for a text pointer).
+    template <typename I, typename std::enable_if<std::is_integral<I>::value, int>::type = 0>
+    TDWSecondInterval(I in_second, std::uint32_t in_fraction, bool in_isNegative)
+        : TDWSecondInterval(static_cast<std::uint32_t>(in_second), in_fraction, in_isNegative)
+    {
+    }
     ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWSecondInterval);
     // Zero, then the precision form.
     TDWSecondInterval(const orvex_wstring& in_value, std::uint32_t in_leadingPrecision, std::uint32_t in_fractionalPrecision,

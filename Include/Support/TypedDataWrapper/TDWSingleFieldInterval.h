@@ -3,6 +3,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWSINGLEFIELDINTERVAL_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Support/TypedDataWrapper/TDWIntervalBase.h"
 
@@ -18,6 +19,12 @@ public:
     // A value of 10^9 or more raises OV_ERR_INVALID_SINGLE_FIELD_INTERVAL_VALUE; zero is not
     // negative.
     TDWSingleFieldInterval(std::uint32_t in_value, bool in_isNegative);
+    // Any integer type for the leading field (a literal 0 is not taken for a text pointer).
+    template <typename I, typename std::enable_if<std::is_integral<I>::value, int>::type = 0>
+    TDWSingleFieldInterval(I in_value, bool in_isNegative)
+        : TDWSingleFieldInterval(static_cast<std::uint32_t>(in_value), in_isNegative)
+    {
+    }
     ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWSingleFieldInterval);
     // Zero, then the precision form.
     TDWSingleFieldInterval(const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError);

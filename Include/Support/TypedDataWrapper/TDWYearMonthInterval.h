@@ -3,6 +3,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_TDWYEARMONTHINTERVAL_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Support/TypedDataWrapper/TDWIntervalBase.h"
 
@@ -18,6 +19,12 @@ public:
     // Stores the fields; a value out of range raises the class's invalid-value error; a zero
     // value is not negative.
     TDWYearMonthInterval(std::uint32_t in_year, std::uint32_t in_month, bool in_isNegative);
+    // Any integer type for the leading field (a literal 0 is not taken for a text pointer).
+    template <typename I, typename std::enable_if<std::is_integral<I>::value, int>::type = 0>
+    TDWYearMonthInterval(I in_year, std::uint32_t in_month, bool in_isNegative)
+        : TDWYearMonthInterval(static_cast<std::uint32_t>(in_year), in_month, in_isNegative)
+    {
+    }
     ORVEX_TDW_INTERVAL_TEXT_CONSTRUCTORS(TDWYearMonthInterval);
     // Zero, then the precision form.
     TDWYearMonthInterval(const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError);
