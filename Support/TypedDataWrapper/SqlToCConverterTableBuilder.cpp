@@ -33,6 +33,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTabl
     Impl::FillSqlToCGuidCells(io_table);
     Impl::FillSqlToCDateTimeCells(io_table);
     Impl::FillSqlToCExactCells(io_table);
+    Impl::FillSqlToCCharDateTimeCells(io_table);
 }
 
 }} // namespace Orvex::Support
