@@ -246,6 +246,7 @@ constexpr bool IsSqlToCFamilyBuilt(SqlToCFamily in_family)
         case SqlToCFamily::DATETIME_TO_C:
         case SqlToCFamily::EXACT_TO_C:
         case SqlToCFamily::CHAR_TO_DATETIME:
+        case SqlToCFamily::INTERVAL_TO_INTERVAL:
             return true;
         default:
             return false;
