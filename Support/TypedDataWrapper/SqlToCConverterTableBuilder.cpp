@@ -35,6 +35,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTabl
     Impl::FillSqlToCExactCells(io_table);
     Impl::FillSqlToCCharDateTimeCells(io_table);
     Impl::FillSqlToCIntervalCells(io_table);
+    Impl::FillSqlToCIntervalTextCells(io_table);
 }
 
 }} // namespace Orvex::Support

@@ -66,6 +66,7 @@ void FillSqlToCDateTimeCells(SqlToCConverterTable& io_table);
 void FillSqlToCExactCells(SqlToCConverterTable& io_table);
 void FillSqlToCCharDateTimeCells(SqlToCConverterTable& io_table);
 void FillSqlToCIntervalCells(SqlToCConverterTable& io_table);
+void FillSqlToCIntervalTextCells(SqlToCConverterTable& io_table);
 
 } // namespace Impl
 
