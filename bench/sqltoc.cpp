@@ -16,6 +16,8 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Support/orvex_wstring.h"
 
 #include <benchmark/benchmark.h>
@@ -164,6 +166,20 @@ void BM_VarcharToWChar(benchmark::State& state)
     RunCell(state, cell);
 }
 
+void BM_NumericToChar(benchmark::State& state)
+{
+    const TDWExactNumericType value("-12345678901234567890.123456789", true);
+    Cell cell(SQL_NUMERIC, SQL_C_CHAR, std::string(reinterpret_cast<const char*>(&value), sizeof(value)), 64);
+    RunCell(state, cell);
+}
+void BM_TimestampToTimestamp(benchmark::State& state)
+{
+    const TDWTimestamp value(2024, 1, 2, 3, 4, 5, 123456000);
+    Cell cell(SQL_TYPE_TIMESTAMP, SQL_C_TYPE_TIMESTAMP, std::string(reinterpret_cast<const char*>(&value), sizeof(value)),
+        16);
+    RunCell(state, cell);
+}
+
 // A 1 MB value read in 4 KB parts: each call converts the rest of the value from where the last part
 // ended, as SQLGetData does.
 void RunParts(benchmark::State& state, std::int16_t in_cType)
@@ -214,6 +230,8 @@ BENCHMARK(BM_DoubleToDouble);
 BENCHMARK(BM_DoubleToChar)->Arg(0)->Arg(1);
 BENCHMARK(BM_VarcharToChar);
 BENCHMARK(BM_VarcharToWChar);
+BENCHMARK(BM_NumericToChar);
+BENCHMARK(BM_TimestampToTimestamp);
 BENCHMARK(BM_LongVarcharToCharInParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongVarcharToWCharInParts)->Unit(benchmark::kMillisecond);
 

@@ -33,6 +33,9 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTabl
     Impl::FillSqlToCGuidCells(io_table);
     Impl::FillSqlToCDateTimeCells(io_table);
     Impl::FillSqlToCExactCells(io_table);
+    Impl::FillSqlToCCharDateTimeCells(io_table);
+    Impl::FillSqlToCIntervalCells(io_table);
+    Impl::FillSqlToCIntervalTextCells(io_table);
 }
 
 }} // namespace Orvex::Support

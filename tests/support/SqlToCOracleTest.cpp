@@ -1,5 +1,7 @@
 // SQL-to-C number conversions against independent oracles: the C library's number readers and
 // printf, and Python's decimal module for floating-point values into SQL_C_NUMERIC.
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+
 #include "SqlToCTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,121 @@ TEST_F(SqlToCOracle, DoubleToNumericAgainstPythonDecimal)
         EXPECT_EQ(sign, static_cast<unsigned char>(outcome.buffer[2])) << where.str();
         EXPECT_EQ(row.precision, static_cast<unsigned char>(outcome.buffer[0])) << where.str();
         EXPECT_EQ(row.scale, static_cast<signed char>(outcome.buffer[1])) << where.str();
+    }
+    std::remove((base + ".in").c_str());
+    std::remove((base + ".py").c_str());
+    std::remove((base + ".out").c_str());
+}
+
+// NUMERIC values into SQL_C_NUMERIC at generated precisions and scales, against Python's decimal.
+TEST_F(SqlToCOracle, NumericToNumericAgainstPythonDecimal)
+{
+    if (0 != std::system("test -x /usr/bin/python3"))
+    {
+        GTEST_SKIP() << "no /usr/bin/python3";
+    }
+    std::mt19937_64 random(23);
+    struct Row
+    {
+        std::string text;
+        int precision;
+        int scale;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 500; ++i)
+    {
+        std::string text = (0 == random() % 2) ? "-" : "";
+        const int integral = static_cast<int>(random() % 25);
+        const int fraction = static_cast<int>(random() % 20);
+        for (int k = 0; k < integral; ++k)
+        {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (0 == integral)
+        {
+            text += '0';
+        }
+        if (fraction > 0)
+        {
+            text += '.';
+            for (int k = 0; k < fraction; ++k)
+            {
+                text += static_cast<char>('0' + random() % 10);
+            }
+        }
+        rows.push_back({text, 1 + static_cast<int>(random() % 38), static_cast<int>(random() % 24) - 4});
+    }
+    const char* dir = std::getenv("ORVEX_TEST_TMP");
+    const std::string folder = (nullptr != dir) ? dir : "/tmp";
+    const std::string base = folder + "/sqltoc_exact_" + std::to_string(getpid());
+    std::system(("mkdir -p \"" + folder + "\"").c_str());
+    {
+        std::ofstream input(base + ".in");
+        for (const Row& row : rows)
+        {
+            input << row.text << " " << row.precision << " " << row.scale << "\n";
+        }
+    }
+    {
+        std::ofstream script(base + ".py");
+        script << "import decimal, sys\n"
+                  "decimal.getcontext().prec = 200\n"
+                  "for line in open(sys.argv[1]):\n"
+                  "    t, p, s = line.split(); p = int(p); s = int(s)\n"
+                  "    d = decimal.Decimal(t)\n"
+                  "    q = d.copy_abs().quantize(decimal.Decimal(1).scaleb(-s), rounding=decimal.ROUND_DOWN)\n"
+                  "    m = int(q.scaleb(s))\n"
+                  "    lost = q != d.copy_abs()\n"
+                  "    integral_lost = s < 0 and d.copy_abs().to_integral_value(rounding=decimal.ROUND_DOWN) != q\n"
+                  "    digits = len(str(m)) if m else 1\n"
+                  "    need = max(s, digits) if s >= 0 else digits - s\n"
+                  "    if integral_lost or need > p or (len(str(m)) > 38 and m):\n"
+                  "        print('overflow'); continue\n"
+                  "    print(m, 0 if d < 0 else 1, 'cut' if lost else 'exact')\n";
+    }
+    ASSERT_EQ(0, std::system(("/usr/bin/python3 " + base + ".py " + base + ".in > " + base + ".out").c_str()));
+    std::ifstream output(base + ".out");
+    for (const Row& row : rows)
+    {
+        std::string line;
+        ASSERT_TRUE(static_cast<bool>(std::getline(output, line)));
+        const TDWExactNumericType value(row.text, true);
+        const std::string bytes(reinterpret_cast<const char*>(&value), sizeof(value));
+        const SqlToCTest::Outcome outcome = Convert(SQL_NUMERIC, false, bytes, SQL_C_NUMERIC, 19,
+            static_cast<std::int16_t>(row.precision), static_cast<std::int16_t>(row.scale));
+        const std::string where = row.text + " p" + std::to_string(row.precision) + " s" + std::to_string(row.scale) +
+            ": " + line;
+        if ("overflow" == line)
+        {
+            EXPECT_EQ("22003", outcome.state) << where;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string magnitude;
+        int sign = 0;
+        std::string kind;
+        fields >> magnitude >> sign >> kind;
+        EXPECT_EQ(("cut" == kind) ? "01S07" : "", outcome.state) << where;
+        std::string decimal = "0";
+        for (int i = 15; i >= 0; --i)
+        {
+            int carry = static_cast<unsigned char>(outcome.buffer[3 + static_cast<std::size_t>(i)]);
+            for (std::size_t k = decimal.size(); k-- > 0;)
+            {
+                const int d = (decimal[k] - '0') * 256 + carry;
+                decimal[k] = static_cast<char>('0' + d % 10);
+                carry = d / 10;
+            }
+            while (carry > 0)
+            {
+                decimal.insert(decimal.begin(), static_cast<char>('0' + carry % 10));
+                carry /= 10;
+            }
+        }
+        const std::size_t first = decimal.find_first_not_of('0');
+        decimal = (std::string::npos == first) ? "0" : decimal.substr(first);
+        EXPECT_EQ(magnitude, decimal) << where;
+        EXPECT_EQ(sign, static_cast<unsigned char>(outcome.buffer[2])) << where;
     }
     std::remove((base + ".in").c_str());
     std::remove((base + ".py").c_str());

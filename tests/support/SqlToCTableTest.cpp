@@ -147,7 +147,8 @@ TEST(SqlToCTable, FamilySizes)
         {SqlToCFamily::INTERVAL_TO_TEXT_OR_NUMBER, 13 * 2 + 6 * 12},
         {SqlToCFamily::EXACT_TO_C, 2 * 23},
         {SqlToCFamily::CHAR_TO_NUMBER, 3 * 16 + 3 * 15},
-        {SqlToCFamily::CHAR_TO_DATETIME_OR_INTERVAL, 6 * 16},
+        {SqlToCFamily::CHAR_TO_DATETIME, 6 * 3},
+        {SqlToCFamily::CHAR_TO_INTERVAL, 6 * 13},
         {SqlToCFamily::DATETIME_TO_C, 3 + 4 + 5},
     };
     std::size_t total = 12 + 16 + 98;

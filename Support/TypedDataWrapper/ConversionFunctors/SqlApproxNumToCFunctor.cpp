@@ -52,7 +52,21 @@ std::int32_t FormatApproxNumber(double in_value, bool in_isSingle, char (&out_te
         out_integerWidth = static_cast<std::int32_t>(special->size());
         return out_integerWidth;
     }
-    std::int32_t length = modp_dtoa3(in_value, out_text, in_isSingle ? 7 : 15);
+    const int precision = in_isSingle ? 7 : 15;
+    const double magnitude = std::fabs(in_value);
+    std::int32_t length = 0;
+    if ((0.0 != magnitude) && ((magnitude > 2147483647.0) || (magnitude < (in_isSingle ? 1e-7 : 1e-15))))
+    {
+        // The general format at P digits, as printf's "%.*g" gives it, without the C locale's cost.
+        const std::to_chars_result end =
+            std::to_chars(out_text, out_text + sizeof(out_text) - 1, in_value, std::chars_format::general, precision);
+        *end.ptr = '\0';
+        length = static_cast<std::int32_t>(end.ptr - out_text);
+    }
+    else
+    {
+        length = modp_dtoa3(in_value, out_text, static_cast<std::uint16_t>(precision));
+    }
     const char* e = static_cast<const char*>(std::memchr(out_text, 'e', static_cast<std::size_t>(length)));
     if (nullptr != e)
     {

@@ -28,7 +28,18 @@ void FormatExactNumeric(const TDWExactNumericType& in_value, bool in_keepLeading
         out_integerDigits = in_keepLeadingZero ? 1 : 0;
         return;
     }
-    out_text = in_value.ToString(true);
+    // Most values fit a stack buffer; longer ones take the allocating form.
+    const std::uint32_t size = in_value.GetCharArraySize(true);
+    char buffer[192];
+    if (size <= sizeof(buffer))
+    {
+        const std::uint32_t length = in_value.ToCharArray(orvex_thirdparty_tcb::span<char>(buffer, sizeof(buffer)), true);
+        out_text.assign(buffer, length);
+    }
+    else
+    {
+        out_text = in_value.ToString(true);
+    }
     out_isNegative = ('-' == out_text[0]);
     const std::size_t start = out_isNegative ? 1 : 0;
     if (!in_keepLeadingZero && (out_text.compare(start, 2, "0.") == 0))

@@ -30,7 +30,8 @@ enum class SqlToCFamily : int
     INTERVAL_TO_TEXT_OR_NUMBER,
     EXACT_TO_C,
     CHAR_TO_NUMBER,
-    CHAR_TO_DATETIME_OR_INTERVAL,
+    CHAR_TO_DATETIME,
+    CHAR_TO_INTERVAL,
     DATETIME_TO_C,
     COUNT
 };
@@ -134,10 +135,13 @@ constexpr SqlToCFamily SqlToCFamilyOf(TDWType in_sql, TDWType in_c)
         {
             return SqlToCFamily::VARIABLE_TO_BINARY;
         }
-        if ((TDW_C_TYPE_DATE == in_c) || (TDW_C_TYPE_TIME == in_c) || (TDW_C_TYPE_TIMESTAMP == in_c) ||
-            IsCInterval(in_c))
+        if ((TDW_C_TYPE_DATE == in_c) || (TDW_C_TYPE_TIME == in_c) || (TDW_C_TYPE_TIMESTAMP == in_c))
         {
-            return SqlToCFamily::CHAR_TO_DATETIME_OR_INTERVAL;
+            return SqlToCFamily::CHAR_TO_DATETIME;
+        }
+        if (IsCInterval(in_c))
+        {
+            return SqlToCFamily::CHAR_TO_INTERVAL;
         }
         return SqlToCFamily::CHAR_TO_NUMBER;
     }
@@ -241,6 +245,9 @@ constexpr bool IsSqlToCFamilyBuilt(SqlToCFamily in_family)
         case SqlToCFamily::GUID_TO_C:
         case SqlToCFamily::DATETIME_TO_C:
         case SqlToCFamily::EXACT_TO_C:
+        case SqlToCFamily::CHAR_TO_DATETIME:
+        case SqlToCFamily::INTERVAL_TO_INTERVAL:
+        case SqlToCFamily::INTERVAL_TO_TEXT_OR_NUMBER:
             return true;
         default:
             return false;

@@ -64,6 +64,9 @@ void FillSqlToCCharTextCells(SqlToCConverterTable& io_table);
 void FillSqlToCGuidCells(SqlToCConverterTable& io_table);
 void FillSqlToCDateTimeCells(SqlToCConverterTable& io_table);
 void FillSqlToCExactCells(SqlToCConverterTable& io_table);
+void FillSqlToCCharDateTimeCells(SqlToCConverterTable& io_table);
+void FillSqlToCIntervalCells(SqlToCConverterTable& io_table);
+void FillSqlToCIntervalTextCells(SqlToCConverterTable& io_table);
 
 } // namespace Impl
 
