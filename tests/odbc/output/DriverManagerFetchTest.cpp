@@ -20,6 +20,10 @@ TEST(OutputDriverManager, BlockFetchAndGetDataThroughUnixOdbc)
     const std::string driver = std::string(ORVEX_BINARY_DIR) + "/tests/liborvextestdriver.so";
     const std::string messages = std::string(ORVEX_BINARY_DIR) + "/cmake/driver";
     const std::string source = std::string(ORVEX_SOURCE_DIR) + "/tests/odbc";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitized driver cannot be loaded into the uninstrumented python process.
+    GTEST_SKIP() << "the test driver of a sanitizer build cannot be loaded by /usr/bin/python3";
+#endif
     if (!Exists(driver) || !Exists("/usr/bin/python3"))
     {
         GTEST_SKIP() << "the test driver or /usr/bin/python3 is missing";
