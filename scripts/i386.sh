@@ -255,8 +255,13 @@ if [ "$mode" = cross ]; then
     ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF "$top/scripts/build.sh" plain
   test_env+=(ORVEX_PREBUILT=1)
 fi
+# Under qemu-user, a whole test program whose death tests fork beside its threads can abort in
+# the emulator; there each test runs alone, and the shuffled whole-program runs stay with the
+# x86_64 stage.
+ctest_extra=()
+if [ "$mode" = cross ]; then ctest_extra=(-E '[.]Shuffled$'); fi
 in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=2G "${test_env[@]}" \
-  /bin/bash -c 'cd "$1" && shift && scripts/test.sh plain -- "$@"' bash "$top" "$@"
+  /bin/bash -c 'cd "$1" && shift && scripts/test.sh plain -- "$@"' bash "$top" "${ctest_extra[@]}" "$@"
 
 # The driver library must be a 32-bit x86 shared object.
 lib=$(find "$out/plain" -name 'libyondarcorvantaodbc.so' -type f | head -n1)

@@ -6,6 +6,9 @@
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
 
+#include <string>
+#include <vector>
+
 namespace Orvex { namespace Support {
 
 ISortKeyGetter::~ISortKeyGetter() = default;
@@ -89,7 +92,8 @@ std::uint32_t ISortKeyGetter::DecodeNulls(const unsigned char* in_nonNullSortKey
     }
     if (0 != residue)
     {
-        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("InvalidArgument")));
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("InvalidArgument"),
+            std::vector<orvex_wstring>{orvex_wstring("ISortKeyGetter.cpp"), orvex_wstring(std::to_string(__LINE__))}));
     }
     return static_cast<std::uint32_t>(currBuff - out_variableSortKeyBuffer);
 }

@@ -77,9 +77,17 @@ public:
             metadata->m_label = orvex_wstring(spec.m_name);
             metadata->m_unnamed = spec.m_name.empty();
             metadata->m_nullable = DSI_NULLABLE;
-            m_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(io_types.Make(spec.m_sqlType), std::move(metadata))));
+            AutoPtr<SqlTypeMetadata> type = io_types.Make(spec.m_sqlType);
+            // Character and binary columns say how long they may be, as a data store's do.
+            if (type->IsAnyCharacterType() || type->IsBinaryType())
+            {
+                type->SetLength(FIXTURE_TEXT_LENGTH);
+            }
+            m_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(type), std::move(metadata))));
         }
     }
+
+    static const std::uint64_t FIXTURE_TEXT_LENGTH = 255;
 
     using IResult::RetrieveData;
 
