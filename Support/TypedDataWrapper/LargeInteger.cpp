@@ -5,6 +5,7 @@
 #include "Support/OrvexThrow.h"
 #include "Support/SupportError.h"
 #include "Support/SupportException.h"
+#include "Support/UInt128.h"
 
 #include "TDWErrors.h"
 
@@ -1088,7 +1089,7 @@ R LargeInteger::GetTopBits(std::int32_t in_exponent, std::int16_t& out_exponent)
     const int topBits = BitLength(w.m_wordArray[top]);
     int e = 32 * t + topBits - 1;
     // The BITS + 1 leading bits (the last one for rounding) from up to three words.
-    unsigned __int128 window = 0;
+    UInt128 window = 0;
     for (int i = 0; i < 3; ++i)
     {
         window <<= 32;
@@ -1098,7 +1099,7 @@ R LargeInteger::GetTopBits(std::int32_t in_exponent, std::int16_t& out_exponent)
         }
     }
     const int windowBits = 64 + topBits;
-    const unsigned __int128 leading = window >> (windowBits - (BITS + 1));
+    const UInt128 leading = window >> (windowBits - (BITS + 1));
     std::uint64_t m = static_cast<std::uint64_t>(leading >> 1);
     const std::uint64_t roundBit = static_cast<std::uint64_t>(leading & 1u);
     if (e >= minExponent)

@@ -4,6 +4,7 @@
 // interval classes' units only, each of which instantiates its own class.
 
 #include "Support/TypedDataWrapper/TDWDayHourInterval.h"
+#include "Support/UInt128.h"
 #include "Support/TypedDataWrapper/TDWDayMinuteInterval.h"
 #include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
@@ -207,12 +208,12 @@ std::uint64_t Total(const D& in_value)
 
 // Splits a total into the whole fields; false when the leading field would pass its bound.
 template <class D>
-bool Split(unsigned __int128 in_total, D& out_value)
+bool Split(UInt128 in_total, D& out_value)
 {
     std::uint64_t units[4];
     Units<D>(units);
     typedef TDWIntervalTraits<D> T;
-    const unsigned __int128 leading = in_total / units[0];
+    const UInt128 leading = in_total / units[0];
     if (leading > LEADING_LIMIT)
     {
         return false;
@@ -666,11 +667,11 @@ D TDWWholeInterval<D>::operator+(const D& in_other) const
     const D& self = static_cast<const D&>(*this);
     const std::uint64_t left = TDWIntervalDetail::Total(self);
     const std::uint64_t right = TDWIntervalDetail::Total(in_other);
-    unsigned __int128 total = 0;
+    UInt128 total = 0;
     bool negative = false;
     if (self.m_isNegative == in_other.m_isNegative)
     {
-        total = static_cast<unsigned __int128>(left) + right;
+        total = static_cast<UInt128>(left) + right;
         negative = self.m_isNegative;
     }
     else if (right < left)
@@ -745,7 +746,7 @@ namespace TDWIntervalDetail {
 
 // The fields of a whole-unit class from a total; the range check of products.
 template <class D>
-D WholeResult(unsigned __int128 in_total, bool in_negative, const char* in_operation)
+D WholeResult(UInt128 in_total, bool in_negative, const char* in_operation)
 {
     D result;
     if (!Split(in_total, result))
@@ -797,7 +798,7 @@ D TDWWholeInterval<D>::Multiply(unsigned long long in_value) const
     {
         TDWIntervalDetail::ThrowArithmeticOverflow("*");
     }
-    const unsigned __int128 total = static_cast<unsigned __int128>(TDWIntervalDetail::Total(self)) * in_value;
+    const UInt128 total = static_cast<UInt128>(TDWIntervalDetail::Total(self)) * in_value;
     return TDWIntervalDetail::WholeResult<D>(total, self.m_isNegative, "*");
 }
 
@@ -958,7 +959,7 @@ namespace TDWIntervalDetail {
 
 // The fields of a class with seconds from whole seconds and a fraction; false past the bound.
 template <class D>
-bool SplitSeconds(unsigned __int128 in_seconds, std::uint32_t in_fraction, D& out_value)
+bool SplitSeconds(UInt128 in_seconds, std::uint32_t in_fraction, D& out_value)
 {
     if (!Split(in_seconds, out_value))
     {
@@ -969,7 +970,7 @@ bool SplitSeconds(unsigned __int128 in_seconds, std::uint32_t in_fraction, D& ou
 }
 
 template <class D>
-D SecondsResult(unsigned __int128 in_seconds, unsigned __int128 in_fraction, std::uint64_t in_scale, bool in_negative,
+D SecondsResult(UInt128 in_seconds, UInt128 in_fraction, std::uint64_t in_scale, bool in_negative,
     const char* in_operation)
 {
     // A fraction that reached a whole second is carried.
@@ -1079,9 +1080,9 @@ D TDWSecondsInterval<D>::DoMultiply(unsigned long long in_value, std::int16_t in
         TDWIntervalDetail::ThrowArithmeticOverflow("*");
     }
     const std::uint64_t scale = TDWIntervalDetail::Scale(in_precision);
-    const unsigned __int128 seconds = static_cast<unsigned __int128>(TDWIntervalDetail::Total(self)) * in_value;
-    const unsigned __int128 fraction =
-        static_cast<unsigned __int128>(TDWIntervalDetail::Field(self, TDWIntervalTraits<D>::FIELDS - 1)) * in_value;
+    const UInt128 seconds = static_cast<UInt128>(TDWIntervalDetail::Total(self)) * in_value;
+    const UInt128 fraction =
+        static_cast<UInt128>(TDWIntervalDetail::Field(self, TDWIntervalTraits<D>::FIELDS - 1)) * in_value;
     return TDWIntervalDetail::SecondsResult<D>(seconds, fraction, scale, self.m_isNegative, "*");
 }
 
@@ -1112,7 +1113,7 @@ D TDWSecondsInterval<D>::DoMultiply(double in_value, std::int16_t in_precision) 
         TDWIntervalDetail::ThrowArithmeticOverflow("*");
     }
     return TDWIntervalDetail::SecondsResult<D>(static_cast<std::uint64_t>(whole),
-        static_cast<unsigned __int128>(fraction), scale, self.m_isNegative != flip, "*");
+        static_cast<UInt128>(fraction), scale, self.m_isNegative != flip, "*");
 }
 
 template <class D>
@@ -1132,8 +1133,8 @@ D TDWSecondsInterval<D>::DoDivide(unsigned long long in_value, std::int16_t in_p
     }
     const std::uint64_t scale = TDWIntervalDetail::Scale(in_precision);
     const std::uint64_t total = TDWIntervalDetail::Total(self);
-    const unsigned __int128 fraction =
-        (static_cast<unsigned __int128>(total % in_value) * scale +
+    const UInt128 fraction =
+        (static_cast<UInt128>(total % in_value) * scale +
             TDWIntervalDetail::Field(self, TDWIntervalTraits<D>::FIELDS - 1)) /
         in_value;
     return TDWIntervalDetail::SecondsResult<D>(total / in_value, fraction, scale, self.m_isNegative, "/");
@@ -1167,7 +1168,7 @@ D TDWSecondsInterval<D>::DoDivide(double in_value, std::int16_t in_precision) co
         TDWIntervalDetail::ThrowArithmeticOverflow("/");
     }
     return TDWIntervalDetail::SecondsResult<D>(static_cast<std::uint64_t>(std::trunc(q)),
-        static_cast<unsigned __int128>(fraction), scale, self.m_isNegative != flip, "/");
+        static_cast<UInt128>(fraction), scale, self.m_isNegative != flip, "/");
 }
 
 template <class D>

@@ -542,6 +542,9 @@ TEST(SortKeyEncodingTest, EncodeDecode)
 
 TEST(IntervalValueTest, DaySecondArithmeticMatchesExactUnits)
 {
+#if !defined(__SIZEOF_INT128__)
+    GTEST_SKIP() << "the oracle needs the compiler's 128-bit integer";
+#else
     // The value as a signed count of 10^-6 seconds, computed independently of the class.
     const auto units = [](const TDWDaySecondInterval& in_value) {
         const __int128 magnitude =
@@ -571,4 +574,5 @@ TEST(IntervalValueTest, DaySecondArithmeticMatchesExactUnits)
         ASSERT_TRUE(units(a.DoMultiply(factor, 6)) == units(a) * factor);
         ASSERT_EQ(a < b, SortKey(a) < SortKey(b));
     }
+#endif
 }
