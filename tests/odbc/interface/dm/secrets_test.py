@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Connects the test driver through unixODBC with secrets at LogLevel 6 and the trace on, then
-searches every log and trace file: no secret value may appear, and the logs must not be empty.
+searches every log and trace file: no secret value may appear, and the trace must show the settings.
 
     secrets_test.py <driver library> <messages folder> <fixture file>
 """
@@ -86,12 +86,16 @@ for text in sys.argv[1:]:
                 if value.encode("utf-8") in data or value.encode("utf-16-le") in data:
                     line = next(l for l in data.decode("utf-8", "replace").splitlines() if value in l)
                     fail("%s leaks %s in: %s" % (name, value, line))
-    if not os.path.isfile(os.path.join(logs, "trace.log")):
-        fail("no trace file was written")
-    if not any(os.path.getsize(os.path.join(logs, n)) for n in os.listdir(logs) if n != "trace.log"):
-        fail("no log file was written, or all are empty")
-    if written == 0:
-        fail("the logs are empty")
+    # The test driver keeps its driver log in memory; its log lines reach the trace file, which must
+    # show the masked settings of both connections so that a clean search means something.
+    trace = os.path.join(logs, "trace.log")
+    if written == 0 or not os.path.isfile(trace):
+        fail("no log or trace was written")
+    with open(trace, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    for shown in ('ConnString setting: "PWD" = "***"', 'setting: "AccessToken" = "***"', "LoadFromOdbcIni"):
+        if shown not in text:
+            fail("the trace lacks the line " + shown)
 
 
 if __name__ == "__main__":
