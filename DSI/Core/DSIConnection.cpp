@@ -17,6 +17,7 @@
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexSettingReader.h"
 #include "Support/OrvexThrow.h"
+#include "Support/SensitiveSettings.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
@@ -653,7 +654,8 @@ SqlCDataPool* DSIConnection::GetSqlCDataPool()
 
 bool DSIConnection::IsSensitiveAttribute(const orvex_wstring& in_key)
 {
-    return IConnection::IsCredentialAttribute(in_key);
+    // Tokens, keys and other secrets besides the credentials stay out of the logs too.
+    return IConnection::IsCredentialAttribute(in_key) || SensitiveSettings::IsSensitive(in_key);
 }
 
 bool DSIConnection::IsCredentialAttribute(const orvex_wstring& in_key) const

@@ -308,6 +308,11 @@ TEST(DSIConnectionProperties, ValueRules)
         EXPECT_TRUE(connection.IsSensitiveAttribute(orvex_wstring(key))) << key;
         EXPECT_TRUE(connection.IsCredentialAttribute(orvex_wstring(key))) << key;
     }
+    for (const char* key : {"AccessToken", "ApiKey", "Password", "ClientSecret"})
+    {
+        EXPECT_TRUE(connection.IsSensitiveAttribute(orvex_wstring(key))) << key;
+        EXPECT_FALSE(connection.IsCredentialAttribute(orvex_wstring(key))) << key;
+    }
     for (const char* key : {"UIDX", "PW", "", "DSN"})
     {
         EXPECT_FALSE(connection.IsSensitiveAttribute(orvex_wstring(key))) << key;

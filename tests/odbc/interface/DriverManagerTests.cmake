@@ -8,6 +8,11 @@ foreach(client isql iusql pyodbc iodbctest)
             ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
   set_tests_properties(DriverManager.${client} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
+# Secrets at LogLevel 6 and with the trace on: no log or trace file may hold one.
+add_test(NAME DriverManager.secrets
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/secrets_test.py $<TARGET_FILE:orvextestdriver>
+          ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
+set_tests_properties(DriverManager.secrets PROPERTIES TIMEOUT 300)
 # In the sanitizer variants the clients are ordinary programs: the sanitizer runtime is loaded
 # before them, and their own leaks are not the driver's.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
@@ -23,7 +28,7 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(preload "${preload}:${cxx}")
-  foreach(client isql iusql pyodbc iodbctest)
+  foreach(client isql iusql pyodbc iodbctest secrets)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
