@@ -3,6 +3,7 @@
 // it can be checked against the compiler's type.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -17,6 +18,19 @@ public:
     template <typename T, typename = typename std::enable_if<std::is_integral<T>::value>::type>
     UInt128Words(T in_value) : m_high(0), m_low(static_cast<std::uint64_t>(in_value))
     {
+    }
+
+    // A non-negative whole double below 2^128, as the compiler's type converts it.
+    explicit UInt128Words(double in_value) : m_high(0), m_low(0)
+    {
+        const double twoTo64 = 18446744073709551616.0;
+        if (in_value >= twoTo64)
+        {
+            const double high = std::floor(in_value / twoTo64);
+            m_high = static_cast<std::uint64_t>(high);
+            in_value -= high * twoTo64;
+        }
+        m_low = (in_value > 0) ? static_cast<std::uint64_t>(in_value) : 0;
     }
 
     explicit operator std::uint64_t() const { return m_low; }

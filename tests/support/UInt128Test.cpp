@@ -49,6 +49,8 @@ TEST(UInt128WordsTest, ArithmeticMatchesTheCompilersType)
         ASSERT_TRUE(Back(wa >> shift) == (a >> shift));
         ASSERT_EQ(a < b, wa < wb);
         ASSERT_EQ(a == b, wa == wb);
+        const double d = static_cast<double>(a);
+        ASSERT_TRUE(Back(UInt128Words(d)) == static_cast<Native>(d));
         if (0 != b)
         {
             ASSERT_TRUE(Back(wa / wb) == a / b);
