@@ -388,8 +388,15 @@ namespace ODBC
         orvex_wstring output;
         in_connection.GetDSIConnection()->ToNativeSQL(input, output);
         DEBUG_LOG(in_connection.GetLog(), NS, CLS, "SQLNativeSqlW", "Query After: %s", output.GetAsUTF8().c_str());
+        // SQLINTEGER is not int32_t everywhere (long on 32-bit x86).
+        std::int32_t length = 0;
         OrvexWStringHelper::ExtractWStringForODBCReturnValue(output, true, OutStatementText,
-            static_cast<std::int32_t>(BufferLength), TextLength2Ptr, &in_connection.GetDiagManager(), nullptr);
+            static_cast<std::int32_t>(BufferLength), TextLength2Ptr ? &length : nullptr,
+            &in_connection.GetDiagManager(), nullptr);
+        if (TextLength2Ptr)
+        {
+            *TextLength2Ptr = static_cast<SQLINTEGER>(length);
+        }
     }
 
     void ConnectionState::SQLGetConnectAttr(

@@ -227,14 +227,20 @@ void DescriptorHelper::ExtractStringData(
     SQLINTEGER* out_length,
     bool in_lengthsInChars)
 {
+    // SQLINTEGER is not int32_t everywhere (long on 32-bit x86).
+    std::int32_t length = 0;
     OrvexWStringHelper::ExtractWStringForODBCReturnValue(
         in_value,
         in_lengthsInChars,
         static_cast<SQLWCHAR*>(out_buffer),
         static_cast<std::int32_t>(in_bufferLength),
-        out_length,
+        out_length ? &length : nullptr,
         in_listener,
         nullptr);
+    if (out_length)
+    {
+        *out_length = static_cast<SQLINTEGER>(length);
+    }
 }
 
 const char* DescriptorHelper::GetFieldName(std::int16_t in_fieldId)
