@@ -124,11 +124,13 @@ TEST(DateValueTest, ArithmeticAgainstTheCalendar)
     EXPECT_EQ(TDWDate(5, 1, 1), negated);
     EXPECT_EQ("InvalidDateValue", KeyOf([] { TDWDate leap(2024, 2, 29); -leap; }));
 
-    // Day arithmetic against the C library's calendar for years 1970 to 2100.
+    // Day arithmetic against the C library's calendar for years 1970 to 2100; with a 32-bit
+    // time_t the C library's calendar ends in 2038, so the starts stay below 2010 there.
+    const unsigned span = (sizeof(std::time_t) >= 8) ? 100 : 40;
     std::mt19937 rng(5);
     for (int round = 0; round < 2000; ++round)
     {
-        const TDWDate start(static_cast<std::int16_t>(1970 + rng() % 100), static_cast<std::uint16_t>(1 + rng() % 12),
+        const TDWDate start(static_cast<std::int16_t>(1970 + rng() % span), static_cast<std::uint16_t>(1 + rng() % 12),
             static_cast<std::uint16_t>(1 + rng() % 28));
         const int days = static_cast<int>(rng() % 20000) - 10000;
         std::tm tm = {};
