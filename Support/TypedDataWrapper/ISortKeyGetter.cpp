@@ -4,9 +4,11 @@
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexAbort.h"
+#include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
 
-#include <string>
+#include "TDWErrors.h"
+
 #include <vector>
 
 namespace Orvex { namespace Support {
@@ -93,7 +95,7 @@ std::uint32_t ISortKeyGetter::DecodeNulls(const unsigned char* in_nonNullSortKey
     if (0 != residue)
     {
         ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("InvalidArgument"),
-            std::vector<orvex_wstring>{orvex_wstring("ISortKeyGetter.cpp"), orvex_wstring(std::to_string(__LINE__))}));
+            std::vector<orvex_wstring>{TDWErrors::SourceName(__FILE__), NumberConverter::ConvertInt32ToWString(__LINE__)}));
     }
     return static_cast<std::uint32_t>(currBuff - out_variableSortKeyBuffer);
 }

@@ -70,14 +70,14 @@ class FixtureResultSet : public DSISimpleResultSet
 public:
     FixtureResultSet(TypeFactory& io_types, const FixtureEntry& in_entry) : m_entry(in_entry)
     {
-        for (const FixtureColumn& spec : in_entry.m_columns)
+        for (const FixtureColumn& column : in_entry.m_columns)
         {
             AutoPtr<DSIColumnMetadata> metadata(new DSIColumnMetadata());
-            metadata->m_name = orvex_wstring(spec.m_name);
-            metadata->m_label = orvex_wstring(spec.m_name);
-            metadata->m_unnamed = spec.m_name.empty();
+            metadata->m_name = orvex_wstring(column.m_name);
+            metadata->m_label = orvex_wstring(column.m_name);
+            metadata->m_unnamed = column.m_name.empty();
             metadata->m_nullable = DSI_NULLABLE;
-            AutoPtr<SqlTypeMetadata> type = io_types.Make(spec.m_sqlType);
+            AutoPtr<SqlTypeMetadata> type = io_types.Make(column.m_sqlType);
             // Character and binary columns say how long they may be, as a data store's do.
             if (type->IsAnyCharacterType() || type->IsBinaryType())
             {
