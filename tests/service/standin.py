@@ -1,0 +1,854 @@
+#!/usr/bin/python3
+"""Local stand-in of the warehouse service, for the tests (loopback or a namespace the test made).
+
+    standin.py start --dir D [--universe default|other] [--time-limit S] [--max-requests N]
+                     [--scenario FILE] [--port P] [--label SERVICE=LABEL]...
+        Starts in the background, prints one JSON line (connection-string fragment, CA file, journal,
+        admin address, negative TLS endpoints, metadata host) and returns. It stops by itself after
+        the time limit or after N requests.
+    standin.py serve ...      the same in the foreground
+    standin.py stop --dir D   stops the stand-in of run folder D
+    standin.py netns [--dir D] -- CMD...
+        Runs CMD in a private network and mount namespace whose hosts file maps the default host
+        names to 127.0.0.1 (the default universe listens there on port 443). Exit 77 when this
+        machine cannot make such a namespace.
+    standin.py hosts          prints that hosts file
+
+Admin routes (plain HTTP on the admin address): GET /journal?since=N&kind=K, GET /stats,
+POST /scenario, POST /scenarios/clear, POST /token, POST /revoke, POST /policy, POST /stop.
+"""
+import argparse
+import base64
+import gzip
+import http.server
+import json
+import os
+import re
+import signal
+import socket
+import socketserver
+import ssl
+import struct
+import sys
+import threading
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import certs  # noqa: E402
+
+DEFAULT_DOMAIN = "yondarapis.com"
+OTHER_DOMAIN = "localhost"
+# Service name -> host label; must match the driver's endpoint defaults (--label overrides).
+DEFAULT_LABELS = {"corvanta": "corvanta", "iam": "iam", "oauth2": "oauth2", "sts": "sts",
+                  "read_api": "corvantastorage"}
+REST_SERVICES = ("corvanta", "iam", "oauth2", "sts")
+SKIP = 77
+HARD_TIME_LIMIT = 3600
+NETNS_ENV = "ORVEX_STANDIN_NETNS"
+
+
+def error_doc(code, message, status="", reason="", reason_message=None):
+    err = {"code": code, "message": message}
+    if status:
+        err["status"] = status
+    if reason:
+        err["errors"] = [{"reason": reason, "message": message if reason_message is None else reason_message}]
+    return {"error": err}
+
+
+class Answer:
+    """One answer: status, headers, body and the delivery options of a scenario."""
+
+    def __init__(self, status=200, body=b"", headers=None, **opts):
+        self.status = status
+        self.body = body
+        self.headers = list(headers or [])
+        self.opts = opts
+
+    @staticmethod
+    def json(status, obj, headers=None):
+        hs = [("Content-Type", "application/json; charset=UTF-8")] + list(headers or [])
+        return Answer(status, json.dumps(obj, separators=(",", ":")).encode("utf-8"), hs)
+
+    @staticmethod
+    def error(code, message, status="", reason="", headers=None):
+        return Answer.json(code, error_doc(code, message, status, reason), headers)
+
+    @staticmethod
+    def from_spec(spec):
+        headers = spec.get("headers", [])
+        if isinstance(headers, dict):
+            headers = list(headers.items())
+        if "json" in spec:
+            body = json.dumps(spec["json"], separators=(",", ":")).encode("utf-8")
+            if not any(k.lower() == "content-type" for k, _ in headers):
+                headers = [("Content-Type", "application/json; charset=UTF-8")] + headers
+        elif "body_b64" in spec:
+            body = base64.b64decode(spec["body_b64"])
+        else:
+            body = spec.get("body", "").encode("utf-8")
+        opts = {k: spec[k] for k in ("gzip", "delay_ms", "body_delay_ms", "cut_after", "reset", "close",
+                                      "chunked", "chunk_delay_ms") if k in spec}
+        return Answer(int(spec.get("status", 200)), body, headers, **opts)
+
+
+class Request:
+    def __init__(self, listener, conn, method, target, headers, body):
+        self.listener = listener
+        self.conn = conn
+        self.method = method
+        self.target = target
+        path, sep, query = target.partition("?")
+        self.path = path
+        self.query = query if sep else None
+        self.headers = headers
+        self.body = body
+        self.host = ""
+        self.service = ""
+        self.seq = 0
+        self.token = None  # the bearer the route accepted
+
+    def header(self, name, default=None):
+        low = name.lower()
+        for k, v in self.headers:
+            if k.lower() == low:
+                return v
+        return default
+
+    def query_pairs(self):
+        return urllib.parse.parse_qsl(self.query or "", keep_blank_values=True)
+
+    def json(self):
+        return json.loads(self.body.decode("utf-8"))
+
+    def form_raw(self):
+        """Form fields split at "&" and the first "=", values as sent (no decoding)."""
+        out = []
+        for piece in self.body.decode("utf-8", "replace").split("&"):
+            name, _, value = piece.partition("=")
+            out.append((name, value))
+        return out
+
+
+class Journal:
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.Lock()
+        self.entries = []
+        self.file = open(path, "a", encoding="utf-8")
+
+    def add(self, entry):
+        with self.lock:
+            entry["seq"] = len(self.entries) + 1
+            entry.setdefault("time", time.time())
+            self.entries.append(entry)
+            self.file.write(json.dumps(entry, separators=(",", ":")) + "\n")
+            self.file.flush()
+            return entry["seq"]
+
+    def since(self, seq, kind=None):
+        with self.lock:
+            return [e for e in self.entries[seq:] if kind is None or e["kind"] == kind]
+
+
+class Scenarios:
+    """Ordered canned answers per route; the first matching scenario with answers left wins."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.items = []
+        self.next_id = 1
+
+    def add(self, spec):
+        answers = []
+        for a in spec.get("answers", []):
+            answers.extend([a] * int(a.get("repeat", 1)))
+        item = {"id": self.next_id, "service": spec.get("service"), "method": spec.get("method"),
+                "path": spec.get("path"), "prefix": spec.get("path_prefix"),
+                "regex": re.compile(spec["path_regex"]) if spec.get("path_regex") else None,
+                "auth": bool(spec.get("auth", False)), "answers": answers, "used": 0}
+        with self.lock:
+            self.items.append(item)
+            self.next_id += 1
+        return item["id"]
+
+    def clear(self):
+        with self.lock:
+            self.items = []
+
+    def take(self, req, check_bearer):
+        """(scenario id, answer spec, refusal): a refused request leaves the answer in place."""
+        with self.lock:
+            for item in self.items:
+                if not item["answers"]:
+                    continue
+                if item["service"] and item["service"] != req.service:
+                    continue
+                if item["method"] and item["method"] != req.method:
+                    continue
+                if item["path"] is not None and item["path"] != req.path:
+                    continue
+                if item["prefix"] is not None and not req.path.startswith(item["prefix"]):
+                    continue
+                if item["regex"] is not None and not item["regex"].fullmatch(req.path):
+                    continue
+                if item["auth"]:
+                    denied = check_bearer(req)
+                    if denied is not None:
+                        return item["id"], None, denied
+                item["used"] += 1
+                return item["id"], item["answers"].pop(0), None
+        return None, None, None
+
+
+class Tokens:
+    """Access tokens the stand-in issued: "<kind>-<n>" with one counter for all kinds."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.count = 0
+        self.issued = {}
+        self.policy = {"*": 3600}
+        self.last = None
+        self.jwt_verifier = None  # set by the auth routes: bearer JWTs of the other universe
+
+    def expires_in(self, kind):
+        with self.lock:
+            return self.policy.get(kind, self.policy["*"])
+
+    def mint(self, kind, expires_in=None):
+        if expires_in is None:
+            expires_in = self.expires_in(kind)
+        with self.lock:
+            self.count += 1
+            token = "%s-%d" % (kind, self.count)
+            self.issued[token] = {"kind": kind, "expires": time.time() + expires_in, "revoked": False}
+            self.last = token
+        return token, expires_in
+
+    def revoke(self, token=None):
+        with self.lock:
+            for t, info in self.issued.items():
+                if token is None or t == token:
+                    info["revoked"] = True
+
+    def check(self, token):
+        with self.lock:
+            info = self.issued.get(token)
+            if info is None:
+                return "unknown"
+            if info["revoked"]:
+                return "revoked"
+            if time.time() >= info["expires"]:
+                return "expired"
+            return None
+
+
+class Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+    def __init__(self, standin, name, kind, address, ctx=None):
+        self.standin = standin
+        self.name = name
+        self.kind = kind  # "tls", "plain" (metadata, subject tokens) or "admin"
+        self.ctx = ctx
+        self.connections = 0
+        super().__init__(address, Handler)
+
+    def finish_request(self, request, client_address):
+        sock = request
+        if self.ctx is not None:
+            request.settimeout(10)
+            try:
+                sock = self.ctx.wrap_socket(request, server_side=True)
+            except (ssl.SSLError, OSError) as e:
+                self.standin.journal.add({"kind": "tls_error", "listener": self.name, "error": str(e)})
+                return
+        try:
+            self.RequestHandlerClass(sock, client_address, self)
+        finally:
+            if sock is not request:
+                try:
+                    sock.close()
+                except OSError:
+                    pass
+
+    def handle_error(self, request, client_address):
+        pass
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = 30  # idle keep-alive connections close after this
+
+    def setup(self):
+        super().setup()
+        self.conn = self.server.standin.new_connection(self.server)
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def _read_body(self):
+        if "chunked" in (self.headers.get("Transfer-Encoding") or "").lower():
+            data = b""
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b"\r\n", b"\n", b""):
+                        pass
+                    return data
+                data += self.rfile.read(size)
+                self.rfile.readline()
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length > 0 else b""
+
+    def _dispatch(self):
+        body = self._read_body()
+        req = Request(self.server.name, self.conn, self.command, self.path, list(self.headers.items()), body)
+        if self.server.kind == "admin":
+            answer = self.server.standin.admin(req)
+        else:
+            answer = self.server.standin.handle(req)
+        if answer is None:  # request cap reached: drop the connection
+            self.close_connection = True
+            return
+        self._send(answer)
+
+    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = _dispatch
+
+    def _send(self, a):
+        stop = self.server.standin.stop_event
+        opts = a.opts
+        if opts.get("delay_ms"):
+            stop.wait(opts["delay_ms"] / 1000.0)
+        if opts.get("reset"):
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.close_connection = True
+            try:
+                self.connection.close()
+            except OSError:
+                pass
+            self.wfile = _Null()
+            return
+        body = a.body
+        headers = list(a.headers)
+        if opts.get("gzip"):
+            body = gzip.compress(body)
+            headers.append(("Content-Encoding", "gzip"))
+        chunked = int(opts.get("chunked") or 0)
+        if chunked > 0:
+            headers.append(("Transfer-Encoding", "chunked"))
+        else:
+            headers.append(("Content-Length", str(len(body))))
+        if opts.get("close") or opts.get("cut_after") is not None:
+            headers.append(("Connection", "close"))
+            self.close_connection = True
+        try:
+            reason = http.HTTPStatus(a.status).phrase
+        except ValueError:
+            reason = "Status"
+        head = "HTTP/1.1 %d %s\r\n" % (a.status, reason)
+        head += "".join("%s: %s\r\n" % (k, v) for k, v in headers) + "\r\n"
+        try:
+            self.wfile.write(head.encode("latin-1"))
+            self.wfile.flush()
+            if opts.get("body_delay_ms"):
+                stop.wait(opts["body_delay_ms"] / 1000.0)
+            if self.command == "HEAD":
+                return
+            if opts.get("cut_after") is not None:
+                self.wfile.write(body[:int(opts["cut_after"])])
+                self.wfile.flush()
+                self.connection.shutdown(socket.SHUT_RDWR)
+                return
+            if chunked > 0:
+                for i in range(0, len(body), chunked):
+                    piece = body[i:i + chunked]
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                    self.wfile.flush()
+                    if opts.get("chunk_delay_ms"):
+                        stop.wait(opts["chunk_delay_ms"] / 1000.0)
+                self.wfile.write(b"0\r\n\r\n")
+            else:
+                self.wfile.write(body)
+            self.wfile.flush()
+        except OSError:
+            self.close_connection = True
+
+
+class _Null:
+    def write(self, data):
+        return len(data)
+
+    def flush(self):
+        pass
+
+
+class Standin:
+    def __init__(self, args):
+        self.dir = os.path.realpath(args.dir)
+        os.makedirs(self.dir, exist_ok=True)
+        self.universe = args.universe
+        self.domain = DEFAULT_DOMAIN if self.universe == "default" else OTHER_DOMAIN
+        self.labels = dict(DEFAULT_LABELS)
+        for item in args.label or []:
+            service, _, label = item.partition("=")
+            if service not in self.labels or not label:
+                raise SystemExit("bad --label %r (service=label, services: %s)" % (item, ", ".join(self.labels)))
+            self.labels[service] = label
+        self.time_limit = min(float(args.time_limit), HARD_TIME_LIMIT)
+        self.max_requests = int(args.max_requests)
+        self.stop_event = threading.Event()
+        self.stop_reason = None
+        self.lock = threading.Lock()
+        self.requests = 0
+        self.connection_count = 0
+        self.journal = Journal(os.path.join(self.dir, "journal.jsonl"))
+        self.scenarios = Scenarios()
+        self.tokens = Tokens()
+        self.routes = {}  # service -> [(method, regex, fn)]
+        self.hosts = {s: "%s.%s" % (self.labels[s], self.domain) for s in self.labels}
+        self.host_to_service = {h: s for s, h in self.hosts.items()}
+        self.listeners = []
+        self.port = args.port
+        self.keys = {}
+        self.info = {}
+        self.extras = {}  # run-level facts the route modules publish in the start line
+        self.admin_hooks = {}  # admin path -> fn(req, body), added by the route modules
+
+    # --- set-up -------------------------------------------------------------------------------
+    def all_host_names(self):
+        names = []
+        for domain in (DEFAULT_DOMAIN, OTHER_DOMAIN):
+            names += ["%s.%s" % (self.labels[s], domain) for s in self.labels]
+        return names + ["localhost", "127.0.0.1"]
+
+    def _ctx(self, pair, tls12_only=False):
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+        if tls12_only:
+            ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+        ctx.load_cert_chain(pair[0], pair[1])
+        return ctx
+
+    def _listen(self, name, kind, port, ctx=None):
+        lst = Listener(self, name, kind, ("127.0.0.1", port), ctx)
+        self.listeners.append(lst)
+        return lst.server_address[1]
+
+    def setup(self):
+        tls = certs.make_tls_material(os.path.join(self.dir, "tls"), self.all_host_names())
+        self.ca = tls["ca"]
+        if self.port is None:
+            if self.universe == "default" and os.environ.get(NETNS_ENV) != "1":
+                raise SystemExit("the default universe listens on port 443 inside the namespace of "
+                                 "'standin.py netns'; outside it give --port")
+            self.port = 443 if self.universe == "default" else 0
+        self.port = self._listen("main", "tls", self.port, self._ctx(tls["good"]))
+        negative = {}
+        for kind in ("self_signed", "wrong_host", "expired", "tls12_only"):
+            pair = tls["good"] if kind == "tls12_only" else tls[kind]
+            negative[kind] = self._listen(kind, "tls", 0, self._ctx(pair, kind == "tls12_only"))
+        plain = self._listen("plain", "plain", 0)
+        admin = self._listen("admin", "admin", 0)
+        self._load_routes()
+        endpoints = {s: self.url(s) for s in REST_SERVICES}
+        endpoints["read_api"] = "%s:%d" % (self.hosts["read_api"], self.port)
+        self.info = {
+            "universe": self.universe, "domain": self.domain, "dir": self.dir, "pid": os.getpid(),
+            "connection": self.fragment(self.port), "ca": self.ca,
+            "journal": self.journal.path, "admin": "http://127.0.0.1:%d" % admin, "port": self.port,
+            "hosts": self.hosts, "endpoints": endpoints,
+            "negative": {k: {"port": p, "url": "https://%s:%d" % (self.hosts["corvanta"], p),
+                             "connection": self.fragment(self.port, corvanta_port=p)}
+                         for k, p in negative.items()},
+            "metadata": "127.0.0.1:%d" % plain, "env": {"YCE_METADATA_HOST": "127.0.0.1:%d" % plain},
+            "plain": "http://127.0.0.1:%d" % plain,
+            "time_limit": self.time_limit, "max_requests": self.max_requests,
+        }
+        self.info.update(self.extras)
+
+    def url(self, service, port=None):
+        port = self.port if port is None else port
+        if port == 443:
+            return "https://%s" % self.hosts[service]
+        return "https://%s:%d" % (self.hosts[service], port)
+
+    def fragment(self, port, corvanta_port=None):
+        """Connection-string fragment: endpoint keys (none needed for the default universe on 443)."""
+        parts = []
+        if port != 443 or corvanta_port is not None:
+            entries = []
+            for s in REST_SERVICES:
+                p = corvanta_port if (s == "corvanta" and corvanta_port is not None) else port
+                if self.universe == "default" and p == 443:
+                    continue
+                entries.append("%s=%s" % (s, self.url(s, p)))
+            if not (self.universe == "default" and port == 443):
+                entries.append("read_api=%s:%d" % (self.hosts["read_api"], port))
+            parts.append("PrivateServiceConnectUris=" + ",".join(entries))
+        parts.append("TrustedCerts=" + self.ca)
+        return ";".join(parts)
+
+    def _load_routes(self):
+        for name in ("auth_routes", "jobs_routes"):
+            path = os.path.join(HERE, name + ".py")
+            if os.path.exists(path):
+                __import__(name).register(self)
+
+    def route(self, service, method, pattern, fn):
+        self.routes.setdefault(service, []).append((method, re.compile(pattern), fn))
+
+    def load_scenarios(self, path):
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        for spec in data if isinstance(data, list) else [data]:
+            self.scenarios.add(spec)
+
+    # --- running ------------------------------------------------------------------------------
+    def serve(self):
+        threads = [threading.Thread(target=lst.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True)
+                   for lst in self.listeners]
+        for t in threads:
+            t.start()
+        if not self.stop_event.wait(self.time_limit):
+            self.stop("time limit of %g s" % self.time_limit)
+        for lst in self.listeners:
+            lst.shutdown()
+            lst.server_close()
+        with open(os.path.join(self.dir, "stopped"), "w") as f:
+            f.write(self.stop_reason + "\n")
+        self.journal.add({"kind": "stopped", "reason": self.stop_reason})
+
+    def stop(self, reason):
+        with self.lock:
+            if self.stop_reason is None:
+                self.stop_reason = reason
+        self.stop_event.set()
+
+    def new_connection(self, listener):
+        with self.lock:
+            self.connection_count += 1
+            listener.connections += 1
+            conn = self.connection_count
+        if listener.kind != "admin":
+            self.journal.add({"kind": "connection", "listener": listener.name, "conn": conn})
+        return conn
+
+    # --- requests -----------------------------------------------------------------------------
+    def handle(self, req):
+        with self.lock:
+            self.requests += 1
+            over = self.requests > self.max_requests
+        if over:
+            self.journal.add({"kind": "cap", "listener": req.listener, "method": req.method, "path": req.path})
+            self.stop("request cap of %d reached" % self.max_requests)
+            return None
+        host = (req.header("Host") or "").strip()
+        if host.startswith("["):
+            req.host = host.split("]")[0] + "]"
+        else:
+            req.host = host.rsplit(":", 1)[0] if ":" in host else host
+        if req.listener == "plain":
+            req.service = "metadata"
+        else:
+            req.service = self.host_to_service.get(req.host.lower(), "")
+        scenario, spec, denied = self.scenarios.take(req, self.check_bearer)
+        if denied is not None:
+            answer = denied
+        elif spec is not None and not spec.get("pass"):
+            answer = Answer.from_spec(spec)
+        else:
+            scenario = None
+            try:
+                answer = self.dispatch(req)
+            except Exception as e:  # a fault of the stand-in: visible, never silent
+                answer = Answer.error(500, "stand-in fault: %s: %s" % (type(e).__name__, e), "INTERNAL")
+                self.journal.add({"kind": "fault", "error": repr(e)})
+        entry = {"kind": "request", "listener": req.listener, "conn": req.conn, "method": req.method,
+                 "host": req.host, "service": req.service, "path": req.path, "query": req.query,
+                 "target": req.target, "headers": [[k, v] for k, v in req.headers],
+                 "status": answer.status, "scenario": scenario, "token": req.token}
+        try:
+            entry["body"] = req.body.decode("utf-8")
+        except UnicodeDecodeError:
+            entry["body"] = None
+            entry["body_b64"] = base64.b64encode(req.body).decode("ascii")
+        req.seq = self.journal.add(entry)
+        return answer
+
+    def dispatch(self, req):
+        if req.service == "":
+            return Answer(421, b"unknown host " + req.host.encode("utf-8", "replace"),
+                          [("Content-Type", "text/plain")])
+        if req.service == "corvanta":
+            if not req.path.startswith("/corvanta/v2/"):
+                return Answer(404, b"<html><body>Not Found</body></html>", [("Content-Type", "text/html")])
+            denied = self.check_bearer(req)
+            if denied is not None:
+                return denied
+        for method, pattern, fn in self.routes.get(req.service, []):
+            if method and method != req.method:
+                continue
+            m = pattern.fullmatch(req.path)
+            if m:
+                return fn(req, m)
+        if req.service == "metadata":
+            return Answer(404, b"not found", [("Content-Type", "text/plain"), ("Metadata-Flavor", "Yondar")])
+        return Answer.error(404, "Not found: URL %s" % req.path, "NOT_FOUND", "notFound")
+
+    def check_bearer(self, req):
+        auth = req.header("Authorization") or ""
+        why = "missing"
+        if auth.startswith("Bearer "):
+            token = auth[len("Bearer "):]
+            why = self.tokens.check(token)
+            if why == "unknown" and self.tokens.jwt_verifier is not None:
+                why = self.tokens.jwt_verifier(token)
+            if why is None:
+                req.token = token
+                return None
+        return Answer.error(401, "Request had invalid authentication credentials (%s)." % why, "UNAUTHENTICATED",
+                            "authError", [("WWW-Authenticate", 'Bearer realm="https://%s/"' % self.hosts["oauth2"])])
+
+    # --- admin --------------------------------------------------------------------------------
+    def admin(self, req):
+        with self.lock:
+            self.requests += 1
+            if self.requests > self.max_requests:
+                self.stop("request cap of %d reached" % self.max_requests)
+                return None
+        q = dict(req.query_pairs())
+        try:
+            if req.method == "GET" and req.path == "/journal":
+                kind = q.get("kind")
+                return Answer.json(200, {"entries": self.journal.since(int(q.get("since", 0)), kind)})
+            if req.method == "GET" and req.path == "/stats":
+                return Answer.json(200, {"requests": self.requests, "connections": {
+                    lst.name: lst.connections for lst in self.listeners if lst.kind != "admin"},
+                    "last_token": self.tokens.last, "info": self.info})
+            body = req.json() if req.body else {}
+            if req.method != "POST":
+                return Answer.error(405, "admin routes other than /journal and /stats are POST")
+            if req.path == "/scenario":
+                specs = body if isinstance(body, list) else [body]
+                return Answer.json(200, {"ids": [self.scenarios.add(s) for s in specs]})
+            if req.path == "/scenarios/clear":
+                self.scenarios.clear()
+                return Answer.json(200, {})
+            if req.path == "/token":
+                token, expires_in = self.tokens.mint(body.get("kind", "admin"), body.get("expires_in"))
+                return Answer.json(200, {"access_token": token, "expires_in": expires_in})
+            if req.path == "/revoke":
+                self.tokens.revoke(body.get("token"))
+                return Answer.json(200, {})
+            if req.path == "/policy":
+                with self.tokens.lock:
+                    self.tokens.policy[body.get("kind", "*")] = int(body["expires_in"])
+                return Answer.json(200, {})
+            if req.path == "/stop":
+                self.stop("stopped through the admin route")
+                return Answer.json(200, {})
+            hook = self.admin_hooks.get(req.path)
+            if hook is not None:
+                return hook(req, body)
+            return Answer.error(404, "no admin route %s" % req.path)
+        except (ValueError, KeyError, re.error) as e:
+            return Answer.error(400, "bad admin request: %s" % e)
+
+
+def _arguments(argv):
+    p = argparse.ArgumentParser(prog="standin.py", description=__doc__.split("\n")[0])
+    sub = p.add_subparsers(dest="command", required=True)
+    for name in ("start", "serve"):
+        s = sub.add_parser(name)
+        s.add_argument("--dir", required=True)
+        s.add_argument("--universe", choices=("default", "other"), default="other")
+        s.add_argument("--time-limit", type=float, default=600)
+        s.add_argument("--max-requests", type=int, default=20000)
+        s.add_argument("--scenario", help="JSON file: a scenario object or a list of them")
+        s.add_argument("--port", type=int, help="main TLS port (default: 443 in the default universe, else free)")
+        s.add_argument("--label", action="append", help="SERVICE=LABEL: host label of a service")
+    s = sub.add_parser("stop")
+    s.add_argument("--dir", required=True)
+    s = sub.add_parser("netns")
+    s.add_argument("--dir", help="folder for the hosts file (default: a new temporary folder)")
+    s.add_argument("--label", action="append")
+    s.add_argument("cmd", nargs=argparse.REMAINDER)
+    s = sub.add_parser("hosts")
+    s.add_argument("--label", action="append")
+    return p.parse_args(argv)
+
+
+def _build(args):
+    standin = Standin(args)
+    standin.setup()
+    if args.scenario:
+        standin.load_scenarios(args.scenario)
+    with open(os.path.join(standin.dir, "standin.json"), "w") as f:
+        json.dump(standin.info, f, indent=1)
+    return standin
+
+
+def _serve(args):
+    standin = _build(args)
+    signal.signal(signal.SIGTERM, lambda *a: standin.stop("SIGTERM"))
+    print(json.dumps(standin.info, separators=(",", ":")), flush=True)
+    standin.serve()
+
+
+def _start(args):
+    """Forks the server; the parent prints its start line once it listens and returns."""
+    os.makedirs(args.dir, exist_ok=True)
+    rfd, wfd = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        os.close(rfd)
+        os.setsid()
+        log = os.open(os.path.join(args.dir, "standin.log"), os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        null = os.open(os.devnull, os.O_RDONLY)
+        os.dup2(null, 0)
+        os.dup2(log, 1)
+        os.dup2(log, 2)
+        code = 0
+        try:
+            standin = _build(args)
+            signal.signal(signal.SIGTERM, lambda *a: standin.stop("SIGTERM"))
+            os.write(wfd, (json.dumps(standin.info, separators=(",", ":")) + "\n").encode("utf-8"))
+            os.close(wfd)
+            standin.serve()
+        except BaseException as e:  # noqa: B902 (the child must never return into the parent's code)
+            print("stand-in failed: %r" % (e,), file=sys.stderr, flush=True)
+            code = 1
+        os._exit(code)
+    os.close(wfd)
+    data = b""
+    while True:
+        chunk = os.read(rfd, 65536)
+        if not chunk:
+            break
+        data += chunk
+    os.close(rfd)
+    if not data:
+        os.waitpid(pid, 0)
+        try:
+            with open(os.path.join(args.dir, "standin.log"), encoding="utf-8", errors="replace") as f:
+                sys.stderr.write(f.read()[-2000:])
+        except OSError:
+            pass
+        return 1
+    sys.stdout.write(data.decode("utf-8"))
+    return 0
+
+
+def _stop(args):
+    path = os.path.join(args.dir, "standin.json")
+    with open(path, encoding="utf-8") as f:
+        info = json.load(f)
+    import urllib.request
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    try:
+        opener.open(urllib.request.Request(info["admin"] + "/stop", data=b"{}", method="POST"), timeout=5).read()
+    except OSError:
+        pass
+    stopped = os.path.join(args.dir, "stopped")
+    for _ in range(100):
+        if os.path.exists(stopped):
+            return 0
+        time.sleep(0.05)
+    return 1
+
+
+def hosts_text(labels):
+    names = " ".join("%s.%s" % (labels[s], DEFAULT_DOMAIN) for s in labels)
+    return "127.0.0.1 localhost\n::1 localhost\n127.0.0.1 %s\n" % names
+
+
+def _labels(args):
+    labels = dict(DEFAULT_LABELS)
+    for item in args.label or []:
+        service, _, label = item.partition("=")
+        labels[service] = label
+    return labels
+
+
+def _netns(args):
+    cmd = args.cmd[1:] if args.cmd[:1] == ["--"] else args.cmd
+    if not cmd:
+        print("netns: no command given", file=sys.stderr)
+        return 2
+    if os.environ.get(NETNS_ENV) == "1" and os.environ.get("ORVEX_STANDIN_NETNS_STAGE") == "inner":
+        return _netns_inner(args, cmd)
+    import shutil
+    import subprocess
+    unshare = shutil.which("unshare")
+    if unshare is None:
+        print("SKIP: no unshare program (util-linux): the default universe needs a private namespace")
+        return SKIP
+    outer = [unshare, "--net", "--mount", "--fork"]
+    if os.geteuid() != 0:
+        outer.insert(1, "--map-root-user")
+    env = dict(os.environ, ORVEX_STANDIN_NETNS="1", ORVEX_STANDIN_NETNS_STAGE="inner")
+    probe = subprocess.run(outer + ["true"], capture_output=True, text=True)
+    if probe.returncode != 0:
+        print("SKIP: cannot make a private network and mount namespace here (%s): %s"
+              % (" ".join(outer), probe.stderr.strip()))
+        return SKIP
+    me = [sys.executable, os.path.abspath(__file__), "netns"]
+    if args.dir:
+        me += ["--dir", args.dir]
+    for item in args.label or []:
+        me += ["--label", item]
+    return subprocess.call(outer + me + ["--"] + cmd, env=env)
+
+
+def _netns_inner(args, cmd):
+    import subprocess
+    import tempfile
+    folder = args.dir or tempfile.mkdtemp(prefix="orvex-netns-")
+    os.makedirs(folder, exist_ok=True)
+    hosts = os.path.join(folder, "hosts")
+    with open(hosts, "w") as f:
+        f.write(hosts_text(_labels(args)))
+    steps = [["ip", "link", "set", "lo", "up"], ["mount", "--bind", hosts, "/etc/hosts"]]
+    for step in steps:
+        r = subprocess.run(step, capture_output=True, text=True)
+        if r.returncode != 0:
+            print("SKIP: namespace set-up step failed (%s): %s" % (" ".join(step), r.stderr.strip()))
+            return SKIP
+    env = dict(os.environ)
+    env.pop("ORVEX_STANDIN_NETNS_STAGE", None)
+    for k in ("http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "no_proxy"):
+        env.pop(k, None)
+    try:
+        return subprocess.call(cmd, env=env)
+    finally:
+        if not args.dir:
+            import shutil
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def main(argv=None):
+    args = _arguments(sys.argv[1:] if argv is None else argv)
+    if args.command == "start":
+        return _start(args)
+    if args.command == "serve":
+        _serve(args)
+        return 0
+    if args.command == "stop":
+        return _stop(args)
+    if args.command == "netns":
+        return _netns(args)
+    if args.command == "hosts":
+        sys.stdout.write(hosts_text(_labels(args)))
+        return 0
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
