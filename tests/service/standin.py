@@ -110,6 +110,7 @@ class Request:
         self.service = ""
         self.seq = 0
         self.token = None  # the bearer the route accepted
+        self.note = None  # why a route refused or what it granted
 
     def header(self, name, default=None):
         low = name.lower()
@@ -309,7 +310,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def _dispatch(self):
         body = self._read_body()
-        req = Request(self.server.name, self.conn, self.command, self.path, list(self.headers.items()), body)
+        # The request line as sent: the parsed path has leading "//" collapsed into one "/".
+        words = self.requestline.split()
+        target = words[1] if len(words) >= 2 else self.path
+        req = Request(self.server.name, self.conn, self.command, target, list(self.headers.items()), body)
         if self.server.kind == "admin":
             answer = self.server.standin.admin(req)
         else:
@@ -456,6 +460,7 @@ class Standin:
             negative[kind] = self._listen(kind, "tls", 0, self._ctx(pair, kind == "tls12_only"))
         plain = self._listen("plain", "plain", 0)
         admin = self._listen("admin", "admin", 0)
+        self.info_plain = "http://127.0.0.1:%d" % plain
         self._load_routes()
         endpoints = {s: self.url(s) for s in REST_SERVICES}
         endpoints["read_api"] = "%s:%d" % (self.hosts["read_api"], self.port)
@@ -573,7 +578,7 @@ class Standin:
         entry = {"kind": "request", "listener": req.listener, "conn": req.conn, "method": req.method,
                  "host": req.host, "service": req.service, "path": req.path, "query": req.query,
                  "target": req.target, "headers": [[k, v] for k, v in req.headers],
-                 "status": answer.status, "scenario": scenario, "token": req.token}
+                 "status": answer.status, "scenario": scenario, "token": req.token, "note": req.note}
         try:
             entry["body"] = req.body.decode("utf-8")
         except UnicodeDecodeError:
@@ -851,4 +856,5 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
+    sys.modules.setdefault("standin", sys.modules["__main__"])  # one module for the route modules
     sys.exit(main())

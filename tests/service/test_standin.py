@@ -116,6 +116,14 @@ class JournalContents(unittest.TestCase):
         conn.close()
         self.assertEqual([e["query"] for e in RUN.journal(mark)], [None, ""])
 
+    def test_doubled_slash_is_journaled_as_sent(self):
+        mark = RUN.mark()
+        conn = RUN.connect()
+        self.assertEqual(conn.call("GET", "//corvanta/v2/x?a=1")[0], 404)
+        conn.close()
+        entry = RUN.journal(mark)[0]
+        self.assertEqual((entry["path"], entry["target"]), ("//corvanta/v2/x", "//corvanta/v2/x?a=1"))
+
 
 class BearerRefusal(unittest.TestCase):
     def test_only_live_tokens_it_issued_pass(self):
