@@ -1,0 +1,772 @@
+"""Jobs routes of the stand-in: jobs.query, jobs.getQueryResults, jobs.get, jobs.cancel, jobs.insert,
+jobs.list and datasets.insert, running the statement text over SQLite on fixture datasets that hold
+every warehouse column type, and answering with the service's JSON.
+
+Datasets are SQLite files under <run>/warehouse, attached by dataset name, so "ds1.alltypes" and
+"`p.ds1.alltypes`" both name a table. Positional query parameters are bound by SQLite, never spliced.
+"generated.rows_<N>" is a result of N generated rows served without SQLite.
+
+Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
+"standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked)."""
+import base64
+import datetime
+import json
+import math
+import os
+import re
+import sqlite3
+import threading
+import uuid
+
+LOCATION = "US"
+PROJECT = "p"
+
+# name, type, mode, sub-fields (RECORD), range element type
+ALLTYPES = [
+    ("c_bool", "BOOLEAN", "NULLABLE"), ("c_int", "INTEGER", "NULLABLE"), ("c_float", "FLOAT", "NULLABLE"),
+    ("c_numeric", "NUMERIC", "NULLABLE"), ("c_bignumeric", "BIGNUMERIC", "NULLABLE"),
+    ("c_string", "STRING", "NULLABLE"), ("c_bytes", "BYTES", "NULLABLE"), ("c_date", "DATE", "NULLABLE"),
+    ("c_time", "TIME", "NULLABLE"), ("c_datetime", "DATETIME", "NULLABLE"),
+    ("c_timestamp", "TIMESTAMP", "NULLABLE"), ("c_geography", "GEOGRAPHY", "NULLABLE"),
+    ("c_json", "JSON", "NULLABLE"), ("c_interval", "INTERVAL", "NULLABLE"),
+    ("c_array", "INTEGER", "REPEATED"), ("c_struct", "RECORD", "NULLABLE"), ("c_range", "RANGE", "NULLABLE"),
+]
+STRUCT_FIELDS = [{"name": "a", "type": "INTEGER", "mode": "NULLABLE"}, {"name": "b", "type": "STRING",
+                                                                        "mode": "NULLABLE"}]
+ALLTYPES_ROWS = [
+    (1, 1, 1.5, "123.456000000", "1.00000000000000000000000000000000000001", "hello", b"\x00\x01\xfe\xff",
+     "2024-02-29", "23:59:59.999999", "2024-02-29T12:34:56.123456", "1709210096.123456", "POINT(1 2)",
+     '{"k":[1,2]}', "1-2 3 4:5:6.789", "[1,2,3]", '{"a":7,"b":"x"}', "[2024-01-01, 2024-02-01)"),
+    (0, -9223372036854775808, "NaN", "-99999999999999999999999999999.999999999",
+     "-0.5", "", b"", "0001-01-01", "00:00:00", "9999-12-31T23:59:59.999999", "-1.5", "POINT(0 0)",
+     "null", "0-0 0 0:0:0", "[]", '{"a":null,"b":null}', "[UNBOUNDED, 2024-02-01)"),
+    (None,) * 14 + ("[]", None, None),
+]
+PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "Émile", 6.5)]
+EVENTS = [(1, "1700000000.5", '{"a":1}'), (2, "1700000100", '{"b":[true,null]}')]
+
+# SQLite type -> warehouse type for tables the statements create
+DECL_TYPES = {"INT64": "INTEGER", "INTEGER": "INTEGER", "INT": "INTEGER", "FLOAT64": "FLOAT", "FLOAT": "FLOAT",
+              "REAL": "FLOAT", "BOOL": "BOOLEAN", "BOOLEAN": "BOOLEAN", "STRING": "STRING", "TEXT": "STRING",
+              "BYTES": "BYTES", "BLOB": "BYTES", "NUMERIC": "NUMERIC", "BIGNUMERIC": "BIGNUMERIC", "DATE": "DATE",
+              "TIME": "TIME", "DATETIME": "DATETIME", "TIMESTAMP": "TIMESTAMP", "JSON": "JSON"}
+PARAM_TYPES = {"INTEGER": "INT64", "FLOAT": "FLOAT64", "BOOLEAN": "BOOL"}
+
+
+def _field(name, type_, mode="NULLABLE"):
+    f = {"name": name, "type": type_, "mode": mode}
+    if type_ == "RECORD":
+        f["fields"] = STRUCT_FIELDS
+    if type_ == "RANGE":
+        f["rangeElementType"] = {"type": "DATE"}
+    return f
+
+
+def _float_text(v):
+    if math.isnan(v):
+        return "NaN"
+    if math.isinf(v):
+        return "Infinity" if v > 0 else "-Infinity"
+    return repr(v)
+
+
+def encode(value, field, iso_timestamps=False):
+    """A cell's "v" as the service writes it for a column of this field."""
+    if value is None:
+        return [] if field.get("mode") == "REPEATED" else None
+    if field.get("mode") == "REPEATED":
+        items = json.loads(value) if isinstance(value, str) else value
+        one = dict(field, mode="NULLABLE")
+        return [{"v": encode(item, one, iso_timestamps)} for item in items]
+    t = field["type"]
+    if t == "RECORD":
+        obj = json.loads(value) if isinstance(value, str) else value
+        return {"f": [{"v": encode(obj.get(f["name"]), f, iso_timestamps)} for f in field["fields"]]}
+    if t == "BOOLEAN":
+        return "true" if value else "false"
+    if t == "FLOAT":
+        return _float_text(float(value))
+    if t == "BYTES":
+        return base64.b64encode(value if isinstance(value, bytes) else str(value).encode("utf-8")).decode()
+    if t == "INTEGER":
+        return str(int(value))
+    if t == "TIMESTAMP" and iso_timestamps:
+        seconds = float(value)
+        stamp = datetime.datetime(1970, 1, 1) + datetime.timedelta(microseconds=round(seconds * 1e6))
+        return stamp.strftime("%Y-%m-%dT%H:%M:%S.%fZ")
+    if isinstance(value, float):
+        return _float_text(value)
+    if isinstance(value, bytes):
+        return base64.b64encode(value).decode()
+    return str(value)
+
+
+def split_statements(sql):
+    """Statements split at ";" outside quotes and comments; '?' count of each; comments kept."""
+    out, cur, marks = [], [], 0
+    counts = []
+    i, n = 0, len(sql)
+    while i < n:
+        c = sql[i]
+        if c in "'\"`":
+            j = i + 1
+            while j < n and sql[j] != c:
+                j += 2 if sql[j] == "\\" else 1
+            cur.append(sql[i:j + 1])
+            i = j + 1
+            continue
+        if sql.startswith("--", i) or c == "#":
+            j = sql.find("\n", i)
+            j = n if j < 0 else j
+            cur.append(sql[i:j])
+            i = j
+            continue
+        if sql.startswith("/*", i):
+            j = sql.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            cur.append(sql[i:j])
+            i = j
+            continue
+        if c == "?":
+            marks += 1
+        if c == ";":
+            out.append("".join(cur))
+            counts.append(marks)
+            cur, marks = [], 0
+        else:
+            cur.append(c)
+        i += 1
+    out.append("".join(cur))
+    counts.append(marks)
+    pieces = [(s, m) for s, m in zip(out, counts) if _strip_comments(s).strip()]
+    return pieces
+
+
+def _strip_comments(sql):
+    return re.sub(r"--[^\n]*|/\*.*?\*/", " ", sql, flags=re.S)
+
+
+def statement_type(sql):
+    words = _strip_comments(sql).strip().upper().split()
+    if not words:
+        return "UNKNOWN"
+    w0 = words[0]
+    w1 = words[1] if len(words) > 1 else ""
+    if w0 in ("SELECT", "WITH", "VALUES"):
+        return "SELECT"
+    if w0 in ("INSERT", "UPDATE", "DELETE", "MERGE"):
+        return w0
+    if w0 == "CREATE":
+        if "VIEW" in words[:4]:
+            return "CREATE_VIEW"
+        if " AS SELECT" in " ".join(words) or " AS (SELECT" in " ".join(words):
+            return "CREATE_TABLE_AS_SELECT"
+        return "CREATE_TABLE"
+    if w0 == "DROP":
+        return "DROP_VIEW" if w1 == "VIEW" else "DROP_TABLE"
+    if w0 == "TRUNCATE":
+        return "TRUNCATE_TABLE"
+    if w0 in ("BEGIN", "START"):
+        return "BEGIN_TRANSACTION"
+    if w0 == "COMMIT":
+        return "COMMIT_TRANSACTION"
+    if w0 == "ROLLBACK":
+        return "ROLLBACK_TRANSACTION"
+    if w0 in ("DECLARE", "SET"):
+        return "SCRIPT_EXPRESSION"
+    if w0 == "CALL":
+        return "CALL"
+    if w0 == "ALTER":
+        return "ALTER_TABLE"
+    return "UNKNOWN"
+
+
+class ServiceError(Exception):
+    def __init__(self, code, reason, message, status=""):
+        super().__init__(message)
+        self.code = code
+        self.reason = reason
+        self.message = message
+        self.status = status
+
+    def answer(self):
+        from standin import Answer
+        return Answer.error(self.code, self.message, self.status, self.reason)
+
+
+class Result:
+    """Columns and rows of a finished statement (rows as SQLite gave them)."""
+
+    def __init__(self, fields, rows):
+        self.fields = fields
+        self.rows = rows
+
+    @property
+    def total(self):
+        return len(self.rows)
+
+    def page(self, start, count, iso):
+        rows = self.rows[start:start + count]
+        return [{"f": [{"v": encode(v, f, iso)} for v, f in zip(r, self.fields)]} for r in rows]
+
+
+class Generated(Result):
+    """N generated rows of five columns, made page by page."""
+    FIELDS = [_field("id", "INTEGER"), _field("name", "STRING"), _field("value", "FLOAT"),
+              _field("flag", "BOOLEAN"), _field("at", "TIMESTAMP")]
+
+    def __init__(self, n):
+        super().__init__(self.FIELDS, [])
+        self.n = n
+
+    @property
+    def total(self):
+        return self.n
+
+    def page(self, start, count, iso):
+        end = min(self.n, start + count)
+        return [{"f": [{"v": str(i)}, {"v": "row-%d" % i}, {"v": repr(i * 0.5)},
+                       {"v": "true" if i % 2 else "false"}, {"v": "%d.5" % (1700000000 + i)}]}
+                for i in range(start, end)]
+
+
+class Job:
+    def __init__(self, project, job_id, location, sql, config):
+        self.project = project
+        self.id = job_id
+        self.location = location
+        self.sql = sql
+        self.config = config
+        self.type = "UNKNOWN"
+        self.result = None
+        self.dml = None  # affected rows
+        self.error = None  # ServiceError
+        self.polls = 0  # "not complete" answers still to give
+        self.cancelled = False
+        self.children = []
+        self.parent = None
+        self.expression = False
+        self.session = None
+        self.destination = None
+        self.iso = False
+        self.no_dml_count = False
+        self.created = datetime.datetime.now(datetime.timezone.utc)
+
+    def reference(self):
+        return {"projectId": self.project, "jobId": self.id, "location": self.location}
+
+    def done(self):
+        return self.polls <= 0 or self.cancelled
+
+
+class Warehouse:
+    def __init__(self, standin):
+        self.standin = standin
+        self.folder = os.path.join(standin.dir, "warehouse")
+        os.makedirs(self.folder, exist_ok=True)
+        self.lock = threading.Lock()
+        self.jobs = {}
+        self.sessions = {}  # id -> (connection, lock)
+        self.count = 0
+        self.schemas = {}  # "ds.table" -> fields
+        self.polls_next = 0
+        self._fixtures()
+
+    # --- data ------------------------------------------------------------------------------
+    def datasets(self):
+        return sorted(f[:-7] for f in os.listdir(self.folder) if f.endswith(".sqlite"))
+
+    def _fixtures(self):
+        self.create_dataset("ds1")
+        self.create_dataset("ds2")
+        db = self.connect()
+        cols = ", ".join("%s %s" % (name, "BLOB" if t == "BYTES" else "") for name, t, _ in ALLTYPES)
+        db.execute("CREATE TABLE ds1.alltypes (%s)" % cols)
+        db.executemany("INSERT INTO ds1.alltypes VALUES (%s)" % ",".join("?" * len(ALLTYPES)), ALLTYPES_ROWS)
+        db.execute("CREATE TABLE ds1.people (id, name, score)")
+        db.executemany("INSERT INTO ds1.people VALUES (?,?,?)", PEOPLE)
+        db.execute("CREATE TABLE ds2.events (id, at, payload)")
+        db.executemany("INSERT INTO ds2.events VALUES (?,?,?)", EVENTS)
+        db.commit()
+        db.close()
+        self.schemas["ds1.alltypes"] = [_field(n, t, m) for n, t, m in ALLTYPES]
+        self.schemas["ds1.people"] = [_field("id", "INTEGER"), _field("name", "STRING"), _field("score", "FLOAT")]
+        self.schemas["ds2.events"] = [_field("id", "INTEGER"), _field("at", "TIMESTAMP"), _field("payload", "JSON")]
+        with open(os.path.join(self.folder, "schema.json"), "w", encoding="utf-8") as f:
+            json.dump({"project": PROJECT, "tables": self.schemas}, f, indent=1)
+
+    def create_dataset(self, name):
+        if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]{0,1023}", name):
+            raise ServiceError(400, "invalid", "Invalid dataset ID \"%s\"." % name, "INVALID_ARGUMENT")
+        path = os.path.join(self.folder, name + ".sqlite")
+        if os.path.exists(path):
+            raise ServiceError(409, "duplicate", "Already Exists: Dataset %s:%s" % (PROJECT, name), "ALREADY_EXISTS")
+        sqlite3.connect(path).close()
+
+    def connect(self):
+        db = sqlite3.connect(":memory:", timeout=2, isolation_level=None, check_same_thread=False)
+        for ds in self.datasets():
+            db.execute("ATTACH DATABASE ? AS %s" % ds, (os.path.join(self.folder, ds + ".sqlite"),))
+        return db
+
+    def table_fields(self, db, ds, table):
+        key = "%s.%s" % (ds, table)
+        if key in self.schemas:
+            return self.schemas[key]
+        fields = []
+        for _, name, decl, _, _, _ in db.execute("PRAGMA %s.table_info(%s)" % (ds, table)):
+            fields.append(_field(name, DECL_TYPES.get((decl or "").upper().split("(")[0], "STRING")))
+        return fields
+
+    # --- running ----------------------------------------------------------------------------
+    def new_id(self, prefix="job_"):
+        with self.lock:
+            self.count += 1
+            return "%s%d_%s" % (prefix, self.count, uuid.uuid4().hex[:12])
+
+    def rewrite(self, sql, project):
+        """Table names as the service takes them -> SQLite names (ds.table)."""
+        def repl(m):
+            parts = m.group(1).split(".")
+            return ".".join(parts[-2:]) if len(parts) == 3 else ".".join(parts)
+        sql = re.sub(r"`([^`]+)`", repl, sql)
+        return re.sub(r"\b%s\.(\w+)\.(\w+)\b" % re.escape(project), r"\1.\2", sql)
+
+    @staticmethod
+    def bind(params):
+        values = []
+        for p in params or []:
+            t = (p.get("parameterType") or {}).get("type", "STRING")
+            v = (p.get("parameterValue") or {}).get("value")
+            if v is None:
+                values.append(None)
+            elif t == "INT64":
+                values.append(int(v))
+            elif t == "FLOAT64":
+                values.append(float(v))
+            elif t == "BOOL":
+                values.append(1 if str(v).lower() == "true" else 0)
+            elif t == "BYTES":
+                values.append(base64.b64decode(v))
+            else:
+                values.append(str(v))
+        return values
+
+    def sqlite_error(self, e, sql):
+        text = str(e)
+        m = re.match(r"no such table: (?:(\w+)\.)?(\w+)", text)
+        if m:
+            ds = m.group(1)
+            if ds and ds not in self.datasets():
+                msg = "Not found: Dataset %s:%s was not found in location %s" % (PROJECT, ds, LOCATION)
+            else:
+                msg = "Not found: Table %s:%s.%s was not found in location %s" % (PROJECT, ds or "_default",
+                                                                                 m.group(2), LOCATION)
+            return ServiceError(404, "notFound", msg, "NOT_FOUND")
+        if "locked" in text:
+            return ServiceError(400, "resourceInUse", "Resource in use: %s" % text, "FAILED_PRECONDITION")
+        return ServiceError(400, "invalidQuery", "Syntax error: %s at [1:1]" % text, "INVALID_ARGUMENT")
+
+    def fields_for(self, db, sql, description, rows):
+        known = {}
+        for ds, table in re.findall(r"\b(\w+)\.(\w+)\b", sql):
+            if ds in self.datasets():
+                try:
+                    for f in self.table_fields(db, ds, table):
+                        known.setdefault(f["name"], f)
+                except sqlite3.Error:
+                    pass
+        fields = []
+        for i, d in enumerate(description):
+            name = d[0]
+            if name in known:
+                fields.append(dict(known[name]))
+                continue
+            sample = next((r[i] for r in rows if r[i] is not None), None)
+            t = ("BOOLEAN" if isinstance(sample, bool) else "INTEGER" if isinstance(sample, int) else
+                 "FLOAT" if isinstance(sample, float) else "BYTES" if isinstance(sample, bytes) else "STRING")
+            fields.append(_field(name, t))
+        return fields
+
+    def param_types(self, db, sql, count):
+        """Types of the positional parameters as a dry run reports them (compared column, else STRING)."""
+        cols = {}
+        for ds, table in re.findall(r"\b(\w+)\.(\w+)\b", sql):
+            if ds in self.datasets():
+                try:
+                    for f in self.table_fields(db, ds, table):
+                        cols.setdefault(f["name"].lower(), f["type"])
+                except sqlite3.Error:
+                    pass
+        types = []
+        for m in re.finditer(r"(\w+)?\s*(?:=|<>|!=|<=|>=|<|>|\bLIKE)?\s*\?", _strip_comments(sql)):
+            t = cols.get((m.group(1) or "").lower(), "STRING")
+            types.append(PARAM_TYPES.get(t, t))
+        return (types + ["STRING"] * count)[:count]
+
+    def run_one(self, db, job, sql, marks, params, dry):
+        job.type = statement_type(sql)
+        if job.type == "SCRIPT_EXPRESSION":
+            job.type, job.expression = "SCRIPT", True
+            return
+        if "generated.rows_" in sql:
+            m = re.fullmatch(r"\s*SELECT\s+\*\s+FROM\s+generated\.rows_(\d+)\s*", _strip_comments(sql), re.I)
+            if m:
+                job.result = Generated(int(m.group(1)))
+                return
+        values = self.bind(params) if params else [None] * marks
+        if len(values) != marks:
+            raise ServiceError(400, "invalidQuery", "Query has %d positional parameters but %d values were given"
+                               % (marks, len(values)), "INVALID_ARGUMENT")
+        try:
+            if dry:
+                if job.type == "SELECT":
+                    cur = db.execute(sql, [None] * marks)
+                    job.result = Result(self.fields_for(db, sql, cur.description, []), [])
+                else:
+                    db.execute("EXPLAIN " + sql, [None] * marks)
+                    job.result = Result([], [])
+                return
+            cur = db.execute(sql, values)
+            if cur.description:
+                rows = cur.fetchall()
+                job.result = Result(self.fields_for(db, sql, cur.description, rows), rows)
+            elif job.type in ("INSERT", "UPDATE", "DELETE", "MERGE"):
+                job.dml = max(cur.rowcount, 0)
+        except sqlite3.Error as e:
+            raise self.sqlite_error(e, sql)
+
+    def execute(self, project, sql, config, dry=False, job_id=None, location=None):
+        """Runs a statement (or script) as a job; returns the job, failed jobs carry their error."""
+        job = Job(project, job_id or self.new_id(), location or LOCATION, sql, config)
+        job.iso = (config.get("formatOptions") or {}).get("timestampOutputFormat") == "ISO8601_STRING"
+        m = re.search(r"standin:polls=(\d+)", sql)
+        with self.lock:
+            job.polls = int(m.group(1)) if m else self.polls_next
+            self.polls_next = 0
+        job.no_dml_count = "standin:no_dml_count" in sql
+        props = {p.get("key"): p.get("value") for p in config.get("connectionProperties") or []}
+        session = props.get("session_id")
+        if config.get("createSession") and not session:
+            session = "session_" + uuid.uuid4().hex[:16]
+            with self.lock:
+                self.sessions[session] = (self.connect(), threading.Lock())
+        with self.lock:
+            held = self.sessions.get(session) if session else None
+        if session and held is None:
+            job.error = ServiceError(400, "invalid", "Session %s not found" % session, "INVALID_ARGUMENT")
+            return self.keep(job)
+        job.session = session
+        db, db_lock = held if held else (self.connect(), threading.Lock())
+        sql = self.rewrite(sql, project)
+        pieces = split_statements(sql)
+        params = config.get("queryParameters")
+        try:
+            with db_lock:
+                if len(pieces) > 1:
+                    job.type = "SCRIPT"
+                    if dry:
+                        raise ServiceError(400, "invalidQuery", "Dry run of a script is not supported here",
+                                           "INVALID_ARGUMENT")
+                    for text, marks in pieces:
+                        child = Job(project, self.new_id("script_job_"), job.location, text.strip(), {})
+                        child.parent = job.id
+                        child.iso = job.iso
+                        self.run_one(db, child, text, marks, None, False)
+                        self.keep(child)
+                        job.children.append(child)
+                        if child.result is not None:
+                            job.result = child.result
+                elif pieces:
+                    self.run_one(db, job, pieces[0][0], pieces[0][1], params, dry)
+                else:
+                    raise ServiceError(400, "invalid", "Syntax error: Unexpected end of script at [1:1]",
+                                       "INVALID_ARGUMENT")
+        except ServiceError as e:
+            job.error = e
+        finally:
+            if not held:
+                db.close()
+        return job if dry else self.keep(job)
+
+    def keep(self, job):
+        with self.lock:
+            self.jobs[(job.project, job.id)] = job
+        return job
+
+    def find(self, project, job_id):
+        with self.lock:
+            job = self.jobs.get((project, job_id))
+        if job is None:
+            raise ServiceError(404, "notFound", "Not found: Job %s:%s" % (project, job_id), "NOT_FOUND")
+        return job
+
+
+def _token(job, start):
+    return base64.urlsafe_b64encode(("%s:%d" % (job.id, start)).encode()).decode().rstrip("=")
+
+
+def _untoken(job, token):
+    try:
+        job_id, _, start = base64.urlsafe_b64decode(token + "=" * (-len(token) % 4)).decode().rpartition(":")
+        if job_id == job.id:
+            return int(start)
+    except (ValueError, UnicodeDecodeError):
+        pass
+    raise ServiceError(400, "invalid", "Invalid page token", "INVALID_ARGUMENT")
+
+
+class Routes:
+    def __init__(self, standin):
+        self.standin = standin
+        self.wh = Warehouse(standin)
+
+    def body(self, req):
+        try:
+            doc = req.json() if req.body else {}
+        except ValueError:
+            raise ServiceError(400, "parseError", "Parse error: the body is not JSON", "INVALID_ARGUMENT")
+        if not isinstance(doc, dict):
+            raise ServiceError(400, "parseError", "Parse error: the body is not an object", "INVALID_ARGUMENT")
+        return doc
+
+    @staticmethod
+    def param(req, name, default=None):
+        for k, v in req.query_pairs():
+            if k == name:
+                return v
+        return default
+
+    def page_members(self, job, start, count):
+        out = {}
+        result = job.result
+        if result is None:
+            return out
+        out["schema"] = {"fields": result.fields}
+        out["totalRows"] = str(result.total)
+        rows = result.page(start, count, job.iso)
+        if rows:
+            out["rows"] = rows
+        if start + len(rows) < result.total:
+            out["pageToken"] = _token(job, start + len(rows))
+        return out
+
+    def dml_members(self, job, into):
+        if job.dml is not None and not job.no_dml_count:
+            into["numDmlAffectedRows"] = str(job.dml)
+            key = {"INSERT": "insertedRowCount", "UPDATE": "updatedRowCount", "DELETE": "deletedRowCount"}
+            into["dmlStats"] = {k: str(job.dml if key.get(job.type) == k else 0) for k in key.values()}
+
+    def wrap(fn):
+        def call(self, req, m):
+            try:
+                return fn(self, req, m)
+            except ServiceError as e:
+                req.note = e.message
+                return e.answer()
+        return call
+
+    @wrap
+    def query(self, req, m):
+        from standin import Answer
+        project = m.group("project")
+        doc = self.body(req)
+        sql = doc.get("query")
+        if not isinstance(sql, str):
+            raise ServiceError(400, "invalid", "Required parameter is missing: query", "INVALID_ARGUMENT")
+        dry = doc.get("dryRun") is True
+        job = self.wh.execute(project, sql, doc, dry, location=doc.get("location"))
+        if job.error is not None:
+            raise job.error
+        out = {"kind": "query"}
+        if dry:
+            out["schema"] = {"fields": job.result.fields if job.result else []}
+            out["jobComplete"] = True
+            out["totalRows"] = "0"
+            return Answer.json(200, out)
+        jobless = doc.get("jobCreationMode") == "JOB_CREATION_OPTIONAL" and job.done() and job.type != "SCRIPT"
+        if jobless:
+            out["queryId"] = job.id
+        else:
+            out["jobReference"] = job.reference()
+        if job.session and doc.get("createSession"):
+            out["sessionInfo"] = {"sessionId": job.session}
+        if not job.done():
+            job.polls -= 1
+            out["jobComplete"] = False
+            return Answer.json(200, out)
+        out["jobComplete"] = True
+        out.update(self.page_members(job, 0, int(doc.get("maxResults") or 100000)))
+        self.dml_members(job, out)
+        out["totalBytesProcessed"] = "0"
+        out["cacheHit"] = False
+        return Answer.json(200, out)
+
+    @wrap
+    def results(self, req, m):
+        from standin import Answer
+        job = self.wh.find(m.group("project"), m.group("job"))
+        if job.cancelled:
+            raise ServiceError(400, "stopped", "Job execution was cancelled: User requested cancellation",
+                               "FAILED_PRECONDITION")
+        if job.error is not None:
+            raise job.error
+        out = {"kind": "queryResults", "jobReference": job.reference()}
+        if not job.done():
+            job.polls -= 1
+            out["jobComplete"] = False
+            return Answer.json(200, out)
+        token = self.param(req, "pageToken")
+        start = _untoken(job, token) if token else int(self.param(req, "startIndex", "0"))
+        count = int(self.param(req, "maxResults", "100000") or 100000)
+        out["jobComplete"] = True
+        out.update(self.page_members(job, start, count))
+        self.dml_members(job, out)
+        return Answer.json(200, out)
+
+    def job_resource(self, job):
+        query = {"query": job.sql}
+        dest = job.destination or {"projectId": job.project, "datasetId": "_anon", "tableId": "anon_" + job.id}
+        if job.type == "SELECT" or job.destination:
+            query["destinationTable"] = dest
+        stats = {"statementType": job.type}
+        self.dml_members(job, stats)
+        if job.type in ("CREATE_TABLE", "CREATE_VIEW", "CREATE_TABLE_AS_SELECT"):
+            stats["ddlOperationPerformed"] = "CREATE"
+        elif job.type in ("DROP_TABLE", "DROP_VIEW"):
+            stats["ddlOperationPerformed"] = "DROP"
+        out = {"jobReference": job.reference(), "configuration": {"query": query},
+               "status": {"state": "DONE" if job.done() else "RUNNING"},
+               "statistics": {"query": stats}}
+        if job.cancelled:
+            out["status"]["errorResult"] = {"reason": "stopped", "message": "Job execution was cancelled"}
+        elif job.error is not None:
+            out["status"]["errorResult"] = {"reason": job.error.reason, "message": job.error.message}
+        if job.parent:
+            out["statistics"]["parentJobId"] = job.parent
+            out["statistics"]["scriptStatistics"] = {"evaluationKind": "EXPRESSION" if job.expression
+                                                     else "STATEMENT"}
+        if job.session:
+            out["statistics"]["sessionInfo"] = {"sessionId": job.session}
+        return out
+
+    @wrap
+    def get(self, req, m):
+        from standin import Answer
+        job = self.wh.find(m.group("project"), m.group("job"))
+        return Answer.json(200, self.job_resource(job))
+
+    @wrap
+    def cancel(self, req, m):
+        from standin import Answer
+        job = self.wh.find(m.group("project"), m.group("job"))
+        if not job.done():
+            job.cancelled = True
+        return Answer.json(200, {"job": self.job_resource(job)})
+
+    @wrap
+    def insert(self, req, m):
+        from standin import Answer
+        project = m.group("project")
+        doc = self.body(req)
+        ref = doc.get("jobReference") or {}
+        config = doc.get("configuration") or {}
+        query = config.get("query") or {}
+        sql = query.get("query")
+        if not isinstance(sql, str):
+            raise ServiceError(400, "invalid", "Required parameter is missing: query", "INVALID_ARGUMENT")
+        dest = query.get("destinationTable")
+        if dest:
+            if dest.get("datasetId") not in self.wh.datasets():
+                raise ServiceError(404, "notFound", "Not found: Dataset %s:%s" % (dest.get("projectId", project),
+                                                                              dest.get("datasetId")), "NOT_FOUND")
+        job_id = ref.get("jobId") or self.wh.new_id()
+        try:
+            self.wh.find(project, job_id)
+            raise ServiceError(409, "duplicate", "Already Exists: Job %s:%s" % (project, job_id), "ALREADY_EXISTS")
+        except ServiceError as e:
+            if e.code != 404:
+                raise
+        dry = config.get("dryRun") is True
+        job = self.wh.execute(project, sql, query, dry, job_id=job_id, location=ref.get("location"))
+        job.destination = dest
+        if dry:
+            if job.error is not None:
+                raise job.error
+            stats = {"statementType": job.type, "schema": {"fields": job.result.fields if job.result else []}}
+            pieces = split_statements(self.wh.rewrite(sql, project))
+            marks = pieces[0][1] if pieces else 0
+            db = self.wh.connect()
+            try:
+                types = self.wh.param_types(db, self.wh.rewrite(sql, project), marks)
+            finally:
+                db.close()
+            if marks:
+                stats["undeclaredQueryParameters"] = [{"parameterType": {"type": t}} for t in types]
+            tables = [(ds, t) for ds, t in re.findall(r"\b(\w+)\.(\w+)\b", self.wh.rewrite(sql, project))
+                      if ds in self.wh.datasets()]
+            if tables:
+                stats["referencedTables"] = [{"projectId": project, "datasetId": ds, "tableId": t}
+                                             for ds, t in tables]
+            return Answer.json(200, {"jobReference": {"projectId": project, "location": job.location},
+                                     "configuration": {"dryRun": True, "query": query},
+                                     "status": {"state": "DONE"}, "statistics": {"query": stats}})
+        out = self.job_resource(job)
+        out["configuration"] = {"query": dict(query)}
+        if dest:
+            out["configuration"]["query"]["destinationTable"] = dest
+        out["status"] = {"state": "RUNNING"}
+        return Answer.json(200, out)
+
+    @wrap
+    def list(self, req, m):
+        from standin import Answer
+        project = m.group("project")
+        parent = self.param(req, "parentJobId")
+        tokens = [v for k, v in req.query_pairs() if k == "pageToken"]
+        if len(tokens) > 1:
+            raise ServiceError(400, "invalid", "pageToken given %d times" % len(tokens), "INVALID_ARGUMENT")
+        with self.wh.lock:
+            jobs = [j for (p, _), j in self.wh.jobs.items() if p == project and (parent is None or j.parent == parent)]
+        jobs.reverse()  # newest first
+        start = int(tokens[0]) if tokens and tokens[0].isdigit() else 0
+        count = int(self.param(req, "maxResults", "1000") or 1000)
+        page = jobs[start:start + count]
+        out = {"jobs": [self.job_resource(j) for j in page]}
+        if start + count < len(jobs):
+            out["nextPageToken"] = str(start + count)
+        return Answer.json(200, out)
+
+    @wrap
+    def datasets_insert(self, req, m):
+        from standin import Answer
+        doc = self.body(req)
+        ref = doc.get("datasetReference") or {}
+        name = ref.get("datasetId")
+        if not isinstance(name, str):
+            raise ServiceError(400, "invalid", "Required parameter is missing: datasetId", "INVALID_ARGUMENT")
+        self.wh.create_dataset(name)
+        return Answer.json(200, {"datasetReference": {"projectId": m.group("project"), "datasetId": name},
+                                 "defaultTableExpirationMs": doc.get("defaultTableExpirationMs"),
+                                 "location": LOCATION})
+
+    def polls(self, req, body):
+        from standin import Answer
+        with self.wh.lock:
+            self.wh.polls_next = int(body.get("polls", 0))
+        return Answer.json(200, {})
+
+
+def register(standin):
+    r = Routes(standin)
+    standin.jobs = r
+    base = r"/corvanta/v2/projects/(?P<project>[^/]+)"
+    standin.route("corvanta", "POST", base + r"/queries", r.query)
+    standin.route("corvanta", "GET", base + r"/queries/(?P<job>[^/]+)", r.results)
+    standin.route("corvanta", "GET", base + r"/jobs/(?P<job>[^/]+)", r.get)
+    standin.route("corvanta", "POST", base + r"/jobs/(?P<job>[^/]+)/cancel", r.cancel)
+    standin.route("corvanta", "POST", base + r"/jobs", r.insert)
+    standin.route("corvanta", "GET", base + r"/jobs", r.list)
+    standin.route("corvanta", "POST", base + r"/datasets", r.datasets_insert)
+    standin.admin_hooks["/jobs/polls"] = r.polls
+    standin.extras["warehouse"] = {"project": PROJECT, "schema": os.path.join(r.wh.folder, "schema.json")}

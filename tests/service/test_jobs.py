@@ -1,0 +1,351 @@
+#!/usr/bin/python3
+"""Tests of the stand-in's jobs routes over SQLite: cell texts of every column type, pages, positional
+parameters, DML counts, polling and cancel, jobs.insert with dry runs, scripts and jobs.list,
+sessions, errors, large-result datasets and generated results.
+
+    test_jobs.py [--universe other|default] [unittest arguments]"""
+import base64
+import json
+import os
+import sys
+import unittest
+import uuid
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import client  # noqa: E402
+from client import bearer  # noqa: E402
+
+UNIVERSE = "other"
+RUN = None
+TOKEN = None
+BASE = "/corvanta/v2/projects/p"
+
+
+def setUpModule():
+    global RUN, TOKEN
+    RUN = client.Run(universe=UNIVERSE)
+    TOKEN = RUN.mint("sa")
+
+
+def tearDownModule():
+    RUN.stop()
+
+
+def call(method, path, body=None):
+    conn = RUN.connect()
+    try:
+        data = None if body is None else json.dumps(body, separators=(",", ":")).encode()
+        headers = dict(bearer(TOKEN), **({"Content-Type": "application/json"} if data is not None else {}))
+        status, _, out = conn.call(method, path, data, headers)
+        try:
+            return status, json.loads(out) if out else None
+        except ValueError:
+            return status, out
+    finally:
+        conn.close()
+
+
+def query(sql, **members):
+    body = {"query": sql, "dryRun": False, "useLegacySql": False, "timeoutMs": 10000}
+    body.update(members)
+    return call("POST", BASE + "/queries?prettyPrint=false", body)
+
+
+def cells(doc):
+    return [[c["v"] for c in r["f"]] for r in doc.get("rows", [])]
+
+
+def scratch_table():
+    name = "ds2.t_" + uuid.uuid4().hex[:10]
+    status, doc = query("CREATE TABLE %s (id INT64, name STRING)" % name)
+    assert status == 200, doc
+    status, doc = query("INSERT INTO %s VALUES (1, 'a'), (2, 'b'), (3, 'c')" % name)
+    assert status == 200, doc
+    return name
+
+
+class Select(unittest.TestCase):
+    def test_every_column_type_as_the_service_writes_it(self):
+        status, doc = query("SELECT * FROM `p.ds1.alltypes` ORDER BY rowid")
+        self.assertEqual(status, 200, doc)
+        self.assertTrue(doc["jobComplete"])
+        self.assertEqual(doc["totalRows"], "3")
+        self.assertNotIn("pageToken", doc)
+        fields = {f["name"]: f for f in doc["schema"]["fields"]}
+        self.assertEqual(fields["c_array"]["mode"], "REPEATED")
+        self.assertEqual([f["name"] for f in fields["c_struct"]["fields"]], ["a", "b"])
+        self.assertEqual(fields["c_range"]["rangeElementType"], {"type": "DATE"})
+        names = [f["name"] for f in doc["schema"]["fields"]]
+        rows = [dict(zip(names, r)) for r in cells(doc)]
+        expected = {
+            "c_bool": ["true", "false", None],
+            "c_int": ["1", "-9223372036854775808", None],
+            "c_float": ["1.5", "NaN", None],
+            "c_numeric": ["123.456000000", "-99999999999999999999999999999.999999999", None],
+            "c_bytes": [base64.b64encode(b"\x00\x01\xfe\xff").decode(), "", None],
+            "c_date": ["2024-02-29", "0001-01-01", None],
+            "c_time": ["23:59:59.999999", "00:00:00", None],
+            "c_datetime": ["2024-02-29T12:34:56.123456", "9999-12-31T23:59:59.999999", None],
+            "c_timestamp": ["1709210096.123456", "-1.5", None],
+            "c_json": ['{"k":[1,2]}', "null", None],
+            "c_array": [[{"v": "1"}, {"v": "2"}, {"v": "3"}], [], []],
+            "c_struct": [{"f": [{"v": "7"}, {"v": "x"}]}, {"f": [{"v": None}, {"v": None}]}, None],
+            "c_range": ["[2024-01-01, 2024-02-01)", "[UNBOUNDED, 2024-02-01)", None],
+        }
+        for column, want in expected.items():
+            with self.subTest(column):
+                self.assertEqual([r[column] for r in rows], want)
+                self.assertEqual(fields[column]["type"], {
+                    "c_bool": "BOOLEAN", "c_int": "INTEGER", "c_float": "FLOAT", "c_numeric": "NUMERIC",
+                    "c_bytes": "BYTES", "c_date": "DATE", "c_time": "TIME", "c_datetime": "DATETIME",
+                    "c_timestamp": "TIMESTAMP", "c_json": "JSON", "c_array": "INTEGER", "c_struct": "RECORD",
+                    "c_range": "RANGE"}[column])
+
+    def test_iso_timestamps_on_request(self):
+        status, doc = query("SELECT c_timestamp FROM ds1.alltypes WHERE c_int = 1",
+                            formatOptions={"timestampOutputFormat": "ISO8601_STRING"})
+        self.assertEqual(cells(doc), [["2024-02-29T12:34:56.123456Z"]])
+
+    def test_pages_through_get_query_results(self):
+        status, doc = query("SELECT id, name FROM ds1.people ORDER BY id", maxResults=2)
+        self.assertEqual((doc["totalRows"], len(doc["rows"])), ("5", 2))
+        job = doc["jobReference"]["jobId"]
+        seen = cells(doc)
+        token = doc["pageToken"]
+        pages = 1
+        while token:
+            status, page = call("GET", "%s/queries/%s?prettyPrint=false&maxResults=2&pageToken=%s" % (BASE, job, token))
+            self.assertEqual(status, 200, page)
+            seen += cells(page)
+            token = page.get("pageToken")
+            pages += 1
+        self.assertEqual(pages, 3)
+        self.assertEqual([r[0] for r in seen], ["1", "2", "3", "4", "5"])
+        self.assertEqual(seen[4][1], "Émile")
+        self.assertEqual(call("GET", "%s/queries/%s?pageToken=bogus" % (BASE, job))[0], 400)
+
+    def test_generated_result_of_any_size(self):
+        status, doc = query("SELECT * FROM generated.rows_250000", maxResults=100000)
+        self.assertEqual((doc["totalRows"], len(doc["rows"])), ("250000", 100000))
+        job = doc["jobReference"]["jobId"]
+        status, last = call("GET", "%s/queries/%s?maxResults=100000&startIndex=200000" % (BASE, job))
+        self.assertEqual(len(last["rows"]), 50000)
+        self.assertNotIn("pageToken", last)
+        self.assertEqual(cells(last)[-1][:2], ["249999", "row-249999"])
+
+    def test_jobless_answer(self):
+        status, doc = query("SELECT 1 AS one", jobCreationMode="JOB_CREATION_OPTIONAL")
+        self.assertIn("queryId", doc)
+        self.assertNotIn("jobReference", doc)
+        self.assertEqual(cells(doc), [["1"]])
+
+    def test_dry_run_gives_the_schema_only(self):
+        status, doc = query("SELECT id, name FROM ds1.people WHERE id = ?", dryRun=True)
+        self.assertEqual(status, 200, doc)
+        self.assertEqual([(f["name"], f["type"]) for f in doc["schema"]["fields"]],
+                         [("id", "INTEGER"), ("name", "STRING")])
+        self.assertNotIn("rows", doc)
+
+    def test_without_bearer_is_401(self):
+        conn = RUN.connect()
+        status, _, _ = conn.call("POST", BASE + "/queries", b'{"query":"SELECT 1"}', {"Content-Type": "application/json"})
+        conn.close()
+        self.assertEqual(status, 401)
+
+
+class Parameters(unittest.TestCase):
+    def test_positional_parameters_are_bound_not_spliced(self):
+        sql = "SELECT name FROM ds1.people WHERE id = ? OR name = ?"
+        cases = [
+            ("INT64", [("INT64", "2"), ("STRING", "nobody")], [["Brian"]]),
+            ("injection stays a value", [("INT64", None), ("STRING", "x' OR '1'='1")], []),
+            ("null", [("INT64", None), ("STRING", None)], []),
+        ]
+        for name, params, want in cases:
+            with self.subTest(name):
+                mark = RUN.mark()
+                qp = [{"parameterType": {"type": t}, "parameterValue": {"value": v}} for t, v in params]
+                status, doc = query(sql, parameterMode="POSITIONAL", queryParameters=qp)
+                self.assertEqual(status, 200, doc)
+                self.assertEqual(cells(doc), want)
+                self.assertEqual(json.loads(RUN.journal(mark)[-1]["body"])["query"], sql)
+
+    def test_wrong_parameter_count_is_invalid(self):
+        qp = [{"parameterType": {"type": "INT64"}, "parameterValue": {"value": "1"}}]
+        status, doc = query("SELECT ? + ?", parameterMode="POSITIONAL", queryParameters=qp)
+        self.assertEqual(status, 400)
+        self.assertEqual(doc["error"]["errors"][0]["reason"], "invalidQuery")
+
+
+class Dml(unittest.TestCase):
+    def test_row_counts_in_the_answer_and_through_jobs_get(self):
+        table = scratch_table()
+        status, doc = query("UPDATE %s SET name = 'z' WHERE id >= 2" % table)
+        self.assertEqual((doc["numDmlAffectedRows"], doc["dmlStats"]["updatedRowCount"]), ("2", "2"))
+        status, doc = query("/* standin:no_dml_count */ DELETE FROM %s WHERE id = 1" % table)
+        self.assertNotIn("numDmlAffectedRows", doc)
+        status, job = call("GET", "%s/jobs/%s?prettyPrint=false" % (BASE, doc["jobReference"]["jobId"]))
+        self.assertEqual(job["statistics"]["query"]["statementType"], "DELETE")
+        self.assertNotIn("numDmlAffectedRows", job["statistics"]["query"])
+        status, doc = query("SELECT name FROM %s ORDER BY id" % table)
+        self.assertEqual(cells(doc), [["z"], ["z"]])
+
+
+class Polling(unittest.TestCase):
+    def test_not_complete_until_polled_then_rows(self):
+        status, doc = query("/* standin:polls=3 */ SELECT 7 AS n")
+        self.assertFalse(doc["jobComplete"])
+        job = doc["jobReference"]["jobId"]
+        answers = [call("GET", "%s/queries/%s?timeoutMs=10000" % (BASE, job))[1] for _ in range(3)]
+        self.assertEqual([a["jobComplete"] for a in answers], [False, False, True])
+        self.assertEqual(cells(answers[-1]), [["7"]])
+
+    def test_cancel_while_running_stops_the_job(self):
+        status, doc = query("/* standin:polls=50 */ SELECT 1")
+        job = doc["jobReference"]["jobId"]
+        status, answer = call("POST", "%s/jobs/%s/cancel" % (BASE, job), None)
+        self.assertEqual(status, 200)
+        status, doc = call("GET", "%s/queries/%s" % (BASE, job))
+        self.assertEqual(status, 400)
+        self.assertIn("stopped", doc["error"]["errors"][0]["reason"])
+        self.assertEqual(call("GET", "%s/jobs/%s" % (BASE, job))[1]["status"]["errorResult"]["reason"], "stopped")
+
+    def test_admin_sets_the_polls_of_the_next_job(self):
+        RUN.admin("/jobs/polls", {"polls": 1})
+        self.assertFalse(query("SELECT 1")[1]["jobComplete"])
+        self.assertTrue(query("SELECT 1")[1]["jobComplete"])
+
+
+class Insert(unittest.TestCase):
+    def insert(self, sql, dry=False, **query_members):
+        job_id = "cvOdbcJob_" + uuid.uuid4().hex
+        q = {"query": sql, "useQueryCache": True, "useLegacySql": False, "createSession": False}
+        q.update(query_members)
+        body = {"jobReference": {"projectId": "p", "jobId": job_id, "location": "US"},
+                "configuration": {"dryRun": dry, "query": q}}
+        status, doc = call("POST", BASE + "/jobs?prettyPrint=false", body)
+        return job_id, status, doc
+
+    def test_dry_run_reports_parameter_types_and_tables(self):
+        _, status, doc = self.insert("SELECT name FROM ds1.people WHERE id = ? AND score > ? AND name = ?", dry=True)
+        self.assertEqual(status, 200, doc)
+        stats = doc["statistics"]["query"]
+        self.assertEqual([p["parameterType"]["type"] for p in stats["undeclaredQueryParameters"]],
+                         ["INT64", "FLOAT64", "STRING"])
+        self.assertEqual(stats["referencedTables"], [{"projectId": "p", "datasetId": "ds1", "tableId": "people"}])
+        self.assertEqual([f["name"] for f in stats["schema"]["fields"]], ["name"])
+
+    def test_insert_then_poll_for_rows(self):
+        job, status, doc = self.insert("SELECT id FROM ds1.people WHERE id < 3 ORDER BY id")
+        self.assertEqual((status, doc["jobReference"]["jobId"]), (200, job))
+        self.assertEqual(doc["status"]["state"], "RUNNING")
+        status, page = call("GET", "%s/queries/%s?prettyPrint=false&maxResults=100&location=US" % (BASE, job))
+        self.assertEqual(cells(page), [["1"], ["2"]])
+        status, got = call("GET", "%s/jobs/%s?prettyPrint=false&location=US" % (BASE, job))
+        dest = got["configuration"]["query"]["destinationTable"]
+        self.assertEqual(sorted(dest), ["datasetId", "projectId", "tableId"])
+        self.assertEqual(call("POST", BASE + "/jobs", {"jobReference": {"jobId": job},
+                                                         "configuration": {"query": {"query": "SELECT 1"}}})[0], 409)
+
+    def test_script_children_through_jobs_list(self):
+        table = scratch_table()
+        sql = "SELECT 1 AS a; DECLARE x INT64; UPDATE %s SET name = 'q' WHERE id = 1; SELECT name FROM %s WHERE id = 1" \
+              % (table, table)
+        job, status, doc = self.insert(sql)
+        self.assertEqual(doc["statistics"]["query"]["statementType"], "SCRIPT")
+        listed, token = [], None
+        while True:
+            path = "%s/jobs?prettyPrint=false&parentJobId=%s&projection=full&maxResults=3" % (BASE, job)
+            status, page = call("GET", path + ("&pageToken=" + token if token else ""))
+            self.assertEqual(status, 200, page)
+            listed += page["jobs"]
+            token = page.get("nextPageToken")
+            if not token:
+                break
+        kinds = [(j["statistics"]["query"]["statementType"], j["statistics"]["scriptStatistics"]["evaluationKind"])
+                 for j in listed]
+        self.assertEqual(kinds, [("SELECT", "STATEMENT"), ("UPDATE", "STATEMENT"), ("SCRIPT", "EXPRESSION"),
+                                 ("SELECT", "STATEMENT")])
+        self.assertEqual(listed[1]["statistics"]["query"]["numDmlAffectedRows"], "1")
+        status, page = call("GET", "%s/queries/%s" % (BASE, job))
+        self.assertEqual(cells(page), [["q"]])
+        path = "%s/jobs?parentJobId=%s&maxResults=1&pageToken=1&pageToken=2" % (BASE, job)
+        self.assertEqual(call("GET", path)[0], 400, "a repeated pageToken is refused")
+
+    def test_large_results_dataset_is_made_on_demand(self):
+        ds = "_cvodbc_temp_" + uuid.uuid4().hex[:8]
+        dest = {"projectId": "p", "datasetId": ds, "tableId": "t1"}
+        _, status, doc = self.insert("SELECT 1", allowLargeResults=True, destinationTable=dest)
+        self.assertEqual(status, 404)
+        self.assertIn("Not found: Dataset p:%s" % ds, doc["error"]["errors"][0]["message"])
+        body = {"defaultTableExpirationMs": "3600000", "datasetReference": {"projectId": "p", "datasetId": ds}}
+        status, made = call("POST", BASE + "/datasets?prettyPrint=false", body)
+        self.assertEqual((status, made["datasetReference"]["datasetId"]), (200, ds))
+        self.assertEqual(call("POST", BASE + "/datasets", body)[0], 409)
+        job, status, doc = self.insert("SELECT 1", allowLargeResults=True, destinationTable=dest)
+        self.assertEqual(status, 200, doc)
+        self.assertEqual(doc["configuration"]["query"]["destinationTable"], dest)
+        self.assertEqual(call("GET", "%s/jobs/%s" % (BASE, job))[1]["configuration"]["query"]["destinationTable"],
+                         dest)
+
+
+class Sessions(unittest.TestCase):
+    def test_transaction_in_a_session(self):
+        table = scratch_table()
+        status, doc = query("begin transaction;", createSession=True)
+        session = doc["sessionInfo"]["sessionId"]
+        props = [{"key": "session_id", "value": session}]
+        status, doc = query("DELETE FROM %s" % table, createSession=False, connectionProperties=props)
+        self.assertEqual(doc["numDmlAffectedRows"], "3")
+        self.assertNotIn("sessionInfo", doc)
+        status, doc = query("rollback transaction;", connectionProperties=props)
+        self.assertEqual(status, 200, doc)
+        status, doc = query("SELECT COUNT(*) AS n FROM %s" % table)
+        self.assertEqual(cells(doc), [["3"]])
+        status, doc = query("SELECT 1", connectionProperties=[{"key": "session_id", "value": "session_nope"}])
+        self.assertEqual(status, 400)
+
+
+class Errors(unittest.TestCase):
+    def test_service_errors(self):
+        cases = [
+            ("table", "SELECT * FROM ds1.nosuch", 404, "notFound", "Not found: Table p:ds1.nosuch"),
+            ("dataset", "SELECT * FROM nods.t", 404, "notFound", "Not found: Dataset p:nods"),
+            ("syntax", "SELEC 1", 400, "invalidQuery", "Syntax error"),
+            ("empty", "  ", 400, "invalid", "Syntax error"),
+        ]
+        for name, sql, code, reason, text in cases:
+            with self.subTest(name):
+                status, doc = query(sql)
+                self.assertEqual(status, code, doc)
+                err = doc["error"]
+                self.assertEqual((err["code"], err["errors"][0]["reason"]), (code, reason))
+                self.assertIn(text, err["message"])
+                self.assertEqual(err["message"], err["errors"][0]["message"])
+
+    def test_unknown_job_and_bad_bodies(self):
+        self.assertEqual(call("GET", BASE + "/queries/job_nope")[0], 404)
+        self.assertEqual(call("GET", BASE + "/jobs/job_nope")[0], 404)
+        conn = RUN.connect()
+        status, _, _ = conn.call("POST", BASE + "/queries", b"not json", bearer(TOKEN))
+        conn.close()
+        self.assertEqual(status, 400)
+
+    def test_scenarios_come_before_the_jobs_routes(self):
+        path = BASE + "/queries"
+        RUN.scenario(service="corvanta", method="POST", path=path, answers=[
+            {"status": 403, "json": {"error": {"code": 403, "message": "rate", "errors": [
+                {"reason": "rateLimitExceeded", "message": "rate"}]}}},
+            {"status": 500, "json": {"error": {"code": 500}}, "repeat": 2},
+            {"status": 200, "body": "<html>"}])
+        got = [query("SELECT 1") for _ in range(5)]
+        self.assertEqual([g[0] for g in got[:4]], [403, 500, 500, 200])
+        self.assertEqual(got[3][1], b"<html>")
+        self.assertEqual(got[4][1]["jobComplete"], True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[1] == "--universe":
+        UNIVERSE = sys.argv[2]
+        del sys.argv[1:3]
+    unittest.main(verbosity=2)
