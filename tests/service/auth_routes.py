@@ -62,6 +62,22 @@ class Auth:
         self.key_pem = certs.make_rsa_key(self.key_path)
         self.public_key = certs.load_public_key(self.key_pem)
 
+    def pkcs12(self, password):
+        """The test key and a self-signed certificate for it as PKCS#12."""
+        import datetime as dt
+        from cryptography import x509
+        from cryptography.hazmat.primitives import serialization
+        from cryptography.hazmat.primitives.serialization import pkcs12
+        from cryptography.x509.oid import NameOID
+        key = serialization.load_pem_private_key(self.key_pem.encode("ascii"), password=None)
+        name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, SA_EMAIL)])
+        now = dt.datetime.now(dt.timezone.utc).replace(tzinfo=None)
+        cert = (x509.CertificateBuilder().subject_name(name).issuer_name(name).public_key(key.public_key())
+                .serial_number(x509.random_serial_number()).not_valid_before(now - dt.timedelta(days=1))
+                .not_valid_after(now + dt.timedelta(days=2)).sign(key, hashes.SHA256()))
+        return pkcs12.serialize_key_and_certificates(b"sa", key, cert, None,
+                                                     serialization.BestAvailableEncryption(password))
+
     # --- checks ---------------------------------------------------------------------------
     def audiences(self):
         host = self.standin.hosts["oauth2"]
@@ -162,7 +178,7 @@ class Auth:
         if why:
             return self.refuse(req, "invalid_request", why)
         fields = req.form_raw()
-        form = {n: urllib.parse.unquote(v) for n, v in fields}
+        form = {n: urllib.parse.unquote_plus(v) for n, v in fields}
         grant = form.get("grant_type")
         if grant == JWT_GRANT:
             why = self.form_order(req, ["assertion", "grant_type", "prettyPrint"]) or \

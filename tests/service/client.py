@@ -6,7 +6,6 @@ import os
 import socket
 import ssl
 import subprocess
-import sys
 import tempfile
 import time
 import urllib.request
@@ -111,6 +110,3 @@ class HostConnection(http.client.HTTPSConnection):
 def bearer(token):
     return {"Authorization": "Bearer " + token}
 
-
-def python():
-    return sys.executable

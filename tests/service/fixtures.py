@@ -38,7 +38,7 @@ def make(standin, auth):
     workload = "//%s/projects/1/locations/global/workloadIdentityPools/pool/providers/prov" % iam_host
     workforce = "//%s/locations/global/workforcePools/pool/providers/prov" % iam_host
     sts_token = standin.url("sts") + "/v1/token"
-    plain = standin.info_plain if hasattr(standin, "info_plain") else None
+    plain = standin.info_plain
     out = {}
     sa = service_account(standin, auth)
     out["service_account"] = _write(folder, "service_account.json", sa)
@@ -67,6 +67,15 @@ def make(standin, auth):
     out["external_authorized_user"] = _write(folder, "external_authorized_user.json", dict(
         type="external_account_authorized_user", audience=workforce,
         token_url=standin.url("sts") + "/v1/oauthtoken", **a.EXTERNAL_USER))
+    # Forms the driver refuses: a PKCS#12 key, a file that is not JSON, an unknown type, another extension.
+    out["service_account_p12"] = os.path.join(folder, "service_account.p12")
+    with open(out["service_account_p12"], "wb") as f:
+        f.write(auth.pkcs12(b"test-p12"))
+    os.chmod(out["service_account_p12"], 0o600)
+    out["not_json"] = _write(folder, "not_json.json", "{not json")
+    out["unknown_type"] = _write(folder, "unknown_type.json", {"type": "api_key", "key": "k"})
+    out["no_type"] = _write(folder, "no_type.json", {"client_id": "c"})
+    out["wrong_extension"] = _write(folder, "service_account.txt", sa)
     home = os.path.join(folder, "home")
     adc = os.path.join(home, ".config", "ycloud")
     os.makedirs(adc, exist_ok=True)

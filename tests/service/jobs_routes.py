@@ -489,6 +489,14 @@ class Warehouse:
                 db.close()
         return job if dry else self.keep(job)
 
+    def poll(self, job):
+        """True when the job is done; otherwise one "not complete" answer is spent."""
+        with self.lock:
+            if job.done():
+                return True
+            job.polls -= 1
+            return False
+
     def keep(self, job):
         with self.lock:
             self.jobs[(job.project, job.id)] = job
@@ -591,8 +599,7 @@ class Routes:
             out["jobReference"] = job.reference()
         if job.session and doc.get("createSession"):
             out["sessionInfo"] = {"sessionId": job.session}
-        if not job.done():
-            job.polls -= 1
+        if not self.wh.poll(job):
             out["jobComplete"] = False
             return Answer.json(200, out)
         out["jobComplete"] = True
@@ -612,8 +619,7 @@ class Routes:
         if job.error is not None:
             raise job.error
         out = {"kind": "queryResults", "jobReference": job.reference()}
-        if not job.done():
-            job.polls -= 1
+        if not self.wh.poll(job):
             out["jobComplete"] = False
             return Answer.json(200, out)
         token = self.param(req, "pageToken")

@@ -14,8 +14,35 @@
         machine cannot make such a namespace.
     standin.py hosts          prints that hosts file
 
-Admin routes (plain HTTP on the admin address): GET /journal?since=N&kind=K, GET /stats,
-POST /scenario, POST /scenarios/clear, POST /token, POST /revoke, POST /policy, POST /stop.
+Start line (JSON, also in <dir>/standin.json): "connection" (connection-string fragment: endpoint keys
+and TrustedCerts), "ca", "journal" (JSON lines), "admin", "port", "hosts", "endpoints", "negative"
+(self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "metadata" and "env"
+(YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
+run), "warehouse" (fixture schema).
+
+Journal entries: {"kind": "request", "seq", "time", "listener", "conn" (TCP connection id), "method",
+"host", "service", "path", "query" (raw, None without "?"), "target" (as sent), "headers" ([name,
+value] in order), "body" (text, or "body_b64"), "status", "scenario" (id or None), "token" (the
+accepted bearer), "note" (why a route refused, what it granted)}; also "connection", "tls_error",
+"cap", "stopped" and "fault" entries.
+
+Admin routes (plain HTTP on the admin address; they count toward the request cap):
+  GET /journal?since=N&kind=K     entries after the first N
+  GET /stats                      request and connection counts, last token issued
+  POST /scenario {...} or [...]   canned answers for a route (below); POST /scenarios/clear
+  POST /token {"kind", "expires_in"}   mint a token; POST /revoke {"token"} (none: all)
+  POST /policy {"kind", "expires_in"}  lifetime of the tokens of a kind ("*": all)
+  POST /auth/register {"email"|"user"|"external_user"|"subject_token"|"code": ...}
+  POST /jobs/polls {"polls": N}   the next job answers "not complete" N times
+  POST /stop
+
+Scenario: {"service": "corvanta"|"oauth2"|"iam"|"sts"|"read_api"|"metadata", "method", "path" (exact),
+"path_prefix", "path_regex" (whole path), "auth" (check the bearer first), "answers": [answer...]};
+every key but "answers" optional; the first scenario with answers left that matches is used, then the
+real route. Answer: {"status", "headers" ({} or [[k, v]]), "json" | "body" | "body_b64", "gzip",
+"delay_ms" (before the status line), "body_delay_ms" (after the headers), "chunked" (bytes per chunk),
+"chunk_delay_ms", "cut_after" (close after N body bytes), "close", "reset" (RST instead of an answer),
+"repeat" (N copies), "pass" (let the real route answer, counted)}.
 """
 import argparse
 import base64
@@ -770,7 +797,9 @@ def _stop(args):
 
 
 def hosts_text(labels):
-    names = " ".join("%s.%s" % (labels[s], DEFAULT_DOMAIN) for s in labels)
+    """The namespace's hosts file: the default host names, and the "localhost" ones for resolvers that
+    do not map "*.localhost" to loopback themselves."""
+    names = " ".join("%s.%s" % (labels[s], d) for d in (DEFAULT_DOMAIN, OTHER_DOMAIN) for s in labels)
     return "127.0.0.1 localhost\n::1 localhost\n127.0.0.1 %s\n" % names
 
 

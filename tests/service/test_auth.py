@@ -366,6 +366,21 @@ class Fixtures(unittest.TestCase):
         self.assertEqual(os.listdir(fx["empty_home"]), [])
         with open(fx["subject_token"]) as f:
             self.assertEqual(f.read().strip(), "subject-1")
+        from cryptography.hazmat.primitives.serialization import pkcs12
+        with open(fx["service_account_p12"], "rb") as f:
+            key, cert, _ = pkcs12.load_key_and_certificates(f.read(), b"test-p12")
+        self.assertEqual(key.public_key().public_numbers(),
+                         serialization.load_pem_private_key(sa_key()["private_key"].encode(),
+                                                            password=None).public_key().public_numbers())
+        refused = {"not_json": None, "unknown_type": "api_key", "no_type": None}
+        for name, kind in refused.items():
+            with open(fx[name]) as f:
+                text = f.read()
+            if kind is None and name == "not_json":
+                self.assertRaises(ValueError, json.loads, text)
+            else:
+                self.assertEqual(json.loads(text).get("type"), kind)
+        self.assertFalse(fx["wrong_extension"].endswith(".json"))
 
     def test_keys_differ_per_run(self):
         other = client.Run(universe="other", time_limit=60)

@@ -97,6 +97,15 @@ class JournalContents(unittest.TestCase):
         self.assertLess(first["seq"], second["seq"])
         self.assertLessEqual(first["time"], third["time"])
 
+    def test_expect_100_continue_is_honoured(self):
+        mark = RUN.mark()
+        conn = RUN.connect()
+        status, _, _ = conn.call("POST", "/corvanta/v2/expect", b'{"a":1}',
+                                 {"Expect": "100-continue", "Content-Type": "application/json"})
+        conn.close()
+        self.assertEqual(status, 401)
+        self.assertEqual(RUN.journal(mark)[0]["body"], '{"a":1}')
+
     def test_file_and_admin_route_hold_the_same_entries(self):
         conn = RUN.connect()
         conn.call("GET", "/corvanta/v2/projects/file-check")
