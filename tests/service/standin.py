@@ -16,7 +16,8 @@
 
 Start line (JSON, also in <dir>/standin.json): "connection" (connection-string fragment: endpoint keys
 and TrustedCerts), "ca", "journal" (JSON lines), "admin", "port", "hosts", "endpoints", "negative"
-(self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "metadata" and "env"
+(self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "refused" (a port that
+refuses connections; same members), "metadata" and "env"
 (YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
 run), "warehouse" (fixture schema).
 
@@ -485,6 +486,11 @@ class Standin:
         for kind in ("self_signed", "wrong_host", "expired", "tls12_only"):
             pair = tls["good"] if kind == "tls12_only" else tls[kind]
             negative[kind] = self._listen(kind, "tls", 0, self._ctx(pair, kind == "tls12_only"))
+        # A bound socket that never listens: connections to its port are refused, and no one else
+        # can take the port while the stand-in runs.
+        self.refusing = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.refusing.bind(("127.0.0.1", 0))
+        refused = self.refusing.getsockname()[1]
         plain = self._listen("plain", "plain", 0)
         admin = self._listen("admin", "admin", 0)
         self.info_plain = "http://127.0.0.1:%d" % plain
@@ -499,6 +505,8 @@ class Standin:
             "negative": {k: {"port": p, "url": "https://%s:%d" % (self.hosts["corvanta"], p),
                              "connection": self.fragment(self.port, corvanta_port=p)}
                          for k, p in negative.items()},
+            "refused": {"port": refused, "url": "https://%s:%d" % (self.hosts["corvanta"], refused),
+                        "connection": self.fragment(self.port, corvanta_port=refused)},
             "metadata": "127.0.0.1:%d" % plain, "env": {"YCE_METADATA_HOST": "127.0.0.1:%d" % plain},
             "plain": "http://127.0.0.1:%d" % plain,
             "time_limit": self.time_limit, "max_requests": self.max_requests,

@@ -319,6 +319,11 @@ class TlsNegatives(unittest.TestCase):
         self.assertEqual(self.handshake("good", tls13), "TLSv1.3")
         self.assertEqual(self.handshake("good", ssl.TLSVersion.TLSv1_2), "TLSv1.3")
 
+    def test_refused_port_refuses(self):
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", RUN.info["refused"]["port"]), timeout=5)
+        self.assertIn("corvanta=%s" % RUN.info["refused"]["url"], RUN.info["refused"]["connection"])
+
     def test_main_certificate_covers_every_service_host(self):
         for service in RUN.info["hosts"]:
             with self.subTest(service):
