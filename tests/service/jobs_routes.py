@@ -30,17 +30,21 @@ ALLTYPES = [
     ("c_timestamp", "TIMESTAMP", "NULLABLE"), ("c_geography", "GEOGRAPHY", "NULLABLE"),
     ("c_json", "JSON", "NULLABLE"), ("c_interval", "INTERVAL", "NULLABLE"),
     ("c_array", "INTEGER", "REPEATED"), ("c_struct", "RECORD", "NULLABLE"), ("c_range", "RANGE", "NULLABLE"),
+    ("c_timestamp_picos", "TIMESTAMP", "NULLABLE"),
 ]
+PICOS_PRECISION = "12"
 STRUCT_FIELDS = [{"name": "a", "type": "INTEGER", "mode": "NULLABLE"}, {"name": "b", "type": "STRING",
                                                                         "mode": "NULLABLE"}]
 ALLTYPES_ROWS = [
     (1, 1, 1.5, "123.456000000", "1.00000000000000000000000000000000000001", "hello", b"\x00\x01\xfe\xff",
      "2024-02-29", "23:59:59.999999", "2024-02-29T12:34:56.123456", "1709210096.123456", "POINT(1 2)",
-     '{"k":[1,2]}', "1-2 3 4:5:6.789", "[1,2,3]", '{"a":7,"b":"x"}', "[2024-01-01, 2024-02-01)"),
+     '{"k":[1,2]}', "1-2 3 4:5:6.789", "[1,2,3]", '{"a":7,"b":"x"}', "[2024-01-01, 2024-02-01)",
+     "2024-02-29T12:34:56.123456789012Z"),
     (0, -9223372036854775808, "NaN", "-99999999999999999999999999999.999999999",
      "-0.5", "", b"", "0001-01-01", "00:00:00", "9999-12-31T23:59:59.999999", "-1.5", "POINT(0 0)",
-     "null", "0-0 0 0:0:0", "[]", '{"a":null,"b":null}', "[UNBOUNDED, 2024-02-01)"),
-    (None,) * 14 + ("[]", None, None),
+     "null", "0-0 0 0:0:0", "[]", '{"a":null,"b":null}', "[UNBOUNDED, 2024-02-01)",
+     "1970-01-01T00:00:00.000000000001Z"),
+    (None,) * 14 + ("[]", None, None, None),
 ]
 PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "Émile", 6.5)]
 EVENTS = [(1, "1700000000.5", '{"a":1}'), (2, "1700000100", '{"b":[true,null]}')]
@@ -90,6 +94,8 @@ def encode(value, field, iso_timestamps=False):
         return base64.b64encode(value if isinstance(value, bytes) else str(value).encode("utf-8")).decode()
     if t == "INTEGER":
         return str(int(value))
+    if t == "TIMESTAMP" and "timestampPrecision" in field:
+        return str(value)  # stored as ISO text with all its digits
     if t == "TIMESTAMP" and iso_timestamps:
         seconds = float(value)
         stamp = datetime.datetime(1970, 1, 1) + datetime.timedelta(microseconds=round(seconds * 1e6))
@@ -290,6 +296,7 @@ class Warehouse:
         db.commit()
         db.close()
         self.schemas["ds1.alltypes"] = [_field(n, t, m) for n, t, m in ALLTYPES]
+        self.schemas["ds1.alltypes"][-1]["timestampPrecision"] = PICOS_PRECISION
         self.schemas["ds1.people"] = [_field("id", "INTEGER"), _field("name", "STRING"), _field("score", "FLOAT")]
         self.schemas["ds2.events"] = [_field("id", "INTEGER"), _field("at", "TIMESTAMP"), _field("payload", "JSON")]
         with open(os.path.join(self.folder, "schema.json"), "w", encoding="utf-8") as f:

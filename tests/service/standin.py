@@ -698,7 +698,7 @@ class Standin:
             if hook is not None:
                 return hook(req, body)
             return Answer.error(404, "no admin route %s" % req.path)
-        except (ValueError, KeyError, re.error) as e:
+        except (ValueError, KeyError, TypeError, AttributeError, re.error) as e:
             return Answer.error(400, "bad admin request: %s" % e)
 
 

@@ -91,7 +91,10 @@ class Select(unittest.TestCase):
             "c_array": [[{"v": "1"}, {"v": "2"}, {"v": "3"}], [], []],
             "c_struct": [{"f": [{"v": "7"}, {"v": "x"}]}, {"f": [{"v": None}, {"v": None}]}, None],
             "c_range": ["[2024-01-01, 2024-02-01)", "[UNBOUNDED, 2024-02-01)", None],
+            "c_timestamp_picos": ["2024-02-29T12:34:56.123456789012Z", "1970-01-01T00:00:00.000000000001Z", None],
         }
+        self.assertEqual(fields["c_timestamp_picos"]["timestampPrecision"], "12")
+        self.assertNotIn("timestampPrecision", fields["c_timestamp"])
         for column, want in expected.items():
             with self.subTest(column):
                 self.assertEqual([r[column] for r in rows], want)
@@ -99,7 +102,7 @@ class Select(unittest.TestCase):
                     "c_bool": "BOOLEAN", "c_int": "INTEGER", "c_float": "FLOAT", "c_numeric": "NUMERIC",
                     "c_bytes": "BYTES", "c_date": "DATE", "c_time": "TIME", "c_datetime": "DATETIME",
                     "c_timestamp": "TIMESTAMP", "c_json": "JSON", "c_array": "INTEGER", "c_struct": "RECORD",
-                    "c_range": "RANGE"}[column])
+                    "c_range": "RANGE", "c_timestamp_picos": "TIMESTAMP"}[column])
 
     def test_iso_timestamps_on_request(self):
         status, doc = query("SELECT c_timestamp FROM ds1.alltypes WHERE c_int = 1",

@@ -97,6 +97,30 @@ class JournalContents(unittest.TestCase):
         self.assertLess(first["seq"], second["seq"])
         self.assertLessEqual(first["time"], third["time"])
 
+    def test_concurrent_clients_keep_their_connections(self):
+        import threading
+        path = "/corvanta/v2/threads-%d" % os.getpid()
+        mark = RUN.mark()
+
+        def client_thread():
+            conn = RUN.connect()
+            for _ in range(5):
+                conn.call("GET", path)
+            conn.close()
+        threads = [threading.Thread(target=client_thread) for _ in range(8)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        entries = [e for e in RUN.journal(mark) if e["path"] == path]
+        self.assertEqual(len(entries), 40)
+        conns = {e["conn"] for e in entries}
+        self.assertEqual(len(conns), 8)
+        for c in conns:
+            self.assertEqual(sum(1 for e in entries if e["conn"] == c), 5)
+        opened = [e for e in RUN.journal(mark, kind="connection") if e["conn"] in conns]
+        self.assertEqual(len(opened), 8)
+
     def test_expect_100_continue_is_honoured(self):
         mark = RUN.mark()
         conn = RUN.connect()
