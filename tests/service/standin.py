@@ -561,9 +561,11 @@ class Standin:
         for lst in self.listeners:
             lst.shutdown()
             lst.server_close()
+        self.journal.add({"kind": "stopped", "reason": self.stop_reason})
+        if hasattr(self, "refusing"):
+            self.refusing.close()
         with open(os.path.join(self.dir, "stopped"), "w") as f:
             f.write(self.stop_reason + "\n")
-        self.journal.add({"kind": "stopped", "reason": self.stop_reason})
 
     def stop(self, reason):
         with self.lock:
