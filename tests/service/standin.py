@@ -17,7 +17,8 @@
 Start line (JSON, also in <dir>/standin.json): "connection" (connection-string fragment: endpoint keys
 and TrustedCerts), "ca", "journal" (JSON lines), "admin", "port", "hosts", "endpoints", "negative"
 (self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "refused" (a port that
-refuses connections; same members), "metadata" and "env"
+refuses connections; same members), "proxy" (CONNECT and forwarding proxy with Basic
+authentication: host, port, user, password, fragment), "metadata" and "env"
 (YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
 run), "warehouse" (fixture schema).
 
@@ -66,6 +67,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import certs  # noqa: E402
+import proxy  # noqa: E402
 
 DEFAULT_DOMAIN = "yondarapis.com"
 OTHER_DOMAIN = "localhost"
@@ -337,6 +339,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(length) if length > 0 else b""
 
     def _dispatch(self):
+        if self.server.kind == "proxy":
+            self.server.standin.proxy.handle(self)
+            return
         body = self._read_body()
         # The request line as sent: the parsed path has leading "//" collapsed into one "/".
         words = self.requestline.split()
@@ -351,7 +356,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         self._send(answer)
 
-    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = _dispatch
+    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_CONNECT = _dispatch
 
     def _send(self, a):
         stop = self.server.standin.stop_event
@@ -448,6 +453,7 @@ class Standin:
         self.host_to_service = {h: s for s, h in self.hosts.items()}
         self.listeners = []
         self.port = args.port
+        self.proxy_user = args.proxy_user
         self.keys = {}
         self.info = {}
         self.extras = {}  # run-level facts the route modules publish in the start line
@@ -492,6 +498,9 @@ class Standin:
         self.refusing.bind(("127.0.0.1", 0))
         refused = self.refusing.getsockname()[1]
         plain = self._listen("plain", "plain", 0)
+        proxy_port = self._listen("proxy", "proxy", 0)
+        user, _, password = self.proxy_user.partition(":")
+        self.proxy = proxy.Proxy(self, user, password)
         admin = self._listen("admin", "admin", 0)
         self.info_plain = "http://127.0.0.1:%d" % plain
         self._load_routes()
@@ -509,6 +518,9 @@ class Standin:
                         "connection": self.fragment(self.port, corvanta_port=refused)},
             "metadata": "127.0.0.1:%d" % plain, "env": {"YCE_METADATA_HOST": "127.0.0.1:%d" % plain},
             "plain": "http://127.0.0.1:%d" % plain,
+            "proxy": {"host": "127.0.0.1", "port": proxy_port, "user": user, "password": password,
+                      "connection": "ProxyHost=127.0.0.1;ProxyPort=%d;ProxyUid=%s;ProxyPwd=%s"
+                      % (proxy_port, user, password)},
             "time_limit": self.time_limit, "max_requests": self.max_requests,
         }
         self.info.update(self.extras)
@@ -716,6 +728,7 @@ def _arguments(argv):
         s.add_argument("--scenario", help="JSON file: a scenario object or a list of them")
         s.add_argument("--port", type=int, help="main TLS port (default: 443 in the default universe, else free)")
         s.add_argument("--label", action="append", help="SERVICE=LABEL: host label of a service")
+        s.add_argument("--proxy-user", default="u:w", help="USER:PASSWORD the proxy asks for")
     s = sub.add_parser("stop")
     s.add_argument("--dir", required=True)
     s = sub.add_parser("netns")

@@ -5,6 +5,7 @@ time limit and request cap.
     test_standin.py [--universe other|default] [unittest arguments]
 
 The default universe runs inside 'standin.py netns' (port 443, the default host names)."""
+import base64
 import gzip
 import http.client
 import json
@@ -367,6 +368,70 @@ class TlsNegatives(unittest.TestCase):
             self.handshake("tls12_only", ssl.TLSVersion.TLSv1_3)
         errors = [e for e in RUN.journal(mark, kind="tls_error") if e["listener"] == "tls12_only"]
         self.assertEqual(len(errors), 1)
+
+
+class Proxy(unittest.TestCase):
+    def open(self, target, auth="u:w"):
+        p = RUN.info["proxy"]
+        sock = socket.create_connection((p["host"], p["port"]), timeout=10)
+        head = "CONNECT %s HTTP/1.1\r\nHost: %s\r\n" % (target, target)
+        if auth is not None:
+            head += "Proxy-Authorization: Basic %s\r\n" % base64.b64encode(auth.encode()).decode()
+        sock.sendall((head + "\r\n").encode())
+        reply = b""
+        while b"\r\n\r\n" not in reply:
+            chunk = sock.recv(4096)
+            if not chunk:
+                break
+            reply += chunk
+        return sock, int(reply.split(b" ")[1])
+
+    def test_tunnel_to_the_service_with_basic_credentials(self):
+        mark = RUN.mark()
+        host = RUN.info["hosts"]["corvanta"]
+        sock, status = self.open("%s:%d" % (host, RUN.port))
+        self.assertEqual(status, 200)
+        tls = RUN.context().wrap_socket(sock, server_hostname=host)
+        tls.sendall(("GET /corvanta/v2/via-proxy HTTP/1.1\r\nHost: %s\r\nConnection: close\r\n\r\n"
+                     % host).encode())
+        data = b""
+        while True:
+            chunk = tls.recv(4096)
+            if not chunk:
+                break
+            data += chunk
+        tls.close()
+        self.assertTrue(data.startswith(b"HTTP/1.1 401"), data[:40])
+        proxied = RUN.journal(mark, kind="proxy")
+        self.assertEqual(len(proxied), 1)
+        self.assertIn(["Proxy-Authorization", "Basic dTp3"], proxied[0]["headers"])
+        self.assertTrue(any(e["path"] == "/corvanta/v2/via-proxy" for e in RUN.journal(mark)))
+
+    def test_refusals(self):
+        host = RUN.info["hosts"]["corvanta"]
+        cases = [
+            ("no credentials", "%s:%d" % (host, RUN.port), None, 407),
+            ("wrong password", "%s:%d" % (host, RUN.port), "u:x", 407),
+            ("foreign host", "example.test:443", "u:w", 403),
+        ]
+        for name, target, auth, want in cases:
+            with self.subTest(name):
+                sock, status = self.open(target, auth)
+                sock.close()
+                self.assertEqual(status, want)
+
+    def test_forwards_plain_requests_to_the_metadata_server(self):
+        p = RUN.info["proxy"]
+        conn = http.client.HTTPConnection(p["host"], p["port"], timeout=10)
+        url = RUN.info["plain"] + "/computeMetadata/v1/instance/service-accounts/default/token"
+        conn.request("GET", url, headers={"Metadata-Flavor": "Yondar",
+                                          "Proxy-Authorization": "Basic " + base64.b64encode(b"u:w").decode()})
+        r = conn.getresponse()
+        body = json.loads(r.read())
+        conn.close()
+        self.assertEqual((r.status, r.getheader("Metadata-Flavor")), (200, "Yondar"))
+        self.assertTrue(body["access_token"].startswith("md-"))
+        self.assertIn("ProxyPort=%d" % p["port"], p["connection"])
 
 
 class Limits(unittest.TestCase):
