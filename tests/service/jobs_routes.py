@@ -229,11 +229,29 @@ class Generated(Result):
     def total(self):
         return self.n
 
-    def page(self, start, count, iso):
+    cache = {}
+    cache_lock = threading.Lock()
+
+    def page_text(self, start, count):
+        """(row count, JSON text of the rows) of a page, rendered once and kept (a few pages)."""
         end = min(self.n, start + count)
-        return [{"f": [{"v": str(i)}, {"v": "row-%d" % i}, {"v": repr(i * 0.5)},
-                       {"v": "true" if i % 2 else "false"}, {"v": "%d.5" % (1700000000 + i)}]}
-                for i in range(start, end)]
+        key = (start, end)
+        with Generated.cache_lock:
+            text = Generated.cache.get(key)
+        if text is None:
+            row = '{"f":[{"v":"%d"},{"v":"row-%d"},{"v":"%r"},{"v":"%s"},{"v":"%d.5"}]}'
+            text = "[" + ",".join(row % (i, i, i * 0.5, "true" if i % 2 else "false", 1700000000 + i)
+                                  for i in range(start, end)) + "]"
+            with Generated.cache_lock:
+                if len(Generated.cache) >= 16:
+                    Generated.cache.pop(next(iter(Generated.cache)))
+                Generated.cache[key] = text
+        return max(0, end - start), text
+
+
+class RawRows:
+    def __init__(self, text):
+        self.text = text
 
 
 class Job:
@@ -559,12 +577,31 @@ class Routes:
             return out
         out["schema"] = {"fields": result.fields}
         out["totalRows"] = str(result.total)
-        rows = result.page(start, count, job.iso)
-        if rows:
-            out["rows"] = rows
-        if start + len(rows) < result.total:
-            out["pageToken"] = _token(job, start + len(rows))
+        if isinstance(result, Generated):
+            n, text = result.page_text(start, count)
+            if n:
+                out["rows"] = RawRows(text)
+        else:
+            rows = result.page(start, count, job.iso)
+            n = len(rows)
+            if rows:
+                out["rows"] = rows
+        if start + n < result.total:
+            out["pageToken"] = _token(job, start + n)
         return out
+
+    @staticmethod
+    def answer(out):
+        """The answer of a page; pre-rendered rows are spliced in as text."""
+        from standin import Answer
+        rows = out.get("rows")
+        if not isinstance(rows, RawRows):
+            return Answer.json(200, out)
+        rest = dict(out)
+        del rest["rows"]
+        head = json.dumps(rest, separators=(",", ":"))
+        body = head[:-1] + ("," if len(head) > 2 else "") + '"rows":' + rows.text + "}"
+        return Answer(200, body.encode("utf-8"), [("Content-Type", "application/json; charset=UTF-8")])
 
     def dml_members(self, job, into):
         if job.dml is not None and not job.no_dml_count:
@@ -610,11 +647,11 @@ class Routes:
             out["jobComplete"] = False
             return Answer.json(200, out)
         out["jobComplete"] = True
-        out.update(self.page_members(job, 0, int(doc.get("maxResults") or 100000)))
         self.dml_members(job, out)
         out["totalBytesProcessed"] = "0"
         out["cacheHit"] = False
-        return Answer.json(200, out)
+        out.update(self.page_members(job, 0, int(doc.get("maxResults") or 100000)))
+        return self.answer(out)
 
     @wrap
     def results(self, req, m):
@@ -633,9 +670,9 @@ class Routes:
         start = _untoken(job, token) if token else int(self.param(req, "startIndex", "0"))
         count = int(self.param(req, "maxResults", "100000") or 100000)
         out["jobComplete"] = True
-        out.update(self.page_members(job, start, count))
         self.dml_members(job, out)
-        return Answer.json(200, out)
+        out.update(self.page_members(job, start, count))
+        return self.answer(out)
 
     def job_resource(self, job):
         query = {"query": job.sql}

@@ -134,7 +134,8 @@ class Select(unittest.TestCase):
         status, last = call("GET", "%s/queries/%s?maxResults=100000&startIndex=200000" % (BASE, job))
         self.assertEqual(len(last["rows"]), 50000)
         self.assertNotIn("pageToken", last)
-        self.assertEqual(cells(last)[-1][:2], ["249999", "row-249999"])
+        self.assertEqual(cells(last)[-1], ["249999", "row-249999", "124999.5", "true", "1700249999.5"])
+        self.assertEqual(cells(doc)[0], ["0", "row-0", "0.0", "false", "1700000000.5"])
 
     def test_jobless_answer(self):
         status, doc = query("SELECT 1 AS one", jobCreationMode="JOB_CREATION_OPTIONAL")
