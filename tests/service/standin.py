@@ -44,7 +44,8 @@ every key but "answers" optional; the first scenario with answers left that matc
 real route. Answer: {"status", "headers" ({} or [[k, v]]), "json" | "body" | "body_b64", "gzip",
 "delay_ms" (before the status line), "body_delay_ms" (after the headers), "chunked" (bytes per chunk),
 "chunk_delay_ms", "cut_after" (close after N body bytes), "close", "reset" (RST instead of an answer),
-"repeat" (N copies), "pass" (let the real route answer, counted)}.
+"repeat" (N copies), "pass" (the real route answers, with this answer's delivery options: gzip,
+delays, chunks, cut-off, close)}.
 """
 import argparse
 import base64
@@ -618,12 +619,15 @@ class Standin:
         elif spec is not None and not spec.get("pass"):
             answer = Answer.from_spec(spec)
         else:
-            scenario = None
+            if spec is None:
+                scenario = None
             try:
                 answer = self.dispatch(req)
             except Exception as e:  # a fault of the stand-in: visible, never silent
                 answer = Answer.error(500, "stand-in fault: %s: %s" % (type(e).__name__, e), "INTERNAL")
                 self.journal.add({"kind": "fault", "error": repr(e)})
+            if spec is not None:  # "pass": the real answer, delivered as the scenario says
+                answer.opts.update(Answer.from_spec(spec).opts)
         entry = {"kind": "request", "listener": req.listener, "conn": req.conn, "method": req.method,
                  "host": req.host, "service": req.service, "path": req.path, "query": req.query,
                  "target": req.target, "headers": [[k, v] for k, v in req.headers],

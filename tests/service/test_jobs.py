@@ -137,6 +137,20 @@ class Select(unittest.TestCase):
         self.assertEqual(cells(last)[-1], ["249999", "row-249999", "124999.5", "true", "1700249999.5"])
         self.assertEqual(cells(doc)[0], ["0", "row-0", "0.0", "false", "1700000000.5"])
 
+    def test_real_page_delivered_in_chunks_with_gzip(self):
+        import gzip
+        status, doc = query("SELECT id, name FROM ds1.people ORDER BY id", maxResults=2)
+        job = doc["jobReference"]["jobId"]
+        path = "%s/queries/%s" % (BASE, job)
+        RUN.scenario(path=path, answers=[{"pass": True, "chunked": 7, "gzip": True}])
+        conn = RUN.connect()
+        status, headers, body = conn.call("GET", path + "?maxResults=5", None, bearer(TOKEN))
+        conn.close()
+        self.assertEqual((headers["Transfer-Encoding"], headers["Content-Encoding"]), ("chunked", "gzip"))
+        self.assertEqual([r[0] for r in cells(json.loads(gzip.decompress(body)))], ["1", "2", "3", "4", "5"])
+        entry = [e for e in RUN.journal(0) if e["path"] == path][-1]
+        self.assertIsNotNone(entry["scenario"])
+
     def test_jobless_answer(self):
         status, doc = query("SELECT 1 AS one", jobCreationMode="JOB_CREATION_OPTIONAL")
         self.assertIn("queryId", doc)
