@@ -8,6 +8,8 @@
         the time limit or after N requests.
     standin.py serve ...      the same in the foreground
     standin.py stop --dir D   stops the stand-in of run folder D
+    standin.py admin --dir D PATH [JSON]
+        one admin call (a POST when JSON is given); prints the answer, exit 1 when refused
     standin.py netns [--dir D] -- CMD...
         Runs CMD in a private network and mount namespace whose hosts file maps the default host
         names to 127.0.0.1 (the default universe listens there on port 443). Exit 77 when this
@@ -735,6 +737,10 @@ def _arguments(argv):
         s.add_argument("--proxy-user", default="u:w", help="USER:PASSWORD the proxy asks for")
     s = sub.add_parser("stop")
     s.add_argument("--dir", required=True)
+    s = sub.add_parser("admin")
+    s.add_argument("--dir", required=True)
+    s.add_argument("path", help="admin route, for example /journal?kind=request or /scenario")
+    s.add_argument("body", nargs="?", help="JSON body: the request is a POST when given")
     s = sub.add_parser("netns")
     s.add_argument("--dir", help="folder for the hosts file (default: a new temporary folder)")
     s.add_argument("--label", action="append")
@@ -803,6 +809,26 @@ def _start(args):
         return 1
     sys.stdout.write(data.decode("utf-8"))
     return 0
+
+
+def _admin(args):
+    """One admin call to the stand-in of run folder D; prints the JSON answer."""
+    import urllib.error
+    import urllib.request
+    with open(os.path.join(args.dir, "standin.json"), encoding="utf-8") as f:
+        info = json.load(f)
+    data = None if args.body is None else args.body.encode("utf-8")
+    if data is not None:
+        json.loads(args.body)
+    opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+    req = urllib.request.Request(info["admin"] + args.path, data=data, method="GET" if data is None else "POST")
+    try:
+        with opener.open(req, timeout=10) as r:
+            sys.stdout.write(r.read().decode("utf-8") + "\n")
+        return 0
+    except urllib.error.HTTPError as e:
+        sys.stdout.write(e.read().decode("utf-8", "replace") + "\n")
+        return 1
 
 
 def _stop(args):
@@ -903,6 +929,8 @@ def main(argv=None):
         return 0
     if args.command == "stop":
         return _stop(args)
+    if args.command == "admin":
+        return _admin(args)
     if args.command == "netns":
         return _netns(args)
     if args.command == "hosts":

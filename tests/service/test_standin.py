@@ -458,6 +458,18 @@ class Limits(unittest.TestCase):
         self.assertEqual(kinds.count("request"), 3)
         self.assertEqual(kinds[-2:], ["cap", "stopped"])
 
+    def test_admin_command(self):
+        run = client.Run(time_limit=60)
+        self.addCleanup(run.stop)
+        cmd = ["/usr/bin/python3", client.STANDIN, "admin", "--dir", run.dir]
+        out = subprocess.run(cmd + ["/token", '{"kind":"cli"}'], capture_output=True, text=True, timeout=30)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertTrue(json.loads(out.stdout)["access_token"].startswith("cli-"))
+        out = subprocess.run(cmd + ["/journal?kind=request"], capture_output=True, text=True, timeout=30)
+        self.assertEqual(json.loads(out.stdout), {"entries": []})
+        out = subprocess.run(cmd + ["/nothing", "{}"], capture_output=True, text=True, timeout=30)
+        self.assertEqual(out.returncode, 1)
+
     def test_stop_command(self):
         run = client.Run(time_limit=60)
         self.addCleanup(run.stop)
