@@ -74,8 +74,8 @@ import proxy  # noqa: E402
 
 DEFAULT_DOMAIN = "yondarapis.com"
 OTHER_DOMAIN = "localhost"
-# Service name -> host label; must match the driver's endpoint defaults (--label overrides).
-DEFAULT_LABELS = {"corvanta": "corvanta", "iam": "iam", "oauth2": "oauth2", "sts": "sts",
+# Service name -> host label, the same as the driver's endpoint defaults (--label overrides).
+DEFAULT_LABELS = {"corvanta": "corvanta", "iam": "iamcredentials", "oauth2": "oauth2", "sts": "sts",
                   "read_api": "corvantastorage"}
 REST_SERVICES = ("corvanta", "iam", "oauth2", "sts")
 SKIP = 77
