@@ -355,6 +355,8 @@ class Warehouse:
             parts = m.group(1).split(".")
             return ".".join(parts[-2:]) if len(parts) == 3 else ".".join(parts)
         sql = re.sub(r"`([^`]+)`", repl, sql)
+        # the legacy dialect's [project:dataset.table] and [dataset.table]
+        sql = re.sub(r"\[(?:[\w.-]+:)?(\w+)\.(\w+)\]", r"\1.\2", sql)
         return re.sub(r"\b%s\.(\w+)\.(\w+)\b" % re.escape(project), r"\1.\2", sql)
 
     @staticmethod

@@ -151,6 +151,21 @@ class Select(unittest.TestCase):
         entry = [e for e in RUN.journal(0) if e["path"] == path][-1]
         self.assertIsNotNone(entry["scenario"])
 
+    def test_table_names_of_both_dialects(self):
+        cases = [
+            ("standard, quoted whole", "SELECT COUNT(*) FROM `p.ds1.people`", False),
+            ("standard, project prefix", "SELECT COUNT(*) FROM p.ds1.people", False),
+            ("standard, dataset only", "SELECT COUNT(*) FROM ds1.people", False),
+            ("legacy with project", "SELECT COUNT(*) FROM [p:ds1.people]", True),
+            ("legacy without project", "SELECT COUNT(*) FROM [ds1.people]", True),
+            ("legacy dry-run wrap", "SELECT * FROM (SELECT COUNT(*) FROM [p:ds1.people]) LIMIT 0", True),
+        ]
+        for name, sql, legacy in cases:
+            with self.subTest(name):
+                status, doc = query(sql, useLegacySql=legacy)
+                self.assertEqual(status, 200, doc)
+                self.assertEqual(cells(doc), [] if "LIMIT 0" in sql else [["5"]])
+
     def test_jobless_answer(self):
         status, doc = query("SELECT 1 AS one", jobCreationMode="JOB_CREATION_OPTIONAL")
         self.assertIn("queryId", doc)
