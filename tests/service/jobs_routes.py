@@ -14,6 +14,7 @@ import json
 import math
 import os
 import re
+import shutil
 import sqlite3
 import threading
 import uuid
@@ -287,7 +288,8 @@ class Warehouse:
     def __init__(self, standin):
         self.standin = standin
         self.folder = os.path.join(standin.dir, "warehouse")
-        os.makedirs(self.folder, exist_ok=True)
+        shutil.rmtree(self.folder, ignore_errors=True)  # every run starts from the fixture data
+        os.makedirs(self.folder)
         self.lock = threading.Lock()
         self.jobs = {}
         self.sessions = {}  # id -> (connection, lock)

@@ -172,7 +172,7 @@ class Journal:
         self.path = path
         self.lock = threading.Lock()
         self.entries = []
-        self.file = open(path, "a", encoding="utf-8")
+        self.file = open(path, "w", encoding="utf-8")  # one run per folder: a new start begins afresh
 
     def add(self, entry):
         with self.lock:
@@ -433,6 +433,9 @@ class Standin:
     def __init__(self, args):
         self.dir = os.path.realpath(args.dir)
         os.makedirs(self.dir, exist_ok=True)
+        stale = os.path.join(self.dir, "stopped")
+        if os.path.exists(stale):
+            os.unlink(stale)
         self.universe = args.universe
         self.domain = DEFAULT_DOMAIN if self.universe == "default" else OTHER_DOMAIN
         self.labels = dict(DEFAULT_LABELS)
@@ -457,7 +460,6 @@ class Standin:
         self.listeners = []
         self.port = args.port
         self.proxy_user = args.proxy_user
-        self.keys = {}
         self.info = {}
         self.extras = {}  # run-level facts the route modules publish in the start line
         self.admin_hooks = {}  # admin path -> fn(req, body), added by the route modules
