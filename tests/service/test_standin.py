@@ -458,6 +458,20 @@ class Limits(unittest.TestCase):
         self.assertEqual(kinds.count("request"), 3)
         self.assertEqual(kinds[-2:], ["cap", "stopped"])
 
+    def test_run_folder_used_again_starts_afresh(self):
+        folder = tempfile.mkdtemp(prefix="orvex-standin-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        first = client.Run(time_limit=60, folder=folder)
+        conn = first.connect()
+        conn.call("GET", "/corvanta/v2/first")
+        conn.close()
+        first.stop(remove=False)
+        second = client.Run(time_limit=60, folder=folder)
+        self.addCleanup(second.stop, False)
+        self.assertIsNone(second.stopped_reason(wait=0))
+        self.assertEqual([e for e in second.journal_file() if e["kind"] == "request"], [])
+        self.assertEqual(second.connect().call("GET", "/corvanta/v2/second")[0], 401)
+
     def test_admin_command(self):
         run = client.Run(time_limit=60)
         self.addCleanup(run.stop)
