@@ -468,7 +468,7 @@ class Limits(unittest.TestCase):
         first.stop(remove=False)
         second = client.Run(time_limit=60, folder=folder)
         self.addCleanup(second.stop, False)
-        self.assertIsNone(second.stopped_reason(wait=0))
+        self.assertFalse(os.path.exists(os.path.join(folder, "stopped")))
         self.assertEqual([e for e in second.journal_file() if e["kind"] == "request"], [])
         self.assertEqual(second.connect().call("GET", "/corvanta/v2/second")[0], 401)
 
