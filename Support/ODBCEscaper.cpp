@@ -17,9 +17,11 @@ namespace {
 // Case-insensitive (2), free-spacing (4) and multi-line (8).
 const unsigned int PATTERN_FLAGS = 14;
 
-// Strings, quoted identifiers and comments, and every character that is not a stop.
+// Strings, quoted identifiers and comments, and every character that is not a stop. A backslash
+// escapes the next character inside single- and double-quoted strings, as the warehouse reads
+// them, so that nothing the service takes as literal data is rewritten.
 const char* const SKIP_PATTERN =
-    R"RX((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' [^']*   ' |  \[ [^\]]* \] | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)RX";
+    R"RX((?:           " (?: \\. | [^"\\] )* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' (?: \\. | [^'\\] )*   ' |  \[ [^\]]* \] | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)RX";
 
 // The part of a brace escape after its "{": group 1 the keyword and the rest of the form, group 2
 // the literal, group 3 the procedure or function name, group 4 the "(" or "}" after the name.
@@ -64,6 +66,25 @@ std::string JoinForTrace(const std::vector<orvex_wstring>& in_arguments)
     return joined;
 }
 
+// The patterns are compiled once per process; each escaper works on clones of its own.
+const SafeRegex& SkipPrototype()
+{
+    static const SafeRegex s_pattern(SKIP_PATTERN, PATTERN_FLAGS);
+    return s_pattern;
+}
+
+const SafeRegex& EscapeStartPrototype()
+{
+    static const SafeRegex s_pattern(ESCAPE_START_PATTERN, PATTERN_FLAGS);
+    return s_pattern;
+}
+
+const SafeRegex& LikeEscapePrototype()
+{
+    static const SafeRegex s_pattern(LIKE_ESCAPE_PATTERN, PATTERN_FLAGS);
+    return s_pattern;
+}
+
 } // namespace
 
 ODBCEscaper::IReplacer::~IReplacer()
@@ -71,9 +92,9 @@ ODBCEscaper::IReplacer::~IReplacer()
 }
 
 ODBCEscaper::ODBCEscaper() :
-    m_skip(new SafeRegex(SKIP_PATTERN, PATTERN_FLAGS)),
-    m_escapeStart(new SafeRegex(ESCAPE_START_PATTERN, PATTERN_FLAGS)),
-    m_likeEscape(new SafeRegex(LIKE_ESCAPE_PATTERN, PATTERN_FLAGS)),
+    m_skip(new SafeRegex(SkipPrototype())),
+    m_escapeStart(new SafeRegex(EscapeStartPrototype())),
+    m_likeEscape(new SafeRegex(LikeEscapePrototype())),
     m_text(nullptr)
 {
 }

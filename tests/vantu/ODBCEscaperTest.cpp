@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace EscapeTest;
 
@@ -143,9 +144,13 @@ TEST(ODBCEscaper, StringsIdentifiersAndCommentsAreLeftAlone)
         { "-- {fn x} ?\n?", "-- {fn x} ?\n#P" },
         { "/* {fn x} ? LIKE 'a' ESCAPE 'b' */ ?", "/* {fn x} ? LIKE 'a' ESCAPE 'b' */ #P" },
         { "/* a */ ? /* b */", "/* a */ #P /* b */" },
-        // A backslash escapes a quote in an E-string only.
+        // A backslash escapes the next character in single- and double-quoted strings.
         { "E'it\\'s {fn X()}' ?", "E'it\\'s {fn X()}' #P" },
-        { "'it\\'s {fn X()}'", "'it\\'s [FN:X|]'" },
+        { "'it\\'s {fn X()}' ?", "'it\\'s {fn X()}' #P" },
+        { "\"it\\\"s {fn X()}\" ?", "\"it\\\"s {fn X()}\" #P" },
+        { "'a\\\\' {fn X()}", "'a\\\\' [FN:X|]" },
+        { "'it''s' {fn X()}", "'it''s' [FN:X|]" },
+        { "a LIKE 'x\\'y' ESCAPE '!'", "a LIKE 'x\\'y' ESCAPE '!'" },
         // Unterminated strings and comments are ordinary text.
         { "'abc ?", "'abc #P" },
         { "/* ?", "/* #P" },
@@ -253,4 +258,33 @@ TEST(ODBCEscaper, LongStatementsScanInOnePass)
         "' /* " + std::string(200000, 'c') + " */ AND y = ?";
     const std::string expected = sql.substr(0, sql.size() - 1) + "#P";
     EXPECT_EQ(expected, Show(sql));
+}
+
+TEST(ODBCEscaper, EscapersOnSeveralThreadsAtOnce)
+{
+    const std::string sql = "SELECT {fn F({d '2024-01-01'}, ?)} FROM t WHERE a LIKE 'x' ESCAPE '!'";
+    const std::string expected = Show(sql);
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t)
+    {
+        threads.emplace_back([&, t]() {
+            for (int i = 0; i < 20; ++i)
+            {
+                const std::string shown = Show(sql);
+                if (shown != expected || results[t].empty())
+                {
+                    results[t] = shown;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (const std::string& result : results)
+    {
+        EXPECT_EQ(expected, result);
+    }
 }
