@@ -42,6 +42,8 @@ public:
     bool Find(int in_start);
     // Whether the text from in_start to its end matches the whole pattern.
     bool Matches(int in_start);
+    // Whether a match begins exactly at in_start (it need not reach the end of the text).
+    bool LookingAt(int in_start);
 
     // Code-unit indexes of a group of the last match (0 is the whole match); -1 when the group
     // took no part.

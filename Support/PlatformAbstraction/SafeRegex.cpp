@@ -174,6 +174,15 @@ bool SafeRegex::Matches(int in_start)
     return matched;
 }
 
+bool SafeRegex::LookingAt(int in_start)
+{
+    CheckTextSet();
+    UErrorCode status = U_ZERO_ERROR;
+    const UBool matched = uregex_lookingAt(m_regex, in_start, &status);
+    Check("uregex_lookingAt", status);
+    return matched;
+}
+
 int SafeRegex::GetGroupStart(int in_group)
 {
     CheckTextSet();

@@ -1,0 +1,63 @@
+// The escape scanner over arbitrary statement text, with both dialects' replacers: only the
+// replacers' own refusals may escape, and a text without any construct comes back unchanged.
+#include "DataEngine/VLegacyReplacer.h"
+#include "DataEngine/VStandardReplacer.h"
+#include "Support/ErrorException.h"
+#include "Support/ODBCEscaper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+using namespace Orvex;
+
+namespace {
+
+// Case-insensitive matching folds some non-ASCII letters onto ASCII ones: only ASCII text is
+// checked for being unchanged.
+bool MayHoldConstructs(const std::string& in_text)
+{
+    if (std::any_of(in_text.begin(), in_text.end(), [](unsigned char c) { return c >= 0x80; }))
+    {
+        return true;
+    }
+    std::string lower(in_text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::string::npos != lower.find_first_of("{?") || std::string::npos != lower.find("convert(") ||
+        std::string::npos != lower.find("like");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
+{
+    if (in_size > 4096)
+    {
+        return 0;
+    }
+    const std::string text(reinterpret_cast<const char*>(in_data), in_size);
+    Support::orvex_wstring statement;
+    statement.SetFromUTF8(text.data(), static_cast<int>(text.size()));
+
+    static Support::ODBCEscaper* escaper = new Support::ODBCEscaper();
+    Vantu::VStandardReplacer standard(0 != (in_size & 1), 0 != (in_size & 2));
+    Vantu::VLegacyReplacer legacy;
+    Support::ODBCEscaper::IReplacer* replacers[] = { &standard, &legacy };
+    for (Support::ODBCEscaper::IReplacer* replacer : replacers)
+    {
+        try
+        {
+            const Support::orvex_wstring result = escaper->Apply(*replacer, statement);
+            if (!MayHoldConstructs(text) && !(result == statement))
+            {
+                __builtin_trap();
+            }
+        }
+        catch (const Support::ErrorException&)
+        {
+            // A refused construct, or a statement the patterns cannot scan.
+        }
+    }
+    return 0;
+}
