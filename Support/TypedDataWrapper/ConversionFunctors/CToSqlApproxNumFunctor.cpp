@@ -119,11 +119,7 @@ void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std
     bool isSpecial = false;
     bool isExponent = false;
     const std::int32_t length = FormatApproxNumber(in_value, in_isFloat, text, integerLength, isSpecial, isExponent);
-    io_length = length;
-    if (nullptr == out_target)
-    {
-        return;
-    }
+    // The fit is judged also without a buffer: a limit of 0 leaves the converter none.
     bool cut = false;
     const std::int32_t kept = FitText(length, integerLength, isSpecial, isExponent, in_limit, cut, in_listener);
     if (kept < 0)
@@ -131,7 +127,10 @@ void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std
         io_length = 0;
         return;
     }
-    std::memcpy(out_target, text, static_cast<std::size_t>(kept));
+    if (nullptr != out_target)
+    {
+        std::memcpy(out_target, text, static_cast<std::size_t>(kept));
+    }
     // The bytes written, so that no reader goes past them.
     io_length = kept;
     if (cut)
@@ -149,11 +148,6 @@ void ConvertToWideChar(double in_value, bool in_isFloat, void* out_target, std::
     bool isExponent = false;
     const std::int32_t length = FormatApproxNumber(in_value, in_isFloat, text, integerLength, isSpecial, isExponent);
     const std::int32_t width = CToSqlCodeUnitWidth(in_encoding);
-    io_length = width * length;
-    if (nullptr == out_target)
-    {
-        return;
-    }
     bool cut = false;
     const std::int32_t kept =
         FitText(length, integerLength, isSpecial, isExponent, in_limit / width, cut, in_listener);
@@ -162,12 +156,15 @@ void ConvertToWideChar(double in_value, bool in_isFloat, void* out_target, std::
         io_length = 0;
         return;
     }
-    unsigned char* target = static_cast<unsigned char*>(out_target);
-    const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
-    std::memset(target, 0, static_cast<std::size_t>(kept * width));
-    for (std::int32_t i = 0; i < kept; ++i)
+    if (nullptr != out_target)
     {
-        target[i * width + high] = static_cast<unsigned char>(text[i]);
+        unsigned char* target = static_cast<unsigned char*>(out_target);
+        const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
+        std::memset(target, 0, static_cast<std::size_t>(kept * width));
+        for (std::int32_t i = 0; i < kept; ++i)
+        {
+            target[i * width + high] = static_cast<unsigned char>(text[i]);
+        }
     }
     io_length = width * kept;
     if (cut)

@@ -61,8 +61,8 @@ constexpr std::int64_t LongestText(TDWType in_c) { return (TDW_C_FLOAT == in_c) 
 std::int32_t FormatApproxNumber(double in_value, bool in_isFloat, char (&out_text)[32],
     std::int32_t& out_integerLength, bool& out_isSpecial, bool& out_isExponent);
 
-// The text into a narrow or wide target of in_limit bytes; io_length becomes the bytes written
-// (the bytes the text needs when out_target is null).
+// The text into a narrow or wide target of in_limit bytes; io_length becomes the bytes written,
+// or that would be written when out_target is null (the same results are posted).
 void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std::int32_t in_limit,
     std::int32_t& io_length, IConversionListener& in_listener);
 void ConvertToWideChar(double in_value, bool in_isFloat, void* out_target, std::int32_t in_limit,
