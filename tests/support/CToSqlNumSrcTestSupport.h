@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -121,16 +122,37 @@ namespace CToSqlNumSrcTest
         return (negative ? "-" : "") + text;
     }
 
+    template <TDWType C, TDWType SQL, typename = void>
+    struct HasFunctor : std::false_type {};
+    template <TDWType C, TDWType SQL>
+    struct HasFunctor<C, SQL, decltype(void(sizeof(CToSqlFunctor<C, SQL>)))> : std::true_type {};
+
     class NumSrcFixture : public ConversionTest::ConversionFixture
     {
     protected:
+        // Run when the pair has a functor (the same-type copies of a list have none here).
+        template <TDWType C, TDWType SQL>
+        bool TryRun(TDWType in_sql, const std::string& in_source, const Desc& in_desc, IConversionFlagsSource* in_flags,
+            Outcome& out_outcome)
+        {
+            if constexpr (HasFunctor<C, SQL>::value)
+            {
+                if (in_sql == SQL)
+                {
+                    out_outcome = Run<C, SQL>(in_source, in_desc, in_flags);
+                    return true;
+                }
+            }
+            return false;
+        }
+
         // Run for a target chosen at run time among SQLs.
         template <TDWType C, TDWType... SQLs>
         Outcome RunFor(TDWType in_sql, const std::string& in_source, const Desc& in_desc = Desc(),
             IConversionFlagsSource* in_flags = nullptr)
         {
             Outcome outcome;
-            const bool found = (((in_sql == SQLs) ? (outcome = Run<C, SQLs>(in_source, in_desc, in_flags), true) : false) || ...);
+            const bool found = (TryRun<C, SQLs>(in_sql, in_source, in_desc, in_flags, outcome) || ...);
             EXPECT_TRUE(found) << "no case for SQL type " << in_sql;
             return outcome;
         }
