@@ -323,6 +323,70 @@ namespace
         }
     }
 
+    // Expected values from Python's decimal module (/usr/bin/python3, seed 1217): the exact binary
+    // value rounded half up to 9 (float) or 17 (double) significant digits, then cut to the scale.
+    TEST_F(CToSqlApproxNumTest, ExactTargetsMatchTheDecimalOracle)
+    {
+        const ExactCase cases[] = {
+            {false, -89983199.55991796, 23, 2, "-89983199.55", "01S07 UP"},
+            {true, -1234773.375, 12, 2, "-1234773.38", ""},
+            {true, 7156.529296875, 24, 8, "7156.52930000", ""},
+            {true, 33.382266998291016, 25, 1, "33.3", "01S07 DOWN"},
+            {true, 1547.3736572265625, 27, 9, "1547.373660000", ""},
+            {true, 517.9629516601562, 12, 12, "", "22003 LARGE"},
+            {false, -5385554.540829176, 24, 6, "-5385554.540829", "01S07 UP"},
+            {false, -837953.0273834519, 14, 8, "-837953.02738345", "01S07 UP"},
+            {true, -0.0584234781563282, 10, 4, "-0.0584", "01S07 UP"},
+            {false, 334982232.2031104, 9, 3, "", "22003 LARGE"},
+            {true, 4.611047987879147e-09, 23, 1, "0.0", "01S07 DOWN"},
+            {false, 1.9686230860089737e-05, 24, 0, "0", "01S07 DOWN"},
+            {false, -325.2203896737369, 8, 1, "-325.2", "01S07 UP"},
+            {false, -9.579251400800967, 28, 9, "-9.579251400", "01S07 UP"},
+            {false, 0.00815725630025261, 2, 1, "0.0", "01S07 DOWN"},
+            {true, -62.44178009033203, 26, 0, "-62", "01S07 UP"},
+            {false, 94295400368.60234, 12, 2, "", "22003 LARGE"},
+            {false, 78365849.00074573, 24, 10, "78365849.0007457290", ""},
+            {false, 144.43882412421382, 19, 4, "144.4388", "01S07 DOWN"},
+            {true, -5.859384089035302e-08, 14, 7, "0.0000000", "01S07 DOWN"},
+            {false, 0.000742884622360898, 11, 11, "0.00074288462", "01S07 DOWN"},
+            {true, -508.868896484375, 16, 5, "-508.86889", "01S07 UP"},
+            {true, -2318321152.0, 21, 9, "-2318321150.000000000", ""},
+            {false, -242580.4276320609, 15, 0, "-242580", "01S07 UP"},
+            {false, 11952.455537391794, 24, 5, "11952.45553", "01S07 DOWN"},
+            {true, -4.287952393156047e-08, 23, 6, "0.000000", "01S07 DOWN"},
+            {false, -4.9272247764259315e-06, 11, 8, "-0.00000492", "01S07 UP"},
+            {true, 8.991090112431266e-07, 10, 2, "0.00", "01S07 DOWN"},
+            {true, 0.03983370214700699, 25, 5, "0.03983", "01S07 DOWN"},
+            {false, -9.330641690859415e-05, 8, 3, "0.000", "01S07 DOWN"},
+            {false, -7.251282513842438e-11, 10, 9, "0.000000000", "01S07 DOWN"},
+            {false, -8220.526871896265, 24, 0, "-8220", "01S07 UP"},
+            {false, -0.0009499288760632745, 13, 12, "-0.000949928876", "01S07 UP"},
+            {false, -0.0028745009900563367, 12, 7, "-0.0028745", "01S07 UP"},
+            {true, 57811.91796875, 14, 6, "57811.918000", ""},
+            {false, -36836160450.34, 5, 1, "", "22003 SMALL"},
+            {false, -9.4260407614686e-06, 16, 1, "0.0", "01S07 DOWN"},
+            {false, -32423.396528680692, 14, 9, "-32423.396528680", "01S07 UP"},
+            {true, 16638.5703125, 24, 4, "16638.5703", ""},
+            {true, -494494.9375, 6, 6, "", "22003 SMALL"},
+        };
+        for (const ExactCase& c : cases)
+        {
+            Desc desc;
+            desc.sqlPrecision = c.precision;
+            desc.sqlScale = c.scale;
+            const Outcome out = c.isFloat
+                ? Run<TDW_C_FLOAT, TDW_SQL_DECIMAL>(Bytes(static_cast<float>(c.value)), desc)
+                : Run<TDW_C_DOUBLE, TDW_SQL_NUMERIC>(Bytes(c.value), desc);
+            SCOPED_TRACE(std::to_string(c.value) + " precision " + std::to_string(c.precision) + " scale " +
+                std::to_string(c.scale));
+            EXPECT_EQ(c.result, out.result);
+            if (*c.text)
+            {
+                EXPECT_EQ(c.text, out.exact);
+            }
+        }
+    }
+
     // The rounding form of the exact base (the builders use the cutting one).
     class RoundingProbe : public CToSqlFunctorRounding<TDW_C_DOUBLE, TDW_SQL_NUMERIC>
     {
