@@ -1,4 +1,5 @@
 // The filler of the C-to-SQL converter table and the builder of its character-to-character cells.
+#include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/ConverterTables.h"
 #include "Support/TypedDataWrapper/CToSqlConverterCells.h"
 #include "Support/TypedDataWrapper/Conversions/QelCToSqlDefaultBuilder.h"
@@ -17,20 +18,14 @@ namespace Orvex { namespace Support {
 namespace {
 
 #if ORVEX_CTOSQL_HAS_CHAR_FUNCTORS
-// A character converter whose maximum size is first derived from the buffer's capacity, so that a
-// capacity the rule refuses fails the build of the converter.
+// A character converter, its functor built from the two descriptions.
 template <class F>
 AutoPtr<ICToSqlConverter> BuildCharConverter(
     const SqlCTypeMetadata& in_cMetadata,
     const SqlTypeMetadata& in_sqlMetadata,
     IConversionFlagsSource* in_flagsSource)
 {
-    AutoPtr<QelCToSqlConverter<F>> converter(new QelCToSqlConverter<F>(in_cMetadata, in_sqlMetadata, in_flagsSource));
-    if constexpr (Impl::HasUpdateMaxTargetSize<F>::value)
-    {
-        converter->GetFunctor().UpdateMaxTargetSize(static_cast<std::int32_t>(in_cMetadata.GetCapacity()));
-    }
-    return AutoPtr<ICToSqlConverter>(converter.Release());
+    return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<F>(in_cMetadata, in_sqlMetadata, in_flagsSource));
 }
 #endif
 
@@ -65,8 +60,16 @@ AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(
     IConversionFlagsSource* in_flagsSource)
 {
 #if ORVEX_CTOSQL_HAS_CHAR_FUNCTORS
+    // The buffer's capacity is the first byte count the maximum size is derived from: a negative
+    // one is refused as the two sizing rules refuse it (the copy only when the target has a limit).
+    const std::int32_t capacity = static_cast<std::int32_t>(in_cMetadata.GetCapacity());
     if (in_cMetadata.GetEncoding() == in_sqlMetadata.GetEncoding())
     {
+        if (0 != Impl::CToSqlTargetOctetCapacity(in_sqlMetadata, in_sqlMetadata.GetEncoding()))
+        {
+            (void)orvex_number_cast_throw<unsigned int>(capacity, "UpdateMaxTargetSize",
+                "../../Include/Support/TypedDataWrapper/ConversionFunctors/CCharToSqlFunctor", 557);
+        }
         switch (CToSqlCodeUnitWidth(in_sqlMetadata.GetEncoding()))
         {
             case 2: return BuildCharConverter<CToSqlIdentEncodingFunctor<2>>(in_cMetadata, in_sqlMetadata, in_flagsSource);
@@ -74,6 +77,8 @@ AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(
             default: return BuildCharConverter<CToSqlIdentEncodingFunctor<1>>(in_cMetadata, in_sqlMetadata, in_flagsSource);
         }
     }
+    (void)orvex_number_cast_throw<unsigned long long>(capacity, "GetMaxBytesAfterConversion",
+        "../../Include/Support/EncodingInfo", 190);
     return BuildCharConverter<CToSqlDiffEncodingFunctor>(in_cMetadata, in_sqlMetadata, in_flagsSource);
 #else
     (void)in_cMetadata;

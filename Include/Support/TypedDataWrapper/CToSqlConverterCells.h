@@ -18,6 +18,18 @@ constexpr TDWTypePairSet CToSqlCharTargets(std::initializer_list<TDWType> in_sou
     return cells;
 }
 
+// Adds the row of the source in the matrix.
+constexpr void CToSqlAddRow(TDWTypePairSet& io_cells, const TDWTypePairSet& in_matrix, TDWType in_source)
+{
+    for (int target = 0; target < TDW_TYPE_COUNT; ++target)
+    {
+        if (in_matrix.Contains(in_source, static_cast<TDWType>(target)))
+        {
+            io_cells.Add(in_source, static_cast<TDWType>(target));
+        }
+    }
+}
+
 } // namespace Impl
 
 struct CToSqlConverterCells
@@ -94,12 +106,48 @@ struct CToSqlConverterCells
         return cells;
     }();
 
+    // The copies between a C type and the SQL type of the same representation.
+    static constexpr TDWTypePairSet SAME_REPRESENTATION_CELLS = [] {
+        TDWTypePairSet cells;
+        cells.Add(TDW_C_STINYINT, TDW_SQL_STINYINT).Add(TDW_C_UTINYINT, TDW_SQL_UTINYINT);
+        cells.Add(TDW_C_TINYINT, TDW_SQL_UTINYINT).Add(TDW_C_SSHORT, TDW_SQL_SSMALLINT);
+        cells.Add(TDW_C_USHORT, TDW_SQL_USMALLINT).Add(TDW_C_SHORT, TDW_SQL_SSMALLINT);
+        cells.Add(TDW_C_SLONG, TDW_SQL_SINTEGER).Add(TDW_C_ULONG, TDW_SQL_UINTEGER).Add(TDW_C_LONG, TDW_SQL_SINTEGER);
+        cells.Add(TDW_C_SBIGINT, TDW_SQL_SBIGINT).Add(TDW_C_UBIGINT, TDW_SQL_UBIGINT);
+        cells.Add(TDW_C_FLOAT, TDW_SQL_REAL).Add(TDW_C_DOUBLE, TDW_SQL_FLOAT).Add(TDW_C_DOUBLE, TDW_SQL_DOUBLE);
+        return cells;
+    }();
+
     // The cells filled so far: the families that are built.
-    static constexpr TDWTypePairSet CELLS = BINARY_CELLS;
+    static constexpr TDWTypePairSet CELLS = [] {
+        TDWTypePairSet cells;
+        cells.Add(BINARY_CELLS);
+        // The number sources other than bit, and the interval sources.
+        for (int source = TDW_C_NUMERIC; source <= TDW_C_DOUBLE; ++source)
+        {
+            Impl::CToSqlAddRow(cells, MATRIX, static_cast<TDWType>(source));
+        }
+        for (int source = TDW_C_INTERVAL_DAY; source <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++source)
+        {
+            Impl::CToSqlAddRow(cells, MATRIX, static_cast<TDWType>(source));
+        }
+        for (int source = 0; source < TDW_TYPE_COUNT; ++source)
+        {
+            for (int target = 0; target < TDW_TYPE_COUNT; ++target)
+            {
+                if (SAME_REPRESENTATION_CELLS.Contains(static_cast<TDWType>(source), static_cast<TDWType>(target)))
+                {
+                    cells.Remove(static_cast<TDWType>(source), static_cast<TDWType>(target));
+                }
+            }
+        }
+        return cells;
+    }();
 };
 
 static_assert(789 == CToSqlConverterCells::MATRIX.Count(), "the C-to-SQL table has 789 cells");
 static_assert(777 == CToSqlConverterCells::DEFAULT_CELLS.Count(), "777 of them have a default builder");
+static_assert(14 == CToSqlConverterCells::SAME_REPRESENTATION_CELLS.Count(), "14 same-representation copies");
 
 }} // namespace Orvex::Support
 
