@@ -298,6 +298,9 @@ namespace
             {false, 12345.0, 4, 0, "", "22003 LARGE"},
             {false, -12345.0, 4, 0, "", "22003 SMALL"},
             {false, 1e30, 38, 0, "1000000000000000000000000000000", ""},
+            // Rescaling beyond the exact type's magnitude.
+            {false, 1e300, 38, 10, "", "22003 LARGE"},
+            {false, -1e300, 38, 10, "", "22003 SMALL"},
             {false, INF, 38, 0, "", "22003 LARGE"},
             {false, -INF, 38, 0, "", "22003 SMALL"},
             {false, NaN, 38, 0, "", "22003 INVALID"},
