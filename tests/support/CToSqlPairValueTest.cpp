@@ -413,6 +413,18 @@ namespace
             {
                 source.bytes[16] = 1;
             }
+            if (IsExact(in_sql))
+            {
+                // Exponent -2, one word 4660 in use, positive, valid.
+                source.bytes.assign(68, '\0');
+                const std::int32_t exponent = -2;
+                const std::uint32_t word = 4660;
+                const std::uint16_t used = 1;
+                std::memcpy(&source.bytes[0], &exponent, 4);
+                std::memcpy(&source.bytes[4], &word, 4);
+                std::memcpy(&source.bytes[60], &used, 2);
+                source.bytes[64] = 1;
+            }
             if (TDW_SQL_TYPE_TIME == in_sql)
             {
                 pair.expected = Render(in_sql, source.bytes.substr(0, 6) + std::string(2, '\0') + source.bytes.substr(6));

@@ -110,6 +110,8 @@ namespace CToSqlTest
             {
                 meta.SetLength(in_target.length);
                 meta.SetColumnSize(in_target.length);
+                // The holder's first buffer: enough for the column in any encoding.
+                meta.SetOctetLength(4 * in_target.length + 4);
             }
             if (KEEP != in_target.precision)
             {
