@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/ErrorException.h"
 #include "Support/InvalidTypeConversionException.h"
 #include "Support/TypedDataWrapper/CToSqlConverterCells.h"
 #include "Support/TypedDataWrapper/ConverterTables.h"
@@ -345,3 +346,124 @@ TEST_F(CToSqlConverterTableTest, NumberToTextFlagsComeFromTheDescriptionThenTheB
     EXPECT_EQ(std::make_pair(false, true), (NumberTextFlags<TDW_C_NUMERIC, TDW_SQL_VARCHAR>(*viaFactory)));
     m_sqlMetadataFactory.AssociateConversionFlagsSource(nullptr);
 }
+
+#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlIdentEncodingFunctor.h") && \
+    __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlDiffEncodingFunctor.h")
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlDiffEncodingFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlIdentEncodingFunctor.h"
+
+TEST_F(CToSqlConverterTableTest, CharacterCellsCopyOrTranscodeByTheTwoEncodings)
+{
+    struct Case
+    {
+        EncodingType cEncoding;
+        SQLLEN capacity;
+        EncodingType sqlEncoding;
+        std::uint64_t length;
+        int width;  // 0: the transcoding converter
+        std::uint64_t octetCapacity;
+        std::int32_t maxSize;
+    };
+    const Case cases[] = {
+        {ENC_UTF8, 100, ENC_UTF8, 10, 1, 40, 40},
+        {ENC_UTF8, 20, ENC_UTF8, 10, 1, 40, 20},
+        {ENC_UTF16_LE, 100, ENC_UTF16_LE, 10, 2, 40, 40},
+        {ENC_UTF32_LE, 100, ENC_UTF32_LE, 10, 4, 40, 40},
+        {ENC_LATIN1, 100, ENC_LATIN1, 10, 1, 10, 10},
+        {ENC_UTF16_LE, 100, ENC_UTF8, 10, 0, 40, 40},
+        {ENC_UTF8, 100, ENC_UTF16_LE, 0, 0, 0, 400},
+        {ENC_US_ASCII, 100, ENC_LATIN1, 0, 0, 0, 100},
+        {ENC_UTF8, 0, ENC_UTF16_LE, 10, 0, 40, 0},
+    };
+    FixedFlagsSource flags;
+    flags.m_keepLeadingZero = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.cEncoding << " " << c.capacity << " to " << c.sqlEncoding << " "
+                                        << c.length);
+        for (TDWType sqlType : {TDW_SQL_VARCHAR, TDW_SQL_WCHAR})
+        {
+            Target target{sqlType, c.length};
+            target.encoding = c.sqlEncoding;
+            ConversionTest::SqlValue sql = MakeTarget(target);
+            SqlCData source(m_cMetadataFactory, SQL_C_CHAR);
+            source.GetMetadata()->SetEncoding(c.cEncoding);
+            source.GetMetadata()->SetOctetLength(c.capacity);
+            for (IConversionFlagsSource* given : {static_cast<IConversionFlagsSource*>(nullptr),
+                     static_cast<IConversionFlagsSource*>(&flags)})
+            {
+                AutoPtr<ICToSqlConverter> converter = CToSqlIdentCharCvtBuilder(*source.GetMetadata(), *sql.metadata, given);
+                ASSERT_NE(nullptr, converter.Get());
+                std::uint64_t octetCapacity = 0;
+                std::int32_t maxSize = 0;
+                int width = -1;
+                if (auto* one = dynamic_cast<QelCToSqlConverter<CToSqlIdentEncodingFunctor<1>>*>(converter.Get()))
+                {
+                    width = 1;
+                    octetCapacity = one->GetFunctor().GetTargetOctetCapacity();
+                    maxSize = one->GetFunctor().GetMaxTargetSize();
+                }
+                else if (auto* two = dynamic_cast<QelCToSqlConverter<CToSqlIdentEncodingFunctor<2>>*>(converter.Get()))
+                {
+                    width = 2;
+                    octetCapacity = two->GetFunctor().GetTargetOctetCapacity();
+                    maxSize = two->GetFunctor().GetMaxTargetSize();
+                }
+                else if (auto* four = dynamic_cast<QelCToSqlConverter<CToSqlIdentEncodingFunctor<4>>*>(converter.Get()))
+                {
+                    width = 4;
+                    octetCapacity = four->GetFunctor().GetTargetOctetCapacity();
+                    maxSize = four->GetFunctor().GetMaxTargetSize();
+                }
+                else if (auto* diff = dynamic_cast<QelCToSqlConverter<CToSqlDiffEncodingFunctor>*>(converter.Get()))
+                {
+                    width = 0;
+                    octetCapacity = diff->GetFunctor().GetTargetOctetCapacity();
+                    maxSize = diff->GetFunctor().GetMaxTargetSize();
+                    EXPECT_EQ(c.cEncoding, diff->GetFunctor().GetSourceEncoding());
+                    EXPECT_EQ(c.sqlEncoding, diff->GetFunctor().GetTargetEncoding());
+                }
+                EXPECT_EQ(c.width, width);
+                EXPECT_EQ(c.octetCapacity, octetCapacity);
+                EXPECT_EQ(c.maxSize, maxSize);
+            }
+        }
+    }
+}
+
+TEST_F(CToSqlConverterTableTest, CharacterCellsRefuseANegativeCapacityAsTheirSizingRuleDoes)
+{
+    struct Case
+    {
+        EncodingType sqlEncoding;
+        std::uint64_t length;
+        const char* routine;  // nullptr: built
+        const char* destination;
+    };
+    const Case cases[] = {
+        {ENC_UTF8, 0, nullptr, nullptr},
+        {ENC_UTF8, 10, "UpdateMaxTargetSize", "j"},
+        {ENC_UTF16_LE, 10, "GetMaxBytesAfterConversion", "y"},
+        {ENC_UTF16_LE, 0, "GetMaxBytesAfterConversion", "y"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.sqlEncoding << " " << c.length);
+        Target target{TDW_SQL_VARCHAR, c.length};
+        target.encoding = c.sqlEncoding;
+        ConversionTest::SqlValue sql = MakeTarget(target);
+        SqlCData source(m_cMetadataFactory, SQL_C_CHAR);
+        source.GetMetadata()->SetEncoding(ENC_UTF8);
+        source.GetMetadata()->SetOctetLength(-1);
+        if (nullptr == c.routine)
+        {
+            EXPECT_NE(nullptr, CToSqlIdentCharCvtBuilder(*source.GetMetadata(), *sql.metadata, nullptr).Get());
+            continue;
+        }
+        EXPECT_TRUE(TypedDataTest::Raises<ErrorException>(
+            [&] { CToSqlIdentCharCvtBuilder(*source.GetMetadata(), *sql.metadata, nullptr); }, "NumberCastError",
+            {"-1", "i", c.destination, "trying to assign a negative number to an unsigned type.", c.routine, "*",
+                "*"}));
+    }
+}
+#endif
