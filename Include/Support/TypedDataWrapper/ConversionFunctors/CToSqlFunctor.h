@@ -191,6 +191,34 @@ inline std::int32_t CToSqlTextTargetLimit(const SqlTypeMetadata& in_sqlMetadata,
         : static_cast<std::int32_t>(bytes);
 }
 
+// Widens ASCII text into the code units of an encoding (one unit per character, in the
+// encoding's byte order; a byte copy for 1-byte encodings). False, writing nothing, when
+// in_capacity bytes cannot hold it.
+inline bool CToSqlWidenAscii(
+    const char* in_text,
+    std::int32_t in_length,
+    void* out_target,
+    std::int32_t in_capacity,
+    EncodingType in_encoding)
+{
+    const std::int32_t width = CToSqlCodeUnitWidth(in_encoding);
+    if ((in_length < 0) || (static_cast<std::int64_t>(in_length) * width > in_capacity))
+    {
+        return false;
+    }
+    unsigned char* out = static_cast<unsigned char*>(out_target);
+    const bool isBigEndian = (ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding);
+    for (std::int32_t i = 0; i < in_length; ++i)
+    {
+        for (std::int32_t b = 0; b < width; ++b)
+        {
+            out[i * width + b] = 0;
+        }
+        out[i * width + (isBigEndian ? (width - 1) : 0)] = static_cast<unsigned char>(in_text[i]);
+    }
+    return true;
+}
+
 // A produced length as the converter stores it.
 inline std::int32_t CToSqlNormalizeLength(std::int32_t in_length)
 {
