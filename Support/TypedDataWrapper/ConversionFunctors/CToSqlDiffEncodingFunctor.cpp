@@ -12,8 +12,8 @@ namespace {
 std::int32_t MaxAfterConversion(std::int32_t in_length, EncodingType in_source, EncodingType in_target,
     std::uint64_t in_octetCapacity)
 {
-    const std::uint64_t worst = EncodingInfo::DoGetMaxBytesAfterConversion(
-        (in_length > 0) ? static_cast<std::uint64_t>(in_length) : 0, in_source, in_target);
+    // A negative length raises the number-cast error.
+    const std::uint64_t worst = EncodingInfo::GetMaxBytesAfterConversion(in_length, in_source, in_target);
     const std::int64_t size = (worst > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
         ? std::numeric_limits<std::int32_t>::max()
         : static_cast<std::int64_t>(worst);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlFunctor.h"
 
 namespace Orvex { namespace Support {
@@ -69,10 +70,13 @@ public:
     {
     }
 
-    // The source length, capped by the octet capacity when it is not 0.
+    // The source length, capped by the octet capacity when it is not 0; a negative length raises
+    // the number-cast error.
     std::int32_t UpdateMaxTargetSize(std::int32_t in_sourceLength)
     {
-        m_maxTargetSize = Impl::CToSqlCapBy((in_sourceLength > 0) ? in_sourceLength : 0, m_targetOctetCapacity);
+        const std::uint64_t length =
+            orvex_number_cast_throw<std::uint64_t>(in_sourceLength, "UpdateMaxTargetSize", __FILE__, __LINE__);
+        m_maxTargetSize = Impl::CToSqlCapBy(static_cast<std::int64_t>(length), m_targetOctetCapacity);
         return m_maxTargetSize;
     }
 
