@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlExactNumFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlIntervalFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlNumberToTextFunctor.h"
 
 #include "CToSqlNumSrcTestSupport.h"
 
@@ -102,6 +104,41 @@ namespace
     };
 
     std::string H(const std::string& in_bytes) { return SqlToCTest::Hex(in_bytes); }
+
+    // The number and interval families hold the Parts' pair counts, and no pair is in two of them.
+    TEST(CToSqlNumSrcFamilies, PairCounts)
+    {
+        int approx = 0, exact = 0, text = 0, intervals = 0, intervalOther = 0, overlaps = 0;
+        for (int c = TDW_C_CHAR; c <= TDW_C_GUID; ++c)
+        {
+            for (int sql = TDW_SQL_CHAR; sql <= TDW_SQL_GUID; ++sql)
+            {
+                const TDWType C = static_cast<TDWType>(c);
+                const TDWType SQL = static_cast<TDWType>(sql);
+                const int in[] = {IsCToSqlApproxNumPair(C, SQL), IsCToSqlExactNumPair(C, SQL),
+                    IsCToSqlNumberToTextPair(C, SQL), IsCToSqlIntervalToIntervalPair(C, SQL),
+                    IsCToSqlIntervalToTextOrNumberPair(C, SQL)};
+                approx += in[0];
+                exact += in[1];
+                text += in[2];
+                intervals += in[3];
+                intervalOther += in[4];
+                overlaps += ((in[0] + in[1] + in[2] + in[3] + in[4]) > 1) ? 1 : 0;
+            }
+        }
+        // 2 x 26 cells less the 3 same-representation copies.
+        EXPECT_EQ(49, approx);
+        // 12 x 20 cells less the 11 same-type integer copies.
+        EXPECT_EQ(229, exact);
+        EXPECT_EQ(72, text);
+        EXPECT_EQ(109, intervals);
+        EXPECT_EQ(138, intervalOther);
+        EXPECT_EQ(0, overlaps);
+        EXPECT_FALSE(IsCToSqlApproxNumPair(TDW_C_FLOAT, TDW_SQL_REAL));
+        EXPECT_FALSE(IsCToSqlExactNumPair(TDW_C_TINYINT, TDW_SQL_UTINYINT));
+        EXPECT_FALSE(IsCToSqlIntervalToIntervalPair(TDW_C_INTERVAL_YEAR, TDW_SQL_INTERVAL_DAY));
+        EXPECT_FALSE(IsCToSqlIntervalToTextOrNumberPair(TDW_C_INTERVAL_DAY_TO_HOUR, TDW_SQL_NUMERIC));
+    }
 
     TEST_F(CToSqlExactNumTest, NumericSource)
     {
