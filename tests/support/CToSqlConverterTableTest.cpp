@@ -158,8 +158,23 @@ TEST_F(CToSqlConverterTableTest, MatrixHoldsTheRowsOfSupportedPairs)
     }
 }
 
-TEST_F(CToSqlConverterTableTest, FillerWritesExactlyTheBuiltCellsOfTheMatrix)
+TEST_F(CToSqlConverterTableTest, FillerWritesExactlyTheCellsOfTheMatrix)
 {
+    // Every cell of the matrix has its builder, and no other cell.
+    const SqlConverterFactory standard;
+    std::size_t filled = 0;
+    for (int source = 0; source < TDW_TYPE_COUNT; ++source)
+    {
+        for (int target = 0; target < TDW_TYPE_COUNT; ++target)
+        {
+            const bool inMatrix =
+                CToSqlConverterCells::MATRIX.Contains(static_cast<TDWType>(source), static_cast<TDWType>(target));
+            EXPECT_EQ(inMatrix, nullptr != standard.GetCToSqlTable()[source][target]) << source << " to " << target;
+            filled += (nullptr != standard.GetCToSqlTable()[source][target]) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(789u, filled);
+
     // The built cells lie inside the matrix and hold the raw-byte row at least.
     for (int source = 0; source < TDW_TYPE_COUNT; ++source)
     {

@@ -138,17 +138,29 @@ namespace
             {
                 // Exponent, fourteen magnitude words, words in use, sign, invalid flag.
                 const std::int32_t exponent = At<std::int32_t>(in_bytes, 0);
-                unsigned __int128 magnitude = 0;
-                for (int word = 3; word >= 0; --word)
+                // The words in use count; the others carry nothing.
+                const std::uint16_t used = At<std::uint16_t>(in_bytes, 60);
+                std::uint32_t words[14] = {};
+                for (int word = 0; (word < 14) && (word < used); ++word)
                 {
-                    magnitude = (magnitude << 32) | At<std::uint32_t>(in_bytes, 4 + 4 * word);
+                    words[word] = At<std::uint32_t>(in_bytes, static_cast<std::size_t>(4 + 4 * word));
                 }
+                // Long division by ten over the words, most significant first.
                 std::string digits;
-                do
+                bool nonZero = true;
+                while (nonZero)
                 {
-                    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-                    magnitude /= 10;
-                } while (0 != magnitude);
+                    std::uint64_t remainder = 0;
+                    nonZero = false;
+                    for (int word = 13; word >= 0; --word)
+                    {
+                        const std::uint64_t part = (remainder << 32) | words[word];
+                        words[word] = static_cast<std::uint32_t>(part / 10);
+                        remainder = part % 10;
+                        nonZero = nonZero || (0 != words[word]);
+                    }
+                    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(remainder)));
+                }
                 if (exponent < 0)
                 {
                     while (digits.size() <= static_cast<std::size_t>(-exponent))

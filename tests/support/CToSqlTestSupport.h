@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/Platform.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ICToSqlConverter.h"
 #include "Support/TypedDataWrapper/IConversionFlagsSource.h"
@@ -88,12 +89,15 @@ namespace CToSqlTest
         void SetUp() override
         {
             ConversionTest::ConversionFixture::SetUp();
+            // The transcoding converters take their stream converters from the platform.
+            Platform::InitializePlatform(false, Platform::ODBC);
             m_savedDriverManagerEncoding = orvex_wstring::s_driverManagerEncoding;
             orvex_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
         }
         void TearDown() override
         {
             orvex_wstring::s_driverManagerEncoding = m_savedDriverManagerEncoding;
+            Platform::UninitializePlatform();
             ConversionTest::ConversionFixture::TearDown();
         }
 

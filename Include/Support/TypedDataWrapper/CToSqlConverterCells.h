@@ -1,6 +1,6 @@
 // The cells of the C-to-SQL converter table: the pairs of application (C) to SQL types that
-// convert (MATRIX, 789 in all), and of these the cells whose functor family is built (CELLS), which
-// the table filler fills and the supported-pair queries and the table tests read.
+// convert (MATRIX, 789 in all), which the table filler fills (CELLS) and the supported-pair
+// queries and the table tests read.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CTOSQLCONVERTERCELLS_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CTOSQLCONVERTERCELLS_H
 
@@ -16,18 +16,6 @@ constexpr TDWTypePairSet CToSqlCharTargets(std::initializer_list<TDWType> in_sou
     TDWTypePairSet cells;
     cells.AddRange(in_sources, TDW_SQL_CHAR, TDW_SQL_WLONGVARCHAR);
     return cells;
-}
-
-// Adds the row of the source in the matrix.
-constexpr void CToSqlAddRow(TDWTypePairSet& io_cells, const TDWTypePairSet& in_matrix, TDWType in_source)
-{
-    for (int target = 0; target < TDW_TYPE_COUNT; ++target)
-    {
-        if (in_matrix.Contains(in_source, static_cast<TDWType>(target)))
-        {
-            io_cells.Add(in_source, static_cast<TDWType>(target));
-        }
-    }
 }
 
 } // namespace Impl
@@ -118,34 +106,12 @@ struct CToSqlConverterCells
         return cells;
     }();
 
-    // The cells filled so far: the families that are built.
-    static constexpr TDWTypePairSet CELLS = [] {
-        TDWTypePairSet cells;
-        cells.Add(BINARY_CELLS);
-        // The number sources other than bit, and the interval sources.
-        for (int source = TDW_C_NUMERIC; source <= TDW_C_DOUBLE; ++source)
-        {
-            Impl::CToSqlAddRow(cells, MATRIX, static_cast<TDWType>(source));
-        }
-        for (int source = TDW_C_INTERVAL_DAY; source <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++source)
-        {
-            Impl::CToSqlAddRow(cells, MATRIX, static_cast<TDWType>(source));
-        }
-        for (int source = 0; source < TDW_TYPE_COUNT; ++source)
-        {
-            for (int target = 0; target < TDW_TYPE_COUNT; ++target)
-            {
-                if (SAME_REPRESENTATION_CELLS.Contains(static_cast<TDWType>(source), static_cast<TDWType>(target)))
-                {
-                    cells.Remove(static_cast<TDWType>(source), static_cast<TDWType>(target));
-                }
-            }
-        }
-        return cells;
-    }();
+    // The cells the table filler fills: the whole matrix.
+    static constexpr TDWTypePairSet CELLS = MATRIX;
 };
 
 static_assert(789 == CToSqlConverterCells::MATRIX.Count(), "the C-to-SQL table has 789 cells");
+static_assert(789 == CToSqlConverterCells::CELLS.Count(), "every cell of the matrix is filled");
 static_assert(777 == CToSqlConverterCells::DEFAULT_CELLS.Count(), "777 of them have a default builder");
 static_assert(14 == CToSqlConverterCells::SAME_REPRESENTATION_CELLS.Count(), "14 same-representation copies");
 
