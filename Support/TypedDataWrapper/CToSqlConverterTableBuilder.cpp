@@ -1,16 +1,91 @@
-// The filler of the C-to-SQL converter table.
+// The filler of the C-to-SQL converter table and the builder of its character-to-character cells.
+#include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/ConverterTables.h"
 #include "Support/TypedDataWrapper/CToSqlConverterCells.h"
+#include "Support/TypedDataWrapper/Conversions/QelCToSqlDefaultBuilder.h"
+
+#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlIdentEncodingFunctor.h") && \
+    __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlDiffEncodingFunctor.h")
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlDiffEncodingFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlIdentEncodingFunctor.h"
+#define ORVEX_CTOSQL_HAS_CHAR_FUNCTORS 1
+#else
+#define ORVEX_CTOSQL_HAS_CHAR_FUNCTORS 0
+#endif
 
 namespace Orvex { namespace Support {
 
 namespace {
 
-// The builder of each cell of CToSqlConverterCells: a family of C-to-SQL converters defines it for
-// its pairs (a static member Builder of type CToSqlBuilderFunc).
-template <TDWType Source, TDWType Target>
-struct CToSqlCellBuilder;
+#if ORVEX_CTOSQL_HAS_CHAR_FUNCTORS
+// A character converter, its functor built from the two descriptions.
+template <class F>
+AutoPtr<ICToSqlConverter> BuildCharConverter(
+    const SqlCTypeMetadata& in_cMetadata,
+    const SqlTypeMetadata& in_sqlMetadata,
+    IConversionFlagsSource* in_flagsSource)
+{
+    return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<F>(in_cMetadata, in_sqlMetadata, in_flagsSource));
+}
+#endif
 
+// The builder of each cell: the character-to-character builder or the default builder of the pair.
+template <TDWType C, TDWType SQL>
+struct CToSqlCellBuilder
+{
+    static_assert(CToSqlConverterCells::MATRIX.Contains(C, SQL), "a cell of the matrix");
+
+    static constexpr CToSqlBuilderFunc Choose()
+    {
+        if constexpr (CToSqlConverterCells::IDENT_CHAR_CELLS.Contains(C, SQL))
+        {
+            static_assert(ORVEX_CTOSQL_HAS_CHAR_FUNCTORS || (C < 0), "the character functors are built");
+            return &CToSqlIdentCharCvtBuilder;
+        }
+        else
+        {
+            static_assert(HasCToSqlFunctor<C, SQL>(), "the functor of every filled cell is built");
+            return &QelCToSqlDefaultBuilder<C, SQL>::Builder;
+        }
+    }
+
+    static constexpr CToSqlBuilderFunc Builder = Choose();
+};
+
+} // namespace
+
+AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(
+    const SqlCTypeMetadata& in_cMetadata,
+    const SqlTypeMetadata& in_sqlMetadata,
+    IConversionFlagsSource* in_flagsSource)
+{
+#if ORVEX_CTOSQL_HAS_CHAR_FUNCTORS
+    // The buffer's capacity is the first byte count the maximum size is derived from: a negative
+    // one is refused as the two sizing rules refuse it (the copy only when the target has a limit).
+    const std::int32_t capacity = static_cast<std::int32_t>(in_cMetadata.GetCapacity());
+    if (in_cMetadata.GetEncoding() == in_sqlMetadata.GetEncoding())
+    {
+        if (0 != Impl::CToSqlTargetOctetCapacity(in_sqlMetadata, in_sqlMetadata.GetEncoding()))
+        {
+            (void)orvex_number_cast_throw<unsigned int>(capacity, "UpdateMaxTargetSize",
+                "../../Include/Support/TypedDataWrapper/ConversionFunctors/CCharToSqlFunctor", 557);
+        }
+        switch (CToSqlCodeUnitWidth(in_sqlMetadata.GetEncoding()))
+        {
+            case 2: return BuildCharConverter<CToSqlIdentEncodingFunctor<2>>(in_cMetadata, in_sqlMetadata, in_flagsSource);
+            case 4: return BuildCharConverter<CToSqlIdentEncodingFunctor<4>>(in_cMetadata, in_sqlMetadata, in_flagsSource);
+            default: return BuildCharConverter<CToSqlIdentEncodingFunctor<1>>(in_cMetadata, in_sqlMetadata, in_flagsSource);
+        }
+    }
+    (void)orvex_number_cast_throw<unsigned long long>(capacity, "GetMaxBytesAfterConversion",
+        "../../Include/Support/EncodingInfo", 190);
+    return BuildCharConverter<CToSqlDiffEncodingFunctor>(in_cMetadata, in_sqlMetadata, in_flagsSource);
+#else
+    (void)in_cMetadata;
+    (void)in_sqlMetadata;
+    (void)in_flagsSource;
+    return AutoPtr<ICToSqlConverter>();
+#endif
 }
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlConverterTable& io_table)

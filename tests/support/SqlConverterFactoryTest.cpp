@@ -319,7 +319,7 @@ TEST_F(SqlConverterFactoryTest, UnsupportedPairsNameBothTypes)
     SqlValue varchar = MakeSql(SQL_VARCHAR);
     SqlCData slong(m_cMetadataFactory, SQL_C_SLONG);
     SqlCData cDefault(m_cMetadataFactory, SQL_C_DEFAULT);
-    SqlCData cChar(m_cMetadataFactory, SQL_C_CHAR);
+    SqlCData cDate(m_cMetadataFactory, SQL_C_TYPE_DATE);
 
     const char* key = "DataConvAlgorithmNotSupported";
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
@@ -338,8 +338,8 @@ TEST_F(SqlConverterFactoryTest, UnsupportedPairsNameBothTypes)
             {"SQL_INTEGER", "SQL_C_DEFAULT"}));
     }
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
-        [&] { factory.CreateNewCToSqlConverter(cChar, *integer.data, &m_listener); }, key,
-        {"SQL_C_CHAR", "SQL_INTEGER"}));
+        [&] { factory.CreateNewCToSqlConverter(cDate, *integer.data, &m_listener); }, key,
+        {"SQL_C_TYPE_DATE", "SQL_INTEGER"}));
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
         [&] { factory.CreateNewSqlToSqlConverter(*varchar.data, *integer.data, &m_listener); }, key,
         {"SQL_VARCHAR", "SQL_INTEGER"}));

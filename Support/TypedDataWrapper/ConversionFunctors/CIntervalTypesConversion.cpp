@@ -1,0 +1,648 @@
+#include "Support/TypedDataWrapper/ConversionFunctors/CIntervalTypesConversion.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/IConversionListener.h"
+#include "Support/TypedDataWrapper/TDWDayHourInterval.h"
+#include "Support/TypedDataWrapper/TDWDayMinuteInterval.h"
+#include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
+#include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
+#include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWIntervalText.h"
+#include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
+#include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+
+namespace Orvex { namespace Support {
+
+namespace {
+
+// Units of each chain position in its smallest field: seconds, or months.
+const std::uint64_t DAY_TIME_UNITS[4] = {86400, 3600, 60, 1};
+const std::uint64_t YEAR_MONTH_UNITS[2] = {12, 1};
+
+// 10^0 to 10^19.
+const std::uint64_t POWERS_OF_TEN[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull};
+
+// Decimal digits; 0 has one.
+std::int32_t DigitCount(std::uint64_t in_value)
+{
+    std::int32_t digits = 1;
+    while (in_value >= 10)
+    {
+        in_value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+void PostFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
+{
+    in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(in_specifier));
+}
+
+TypeConversionOverflowSpecifier BySign(bool in_isNegative)
+{
+    return in_isNegative ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE;
+}
+
+bool HasSeconds(CIntervalTypesConversion::Kind in_kind)
+{
+    return !in_kind.isYearMonth && (3 == in_kind.last);
+}
+
+// The fraction carried from precision p to q; posts 22015 INVALID and gives 0 when it cannot.
+std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::int16_t in_q,
+    IConversionListener& in_listener)
+{
+    if ((in_p < 0) || (in_q < 0))
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return 0;
+    }
+    if (0 == in_p)
+    {
+        if (0 != in_fraction)
+        {
+            PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        }
+        return 0;
+    }
+    if ((0 == in_q) && (0 != in_fraction))
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return 0;
+    }
+    if (in_p == in_q)
+    {
+        return in_fraction;
+    }
+    const std::int32_t difference = (in_q > in_p) ? (in_q - in_p) : (in_p - in_q);
+    const std::uint64_t power = POWERS_OF_TEN[(difference > 19) ? 19 : difference];
+    const std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+    if (in_q > in_p)
+    {
+        if ((power > largest) || (static_cast<std::uint64_t>(in_fraction) * power > largest))
+        {
+            PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+            return 0;
+        }
+        return static_cast<std::uint32_t>(in_fraction * power);
+    }
+    if (0 != (in_fraction % power))
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return 0;
+    }
+    return static_cast<std::uint32_t>(in_fraction / power);
+}
+
+void AppendTwoDigits(std::string& io_text, std::uint32_t in_value)
+{
+    io_text.push_back(static_cast<char>('0' + (in_value / 10) % 10));
+    io_text.push_back(static_cast<char>('0' + in_value % 10));
+}
+
+std::uint32_t ComputeSize(TDWType in_cType, std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision)
+{
+    switch (in_cType)
+    {
+#define ORVEX_CINTERVAL_SIZE(T) \
+    case T: return ComputeCIntervalToSqlCharSize<T>(in_leadingPrecision, in_fractionPrecision);
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_YEAR)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_MONTH)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_HOUR)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_MINUTE)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_SECOND)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_YEAR_TO_MONTH)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY_TO_HOUR)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY_TO_MINUTE)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY_TO_SECOND)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_HOUR_TO_MINUTE)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_HOUR_TO_SECOND)
+        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_MINUTE_TO_SECOND)
+#undef ORVEX_CINTERVAL_SIZE
+        default: return 0;
+    }
+}
+
+} // namespace
+
+CIntervalTypesConversion::Kind CIntervalTypesConversion::GetCKind(TDWType in_cType)
+{
+    switch (in_cType)
+    {
+        case TDW_C_INTERVAL_YEAR: return {true, 0, 0};
+        case TDW_C_INTERVAL_MONTH: return {true, 1, 1};
+        case TDW_C_INTERVAL_YEAR_TO_MONTH: return {true, 0, 1};
+        case TDW_C_INTERVAL_DAY: return {false, 0, 0};
+        case TDW_C_INTERVAL_DAY_TO_HOUR: return {false, 0, 1};
+        case TDW_C_INTERVAL_DAY_TO_MINUTE: return {false, 0, 2};
+        case TDW_C_INTERVAL_DAY_TO_SECOND: return {false, 0, 3};
+        case TDW_C_INTERVAL_HOUR: return {false, 1, 1};
+        case TDW_C_INTERVAL_HOUR_TO_MINUTE: return {false, 1, 2};
+        case TDW_C_INTERVAL_HOUR_TO_SECOND: return {false, 1, 3};
+        case TDW_C_INTERVAL_MINUTE: return {false, 2, 2};
+        case TDW_C_INTERVAL_MINUTE_TO_SECOND: return {false, 2, 3};
+        default: return {false, 3, 3};
+    }
+}
+
+CIntervalTypesConversion::Kind CIntervalTypesConversion::GetSqlKind(TDWType in_sqlType)
+{
+    switch (in_sqlType)
+    {
+        case TDW_SQL_INTERVAL_YEAR: return {true, 0, 0};
+        case TDW_SQL_INTERVAL_MONTH: return {true, 1, 1};
+        case TDW_SQL_INTERVAL_YEAR_TO_MONTH: return {true, 0, 1};
+        case TDW_SQL_INTERVAL_DAY: return {false, 0, 0};
+        case TDW_SQL_INTERVAL_DAY_TO_HOUR: return {false, 0, 1};
+        case TDW_SQL_INTERVAL_DAY_TO_MINUTE: return {false, 0, 2};
+        case TDW_SQL_INTERVAL_DAY_TO_SECOND: return {false, 0, 3};
+        case TDW_SQL_INTERVAL_HOUR: return {false, 1, 1};
+        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE: return {false, 1, 2};
+        case TDW_SQL_INTERVAL_HOUR_TO_SECOND: return {false, 1, 3};
+        case TDW_SQL_INTERVAL_MINUTE: return {false, 2, 2};
+        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND: return {false, 2, 3};
+        default: return {false, 3, 3};
+    }
+}
+
+SQL_INTERVAL_STRUCT CIntervalTypesConversion::LoadCInterval(const void* in_source)
+{
+    SQL_INTERVAL_STRUCT value;
+    std::memcpy(&value, in_source, sizeof(value));
+    return value;
+}
+
+CIntervalTypesConversion::Fields CIntervalTypesConversion::ReadCInterval(const SQL_INTERVAL_STRUCT& in_source,
+    TDWType in_cType)
+{
+    const Kind kind = GetCKind(in_cType);
+    Fields fields;
+    fields.isNegative = (1 == in_source.interval_sign);
+    if (kind.isYearMonth)
+    {
+        const std::uint32_t all[2] = {in_source.intval.year_month.year, in_source.intval.year_month.month};
+        for (std::int32_t i = kind.first; i <= kind.last; ++i)
+        {
+            fields.field[i] = all[i];
+        }
+        return fields;
+    }
+    const SQL_DAY_SECOND_STRUCT& daySecond = in_source.intval.day_second;
+    const std::uint32_t all[4] = {daySecond.day, daySecond.hour, daySecond.minute, daySecond.second};
+    for (std::int32_t i = kind.first; i <= kind.last; ++i)
+    {
+        fields.field[i] = all[i];
+    }
+    if (3 == kind.last)
+    {
+        fields.fraction = daySecond.fraction;
+    }
+    return fields;
+}
+
+std::uint32_t CIntervalTypesConversion::GetLeadingFieldValue(const SQL_INTERVAL_STRUCT& in_source, TDWType in_cType)
+{
+    const Kind kind = GetCKind(in_cType);
+    return ReadCInterval(in_source, in_cType).field[kind.first];
+}
+
+std::uint32_t CIntervalTypesConversion::CheckIntervalLeadingPrecision(std::uint64_t in_value, bool,
+    std::int32_t in_leadingPrecision, IConversionListener& in_listener)
+{
+    if ((in_value > std::numeric_limits<std::uint32_t>::max()) || (DigitCount(in_value) > in_leadingPrecision))
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return 0;
+    }
+    return static_cast<std::uint32_t>(in_value);
+}
+
+void CIntervalTypesConversion::CopyFieldsCIntervalToSqlInterval(const Fields& in_source, Kind in_sourceKind,
+    std::int16_t in_sourceFractionPrecision, std::int32_t, Fields& out_target, Kind in_targetKind,
+    std::int16_t in_targetFractionPrecision, std::int32_t in_targetLeadingPrecision,
+    IConversionListener& in_listener)
+{
+    const std::uint64_t* units = in_sourceKind.isYearMonth ? YEAR_MONTH_UNITS : DAY_TIME_UNITS;
+    const std::int32_t sourceFirst = in_sourceKind.first;
+    const std::int32_t sourceLast = in_sourceKind.last;
+    const std::int32_t targetFirst = in_targetKind.first;
+    const std::int32_t targetLast = in_targetKind.last;
+    bool leftover = false;
+    std::int32_t next = sourceFirst + 1;
+    if (targetFirst > sourceFirst)
+    {
+        // Finer target leading field: the sum of the source fields down to it, in its units.
+        std::uint64_t sum = 0;
+        const std::int32_t last = (sourceLast < targetFirst) ? sourceLast : targetFirst;
+        for (std::int32_t i = sourceFirst; i <= last; ++i)
+        {
+            sum += static_cast<std::uint64_t>(in_source.field[i]) * (units[i] / units[targetFirst]);
+        }
+        out_target.field[targetFirst] =
+            CheckIntervalLeadingPrecision(sum, in_source.isNegative, in_targetLeadingPrecision, in_listener);
+        next = targetFirst + 1;
+    }
+    else if (targetFirst == sourceFirst)
+    {
+        out_target.field[targetFirst] = in_source.field[sourceFirst];
+    }
+    else
+    {
+        // Coarser target leading field: the source's leading value split from the top.
+        std::uint64_t rest = in_source.field[sourceFirst];
+        const std::int32_t last = (targetLast < sourceFirst) ? targetLast : sourceFirst;
+        for (std::int32_t j = targetFirst; j <= last; ++j)
+        {
+            const std::uint64_t divisor = units[j] / units[sourceFirst];
+            out_target.field[j] = static_cast<std::uint32_t>(rest / divisor);
+            rest %= divisor;
+        }
+        leftover = leftover || (0 != rest);
+    }
+    for (std::int32_t i = next; i <= sourceLast; ++i)
+    {
+        if (i <= targetLast)
+        {
+            out_target.field[i] = in_source.field[i];
+        }
+        else if (0 != in_source.field[i])
+        {
+            leftover = true;
+        }
+    }
+    const bool sourceSeconds = HasSeconds(in_sourceKind);
+    const bool targetSeconds = HasSeconds(in_targetKind);
+    if (sourceSeconds && !targetSeconds && (0 != in_source.fraction))
+    {
+        leftover = true;
+    }
+    if (leftover)
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+    }
+    if (sourceSeconds && targetSeconds)
+    {
+        out_target.fraction = CarryFraction(
+            in_source.fraction, in_sourceFractionPrecision, in_targetFractionPrecision, in_listener);
+    }
+}
+
+int CIntervalTypesConversion::WriteSqlInterval(const Fields& in_value, TDWType in_sqlType, void* out_target)
+{
+    const std::uint32_t* f = in_value.field;
+    const bool negative = in_value.isNegative;
+    switch (in_sqlType)
+    {
+        case TDW_SQL_INTERVAL_YEAR_TO_MONTH:
+        {
+            TDWYearMonthInterval value;
+            value.m_year = f[0];
+            value.m_month = f[1];
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_DAY_TO_HOUR:
+        {
+            TDWDayHourInterval value;
+            value.m_day = f[0];
+            value.m_hour = f[1];
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_DAY_TO_MINUTE:
+        {
+            TDWDayMinuteInterval value;
+            value.m_day = f[0];
+            value.m_hour = f[1];
+            value.m_minute = f[2];
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_DAY_TO_SECOND:
+        {
+            TDWDaySecondInterval value;
+            value.m_day = f[0];
+            value.m_hour = f[1];
+            value.m_minute = f[2];
+            value.m_second = f[3];
+            value.m_fraction = in_value.fraction;
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE:
+        {
+            TDWHourMinuteInterval value;
+            value.m_hour = f[1];
+            value.m_minute = f[2];
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_HOUR_TO_SECOND:
+        {
+            TDWHourSecondInterval value;
+            value.m_hour = f[1];
+            value.m_minute = f[2];
+            value.m_second = f[3];
+            value.m_fraction = in_value.fraction;
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND:
+        {
+            TDWMinuteSecondInterval value;
+            value.m_minute = f[2];
+            value.m_second = f[3];
+            value.m_fraction = in_value.fraction;
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        case TDW_SQL_INTERVAL_SECOND:
+        {
+            TDWSecondInterval value;
+            value.m_second = f[3];
+            value.m_fraction = in_value.fraction;
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+        default:
+        {
+            // Year, month, day, hour, minute.
+            TDWSingleFieldInterval value;
+            value.m_value = f[GetSqlKind(in_sqlType).first];
+            value.m_isNegative = negative;
+            std::memcpy(out_target, &value, sizeof(value));
+            return static_cast<int>(sizeof(value));
+        }
+    }
+}
+
+void CIntervalTypesConversion::ConvertCIntervalToSqlInterval(const void* in_source, TDWType in_cType,
+    std::int16_t in_sourceFractionPrecision, std::int32_t in_sourceLeadingPrecision, void* out_target,
+    TDWType in_sqlType, std::int16_t in_targetFractionPrecision, std::int32_t in_targetLeadingPrecision,
+    int& out_length, IConversionListener& in_listener)
+{
+    const Fields source = ReadCInterval(LoadCInterval(in_source), in_cType);
+    const Kind targetKind = GetSqlKind(in_sqlType);
+    Fields target;
+    target.isNegative = source.isNegative;
+    CopyFieldsCIntervalToSqlInterval(source, GetCKind(in_cType), in_sourceFractionPrecision, in_sourceLeadingPrecision,
+        target, targetKind, in_targetFractionPrecision, in_targetLeadingPrecision, in_listener);
+    out_length = WriteSqlInterval(target, in_sqlType, out_target);
+    if (DigitCount(target.field[targetKind.first]) > in_targetLeadingPrecision)
+    {
+        PostFieldOverflow(in_listener, BySign(source.isNegative));
+    }
+}
+
+bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVAL_STRUCT& in_source,
+    TDWType in_cType, std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+    std::vector<char>& io_array, const char*& out_start, IConversionListener& in_listener, bool in_pad)
+{
+    const Kind kind = GetCKind(in_cType);
+    const Fields fields = ReadCInterval(in_source, in_cType);
+    const bool seconds = HasSeconds(kind);
+    // The fields' own ranges.
+    bool valid = fields.field[kind.first] < 1000000000u;
+    for (std::int32_t i = kind.first + 1; i <= kind.last; ++i)
+    {
+        const std::uint32_t bound = kind.isYearMonth ? 12u : ((1 == i) ? 24u : 60u);
+        valid = valid && (fields.field[i] < bound);
+    }
+    if (seconds)
+    {
+        valid = valid && (fields.fraction < 1000000000u);
+    }
+    if (!valid)
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return false;
+    }
+    // Precisions the text layout cannot hold.
+    if (in_leadingPrecision > static_cast<std::int32_t>(std::numeric_limits<std::uint16_t>::max()) - 2)
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
+        return false;
+    }
+    if (in_fractionPrecision < 0)
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
+        return false;
+    }
+    const std::uint32_t leading = fields.field[kind.first];
+    if (DigitCount(leading) > in_leadingPrecision)
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
+        return false;
+    }
+    // The leading field, then the others.
+    std::vector<char> leadingBuffer(static_cast<std::size_t>(in_leadingPrecision) + 2);
+    std::string text(GetLeadingIntervalField(leading, fields.isNegative, in_leadingPrecision, leadingBuffer.data(),
+        static_cast<std::uint16_t>(leadingBuffer.size()), in_pad));
+    for (std::int32_t i = kind.first + 1; i <= kind.last; ++i)
+    {
+        text.push_back(kind.isYearMonth ? '-' : ((1 == i) ? ' ' : ':'));
+        AppendTwoDigits(text, fields.field[i]);
+    }
+    if (seconds && (0 != in_fractionPrecision))
+    {
+        text.push_back('.');
+        const std::size_t at = text.size();
+        text.append(static_cast<std::size_t>(in_fractionPrecision), '0');
+        const std::int32_t digits = DigitCount(fields.fraction);
+        if (digits > in_fractionPrecision)
+        {
+            // The positions keep their zeros.
+            in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
+        }
+        else
+        {
+            std::uint32_t rest = fields.fraction;
+            for (std::size_t p = text.size(); p > at; --p)
+            {
+                text[p - 1] = static_cast<char>('0' + rest % 10);
+                rest /= 10;
+            }
+        }
+    }
+    const std::size_t size = ComputeSize(in_cType, in_leadingPrecision, in_fractionPrecision);
+    const std::size_t needed = (size > text.size()) ? size : (text.size() + 1);
+    if (io_array.size() != needed)
+    {
+        io_array.assign(needed, '\0');
+    }
+    // Right-aligned: the text ends one character before the array's end.
+    char* start = io_array.data() + (needed - 1 - text.size());
+    std::memcpy(start, text.data(), text.size());
+    io_array[needed - 1] = '\0';
+    out_start = start;
+    return true;
+}
+
+void CIntervalTypesConversion::ConvertCIntervalToSqlChar(const SQL_INTERVAL_STRUCT& in_source, TDWType in_cType,
+    std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision, char* out_target, int& io_length,
+    IConversionListener& in_listener, bool in_pad)
+{
+    std::vector<char> array;
+    const char* start = nullptr;
+    if (!ConvertCIntervalToAnsiCharArray(
+            in_source, in_cType, in_leadingPrecision, in_fractionPrecision, array, start, in_listener, in_pad))
+    {
+        return;
+    }
+    const int length = static_cast<int>(array.data() + array.size() - 1 - start);
+    if (io_length < length)
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+        return;
+    }
+    if (nullptr != out_target)
+    {
+        std::memcpy(out_target, start, static_cast<std::size_t>(length));
+    }
+    io_length = length;
+}
+
+void CIntervalTypesConversion::ConvertCIntervalToSqlWChar(const SQL_INTERVAL_STRUCT& in_source, TDWType in_cType,
+    std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision, void* out_target, EncodingType in_encoding,
+    int& io_length, IConversionListener& in_listener, bool in_pad)
+{
+    std::vector<char> array;
+    const char* start = nullptr;
+    if (!ConvertCIntervalToAnsiCharArray(
+            in_source, in_cType, in_leadingPrecision, in_fractionPrecision, array, start, in_listener, in_pad))
+    {
+        return;
+    }
+    const std::int32_t width = ((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding)) ? 2
+        : (((ENC_UTF32_LE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? 4 : 1);
+    const std::int64_t characters = array.data() + array.size() - 1 - start;
+    const std::int64_t bytes = characters * width;
+    if (io_length < bytes)
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+        return;
+    }
+    if (nullptr != out_target)
+    {
+        unsigned char* target = static_cast<unsigned char*>(out_target);
+        const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
+        std::memset(target, 0, static_cast<std::size_t>(bytes));
+        for (std::int64_t i = 0; i < characters; ++i)
+        {
+            target[i * width + high] = static_cast<unsigned char>(start[i]);
+        }
+    }
+    io_length = static_cast<int>(bytes);
+}
+
+void CIntervalTypesConversion::ConvertCIntervalToSqlExactNumeric(const SQL_INTERVAL_STRUCT& in_source,
+    TDWType in_cType, TDWExactNumericType* out_target, std::int32_t in_integerDigits, int& out_length,
+    IConversionListener& in_listener)
+{
+    const std::uint32_t value = GetLeadingFieldValue(in_source, in_cType);
+    if ((0 != value) && (DigitCount(value) > in_integerDigits))
+    {
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
+        return;
+    }
+    const bool negative = (1 == in_source.interval_sign);
+    *out_target = TDWExactNumericType(value, 0, static_cast<std::int16_t>(negative ? -1 : 1));
+    out_length = static_cast<int>(sizeof(TDWExactNumericType));
+}
+
+void CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(const SQL_INTERVAL_STRUCT& in_source,
+    std::int16_t in_fractionPrecision, TDWExactNumericType* out_target, std::int16_t in_precision,
+    std::int16_t in_scale, int& out_length, IConversionListener& in_listener)
+{
+    const std::uint32_t second = in_source.intval.day_second.second;
+    const std::uint32_t fraction = in_source.intval.day_second.fraction;
+    const std::int32_t fractionDigits = (0 == fraction) ? 0 : DigitCount(fraction);
+    if ((in_fractionPrecision < 0) || (fractionDigits > in_fractionPrecision))
+    {
+        PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return;
+    }
+    const std::int32_t secondDigits = DigitCount(second);
+    if ((secondDigits > in_precision - in_scale) || (fractionDigits > in_scale))
+    {
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
+        return;
+    }
+    // s + f x 10^-fp, exact whatever the digit counts.
+    TDWExactNumericType value = TDWExactNumericType(static_cast<unsigned long long>(second)) +
+        TDWExactNumericType(fraction, static_cast<std::int32_t>(in_fractionPrecision), static_cast<std::int16_t>(1));
+    if ((in_fractionPrecision + secondDigits <= 20) && (in_fractionPrecision != in_scale))
+    {
+        value.SetScale(in_scale);
+    }
+    if (1 == in_source.interval_sign)
+    {
+        -value;
+    }
+    *out_target = value;
+    out_length = static_cast<int>(sizeof(TDWExactNumericType));
+}
+
+template <typename T>
+void CIntervalTypesConversion::ConvertCIntervalToSqlInteger(const SQL_INTERVAL_STRUCT& in_source, TDWType in_cType,
+    void* out_target, int& out_length, IConversionListener& in_listener)
+{
+    out_length = static_cast<int>(sizeof(T));
+    const std::uint64_t value = GetLeadingFieldValue(in_source, in_cType);
+    const bool negative = (1 == in_source.interval_sign);
+    const std::uint64_t largest = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    bool fits = false;
+    if (negative)
+    {
+        fits = std::numeric_limits<T>::is_signed && (value <= largest + 1);
+    }
+    else
+    {
+        fits = value <= largest;
+    }
+    if (!fits)
+    {
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(BySign(negative)));
+        return;
+    }
+    const T result = static_cast<T>(negative ? (0 - value) : value);
+    std::memcpy(out_target, &result, sizeof(result));
+}
+
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::int8_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::uint8_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::int16_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::uint16_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::int32_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::uint32_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::int64_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+template void CIntervalTypesConversion::ConvertCIntervalToSqlInteger<std::uint64_t>(
+    const SQL_INTERVAL_STRUCT&, TDWType, void*, int&, IConversionListener&);
+
+}} // namespace Orvex::Support

@@ -1,0 +1,343 @@
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlApproxNumFunctor.h"
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/TDWSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
+#include "orvextools/modp.h"
+
+namespace Orvex { namespace Support { namespace Impl { namespace CToSqlApproxNum {
+
+namespace {
+
+void PostOutOfRange(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
+{
+    in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_specifier));
+}
+
+void PostFractionalTruncation(IConversionListener& in_listener, bool in_isNegative)
+{
+    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(in_isNegative
+            ? TypeConversionFractionalTruncationSpecifier::ROUNDED_UP
+            : TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN));
+}
+
+const std::uint32_t POWERS_OF_TEN[10] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+    1000000000u};
+
+} // namespace
+
+std::int32_t FormatApproxNumber(double in_value, bool in_isFloat, char (&out_text)[32],
+    std::int32_t& out_integerLength, bool& out_isSpecial, bool& out_isExponent)
+{
+    out_isSpecial = false;
+    out_isExponent = false;
+    const std::string* special = nullptr;
+    if (NumberConverter::IsNan(in_value))
+    {
+        special = &NAN_STR;
+    }
+    else if (std::isinf(in_value))
+    {
+        special = (in_value > 0) ? &POS_INF_STR : &NEG_INF_STR;
+    }
+    if (nullptr != special)
+    {
+        std::memcpy(out_text, special->c_str(), special->size() + 1);
+        out_isSpecial = true;
+        out_integerLength = static_cast<std::int32_t>(special->size());
+        return out_integerLength;
+    }
+    const int digits = in_isFloat ? 7 : 15;
+    const double magnitude = std::fabs(in_value);
+    std::int32_t length = 0;
+    if ((0.0 != magnitude) && ((magnitude > 2147483647.0) || (magnitude < (in_isFloat ? 1e-7 : 1e-15))))
+    {
+        // printf's "%.*g" at that many significant digits.
+        const std::to_chars_result end =
+            std::to_chars(out_text, out_text + sizeof(out_text) - 1, in_value, std::chars_format::general, digits);
+        *end.ptr = '\0';
+        length = static_cast<std::int32_t>(end.ptr - out_text);
+    }
+    else
+    {
+        length = modp_dtoa3(in_value, out_text, static_cast<std::uint16_t>(digits));
+    }
+    // Exponents of at least three digits: "1.5e+10" becomes "1.5e+010".
+    if ((length > 4) && ('e' == out_text[length - 4]))
+    {
+        std::memmove(out_text + length - 1, out_text + length - 2, 3);
+        out_text[length - 2] = '0';
+        ++length;
+    }
+    if (nullptr != std::memchr(out_text, 'e', static_cast<std::size_t>(length)))
+    {
+        out_isExponent = true;
+        out_integerLength = 0;
+        return length;
+    }
+    const char* point = static_cast<const char*>(std::memchr(out_text, '.', static_cast<std::size_t>(length)));
+    out_integerLength = (nullptr == point) ? length : static_cast<std::int32_t>(point - out_text);
+    return length;
+}
+
+namespace {
+
+// How many characters of the text of in_length go into in_room characters: the whole text, a cut
+// of its fraction digits (out_cut), or none (-1, 22003 posted).
+std::int32_t FitText(std::int32_t in_length, std::int32_t in_integerLength, bool in_isSpecial, bool in_isExponent,
+    std::int32_t in_room, bool& out_cut, IConversionListener& in_listener)
+{
+    out_cut = false;
+    if (in_length <= in_room)
+    {
+        return in_length;
+    }
+    // A special value, an integral part or an exponent form that does not fit would change the
+    // value: nothing is written.
+    if (in_isSpecial || in_isExponent || (in_room < in_integerLength))
+    {
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return -1;
+    }
+    out_cut = true;
+    return in_room;
+}
+
+} // namespace
+
+void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std::int32_t in_limit,
+    std::int32_t& io_length, IConversionListener& in_listener)
+{
+    char text[32];
+    std::int32_t integerLength = 0;
+    bool isSpecial = false;
+    bool isExponent = false;
+    const std::int32_t length = FormatApproxNumber(in_value, in_isFloat, text, integerLength, isSpecial, isExponent);
+    // The fit is judged also without a buffer: a limit of 0 leaves the converter none.
+    bool cut = false;
+    const std::int32_t kept = FitText(length, integerLength, isSpecial, isExponent, in_limit, cut, in_listener);
+    if (kept < 0)
+    {
+        io_length = 0;
+        return;
+    }
+    if (nullptr != out_target)
+    {
+        std::memcpy(out_target, text, static_cast<std::size_t>(kept));
+    }
+    // The bytes written, so that no reader goes past them.
+    io_length = kept;
+    if (cut)
+    {
+        PostFractionalTruncation(in_listener, in_value < 0);
+    }
+}
+
+void ConvertToWideChar(double in_value, bool in_isFloat, void* out_target, std::int32_t in_limit,
+    EncodingType in_encoding, std::int32_t& io_length, IConversionListener& in_listener)
+{
+    char text[32];
+    std::int32_t integerLength = 0;
+    bool isSpecial = false;
+    bool isExponent = false;
+    const std::int32_t length = FormatApproxNumber(in_value, in_isFloat, text, integerLength, isSpecial, isExponent);
+    const std::int32_t width = CToSqlCodeUnitWidth(in_encoding);
+    bool cut = false;
+    const std::int32_t kept =
+        FitText(length, integerLength, isSpecial, isExponent, in_limit / width, cut, in_listener);
+    if (kept < 0)
+    {
+        io_length = 0;
+        return;
+    }
+    if (nullptr != out_target)
+    {
+        unsigned char* target = static_cast<unsigned char*>(out_target);
+        const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
+        std::memset(target, 0, static_cast<std::size_t>(kept * width));
+        for (std::int32_t i = 0; i < kept; ++i)
+        {
+            target[i * width + high] = static_cast<unsigned char>(text[i]);
+        }
+    }
+    io_length = width * kept;
+    if (cut)
+    {
+        PostFractionalTruncation(in_listener, in_value < 0);
+    }
+}
+
+void ConvertToBit(double in_value, void* out_target, IConversionListener& in_listener)
+{
+    unsigned char* target = static_cast<unsigned char*>(out_target);
+    if (NumberConverter::IsNan(in_value))
+    {
+        // NaN is no bit value.
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+        return;
+    }
+    if (in_value >= 2.0)
+    {
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_LARGE);
+        return;
+    }
+    if (in_value < 0.0)
+    {
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_SMALL);
+        return;
+    }
+    if ((0.0 == in_value) || (1.0 == in_value))
+    {
+        *target = static_cast<unsigned char>(in_value);
+        return;
+    }
+    *target = (in_value < 1.0) ? 0 : 1;
+    in_listener.Post(
+        ConversionResult::MAKE_FRACTIONAL_TRUNCATION(TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN));
+}
+
+void ConvertDoubleToReal(double in_value, void* out_target, IConversionListener& in_listener)
+{
+    const double largest = static_cast<double>(FLT_MAX);
+    // Beyond the float range the narrowed value is an infinity of the same sign.
+    const float value = (in_value > largest) ? HUGE_VALF
+        : ((in_value < -largest) ? -HUGE_VALF : static_cast<float>(in_value));
+    std::memcpy(out_target, &value, sizeof(value));
+    if (in_value > largest)
+    {
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_LARGE);
+    }
+    else if (in_value < -largest)
+    {
+        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::TOO_SMALL);
+    }
+}
+
+void ConvertToSingleFieldInterval(double in_value, bool in_isFloat, TDWType in_sqlType,
+    std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision, void* out_target,
+    IConversionListener& in_listener)
+{
+    if (NumberConverter::IsNan(in_value))
+    {
+        // NaN has no field value.
+        in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier::INVALID));
+        return;
+    }
+    const bool negative = in_value < 0;
+    const double magnitude = std::fabs(in_value);
+    const bool tooLarge = in_isFloat ? (static_cast<float>(magnitude) > 1000000000.0f) : (magnitude > 999999999.0);
+    if (tooLarge)
+    {
+        in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier::TOO_LARGE));
+        return;
+    }
+    const std::uint32_t whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<std::int32_t>(NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(whole)) >
+        in_leadingPrecision)
+    {
+        in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier::TOO_LARGE));
+        return;
+    }
+    if (TDW_SQL_INTERVAL_SECOND != in_sqlType)
+    {
+        TDWSingleFieldInterval interval;
+        interval.m_value = whole;
+        interval.m_isNegative = negative;
+        std::memcpy(out_target, &interval, sizeof(interval));
+        if (magnitude != static_cast<double>(whole))
+        {
+            in_listener.Post(
+                ConversionResult::MAKE_FRACTIONAL_TRUNCATION(TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN));
+        }
+        return;
+    }
+    const std::int32_t digits = (in_fractionPrecision < 0) ? 0 : ((in_fractionPrecision > 9) ? 9 : in_fractionPrecision);
+    std::uint32_t fraction = 0;
+    bool remainder = false;
+    if (in_isFloat)
+    {
+        const float single = static_cast<float>(magnitude);
+        const float scaled = (single - static_cast<float>(whole)) * static_cast<float>(POWERS_OF_TEN[digits]);
+        fraction = static_cast<std::uint32_t>(scaled);
+        remainder = scaled != static_cast<float>(fraction);
+    }
+    else
+    {
+        const double scaled = (magnitude - static_cast<double>(whole)) * static_cast<double>(POWERS_OF_TEN[digits]);
+        fraction = static_cast<std::uint32_t>(scaled);
+        remainder = scaled != static_cast<double>(fraction);
+    }
+    TDWSecondInterval interval;
+    interval.m_second = whole;
+    interval.m_fraction = fraction;
+    interval.m_isNegative = negative;
+    std::memcpy(out_target, &interval, sizeof(interval));
+    if (remainder)
+    {
+        in_listener.Post(
+            ConversionResult::MAKE_FRACTIONAL_TRUNCATION(TypeConversionFractionalTruncationSpecifier::ROUNDED_UP));
+    }
+}
+
+void ConvertToExact(double in_value, bool in_isFloat, std::int16_t in_precision, std::int16_t in_scale,
+    bool in_round, void* out_target, IConversionListener& in_listener)
+{
+    if (!std::isfinite(in_value))
+    {
+        // NaN and the infinities have no exact value.
+        PostOutOfRange(in_listener, NumberConverter::IsNan(in_value)
+                ? TypeConversionOverflowSpecifier::INVALID
+                : ((in_value > 0) ? TypeConversionOverflowSpecifier::TOO_LARGE
+                                  : TypeConversionOverflowSpecifier::TOO_SMALL));
+        return;
+    }
+    TDWExactNumericType value;
+    if (in_isFloat)
+    {
+        value = static_cast<float>(in_value);
+    }
+    else
+    {
+        value = in_value;
+    }
+    bool cut = false;
+    if (value.GetScale() != in_scale)
+    {
+        try
+        {
+            if (in_round)
+            {
+                value.Round(in_scale);
+            }
+            else
+            {
+                cut = value.SetScale(in_scale);
+            }
+        }
+        catch (const std::exception&)
+        {
+            PostOutOfRange(in_listener, value.IsPositive() ? TypeConversionOverflowSpecifier::TOO_LARGE
+                                                           : TypeConversionOverflowSpecifier::TOO_SMALL);
+            return;
+        }
+    }
+    if (in_precision < value.GetPrecision())
+    {
+        PostOutOfRange(in_listener, value.IsPositive() ? TypeConversionOverflowSpecifier::TOO_LARGE
+                                                       : TypeConversionOverflowSpecifier::TOO_SMALL);
+        return;
+    }
+    *static_cast<TDWExactNumericType*>(out_target) = value;
+    if (cut)
+    {
+        PostFractionalTruncation(in_listener, !value.IsPositive());
+    }
+}
+
+}}}} // namespace Orvex::Support::Impl::CToSqlApproxNum

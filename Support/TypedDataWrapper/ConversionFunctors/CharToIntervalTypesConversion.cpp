@@ -1,0 +1,1051 @@
+#include "Support/TypedDataWrapper/ConversionFunctors/CharToIntervalTypesConversion.h"
+
+#include <cstring>
+
+#include "Support/IntervalParser/IntervalParserFacade.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/UnicodeStringTypesConversion.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/TDWDayHourInterval.h"
+#include "Support/TypedDataWrapper/TDWDayMinuteInterval.h"
+#include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
+#include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
+#include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWSecondInterval.h"
+#include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
+#include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+
+namespace Orvex { namespace Support {
+
+namespace {
+
+typedef TypeConversionOverflowSpecifier Overflow;
+
+const std::uint64_t LEADING_LIMIT = 1000000000u;
+
+bool IsDigit(char in_c)
+{
+    return ('0' <= in_c) && (in_c <= '9');
+}
+
+std::uint32_t PowerOfTen(std::int32_t in_exponent)
+{
+    std::uint32_t value = 1;
+    for (std::int32_t i = 0; i < in_exponent; ++i)
+    {
+        value *= 10;
+    }
+    return value;
+}
+
+std::int32_t DigitCount(std::uint64_t in_value)
+{
+    std::int32_t digits = 1;
+    while (in_value >= 10)
+    {
+        in_value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+ConversionStatus LeadingTooLarge(bool in_isNegative)
+{
+    return in_isNegative ? CONV_STATUS_NEGATIVE_LEADING_TOO_LARGE : CONV_STATUS_POSITIVE_LEADING_TOO_LARGE;
+}
+
+ConversionStatus FractionTruncated(bool in_isNegative)
+{
+    return in_isNegative ? CONV_STATUS_NEGATIVE_FRACTION_TRUNCATED : CONV_STATUS_POSITIVE_FRACTION_TRUNCATED;
+}
+
+void PostBySign(bool in_isNegative, IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(
+        in_isNegative ? Overflow::TOO_SMALL : Overflow::TOO_LARGE));
+}
+
+void PostInvalidChar(IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+}
+
+// Leading blanks and one sign skipped, trailing blanks cut.
+void TrimAndSign(const char*& io_cursor, const char*& io_end, bool& out_isNegative)
+{
+    while ((io_cursor < io_end) && (' ' == *io_cursor))
+    {
+        ++io_cursor;
+    }
+    if ((io_cursor < io_end) && (('+' == *io_cursor) || ('-' == *io_cursor)))
+    {
+        out_isNegative = ('-' == *io_cursor);
+        ++io_cursor;
+    }
+    while ((io_end > io_cursor) && (' ' == io_end[-1]))
+    {
+        --io_end;
+    }
+}
+
+// The slots of a day-time value.
+enum Slot
+{
+    SLOT_DAY,
+    SLOT_HOUR,
+    SLOT_MINUTE,
+    SLOT_SECOND,
+    SLOT_FRACTION
+};
+
+std::uint32_t& SlotOf(DaySecondValueStruct& io_value, Slot in_slot)
+{
+    switch (in_slot)
+    {
+        case SLOT_DAY: return io_value.day;
+        case SLOT_HOUR: return io_value.hour;
+        case SLOT_MINUTE: return io_value.minute;
+        default: return io_value.second;
+    }
+}
+
+std::int32_t MaskOf(Slot in_slot)
+{
+    switch (in_slot)
+    {
+        case SLOT_DAY: return INTERVAL_FIELD_DAY;
+        case SLOT_HOUR: return INTERVAL_FIELD_HOUR;
+        case SLOT_MINUTE: return INTERVAL_FIELD_MINUTE;
+        case SLOT_SECOND: return INTERVAL_FIELD_SECOND;
+        default: return 0;
+    }
+}
+
+// Reads the fraction digits after a ".".
+ConversionStatus ReadFraction(
+    const char*& io_cursor,
+    const char* in_end,
+    std::int16_t in_precision,
+    DaySecondValueStruct& io_value)
+{
+    const char* start = io_cursor;
+    while ((io_cursor < in_end) && IsDigit(*io_cursor))
+    {
+        ++io_cursor;
+    }
+    const std::int32_t digits = static_cast<std::int32_t>(io_cursor - start);
+    if (0 == digits)
+    {
+        return CONV_STATUS_INVALID;
+    }
+    if (digits > 9)
+    {
+        return (io_cursor == in_end) ? CONV_STATUS_FIELD_LIMIT : CONV_STATUS_INVALID;
+    }
+    std::uint32_t fraction = 0;
+    for (const char* c = start; c < io_cursor; ++c)
+    {
+        fraction = fraction * 10 + static_cast<std::uint32_t>(*c - '0');
+    }
+    const std::int32_t precision = (in_precision < 0) ? 0 : ((in_precision > 9) ? 9 : in_precision);
+    if (digits < precision)
+    {
+        fraction *= PowerOfTen(precision - digits);
+        io_value.fractionDigits = static_cast<std::uint8_t>(precision);
+    }
+    else
+    {
+        io_value.fractionDigits = static_cast<std::uint8_t>(digits);
+    }
+    io_value.fraction = fraction;
+    return CONV_STATUS_SUCCESS;
+}
+
+// The folded fields of a day-time target, computed without wrap-around.
+struct Folded
+{
+    std::uint64_t day = 0;
+    std::uint64_t hour = 0;
+    std::uint64_t minute = 0;
+    std::uint64_t second = 0;
+    bool isLost = false;
+};
+
+// The leading field of a folded value of the kind.
+std::uint64_t LeadingOf(const Folded& in_folded, IntervalType in_kind)
+{
+    switch (in_kind)
+    {
+        case INTERVAL_DAY:
+        case INTERVAL_DAY_TO_HOUR:
+        case INTERVAL_DAY_TO_MINUTE:
+        case INTERVAL_DAY_TO_SECOND: return in_folded.day;
+        case INTERVAL_HOUR:
+        case INTERVAL_HOUR_TO_MINUTE:
+        case INTERVAL_HOUR_TO_SECOND: return in_folded.hour;
+        case INTERVAL_MINUTE:
+        case INTERVAL_MINUTE_TO_SECOND: return in_folded.minute;
+        default: return in_folded.second;
+    }
+}
+
+Folded Fold(const DaySecondValueStruct& in_value, IntervalType in_kind)
+{
+    const std::uint64_t d = in_value.day;
+    const std::uint64_t h = in_value.hour;
+    const std::uint64_t m = in_value.minute;
+    const std::uint64_t s = in_value.second;
+    Folded out;
+    switch (in_kind)
+    {
+        case INTERVAL_DAY_TO_SECOND:
+            out.second = s % 60;
+            out.minute = m + s / 60;
+            out.hour = h + out.minute / 60;
+            out.minute %= 60;
+            out.day = d + out.hour / 24;
+            out.hour %= 24;
+            break;
+        case INTERVAL_HOUR_TO_SECOND:
+            out.second = s % 60;
+            out.minute = m + s / 60;
+            out.hour = d * 24 + h + out.minute / 60;
+            out.minute %= 60;
+            break;
+        case INTERVAL_MINUTE_TO_SECOND:
+            out.second = s % 60;
+            out.minute = d * 1440 + h * 60 + m + s / 60;
+            break;
+        case INTERVAL_SECOND:
+            out.second = d * 86400 + h * 3600 + m * 60 + s;
+            break;
+        case INTERVAL_DAY:
+            out.day = d + h / 24 + m / 1440 + s / 86400;
+            out.isLost = (0 != h % 24) || (0 != m % 1440) || (0 != s % 86400);
+            break;
+        case INTERVAL_DAY_TO_HOUR:
+            out.hour = h + m / 60 + s / 3600;
+            out.day = d + out.hour / 24;
+            out.hour %= 24;
+            out.isLost = (0 != m % 60) || (0 != s % 3600);
+            break;
+        case INTERVAL_DAY_TO_MINUTE:
+            out.minute = m + s / 60;
+            out.hour = h + out.minute / 60;
+            out.minute %= 60;
+            out.day = d + out.hour / 24;
+            out.hour %= 24;
+            out.isLost = (0 != s % 60);
+            break;
+        case INTERVAL_HOUR:
+            out.hour = d * 24 + h + m / 60 + s / 3600;
+            out.isLost = (0 != m % 60) || (0 != s % 3600);
+            break;
+        case INTERVAL_HOUR_TO_MINUTE:
+            out.minute = m + s / 60;
+            out.hour = d * 24 + h + out.minute / 60;
+            out.minute %= 60;
+            out.isLost = (0 != s % 60);
+            break;
+        case INTERVAL_MINUTE:
+            out.minute = d * 1440 + h * 60 + m + s / 60;
+            out.isLost = (0 != s % 60);
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+// Whether the folded fields and the fraction make a valid value of the kind.
+bool IsValidFolded(const Folded& in_folded, std::uint64_t in_fraction, IntervalType in_kind)
+{
+    if (LeadingOf(in_folded, in_kind) >= LEADING_LIMIT)
+    {
+        return false;
+    }
+    const std::uint32_t d = static_cast<std::uint32_t>(in_folded.day);
+    const std::uint32_t h = static_cast<std::uint32_t>(in_folded.hour);
+    const std::uint32_t m = static_cast<std::uint32_t>(in_folded.minute);
+    const std::uint32_t s = static_cast<std::uint32_t>(in_folded.second);
+    const std::uint32_t f = static_cast<std::uint32_t>(in_fraction);
+    switch (in_kind)
+    {
+        case INTERVAL_DAY: return TDWSingleFieldInterval::Validate(d);
+        case INTERVAL_HOUR: return TDWSingleFieldInterval::Validate(h);
+        case INTERVAL_MINUTE: return TDWSingleFieldInterval::Validate(m);
+        case INTERVAL_SECOND: return TDWSecondInterval::Validate(s, f);
+        case INTERVAL_DAY_TO_HOUR: return TDWDayHourInterval::Validate(d, h);
+        case INTERVAL_DAY_TO_MINUTE: return TDWDayMinuteInterval::Validate(d, h, m);
+        case INTERVAL_DAY_TO_SECOND: return TDWDaySecondInterval::Validate(d, h, m, s, f);
+        case INTERVAL_HOUR_TO_MINUTE: return TDWHourMinuteInterval::Validate(h, m);
+        case INTERVAL_HOUR_TO_SECOND: return TDWHourSecondInterval::Validate(h, m, s, f);
+        case INTERVAL_MINUTE_TO_SECOND: return TDWMinuteSecondInterval::Validate(m, s, f);
+        default: return false;
+    }
+}
+
+// Writes a valid folded value into the target's interval value.
+void Store(const Folded& in_folded, std::uint32_t in_fraction, bool in_isNegative, IntervalType in_kind, void* out_target)
+{
+    if (nullptr == out_target)
+    {
+        return;
+    }
+    const std::uint32_t d = static_cast<std::uint32_t>(in_folded.day);
+    const std::uint32_t h = static_cast<std::uint32_t>(in_folded.hour);
+    const std::uint32_t m = static_cast<std::uint32_t>(in_folded.minute);
+    const std::uint32_t s = static_cast<std::uint32_t>(in_folded.second);
+    switch (in_kind)
+    {
+        case INTERVAL_DAY:
+        case INTERVAL_HOUR:
+        case INTERVAL_MINUTE:
+        {
+            TDWSingleFieldInterval* value = static_cast<TDWSingleFieldInterval*>(out_target);
+            value->m_value = static_cast<std::uint32_t>(LeadingOf(in_folded, in_kind));
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_SECOND:
+        {
+            TDWSecondInterval* value = static_cast<TDWSecondInterval*>(out_target);
+            value->m_second = s;
+            value->m_fraction = in_fraction;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_DAY_TO_HOUR:
+        {
+            TDWDayHourInterval* value = static_cast<TDWDayHourInterval*>(out_target);
+            value->m_day = d;
+            value->m_hour = h;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_DAY_TO_MINUTE:
+        {
+            TDWDayMinuteInterval* value = static_cast<TDWDayMinuteInterval*>(out_target);
+            value->m_day = d;
+            value->m_hour = h;
+            value->m_minute = m;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_DAY_TO_SECOND:
+        {
+            TDWDaySecondInterval* value = static_cast<TDWDaySecondInterval*>(out_target);
+            value->m_day = d;
+            value->m_hour = h;
+            value->m_minute = m;
+            value->m_second = s;
+            value->m_fraction = in_fraction;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_HOUR_TO_MINUTE:
+        {
+            TDWHourMinuteInterval* value = static_cast<TDWHourMinuteInterval*>(out_target);
+            value->m_hour = h;
+            value->m_minute = m;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_HOUR_TO_SECOND:
+        {
+            TDWHourSecondInterval* value = static_cast<TDWHourSecondInterval*>(out_target);
+            value->m_hour = h;
+            value->m_minute = m;
+            value->m_second = s;
+            value->m_fraction = in_fraction;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        case INTERVAL_MINUTE_TO_SECOND:
+        {
+            TDWMinuteSecondInterval* value = static_cast<TDWMinuteSecondInterval*>(out_target);
+            value->m_minute = m;
+            value->m_second = s;
+            value->m_fraction = in_fraction;
+            value->m_isNegative = in_isNegative;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Whether the text may be a literal (holds a single quote).
+bool HasQuote(const char* in_text, std::uint32_t in_length)
+{
+    return (0 < in_length) && (nullptr != std::memchr(in_text, '\'', in_length));
+}
+
+bool IsYearMonthKind(IntervalType in_kind)
+{
+    return (INTERVAL_MONTH == in_kind) || (INTERVAL_YEAR == in_kind) || (INTERVAL_YEAR_TO_MONTH == in_kind);
+}
+
+} // namespace
+
+template <typename T, int Digits>
+ConversionStatus CharToIntervalTypesConversion::ConvertDigitStringToNum(
+    const char*& io_cursor,
+    const char* in_end,
+    T& io_value)
+{
+    if ((io_cursor >= in_end) || !IsDigit(*io_cursor))
+    {
+        return CONV_STATUS_INVALID;
+    }
+    T value = 0;
+    for (int i = 0; (i < Digits) && (io_cursor < in_end) && IsDigit(*io_cursor); ++i, ++io_cursor)
+    {
+        value = static_cast<T>(value * 10 + static_cast<T>(*io_cursor - '0'));
+    }
+    io_value = value;
+    return CONV_STATUS_SUCCESS;
+}
+
+template ConversionStatus CharToIntervalTypesConversion::ConvertDigitStringToNum<std::uint32_t, 9>(
+    const char*&, const char*, std::uint32_t&);
+template ConversionStatus CharToIntervalTypesConversion::ConvertDigitStringToNum<std::uint32_t, 2>(
+    const char*&, const char*, std::uint32_t&);
+
+ConversionStatus CharToIntervalTypesConversion::ParseIntervalField(
+    const char*& io_cursor,
+    const char* in_end,
+    bool in_isLeading,
+    bool in_isNegative,
+    std::uint32_t& out_value)
+{
+    const ConversionStatus status = in_isLeading
+        ? ConvertDigitStringToNum<std::uint32_t, 9>(io_cursor, in_end, out_value)
+        : ConvertDigitStringToNum<std::uint32_t, 2>(io_cursor, in_end, out_value);
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        return status;
+    }
+    if ((io_cursor < in_end) && IsDigit(*io_cursor))
+    {
+        return in_isLeading ? LeadingTooLarge(in_isNegative) : CONV_STATUS_INVALID;
+    }
+    return CONV_STATUS_SUCCESS;
+}
+
+ConversionStatus CharToIntervalTypesConversion::CharToDaySecondInterval(
+    const char* in_text,
+    std::uint32_t in_length,
+    DaySecondValueStruct& io_value,
+    const IntervalType& in_kind,
+    std::int16_t in_fractionalPrecision)
+{
+    const char* cursor = in_text;
+    const char* end = (nullptr == in_text) ? in_text : in_text + in_length;
+    bool isNegative = false;
+    TrimAndSign(cursor, end, isNegative);
+    io_value.isNegative = isNegative;
+    if (cursor >= end)
+    {
+        return CONV_STATUS_INVALID;
+    }
+    const char* firstNonDigit = cursor;
+    while ((firstNonDigit < end) && IsDigit(*firstNonDigit))
+    {
+        ++firstNonDigit;
+    }
+    // The fields of the form, each after its separator (the first has none).
+    Slot slots[5];
+    char separators[5] = {};
+    int count = 0;
+    const auto add = [&](Slot in_slot, char in_separator) {
+        slots[count] = in_slot;
+        separators[count] = in_separator;
+        ++count;
+    };
+    if (firstNonDigit == end)
+    {
+        add(SLOT_DAY, 0);
+    }
+    else if (' ' == *firstNonDigit)
+    {
+        add(SLOT_DAY, 0);
+        add(SLOT_HOUR, ' ');
+        add(SLOT_MINUTE, ':');
+        add(SLOT_SECOND, ':');
+        add(SLOT_FRACTION, '.');
+    }
+    else if (':' == *firstNonDigit)
+    {
+        const char* next = firstNonDigit + 1;
+        const char* afterDigits = next;
+        while ((afterDigits < end) && IsDigit(*afterDigits))
+        {
+            ++afterDigits;
+        }
+        if ((afterDigits > next) && (afterDigits < end) && ('.' == *afterDigits))
+        {
+            add(SLOT_MINUTE, 0);
+            add(SLOT_SECOND, ':');
+            add(SLOT_FRACTION, '.');
+        }
+        else
+        {
+            add(SLOT_HOUR, 0);
+            add(SLOT_MINUTE, ':');
+            add(SLOT_SECOND, ':');
+            add(SLOT_FRACTION, '.');
+        }
+    }
+    else if ('.' == *firstNonDigit)
+    {
+        add(SLOT_SECOND, 0);
+        add(SLOT_FRACTION, '.');
+    }
+    else
+    {
+        return CONV_STATUS_INVALID;
+    }
+    std::int32_t mask = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (0 != i)
+        {
+            if (cursor >= end)
+            {
+                break;
+            }
+            if (*cursor != separators[i])
+            {
+                return CONV_STATUS_INVALID;
+            }
+            ++cursor;
+            if (cursor >= end)
+            {
+                break;
+            }
+        }
+        ConversionStatus status = CONV_STATUS_SUCCESS;
+        if (SLOT_FRACTION == slots[i])
+        {
+            status = ReadFraction(cursor, end, in_fractionalPrecision, io_value);
+        }
+        else
+        {
+            status = ParseIntervalField(cursor, end, 0 == i, isNegative, SlotOf(io_value, slots[i]));
+            mask |= MaskOf(slots[i]);
+            ++io_value.fieldCount;
+        }
+        if (CONV_STATUS_SUCCESS != status)
+        {
+            return status;
+        }
+    }
+    if (cursor < end)
+    {
+        return CONV_STATUS_INVALID;
+    }
+    if (INTERVAL_FIELD_DAY == mask)
+    {
+        Slot home = SLOT_DAY;
+        switch (in_kind)
+        {
+            case INTERVAL_HOUR:
+            case INTERVAL_HOUR_TO_MINUTE:
+            case INTERVAL_HOUR_TO_SECOND: home = SLOT_HOUR; break;
+            case INTERVAL_MINUTE:
+            case INTERVAL_MINUTE_TO_SECOND: home = SLOT_MINUTE; break;
+            case INTERVAL_SECOND: home = SLOT_SECOND; break;
+            default: break;
+        }
+        if (SLOT_DAY != home)
+        {
+            SlotOf(io_value, home) = io_value.day;
+            io_value.day = 0;
+            mask = MaskOf(home);
+        }
+    }
+    else if (((INTERVAL_FIELD_HOUR | INTERVAL_FIELD_MINUTE) == mask) && (0 == io_value.fractionDigits)
+        && ((INTERVAL_SECOND == in_kind) || (INTERVAL_MINUTE_TO_SECOND == in_kind)))
+    {
+        io_value.second = io_value.minute;
+        io_value.minute = io_value.hour;
+        io_value.hour = 0;
+        mask = INTERVAL_FIELD_MINUTE | INTERVAL_FIELD_SECOND;
+    }
+    io_value.fieldMask = mask;
+    return CONV_STATUS_SUCCESS;
+}
+
+ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondInterval(
+    const char* in_text,
+    std::uint32_t in_length,
+    DaySecondValueStruct& io_value,
+    IntervalType in_kind,
+    IntervalParserFacade& io_parser,
+    std::int16_t in_fractionalPrecision)
+{
+    IntervalData literal;
+    if (!HasQuote(in_text, in_length)
+        || !io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), literal))
+    {
+        return CharToDaySecondInterval(in_text, in_length, io_value, in_kind, in_fractionalPrecision);
+    }
+    if ((literal.m_intervalType != in_kind) || IsYearMonthKind(literal.m_intervalType))
+    {
+        return CONV_STATUS_INVALID;
+    }
+    const std::int16_t precision =
+        literal.m_isFractionalPrecisionSet ? literal.m_fractionalPrecision : in_fractionalPrecision;
+    const IntervalType kind = literal.m_intervalType;
+    const ConversionStatus status = CharToDaySecondInterval(
+        literal.m_valueString.data(), static_cast<std::uint32_t>(literal.m_valueString.size()), io_value, kind,
+        precision);
+    io_value.isNegative = (io_value.isNegative != literal.m_isNegative);
+    io_value.leadingPrecision = literal.m_leadingPrecision;
+    io_value.isLeadingPrecisionSet = literal.m_isLeadingPrecisionSet;
+    io_value.fractionalPrecision = literal.m_fractionalPrecision;
+    io_value.isFractionalPrecisionSet = literal.m_isFractionalPrecisionSet;
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        return status;
+    }
+    if (!HasValuesForFields(kind, io_value.fieldMask))
+    {
+        return CONV_STATUS_INVALID;
+    }
+    const bool hourLimited = (INTERVAL_DAY_TO_HOUR == kind) || (INTERVAL_DAY_TO_MINUTE == kind)
+        || (INTERVAL_DAY_TO_SECOND == kind);
+    const bool minuteLimited = (INTERVAL_DAY_TO_MINUTE == kind) || (INTERVAL_DAY_TO_SECOND == kind)
+        || (INTERVAL_HOUR_TO_MINUTE == kind) || (INTERVAL_HOUR_TO_SECOND == kind);
+    const bool secondLimited = (INTERVAL_DAY_TO_SECOND == kind) || (INTERVAL_HOUR_TO_SECOND == kind)
+        || (INTERVAL_MINUTE_TO_SECOND == kind);
+    if ((hourLimited && (io_value.hour > 23)) || (minuteLimited && (io_value.minute > 59))
+        || (secondLimited && (io_value.second > 59)))
+    {
+        return CONV_STATUS_INVALID;
+    }
+    return CONV_STATUS_SUCCESS;
+}
+
+ConversionStatus CharToIntervalTypesConversion::CharToYearMonthInterval(
+    const char* in_text,
+    std::uint32_t in_length,
+    YearMonthValueStruct& io_value,
+    const IntervalType& in_kind)
+{
+    const char* cursor = in_text;
+    const char* end = (nullptr == in_text) ? in_text : in_text + in_length;
+    bool isNegative = false;
+    TrimAndSign(cursor, end, isNegative);
+    io_value.isNegative = isNegative;
+    ConversionStatus status = ParseIntervalField(cursor, end, true, isNegative, io_value.year);
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        return status;
+    }
+    if (cursor == end)
+    {
+        io_value.isSingleField = true;
+        io_value.month = 0;
+        io_value.fieldMask = (INTERVAL_MONTH == in_kind) ? INTERVAL_FIELD_MONTH : INTERVAL_FIELD_YEAR;
+        return CONV_STATUS_SUCCESS;
+    }
+    if ('-' != *cursor)
+    {
+        return CONV_STATUS_INVALID;
+    }
+    ++cursor;
+    status = ParseIntervalField(cursor, end, false, isNegative, io_value.month);
+    if ((CONV_STATUS_SUCCESS != status) || (cursor != end) || (io_value.month > 11))
+    {
+        return CONV_STATUS_INVALID;
+    }
+    io_value.isSingleField = false;
+    io_value.fieldMask = INTERVAL_FIELD_YEAR | INTERVAL_FIELD_MONTH;
+    return CONV_STATUS_SUCCESS;
+}
+
+ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(
+    const char* in_text,
+    std::uint32_t in_length,
+    YearMonthValueStruct& io_value,
+    IntervalType in_kind,
+    IntervalParserFacade& io_parser)
+{
+    IntervalData literal;
+    if (!HasQuote(in_text, in_length)
+        || !io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), literal))
+    {
+        return CharToYearMonthInterval(in_text, in_length, io_value, in_kind);
+    }
+    if (literal.m_intervalType != in_kind)
+    {
+        return CONV_STATUS_INVALID;
+    }
+    const IntervalType kind = literal.m_intervalType;
+    const ConversionStatus status = CharToYearMonthInterval(
+        literal.m_valueString.data(), static_cast<std::uint32_t>(literal.m_valueString.size()), io_value, kind);
+    io_value.isNegative = (io_value.isNegative != literal.m_isNegative);
+    io_value.leadingPrecision = literal.m_leadingPrecision;
+    io_value.isLeadingPrecisionSet = literal.m_isLeadingPrecisionSet;
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        return status;
+    }
+    return HasValuesForFields(kind, io_value.fieldMask) ? CONV_STATUS_SUCCESS : CONV_STATUS_INVALID;
+}
+
+bool CharToIntervalTypesConversion::HasValuesForFields(const IntervalType& in_kind, std::int32_t in_mask)
+{
+    static const std::int32_t masks[] = { 2, 1, 3, 1, 2, 4, 8, 3, 7, 15, 6, 14, 12 };
+    if ((in_kind < INTERVAL_MONTH) || (in_kind > INTERVAL_MINUTE_TO_SECOND))
+    {
+        return false;
+    }
+    return masks[in_kind] == in_mask;
+}
+
+void CharToIntervalTypesConversion::ConvertWarningToErrorPosting(
+    ConversionStatus in_status,
+    IConversionListener& in_listener)
+{
+    switch (in_status)
+    {
+        case CONV_STATUS_SUCCESS: return;
+        case CONV_STATUS_FIELD_LIMIT:
+            in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(Overflow::INVALID));
+            return;
+        case CONV_STATUS_NEGATIVE_LEADING_TOO_LARGE:
+        case CONV_STATUS_NEGATIVE_FRACTION_TRUNCATED:
+            in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(Overflow::TOO_SMALL));
+            return;
+        case CONV_STATUS_POSITIVE_LEADING_TOO_LARGE:
+        case CONV_STATUS_POSITIVE_FRACTION_TRUNCATED:
+            in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(Overflow::TOO_LARGE));
+            return;
+        default:
+            PostInvalidChar(in_listener);
+            return;
+    }
+}
+
+IntervalType CharToIntervalTypesConversion::KindOf(TDWType in_sqlType)
+{
+    switch (in_sqlType)
+    {
+        case TDW_SQL_INTERVAL_MONTH: return INTERVAL_MONTH;
+        case TDW_SQL_INTERVAL_YEAR: return INTERVAL_YEAR;
+        case TDW_SQL_INTERVAL_YEAR_TO_MONTH: return INTERVAL_YEAR_TO_MONTH;
+        case TDW_SQL_INTERVAL_DAY: return INTERVAL_DAY;
+        case TDW_SQL_INTERVAL_HOUR: return INTERVAL_HOUR;
+        case TDW_SQL_INTERVAL_MINUTE: return INTERVAL_MINUTE;
+        case TDW_SQL_INTERVAL_SECOND: return INTERVAL_SECOND;
+        case TDW_SQL_INTERVAL_DAY_TO_HOUR: return INTERVAL_DAY_TO_HOUR;
+        case TDW_SQL_INTERVAL_DAY_TO_MINUTE: return INTERVAL_DAY_TO_MINUTE;
+        case TDW_SQL_INTERVAL_DAY_TO_SECOND: return INTERVAL_DAY_TO_SECOND;
+        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE: return INTERVAL_HOUR_TO_MINUTE;
+        case TDW_SQL_INTERVAL_HOUR_TO_SECOND: return INTERVAL_HOUR_TO_SECOND;
+        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND: return INTERVAL_MINUTE_TO_SECOND;
+        default: return INTERVAL_TYPE_NONE;
+    }
+}
+
+template <TDWType SQL>
+void CharToIntervalTypesConversion::ConvertToSqlIntervalSeconds(
+    const char* in_text,
+    std::int32_t in_length,
+    void* out_target,
+    std::int32_t& io_targetLength,
+    std::int16_t in_fractionalPrecision,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade& io_parser)
+{
+    const IntervalType kind = KindOf(SQL);
+    const std::int16_t target = (in_fractionalPrecision < 0) ? 0 : ((in_fractionalPrecision > 9) ? 9 : in_fractionalPrecision);
+    DaySecondValueStruct value = {};
+    const ConversionStatus status = CharIntervalLiteralToDaySecondInterval(in_text,
+        (in_length > 0) ? static_cast<std::uint32_t>(in_length) : 0, value, kind, io_parser, target);
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        ConvertWarningToErrorPosting(status, in_listener);
+        return;
+    }
+    std::int32_t precision = value.isFractionalPrecisionSet ? value.fractionalPrecision : target;
+    precision = (precision < 0) ? 0 : ((precision > 9) ? 9 : precision);
+    std::uint32_t fraction = value.fraction;
+    bool isTruncated = false;
+    if ((value.fractionDigits > precision) && (0 != fraction))
+    {
+        fraction /= PowerOfTen(value.fractionDigits - precision);
+        isTruncated = true;
+    }
+    const Folded folded = Fold(value, kind);
+    const std::uint64_t leading = LeadingOf(folded, kind);
+    if (value.isLeadingPrecisionSet && (DigitCount(leading) > value.leadingPrecision))
+    {
+        ConvertWarningToErrorPosting(LeadingTooLarge(value.isNegative), in_listener);
+        return;
+    }
+    if (value.isFractionalPrecisionSet && (precision != target))
+    {
+        if (target > precision)
+        {
+            fraction *= PowerOfTen(target - precision);
+        }
+        else
+        {
+            if (0 != fraction)
+            {
+                isTruncated = true;
+            }
+            fraction /= PowerOfTen(precision - target);
+        }
+    }
+    if (DigitCount(leading) > in_leadingPrecision)
+    {
+        ConvertWarningToErrorPosting(LeadingTooLarge(value.isNegative), in_listener);
+        return;
+    }
+    if (!IsValidFolded(folded, fraction, kind))
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    Store(folded, fraction, value.isNegative, kind, out_target);
+    if (isTruncated)
+    {
+        ConvertWarningToErrorPosting(FractionTruncated(value.isNegative), in_listener);
+    }
+    (void)io_targetLength;
+}
+
+template <TDWType SQL>
+void CharToIntervalTypesConversion::ConvertToSqlInterval(
+    const char* in_text,
+    std::int32_t in_length,
+    void* out_target,
+    std::int32_t& io_targetLength,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade& io_parser)
+{
+    const IntervalType kind = KindOf(SQL);
+    DaySecondValueStruct value = {};
+    const ConversionStatus status = CharIntervalLiteralToDaySecondInterval(in_text,
+        (in_length > 0) ? static_cast<std::uint32_t>(in_length) : 0, value, kind, io_parser, 0);
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        ConvertWarningToErrorPosting(status, in_listener);
+        return;
+    }
+    const Folded folded = Fold(value, kind);
+    const bool isValid = IsValidFolded(folded, 0, kind);
+    if (folded.isLost || (0 != value.fraction))
+    {
+        if (isValid)
+        {
+            PostBySign(value.isNegative, in_listener);
+        }
+        else
+        {
+            PostInvalidChar(in_listener);
+        }
+        return;
+    }
+    const std::int32_t digits = DigitCount(LeadingOf(folded, kind));
+    if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
+    {
+        if (isValid)
+        {
+            PostBySign(value.isNegative, in_listener);
+        }
+        else
+        {
+            PostInvalidChar(in_listener);
+        }
+        return;
+    }
+    if (digits > in_leadingPrecision)
+    {
+        PostBySign(value.isNegative, in_listener);
+        return;
+    }
+    if (!isValid)
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    Store(folded, 0, value.isNegative, kind, out_target);
+    (void)io_targetLength;
+}
+
+namespace {
+
+template <TDWType SQL>
+void ConvertYearMonth(
+    const char* in_text,
+    std::int32_t in_length,
+    void* out_target,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade& io_parser)
+{
+    const IntervalType kind = CharToIntervalTypesConversion::KindOf(SQL);
+    YearMonthValueStruct value;
+    ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(in_text,
+        (in_length > 0) ? static_cast<std::uint32_t>(in_length) : 0, value, kind, io_parser);
+    std::uint64_t leading = value.year;
+    std::uint64_t month = 0;
+    if (INTERVAL_MONTH == kind)
+    {
+        leading = value.isSingleField ? value.year : static_cast<std::uint64_t>(value.year) * 12 + value.month;
+    }
+    else if (INTERVAL_YEAR_TO_MONTH == kind)
+    {
+        month = value.isSingleField ? 0 : value.month;
+    }
+    else if ((CONV_STATUS_SUCCESS == status) && !value.isSingleField)
+    {
+        status = FractionTruncated(value.isNegative);
+    }
+    const bool isValid = (leading < LEADING_LIMIT) && (month < 12);
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        if ((CONV_STATUS_INVALID == status) || isValid)
+        {
+            CharToIntervalTypesConversion::ConvertWarningToErrorPosting(status, in_listener);
+        }
+        else
+        {
+            PostInvalidChar(in_listener);
+        }
+        return;
+    }
+    const std::int32_t digits = DigitCount(leading);
+    if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
+    {
+        if (isValid)
+        {
+            PostBySign(value.isNegative, in_listener);
+        }
+        else
+        {
+            PostInvalidChar(in_listener);
+        }
+        return;
+    }
+    if (digits > in_leadingPrecision)
+    {
+        PostBySign(value.isNegative, in_listener);
+        return;
+    }
+    if (!isValid)
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    if (nullptr == out_target)
+    {
+        return;
+    }
+    if (INTERVAL_YEAR_TO_MONTH == kind)
+    {
+        TDWYearMonthInterval* target = static_cast<TDWYearMonthInterval*>(out_target);
+        target->m_year = static_cast<std::uint32_t>(leading);
+        target->m_month = static_cast<std::uint32_t>(month);
+        target->m_isNegative = value.isNegative;
+    }
+    else
+    {
+        TDWSingleFieldInterval* target = static_cast<TDWSingleFieldInterval*>(out_target);
+        target->m_value = static_cast<std::uint32_t>(leading);
+        target->m_isNegative = value.isNegative;
+    }
+}
+
+} // namespace
+
+template <TDWType SQL>
+void CharToIntervalTypesConversion::ConvertCharToSqlInterval(
+    const char* in_text,
+    std::int32_t in_length,
+    void* out_target,
+    std::int32_t& io_targetLength,
+    std::int16_t in_fractionalPrecision,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade* io_parser)
+{
+    if (nullptr == io_parser)
+    {
+        IntervalParserFacade parser;
+        ConvertCharToSqlInterval<SQL>(in_text, in_length, out_target, io_targetLength, in_fractionalPrecision,
+            in_leadingPrecision, in_listener, &parser);
+        return;
+    }
+    if constexpr ((TDW_SQL_INTERVAL_YEAR == SQL) || (TDW_SQL_INTERVAL_MONTH == SQL)
+        || (TDW_SQL_INTERVAL_YEAR_TO_MONTH == SQL))
+    {
+        ConvertYearMonth<SQL>(in_text, in_length, out_target, in_leadingPrecision, in_listener, *io_parser);
+    }
+    else if constexpr ((TDW_SQL_INTERVAL_SECOND == SQL) || (TDW_SQL_INTERVAL_DAY_TO_SECOND == SQL)
+        || (TDW_SQL_INTERVAL_HOUR_TO_SECOND == SQL) || (TDW_SQL_INTERVAL_MINUTE_TO_SECOND == SQL))
+    {
+        ConvertToSqlIntervalSeconds<SQL>(in_text, in_length, out_target, io_targetLength, in_fractionalPrecision,
+            in_leadingPrecision, in_listener, *io_parser);
+    }
+    else
+    {
+        ConvertToSqlInterval<SQL>(in_text, in_length, out_target, io_targetLength, in_leadingPrecision, in_listener,
+            *io_parser);
+    }
+}
+
+template <TDWType SQL>
+void CharToIntervalTypesConversion::ConvertWCharToSqlInterval(
+    const void* in_text,
+    std::int32_t in_byteLength,
+    EncodingType in_encoding,
+    void* out_target,
+    std::int32_t& io_targetLength,
+    std::int16_t in_fractionalPrecision,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade* io_parser)
+{
+    const AutoArrayPtr<char> narrow = UnicodeStringTypesConversion::ConvertToChar(in_text, in_byteLength, in_encoding);
+    if (narrow.IsNull())
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    ConvertCharToSqlInterval<SQL>(narrow.Get(), static_cast<std::int32_t>(narrow.GetLength() - 1), out_target,
+        io_targetLength, in_fractionalPrecision, in_leadingPrecision, in_listener, io_parser);
+}
+
+#define ORVEX_CHAR_TO_INTERVAL_INSTANCES(sql)                                                                   \
+    template void CharToIntervalTypesConversion::ConvertCharToSqlInterval<sql>(const char*, std::int32_t, void*, \
+        std::int32_t&, std::int16_t, std::int32_t, IConversionListener&, IntervalParserFacade*);                  \
+    template void CharToIntervalTypesConversion::ConvertWCharToSqlInterval<sql>(const void*, std::int32_t,       \
+        EncodingType, void*, std::int32_t&, std::int16_t, std::int32_t, IConversionListener&,                    \
+        IntervalParserFacade*);
+
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_YEAR)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_MONTH)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_YEAR_TO_MONTH)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_DAY)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_HOUR)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_MINUTE)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_SECOND)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_DAY_TO_HOUR)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_DAY_TO_MINUTE)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_DAY_TO_SECOND)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_HOUR_TO_MINUTE)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_HOUR_TO_SECOND)
+ORVEX_CHAR_TO_INTERVAL_INSTANCES(TDW_SQL_INTERVAL_MINUTE_TO_SECOND)
+
+#undef ORVEX_CHAR_TO_INTERVAL_INSTANCES
+
+}} // namespace Orvex::Support
