@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ namespace DriverSupport {
 struct DSEncryptedConfigProperties;
 struct DSUidPwdProperties;
 struct DSUidPwdSettings;
+class DSSSLSettings;
+class DSSSLProperties;
+class DSMinTLSVersion;
+class DSHttpProxyProperties;
+class DSHttpProxySettings;
+class Proxy;
 
 // Static readers of connection settings: a key is looked up in the connection settings, in the
 // driver-wide configuration (section "Driver" of the driver configuration file) and in the
@@ -244,6 +251,63 @@ public:
         const Settings& in_settings,
         const DSConnectionSettingProperties& in_properties,
         CaseBehaviour in_behaviour);
+
+    // TLS and proxy readers (bodies in DSConnectionUtilsSsl.cpp and DSConnectionUtilsProxy.cpp) ---
+
+    static void ReadSslConnectionSettings(
+        const Settings& in_settings,
+        DSSSLSettings& out_sslSettings,
+        Support::ILogger* in_log,
+        const DSSSLProperties& in_sslProperties,
+        bool in_forceSsl,
+        const DSConnectionSettingProperties& in_properties,
+        const DSHttpProxyProperties* in_proxyProperties);
+
+    static void ReadSslConnectionSettings(
+        const Settings& in_settings,
+        DSSSLSettings& out_sslSettings,
+        Support::ILogger* in_log,
+        bool in_forceSsl,
+        const DSConnectionSettingProperties& in_properties);
+
+    static void ReadMinTlsConnectionSettings(
+        const Settings& in_settings,
+        DSMinTLSVersion& io_minTls,
+        Support::ILogger* in_log);
+
+    static void UpdateSslConnectionSettings(
+        const Settings& in_settings,
+        MissingSettings& io_missingSettings,
+        Support::ILogger* in_log,
+        const DSSSLProperties& in_sslProperties,
+        const DSConnectionSettingProperties& in_properties);
+
+    static void UpdateSslConnectionSettings(
+        const Settings& in_settings,
+        MissingSettings& io_missingSettings,
+        Support::ILogger* in_log);
+
+    static void ApplyCRLCacheToSSLSettings(DSSSLSettings& io_sslSettings);
+
+    static std::shared_ptr<Proxy> ReadHttpProxySettings(
+        const Settings& in_settings,
+        Support::ILogger* in_log,
+        const DSHttpProxyProperties& in_proxyProperties,
+        const DSConnectionSettingProperties& in_properties);
+
+    static void ReadHttpProxySettings(
+        DSHttpProxySettings& out_proxySettings,
+        const Settings& in_settings,
+        Support::ILogger* in_log,
+        const DSHttpProxyProperties& in_proxyProperties,
+        const DSConnectionSettingProperties& in_properties);
+
+    static void UpdateHttpProxyConnectionSettings(
+        const Settings& in_settings,
+        MissingSettings& io_missingSettings,
+        Support::ILogger* in_log,
+        const DSHttpProxyProperties& in_proxyProperties,
+        const DSConnectionSettingProperties& in_properties);
 
     // Setting dump -----------------------------------------------------------------------------
 
