@@ -1,0 +1,128 @@
+#pragma once
+// Helpers of the driver-support core tests: a logger that keeps its lines in memory, settings
+// maps from literals, and a scratch folder per test.
+
+#include "DSI/DSIConnSettingMaps.h"
+#include "DSI/DSILogger.h"
+#include "Support/Variant.h"
+#include "Support/orvex_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace DsCoreTest {
+
+// Keeps "LEVEL function: message" lines.
+class MemoryLogger : public Orvex::DSI::DSILogger
+{
+public:
+    explicit MemoryLogger(Orvex::Support::LogLevel in_level = Orvex::Support::LOG_TRACE)
+        : Orvex::DSI::DSILogger(in_level, "")
+    {
+    }
+
+    void LogLine(
+        Orvex::Support::LogLevel in_logLevel,
+        const char*,
+        const char*,
+        const char* in_functionName,
+        const char* in_messageFormat,
+        va_list& in_args) override
+    {
+        char buffer[4096];
+        va_list copy;
+        va_copy(copy, in_args);
+        std::vsnprintf(buffer, sizeof(buffer), in_messageFormat, copy);
+        va_end(copy);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        static const char* const s_names[] = {"OFF", "FATAL", "ERROR", "WARNING", "INFO", "DEBUG", "TRACE"};
+        const char* name = (in_logLevel >= 0 && in_logLevel <= 6) ? s_names[in_logLevel] : "?";
+        m_lines.push_back(std::string(name) + " " + in_functionName + ": " + buffer);
+    }
+
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+    // The number of lines that contain the text.
+    std::size_t Count(const std::string& in_text)
+    {
+        std::size_t count = 0;
+        for (const std::string& line : Lines())
+        {
+            count += line.find(in_text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    bool Has(const std::string& in_text) { return Count(in_text) > 0; }
+
+    std::string All()
+    {
+        std::string all;
+        for (const std::string& line : Lines())
+        {
+            all += line + "\n";
+        }
+        return all;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+inline Orvex::Support::orvex_wstring W(const std::string& in_text)
+{
+    Orvex::Support::orvex_wstring text;
+    text.SetFromUTF8(in_text);
+    return text;
+}
+
+inline Orvex::DSI::DSIConnSettingRequestMap Settings(
+    std::initializer_list<std::pair<std::string, std::string>> in_entries)
+{
+    Orvex::DSI::DSIConnSettingRequestMap settings;
+    for (const auto& entry : in_entries)
+    {
+        settings[W(entry.first)] = Orvex::Support::Variant(W(entry.second));
+    }
+    return settings;
+}
+
+// A fresh folder under the tests' scratch root, named after the running test.
+inline std::filesystem::path ScratchDir(const std::string& in_tag)
+{
+    const char* root = std::getenv("ORVEX_TEST_TMP");
+    std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = in_tag;
+    if (info)
+    {
+        name += std::string("_") + info->test_suite_name() + "_" + info->name();
+    }
+    for (char& c : name)
+    {
+        if (c == '/')
+        {
+            c = '_';
+        }
+    }
+    std::filesystem::path dir = base / "dscore" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace DsCoreTest
