@@ -4,6 +4,8 @@
 
 #include "DSI/DSIConnSettingMaps.h"
 #include "DSI/DSILogger.h"
+#include "Support/ErrorException.h"
+#include "Support/LocalizableDiagnostic.h"
 #include "Support/Variant.h"
 #include "Support/orvex_wstring.h"
 
@@ -123,6 +125,44 @@ inline std::filesystem::path ScratchDir(const std::string& in_tag)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// What an error carries, in plain texts.
+struct Raised
+{
+    std::string m_key;
+    std::vector<std::string> m_parameters;
+    int m_component = 0;
+    Orvex::Support::DiagState m_state = Orvex::Support::DIAG_GENERAL_ERROR;
+};
+
+inline Raised Describe(const Orvex::Support::ErrorException& in_error)
+{
+    Raised raised;
+    const Orvex::Support::LocalizableDiagnostic& diagnostic = in_error.GetLocalizableDiagnostic();
+    raised.m_key = diagnostic.GetMessageKey().GetAsUTF8();
+    for (const Orvex::Support::LocalizableString& parameter : diagnostic.GetMessageParameters())
+    {
+        raised.m_parameters.push_back(parameter.GetStringForLogging().GetAsUTF8());
+    }
+    raised.m_component = in_error.GetComponentId();
+    raised.m_state = in_error.GetStateKey();
+    return raised;
+}
+
+// Runs the callable and describes the ErrorException it raises; an empty key when it raises none.
+template <class Callable>
+Raised Catch(Callable in_callable)
+{
+    try
+    {
+        in_callable();
+    }
+    catch (const Orvex::Support::ErrorException& e)
+    {
+        return Describe(e);
+    }
+    return Raised();
 }
 
 } // namespace DsCoreTest
