@@ -144,7 +144,8 @@ DriverID::DriverID(const orvex_wstring& in_path)
     Support::ILogger* log = Support::ILogger::GetGlobalLogger();
     try
     {
-        if (in_path.IsNull() || in_path.IsEmpty())
+        // A path without a file name (no identity file name was given) names no file.
+        if (in_path.IsNull() || in_path.IsEmpty() || in_path.EndsWith(orvex_wstring("/")))
         {
             return;
         }

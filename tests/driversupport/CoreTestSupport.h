@@ -17,9 +17,21 @@
 #include <filesystem>
 #include <initializer_list>
 #include <mutex>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace Orvex {
+namespace Support {
+// Test output of wide texts.
+inline std::ostream& operator<<(std::ostream& io_out, const Orvex::Support::orvex_wstring& in_text)
+{
+    return io_out << (in_text.IsNull() ? std::string("<null>") : "\"" + in_text.GetAsUTF8() + "\"");
+}
+} // namespace Support
+} // namespace Orvex
 
 namespace DsCoreTest {
 
@@ -165,4 +177,38 @@ Raised Catch(Callable in_callable)
     return Raised();
 }
 
+// Runs the body in a new process (the test program started again for this test alone), so that
+// the process-wide product record, identity file and driver-wide settings start empty. The body
+// returns the number of failed checks; ISO_EXPECT prints each failure to the standard error.
+template <class Body>
+void RunIsolated(Body in_body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int failures = in_body();
+            std::fflush(stderr);
+            std::_Exit(0 == failures ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+template <class A, class B>
+bool IsoCompare(const A& in_expected, const B& in_actual, const char* in_text, const char* in_file, int in_line)
+{
+    if (in_expected == in_actual)
+    {
+        return true;
+    }
+    std::ostringstream out;
+    out << in_file << ":" << in_line << ": " << in_text << "\n  expected: " << in_expected << "\n  actual:   " << in_actual;
+    std::fprintf(stderr, "%s\n", out.str().c_str());
+    return false;
+}
+
 } // namespace DsCoreTest
+
+
+#define ISO_EXPECT_EQ(expected, actual) \
+    (failures += ::DsCoreTest::IsoCompare((expected), (actual), #actual, __FILE__, __LINE__) ? 0 : 1)
+#define ISO_EXPECT_TRUE(condition) ISO_EXPECT_EQ(true, static_cast<bool>(condition))
