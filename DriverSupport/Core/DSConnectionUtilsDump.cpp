@@ -50,11 +50,21 @@ bool IsUserAgentTokenCharacter(char in_char)
     throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 110, orvex_wstring(in_key));
 }
 
+// The offending character as the parameter; a byte outside ASCII (part of a multi-byte
+// character) is shown in hexadecimal, as "0xC3".
 [[noreturn]] void ThrowUserAgentError(const char* in_key, char in_char)
 {
+    const unsigned char byte = static_cast<unsigned char>(in_char);
+    std::string text(1, in_char);
+    if (byte >= 0x80)
+    {
+        static const char s_digits[] = "0123456789ABCDEF";
+        text = std::string("0x") + s_digits[byte >> 4] + s_digits[byte & 0xF];
+    }
+    orvex_wstring parameter;
+    parameter.SetFromUTF8(text);
     throw Support::ErrorException(
-        Support::DIAG_GENERAL_ERROR, 110, orvex_wstring(in_key),
-        std::vector<orvex_wstring>{orvex_wstring(std::string(1, in_char))});
+        Support::DIAG_GENERAL_ERROR, 110, orvex_wstring(in_key), std::vector<orvex_wstring>{parameter});
 }
 
 std::string TrimBlanks(const std::string& in_text)
