@@ -125,6 +125,27 @@ TEST(HttpHeaderMasking, SensitiveValuesHidden)
         masked);
 }
 
+TEST(HttpLibraryVersion, LoggedAtDebugOnly)
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    ASSERT_TRUE(info);
+    DsNetTest::MemoryLogger info4(Orvex::Support::LOG_INFO);
+    DSCURLInfoHelper::LogCURLVersionInfo(&info4);
+    EXPECT_TRUE(info4.Lines().empty());
+    DsNetTest::MemoryLogger logger(Orvex::Support::LOG_DEBUG);
+    DSCURLInfoHelper::LogCURLVersionInfo(&logger);
+    const std::vector<std::string> lines = logger.Lines();
+    ASSERT_EQ(4u + 22u + 8u, lines.size());
+    EXPECT_EQ(std::string("DEBUG version: ") + info->version, lines[1]);
+    EXPECT_EQ("DEBUG version_num: " + std::to_string(info->version_num), lines[2]);
+    EXPECT_EQ(std::string("DEBUG CURL_VERSION_SSL: ") + ((info->features & CURL_VERSION_SSL) ? "ENABLED" : "DISABLED"),
+        lines[6]);
+    EXPECT_EQ(std::string("DEBUG CURL_VERSION_HTTPS_PROXY: ") +
+                  ((info->features & CURL_VERSION_HTTPS_PROXY) ? "ENABLED" : "DISABLED"),
+        lines[25]);
+    EXPECT_EQ(std::string("DEBUG ssl_version: ") + info->ssl_version, lines[26]);
+}
+
 class TestClient : public AbstractHTTPClient
 {
 public:

@@ -8,6 +8,7 @@
 #include "Proxy/Proxy.h"
 
 #include "DSI/DSIConnSettingMaps.h"
+#include "DSI/DSILogger.h"
 #include "Support/ErrorException.h"
 #include "Support/Variant.h"
 
@@ -16,6 +17,8 @@
 #include <rapidjson/document.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <mutex>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +161,64 @@ private:
     bool m_up = false;
     std::size_t m_journalSeen = 0;
     rapidjson::Document m_info;
+};
+
+// Keeps "LEVEL message" lines.
+class MemoryLogger : public Orvex::DSI::DSILogger
+{
+public:
+    explicit MemoryLogger(Orvex::Support::LogLevel in_level = Orvex::Support::LOG_TRACE) :
+        Orvex::DSI::DSILogger(in_level, "")
+    {
+    }
+
+    void LogLine(Orvex::Support::LogLevel in_logLevel, const char*, const char*, const char*,
+                 const char* in_messageFormat, va_list& in_args) override
+    {
+        char buffer[8192];
+        va_list copy;
+        va_copy(copy, in_args);
+        std::vsnprintf(buffer, sizeof(buffer), in_messageFormat, copy);
+        va_end(copy);
+        static const char* const s_names[] = {"OFF", "FATAL", "ERROR", "WARNING", "INFO", "DEBUG", "TRACE"};
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(std::string((in_logLevel >= 0 && in_logLevel <= 6) ? s_names[in_logLevel] : "?") + " " +
+                          buffer);
+    }
+
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+    bool Has(const std::string& in_line)
+    {
+        for (const std::string& line : Lines())
+        {
+            if (line == in_line)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool HasPrefix(const std::string& in_prefix)
+    {
+        for (const std::string& line : Lines())
+        {
+            if (0 == line.compare(0, in_prefix.size(), in_prefix))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
 };
 
 inline Orvex::Support::orvex_wstring W(const std::string& in_text)
