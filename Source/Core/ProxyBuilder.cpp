@@ -26,7 +26,9 @@ void ProxyBuilder::ReadProxySettings(
     ILogger* in_logger)
 {
     ENTRANCE_LOG(in_logger, LOG_NAMESPACE, LOG_CLASS, "ReadProxySettings");
-    const DSConnectionSettingProperties properties;
+    // An unusable port fails the connect with the number-conversion error.
+    DSConnectionSettingProperties properties;
+    properties.m_throwOnInvalidValue = true;
 
     // The connection's keys.
     Variant hostValue;

@@ -370,7 +370,15 @@ void VConnection::HandleConnect(const DSIConnSettingRequestMap& in_settings)
         INFO_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "HandleConnect", "%s loaded the 32-bit driver.",
             application.c_str());
     }
-    SetupConnection(in_settings);
+    try
+    {
+        SetupConnection(in_settings);
+    }
+    catch (const ITranslatableException& e)
+    {
+        // URI and proxy errors reach the application as diagnostics.
+        e.ThrowAsErrorException();
+    }
     // The client manager asks the authenticator for the first token.
     if (!m_clientManager)
     {
@@ -725,7 +733,12 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
     ILogger* const log = GetLog();
     ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication");
     const VConnectionPropertyReader& reader = *m_propertyReader;
-    const std::int64_t mechanism = reader.GetOptionalSetting(OAUTH_MECHANISM).GetInt64Value();
+    const orvex_wstring mechanismText = reader.GetOptionalSetting(OAUTH_MECHANISM).GetWStringValue();
+    if (mechanismText.GetLength() == 0)
+    {
+        ORVEX_THROW(NumberConversionInvalidDataException(orvex_wstring("StrToNumConvFailed"), {mechanismText}));
+    }
+    const std::int64_t mechanism = NumberConverter::ConvertWStringToInt64(mechanismText, true);
     m_authType = mechanism;
     std::string displayName;
     try

@@ -17,6 +17,8 @@ namespace Vantu {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VDataEngine";
+const char* const FN_METADATA = "MakeNewMetadataResult";
+const char* const FN_PREPARE = "Prepare";
 } // namespace
 
 VDataEngine::VDataEngine(
@@ -44,14 +46,14 @@ AutoPtr<IResult> VDataEngine::MakeNewMetadataResult(
     bool)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MakeNewMetadataResult");
-    ORVEX_THROW(VNotImplementedException(LOG_CLASS, "MakeNewMetadataResult", "The catalog engine is not available."));
+    ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_METADATA, "The catalog engine is not available."));
 }
 
 AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, bool)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare");
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare", "%s", in_sqlQuery.GetAsUTF8().c_str());
-    ORVEX_THROW(VNotImplementedException(LOG_CLASS, "Prepare", "The query executors are not available."));
+    ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_PREPARE, "The query executors are not available."));
 }
 
 std::int32_t VDataEngine::GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const

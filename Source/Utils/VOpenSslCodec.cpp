@@ -31,7 +31,8 @@ struct CipherContext
     {
         if (!m_ctx)
         {
-            ThrowDs("DSOpenSSLOutofMemory");
+            ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, DS_ERROR, orvex_wstring("DSOpenSSLOutofMemory"),
+                std::vector<orvex_wstring>{orvex_wstring("EVP_CIPHER_CTX")}));
         }
     }
     ~CipherContext() { EVP_CIPHER_CTX_free(m_ctx); }

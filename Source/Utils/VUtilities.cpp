@@ -345,7 +345,7 @@ void VUtilities::ValidateFilePath(const boost::filesystem::path& in_path)
     {
         ORVEX_THROW(VInvalidFileException(in_path, "Filepath is not absolute."));
     }
-    if (boost::filesystem::canonical(in_path) != in_path)
+    if (boost::filesystem::canonical(in_path).string() != in_path.string())
     {
         ORVEX_THROW(VInvalidFileException(in_path, "Filepath is not canonical."));
     }
