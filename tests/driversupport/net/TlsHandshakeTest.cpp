@@ -35,6 +35,11 @@ std::string VerifyText(int in_code)
     return X509_verify_cert_error_string(in_code);
 }
 
+void PrintTo(const HandshakeCase& in_case, std::ostream* io_out)
+{
+    *io_out << in_case.m_name;
+}
+
 class TlsHandshakeTest : public ::testing::TestWithParam<HandshakeCase>
 {
 };
@@ -128,6 +133,11 @@ struct MappingCase
     std::string m_key;
     std::vector<std::string> m_params;
 };
+
+void PrintTo(const MappingCase& in_case, std::ostream* io_out)
+{
+    *io_out << in_case.m_name;
+}
 
 class StandardErrorMappingTest : public ::testing::TestWithParam<MappingCase>
 {

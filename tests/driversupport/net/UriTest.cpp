@@ -24,6 +24,11 @@ struct ParseCase
     const char* m_withoutCredentials;
 };
 
+void PrintTo(const ParseCase& in_case, std::ostream* io_out)
+{
+    *io_out << '"' << in_case.m_text << '"';
+}
+
 class UriParseTest : public ::testing::TestWithParam<ParseCase>
 {
 };
@@ -86,6 +91,11 @@ struct BadCase
     const char* m_reason;
 };
 
+void PrintTo(const BadCase& in_case, std::ostream* io_out)
+{
+    *io_out << '"' << in_case.m_text << '"';
+}
+
 class UriParseFailureTest : public ::testing::TestWithParam<BadCase>
 {
 };
@@ -126,13 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"https://user@/path", "Host cannot be empty."},
         BadCase{"https://:8080", "Host cannot be empty."},
         BadCase{"https://h/p?=v", "Query parameters must have at least a key."},
-        BadCase{":", "Invalid character when parsing: :"}));
+        BadCase{":", "Invalid character when parsing: :"}),
+    [](const ::testing::TestParamInfo<BadCase>& in_info) { return "Case" + std::to_string(in_info.index); });
 
 struct SchemeCase
 {
     const char* m_text;
     const char* m_scheme;
 };
+
+void PrintTo(const SchemeCase& in_case, std::ostream* io_out)
+{
+    *io_out << '"' << in_case.m_text << '"';
+}
 
 class UriSchemeFailureTest : public ::testing::TestWithParam<SchemeCase>
 {
@@ -167,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first colon ends a scheme, so a host and port without scheme is refused.
         SchemeCase{"proxy.local:3128", "proxy.local"},
         SchemeCase{"HTTPS://h", "HTTPS"},
-        SchemeCase{"ftp://h", "ftp"}));
+        SchemeCase{"ftp://h", "ftp"}),
+    [](const ::testing::TestParamInfo<SchemeCase>& in_info) { return "Case" + std::to_string(in_info.index); });
 
 TEST(UriPortConversion, NotANumberOrTooLargeIsAStandardError)
 {
