@@ -103,6 +103,23 @@ bool IsTurkic()
     return language == "tr" || language == "az";
 }
 
+// The names of every connection key marked secret.
+const std::vector<std::string>& SecretKeyNames()
+{
+    static const std::vector<std::string> s_names = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : V_CONNECTION_PROPERTY_NAMES_MAP())
+        {
+            if (IsSensitiveConnectionKey(entry.first))
+            {
+                names.insert(names.end(), entry.second.begin(), entry.second.end());
+            }
+        }
+        return names;
+    }();
+    return s_names;
+}
+
 [[noreturn]] void ThrowAuthenticatorMissing(const Authentication::VAuthType& in_type, const char* in_what)
 {
     std::string name;
@@ -394,7 +411,10 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
     const char* const fn = "SetupConnection";
 
     // 1. The settings, secrets masked.
-    DSConnectionUtils::LogConnectionSettings(log, in_settings, &m_sensitiveKeys,
+    // Every secret key is masked in the dump, not only the names of the sensitive list.
+    std::vector<std::string> masked = m_sensitiveKeys;
+    masked.insert(masked.end(), SecretKeyNames().begin(), SecretKeyNames().end());
+    DSConnectionUtils::LogConnectionSettings(log, in_settings, &masked,
         IsTurkic() ? orvex_wstring::CaseInsensitiveBehaviour(1) : orvex_wstring::CaseInsensitiveBehaviour(0), true);
 
     // 2, 3. Keep the settings; read them into the property map.
@@ -964,7 +984,10 @@ void VConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_value
 
 bool VConnection::IsSensitiveAttribute(const orvex_wstring& in_key)
 {
-    return VUtilities::IsSensitiveAttribute(in_key, m_sensitiveKeys);
+    // Beyond the list of sensitive names, every key whose value is a secret (the encrypted
+    // companions included) and the data store's UID and PWD: none may reach a message or a log.
+    return VUtilities::IsSensitiveAttribute(in_key, m_sensitiveKeys) ||
+        VUtilities::IsSensitiveAttribute(in_key, SecretKeyNames()) || DSCommonConnection::IsSensitiveAttribute(in_key);
 }
 
 bool VConnection::CanPrompt(const ConnectionSettingsRequest&)

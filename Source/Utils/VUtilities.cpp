@@ -1,6 +1,8 @@
 #include "VUtilities.h"
 
+#include "Core/VConnection.h"
 #include "Core/VantuErrorComponents.h"
+#include "DSI/DSIConnection.h"
 #include "Product/DSProductHelper.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
@@ -424,6 +426,27 @@ bool VUtilities::IsSensitiveAttribute(const orvex_wstring& in_key, const std::ve
         }
     }
     return false;
+}
+
+orvex_wstring VUtilities::GetEncryptedKeys(
+    VConnection& in_connection,
+    const DSI::DSIConnSettingRequestMap& in_settings,
+    const orvex_wstring& in_encryptedKey,
+    const orvex_wstring& in_plainKey)
+{
+    orvex_wstring value;
+    const Variant* plain = nullptr;
+    if (DSI::DSIConnection::GetOptionalSetting(in_plainKey, in_settings, &plain) && plain)
+    {
+        value = plain->GetWStringValue();
+    }
+    const std::shared_ptr<ICodec>& codec = in_connection.GetCodec();
+    if (codec && value.GetLength() == 0)
+    {
+        const Variant& encrypted = DSI::DSIConnection::GetRequiredSetting(in_encryptedKey, in_settings);
+        value.SetFromUTF8(codec->Decrypt(encrypted.GetStringValue()));
+    }
+    return value;
 }
 
 void VUtilities::DatetimeDataIndexHelper(const char* in_text, std::size_t& io_index)

@@ -60,8 +60,14 @@ TEST(VantuConnection, NewConnectionHoldsEveryKeyWithItsDefault)
     EXPECT_EQ(1, settings.m_sqlDialect);
     EXPECT_EQ(JOB_CREATION_REQUIRED, settings.m_jobCreationMode.GetValue());
     EXPECT_EQ(14u, connection->GetSensitiveKeys().size());
-    EXPECT_TRUE(connection->IsSensitiveAttribute(orvex_wstring(L"refreshtoken")));
-    EXPECT_FALSE(connection->IsSensitiveAttribute(orvex_wstring(L"Catalog")));
+    for (const wchar_t* key : {L"refreshtoken", L"ProxyPwd_Enc", L"KeyFile_Enc", L"BYOID_SubjectToken", L"PWD"})
+    {
+        EXPECT_TRUE(connection->IsSensitiveAttribute(orvex_wstring(key))) << orvex_wstring(key).GetAsUTF8();
+    }
+    for (const wchar_t* key : {L"Catalog", L"ProxyUid", L"Email"})
+    {
+        EXPECT_FALSE(connection->IsSensitiveAttribute(orvex_wstring(key))) << orvex_wstring(key).GetAsUTF8();
+    }
 }
 
 TEST(VantuConnection, FixedAnswersOfTheDataStore)

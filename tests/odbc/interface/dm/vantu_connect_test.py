@@ -14,6 +14,8 @@ import sys
 import tempfile
 
 SECRET = "Key-9q4Zt7-SecretValue"
+# An encrypted companion is a secret too.
+ENC_SECRET = "Enc-3h8Wd2-SecretValue"
 DSN = "vantutest"
 
 
@@ -25,6 +27,7 @@ def fail(message):
 CASES = [
     # (extra connection-string keys, SQLSTATE, text the message must hold)
     ("", "28000", "No authenticator for Service Authentication (OAuthMechanism=0)"),
+    ("RefreshToken_Enc=" + ENC_SECRET, "28000", "No authenticator for Service Authentication (OAuthMechanism=0)"),
     ("Catalog=;OAuthMechanism=1;ClientId=c;ClientSecret=s;RefreshToken=r", "28000",
      "No authenticator for User Authentication (OAuthMechanism=1)"),
     ("OAuthMechanism=5", "28000", "Impersonated service account keyfiles are not accepted"),
@@ -112,8 +115,9 @@ print(json.dumps(results))
     for path in files:
         with open(path, "rb") as f:
             body = f.read().decode("utf-8", "replace")
-        if SECRET in body:
-            fail("the key text appears in " + path)
+        for secret in (SECRET, ENC_SECRET):
+            if secret in body:
+                fail("a secret appears in " + path)
     if not any("Reading setting: KeyFile (22) Value: ***" in open(p, "rb").read().decode("utf-8", "replace")
                for p in files):
         fail("no log shows the key setting masked")
