@@ -112,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
         HandshakeCase{"ExpiredStaysRefusedWhenSelfSignedAllowed", "expired", AllowSelfSigned,
             CURLE_PEER_FAILED_VERIFICATION, "DSSslErrorMessage", {VerifyText(X509_V_ERR_CERT_HAS_EXPIRED)},
             X509_V_ERR_CERT_HAS_EXPIRED},
+        HandshakeCase{"IssuerNotACa", "notca", nullptr, CURLE_PEER_FAILED_VERIFICATION, "DSSslErrorMessage",
+            {VerifyText(X509_V_ERR_INVALID_CA)}, X509_V_ERR_INVALID_CA},
+        // Tolerating the invalid CA lets the check go on to the purpose of that certificate, which is
+        // tolerated too and is the last error cached.
+        HandshakeCase{"IssuerNotACaAllowed", "notca", [](DSSSLSettings& s) { s.m_allowInvalidCACert = true; },
+            CURLE_OK, "", {}, X509_V_ERR_INVALID_PURPOSE},
+        HandshakeCase{"IssuerNotACaSelfSignedAllowanceDoesNotCover", "notca", AllowSelfSigned,
+            CURLE_PEER_FAILED_VERIFICATION, "DSSslErrorMessage", {VerifyText(X509_V_ERR_INVALID_CA)},
+            X509_V_ERR_INVALID_CA},
         HandshakeCase{"MissingCaFile", "good",
             [](DSSSLSettings& s) { s.m_trustedCerts = "/nonexistent/dsnet-ca.pem"; }, CURLE_SSL_CACERT_BADFILE,
             "DSCaCertsFileLoadError", {}, 0},

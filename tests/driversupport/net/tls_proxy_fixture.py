@@ -75,7 +75,25 @@ def make_certificates(work):
         return cert_path, key_path
 
     day = datetime.timedelta(days=1)
+    # A leaf issued by a certificate that is not a CA: its chain has an invalid CA.
+    middle_key = ec.generate_private_key(ec.SECP256R1())
+    middle = (x509.CertificateBuilder().subject_name(_name("Not A CA")).issuer_name(ca_cert.subject)
+              .public_key(middle_key.public_key()).serial_number(x509.random_serial_number())
+              .not_valid_before(now - day).not_valid_after(now + 30 * day)
+              .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
+              .sign(ca_key, hashes.SHA256()))
+    notca_key = ec.generate_private_key(ec.SECP256R1())
+    notca = (x509.CertificateBuilder().subject_name(_name("localhost")).issuer_name(middle.subject)
+             .public_key(notca_key.public_key()).serial_number(x509.random_serial_number())
+             .not_valid_before(now - day).not_valid_after(now + 30 * day)
+             .add_extension(x509.SubjectAlternativeName([x509.DNSName("localhost")]), critical=False)
+             .sign(middle_key, hashes.SHA256()))
+    notca_path = os.path.join(work, "notca.pem")
+    notca_key_path = os.path.join(work, "notca.key")
+    _write(notca_path, notca.public_bytes(serialization.Encoding.PEM) + middle.public_bytes(serialization.Encoding.PEM))
+    _write(notca_key_path, _key_pem(notca_key))
     return ca_path, {
+        "notca": (notca_path, notca_key_path),
         "good": leaf("good", ["localhost"], now - day, now + 30 * day),
         "selfsigned": leaf("selfsigned", ["localhost"], now - day, now + 30 * day, self_signed=True),
         "wronghost": leaf("wronghost", ["wrong.example"], now - day, now + 30 * day),
