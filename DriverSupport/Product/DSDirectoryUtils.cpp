@@ -45,8 +45,8 @@ void LocateLibrary(LibraryLocation& io_location)
     {
         return;
     }
-    io_location.m_directory = orvex_wstring(path.substr(0, slash + 1));
-    io_location.m_fileName = orvex_wstring(path.substr(slash + 1));
+    io_location.m_directory.SetFromUTF8(path.substr(0, slash + 1));
+    io_location.m_fileName.SetFromUTF8(path.substr(slash + 1));
 }
 
 } // namespace

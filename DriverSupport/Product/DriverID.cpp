@@ -112,7 +112,13 @@ struct ParseContext
 
 void XMLCALL OnStart(void* in_data, const XML_Char* in_name, const XML_Char**)
 {
-    static_cast<ParseContext*>(in_data)->m_name = in_name;
+    try
+    {
+        static_cast<ParseContext*>(in_data)->m_name = in_name;
+    }
+    catch (...)
+    {
+    }
 }
 
 void XMLCALL OnText(void* in_data, const XML_Char* in_text, int in_length)
@@ -121,17 +127,45 @@ void XMLCALL OnText(void* in_data, const XML_Char* in_text, int in_length)
     {
         return;
     }
-    static_cast<ParseContext*>(in_data)->m_text.append(in_text, static_cast<std::size_t>(in_length));
+    try
+    {
+        static_cast<ParseContext*>(in_data)->m_text.append(in_text, static_cast<std::size_t>(in_length));
+    }
+    catch (...)
+    {
+    }
 }
 
+// Narrow text in the application's encoding; UTF-8 while that encoding is not known yet.
+orvex_wstring FromNarrow(const std::string& in_text)
+{
+    try
+    {
+        return orvex_wstring(in_text);
+    }
+    catch (...)
+    {
+        orvex_wstring text;
+        text.SetFromUTF8(in_text);
+        return text;
+    }
+}
+
+// No exception may pass through the parser's C frames.
 void XMLCALL OnEnd(void* in_data, const XML_Char*)
 {
     ParseContext* context = static_cast<ParseContext*>(in_data);
-    if (!context->m_name.empty())
+    try
     {
-        orvex_wstring text(context->m_text);
-        text.Trim();
-        (*context->m_entries)[orvex_wstring(context->m_name)] = text;
+        if (!context->m_name.empty())
+        {
+            orvex_wstring text = FromNarrow(context->m_text);
+            text.Trim();
+            (*context->m_entries)[FromNarrow(context->m_name)] = text;
+        }
+    }
+    catch (...)
+    {
     }
     context->m_name.clear();
     context->m_text.clear();

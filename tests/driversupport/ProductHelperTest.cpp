@@ -99,6 +99,7 @@ TEST(DSProductHelperTest, IdentityDocumentsParse)
         {"<did><a>one\ntwo</a></did>", {{"a", "onetwo"}}},
         {"<did><a x=\"1\">v</a><blank>  </blank></did>", {{"a", "v"}, {"blank", ""}}},
         {"<did><a>1</a><b>2</did>", {{"a", "1"}}},
+        {"<did><caf\xc3\xa9>cr\xc3\xa8me</caf\xc3\xa9></did>", {{"caf\xc3\xa9", "cr\xc3\xa8me"}}},
     };
     for (const Case& c : cases)
     {
@@ -115,7 +116,7 @@ TEST(DSProductHelperTest, IdentityDocumentsParse)
 
 TEST(DSProductHelperTest, IdentityCipherRoundTrip)
 {
-    for (const std::string plain : {std::string(""), std::string("x"), std::string(16, 'a'), std::string(ACME_DID)})
+    for (const std::string& plain : {std::string(""), std::string("x"), std::string(16, 'a'), std::string(ACME_DID)})
     {
         std::string cipher;
         ASSERT_TRUE(DriverID::Encrypt(plain, cipher));
