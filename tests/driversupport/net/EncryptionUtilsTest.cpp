@@ -122,7 +122,7 @@ TEST(EncryptionHex, KnownAnswerAndRoundTrips)
     DSEncryptionUtils::EncryptToHex("proxy password", hex, TestProperties(false, 1));
     EXPECT_EQ("43FCB6A6561B49A8D0AAFBCE8EF9", hex);
 
-    for (const std::string plain : {std::string("x"), std::string("proxy password"), std::string(1000, 'z'),
+    for (const std::string& plain : {std::string("x"), std::string("proxy password"), std::string(1000, 'z'),
              std::string("\0bin\xff", 5)})
     {
         for (const bool prefixed : {false, true})
