@@ -59,9 +59,16 @@ public:
         ORVEX_ASSERT(IsReady());
     }
 
-    bool IsReady() const { return m_state->IsReady(); }
+    // An invalid (moved-from) future is never ready and has nothing to cancel.
+    bool IsReady() const { return !m_state.IsNull() && m_state->IsReady(); }
 
-    void Cancel() { m_state->Cancel(); }
+    void Cancel()
+    {
+        if (!m_state.IsNull())
+        {
+            m_state->Cancel();
+        }
+    }
 
     // False for a moved-from future.
     bool IsValid() const { return !m_state.IsNull(); }

@@ -197,6 +197,8 @@ TEST(PromiseFuture, InvalidFuture)
         EXPECT_STREQ("Orvex::Support::Future::Get(): Attempted to retrieve value from invalid Future.", e.what());
     }
     future.WaitUntilReady();
+    EXPECT_FALSE(future.IsReady());
+    future.Cancel();
     promise.Set(7);
     moved.WaitUntilReady();
     EXPECT_TRUE(moved.IsReady());
