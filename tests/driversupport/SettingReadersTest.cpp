@@ -5,6 +5,9 @@
 
 #include "Core/DSConnectionUtils.h"
 #include "Core/DSEncryptedConfigProperties.h"
+#include "Core/DSUidPwdProperties.h"
+#include "Core/DSUidPwdSettings.h"
+#include "GeneralUtils/DSEncryptionUtils.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/DiagState.h"
 
@@ -334,6 +337,37 @@ TEST(DSConnectionUtilsTest, EncryptedValues)
             Settings({{"SecretEnc", "ABCDEF"}}), encryptedOnly, nullptr, DSConnectionSettingProperties());
     });
     EXPECT_FALSE(failed.m_key.empty());
+}
+
+TEST(DSConnectionUtilsTest, EncryptedValuesDecryptWithTheCallersKey)
+{
+    static const unsigned char s_phrase[] = "a pass phrase of thirty-two byte";
+    static const unsigned char s_salt[] = "8bytes!!";
+    const DSEncryptionProperties key("", "_", "_", s_phrase, s_salt, 32, 0, false, true);
+    std::string hex;
+    DSEncryptionUtils::EncryptToHex("hunter2", hex, key);
+
+    DSEncryptedConfigProperties record;
+    record.m_encryptionProperties = key;
+    record.m_configKey = W("Secret");
+    record.m_encryptedConfigKey = W("SecretEnc");
+    EXPECT_TRUE(DSConnectionUtils::ReadEncryptedConfigSetting(
+        Settings({{"SecretEnc", hex}}), record, nullptr, DSConnectionSettingProperties()));
+    EXPECT_EQ("hunter2", record.m_configValue);
+
+    // The same through a user-and-password family.
+    DSUidPwdProperties family;
+    family.m_encryptionProperties = key;
+    family.m_uidKey = W("UID");
+    family.m_pwdKey = W("PWD");
+    family.m_encryptedPwdKey = W("EncryptedPWD");
+    family.m_isUidRequired = true;
+    family.m_isPwdRequired = true;
+    DSUidPwdSettings pair;
+    DSConnectionUtils::ReadUidPwdConnectionSettings(
+        Settings({{"UID", "u"}, {"EncryptedPWD", hex}}), pair, nullptr, family, DSConnectionSettingProperties());
+    EXPECT_EQ("u", pair.m_uid);
+    EXPECT_EQ("hunter2", pair.m_pwd);
 }
 
 } // namespace
