@@ -32,3 +32,11 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
+# The warehouse driver through unixODBC: the connect road up to the authentication set-up.
+add_test(NAME DriverManager.vantu_connect
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_connect_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR})
+set_tests_properties(DriverManager.vantu_connect PROPERTIES TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_connect APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()

@@ -1,0 +1,9 @@
+#include "Core/DSFileLogger.h"
+
+namespace Orvex {
+namespace DriverSupport {
+
+DSFileLogger::~DSFileLogger() {}
+
+} // namespace DriverSupport
+} // namespace Orvex

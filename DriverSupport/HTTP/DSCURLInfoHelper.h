@@ -1,0 +1,28 @@
+#pragma once
+
+// Helpers of the HTTP-library integration: masking sensitive header values before a header block
+// is logged, and logging the library's version and features.
+
+#include <set>
+#include <string>
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+
+namespace DriverSupport {
+
+class DSCURLInfoHelper
+{
+public:
+    // Appends the block to the result line by line, the values of the named headers replaced by
+    // ten asterisks. With no names the result is set to the block unchanged.
+    static void HideSensitiveHeaders(const std::string& in_headers, const std::set<std::string>& in_names,
+                                     std::string& io_result);
+
+    static void LogCURLVersionInfo(Support::ILogger* in_logger);
+};
+
+} // namespace DriverSupport
+} // namespace Orvex

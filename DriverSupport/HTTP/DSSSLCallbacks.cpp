@@ -1,0 +1,249 @@
+#include "HTTP/DSSSLCallbacks.h"
+
+#include "HTTP/DSCommonSSLUtils.h"
+
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/OrvexThrow.h"
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace Orvex {
+namespace DriverSupport {
+
+namespace {
+
+const int DS_ERROR_COMPONENT = 110;
+const char* const NS = "Orvex::DriverSupport";
+const char* const CLS = "DSCommonSSLUtils";
+
+SSL* GetSsl(X509_STORE_CTX* in_storeCtx)
+{
+    return static_cast<SSL*>(X509_STORE_CTX_get_ex_data(in_storeCtx, SSL_get_ex_data_X509_STORE_CTX_idx()));
+}
+
+DSSSLSettings* GetSettings(SSL* in_ssl)
+{
+    const int index = DSCommonSSLUtils::GetSslSettingsUserDataIdx();
+    DSSSLSettings* settings = static_cast<DSSSLSettings*>(SSL_get_ex_data(in_ssl, index));
+    if (!settings)
+    {
+        SSL_CTX* context = SSL_get_SSL_CTX(in_ssl);
+        if (context)
+        {
+            settings = static_cast<DSSSLSettings*>(SSL_CTX_get_ex_data(context, index));
+        }
+    }
+    return settings;
+}
+
+std::string NameText(const X509_NAME* in_name)
+{
+    if (!in_name)
+    {
+        return std::string();
+    }
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    if (!bio || X509_NAME_print_ex(bio.get(), in_name, 0, XN_FLAG_RFC2253) < 0)
+    {
+        return std::string();
+    }
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return (length > 0 && data) ? std::string(data, static_cast<std::size_t>(length)) : std::string();
+}
+
+[[noreturn]] void Raise(const char* in_key, const std::vector<Support::orvex_wstring>& in_params = {})
+{
+    ORVEX_THROW(Support::ErrorException(
+        Support::DIAG_GENERAL_ERROR, DS_ERROR_COMPONENT, Support::orvex_wstring(in_key), in_params));
+}
+
+} // namespace
+
+CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
+{
+    SSL_CTX* context = static_cast<SSL_CTX*>(in_sslCtx);
+    DSSSLSettings* settings = static_cast<DSSSLSettings*>(in_userData);
+    const std::uint64_t options = DSCommonSSLUtils::GetSSslProtocolVersionRestrictionFlag(settings->m_minTlsVersion);
+    if (0 != options)
+    {
+        SSL_CTX_set_options(context, options);
+    }
+    SSL_CTX_set_ex_data(context, DSCommonSSLUtils::GetSslSettingsUserDataIdx(), settings);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, SslVerifyCertCallback);
+    return CURLE_OK;
+}
+
+int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx)
+{
+    const int errorCode = X509_STORE_CTX_get_error(in_storeCtx);
+    SSL* ssl = GetSsl(in_storeCtx);
+    if (!ssl)
+    {
+        if (0 != errorCode)
+        {
+            CheckAndCacheSSLErrorStatusCode(in_storeCtx, errorCode);
+        }
+        return in_preverifyOk;
+    }
+    DSSSLSettings* settings = GetSettings(ssl);
+    if (0 != errorCode)
+    {
+        CheckAndCacheSSLErrorStatusCode(in_storeCtx, errorCode);
+    }
+    if (!settings)
+    {
+        return in_preverifyOk;
+    }
+    Support::ILogger* logger = settings->m_logger;
+    if (logger)
+    {
+        DEBUG_LOG(logger, NS, CLS, "SslVerifyCertCallback",
+            "The X509_STORE_CTX_get_error of SSL verification is: %d", errorCode);
+        DEBUG_LOG(logger, NS, CLS, "SslVerifyCertCallback", "Error depth: %d",
+            X509_STORE_CTX_get_error_depth(in_storeCtx));
+    }
+
+    bool accept = false;
+    switch (errorCode)
+    {
+        case X509_V_ERR_UNABLE_TO_GET_CRL:
+            if (settings->m_acceptUndeterminedRevocation)
+            {
+                if (logger)
+                {
+                    DEBUG_LOG(logger, NS, CLS, "SslVerifyCertCallback",
+                        "AcceptUnderterminedREvocation is enabled. Accepted a cert with undeterminded revocation "
+                        "status");
+                }
+                accept = true;
+            }
+            else
+            {
+                X509* current = X509_STORE_CTX_get_current_cert(in_storeCtx);
+                X509* issuer = nullptr;
+                if (current && 1 == X509_STORE_CTX_get1_issuer(&issuer, in_storeCtx, current) && issuer)
+                {
+                    accept = (0 == X509_cmp(issuer, current));
+                }
+                if (issuer)
+                {
+                    X509_free(issuer);
+                }
+            }
+            break;
+        case X509_V_ERR_INVALID_CA:
+        case X509_V_ERR_INVALID_PURPOSE:
+            accept = settings->m_allowInvalidCACert;
+            break;
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+            accept = settings->m_allowSelfSignedServerCert;
+            break;
+        default:
+            break;
+    }
+    if (accept)
+    {
+        X509_STORE_CTX_set_error(in_storeCtx, X509_V_OK);
+        return 1;
+    }
+    return in_preverifyOk;
+}
+
+void CheckAndCacheSSLErrorStatusCode(X509_STORE_CTX* in_storeCtx, int in_errorCode)
+{
+    SSL* ssl = GetSsl(in_storeCtx);
+    if (!ssl)
+    {
+        return;
+    }
+    DSSSLSettings* settings = GetSettings(ssl);
+    if (!settings)
+    {
+        return;
+    }
+    settings->m_lastVerifyError = in_errorCode;
+    if (!settings->m_logger)
+    {
+        return;
+    }
+    STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(in_storeCtx);
+    if (!chain)
+    {
+        return;
+    }
+    std::string text("Certificate chain:");
+    const int count = sk_X509_num(chain);
+    for (int i = 0; i < count; ++i)
+    {
+        X509* certificate = sk_X509_value(chain, i);
+        if (!certificate)
+        {
+            continue;
+        }
+        text += "\n\tCert chain[" + std::to_string(i) + "]\n\t\tsubject: " +
+                NameText(X509_get_subject_name(certificate)) + ",\n\t\tissuer: " +
+                NameText(X509_get_issuer_name(certificate));
+    }
+    DEBUG_LOG(settings->m_logger, NS, CLS, "CheckAndCacheSSLErrorStatusCode", "%s", text.c_str());
+}
+
+void CheckAndThrowStandardizedError(CURLcode in_code, const DSSSLSettings& in_settings, Support::ILogger* in_logger,
+                                    const char* in_errorBuffer)
+{
+    ENTRANCE_LOG(in_logger, NS, CLS, "CheckAndThrowStandardizedError");
+    if (!in_settings.m_enableErrorMessageStandardization)
+    {
+        return;
+    }
+    switch (in_code)
+    {
+        case CURLE_SSL_CONNECT_ERROR:
+            DSCommonSSLUtils::ThrowStandardizedSslConnectError(in_settings);
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+            if (in_settings.m_ssl)
+            {
+                return;
+            }
+            Raise("DSCurlRecvError");
+        case CURLE_SSL_CERTPROBLEM:
+            Raise("DSClientCertOrKeyFileLoadError");
+        case CURLE_PEER_FAILED_VERIFICATION:
+        {
+            if (!in_settings.m_useSystemTrustStore)
+            {
+                FILE* file = std::fopen(in_settings.m_trustedCerts.c_str(), "r");
+                if (!file)
+                {
+                    Raise("DSSslNoCaError");
+                }
+                std::fclose(file);
+            }
+            if (in_settings.m_allowSSlNewErrorMessage && in_errorBuffer)
+            {
+                Support::orvex_wstring text;
+                text.SetFromUTF8(in_errorBuffer);
+                Raise("DSSLError", {text});
+            }
+            const DSSSLSettings copy(in_settings);
+            DSCommonSSLUtils::CheckAndThrowDetailedSSLErrorException(copy);
+            Raise("DSSLError", {Support::orvex_wstring("undetermined error.")});
+        }
+        case CURLE_SSL_CACERT_BADFILE:
+            Raise("DSCaCertsFileLoadError");
+        default:
+            return;
+    }
+}
+
+} // namespace DriverSupport
+} // namespace Orvex

@@ -1,0 +1,140 @@
+// The warehouse driver's connection: its property map of every connection key, the typed
+// settings record filled at connect, the endpoints, TLS, proxy and authentication set-up.
+#pragma once
+
+#include "Core/PropertyUtils/VConnectionPropertyReader.h"
+#include "Core/VantuConnectionContext.h"
+#include "Core/VantuSettings.h"
+#include "Core/DSCommonConnection.h"
+#include "Utils/ICodec.h"
+#include "VantuAPI/Authentication/VAuthType.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orvex {
+namespace Support {
+class SqlConverterFactory;
+class SqlDataFactory;
+} // namespace Support
+namespace DriverSupport {
+class DSLogger;
+}
+namespace Vantu {
+namespace Authentication {
+class IAuth;
+}
+
+class VClientManager;
+class VTransactionClient;
+
+class VConnection : public DriverSupport::DSCommonConnection
+{
+public:
+    VConnection(DSI::IEnvironment* in_environment, bool in_odbc3Behavior);
+    ~VConnection() override;
+
+    void BeginTransaction() override;
+    void Commit() override;
+    Support::AutoPtr<DSI::IStatement> CreateStatement() override;
+    void Disconnect() override;
+    Support::ILogger* GetLog() override;
+    Support::SqlConverterFactory* GetSqlConverterFactory() override;
+    Support::SqlDataFactory* GetSqlDataFactory() override;
+    bool IsSensitiveAttribute(const Support::orvex_wstring& in_key) override;
+    bool CanPrompt(const DSI::ConnectionSettingsRequest& in_request) override;
+    bool PromptDialog(
+        DSI::DSIConnSettingResponseMap& io_connResponseMap,
+        DSI::ConnectionSettingsRequest& io_connSettingsRequest,
+        void* in_parentWindow,
+        DSI::PromptType in_promptType) override;
+    using DriverSupport::DSCommonConnection::PromptDialog;
+    void Rollback() override;
+    void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AttributeData* in_value) override;
+
+    DriverSupport::DSLogger* GetDSLogger() override;
+    void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;
+    void HandleDoReset() override;
+    void HandleUpdateConnectionSettings(
+        const DSI::DSIConnSettingRequestMap& in_settings,
+        DSI::DSIConnSettingResponseMap& io_missingSettings) override;
+
+    // The connect steps after the settings log; called only by HandleConnect.
+    void SetupConnection(const DSI::DSIConnSettingRequestMap& in_settings);
+
+    void VerifyConnSettings(
+        const DSI::DSIConnSettingRequestMap& in_settings,
+        DSI::DSIConnSettingResponseMap& io_missingSettings);
+    void VerifyOdbcSettings(
+        const DSI::DSIConnSettingRequestMap& in_settings,
+        DSI::DSIConnSettingResponseMap& io_missingSettings);
+    void VerifyAuthSettings(
+        const DSI::DSIConnSettingRequestMap& in_settings,
+        DSI::DSIConnSettingResponseMap& io_missingSettings);
+    void VerifyCorvantaSettings(
+        const DSI::DSIConnSettingRequestMap& in_settings,
+        DSI::DSIConnSettingResponseMap& io_missingSettings);
+    void VerifyHighThroughputApiConnSettings(
+        const DSI::DSIConnSettingRequestMap& in_settings,
+        DSI::DSIConnSettingResponseMap& io_missingSettings);
+
+    // Fills m_queryProperties from "k=v,k2=v2"; raises on malformed text.
+    void ParseQueryProperties(const std::string& in_text);
+
+    static std::shared_ptr<CorvantaApi::V3::VDatasetReference> ParseDefaultDataset(
+        const std::string& in_text,
+        const std::string& in_project,
+        bool in_isUniverseEnabled);
+
+    static bool ValidateSessionLocation(const std::string& in_text);
+
+    // Authentication (the authenticators are chosen by OAuthMechanism).
+    void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
+
+    // TLS and proxy of the REST transport.
+    void SetupSSLCertification(const DSI::DSIConnSettingRequestMap& in_settings);
+    void SetupProxy(const DSI::DSIConnSettingRequestMap& in_settings);
+
+    const VantuSettings& GetSettings() const { return m_settings; }
+    VantuSettings& GetSettings() { return m_settings; }
+    const Support::SharedPtr<VConnectionPropertyMap>& GetPropertyMap() const { return m_propertyMap; }
+    const std::shared_ptr<ICodec>& GetCodec() const { return m_codec; }
+    const VConnectionPropertyReader* GetPropertyReader() const { return m_propertyReader.get(); }
+    const Authentication::VAuthType& GetAuthType() const { return m_authType; }
+    bool IsConnected() const { return m_isConnected; }
+    const std::vector<std::string>& GetSensitiveKeys() const { return m_sensitiveKeys; }
+    VantuConnectionContext& GetContext() { return m_context; }
+
+    // The number the next connection log takes.
+    static std::uint32_t PeekNextLogNumber() { return s_counter.load(); }
+
+private:
+    void SetConnectionPropertyValues();
+    void SetNumericProperty(DSI::DSIConnPropertyKey in_key, std::int64_t in_value);
+    void SetTextProperty(DSI::DSIConnPropertyKey in_key, const Support::orvex_wstring& in_value);
+
+    // Value-or-default, optional and required reads of a key.
+    Support::Variant ValueOrDefault(VConnectionPropertyKey in_key) const;
+
+    std::shared_ptr<DriverSupport::DSLogger> m_log;
+    Support::SharedPtr<VConnectionPropertyMap> m_propertyMap;
+    std::unique_ptr<VConnectionPropertyReader> m_propertyReader;
+    std::shared_ptr<Authentication::IAuth> m_auth;
+    std::shared_ptr<VClientManager> m_clientManager;
+    Authentication::VAuthType m_authType;
+    VantuSettings m_settings;
+    VantuConnectionContext m_context;
+    std::vector<std::string> m_sensitiveKeys;
+    Support::AutoPtr<Support::SqlConverterFactory> m_sqlConverterFactory;
+    Support::AutoPtr<Support::SqlDataFactory> m_sqlDataFactory;
+    std::shared_ptr<VTransactionClient> m_transactionClient;
+    std::shared_ptr<ICodec> m_codec;
+    bool m_isConnected;
+
+    static std::atomic<std::uint32_t> s_counter;
+};
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,41 @@
+#include "VStatement.h"
+
+#include "DSI/IConnection.h"
+#include "DataEngine/VDataEngine.h"
+#include "Support/ILogger.h"
+
+using namespace Orvex::Support;
+using namespace Orvex::DSI;
+
+namespace Orvex {
+namespace Vantu {
+
+VStatement::VStatement(
+    IConnection* in_connection,
+    const VantuSettings& in_settings,
+    VantuConnectionContext& in_context,
+    std::shared_ptr<VClientManager> in_clientManager) :
+    DSIStatement(in_connection, true),
+    m_log(in_connection->GetLog()),
+    m_settings(in_settings),
+    m_context(in_context),
+    m_clientManager(std::move(in_clientManager))
+{
+    ENTRANCE_LOG(m_log, "Orvex::Corvanta", "VStatement", "VStatement");
+}
+
+VStatement::~VStatement() = default;
+
+AutoPtr<IDataEngine> VStatement::CreateDataEngine()
+{
+    ENTRANCE_LOG(m_log, "Orvex::Corvanta", "VStatement", "CreateDataEngine");
+    return AutoPtr<IDataEngine>(new VDataEngine(this, m_settings, m_context, m_clientManager));
+}
+
+ILogger* VStatement::GetLog()
+{
+    return m_log;
+}
+
+} // namespace Vantu
+} // namespace Orvex

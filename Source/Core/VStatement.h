@@ -1,0 +1,37 @@
+// The warehouse driver's statement: it shares the connection's settings, context and REST client
+// manager and makes the statement's data engine.
+#pragma once
+
+#include "DSI/DSIStatement.h"
+
+#include <memory>
+
+namespace Orvex {
+namespace Vantu {
+
+struct VantuSettings;
+struct VantuConnectionContext;
+class VClientManager;
+
+class VStatement : public DSI::DSIStatement
+{
+public:
+    VStatement(
+        DSI::IConnection* in_connection,
+        const VantuSettings& in_settings,
+        VantuConnectionContext& in_context,
+        std::shared_ptr<VClientManager> in_clientManager);
+    ~VStatement() override;
+
+    Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
+    Support::ILogger* GetLog() override;
+
+private:
+    Support::ILogger* m_log;
+    const VantuSettings& m_settings;
+    VantuConnectionContext& m_context;
+    std::shared_ptr<VClientManager> m_clientManager;
+};
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,58 @@
+// The data engine of one statement. The query executors and the catalog metadata sources that it
+// hands out belong to the query engine and the catalog engine, which this build does not have yet:
+// preparing a statement and catalog calls are refused with "VNotImplemented".
+#pragma once
+
+#include "DSI/Interim/IDataEngine.h"
+
+#include <memory>
+
+namespace Orvex {
+namespace DSI {
+class IStatement;
+}
+namespace Support {
+class ILogger;
+}
+namespace Vantu {
+
+struct VantuSettings;
+struct VantuConnectionContext;
+class VClientManager;
+
+class VDataEngine : public DSI::IDataEngine
+{
+public:
+    VDataEngine(
+        DSI::IStatement* in_statement,
+        const VantuSettings& in_settings,
+        VantuConnectionContext& in_context,
+        std::shared_ptr<VClientManager> in_clientManager);
+    ~VDataEngine() override;
+
+    Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(
+        DSI::DSIMetadataTableID in_tableId,
+        const std::vector<Support::Variant>& in_parameters,
+        const Support::orvex_wstring& in_escapeChar,
+        const Support::orvex_wstring& in_identifierQuoteChar,
+        bool in_filterAsIdentifier) override;
+
+    Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::orvex_wstring& in_sqlQuery, bool in_autoIPD) override;
+
+    void SetDirectExecute() override { m_isDirectExecute = true; }
+
+    // The column size of a catalog output column: -2 (65534 as an unsigned 16-bit size) for the
+    // table list's REMARKS column (tag 4) with ExtendedRemarksMetadata on, else in_baseSize.
+    std::int32_t GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const;
+
+private:
+    DSI::IStatement* m_statement;
+    Support::ILogger* m_log;
+    const VantuSettings& m_settings;
+    VantuConnectionContext& m_context;
+    std::shared_ptr<VClientManager> m_clientManager;
+    bool m_isDirectExecute;
+};
+
+} // namespace Vantu
+} // namespace Orvex

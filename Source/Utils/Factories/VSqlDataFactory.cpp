@@ -1,0 +1,23 @@
+#include "VSqlDataFactory.h"
+
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Utils/VDoubleSqlData.h"
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+
+VSqlDataFactory::VSqlDataFactory(ILogger* in_logger) : m_logger(in_logger) {}
+
+AutoPtr<SqlData> VSqlDataFactory::CreateNewCustomSqlData(const SqlTypeMetadata& in_metadata)
+{
+    if (in_metadata.GetTDWType() == TDW_SQL_DOUBLE)
+    {
+        return AutoPtr<SqlData>(new VDoubleSqlData(in_metadata));
+    }
+    return AutoPtr<SqlData>();
+}
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,24 @@
+// Makes VDoubleSqlData holders for SQL DOUBLE values; the base makes every other holder.
+#pragma once
+
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+namespace Vantu {
+
+class VSqlDataFactory : public Support::SqlDataFactory
+{
+public:
+    explicit VSqlDataFactory(Support::ILogger* in_logger);
+
+    Support::AutoPtr<Support::SqlData> CreateNewCustomSqlData(const Support::SqlTypeMetadata& in_metadata) override;
+
+private:
+    Support::ILogger* m_logger;
+};
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,24 @@
+#include "VUtilityFactory.h"
+
+#include "Utils/Factories/VSqlConverterFactory.h"
+#include "Utils/Factories/VSqlDataFactory.h"
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+
+VUtilityFactory::VUtilityFactory(ILogger* in_logger) : m_logger(in_logger) {}
+
+AutoPtr<SqlConverterFactory> VUtilityFactory::CreateSqlConverterFactory()
+{
+    return AutoPtr<SqlConverterFactory>(new VSqlConverterFactory(m_logger));
+}
+
+AutoPtr<SqlDataFactory> VUtilityFactory::CreateSqlDataFactory()
+{
+    return AutoPtr<SqlDataFactory>(new VSqlDataFactory(m_logger));
+}
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,181 @@
+#include "VDoubleToCConverter.h"
+
+#include "Core/VantuErrorComponents.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+#include "Utils/VDoubleSqlData.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+
+namespace {
+
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VDoubleToCConverter";
+
+std::int32_t UnitWidth(EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case ENC_UTF16_LE:
+    case ENC_UTF16_BE:
+        return 2;
+    case ENC_UTF32_LE:
+    case ENC_UTF32_BE:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+bool IsBigEndian(EncodingType in_encoding)
+{
+    return in_encoding == ENC_UTF16_BE || in_encoding == ENC_UTF32_BE;
+}
+
+} // namespace
+
+VDoubleToCConverter::VDoubleToCConverter(ILogger* in_logger) : m_logger(in_logger) {}
+
+bool VDoubleToCConverter::ConvertFromChar(
+    const char* in_text,
+    std::int32_t in_count,
+    unsigned char* out_buffer,
+    std::int32_t& io_length,
+    EncodingType in_encoding,
+    bool in_terminate)
+{
+    const std::int32_t width = UnitWidth(in_encoding);
+    const std::int64_t needed64 = static_cast<std::int64_t>(in_count) * width;
+    const std::int32_t needed = (needed64 > INT_MAX) ? INT_MAX : static_cast<std::int32_t>(needed64);
+    std::int32_t capacity = io_length;
+    if (capacity < 0)
+    {
+        capacity = (capacity <= INT_MIN + 5) ? 0 : -capacity;
+    }
+    io_length = needed;
+    if (nullptr == out_buffer)
+    {
+        return false;
+    }
+    const std::int64_t total = needed64 + (in_terminate ? width : 0);
+    if (total > capacity)
+    {
+        std::memset(out_buffer, 0, static_cast<std::size_t>(capacity));
+        return true;
+    }
+    std::memset(out_buffer, 0, static_cast<std::size_t>(total));
+    const bool bigEndian = IsBigEndian(in_encoding);
+    for (std::int32_t i = 0; i < in_count; ++i)
+    {
+        out_buffer[static_cast<std::size_t>(i) * width + (bigEndian ? width - 1 : 0)] =
+            static_cast<unsigned char>(in_text[i]);
+    }
+    return false;
+}
+
+AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCData& io_target)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert");
+    if (io_source.IsNull())
+    {
+        io_target.SetNull(true);
+        return AutoPtr<ConversionResult>();
+    }
+    io_target.SetNull(false);
+    unsigned char* const destination = io_target.GetBufferAtOffset();
+    SqlCTypeMetadata* const metadata = io_target.GetMetadata();
+    const SQLLEN capacity = metadata->GetCapacity();
+
+    VDoubleSqlData& source = dynamic_cast<VDoubleSqlData&>(io_source);
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value in source buffer: %f", source.GetValue());
+
+    std::string text;
+    const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
+    if (!warehouseText.IsNull() && !warehouseText->empty())
+    {
+        const double parsed = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+            warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
+        text = NumberConverter::ConvertDouble64ToString(parsed);
+    }
+    else
+    {
+        text = NumberConverter::ConvertDouble64ToString(source.GetValue());
+    }
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text.c_str());
+
+    const std::string::size_type dot = text.find('.');
+    const SQLLEN dotPosition = (dot == std::string::npos) ? -1 : static_cast<SQLLEN>(dot);
+    const SQLLEN length = static_cast<SQLLEN>(text.size());
+    AutoPtr<ConversionResult> result;
+
+    switch (metadata->GetTDWType())
+    {
+    case TDW_C_CHAR:
+    {
+        // A capacity without room for the terminator is out of range too: nothing is written.
+        if (capacity <= dotPosition || capacity <= 0)
+        {
+            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
+        }
+        if (length < capacity)
+        {
+            std::memcpy(destination, text.c_str(), text.size() + 1);
+            io_target.SetProducedLength(length);
+        }
+        else
+        {
+            result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
+                TypeConversionFractionalTruncationSpecifier::INVALID);
+            std::memcpy(destination, text.data(), static_cast<std::size_t>(capacity - 1));
+            destination[capacity - 1] = '\0';
+            io_target.SetProducedLength(capacity - 1);
+        }
+        break;
+    }
+    case TDW_C_WCHAR:
+    {
+        const EncodingType encoding = metadata->GetEncoding();
+        const SQLLEN width = UnitWidth(encoding);
+        const SQLLEN room = (capacity - width) / width;
+        // A capacity below one code unit cannot hold the terminator: nothing is written.
+        if (room < dotPosition || capacity < width)
+        {
+            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
+        }
+        const std::int32_t cap32 = (capacity > INT_MAX) ? INT_MAX : static_cast<std::int32_t>(capacity);
+        std::int32_t produced = cap32;
+        if (room < length)
+        {
+            result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
+                TypeConversionFractionalTruncationSpecifier::INVALID);
+            ConvertFromChar(text.data(), static_cast<std::int32_t>(room), destination, produced, encoding, true);
+        }
+        else
+        {
+            ConvertFromChar(text.data(), static_cast<std::int32_t>(length), destination, produced, encoding, true);
+        }
+        io_target.SetProducedLength(produced);
+        break;
+    }
+    default:
+        ORVEX_THROW(ErrorException(
+            DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
+            std::vector<orvex_wstring>{orvex_wstring(std::to_string(static_cast<int>(metadata->GetTDWType())))}));
+    }
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after final conversion: %s", text.c_str());
+    return result;
+}
+
+} // namespace Vantu
+} // namespace Orvex

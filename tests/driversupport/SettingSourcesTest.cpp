@@ -1,0 +1,180 @@
+// Where the setting readers look besides the connection settings: the driver-wide configuration
+// (section "Driver" of the driver configuration file) and the product-identity file. Each case
+// fills the process-wide product record, so it runs in a process of its own.
+#include "CoreTestSupport.h"
+
+#include "Core/DSConnectionUtils.h"
+#include "Product/DSDirectoryUtils.h"
+#include "Product/DSProductHelper.h"
+#include "Product/DriverID.h"
+#include "Support/ConnectionSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+using namespace Orvex::DriverSupport;
+using DsCoreTest::MemoryLogger;
+using DsCoreTest::RunIsolated;
+using DsCoreTest::Settings;
+using DsCoreTest::W;
+using Orvex::Support::orvex_wstring;
+using Orvex::Support::Variant;
+
+namespace {
+
+// A driver configuration file in a scratch folder, named by the configuration variable, and an
+// optional identity file beside the library; then the product is recorded.
+void SetUpSources(const std::string& in_driverSection, const std::string& in_identity)
+{
+    const std::string pid = std::to_string(static_cast<long>(getpid()));
+    const std::filesystem::path dir = DsCoreTest::ScratchDir("sources" + pid);
+    std::ofstream(dir / "orvex.sources.ini") << "[Other]\nHost=other\n[Driver]\n" << in_driverSection;
+    setenv("ORVEXSOURCESINI", (dir / "orvex.sources.ini").c_str(), 1);
+    const std::string didName = "sources-" + pid + ".did";
+    if (!in_identity.empty())
+    {
+        std::string cipher;
+        DriverID::Encrypt(in_identity, cipher);
+        std::ofstream(DSDirectoryUtils::GetDirectoryPath().GetAsUTF8() + didName, std::ios::binary) << cipher;
+    }
+    DSProductHelper::SetProductInfo(
+        W(didName), W("Driver"), W("1.2.3"), "P", L"SOURCESINI", L".sources.ini", W("Orvex"));
+    // Loaded once; the identity file is read once too, so it can go.
+    DSProductHelper::GetDriverConfigurations(0);
+    DSProductHelper::GetDriverIDValue(W("any"));
+    std::remove((DSDirectoryUtils::GetDirectoryPath().GetAsUTF8() + didName).c_str());
+}
+
+std::string Read(
+    const std::string& in_key,
+    const Orvex::DSI::DSIConnSettingRequestMap& in_settings,
+    const DSConnectionSettingProperties& in_properties,
+    bool in_required = false)
+{
+    Variant value;
+    std::string result;
+    const DsCoreTest::Raised raised = DsCoreTest::Catch([&] {
+        result = DSConnectionUtils::ReadSetting(W(in_key), in_settings, value, nullptr, in_required, in_properties)
+                     ? value.GetStringValue()
+                     : "<none>";
+    });
+    return raised.m_key.empty() ? result : "throw:" + raised.m_key;
+}
+
+const char* const DRIVER_SECTION_TEXT =
+    "Host=dw-host\nPORT=dw-port\nSrvAlias=dw-alias\nTitle=dw-title\nX_Name=dw-x\nX_Only=dw-only\n";
+
+TEST(DSSettingSourcesTest, PrecedenceOfConnectionAndDriverWideSettings)
+{
+    RunIsolated([] {
+        int failures = 0;
+        SetUpSources(DRIVER_SECTION_TEXT, "");
+        const auto conn = Settings({{"Host", "conn-host"}});
+        DSConnectionSettingProperties off;
+        DSConnectionSettingProperties on;
+        on.m_useDriverWideConfigurations = true;
+        DSConnectionSettingProperties first = on;
+        first.m_driverConfigTakePrecedence = true;
+        DSConnectionSettingProperties precedenceOnly;
+        precedenceOnly.m_driverConfigTakePrecedence = true;
+        DSConnectionSettingProperties aliases = on;
+        aliases.m_aliasKeys[W("Server")] = {W("SrvAlias")};
+
+        ISO_EXPECT_EQ(std::string("conn-host"), Read("Host", conn, off));
+        ISO_EXPECT_EQ(std::string("<none>"), Read("Port", conn, off));
+        ISO_EXPECT_EQ(std::string("conn-host"), Read("Host", conn, on));
+        ISO_EXPECT_EQ(std::string("dw-port"), Read("Port", conn, on));
+        ISO_EXPECT_EQ(std::string("dw-host"), Read("Host", conn, first));
+        ISO_EXPECT_EQ(std::string("conn-host"), Read("Host", conn, precedenceOnly));
+        ISO_EXPECT_EQ(std::string("dw-alias"), Read("Server", conn, aliases));
+        ISO_EXPECT_EQ(std::string("throw:DSIReqSettingNotFound"), Read("Nowhere", conn, on, true));
+        ISO_EXPECT_EQ(std::string("dw-port"), Read("Port", conn, on, true));
+
+        // The switch read from the settings: only exactly "1" turns it on.
+        ISO_EXPECT_EQ(true, DSConnectionUtils::IsDriverConfigTakePrecedence(
+                                Settings({{"DriverConfigTakePrecedence", "1"}}), nullptr, DSAliasKeyMap()));
+        ISO_EXPECT_EQ(false, DSConnectionUtils::IsDriverConfigTakePrecedence(
+                                 Settings({{"DriverConfigTakePrecedence", "true"}}), nullptr, DSAliasKeyMap()));
+        ISO_EXPECT_EQ(false, DSConnectionUtils::IsDriverConfigTakePrecedence(nullptr, DSAliasKeyMap(), nullptr));
+
+        // Browse-connect: a key the driver-wide configuration holds is optional.
+        Orvex::DSI::DSIConnSettingResponseMap missing;
+        DSConnectionUtils::VerifyRequiredSetting(W("Port"), Settings({}), missing, nullptr, on);
+        DSConnectionUtils::VerifyRequiredSetting(W("Nowhere"), Settings({}), missing, nullptr, on);
+        DSConnectionUtils::VerifyRequiredSetting(W("Server"), Settings({}), missing, nullptr, aliases);
+        ISO_EXPECT_EQ(false, missing.at(W("Port"))->IsRequired());
+        ISO_EXPECT_EQ(true, missing.at(W("Nowhere"))->IsRequired());
+        ISO_EXPECT_EQ(false, missing.at(W("Server"))->IsRequired());
+        for (auto& entry : missing)
+        {
+            delete entry.second;
+        }
+
+        // Keys of the file in another letter case; the Turkish map folds dotted I too.
+        ISO_EXPECT_EQ(W("dw-title"), DSProductHelper::GetDriverConfiguration(W("TITLE"), 0));
+        ISO_EXPECT_EQ(W("dw-title"), DSProductHelper::GetDriverConfiguration(W("T\xC4\xB0TLE"), 1));
+        ISO_EXPECT_TRUE(DSProductHelper::GetDriverConfiguration(W("T\xC4\xB0TLE"), 0).IsNull());
+        ISO_EXPECT_EQ(W("fallback"), DSProductHelper::GetDriverConfiguration(W("Nowhere"), W("fallback"), 0));
+        ISO_EXPECT_TRUE(DSProductHelper::GetDriverConfiguration(W("Host"), 0) == W("dw-host"));
+        return failures;
+    });
+}
+
+TEST(DSSettingSourcesTest, DriverWideSwitchFromTheIdentityFile)
+{
+    for (const char* value : {"1", "true"})
+    {
+        RunIsolated([value] {
+            int failures = 0;
+            SetUpSources(DRIVER_SECTION_TEXT, std::string("<did><UseDriverWideConfigurations>") + value +
+                                                  "</UseDriverWideConfigurations></did>");
+            const bool on = std::string(value) == "1";
+            ISO_EXPECT_EQ(std::string(on ? "dw-port" : "<none>"), Read("Port", Settings({}), DSConnectionSettingProperties()));
+            return failures;
+        });
+    }
+}
+
+TEST(DSSettingSourcesTest, IdentityDefaults)
+{
+    RunIsolated([] {
+        int failures = 0;
+        SetUpSources("", "<did><ClientId>did-client</ClientId><Blank> </Blank></did>");
+        DSConnectionSettingProperties defaults;
+        defaults.m_useDriverIDDefaults = true;
+        ISO_EXPECT_EQ(std::string("did-client"), Read("ClientId", Settings({}), defaults, true));
+        ISO_EXPECT_EQ(std::string("mine"), Read("ClientId", Settings({{"ClientId", "mine"}}), defaults, true));
+        ISO_EXPECT_EQ(std::string("throw:DSIReqSettingNotFound"), Read("ClientId", Settings({}), DSConnectionSettingProperties(), true));
+        ISO_EXPECT_EQ(std::string("throw:DSIReqSettingNotFound"), Read("Blank", Settings({}), defaults, true));
+        return failures;
+    });
+}
+
+TEST(DSSettingSourcesTest, CustomPropertiesFromBothSources)
+{
+    RunIsolated([] {
+        int failures = 0;
+        SetUpSources(DRIVER_SECTION_TEXT, "");
+        const auto conn = Settings({{"x_Name", "conn-x"}, {"X_", "short"}, {" X_Blank", "b"}, {"Y_Other", "y"}});
+
+        DSConnectionUtils::CustomProperties connectionFirst;
+        DSConnectionUtils::ExtractCustProps(conn, W("X_"), connectionFirst, false, false, false, true);
+        ISO_EXPECT_EQ(std::string("conn-x"), connectionFirst["Name"]);
+        ISO_EXPECT_EQ(std::string("dw-only"), connectionFirst["Only"]);
+        ISO_EXPECT_EQ(2u, connectionFirst.size());
+
+        DSConnectionUtils::CustomProperties driverFirst;
+        DSConnectionUtils::ExtractCustProps(conn, W("X_"), driverFirst, true, false, false, true);
+        ISO_EXPECT_EQ(std::string("dw-x"), driverFirst["Name"]);
+
+        DSConnectionUtils::CustomProperties lower;
+        DSConnectionUtils::ExtractConnectionWideCustProps(conn, W("X_"), lower, true, true, false);
+        ISO_EXPECT_EQ(std::string("conn-x"), lower["x_name"]);
+        ISO_EXPECT_EQ(1u, lower.size());
+        return failures;
+    });
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// Request and response values, their header and parameter sets, and header masking.
+
+#include "NetTestSupport.h"
+
+#include "HTTP/AbstractHTTPClient.h"
+#include "HTTP/DSCURLInfoHelper.h"
+#include "HTTP/DSRequestBodyArray.h"
+#include "HTTP/HTTPHeaders.h"
+#include "HTTP/HTTPRequest.h"
+#include "HTTP/HTTPResponse.h"
+
+#include "DataConversion/DSRapidJSONUtils.h"
+
+namespace {
+
+using namespace Orvex::DriverSupport;
+
+TEST(HttpRequest, CompleteUrlJoinsWithOneSlashOnlyWhenBothParts)
+{
+    const char* const cases[][3] = {{"https://h", "v2/p", "https://h/v2/p"}, {"https://h", "", "https://h"},
+        {"", "v2/p", "v2/p"}, {"https://h/", "p", "https://h//p"}, {"", "", ""}};
+    for (const auto& c : cases)
+    {
+        HTTPRequest request(HTTPRequestType::HTTP_GET, HTTPContentType::HTTP_CONTENT_JSON, c[0], c[1]);
+        EXPECT_EQ(c[2], request.GetCompleteURL()) << c[0] << " + " << c[1];
+    }
+}
+
+TEST(HttpRequest, FieldsAndParameters)
+{
+    HTTPRequest request(HTTPRequestType::HTTP_POST, HTTPContentType::HTTP_CONTENT_FORM_URLENCODED, "b", "e");
+    EXPECT_EQ(0, request.GetTimeout());
+    EXPECT_EQ("", request.GetBody());
+    request.SetBody("x=1").SetTimeout(1500).SetRequestType(HTTPRequestType::HTTP_PUT);
+    request.AddParameter("b", "2").AddParameter("a", "1").AddParameter("b", "3").AddParameter("B", "4");
+    request.AddParameter("", "bare");
+    EXPECT_EQ(1500, request.GetTimeout());
+    EXPECT_EQ(HTTPRequestType::HTTP_PUT, request.GetRequestType());
+    std::string params("prefix:");
+    request.GetParamString(params);
+    EXPECT_EQ("prefix:bare&B=4&a=1&b=2", params);
+    const IHTTPRequestParams::ParameterList expected = {{"b", "2"}, {"a", "1"}, {"b", "3"}, {"B", "4"}, {"", "bare"}};
+    EXPECT_EQ(expected, request.GetParameters().GetParameterList());
+    EXPECT_STREQ("Content-Type: application/x-www-form-urlencoded", request.GetContentType().GetHeaderLine());
+    const std::pair<HTTPContentType::Value, const char*> lines[] = {
+        {HTTPContentType::HTTP_CONTENT_JSON, "Content-Type: application/json"},
+        {HTTPContentType::HTTP_CONTENT_SOAP_XML, "Content-Type: application/soap+xml"},
+        {HTTPContentType::HTTP_CONTENT_TEXT_PLAIN, "Content-Type: text/plain"},
+        {HTTPContentType::HTTP_CONTENT_NONE, "Content-Type: */*"},
+        {static_cast<HTTPContentType::Value>(5), "Content-Type: */*"}};
+    for (const auto& line : lines)
+    {
+        EXPECT_STREQ(line.second, HTTPContentType(line.first).GetHeaderLine());
+    }
+}
+
+TEST(HttpHeaders, SetReplacesEveryLineHoldingTheName)
+{
+    HTTPHeaders headers;
+    headers.Add("Authorization: Bearer a").Add("X-Authorization: other").Add("Accept: x").Add("Note: Authorization:");
+    headers.Set("Authorization", "Bearer b");
+    EXPECT_EQ((std::vector<std::string>{"Accept: x", "Authorization: Bearer b"}), headers.GetHeaders());
+    headers.Set(" Accept \t:  json ");
+    EXPECT_EQ((std::vector<std::string>{"Authorization: Bearer b", "Accept: json"}), headers.GetHeaders());
+    headers.Set("Empty:");
+    EXPECT_EQ("Empty: ", headers.GetHeaders().back());
+    for (const char* bad : {"Host: h:8443", "NoColon", "", "a:b:c"})
+    {
+        try
+        {
+            headers.Set(std::string(bad));
+            ADD_FAILURE() << bad;
+        }
+        catch (const Orvex::Support::ErrorException& e)
+        {
+            EXPECT_EQ("DSHTTPInvalidHeaderStringError", DsNetTest::Key(e));
+            EXPECT_EQ(std::vector<std::string>{bad}, DsNetTest::Params(e));
+        }
+    }
+    EXPECT_EQ(3u, headers.GetHeaders().size());
+}
+
+TEST(HttpHeaders, MapJoinsRepeatedNames)
+{
+    HTTPHeaders headers;
+    headers.Add("Set-Cookie: a").Add("Set-Cookie:  b ").Add("set-cookie: c").Add("NoColon").Add("Empty:")
+        .Add("Empty: later").Add("Keep: x").Add("Keep:").Add("Url: https://h:1/p");
+    const std::map<std::string, std::string> expected = {{"Set-Cookie", "a; b"}, {"set-cookie", "c"},
+        {"Empty", "later"}, {"Keep", "x"}, {"Url", "https://h:1/p"}};
+    EXPECT_EQ(expected, headers.GetHeadersMap());
+}
+
+TEST(HttpResponse, WriteBufferAndReset)
+{
+    HTTPResponse response;
+    EXPECT_EQ(200, response.GetResponseCode());
+    EXPECT_FALSE(response.IsInterrupted());
+    response.GetWriteBuffer() = "own";
+    std::string supplied("supplied");
+    response.SetWriteBuffer(&supplied).SetResponseCode(404).InterruptResponse().AddHeader("A", "1");
+    EXPECT_EQ("supplied", response.GetResponseBody());
+    EXPECT_TRUE(response.IsInterrupted());
+    response.Reset();
+    EXPECT_EQ("", supplied);
+    EXPECT_EQ(200, response.GetResponseCode());
+    EXPECT_FALSE(response.IsInterrupted());
+    EXPECT_TRUE(response.GetHeaders().empty());
+    response.SetWriteBuffer(nullptr);
+    EXPECT_EQ("own", response.GetResponseBody());
+}
+
+TEST(HttpHeaderMasking, SensitiveValuesHidden)
+{
+    std::string unchanged("keep");
+    DSCURLInfoHelper::HideSensitiveHeaders("GET / HTTP/1.1\r\nAuthorization: Bearer t", {}, unchanged);
+    EXPECT_EQ("GET / HTTP/1.1\r\nAuthorization: Bearer t", unchanged);
+
+    std::string masked("before|");
+    DSCURLInfoHelper::HideSensitiveHeaders(
+        "CONNECT h:1 HTTP/1.1\r\nAuthorization: Bearer t\r\nproxy-authorization: Basic cHJveHk=\r\n"
+        "Accept: */*\r\nX-Authorization : not the same name",
+        {"Authorization", "Proxy-Authorization"}, masked);
+    EXPECT_EQ("before|CONNECT h:1 HTTP/1.1\r\nAuthorization: **********\nproxy-authorization: **********\n"
+              "Accept: */*\r\nX-Authorization : not the same name\n",
+        masked);
+}
+
+TEST(HttpLibraryVersion, LoggedAtDebugOnly)
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    ASSERT_TRUE(info);
+    DsNetTest::MemoryLogger info4(Orvex::Support::LOG_INFO);
+    DSCURLInfoHelper::LogCURLVersionInfo(&info4);
+    EXPECT_TRUE(info4.Lines().empty());
+    DsNetTest::MemoryLogger logger(Orvex::Support::LOG_DEBUG);
+    DSCURLInfoHelper::LogCURLVersionInfo(&logger);
+    const std::vector<std::string> lines = logger.Lines();
+    ASSERT_EQ(4u + 22u + 8u, lines.size());
+    EXPECT_EQ(std::string("DEBUG version: ") + info->version, lines[1]);
+    EXPECT_EQ("DEBUG version_num: " + std::to_string(info->version_num), lines[2]);
+    EXPECT_EQ(std::string("DEBUG CURL_VERSION_SSL: ") + ((info->features & CURL_VERSION_SSL) ? "ENABLED" : "DISABLED"),
+        lines[6]);
+    EXPECT_EQ(std::string("DEBUG CURL_VERSION_HTTPS_PROXY: ") +
+                  ((info->features & CURL_VERSION_HTTPS_PROXY) ? "ENABLED" : "DISABLED"),
+        lines[25]);
+    EXPECT_EQ(std::string("DEBUG ssl_version: ") + info->ssl_version, lines[26]);
+}
+
+class TestClient : public AbstractHTTPClient
+{
+public:
+    using AbstractHTTPClient::AbstractHTTPClient;
+    void Execute(IHTTPRequest&, IHTTPResponse&) override {}
+    void SetupProxy() override {}
+    void SetupSSL() override {}
+    void URLEncode(const std::string& in_text, std::string& out_text) override { out_text = in_text; }
+    void Reset() override {}
+    bool Interrupted() const { return m_isInterrupted.load(); }
+    const std::string& UserAgent() const { return m_userAgent; }
+    const DSSSLSettings& Ssl() const { return m_sslSettings; }
+    const std::shared_ptr<Proxy>& ProxyOf() const { return m_proxy; }
+};
+
+TEST(HttpClient, ConfigurationIsCopiedProxyShared)
+{
+    TestClient plain(nullptr);
+    EXPECT_EQ(200, plain.GetLastHTTPErrorCode());
+    EXPECT_EQ(DSMinTLSVersion::TLS_1_2, plain.Ssl().m_minTlsVersion);
+    EXPECT_TRUE(plain.Ssl().m_enableErrorMessageStandardization);
+    EXPECT_FALSE(plain.ProxyOf());
+
+    HTTPClientConfig config;
+    config.m_proxy = std::make_shared<Proxy>("h", 1);
+    config.m_sslSettings.m_minTlsVersion = DSMinTLSVersion::TLS_1_3;
+    TestClient client(nullptr, config);
+    EXPECT_EQ(config.m_proxy.get(), client.ProxyOf().get());
+    EXPECT_EQ(DSMinTLSVersion::TLS_1_3, client.Ssl().m_minTlsVersion);
+    client.SetUserAgent("agent/1");
+    client.InterruptResponse();
+    EXPECT_EQ("agent/1", client.UserAgent());
+    EXPECT_TRUE(client.Interrupted());
+}
+
+TEST(HttpRequestBody, ArrayStringifiesCompactly)
+{
+    DSRequestBodyArray body;
+    DSJsonValue& array = body.GetRequestValue();
+    ASSERT_TRUE(array.IsArray());
+    rapidjson::CrtAllocator allocator;
+    array.PushBack(DSJsonValue(1), allocator);
+    array.PushBack(DSJsonValue("two \"q\"", allocator), allocator);
+    DSJsonValue object(rapidjson::kObjectType);
+    object.AddMember(DSJsonValue("k", allocator), DSJsonValue(true), allocator);
+    array.PushBack(object, allocator);
+    EXPECT_EQ("[1,\"two \\\"q\\\"\",{\"k\":true}]", DSRapidJSONUtils::StringifyValue(array));
+}
+
+} // namespace

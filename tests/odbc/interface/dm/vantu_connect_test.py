@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""Connects to the warehouse driver through unixODBC (pyodbc and isql) with a private odbcinst.ini,
+odbc.ini and driver configuration. The connect reads and checks every setting and ends at the
+authentication set-up: each case expects its SQLSTATE and message, and the driver never crashes.
+The logs of a LogLevel 6 connect are searched for the key text, a secret.
+
+    vantu_connect_test.py <driver library> <messages folder>
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SECRET = "Key-9q4Zt7-SecretValue"
+# An encrypted companion is a secret too.
+ENC_SECRET = "Enc-3h8Wd2-SecretValue"
+DSN = "vantutest"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+CASES = [
+    # (extra connection-string keys, SQLSTATE, text the message must hold)
+    ("", "28000", "No authenticator for Service Authentication (OAuthMechanism=0)"),
+    ("RefreshToken_Enc=" + ENC_SECRET, "28000", "No authenticator for Service Authentication (OAuthMechanism=0)"),
+    ("Catalog=;OAuthMechanism=1;ClientId=c;ClientSecret=s;RefreshToken=r", "28000",
+     "No authenticator for User Authentication (OAuthMechanism=1)"),
+    ("OAuthMechanism=5", "28000", "Impersonated service account keyfiles are not accepted"),
+    ("OAuthMechanism=9", "28000", "9"),
+    ("JobCreationMode=9", "HY000", "Invalid connection property value given for JobCreationMode."),
+    ("DefaultDataset=a:b:c:d", "HY000", "Invalid format for DefaultDataset property was provided."),
+    ("PrivateServiceConnectUris=corvanta=http://corvanta.localhost", "HY000", "http://corvanta.localhost"),
+    ("TrustedCerts=relative/ca.pem", "HY000", "relative/ca.pem"),
+    ("QueryProperties=a=1,a=2", "HY000", "a"),
+    # A key that the settings check requires is asked for again.
+    ("ProxyHost=proxy.localhost", "08001", "ProxyPort"),
+]
+
+
+def main():
+    driver, messages = sys.argv[1], sys.argv[2]
+    if not os.path.isfile(driver):
+        fail("the driver library is missing: " + driver)
+    folder = tempfile.mkdtemp(prefix="orvex-vantu-")
+    try:
+        run(folder, driver, messages)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print("PASS")
+
+
+def run(folder, driver, messages):
+    logs = os.path.join(folder, "logs")
+    os.mkdir(logs)
+    with open(os.path.join(folder, "odbcinst.ini"), "w") as f:
+        f.write("[Corvanta]\nDescription = Warehouse driver\nDriver = %s\nThreading = 0\n" % driver)
+    with open(os.path.join(folder, "odbc.ini"), "w") as f:
+        f.write("[%s]\nDriver = Corvanta\nCatalog = dsnproject\nOAuthMechanism = 0\nKeyFile = %s\n" % (DSN, SECRET))
+    config = "[Driver]\nERRORMESSAGESPATH=%s\nLogLevel=6\nLogPath=%s\n" % (messages, logs)
+    for name in ("orvex.ini", "orvex.yondarcorvantaodbc.ini"):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(config)
+    env = dict(os.environ)
+    env.update({"HOME": folder, "ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini",
+                "ODBCINI": os.path.join(folder, "odbc.ini"),
+                "ORVEXINI": os.path.join(folder, "orvex.ini"),
+                "ORVEXYONDARCORVANTAODBCINI": os.path.join(folder, "orvex.yondarcorvantaodbc.ini")})
+    for key in ("HTTP_PROXY", "http_proxy", "https_proxy", "all_proxy"):
+        env.pop(key, None)
+
+    script = r'''
+import json, pyodbc, sys
+results = []
+for extra in json.loads(sys.argv[1]):
+    text = "DSN=%s;KeyFile=%s" + (";" + extra if extra else "")
+    try:
+        pyodbc.connect(text, autocommit=True)
+        results.append(["connected", ""])
+    except pyodbc.Error as e:
+        results.append([e.args[0], e.args[1]])
+print(json.dumps(results))
+''' % (DSN, SECRET)
+    import json
+    done = subprocess.run(["/usr/bin/python3", "-c", script, json.dumps([c[0] for c in CASES])], env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+    out = done.stdout.decode("utf-8", "replace")
+    if done.returncode != 0:
+        fail("pyodbc run ended with %d:\n%s" % (done.returncode, out))
+    results = json.loads(out.strip().splitlines()[-1])
+    for (extra, state, text), (got_state, message) in zip(CASES, results):
+        print("%-60s -> %s %s" % (extra or "(DSN only)", got_state, message))
+        if got_state != state or text not in message:
+            fail("'%s': expected %s with '%s'" % (extra, state, text))
+        if "[Orvex]" not in message:
+            fail("'%s': the message does not come from the message files: %s" % (extra, message))
+
+    # isql shows the same refusal and ends with an error code.
+    if shutil.which("isql"):
+        done = subprocess.run(["isql", "-v", DSN], env=env, input=b"", stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=120)
+        out = done.stdout.decode("utf-8", "replace")
+        print(out)
+        if done.returncode == 0 or "28000" not in out:
+            fail("isql: the connect was not refused with 28000")
+
+    # The connection logs exist under LogPath, numbered, and never hold the secret.
+    files = glob.glob(os.path.join(logs, "*"))
+    if not any("_connection_0" in os.path.basename(f) for f in files):
+        fail("no connection log numbered 0 in " + str(files))
+    for path in files:
+        with open(path, "rb") as f:
+            body = f.read().decode("utf-8", "replace")
+        for secret in (SECRET, ENC_SECRET):
+            if secret in body:
+                fail("a secret appears in " + path)
+    if not any("Reading setting: KeyFile (22) Value: ***" in open(p, "rb").read().decode("utf-8", "replace")
+               for p in files):
+        fail("no log shows the key setting masked")
+
+
+if __name__ == "__main__":
+    main()
