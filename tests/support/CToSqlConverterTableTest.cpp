@@ -316,6 +316,15 @@ TEST_F(CToSqlConverterTableTest, BuildersSizeTextTargetsFromTheColumnAndTheSourc
         {TDW_C_INTERVAL_DAY, TDW_SQL_VARCHAR, 0, ENC_INVALID, 0, 2, &Limit<TDW_C_INTERVAL_DAY, TDW_SQL_VARCHAR>, 0},
         {TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_WVARCHAR, 100, ENC_UTF32_LE, 0, 2,
             &Limit<TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_WVARCHAR>, 28},
+        {TDW_C_TYPE_DATE, TDW_SQL_CHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_TYPE_DATE, TDW_SQL_CHAR>, 11},
+        {TDW_C_TYPE_TIME, TDW_SQL_CHAR, 5, ENC_INVALID, KEEP, -1, &Limit<TDW_C_TYPE_TIME, TDW_SQL_CHAR>, 5},
+        {TDW_C_TYPE_TIME, TDW_SQL_WVARCHAR, 100, ENC_UTF32_BE, KEEP, -1, &Limit<TDW_C_TYPE_TIME, TDW_SQL_WVARCHAR>, 32},
+        {TDW_C_GUID, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, KEEP, -1, &Limit<TDW_C_GUID, TDW_SQL_WCHAR>, 72},
+        {TDW_C_GUID, TDW_SQL_VARCHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_GUID, TDW_SQL_VARCHAR>, 36},
+        {TDW_C_BIT, TDW_SQL_VARCHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_VARCHAR>, 1},
+        {TDW_C_BIT, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_WCHAR>, 2},
+        {TDW_C_BIT, TDW_SQL_WCHAR, 100, ENC_UTF32_BE, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_WCHAR>, 4},
+        {TDW_C_BIT, TDW_SQL_WCHAR, 100, ENC_UTF8, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_WCHAR>, 1},
     };
     for (const Case& c : cases)
     {
@@ -482,3 +491,46 @@ TEST_F(CToSqlConverterTableTest, CharacterCellsRefuseANegativeCapacityAsTheirSiz
     }
 }
 #endif
+
+TEST_F(CToSqlConverterTableTest, HexTextIntoBinaryTypesIsSizedFromEachValue)
+{
+    struct Case
+    {
+        TDWType cType;
+        EncodingType encoding;
+        std::uint64_t length;
+        LimitOf limit;
+        std::int32_t sourceLength;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 9, 4},
+        {TDW_C_CHAR, ENC_UTF8, 3, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 9, 3},
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 3, 1},
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 7, 3},
+        {TDW_C_CHAR, ENC_UTF8, 20, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 100, 20},
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 100, 50},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_VARBINARY>, 18, 4},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 3, &Limit<TDW_C_WCHAR, TDW_SQL_VARBINARY>, 10, 2},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_VARBINARY>, 100, 25},
+        {TDW_C_WCHAR, ENC_UTF32_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_BINARY>, 36, 4},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_LONGVARBINARY>, 8, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.cType << " " << c.encoding << " length " << c.length << " value "
+                                        << c.sourceLength);
+        const TDWType sqlType = (c.limit == &Limit<TDW_C_WCHAR, TDW_SQL_BINARY>) ? TDW_SQL_BINARY
+            : (c.limit == &Limit<TDW_C_WCHAR, TDW_SQL_LONGVARBINARY>) ? TDW_SQL_LONGVARBINARY
+            : TDW_SQL_VARBINARY;
+        ConversionTest::SqlValue sql = MakeTarget({sqlType, c.length});
+        SqlCData source(m_cMetadataFactory, SqlToCTest::CCodeOf(c.cType));
+        Source description{c.cType, std::string()};
+        description.encoding = c.encoding;
+        description.octetLength = 100;
+        Describe(source, description);
+        AutoPtr<ICToSqlConverter> converter = Build(source, *sql.data, nullptr);
+        ASSERT_NE(nullptr, converter.Get());
+        EXPECT_EQ(c.expected, c.limit(*converter, c.sourceLength));
+    }
+}
