@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Support/ErrorException.h"
 #include "Support/IntervalParser/IntervalParserFacade.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/UnicodeStringTypesConversion.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
@@ -381,6 +382,25 @@ bool HasQuote(const char* in_text, std::uint32_t in_length)
     return (0 < in_length) && (nullptr != std::memchr(in_text, '\'', in_length));
 }
 
+// Reads the text as an interval literal when it holds a quote. A text that the literal parser
+// refuses, also by raising (a number it cannot hold), is no literal.
+bool ParseLiteral(const char* in_text, std::uint32_t in_length, IntervalParserFacade& io_parser,
+    IntervalData& out_literal)
+{
+    if (!HasQuote(in_text, in_length))
+    {
+        return false;
+    }
+    try
+    {
+        return io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), out_literal);
+    }
+    catch (const ErrorException&)
+    {
+        return false;
+    }
+}
+
 bool IsYearMonthKind(IntervalType in_kind)
 {
     return (INTERVAL_MONTH == in_kind) || (INTERVAL_YEAR == in_kind) || (INTERVAL_YEAR_TO_MONTH == in_kind);
@@ -586,8 +606,7 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondIn
     std::int16_t in_fractionalPrecision)
 {
     IntervalData literal;
-    if (!HasQuote(in_text, in_length)
-        || !io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), literal))
+    if (!ParseLiteral(in_text, in_length, io_parser, literal))
     {
         return CharToDaySecondInterval(in_text, in_length, io_value, in_kind, in_fractionalPrecision);
     }
@@ -674,8 +693,7 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthIn
     IntervalParserFacade& io_parser)
 {
     IntervalData literal;
-    if (!HasQuote(in_text, in_length)
-        || !io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), literal))
+    if (!ParseLiteral(in_text, in_length, io_parser, literal))
     {
         return CharToYearMonthInterval(in_text, in_length, io_value, in_kind);
     }
