@@ -534,3 +534,59 @@ TEST_F(CToSqlConverterTableTest, HexTextIntoBinaryTypesIsSizedFromEachValue)
         EXPECT_EQ(c.expected, c.limit(*converter, c.sourceLength));
     }
 }
+
+TEST_F(CToSqlConverterTableTest, TextFlagsOfIntervalsAndTimestampsComeFromTheDescriptionThenTheBuildersSource)
+{
+    SQL_INTERVAL_STRUCT interval{};
+    interval.interval_type = SQL_IS_DAY;
+    interval.intval.day_second.day = 3;
+    Source day{TDW_C_INTERVAL_DAY, B(interval)};
+    day.leading = 2;
+    SQL_TIMESTAMP_STRUCT stamp{2024, 2, 29, 12, 34, 56, 0};
+    Source timestamp{TDW_C_TYPE_TIMESTAMP, B(stamp)};
+    timestamp.precision = 3;
+
+    FixedFlagsSource on;
+    on.m_padLeadingField = true;
+    on.m_keepTimestampZeroFraction = true;
+    FixedFlagsSource off;
+    struct Case
+    {
+        FixedFlagsSource* own;
+        FixedFlagsSource* given;
+        const char* dayText;
+        const char* timestampText;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "3", "2024-02-29 12:34:56"},
+        {&on, nullptr, "03", "2024-02-29 12:34:56.000"},
+        {&on, &off, "3", "2024-02-29 12:34:56"},
+        {&off, &on, "03", "2024-02-29 12:34:56.000"},
+    };
+    for (const Case& c : cases)
+    {
+        m_sqlMetadataFactory.AssociateConversionFlagsSource(c.own);
+        for (TDWType sqlType : {TDW_SQL_VARCHAR, TDW_SQL_WVARCHAR})
+        {
+            SCOPED_TRACE(testing::Message() << sqlType << " own " << (nullptr != c.own) << " given " << (nullptr != c.given));
+            const Outcome dayOutcome = Convert(day, {sqlType, 30}, c.given);
+            const Outcome stampOutcome = Convert(timestamp, {sqlType, 30}, c.given);
+            // ASCII text, in UTF-16LE for the wide type.
+            const auto text = [sqlType](const char* in_ascii) {
+                std::string bytes;
+                for (const char* p = in_ascii; '\0' != *p; ++p)
+                {
+                    bytes += *p;
+                    if (TDW_SQL_WVARCHAR == sqlType)
+                    {
+                        bytes += '\0';
+                    }
+                }
+                return bytes;
+            };
+            EXPECT_EQ(text(c.dayText), dayOutcome.value);
+            EXPECT_EQ(text(c.timestampText), stampOutcome.value);
+        }
+    }
+    m_sqlMetadataFactory.AssociateConversionFlagsSource(nullptr);
+}
