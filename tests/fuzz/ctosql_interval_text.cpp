@@ -1,5 +1,5 @@
-// Interval text, literal or bare, into each of the thirteen SQL interval values. The first byte
-// picks the fractional and leading precisions.
+// Interval text, literal or bare, into each of the thirteen SQL interval values and each of the
+// thirteen C interval structures. The first byte picks the fractional and leading precisions.
 #include <cstdint>
 #include <string>
 
@@ -63,5 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     Read<TDW_SQL_INTERVAL_HOUR_TO_MINUTE>(text, fraction, leading, parser);
     Read<TDW_SQL_INTERVAL_HOUR_TO_SECOND>(text, fraction, leading, parser);
     Read<TDW_SQL_INTERVAL_MINUTE_TO_SECOND>(text, fraction, leading, parser);
+    for (int c = TDW_C_INTERVAL_DAY; c <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++c)
+    {
+        unsigned char value[28];
+        std::int32_t length = 0;
+        Sink sink;
+        CharToIntervalTypesConversion::ConvertCharToCInterval(static_cast<TDWType>(c), text.data(),
+            static_cast<std::int32_t>(text.size()), value, length, fraction, leading, sink, &parser);
+        if ((sink.m_posts > 1) || (28 != length))
+        {
+            __builtin_trap();
+        }
+    }
     return 0;
 }
