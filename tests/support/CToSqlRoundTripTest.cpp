@@ -31,7 +31,7 @@ namespace
 
     typedef std::mt19937_64 Rng;
     constexpr std::uint64_t SEED = 20261217;
-    constexpr int VALUES_PER_PAIR = 64;
+    constexpr int VALUES_PER_PAIR = 400;
 
     struct Range
     {
@@ -125,7 +125,8 @@ namespace
                 value = in_range.low;
             }
         }
-        return value;
+        // A negative zero is zero.
+        return value + 0.0L;
     }
 
     std::string IntegerBytes(TDWType in_c, long double in_value)
