@@ -34,6 +34,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCConverterTabl
     Impl::FillSqlToCDateTimeCells(io_table);
     Impl::FillSqlToCExactCells(io_table);
     Impl::FillSqlToCCharDateTimeCells(io_table);
+    Impl::FillSqlToCCharIntervalCells(io_table);
     Impl::FillSqlToCIntervalCells(io_table);
     Impl::FillSqlToCIntervalTextCells(io_table);
 }

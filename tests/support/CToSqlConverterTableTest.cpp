@@ -316,6 +316,20 @@ TEST_F(CToSqlConverterTableTest, BuildersSizeTextTargetsFromTheColumnAndTheSourc
         {TDW_C_INTERVAL_DAY, TDW_SQL_VARCHAR, 0, ENC_INVALID, 0, 2, &Limit<TDW_C_INTERVAL_DAY, TDW_SQL_VARCHAR>, 0},
         {TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_WVARCHAR, 100, ENC_UTF32_LE, 0, 2,
             &Limit<TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_WVARCHAR>, 28},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 100, ENC_INVALID, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 26},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 100, ENC_INVALID, 0, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 20},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, huge, ENC_INVALID, 3, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 23},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 0, ENC_INVALID, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 0},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_WCHAR>, 52},
+        {TDW_C_TYPE_DATE, TDW_SQL_CHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_TYPE_DATE, TDW_SQL_CHAR>, 11},
+        {TDW_C_TYPE_TIME, TDW_SQL_CHAR, 5, ENC_INVALID, KEEP, -1, &Limit<TDW_C_TYPE_TIME, TDW_SQL_CHAR>, 5},
+        {TDW_C_TYPE_TIME, TDW_SQL_WVARCHAR, 100, ENC_UTF32_BE, KEEP, -1, &Limit<TDW_C_TYPE_TIME, TDW_SQL_WVARCHAR>, 32},
+        {TDW_C_GUID, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, KEEP, -1, &Limit<TDW_C_GUID, TDW_SQL_WCHAR>, 72},
+        {TDW_C_GUID, TDW_SQL_VARCHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_GUID, TDW_SQL_VARCHAR>, 36},
+        {TDW_C_BIT, TDW_SQL_VARCHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_VARCHAR>, 1},
+        {TDW_C_BIT, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_WCHAR>, 2},
+        {TDW_C_BIT, TDW_SQL_WCHAR, 100, ENC_UTF32_BE, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_WCHAR>, 4},
+        {TDW_C_BIT, TDW_SQL_WCHAR, 100, ENC_UTF8, KEEP, -1, &Limit<TDW_C_BIT, TDW_SQL_WCHAR>, 1},
     };
     for (const Case& c : cases)
     {
@@ -482,3 +496,102 @@ TEST_F(CToSqlConverterTableTest, CharacterCellsRefuseANegativeCapacityAsTheirSiz
     }
 }
 #endif
+
+TEST_F(CToSqlConverterTableTest, HexTextIntoBinaryTypesIsSizedFromEachValue)
+{
+    struct Case
+    {
+        TDWType cType;
+        EncodingType encoding;
+        std::uint64_t length;
+        LimitOf limit;
+        std::int32_t sourceLength;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 9, 4},
+        {TDW_C_CHAR, ENC_UTF8, 3, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 9, 3},
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 3, 1},
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 7, 3},
+        {TDW_C_CHAR, ENC_UTF8, 20, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 100, 20},
+        {TDW_C_CHAR, ENC_UTF8, 0, &Limit<TDW_C_CHAR, TDW_SQL_VARBINARY>, 100, 50},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_VARBINARY>, 18, 4},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 3, &Limit<TDW_C_WCHAR, TDW_SQL_VARBINARY>, 10, 2},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_VARBINARY>, 100, 25},
+        {TDW_C_WCHAR, ENC_UTF32_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_BINARY>, 36, 4},
+        {TDW_C_WCHAR, ENC_UTF16_LE, 0, &Limit<TDW_C_WCHAR, TDW_SQL_LONGVARBINARY>, 8, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.cType << " " << c.encoding << " length " << c.length << " value "
+                                        << c.sourceLength);
+        const TDWType sqlType = (c.limit == &Limit<TDW_C_WCHAR, TDW_SQL_BINARY>) ? TDW_SQL_BINARY
+            : (c.limit == &Limit<TDW_C_WCHAR, TDW_SQL_LONGVARBINARY>) ? TDW_SQL_LONGVARBINARY
+            : TDW_SQL_VARBINARY;
+        ConversionTest::SqlValue sql = MakeTarget({sqlType, c.length});
+        SqlCData source(m_cMetadataFactory, SqlToCTest::CCodeOf(c.cType));
+        Source description{c.cType, std::string()};
+        description.encoding = c.encoding;
+        description.octetLength = 100;
+        Describe(source, description);
+        AutoPtr<ICToSqlConverter> converter = Build(source, *sql.data, nullptr);
+        ASSERT_NE(nullptr, converter.Get());
+        EXPECT_EQ(c.expected, c.limit(*converter, c.sourceLength));
+    }
+}
+
+TEST_F(CToSqlConverterTableTest, TextFlagsOfIntervalsAndTimestampsComeFromTheDescriptionThenTheBuildersSource)
+{
+    SQL_INTERVAL_STRUCT interval{};
+    interval.interval_type = SQL_IS_DAY;
+    interval.intval.day_second.day = 3;
+    Source day{TDW_C_INTERVAL_DAY, B(interval)};
+    day.leading = 2;
+    SQL_TIMESTAMP_STRUCT stamp{2024, 2, 29, 12, 34, 56, 0};
+    Source timestamp{TDW_C_TYPE_TIMESTAMP, B(stamp)};
+    timestamp.precision = 3;
+
+    FixedFlagsSource on;
+    on.m_padLeadingField = true;
+    on.m_keepTimestampZeroFraction = true;
+    FixedFlagsSource off;
+    struct Case
+    {
+        FixedFlagsSource* own;
+        FixedFlagsSource* given;
+        const char* dayText;
+        const char* timestampText;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "3", "2024-02-29 12:34:56"},
+        {&on, nullptr, "03", "2024-02-29 12:34:56.000"},
+        {&on, &off, "3", "2024-02-29 12:34:56"},
+        {&off, &on, "03", "2024-02-29 12:34:56.000"},
+    };
+    for (const Case& c : cases)
+    {
+        m_sqlMetadataFactory.AssociateConversionFlagsSource(c.own);
+        for (TDWType sqlType : {TDW_SQL_VARCHAR, TDW_SQL_WVARCHAR})
+        {
+            SCOPED_TRACE(testing::Message() << sqlType << " own " << (nullptr != c.own) << " given " << (nullptr != c.given));
+            const Outcome dayOutcome = Convert(day, {sqlType, 30}, c.given);
+            const Outcome stampOutcome = Convert(timestamp, {sqlType, 30}, c.given);
+            // ASCII text, in UTF-16LE for the wide type.
+            const auto text = [sqlType](const char* in_ascii) {
+                std::string bytes;
+                for (const char* p = in_ascii; '\0' != *p; ++p)
+                {
+                    bytes += *p;
+                    if (TDW_SQL_WVARCHAR == sqlType)
+                    {
+                        bytes += '\0';
+                    }
+                }
+                return bytes;
+            };
+            EXPECT_EQ(text(c.dayText), dayOutcome.value);
+            EXPECT_EQ(text(c.timestampText), stampOutcome.value);
+        }
+    }
+    m_sqlMetadataFactory.AssociateConversionFlagsSource(nullptr);
+}

@@ -292,6 +292,44 @@ namespace
         EXPECT_EQ(5, (Run<TDW_C_INTERVAL_SECOND, TDW_SQL_CHAR>(Plus(1), narrow).maxTargetSize));
     }
 
+    TEST(CToSqlIntervalTextArray, HoldsTheLongestTextRightAligned)
+    {
+        const struct
+        {
+            TDWType c;
+            std::int32_t leading;
+            std::int16_t fraction;
+            const char* text;
+        } cases[] = {
+            {TDW_C_INTERVAL_DAY_TO_SECOND, 4, 3, "12 01:02:03.004"},
+            {TDW_C_INTERVAL_SECOND, 2, 0, "3"},
+            {TDW_C_INTERVAL_MINUTE_TO_SECOND, 3, 2, "2:03.04"},
+            {TDW_C_INTERVAL_YEAR_TO_MONTH, 2, 6, "12-01"},
+        };
+        std::vector<char> array;
+        for (const auto& c : cases)
+        {
+            const SQL_INTERVAL_STRUCT source = CIntervalTypesConversion::LoadCInterval(
+                ((TDW_C_INTERVAL_SECOND == c.c) ? Plus(0, 0, 0, 3) : Plus(12, 1, 2, 3, 4)).data());
+            const char* start = nullptr;
+            LastPost listener;
+            ASSERT_TRUE(CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(
+                source, c.c, c.leading, c.fraction, array, start, listener, false));
+            unsigned int size = 0;
+            switch (c.c)
+            {
+                case TDW_C_INTERVAL_DAY_TO_SECOND: size = ComputeCIntervalToSqlCharSize<TDW_C_INTERVAL_DAY_TO_SECOND>(c.leading, c.fraction); break;
+                case TDW_C_INTERVAL_SECOND: size = ComputeCIntervalToSqlCharSize<TDW_C_INTERVAL_SECOND>(c.leading, c.fraction); break;
+                case TDW_C_INTERVAL_MINUTE_TO_SECOND: size = ComputeCIntervalToSqlCharSize<TDW_C_INTERVAL_MINUTE_TO_SECOND>(c.leading, c.fraction); break;
+                default: size = ComputeCIntervalToSqlCharSize<TDW_C_INTERVAL_YEAR_TO_MONTH>(c.leading, c.fraction); break;
+            }
+            EXPECT_EQ(size, array.size()) << c.text;
+            EXPECT_EQ(c.text, std::string(start)) << c.text;
+            EXPECT_EQ(array.data() + array.size() - 1, start + std::string(start).size()) << c.text;
+            EXPECT_EQ("", listener.m_last) << c.text;
+        }
+    }
+
     struct NumberCase
     {
         TDWType sql;

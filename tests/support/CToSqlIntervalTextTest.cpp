@@ -267,8 +267,11 @@ namespace
             {TDW_SQL_INTERVAL_YEAR_TO_MONTH, "INTERVAL '1' YEAR", 6, 9, "", "22018"},
             {TDW_SQL_INTERVAL_MONTH, "INTERVAL '18' MONTH", 6, 9, "18", ""},
             {TDW_SQL_INTERVAL_YEAR, "INTERVAL '123' YEAR(2)", 6, 9, "", "22015 TOO_LARGE"},
-            // Text with a quote that is no literal is read as a bare value.
+            // Text with a quote that is no literal is read as a bare value, also when the literal
+            // parser raises on a number it cannot hold.
             {TDW_SQL_INTERVAL_DAY, "'5'", 6, 9, "", "22018"},
+            {TDW_SQL_INTERVAL_DAY, "4888888888888888888888888{INTER10.'88", 6, 9, "", "22018"},
+            {TDW_SQL_INTERVAL_HOUR, "12{INTER10.'88", 6, 9, "", "22018"},
         };
         // One parser serves every literal, as the functors keep theirs.
         Check(std::begin(cases), std::end(cases), &parser);

@@ -31,7 +31,7 @@ namespace
 
     typedef std::mt19937_64 Rng;
     constexpr std::uint64_t SEED = 20261217;
-    constexpr int VALUES_PER_PAIR = 64;
+    constexpr int VALUES_PER_PAIR = 400;
 
     struct Range
     {
@@ -125,7 +125,8 @@ namespace
                 value = in_range.low;
             }
         }
-        return value;
+        // A negative zero is zero.
+        return value + 0.0L;
     }
 
     std::string IntegerBytes(TDWType in_c, long double in_value)
@@ -244,7 +245,7 @@ namespace
         if ((IsCInteger(in_c) || (TDW_C_FLOAT == in_c) || (TDW_C_DOUBLE == in_c) || (TDW_C_BIT == in_c)) &&
             isNumberTarget)
         {
-            if (IsSqlChar(in_sql) && ((TDW_C_FLOAT == in_c) || (TDW_C_DOUBLE == in_c) || (TDW_C_BIT == in_c)))
+            if (IsSqlChar(in_sql) && ((TDW_C_FLOAT == in_c) || (TDW_C_DOUBLE == in_c)))
             {
                 return false;
             }
@@ -270,12 +271,60 @@ namespace
             {
                 utf8 = DecimalText(Draw(io_rng, sqlRange));
             }
+            else if (TDW_SQL_BIT == in_sql)
+            {
+                utf8 = (0 == io_rng() % 2) ? "0" : "1";
+            }
+            else if (TDW_SQL_TYPE_DATE == in_sql)
+            {
+                char text[16];
+                std::snprintf(text, sizeof(text), "%04u-%02u-%02u", static_cast<unsigned>(1000 + io_rng() % 9000),
+                    static_cast<unsigned>(1 + io_rng() % 12), static_cast<unsigned>(1 + io_rng() % 28));
+                utf8 = text;
+            }
+            else if (TDW_SQL_TYPE_TIME == in_sql)
+            {
+                char text[16];
+                std::snprintf(text, sizeof(text), "%02u:%02u:%02u", static_cast<unsigned>(io_rng() % 24),
+                    static_cast<unsigned>(io_rng() % 60), static_cast<unsigned>(io_rng() % 60));
+                utf8 = text;
+            }
+            else if (TDW_SQL_GUID == in_sql)
+            {
+                static const char digits[] = "0123456789ABCDEF";
+                for (int i = 0; i < 36; ++i)
+                {
+                    utf8 += ((8 == i) || (13 == i) || (18 == i) || (23 == i)) ? '-' : digits[io_rng() % 16];
+                }
+            }
             else
             {
                 return false;
             }
             out_trial.source.bytes = (TDW_C_WCHAR == in_c) ? Utf16(utf8) : utf8;
             out_trial.source.octetLength = 400;
+            return true;
+        }
+
+        // Numeric structures into exact types and text: whole numbers of up to 18 digits.
+        if ((TDW_C_NUMERIC == in_c) && ((TDW_SQL_NUMERIC == in_sql) || (TDW_SQL_DECIMAL == in_sql) || IsSqlChar(in_sql)))
+        {
+            SQL_NUMERIC_STRUCT numeric{};
+            numeric.precision = 38;
+            numeric.scale = 0;
+            numeric.sign = static_cast<SQLCHAR>(io_rng() % 2);
+            std::uint64_t magnitude = io_rng() % 1000000000000000000ull;
+            if (0 == magnitude)
+            {
+                numeric.sign = 1;
+            }
+            for (int i = 0; i < 8; ++i)
+            {
+                numeric.val[i] = static_cast<SQLCHAR>((magnitude >> (8 * i)) & 0xFF);
+            }
+            out_trial.source.bytes = B(numeric);
+            out_trial.source.precision = 38;
+            out_trial.source.scale = 0;
             return true;
         }
 
@@ -293,21 +342,21 @@ namespace
         }
 
         // Dates, times and timestamps into their own SQL type.
-        if ((TDW_C_TYPE_DATE == in_c) && (TDW_SQL_TYPE_DATE == in_sql))
+        if ((TDW_C_TYPE_DATE == in_c) && ((TDW_SQL_TYPE_DATE == in_sql) || IsSqlChar(in_sql)))
         {
             SQL_DATE_STRUCT date{static_cast<SQLSMALLINT>(1 + io_rng() % 9999), static_cast<SQLUSMALLINT>(1 + io_rng() % 12),
                 static_cast<SQLUSMALLINT>(1 + io_rng() % 28)};
             out_trial.source.bytes = B(date);
             return true;
         }
-        if ((TDW_C_TYPE_TIME == in_c) && (TDW_SQL_TYPE_TIME == in_sql))
+        if ((TDW_C_TYPE_TIME == in_c) && ((TDW_SQL_TYPE_TIME == in_sql) || IsSqlChar(in_sql)))
         {
             SQL_TIME_STRUCT time{static_cast<SQLUSMALLINT>(io_rng() % 24), static_cast<SQLUSMALLINT>(io_rng() % 60),
                 static_cast<SQLUSMALLINT>(io_rng() % 60)};
             out_trial.source.bytes = B(time);
             return true;
         }
-        if ((TDW_C_TYPE_TIMESTAMP == in_c) && (TDW_SQL_TYPE_TIMESTAMP == in_sql))
+        if ((TDW_C_TYPE_TIMESTAMP == in_c) && ((TDW_SQL_TYPE_TIMESTAMP == in_sql) || IsSqlChar(in_sql)))
         {
             SQL_TIMESTAMP_STRUCT stamp{};
             stamp.year = static_cast<SQLSMALLINT>(1 + io_rng() % 9999);
@@ -322,7 +371,7 @@ namespace
             out_trial.target.precision = 6;
             return true;
         }
-        if ((TDW_C_GUID == in_c) && (TDW_SQL_GUID == in_sql))
+        if ((TDW_C_GUID == in_c) && ((TDW_SQL_GUID == in_sql) || IsSqlChar(in_sql)))
         {
             SQLGUID guid;
             for (std::size_t i = 0; i < sizeof(guid); ++i)
@@ -334,7 +383,8 @@ namespace
         }
 
         // Intervals into the SQL interval of the same fields.
-        if (IsCInterval(in_c) && (in_sql == static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + (in_c - TDW_C_INTERVAL_DAY))))
+        if (IsCInterval(in_c) &&
+            ((in_sql == static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + (in_c - TDW_C_INTERVAL_DAY))) || IsSqlChar(in_sql)))
         {
             SQL_INTERVAL_STRUCT interval{};
             interval.interval_sign = static_cast<SQLSMALLINT>(io_rng() % 2);

@@ -104,36 +104,6 @@ std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::i
     return static_cast<std::uint32_t>(in_fraction / power);
 }
 
-void AppendTwoDigits(std::string& io_text, std::uint32_t in_value)
-{
-    io_text.push_back(static_cast<char>('0' + (in_value / 10) % 10));
-    io_text.push_back(static_cast<char>('0' + in_value % 10));
-}
-
-std::uint32_t ComputeSize(TDWType in_cType, std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision)
-{
-    switch (in_cType)
-    {
-#define ORVEX_CINTERVAL_SIZE(T) \
-    case T: return ComputeCIntervalToSqlCharSize<T>(in_leadingPrecision, in_fractionPrecision);
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_YEAR)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_MONTH)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_HOUR)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_MINUTE)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_SECOND)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_YEAR_TO_MONTH)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY_TO_HOUR)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY_TO_MINUTE)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_DAY_TO_SECOND)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_HOUR_TO_MINUTE)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_HOUR_TO_SECOND)
-        ORVEX_CINTERVAL_SIZE(TDW_C_INTERVAL_MINUTE_TO_SECOND)
-#undef ORVEX_CINTERVAL_SIZE
-        default: return 0;
-    }
-}
-
 } // namespace
 
 CIntervalTypesConversion::Kind CIntervalTypesConversion::GetCKind(TDWType in_cType)
@@ -453,22 +423,33 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
         in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
         return false;
     }
-    // The leading field, then the others.
-    std::vector<char> leadingBuffer(static_cast<std::size_t>(in_leadingPrecision) + 2);
-    std::string text(GetLeadingIntervalField(leading, fields.isNegative, in_leadingPrecision, leadingBuffer.data(),
-        static_cast<std::uint16_t>(leadingBuffer.size()), in_pad));
+    // One array of ComputeCIntervalToSqlCharSize characters: the leading field right-aligned in its
+    // first lp + 2 (the sign and lp digits, then the place of its terminator), the other fields
+    // from that place on.
+    const std::size_t fieldsLength = static_cast<std::size_t>(kind.last - kind.first) * 3 +
+        ((seconds && (0 != in_fractionPrecision)) ? (1 + static_cast<std::size_t>(in_fractionPrecision)) : 0);
+    const std::size_t leadingLength = static_cast<std::size_t>(in_leadingPrecision) + 2;
+    const std::size_t size = leadingLength + fieldsLength;
+    if (io_array.size() != size)
+    {
+        io_array.assign(size, '\0');
+    }
+    char* const array = io_array.data();
+    const char* start = GetLeadingIntervalField(leading, fields.isNegative, in_leadingPrecision, array,
+        static_cast<std::uint16_t>(leadingLength), in_pad);
+    char* at = array + leadingLength - 1;
     for (std::int32_t i = kind.first + 1; i <= kind.last; ++i)
     {
-        text.push_back(kind.isYearMonth ? '-' : ((1 == i) ? ' ' : ':'));
-        AppendTwoDigits(text, fields.field[i]);
+        *at++ = kind.isYearMonth ? '-' : ((1 == i) ? ' ' : ':');
+        *at++ = static_cast<char>('0' + (fields.field[i] / 10) % 10);
+        *at++ = static_cast<char>('0' + fields.field[i] % 10);
     }
     if (seconds && (0 != in_fractionPrecision))
     {
-        text.push_back('.');
-        const std::size_t at = text.size();
-        text.append(static_cast<std::size_t>(in_fractionPrecision), '0');
-        const std::int32_t digits = DigitCount(fields.fraction);
-        if (digits > in_fractionPrecision)
+        *at++ = '.';
+        char* const end = at + in_fractionPrecision;
+        std::memset(at, '0', static_cast<std::size_t>(in_fractionPrecision));
+        if (DigitCount(fields.fraction) > in_fractionPrecision)
         {
             // The positions keep their zeros.
             in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
@@ -476,23 +457,16 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
         else
         {
             std::uint32_t rest = fields.fraction;
-            for (std::size_t p = text.size(); p > at; --p)
+            for (char* p = end; (p > at) && (0 != rest); --p)
             {
-                text[p - 1] = static_cast<char>('0' + rest % 10);
+                p[-1] = static_cast<char>('0' + rest % 10);
                 rest /= 10;
             }
         }
+        at = end;
     }
-    const std::size_t size = ComputeSize(in_cType, in_leadingPrecision, in_fractionPrecision);
-    const std::size_t needed = (size > text.size()) ? size : (text.size() + 1);
-    if (io_array.size() != needed)
-    {
-        io_array.assign(needed, '\0');
-    }
-    // Right-aligned: the text ends one character before the array's end.
-    char* start = io_array.data() + (needed - 1 - text.size());
-    std::memcpy(start, text.data(), text.size());
-    io_array[needed - 1] = '\0';
+    // The text ends one character before the array's end.
+    *at = '\0';
     out_start = start;
     return true;
 }

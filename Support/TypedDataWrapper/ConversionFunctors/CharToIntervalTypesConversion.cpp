@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Support/ErrorException.h"
 #include "Support/IntervalParser/IntervalParserFacade.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/UnicodeStringTypesConversion.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
@@ -381,6 +382,25 @@ bool HasQuote(const char* in_text, std::uint32_t in_length)
     return (0 < in_length) && (nullptr != std::memchr(in_text, '\'', in_length));
 }
 
+// Reads the text as an interval literal when it holds a quote. A text that the literal parser
+// refuses, also by raising (a number it cannot hold), is no literal.
+bool ParseLiteral(const char* in_text, std::uint32_t in_length, IntervalParserFacade& io_parser,
+    IntervalData& out_literal)
+{
+    if (!HasQuote(in_text, in_length))
+    {
+        return false;
+    }
+    try
+    {
+        return io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), out_literal);
+    }
+    catch (const ErrorException&)
+    {
+        return false;
+    }
+}
+
 bool IsYearMonthKind(IntervalType in_kind)
 {
     return (INTERVAL_MONTH == in_kind) || (INTERVAL_YEAR == in_kind) || (INTERVAL_YEAR_TO_MONTH == in_kind);
@@ -586,8 +606,7 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondIn
     std::int16_t in_fractionalPrecision)
 {
     IntervalData literal;
-    if (!HasQuote(in_text, in_length)
-        || !io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), literal))
+    if (!ParseLiteral(in_text, in_length, io_parser, literal))
     {
         return CharToDaySecondInterval(in_text, in_length, io_value, in_kind, in_fractionalPrecision);
     }
@@ -674,8 +693,7 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthIn
     IntervalParserFacade& io_parser)
 {
     IntervalData literal;
-    if (!HasQuote(in_text, in_length)
-        || !io_parser.Parse(orvex_thirdparty_tcb::span<const char>(in_text, in_length), literal))
+    if (!ParseLiteral(in_text, in_length, io_parser, literal))
     {
         return CharToYearMonthInterval(in_text, in_length, io_value, in_kind);
     }
@@ -1023,6 +1041,305 @@ void CharToIntervalTypesConversion::ConvertWCharToSqlInterval(
     }
     ConvertCharToSqlInterval<SQL>(narrow.Get(), static_cast<std::int32_t>(narrow.GetLength() - 1), out_target,
         io_targetLength, in_fractionalPrecision, in_leadingPrecision, in_listener, io_parser);
+}
+
+void CharToIntervalTypesConversion::ConvertErrorPosting(ConversionStatus in_status, IConversionListener& in_listener)
+{
+    switch (in_status)
+    {
+        case CONV_STATUS_NEGATIVE_FRACTION_TRUNCATED:
+            in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(
+                TypeConversionFractionalTruncationSpecifier::ROUNDED_UP));
+            return;
+        case CONV_STATUS_POSITIVE_FRACTION_TRUNCATED:
+            in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(
+                TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN));
+            return;
+        default:
+            ConvertWarningToErrorPosting(in_status, in_listener);
+            return;
+    }
+}
+
+namespace {
+
+// The interval kind and the ODBC interval code of a C interval type.
+IntervalType KindOfC(TDWType in_c)
+{
+    switch (in_c)
+    {
+        case TDW_C_INTERVAL_MONTH: return INTERVAL_MONTH;
+        case TDW_C_INTERVAL_YEAR: return INTERVAL_YEAR;
+        case TDW_C_INTERVAL_YEAR_TO_MONTH: return INTERVAL_YEAR_TO_MONTH;
+        case TDW_C_INTERVAL_DAY: return INTERVAL_DAY;
+        case TDW_C_INTERVAL_HOUR: return INTERVAL_HOUR;
+        case TDW_C_INTERVAL_MINUTE: return INTERVAL_MINUTE;
+        case TDW_C_INTERVAL_SECOND: return INTERVAL_SECOND;
+        case TDW_C_INTERVAL_DAY_TO_HOUR: return INTERVAL_DAY_TO_HOUR;
+        case TDW_C_INTERVAL_DAY_TO_MINUTE: return INTERVAL_DAY_TO_MINUTE;
+        case TDW_C_INTERVAL_DAY_TO_SECOND: return INTERVAL_DAY_TO_SECOND;
+        case TDW_C_INTERVAL_HOUR_TO_MINUTE: return INTERVAL_HOUR_TO_MINUTE;
+        case TDW_C_INTERVAL_HOUR_TO_SECOND: return INTERVAL_HOUR_TO_SECOND;
+        case TDW_C_INTERVAL_MINUTE_TO_SECOND: return INTERVAL_MINUTE_TO_SECOND;
+        default: return INTERVAL_TYPE_NONE;
+    }
+}
+
+std::int32_t CodeOf(IntervalType in_kind)
+{
+    static const std::int32_t codes[] = { 2, 1, 7, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13 };
+    return ((in_kind >= INTERVAL_MONTH) && (in_kind <= INTERVAL_MINUTE_TO_SECOND)) ? codes[in_kind] : 0;
+}
+
+bool HasSeconds(IntervalType in_kind)
+{
+    return (INTERVAL_SECOND == in_kind) || (INTERVAL_DAY_TO_SECOND == in_kind) || (INTERVAL_HOUR_TO_SECOND == in_kind)
+        || (INTERVAL_MINUTE_TO_SECOND == in_kind);
+}
+
+ConversionStatus OverflowStatus(bool in_isNegative)
+{
+    return LeadingTooLarge(in_isNegative);
+}
+
+// The ODBC interval structure: code, sign, then the year-month or the day-time words.
+void WriteCInterval(unsigned char* out_target, IntervalType in_kind, bool in_isNegative, const std::uint32_t (&in_words)[5])
+{
+    const std::int32_t code = CodeOf(in_kind);
+    const std::int16_t sign = in_isNegative ? 1 : 0;
+    std::memset(out_target, 0, 28);
+    std::memcpy(out_target, &code, sizeof(code));
+    std::memcpy(out_target + 4, &sign, sizeof(sign));
+    std::memcpy(out_target + 8, in_words, sizeof(in_words));
+}
+
+void DayTimeWords(const Folded& in_folded, std::uint32_t in_fraction, std::uint32_t (&out_words)[5])
+{
+    out_words[0] = static_cast<std::uint32_t>(in_folded.day);
+    out_words[1] = static_cast<std::uint32_t>(in_folded.hour);
+    out_words[2] = static_cast<std::uint32_t>(in_folded.minute);
+    out_words[3] = static_cast<std::uint32_t>(in_folded.second);
+    out_words[4] = in_fraction;
+}
+
+void ToCIntervalSeconds(IntervalType in_kind, const char* in_text, std::uint32_t in_length, unsigned char* out_target,
+    std::int16_t in_secondsPrecision, std::int32_t in_leadingPrecision, IConversionListener& in_listener,
+    IntervalParserFacade& io_parser)
+{
+    const std::int32_t target = (in_secondsPrecision < 0) ? 0 : ((in_secondsPrecision > 9) ? 9 : in_secondsPrecision);
+    DaySecondValueStruct value = {};
+    const ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondInterval(
+        in_text, in_length, value, in_kind, io_parser, static_cast<std::int16_t>(target));
+    if (CONV_STATUS_SUCCESS != status)
+    {
+        CharToIntervalTypesConversion::ConvertErrorPosting(status, in_listener);
+        return;
+    }
+    const Folded folded = Fold(value, in_kind);
+    const std::uint64_t leading = LeadingOf(folded, in_kind);
+    if (value.isLeadingPrecisionSet && (DigitCount(leading) > value.leadingPrecision))
+    {
+        CharToIntervalTypesConversion::ConvertErrorPosting(OverflowStatus(value.isNegative), in_listener);
+        return;
+    }
+    std::uint32_t fraction = value.fraction;
+    std::int32_t digits = value.fractionDigits;
+    bool isCut = false;
+    if (value.isFractionalPrecisionSet)
+    {
+        const std::int32_t own = (value.fractionalPrecision < 0) ? 0
+            : ((value.fractionalPrecision > 9) ? 9 : value.fractionalPrecision);
+        if ((0 != fraction) && (digits > own))
+        {
+            fraction /= PowerOfTen(digits - own);
+            isCut = true;
+        }
+        digits = own;
+        if (target > own)
+        {
+            fraction *= PowerOfTen(target - own);
+            digits = target;
+        }
+    }
+    if (DigitCount(leading) > in_leadingPrecision)
+    {
+        CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(value.isNegative), in_listener);
+        return;
+    }
+    if ((leading >= LEADING_LIMIT) || !IsValidFolded(folded, 0, in_kind))
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    if ((0 != fraction) && (digits > target))
+    {
+        fraction /= PowerOfTen(digits - target);
+        isCut = true;
+    }
+    if (isCut)
+    {
+        CharToIntervalTypesConversion::ConvertErrorPosting(FractionTruncated(value.isNegative), in_listener);
+    }
+    std::uint32_t words[5];
+    DayTimeWords(folded, fraction, words);
+    WriteCInterval(out_target, in_kind, value.isNegative, words);
+}
+
+void ToCIntervalDayTime(IntervalType in_kind, const char* in_text, std::uint32_t in_length, unsigned char* out_target,
+    std::int32_t in_leadingPrecision, IConversionListener& in_listener, IntervalParserFacade& io_parser)
+{
+    DaySecondValueStruct value = {};
+    ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondInterval(
+        in_text, in_length, value, in_kind, io_parser, 0);
+    Folded folded;
+    bool isNegative = false;
+    if (CONV_STATUS_SUCCESS == status)
+    {
+        folded = Fold(value, in_kind);
+        isNegative = value.isNegative;
+        if (folded.isLost || (0 != value.fraction))
+        {
+            status = FractionTruncated(isNegative);
+        }
+        else if (value.isLeadingPrecisionSet && (DigitCount(LeadingOf(folded, in_kind)) > value.leadingPrecision))
+        {
+            status = OverflowStatus(isNegative);
+        }
+        else
+        {
+            if (DigitCount(LeadingOf(folded, in_kind)) > in_leadingPrecision)
+            {
+                CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(isNegative), in_listener);
+                return;
+            }
+        }
+    }
+    if (!IsValidFolded(folded, 0, in_kind))
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    CharToIntervalTypesConversion::ConvertErrorPosting(status, in_listener);
+    std::uint32_t words[5];
+    DayTimeWords(folded, 0, words);
+    WriteCInterval(out_target, in_kind, isNegative, words);
+}
+
+void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32_t in_length, unsigned char* out_target,
+    std::int32_t in_leadingPrecision, IConversionListener& in_listener, IntervalParserFacade& io_parser)
+{
+    YearMonthValueStruct value;
+    ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(
+        in_text, in_length, value, in_kind, io_parser);
+    std::uint64_t leading = value.year;
+    std::uint64_t month = 0;
+    if (INTERVAL_MONTH == in_kind)
+    {
+        leading = value.isSingleField ? value.year : static_cast<std::uint64_t>(value.year) * 12 + value.month;
+    }
+    else if (INTERVAL_YEAR_TO_MONTH == in_kind)
+    {
+        month = value.isSingleField ? 0 : value.month;
+    }
+    if ((CONV_STATUS_SUCCESS == status) && (INTERVAL_YEAR == in_kind) && !value.isSingleField)
+    {
+        status = FractionTruncated(value.isNegative);
+    }
+    else if ((CONV_STATUS_SUCCESS == status) && value.isLeadingPrecisionSet
+        && (DigitCount(leading) > value.leadingPrecision))
+    {
+        status = OverflowStatus(value.isNegative);
+    }
+    else if ((CONV_STATUS_SUCCESS == status) && (DigitCount(leading) > in_leadingPrecision))
+    {
+        CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(value.isNegative), in_listener);
+        return;
+    }
+    if ((leading >= LEADING_LIMIT) || (month > 11))
+    {
+        PostInvalidChar(in_listener);
+        return;
+    }
+    CharToIntervalTypesConversion::ConvertErrorPosting(status, in_listener);
+    std::uint32_t words[5] = {};
+    if (INTERVAL_MONTH == in_kind)
+    {
+        words[1] = static_cast<std::uint32_t>(leading);
+    }
+    else
+    {
+        words[0] = static_cast<std::uint32_t>(leading);
+        words[1] = static_cast<std::uint32_t>(month);
+    }
+    WriteCInterval(out_target, in_kind, value.isNegative, words);
+}
+
+} // namespace
+
+void CharToIntervalTypesConversion::ConvertCharToCInterval(
+    TDWType in_c,
+    const char* in_text,
+    std::int32_t in_length,
+    void* out_target,
+    std::int32_t& io_targetLength,
+    std::int16_t in_secondsPrecision,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade* io_parser)
+{
+    if (nullptr == io_parser)
+    {
+        IntervalParserFacade parser;
+        ConvertCharToCInterval(in_c, in_text, in_length, out_target, io_targetLength, in_secondsPrecision,
+            in_leadingPrecision, in_listener, &parser);
+        return;
+    }
+    unsigned char scratch[28];
+    unsigned char* target = (nullptr != out_target) ? static_cast<unsigned char*>(out_target) : scratch;
+    std::memset(target, 0, 28);
+    io_targetLength = 28;
+    const IntervalType kind = KindOfC(in_c);
+    const std::uint32_t length = (in_length > 0) ? static_cast<std::uint32_t>(in_length) : 0;
+    if (IsYearMonthKind(kind))
+    {
+        ToCIntervalYearMonth(kind, in_text, length, target, in_leadingPrecision, in_listener, *io_parser);
+    }
+    else if (HasSeconds(kind))
+    {
+        ToCIntervalSeconds(kind, in_text, length, target, in_secondsPrecision, in_leadingPrecision, in_listener,
+            *io_parser);
+    }
+    else
+    {
+        ToCIntervalDayTime(kind, in_text, length, target, in_leadingPrecision, in_listener, *io_parser);
+    }
+}
+
+void CharToIntervalTypesConversion::ConvertWCharToCInterval(
+    TDWType in_c,
+    const void* in_text,
+    std::int32_t in_byteLength,
+    EncodingType in_encoding,
+    void* out_target,
+    std::int32_t& io_targetLength,
+    std::int16_t in_secondsPrecision,
+    std::int32_t in_leadingPrecision,
+    IConversionListener& in_listener,
+    IntervalParserFacade* io_parser)
+{
+    io_targetLength = 28;
+    const AutoArrayPtr<char> narrow = UnicodeStringTypesConversion::ConvertToChar(in_text, in_byteLength, in_encoding);
+    if (narrow.IsNull())
+    {
+        if (nullptr != out_target)
+        {
+            std::memset(out_target, 0, 28);
+        }
+        PostInvalidChar(in_listener);
+        return;
+    }
+    ConvertCharToCInterval(in_c, narrow.Get(), static_cast<std::int32_t>(narrow.GetLength() - 1), out_target,
+        io_targetLength, in_secondsPrecision, in_leadingPrecision, in_listener, io_parser);
 }
 
 #define ORVEX_CHAR_TO_INTERVAL_INSTANCES(sql)                                                                   \

@@ -1,8 +1,9 @@
 // C FLOAT and DOUBLE parameters to SQL text, BIT, NUMERIC, DECIMAL, the integers, REAL (from
 // DOUBLE), FLOAT and DOUBLE (from FLOAT, widened) and the six single-field intervals.
 // Text: 7 (FLOAT) or 15 (DOUBLE) significant digits, exponents of three digits, "NaN",
-// "INFINITY", "-INFINITY"; an integral part that does not fit is 22003, cut fraction digits 01S07.
-// Numbers outside the target's range are 22003 (22015 for intervals).
+// "INFINITY", "-INFINITY"; a special value, an exponent text or an integral part that does not fit
+// is 22003, cut fraction digits 01S07, and the produced length is the bytes written. Numbers
+// outside the target's range (NaN included) are 22003, 22015 for intervals.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_CTOSQLAPPROXNUMFUNCTOR_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_CTOSQLAPPROXNUMFUNCTOR_H
 

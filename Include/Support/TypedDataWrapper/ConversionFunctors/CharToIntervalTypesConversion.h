@@ -169,6 +169,37 @@ public:
 
     // The interval kind of an SQL interval type (INTERVAL_TYPE_NONE for other types).
     static IntervalType KindOf(TDWType in_sqlType);
+
+    // SQL data read into application buffers: 1 -> 22018; 2, 3, 4 -> 22015 INVALID, TOO_SMALL,
+    // TOO_LARGE; 5, 6 -> 01S07 ROUNDED_UP, ROUNDED_DOWN.
+    static void ConvertErrorPosting(ConversionStatus in_status, IConversionListener& in_listener);
+
+    // Character SQL data into the ODBC interval structure of the C interval type in_c (28 bytes,
+    // zeroed first; a null target is a scratch structure). Folded fields and dropped fraction
+    // digits are 01S07; the application's leading precision exceeded is 22015. A null parser is
+    // replaced by a temporary one.
+    static void ConvertCharToCInterval(
+        TDWType in_c,
+        const char* in_text,
+        std::int32_t in_length,
+        void* out_target,
+        std::int32_t& io_targetLength,
+        std::int16_t in_secondsPrecision,
+        std::int32_t in_leadingPrecision,
+        IConversionListener& in_listener,
+        IntervalParserFacade* io_parser);
+
+    static void ConvertWCharToCInterval(
+        TDWType in_c,
+        const void* in_text,
+        std::int32_t in_byteLength,
+        EncodingType in_encoding,
+        void* out_target,
+        std::int32_t& io_targetLength,
+        std::int16_t in_secondsPrecision,
+        std::int32_t in_leadingPrecision,
+        IConversionListener& in_listener,
+        IntervalParserFacade* io_parser);
 };
 
 }} // namespace Orvex::Support

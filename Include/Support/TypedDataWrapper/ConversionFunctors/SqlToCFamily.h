@@ -246,6 +246,7 @@ constexpr bool IsSqlToCFamilyBuilt(SqlToCFamily in_family)
         case SqlToCFamily::DATETIME_TO_C:
         case SqlToCFamily::EXACT_TO_C:
         case SqlToCFamily::CHAR_TO_DATETIME:
+        case SqlToCFamily::CHAR_TO_INTERVAL:
         case SqlToCFamily::INTERVAL_TO_INTERVAL:
         case SqlToCFamily::INTERVAL_TO_TEXT_OR_NUMBER:
             return true;

@@ -65,6 +65,7 @@ void FillSqlToCGuidCells(SqlToCConverterTable& io_table);
 void FillSqlToCDateTimeCells(SqlToCConverterTable& io_table);
 void FillSqlToCExactCells(SqlToCConverterTable& io_table);
 void FillSqlToCCharDateTimeCells(SqlToCConverterTable& io_table);
+void FillSqlToCCharIntervalCells(SqlToCConverterTable& io_table);
 void FillSqlToCIntervalCells(SqlToCConverterTable& io_table);
 void FillSqlToCIntervalTextCells(SqlToCConverterTable& io_table);
 
