@@ -4,6 +4,10 @@
 
 #include "Core/VConnectionPropertyTables.h"
 #include "DSI/DSIConnProperties.h"
+#include "DSI/IQueryExecutor.h"
+#include "DSI/IStatement.h"
+#include "DSI/Interim/IDataEngine.h"
+#include "DSI/ODBCSemantics.h"
 #include "HTTP/Uri.h"
 #include "Proxy/Proxy.h"
 #include "Support/AttributeData.h"
@@ -438,4 +442,37 @@ TEST(VantuConnection, DriverWideSettings)
     VDriverPropertyMap& map = VDriver::s_customDriverProperties();
     map.clear();
     VDriver::InitCustomDriverProperties(map);
+}
+
+TEST(VantuConnection, StatementsDataEnginesAndSemantics)
+{
+    DataStore store;
+    std::unique_ptr<VConnection> connection = store.NewConnection(false);
+    EXPECT_FALSE(connection->GetSettings().m_odbc3Behavior);
+    AutoPtr<IStatement> statement = connection->CreateStatement();
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(connection->GetLog(), statement->GetLog());
+    AutoPtr<IDataEngine> engine = statement->CreateDataEngine();
+    ASSERT_TRUE(engine);
+    // Without the query executors a statement cannot be prepared: a diagnostic, not a crash.
+    try
+    {
+        engine->Prepare(orvex_wstring(L"SELECT 1"), false);
+        ADD_FAILURE() << "a statement was prepared";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VNotImplemented", KeyOf(e));
+        EXPECT_EQ("VDataEngine", FirstParam(e));
+    }
+
+    // The semantics hook leaves values alone without a codec.
+    AutoPtr<ODBCSemantics> semantics = store.m_driver->CreateODBCSemantics();
+    const DSIConnSettingRequestMap settings = Settings({{"ProxyPwd_Enc", "00AA"}});
+    orvex_wstring value;
+    semantics->GetSensitiveKeyValue(connection.get(), orvex_wstring(L"ProxyPwd"), value, settings);
+    EXPECT_EQ(0, value.GetLength());
+    value = orvex_wstring(L"given");
+    semantics->GetSensitiveKeyValue(connection.get(), orvex_wstring(L"ProxyPwd"), value, settings);
+    EXPECT_EQ("given", value.GetAsUTF8());
 }
