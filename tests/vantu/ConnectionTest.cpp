@@ -4,6 +4,7 @@
 
 #include "Core/VConnectionPropertyTables.h"
 #include "DSI/DSIConnProperties.h"
+#include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
 #include "DSI/Interim/IDataEngine.h"
@@ -475,4 +476,30 @@ TEST(VantuConnection, StatementsDataEnginesAndSemantics)
     value = orvex_wstring(L"given");
     semantics->GetSensitiveKeyValue(connection.get(), orvex_wstring(L"ProxyPwd"), value, settings);
     EXPECT_EQ("given", value.GetAsUTF8());
+}
+
+TEST(VantuConnection, DriverWideUniverseSwitchAndOdbcVersion)
+{
+    DriverConfig config("EnableHVQ=1\n");
+    DataStore store;
+    std::unique_ptr<VConnection> connection = store.NewConnection();
+    ConnectOutcome(*connection, Settings(Base({{"UniverseDomain", "other.example"}, {"DefaultDataset", "u:p:d"}})));
+    ASSERT_TRUE(connection->GetSettings().m_serviceUris);
+    EXPECT_EQ("other.example", connection->GetSettings().m_serviceUris->GetUniverseDomain());
+    ASSERT_TRUE(connection->GetSettings().m_defaultDataset);
+    EXPECT_EQ("p", connection->GetSettings().m_defaultDataset->GetProjectId());
+    // The connection's own value wins over the driver-wide one.
+    std::unique_ptr<VConnection> off = store.NewConnection();
+    ConnectOutcome(*off, Settings(Base({{"EnableYCD", "0"}, {"UniverseDomain", "other.example"}})));
+    EXPECT_TRUE(off->GetSettings().m_serviceUris->HasDefaultUniverseDomain());
+
+    const std::pair<int, bool> versions[] = {{2, false}, {3, true}, {380, true}};
+    for (const auto& row : versions)
+    {
+        store.m_environment->SetProperty(DSI_ENV_ODBC_VERSION, AttributeData::MakeNewInt32AttributeData(row.first));
+        AutoPtr<IConnection> made = store.m_environment->CreateConnection();
+        VConnection* const made_connection = dynamic_cast<VConnection*>(made.Get());
+        ASSERT_NE(nullptr, made_connection);
+        EXPECT_EQ(row.second, made_connection->GetSettings().m_odbc3Behavior) << row.first;
+    }
 }
