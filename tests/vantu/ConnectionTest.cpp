@@ -478,6 +478,20 @@ TEST(VantuConnection, StatementsDataEnginesAndSemantics)
     EXPECT_EQ("given", value.GetAsUTF8());
 }
 
+TEST(VantuConnection, SessionLocationOfFiftyBytes)
+{
+    DataStore store;
+    std::unique_ptr<VConnection> connection = store.NewConnection();
+    const std::string location(50, 'l');
+    const Outcome outcome =
+        ConnectOutcome(*connection, Settings(Base({{"EnableSession", "1"}, {"SessionLocation", location}})));
+    EXPECT_EQ("VAuthFail", outcome.m_key);
+    EXPECT_TRUE(connection->GetSettings().m_enableSession);
+    EXPECT_EQ(location, connection->GetSettings().m_sessionLocation);
+    EXPECT_TRUE(VConnection::ValidateSessionLocation(location));
+    EXPECT_FALSE(VConnection::ValidateSessionLocation(location + "l"));
+}
+
 TEST(VantuConnection, DriverWideUniverseSwitchAndOdbcVersion)
 {
     DriverConfig config("EnableHVQ=1\n");
