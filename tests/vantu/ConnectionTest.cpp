@@ -4,6 +4,11 @@
 
 #include "Core/VConnectionPropertyTables.h"
 #include "DSI/DSIConnProperties.h"
+#include "DSI/DSIEnvPropertyKey.h"
+#include "DSI/IQueryExecutor.h"
+#include "DSI/IStatement.h"
+#include "DSI/Interim/IDataEngine.h"
+#include "DSI/ODBCSemantics.h"
 #include "HTTP/Uri.h"
 #include "Proxy/Proxy.h"
 #include "Support/AttributeData.h"
@@ -438,4 +443,77 @@ TEST(VantuConnection, DriverWideSettings)
     VDriverPropertyMap& map = VDriver::s_customDriverProperties();
     map.clear();
     VDriver::InitCustomDriverProperties(map);
+}
+
+TEST(VantuConnection, StatementsDataEnginesAndSemantics)
+{
+    DataStore store;
+    std::unique_ptr<VConnection> connection = store.NewConnection(false);
+    EXPECT_FALSE(connection->GetSettings().m_odbc3Behavior);
+    AutoPtr<IStatement> statement = connection->CreateStatement();
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(connection->GetLog(), statement->GetLog());
+    AutoPtr<IDataEngine> engine = statement->CreateDataEngine();
+    ASSERT_TRUE(engine);
+    // Without the query executors a statement cannot be prepared: a diagnostic, not a crash.
+    try
+    {
+        engine->Prepare(orvex_wstring(L"SELECT 1"), false);
+        ADD_FAILURE() << "a statement was prepared";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VNotImplemented", KeyOf(e));
+        EXPECT_EQ("VDataEngine", FirstParam(e));
+    }
+
+    // The semantics hook leaves values alone without a codec.
+    AutoPtr<ODBCSemantics> semantics = store.m_driver->CreateODBCSemantics();
+    const DSIConnSettingRequestMap settings = Settings({{"ProxyPwd_Enc", "00AA"}});
+    orvex_wstring value;
+    semantics->GetSensitiveKeyValue(connection.get(), orvex_wstring(L"ProxyPwd"), value, settings);
+    EXPECT_EQ(0, value.GetLength());
+    value = orvex_wstring(L"given");
+    semantics->GetSensitiveKeyValue(connection.get(), orvex_wstring(L"ProxyPwd"), value, settings);
+    EXPECT_EQ("given", value.GetAsUTF8());
+}
+
+TEST(VantuConnection, SessionLocationOfFiftyBytes)
+{
+    DataStore store;
+    std::unique_ptr<VConnection> connection = store.NewConnection();
+    const std::string location(50, 'l');
+    const Outcome outcome =
+        ConnectOutcome(*connection, Settings(Base({{"EnableSession", "1"}, {"SessionLocation", location}})));
+    EXPECT_EQ("VAuthFail", outcome.m_key);
+    EXPECT_TRUE(connection->GetSettings().m_enableSession);
+    EXPECT_EQ(location, connection->GetSettings().m_sessionLocation);
+    EXPECT_TRUE(VConnection::ValidateSessionLocation(location));
+    EXPECT_FALSE(VConnection::ValidateSessionLocation(location + "l"));
+}
+
+TEST(VantuConnection, DriverWideUniverseSwitchAndOdbcVersion)
+{
+    DriverConfig config("EnableHVQ=1\n");
+    DataStore store;
+    std::unique_ptr<VConnection> connection = store.NewConnection();
+    ConnectOutcome(*connection, Settings(Base({{"UniverseDomain", "other.example"}, {"DefaultDataset", "u:p:d"}})));
+    ASSERT_TRUE(connection->GetSettings().m_serviceUris);
+    EXPECT_EQ("other.example", connection->GetSettings().m_serviceUris->GetUniverseDomain());
+    ASSERT_TRUE(connection->GetSettings().m_defaultDataset);
+    EXPECT_EQ("p", connection->GetSettings().m_defaultDataset->GetProjectId());
+    // The connection's own value wins over the driver-wide one.
+    std::unique_ptr<VConnection> off = store.NewConnection();
+    ConnectOutcome(*off, Settings(Base({{"EnableYCD", "0"}, {"UniverseDomain", "other.example"}})));
+    EXPECT_TRUE(off->GetSettings().m_serviceUris->HasDefaultUniverseDomain());
+
+    const std::pair<int, bool> versions[] = {{2, false}, {3, true}, {380, true}};
+    for (const auto& row : versions)
+    {
+        store.m_environment->SetProperty(DSI_ENV_ODBC_VERSION, AttributeData::MakeNewInt32AttributeData(row.first));
+        AutoPtr<IConnection> made = store.m_environment->CreateConnection();
+        VConnection* const made_connection = dynamic_cast<VConnection*>(made.Get());
+        ASSERT_NE(nullptr, made_connection);
+        EXPECT_EQ(row.second, made_connection->GetSettings().m_odbc3Behavior) << row.first;
+    }
 }

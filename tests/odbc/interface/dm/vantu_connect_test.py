@@ -86,11 +86,13 @@ for extra in json.loads(sys.argv[1]):
 print(json.dumps(results))
 ''' % (DSN, SECRET)
     import json
+    # The results come on standard output; a sanitizer runtime may write to the error stream.
     done = subprocess.run(["/usr/bin/python3", "-c", script, json.dumps([c[0] for c in CASES])], env=env,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=240)
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
     out = done.stdout.decode("utf-8", "replace")
-    if done.returncode != 0:
-        fail("pyodbc run ended with %d:\n%s" % (done.returncode, out))
+    errors = done.stderr.decode("utf-8", "replace")
+    if done.returncode != 0 or not out.strip():
+        fail("pyodbc run ended with %d:\n%s\n%s" % (done.returncode, out, errors))
     results = json.loads(out.strip().splitlines()[-1])
     for (extra, state, text), (got_state, message) in zip(CASES, results):
         print("%-60s -> %s %s" % (extra or "(DSN only)", got_state, message))

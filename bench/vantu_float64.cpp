@@ -1,0 +1,77 @@
+// FLOAT64 cells into application text through the driver's own converter: the text of the
+// service is parsed and formatted again for every cell.
+#include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Utils/Factories/VSqlDataFactory.h"
+#include "Utils/VDoubleSqlData.h"
+#include "Utils/VDoubleToCConverter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <vector>
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu;
+
+namespace {
+
+void Float64IntoText(benchmark::State& state, std::int16_t in_cType)
+{
+    SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
+    SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
+    SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+    {
+        SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
+        SqlCTypeMetadataFactory cFactory;
+        VSqlDataFactory dataFactory(nullptr);
+        AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE, false);
+        AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
+        VDoubleSqlData& cell = dynamic_cast<VDoubleSqlData&>(*data);
+        cell.SetNull(false);
+        const char* const texts[] = {"3.141592653589793", "-1.5E-300", "12345678901234567", "0.1", "Infinity"};
+        SqlCData target(cFactory, in_cType);
+        std::vector<unsigned char> buffer(128);
+        target.SetBuffer(buffer.data());
+        target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(buffer.size()));
+        target.GetMetadata()->SetEncoding(ENC_UTF16_LE);
+        VDoubleToCConverter converter(nullptr);
+        std::size_t i = 0;
+        for (auto _ : state)
+        {
+            cell.SetCorvantaValue(texts[i++ % 5]);
+            AutoPtr<ConversionResult> result = converter.Convert(cell, target);
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::DoNotOptimize(result.Get());
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
+    SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
+    SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
+    SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
+}
+
+void BM_Float64IntoChar(benchmark::State& state)
+{
+    Float64IntoText(state, SQL_C_CHAR);
+}
+
+void BM_Float64IntoWChar(benchmark::State& state)
+{
+    Float64IntoText(state, SQL_C_WCHAR);
+}
+
+} // namespace
+
+BENCHMARK(BM_Float64IntoChar);
+BENCHMARK(BM_Float64IntoWChar);
+BENCHMARK_MAIN();
