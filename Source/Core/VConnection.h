@@ -27,7 +27,11 @@ namespace Authentication {
 class IAuth;
 }
 
+namespace CorvantaApi {
+namespace V3 {
 class VClientManager;
+} // namespace V3
+} // namespace CorvantaApi
 class VTransactionClient;
 
 class VConnection : public DriverSupport::DSCommonConnection
@@ -122,7 +126,7 @@ private:
     Support::SharedPtr<VConnectionPropertyMap> m_propertyMap;
     std::unique_ptr<VConnectionPropertyReader> m_propertyReader;
     std::shared_ptr<Authentication::IAuth> m_auth;
-    std::shared_ptr<VClientManager> m_clientManager;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
     Authentication::VAuthType m_authType;
     VantuSettings m_settings;
     VantuConnectionContext m_context;

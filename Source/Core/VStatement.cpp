@@ -14,7 +14,7 @@ VStatement::VStatement(
     IConnection* in_connection,
     const VantuSettings& in_settings,
     VantuConnectionContext& in_context,
-    std::shared_ptr<VClientManager> in_clientManager) :
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager) :
     DSIStatement(in_connection, true),
     m_log(in_connection->GetLog()),
     m_settings(in_settings),

@@ -11,7 +11,11 @@ namespace Vantu {
 
 struct VantuSettings;
 struct VantuConnectionContext;
+namespace CorvantaApi {
+namespace V3 {
 class VClientManager;
+} // namespace V3
+} // namespace CorvantaApi
 
 class VStatement : public DSI::DSIStatement
 {
@@ -20,7 +24,7 @@ public:
         DSI::IConnection* in_connection,
         const VantuSettings& in_settings,
         VantuConnectionContext& in_context,
-        std::shared_ptr<VClientManager> in_clientManager);
+        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager);
     ~VStatement() override;
 
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
@@ -30,7 +34,7 @@ private:
     Support::ILogger* m_log;
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
-    std::shared_ptr<VClientManager> m_clientManager;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
 };
 
 } // namespace Vantu

@@ -25,7 +25,7 @@ VDataEngine::VDataEngine(
     IStatement* in_statement,
     const VantuSettings& in_settings,
     VantuConnectionContext& in_context,
-    std::shared_ptr<VClientManager> in_clientManager) :
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager) :
     m_statement(in_statement),
     m_log(in_statement ? in_statement->GetLog() : nullptr),
     m_settings(in_settings),

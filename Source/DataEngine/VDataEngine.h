@@ -18,7 +18,11 @@ namespace Vantu {
 
 struct VantuSettings;
 struct VantuConnectionContext;
+namespace CorvantaApi {
+namespace V3 {
 class VClientManager;
+} // namespace V3
+} // namespace CorvantaApi
 
 class VDataEngine : public DSI::IDataEngine
 {
@@ -27,7 +31,7 @@ public:
         DSI::IStatement* in_statement,
         const VantuSettings& in_settings,
         VantuConnectionContext& in_context,
-        std::shared_ptr<VClientManager> in_clientManager);
+        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager);
     ~VDataEngine() override;
 
     Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(
@@ -50,7 +54,7 @@ private:
     Support::ILogger* m_log;
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
-    std::shared_ptr<VClientManager> m_clientManager;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
     bool m_isDirectExecute;
 };
 
