@@ -34,7 +34,7 @@ orvex_wstring TSF(orvex_wstring& io_argument)
 
 [[noreturn]] void RaiseInterval(const Arguments& in_a)
 {
-    Arguments parameters;
+    std::vector<orvex_wstring> parameters;
     parameters.push_back(in_a[0]);
     parameters.push_back(in_a[1]);
     Raise("VInvalidEscapeInterval", parameters);
