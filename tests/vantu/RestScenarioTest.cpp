@@ -275,6 +275,24 @@ TEST_F(RestScenario, TransportFailures)
     EXPECT_EQ(200, timedResponse.GetResponseCode());
     EXPECT_EQ(0u, m_manager->GetIdleClientCount()) << "a client whose exchange threw is not kept";
 
+    // The connection closes in the middle of the body.
+    const std::string cut = "projects/rest/queries/cut-off";
+    Play(cut, "[{\"status\": 200, \"json\": {\"rows\": \"0123456789012345678901234567890123456789\"}, "
+              "\"cut_after\": 10}]");
+    TestRequest cutRequest(HTTPRequestType::HTTP_GET, cut);
+    VHTTPResponse cutResponse(nullptr, cutRequest);
+    try
+    {
+        m_manager->ExecuteRetriable(cutRequest, cutResponse);
+        ADD_FAILURE() << "no transfer error";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VAPIErr", Key(e));
+        EXPECT_EQ(curl_easy_strerror(CURLE_PARTIAL_FILE), FirstParam(e));
+    }
+    EXPECT_EQ(1u, Sent(cut).size());
+
     // Nobody listens.
     std::unique_ptr<VantuSettings> refusedSettings = StandIn::Get().MakeSettings(StandIn::Get().GetRefusedUrl());
     VClientManager refused(m_auth, *refusedSettings, nullptr);
@@ -342,7 +360,7 @@ TEST_F(RestScenario, Cancellation)
 TEST_F(RestScenario, TwoThreadsOnAnEmptyPoolMakeTwoClientsThatAreReused)
 {
     const std::string resource = "projects/rest/queries/pool";
-    Play(resource, "[" + Times("{\"status\": 200, \"json\": {}, \"delay_ms\": 600}", 2) + ", " + Times(OK_JSON, 4) +
+    Play(resource, "[" + Times("{\"status\": 200, \"json\": {}, \"delay_ms\": 600}", 2) + ", " + Times(OK_JSON, 28) +
         "]");
     m_manager->Authenticate();
     const auto run = [this, &resource]() {
@@ -360,7 +378,32 @@ TEST_F(RestScenario, TwoThreadsOnAnEmptyPoolMakeTwoClientsThatAreReused)
         run();
     }
     EXPECT_EQ(2u, m_manager->GetIdleClientCount());
-    const std::vector<JournalRequest> sent = Sent(resource);
+    // Eight threads, three requests each: never more connections than clients in the pool.
+    std::vector<std::thread> many;
+    for (int t = 0; t < 8; ++t)
+    {
+        many.emplace_back([&run]() {
+            for (int i = 0; i < 3; ++i)
+            {
+                run();
+            }
+        });
+    }
+    for (std::thread& thread : many)
+    {
+        thread.join();
+    }
+    const std::vector<JournalRequest> all = Sent(resource);
+    ASSERT_EQ(30u, all.size());
+    std::set<std::string> connections;
+    for (const JournalRequest& request : all)
+    {
+        connections.insert(request.m_conn);
+    }
+    EXPECT_LE(connections.size(), m_manager->GetIdleClientCount());
+    EXPECT_LE(m_manager->GetIdleClientCount(), 8u);
+
+    const std::vector<JournalRequest> sent(all.begin(), all.begin() + 6);
     ASSERT_EQ(6u, sent.size());
     const std::set<std::string> concurrent = {sent[0].m_conn, sent[1].m_conn};
     EXPECT_EQ(2u, concurrent.size()) << "two connections for two concurrent exchanges";
