@@ -27,8 +27,16 @@ namespace Authentication {
 class IAuth;
 }
 
+namespace CorvantaApi {
+namespace V3 {
 class VClientManager;
+}
+} // namespace CorvantaApi
+namespace QueryEngine {
+namespace V2 {
 class VTransactionClient;
+}
+} // namespace QueryEngine
 
 class VConnection : public DriverSupport::DSCommonConnection
 {
@@ -92,6 +100,8 @@ public:
 
     // Authentication (the authenticators are chosen by OAuthMechanism).
     void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
+    // The service-account authenticator from the key text (JSON, else a path) and the Email setting.
+    std::shared_ptr<Authentication::IAuth> BuildServiceAccountAuth(const std::string& in_key, const std::string& in_email);
 
     // TLS and proxy of the REST transport.
     void SetupSSLCertification(const DSI::DSIConnSettingRequestMap& in_settings);
@@ -122,14 +132,14 @@ private:
     Support::SharedPtr<VConnectionPropertyMap> m_propertyMap;
     std::unique_ptr<VConnectionPropertyReader> m_propertyReader;
     std::shared_ptr<Authentication::IAuth> m_auth;
-    std::shared_ptr<VClientManager> m_clientManager;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
     Authentication::VAuthType m_authType;
     VantuSettings m_settings;
     VantuConnectionContext m_context;
     std::vector<std::string> m_sensitiveKeys;
     Support::AutoPtr<Support::SqlConverterFactory> m_sqlConverterFactory;
     Support::AutoPtr<Support::SqlDataFactory> m_sqlDataFactory;
-    std::shared_ptr<VTransactionClient> m_transactionClient;
+    std::shared_ptr<QueryEngine::V2::VTransactionClient> m_transactionClient;
     std::shared_ptr<ICodec> m_codec;
     bool m_isConnected;
 

@@ -113,7 +113,7 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
         columnMetadata->m_unnamed = name.empty();
         columnMetadata->m_caseSensitive =
             (SQL_VARCHAR == sqlType || SQL_WVARCHAR == sqlType || SQL_CHAR == sqlType || SQL_WCHAR == sqlType);
-        io_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(typeMetadata, columnMetadata)));
+        io_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(typeMetadata), std::move(columnMetadata))));
     }
 }
 
