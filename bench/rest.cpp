@@ -14,6 +14,9 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "VantuAPI/ServiceUris.h"
 
+// The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
+#include "../tests/vantu/RestTestSupport.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -253,6 +256,47 @@ void BM_BareExchange(benchmark::State& state)
     });
 }
 BENCHMARK(BM_BareExchange)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same loop against the local stand-in (Python, TLS): its own speed bounds these figures.
+struct StandInFixture
+{
+    StandInFixture() : m_auth(std::make_shared<RestTest::StandInAuth>())
+    {
+        RestTest::StandIn& standIn = RestTest::StandIn::Get();
+        if (!standIn.IsRunning())
+        {
+            return;
+        }
+        standIn.AddScenario("{\"service\": \"corvanta\", \"path_prefix\": \"/corvanta/v2/projects/bench/\", "
+                            "\"answers\": [{\"status\": 200, \"json\": {\"kind\": \"ok\"}, \"repeat\": 15000}]}");
+        m_settings = standIn.MakeSettings();
+        m_manager.reset(new VClientManager(m_auth, *m_settings, nullptr));
+        m_manager->Authenticate();
+    }
+    std::shared_ptr<RestTest::StandInAuth> m_auth;
+    std::unique_ptr<VantuSettings> m_settings;
+    std::unique_ptr<VClientManager> m_manager;
+};
+
+void BM_RetryLoopStandIn(benchmark::State& state)
+{
+    static StandInFixture s_fixture;
+    if (!s_fixture.m_manager)
+    {
+        state.SkipWithError(RestTest::StandIn::Get().GetError().c_str());
+        return;
+    }
+    RunThreads(state, [](VApiClient&) {
+        VHTTPRequest request(nullptr, HTTPRequestType::HTTP_GET, HTTPContentType::HTTP_CONTENT_JSON, "",
+            "projects/bench/queries/j");
+        VHTTPResponse response(nullptr, request);
+        if (!s_fixture.m_manager->ExecuteRetriable(request, response))
+        {
+            std::abort();
+        }
+    });
+}
+BENCHMARK(BM_RetryLoopStandIn)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A result page of about 10 MB: rows of five string cells.
 std::string MakePage()
