@@ -4,6 +4,8 @@
 
 #include "RestTestSupport.h"
 
+#include "DSI/DSILogger.h"
+
 #include "Utils/VUtilities.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -418,6 +423,62 @@ TEST_F(RestScenario, AuthenticateForcesAGrant)
     EXPECT_TRUE(m_manager->Authenticate());
     EXPECT_TRUE(m_manager->Authenticate());
     EXPECT_EQ(2, m_auth->GetRefreshCount());
+}
+
+// Keeps every line it is given.
+class MemoryLogger : public Orvex::DSI::DSILogger
+{
+public:
+    explicit MemoryLogger(Orvex::Support::LogLevel in_level) : Orvex::DSI::DSILogger(in_level, "") {}
+
+    void LogLine(Orvex::Support::LogLevel, const char*, const char*, const char*, const char* in_format,
+                 va_list& in_args) override
+    {
+        char buffer[16384];
+        va_list copy;
+        va_copy(copy, in_args);
+        std::vsnprintf(buffer, sizeof(buffer), in_format, copy);
+        va_end(copy);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_text += buffer;
+        m_text += "\n";
+    }
+
+    std::string Text()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_text;
+};
+
+TEST_F(RestScenario, DebugOutputMasksTheCredentialAndShowsOnlyBodySizes)
+{
+    const std::string resource = "projects/rest/queries/debug-log";
+    Play(resource, "[" + Times(OK_JSON, 2) + "]");
+    struct Case
+    {
+        Orvex::Support::LogLevel m_level;
+        bool m_debugOutput;
+    };
+    for (const Case& c : {Case{Orvex::Support::LOG_DEBUG, true}, Case{Orvex::Support::LOG_INFO, false}})
+    {
+        MemoryLogger logger(c.m_level);
+        VClientManager manager(m_auth, *m_settings, &logger);
+        TestRequest request(HTTPRequestType::HTTP_POST, resource);
+        request.SetBody("{\"secretBody\":1}");
+        VHTTPResponse response(nullptr, request);
+        EXPECT_TRUE(manager.ExecuteRetriable(request, response));
+        const std::string text = logger.Text();
+        SCOPED_TRACE(text);
+        EXPECT_EQ(c.m_debugOutput, std::string::npos != text.find("Info type: CURLINFO_HEADER_OUT"));
+        EXPECT_EQ(c.m_debugOutput, std::string::npos != text.find("Authorization: **********"));
+        EXPECT_EQ(std::string::npos, text.find(m_auth->GetToken())) << "the token never reaches the log";
+        EXPECT_EQ(std::string::npos, text.find("secretBody")) << "bodies appear only as sizes";
+    }
 }
 
 } // namespace
