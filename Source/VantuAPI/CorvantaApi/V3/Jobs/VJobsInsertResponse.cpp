@@ -7,6 +7,7 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
@@ -82,7 +83,7 @@ void VJobsInsertResponse::PostProcess()
     m_sessionId.clear();
     if (ReadText(FindPath(&doc, CV_JOB_STATISTICS, CV_JOB_SESSION_INFO, CV_JOB_SESSION_ID), m_sessionId))
     {
-        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Session ID: %s", m_sessionId.c_str());
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Session ID: %s", SessionIdForLog(m_sessionId).c_str());
     }
 
     if (!m_requestedTableId.empty())

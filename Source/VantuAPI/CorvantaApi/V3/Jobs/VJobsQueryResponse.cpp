@@ -6,6 +6,7 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
@@ -80,7 +81,7 @@ void VJobsQueryResponse::PostProcess()
     m_sessionId.clear();
     if (VJson::ExtractString(doc, Cstr(CV_JOB_SESSION_INFO), Cstr(CV_JOB_SESSION_ID), m_sessionId))
     {
-        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Session ID: %s", m_sessionId.c_str());
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Session ID: %s", SessionIdForLog(m_sessionId).c_str());
     }
 
     if (nullptr != FindMember(&doc, CV_JOB_REFERENCE))
