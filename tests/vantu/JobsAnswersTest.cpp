@@ -292,6 +292,21 @@ TEST_F(JobsAnswers, InsertAnswersAndErrors)
         }
         EXPECT_EQ(c.m_expected, got) << c.m_name;
     }
+
+    // A dry run is accepted without a job id and reads nothing more.
+    Answer("POST", "projects/p/jobs", Ok(R"({"statistics": {"query": {"statementType": "SCRIPT"}}})"));
+    VJobsInsertRequest request(nullptr, "p");
+    AutoPtr<VJobConfigurationQuery> query(new VJobConfigurationQuery());
+    query->SetQuery("SELECT 1");
+    AutoPtr<VJobConfiguration> config(new VJobConfiguration());
+    config->SetDryRun(true)->SetQueryConfig(query);
+    request.GetRequestBody().SetJobConfiguration(config);
+    VJobsInsertResponse dry(nullptr, request);
+    EXPECT_TRUE(dry.IsDryRun());
+    m_manager->ExecuteRetriable(request, dry);
+    EXPECT_EQ("", dry.GetJobId());
+    EXPECT_FALSE(dry.IsScriptJob());
+    EXPECT_EQ("", dry.GetDestinationTable().GetTable());
 }
 
 TEST_F(JobsAnswers, PollAnswers)
