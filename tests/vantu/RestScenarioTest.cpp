@@ -481,4 +481,40 @@ TEST_F(RestScenario, DebugOutputMasksTheCredentialAndShowsOnlyBodySizes)
     }
 }
 
+TEST_F(RestScenario, ThroughTheProxyWithBasicAuthentication)
+{
+    const std::string resource = "projects/rest/queries/proxied";
+    Play(resource, "[" + OK_JSON + "]");
+    m_settings->m_proxy = StandIn::Get().MakeProxy();
+    VClientManager manager(m_auth, *m_settings, nullptr);
+    TestRequest request(HTTPRequestType::HTTP_GET, resource);
+    VHTTPResponse response(nullptr, request);
+    EXPECT_TRUE(manager.ExecuteRetriable(request, response));
+    EXPECT_EQ(1u, Sent(resource).size());
+    const std::vector<JournalRequest> tunnels = StandIn::Get().Requests(m_mark, "", "", "proxy");
+    ASSERT_EQ(1u, tunnels.size());
+    EXPECT_EQ("CONNECT", tunnels[0].m_method);
+    EXPECT_EQ(200, tunnels[0].m_status);
+    EXPECT_EQ("Basic dTp3", tunnels[0].Header("Proxy-Authorization")) << "u:w";
+
+    // A wrong password: the proxy refuses the tunnel and the first attempt fails.
+    m_settings->m_proxy = StandIn::Get().MakeProxy("wrong");
+    VClientManager refused(m_auth, *m_settings, nullptr);
+    TestRequest again(HTTPRequestType::HTTP_GET, resource);
+    VHTTPResponse againResponse(nullptr, again);
+    try
+    {
+        refused.ExecuteRetriable(again, againResponse);
+        ADD_FAILURE() << "the proxy let a wrong password through";
+    }
+    catch (const ErrorException& e)
+    {
+        // libcurl reports the refused tunnel as a receive error: the standardized form when the TLS
+        // settings ask for it, else libcurl's own text.
+        const std::string key = Key(e);
+        EXPECT_TRUE(("DSCurlRecvError" == key) || ("VAPIErr" == key)) << key;
+    }
+    EXPECT_EQ(1u, Sent(resource).size());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Core/VantuSettings.h"
+#include "Proxy/Proxy.h"
 #include "VantuAPI/Authentication/IAuth.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
@@ -126,6 +127,15 @@ public:
     const std::string& GetCa() const { return m_ca; }
     const std::string& GetRefusedUrl() const { return m_refused; }
     const std::string& GetConnection() const { return m_connection; }
+
+    // The stand-in's HTTP proxy with Basic authentication.
+    std::shared_ptr<Orvex::DriverSupport::Proxy> MakeProxy(const std::string& in_password = std::string()) const
+    {
+        const VJsonValue& proxy = m_info["proxy"];
+        return std::make_shared<Orvex::DriverSupport::Proxy>(Member(proxy, "host"),
+            static_cast<std::uint32_t>(proxy["port"].GetInt()), Member(proxy, "user"),
+            in_password.empty() ? Member(proxy, "password") : in_password);
+    }
     const VJsonDocument& GetInfo() const { return m_info; }
 
     // One admin call; a body makes it a POST. Throws when the stand-in refuses it.
@@ -171,11 +181,12 @@ public:
 
     // The request entries after the mark, optionally of one service and with a path prefix.
     std::vector<JournalRequest> Requests(int in_mark, const std::string& in_service = std::string(),
-                                         const std::string& in_pathPrefix = std::string()) const
+                                         const std::string& in_pathPrefix = std::string(),
+                                         const std::string& in_kind = "request") const
     {
         std::vector<JournalRequest> requests;
         VJsonDocument doc;
-        const std::string text = Admin("/journal?kind=request&since=" + std::to_string(in_mark));
+        const std::string text = Admin("/journal?kind=" + in_kind + "&since=" + std::to_string(in_mark));
         doc.Parse(text.c_str());
         if (!doc.IsObject() || !doc.HasMember("entries") || !doc["entries"].IsArray())
         {
@@ -190,6 +201,10 @@ public:
             request.m_method = Member(entry, "method");
             request.m_service = Member(entry, "service");
             request.m_path = Member(entry, "path");
+            if (request.m_path.empty())
+            {
+                request.m_path = Member(entry, "target");
+            }
             request.m_query = Member(entry, "query");
             request.m_body = Member(entry, "body");
             request.m_token = Member(entry, "token");
