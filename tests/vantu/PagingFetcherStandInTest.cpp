@@ -162,6 +162,19 @@ TEST_F(PagingFetcherStandIn, APageThatKeepsFailingReachesTheReader)
     EXPECT_EQ(2u, PageRequests().size());
 }
 
+TEST_F(PagingFetcherStandIn, APageCutOffInTransferFailsWithoutItsPartialRows)
+{
+    m_context->m_firstPage = Page(1, 1, "cut");
+    const std::string cut = Answer(Page(2, 3, "never"), ", \"cut_after\": 60");
+    Play("[" + cut + "," + cut + "," + cut + "," + cut + "," + cut + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_EQ("1", *fetcher.GetCellText(0));
+    EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
+    EXPECT_FALSE(fetcher.MoveToNextRow());
+    fetcher.StopFetching();
+}
+
 TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
 {
     m_context->m_firstPage = Page(1, 1, "slow");
