@@ -190,8 +190,15 @@ void VFetchQueryResultsResponse::Notify()
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Notify");
     if (m_chunk && m_chunk->m_pageTokenPromise && !m_chunk->m_pageTokenPromise->IsReady())
     {
-        // Setting the promise calls the functor under the state's lock.
-        m_chunk->m_pageTokenPromise->Set(std::string());
+        try
+        {
+            // Setting the promise calls the functor under the state's lock.
+            m_chunk->m_pageTokenPromise->Set(std::string());
+        }
+        catch (const ErrorException&)
+        {
+            // The parser published the token meanwhile ("DSFutureAlreadySet"): nothing to end.
+        }
     }
 }
 
