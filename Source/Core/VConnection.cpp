@@ -40,6 +40,9 @@
 #include "VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
 #include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
 #include "VantuAPI/Authentication/VApplicationDefaultCredentialsAuth.h"
+#include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "VantuAPI/Authentication/VCredentialFile.h"
+#include "VantuAPI/Authentication/VOAuthExceptions.h"
 #include "DataConversion/DSRapidJSONUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 #include "VantuAPI/ServiceUris.h"
@@ -890,7 +893,8 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
                 reader.GetRequiredSetting(BYOID_SUBJECT_TOKEN);
             }
         }
-        ThrowAuthenticatorMissing(m_authType, "the external-account authenticator");
+        m_auth = BuildExternalAccountAuth(reader, key);
+        return;
     }
     case Authentication::IMPERSONATED_SERVICE_ACCOUNT:
         ORVEX_THROW(VAuthFailException(
@@ -900,6 +904,67 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         // No builder takes this mechanism: the connect must not go on without an authenticator.
         ThrowAuthenticatorMissing(m_authType, "an authenticator of this mechanism");
     }
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildExternalAccountAuth(
+    const VConnectionPropertyReader& in_reader, const std::string& in_key)
+{
+    using Authentication::ExternalAccount::VExternalAuth;
+    namespace External = Authentication::ExternalAccount;
+    ILogger* const log = GetLog();
+    std::shared_ptr<VExternalAuth::Builder> builder;
+    if (!in_key.empty())
+    {
+        // The text as JSON first, then as a file path; a missing file reports the JSON error.
+        try
+        {
+            builder = VExternalAuth::Builder::FromJson(log, m_settings, in_key);
+        }
+        catch (const JsonParsingException&)
+        {
+            const std::exception_ptr first = std::current_exception();
+            try
+            {
+                builder = VExternalAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_key));
+            }
+            catch (const VantuOAuthExceptions::VOAuthKeyOpenFailException&)
+            {
+                std::rethrow_exception(first);
+            }
+        }
+    }
+    else
+    {
+        External::DefaultConfigurationFile config;
+        config.audience = in_reader.GetRequiredSetting(BYOID_AUDIENCE_URI).GetStringValue();
+        config.token_url = in_reader.GetOptionalSetting(BYOID_TOKEN_URI).GetStringValue();
+        config.subject_token_type = in_reader.GetOptionalSetting(BYOID_SUBJECT_TOKEN_TYPE).GetStringValue();
+        config.workforce_pool_user_project = in_reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT).GetStringValue();
+        const std::string sourceText = in_reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue();
+        if (!sourceText.empty())
+        {
+            VJsonDocument document;
+            Authentication::VCredentialFile::ParseText(sourceText, document);
+            auto source = std::make_shared<External::FileCredentialSource>();
+            source->ParseJson(document);
+            if (!source->format)
+            {
+                source->format = std::make_shared<External::FileCredentialSource::PlainTextFileFormat>();
+                source->format->type = "text";
+            }
+            config.credential_source = source;
+        }
+        builder = VExternalAuth::Builder::FromJson(log, m_settings, config, nullptr);
+        if (!config.credential_source)
+        {
+            builder->SetSubjectToken(in_reader.GetOptionalSetting(BYOID_SUBJECT_TOKEN).GetStringValue());
+        }
+    }
+    if (m_settings.m_requestYondarDepotScope)
+    {
+        builder->AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
+    }
+    return builder->BuildAuth();
 }
 
 std::shared_ptr<Authentication::IAuth> VConnection::BuildServiceAccountAuth(const std::string& in_key,

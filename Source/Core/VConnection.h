@@ -102,6 +102,9 @@ public:
     void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
     // The service-account authenticator from the key text (JSON, else a path) and the Email setting.
     std::shared_ptr<Authentication::IAuth> BuildServiceAccountAuth(const std::string& in_key, const std::string& in_email);
+    // The external-account authenticator from the key (JSON text or file) or from the legacy keys.
+    std::shared_ptr<Authentication::IAuth> BuildExternalAccountAuth(
+        const VConnectionPropertyReader& in_reader, const std::string& in_key);
 
     // TLS and proxy of the REST transport.
     void SetupSSLCertification(const DSI::DSIConnSettingRequestMap& in_settings);

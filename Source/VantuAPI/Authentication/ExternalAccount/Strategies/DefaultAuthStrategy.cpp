@@ -569,7 +569,8 @@ void DefaultAuthStrategy::TokenRequest::BuildTokenRequestBody(const DefaultConfi
     // Names and values are percent-encoded, so that a subject token read from outside cannot add
     // or replace form parameters.
     DriverSupport::Uri::Query encoded;
-    for (const auto& parameter : m_body->ToFormUrlBody().GetQueryParams())
+    const DriverSupport::Uri::Query plain = m_body->ToFormUrlBody();
+    for (const auto& parameter : plain.GetQueryParams())
     {
         encoded.AddParam(PercentEncode(parameter.first), PercentEncode(parameter.second));
     }
