@@ -30,8 +30,20 @@
 #include "Utils/Factories/VSqlConverterFactory.h"
 #include "Utils/Factories/VSqlDataFactory.h"
 #include "Utils/VUtilities.h"
+#include "DataEngine/QueryEngine/V2/Clients/VTransactionClient.h"
 #include "VantuAPI/Authentication/IAuth.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "VantuAPI/Authentication/VAuthExceptions.h"
+#include "VantuAPI/Authentication/IncompleteJsonError.h"
+#include "VantuAPI/Authentication/JsonParsingException.h"
+#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
+#include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
+#include "VantuAPI/Authentication/VApplicationDefaultCredentialsAuth.h"
+#include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "VantuAPI/Authentication/VCredentialFile.h"
+#include "VantuAPI/Authentication/VOAuthExceptions.h"
+#include "DataConversion/DSRapidJSONUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 #include "VantuAPI/ServiceUris.h"
 #include "VantuAPI/UriFactory.h"
@@ -401,6 +413,8 @@ void VConnection::HandleConnect(const DSIConnSettingRequestMap& in_settings)
     {
         ORVEX_THROW(ErrorException(DIAG_INVALID_AUTH_SPEC, V_ERROR, orvex_wstring("VAuthFailGeneral")));
     }
+    // The first token.
+    m_clientManager->Authenticate();
     m_isConnected = true;
 }
 
@@ -662,6 +676,19 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
         ServiceUris::ValidateDomains(base, read);
     }
 
+    // 28. The REST client manager over the authenticator, and the transaction client over it.
+    m_transactionClient.reset();
+    m_clientManager.reset();
+    if (m_auth)
+    {
+        m_clientManager = std::make_shared<CorvantaApi::V3::VClientManager>(m_auth, m_settings, log);
+        if (!IsTransactionIgnored())
+        {
+            m_transactionClient =
+                std::make_shared<QueryEngine::V2::VTransactionClient>(log, m_settings, m_context, m_clientManager);
+        }
+    }
+
     // 29.
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Ignore transactions: %s", IsTransactionIgnored() ? "ON" : "OFF");
     if (IsTransactionIgnored())
@@ -777,14 +804,15 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
     {
     case Authentication::SERVICE_ACCOUNT_JWT:
     {
-        reader.GetOptionalSetting(EMAIL);
+        const std::string email = reader.GetOptionalSetting(EMAIL).GetStringValue();
         std::string key = reader.GetOptionalSetting(KEY_FILE).GetStringValue();
         if (key.empty())
         {
             key = reader.GetSensitiveSetting(KEY_FILE_PATH, KEY_FILE_PATH_ENC).GetStringValue();
         }
         m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
-        ThrowAuthenticatorMissing(m_authType, "the service-account authenticator");
+        m_auth = BuildServiceAccountAuth(key, email);
+        return;
     }
     case Authentication::USER_ACCOUNT:
     case Authentication::USER_ACCOUNT_INTERACTIVE:
@@ -816,10 +844,25 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
                     "There is no default client id. please specify client secret for the user account."));
             }
         }
-        ThrowAuthenticatorMissing(m_authType, "the user-account authenticator");
+        Authentication::UserAccount::AuthorizedUserKeyFile keyFile;
+        keyFile.type = "authorized_user";
+        keyFile.client_id = clientId;
+        keyFile.client_secret = clientSecret;
+        keyFile.refresh_token = reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC).GetStringValue();
+        m_auth = Authentication::UserAccount::VUserAuth::Builder::FromJson(log, m_settings, keyFile)->BuildAuth();
+        return;
     }
     case Authentication::APPLICATION_DEFAULT_CREDENTIALS:
-        ThrowAuthenticatorMissing(m_authType, "the discovery of application default credentials");
+    {
+        m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
+        Authentication::VApplicationDefaultCredentialsAuth::Builder builder(log, m_settings);
+        if (m_settings.m_requestYondarDepotScope)
+        {
+            builder.AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
+        }
+        m_auth = builder.BuildAuth();
+        return;
+    }
     case Authentication::EXTERNAL_ACCOUNT:
     {
         std::string key = reader.GetOptionalSetting(KEY_FILE).GetStringValue();
@@ -850,7 +893,8 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
                 reader.GetRequiredSetting(BYOID_SUBJECT_TOKEN);
             }
         }
-        ThrowAuthenticatorMissing(m_authType, "the external-account authenticator");
+        m_auth = BuildExternalAccountAuth(reader, key);
+        return;
     }
     case Authentication::IMPERSONATED_SERVICE_ACCOUNT:
         ORVEX_THROW(VAuthFailException(
@@ -860,6 +904,147 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         // No builder takes this mechanism: the connect must not go on without an authenticator.
         ThrowAuthenticatorMissing(m_authType, "an authenticator of this mechanism");
     }
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildExternalAccountAuth(
+    const VConnectionPropertyReader& in_reader, const std::string& in_key)
+{
+    using Authentication::ExternalAccount::VExternalAuth;
+    namespace External = Authentication::ExternalAccount;
+    ILogger* const log = GetLog();
+    std::shared_ptr<VExternalAuth::Builder> builder;
+    if (!in_key.empty())
+    {
+        // The text as JSON first, then as a file path; a missing file reports the JSON error.
+        try
+        {
+            builder = VExternalAuth::Builder::FromJson(log, m_settings, in_key);
+        }
+        catch (const JsonParsingException&)
+        {
+            const std::exception_ptr first = std::current_exception();
+            try
+            {
+                builder = VExternalAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_key));
+            }
+            catch (const VantuOAuthExceptions::VOAuthKeyOpenFailException&)
+            {
+                std::rethrow_exception(first);
+            }
+        }
+    }
+    else
+    {
+        External::DefaultConfigurationFile config;
+        config.audience = in_reader.GetRequiredSetting(BYOID_AUDIENCE_URI).GetStringValue();
+        config.token_url = in_reader.GetOptionalSetting(BYOID_TOKEN_URI).GetStringValue();
+        config.subject_token_type = in_reader.GetOptionalSetting(BYOID_SUBJECT_TOKEN_TYPE).GetStringValue();
+        config.workforce_pool_user_project = in_reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT).GetStringValue();
+        const std::string sourceText = in_reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue();
+        if (!sourceText.empty())
+        {
+            VJsonDocument document;
+            Authentication::VCredentialFile::ParseText(sourceText, document);
+            auto source = std::make_shared<External::FileCredentialSource>();
+            source->ParseJson(document);
+            if (!source->format)
+            {
+                source->format = std::make_shared<External::FileCredentialSource::PlainTextFileFormat>();
+                source->format->type = "text";
+            }
+            config.credential_source = source;
+        }
+        builder = VExternalAuth::Builder::FromJson(log, m_settings, config, nullptr);
+        if (!config.credential_source)
+        {
+            builder->SetSubjectToken(in_reader.GetOptionalSetting(BYOID_SUBJECT_TOKEN).GetStringValue());
+        }
+    }
+    if (m_settings.m_requestYondarDepotScope)
+    {
+        builder->AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
+    }
+    return builder->BuildAuth();
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildServiceAccountAuth(const std::string& in_key,
+    const std::string& in_email)
+{
+    using Authentication::ServiceAccount::VServiceAuth;
+    ILogger* const log = GetLog();
+    const bool defaultUniverse =
+        m_settings.m_serviceUris->GetUniverseDomain() == ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN;
+    // The text as JSON first, then as a file path.
+    const auto start = [this, log](const std::string& in_text) {
+        try
+        {
+            return VServiceAuth::Builder::FromJson(log, m_settings, in_text);
+        }
+        catch (const JsonParsingException&)
+        {
+            return VServiceAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_text));
+        }
+    };
+    std::shared_ptr<VServiceAuth::Builder> builder;
+    try
+    {
+        try
+        {
+            builder = start(in_key);
+        }
+        catch (const IncompleteJsonError& e)
+        {
+            const std::vector<std::string>& missing = e.GetMissingFields();
+            for (const char* vital : {"type", "private_key", "private_key_id"})
+            {
+                if (missing.end() != std::find(missing.begin(), missing.end(), vital))
+                {
+                    throw;
+                }
+            }
+            // Complete the key from the settings and start again.
+            VJsonDocument& document = *e.GetDocument();
+            const std::string tokenUri = m_settings.m_serviceUris->GetOAuth2Uri().ToString(false);
+            for (const auto& member : {std::make_pair("client_email", in_email), std::make_pair("token_uri", tokenUri)})
+            {
+                if (!document.HasMember(member.first))
+                {
+                    document.AddMember(VJsonValue(member.first, document.GetAllocator()),
+                        VJsonValue(member.second.c_str(), static_cast<rapidjson::SizeType>(member.second.size()),
+                            document.GetAllocator()),
+                        document.GetAllocator());
+                }
+            }
+            builder = VServiceAuth::Builder::FromJson(log, m_settings, DSRapidJSONUtils::StringifyValue(document));
+        }
+    }
+    catch (const Authentication::KeyFileInvalidAccountTypeException& e)
+    {
+        if (!defaultUniverse)
+        {
+            throw;
+        }
+        if ("authorized_user" != e.GetType())
+        {
+            ORVEX_THROW(VantuOAuthExceptions::VOAuthJSONKeyIncorrectTypeException());
+        }
+        using Authentication::UserAccount::VUserAuth;
+        try
+        {
+            return VUserAuth::Builder::FromJson(log, m_settings, in_key)->BuildAuth();
+        }
+        catch (const JsonParsingException&)
+        {
+            return VUserAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_key))->BuildAuth();
+        }
+    }
+    builder->SetDefaultEmail(in_email);
+    builder->AddScope(ConnectionPropertyDefaults::AuthDefaults::CLOUD_PLATFORM_SCOPE);
+    if (m_settings.m_requestYondarDepotScope)
+    {
+        builder->AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
+    }
+    return builder->BuildAuth();
 }
 
 // ---- TLS and proxy -------------------------------------------------------------------------
@@ -904,7 +1089,7 @@ void VConnection::SetupProxy(const DSIConnSettingRequestMap& in_settings)
 AutoPtr<IStatement> VConnection::CreateStatement()
 {
     ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "CreateStatement");
-    return AutoPtr<IStatement>(new VStatement(this, m_settings, m_context, m_clientManager));
+    return AutoPtr<IStatement>(new VStatement(this, m_settings, m_context, m_clientManager, m_codec));
 }
 
 void VConnection::Disconnect()
@@ -916,6 +1101,11 @@ void VConnection::Disconnect()
 void VConnection::BeginTransaction()
 {
     ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "BeginTransaction");
+    if (m_transactionClient)
+    {
+        m_transactionClient->BeginTransaction();
+        return;
+    }
     if (!IsTransactionIgnored())
     {
         ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("TransNotSupported")));
@@ -925,6 +1115,11 @@ void VConnection::BeginTransaction()
 void VConnection::Commit()
 {
     ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "Commit");
+    if (m_transactionClient)
+    {
+        m_transactionClient->CommitTransaction();
+        return;
+    }
     if (!IsTransactionIgnored())
     {
         ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("TransNotSupported")));
@@ -934,6 +1129,11 @@ void VConnection::Commit()
 void VConnection::Rollback()
 {
     ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "Rollback");
+    if (m_transactionClient)
+    {
+        m_transactionClient->RollbackTransaction();
+        return;
+    }
     if (!IsTransactionIgnored())
     {
         ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("TransNotSupported")));

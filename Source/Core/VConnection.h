@@ -30,9 +30,13 @@ class IAuth;
 namespace CorvantaApi {
 namespace V3 {
 class VClientManager;
-} // namespace V3
+}
 } // namespace CorvantaApi
+namespace QueryEngine {
+namespace V2 {
 class VTransactionClient;
+}
+} // namespace QueryEngine
 
 class VConnection : public DriverSupport::DSCommonConnection
 {
@@ -96,6 +100,11 @@ public:
 
     // Authentication (the authenticators are chosen by OAuthMechanism).
     void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
+    // The service-account authenticator from the key text (JSON, else a path) and the Email setting.
+    std::shared_ptr<Authentication::IAuth> BuildServiceAccountAuth(const std::string& in_key, const std::string& in_email);
+    // The external-account authenticator from the key (JSON text or file) or from the legacy keys.
+    std::shared_ptr<Authentication::IAuth> BuildExternalAccountAuth(
+        const VConnectionPropertyReader& in_reader, const std::string& in_key);
 
     // TLS and proxy of the REST transport.
     void SetupSSLCertification(const DSI::DSIConnSettingRequestMap& in_settings);
@@ -133,7 +142,7 @@ private:
     std::vector<std::string> m_sensitiveKeys;
     Support::AutoPtr<Support::SqlConverterFactory> m_sqlConverterFactory;
     Support::AutoPtr<Support::SqlDataFactory> m_sqlDataFactory;
-    std::shared_ptr<VTransactionClient> m_transactionClient;
+    std::shared_ptr<QueryEngine::V2::VTransactionClient> m_transactionClient;
     std::shared_ptr<ICodec> m_codec;
     bool m_isConnected;
 

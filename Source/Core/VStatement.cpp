@@ -2,6 +2,8 @@
 
 #include "DSI/IConnection.h"
 #include "DataEngine/VDataEngine.h"
+#include "Utils/ICodec.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "Support/ILogger.h"
 
 using namespace Orvex::Support;
@@ -14,12 +16,14 @@ VStatement::VStatement(
     IConnection* in_connection,
     const VantuSettings& in_settings,
     VantuConnectionContext& in_context,
-    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager) :
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+    std::shared_ptr<ICodec> in_codec) :
     DSIStatement(in_connection, true),
     m_log(in_connection->GetLog()),
     m_settings(in_settings),
     m_context(in_context),
-    m_clientManager(std::move(in_clientManager))
+    m_clientManager(std::move(in_clientManager)),
+    m_codec(std::move(in_codec))
 {
     ENTRANCE_LOG(m_log, "Orvex::Corvanta", "VStatement", "VStatement");
 }
@@ -29,7 +33,7 @@ VStatement::~VStatement() = default;
 AutoPtr<IDataEngine> VStatement::CreateDataEngine()
 {
     ENTRANCE_LOG(m_log, "Orvex::Corvanta", "VStatement", "CreateDataEngine");
-    return AutoPtr<IDataEngine>(new VDataEngine(this, m_settings, m_context, m_clientManager));
+    return AutoPtr<IDataEngine>(new VDataEngine(this, m_settings, m_context, m_clientManager, m_codec));
 }
 
 ILogger* VStatement::GetLog()

@@ -11,10 +11,11 @@ namespace Vantu {
 
 struct VantuSettings;
 struct VantuConnectionContext;
+class ICodec;
 namespace CorvantaApi {
 namespace V3 {
 class VClientManager;
-} // namespace V3
+}
 } // namespace CorvantaApi
 
 class VStatement : public DSI::DSIStatement
@@ -24,7 +25,8 @@ public:
         DSI::IConnection* in_connection,
         const VantuSettings& in_settings,
         VantuConnectionContext& in_context,
-        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager);
+        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+        std::shared_ptr<ICodec> in_codec = std::shared_ptr<ICodec>());
     ~VStatement() override;
 
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
@@ -35,6 +37,7 @@ private:
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
+    std::shared_ptr<ICodec> m_codec;
 };
 
 } // namespace Vantu

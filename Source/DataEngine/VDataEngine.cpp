@@ -6,7 +6,15 @@
 #include "DSI/IStatement.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
+#include "DataEngine/QueryEngine/V1/QueryExecutors/VLegacyQueryExecutor.h"
+#include "DataEngine/QueryEngine/V1/QueryExecutors/VSchemaOnlyQueryExecutor.h"
+#include "DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
+#include "DataEngine/VLegacyReplacer.h"
+#include "DataEngine/VStandardReplacer.h"
+#include "Support/ODBCEscaper.h"
+#include "Utils/ICodec.h"
 #include "Utils/VNotImplementedException.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::DSI;
@@ -18,19 +26,20 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VDataEngine";
 const char* const FN_METADATA = "MakeNewMetadataResult";
-const char* const FN_PREPARE = "Prepare";
 } // namespace
 
 VDataEngine::VDataEngine(
     IStatement* in_statement,
     const VantuSettings& in_settings,
     VantuConnectionContext& in_context,
-    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager) :
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+    std::shared_ptr<ICodec> in_codec) :
     m_statement(in_statement),
     m_log(in_statement ? in_statement->GetLog() : nullptr),
     m_settings(in_settings),
     m_context(in_context),
     m_clientManager(std::move(in_clientManager)),
+    m_codec(std::move(in_codec)),
     m_isDirectExecute(false)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VDataEngine");
@@ -49,11 +58,42 @@ AutoPtr<IResult> VDataEngine::MakeNewMetadataResult(
     ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_METADATA, "The catalog engine is not available."));
 }
 
+std::string VDataEngine::RewriteEscapes(const orvex_wstring& in_sqlQuery) const
+{
+    ODBCEscaper escaper;
+    orvex_wstring rewritten;
+    if (1 == m_settings.m_sqlDialect)
+    {
+        VStandardReplacer replacer(m_settings.m_useWVarChar, m_settings.m_odbc3Behavior);
+        rewritten = escaper.Apply(replacer, in_sqlQuery);
+    }
+    else
+    {
+        VLegacyReplacer replacer;
+        rewritten = escaper.Apply(replacer, in_sqlQuery);
+    }
+    return rewritten.GetAsUTF8();
+}
+
 AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, bool)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare");
-    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare", "%s", in_sqlQuery.GetAsUTF8().c_str());
-    ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_PREPARE, "The query executors are not available."));
+    const std::string query = RewriteEscapes(in_sqlQuery);
+    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare", "Query after escape: %s", query.c_str());
+
+    using namespace QueryEngine::V1;
+    if (SCHEMA_ONLY == m_settings.m_schemaMode.GetValue())
+    {
+        return AutoPtr<IQueryExecutor>(new VSchemaOnlyQueryExecutor(
+            m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute));
+    }
+    if (1 == m_settings.m_sqlDialect)
+    {
+        return AutoPtr<IQueryExecutor>(new VStandardQueryExecutor(
+            m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute));
+    }
+    return AutoPtr<IQueryExecutor>(new VLegacyQueryExecutor(
+        m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute));
 }
 
 std::int32_t VDataEngine::GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const

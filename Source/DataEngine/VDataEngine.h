@@ -1,11 +1,13 @@
-// The data engine of one statement. The query executors and the catalog metadata sources that it
-// hands out belong to the query engine and the catalog engine, which this build does not have yet:
-// preparing a statement and catalog calls are refused with "VNotImplemented".
+// The data engine of one statement: rewrites the escape sequences of a statement into the
+// connection's dialect and makes its query executor. The catalog metadata sources belong to the
+// catalog engine, which this build does not have yet: catalog calls are refused with
+// "VNotImplemented".
 #pragma once
 
 #include "DSI/Interim/IDataEngine.h"
 
 #include <memory>
+#include <string>
 
 namespace Orvex {
 namespace DSI {
@@ -18,10 +20,11 @@ namespace Vantu {
 
 struct VantuSettings;
 struct VantuConnectionContext;
+class ICodec;
 namespace CorvantaApi {
 namespace V3 {
 class VClientManager;
-} // namespace V3
+}
 } // namespace CorvantaApi
 
 class VDataEngine : public DSI::IDataEngine
@@ -31,7 +34,8 @@ public:
         DSI::IStatement* in_statement,
         const VantuSettings& in_settings,
         VantuConnectionContext& in_context,
-        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager);
+        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+        std::shared_ptr<ICodec> in_codec = std::shared_ptr<ICodec>());
     ~VDataEngine() override;
 
     Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(
@@ -45,6 +49,9 @@ public:
 
     void SetDirectExecute() override { m_isDirectExecute = true; }
 
+    // The statement text with its escape sequences rewritten into the connection's dialect (UTF-8).
+    std::string RewriteEscapes(const Support::orvex_wstring& in_sqlQuery) const;
+
     // The column size of a catalog output column: -2 (65534 as an unsigned 16-bit size) for the
     // table list's REMARKS column (tag 4) with ExtendedRemarksMetadata on, else in_baseSize.
     std::int32_t GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const;
@@ -55,6 +62,7 @@ private:
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
+    std::shared_ptr<ICodec> m_codec;
     bool m_isDirectExecute;
 };
 

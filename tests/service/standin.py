@@ -322,6 +322,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def setup(self):
         super().setup()
+        # The status line and the body go out as separate writes: without this, delayed
+        # acknowledgements hold every answer on a kept-alive connection for about 40 ms.
+        try:
+            self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        except OSError:
+            pass
         self.conn = self.server.standin.new_connection(self.server)
 
     def log_message(self, fmt, *args):

@@ -36,7 +36,8 @@ std::map<std::string, std::string> Base(std::map<std::string, std::string> in_mo
     return settings;
 }
 
-const std::string NO_AUTHENTICATOR = "VAuthFail";
+// The key of Base(): the authentication set-up refuses its incomplete service-account key.
+const std::string NO_AUTHENTICATOR = "MissingRequiredJsonFieldsError";
 
 } // namespace
 
@@ -211,9 +212,7 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
         std::map<std::string, std::string> m_settings;
         std::string m_text;
     } cases[] = {
-        {Base(), "No authenticator for Service Authentication (OAuthMechanism=0)"},
-        {Base({{"OAuthMechanism", "1"}, {"ClientId", "c"}, {"ClientSecret", "s"}, {"RefreshToken", "r"}}),
-            "No authenticator for User Authentication (OAuthMechanism=1)"},
+        {Base({{"KeyFile", "/no/such/folder/key.json"}}), "File does not exist."},
         {Base({{"OAuthMechanism", "2"}}), "There is no default client id. please specify client id for the user account."},
         {Base({{"OAuthMechanism", "2"}, {"ClientId", "c"}}),
             "There is no default client id. please specify client secret for the user account."},
@@ -221,9 +220,12 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
             "Cannot authenticate with a User Account configuration when connecting to universe domain "
             "`other.example`: the OAuth2 service is disabled for YCD. Reconnect with a Service Account configuration "
             "or connect to universe domain `yondarapis.com`."},
-        {Base({{"OAuthMechanism", "3"}}), "No authenticator for Application Default Credentials (OAuthMechanism=3)"},
-        {Base({{"OAuthMechanism", "4"}, {"KeyFile", "{}"}}),
-            "No authenticator for External Account Authentication (OAuthMechanism=4)"},
+        {Base({{"OAuthMechanism", "4"},
+             {"KeyFile", "{\"type\": \"external_account\", \"audience\": "
+                         "\"//iam.yondarapis.com/locations/global/workforcePools/p\", \"token_url\": "
+                         "\"https://sts.yondarapis.com/v1/token\", \"subject_token_type\": \"t\", "
+                         "\"credential_source\": {\"file\": \"/no/such/token\"}}"}}),
+            "Invalid BYOID configuration."},
         {Base({{"OAuthMechanism", "5"}}),
             "Impersonated service account keyfiles are not accepted as a connection string OAuth mechanism. When "
             "using service account impersonation keyfiles, do so through the Application Default Credentials flow."},
@@ -233,10 +235,35 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
     {
         std::unique_ptr<VConnection> connection = store.NewConnection();
         const Outcome outcome = ConnectOutcome(*connection, Settings(row.m_settings));
-        EXPECT_EQ("VAuthFail", outcome.m_key);
+        EXPECT_EQ(row.m_text == "File does not exist."            ? "VOAuthKeyOpenFail"
+                : row.m_text == "Invalid BYOID configuration." ? "UnsupportedExternalAccountConfiguration"
+                                                               : "VAuthFail",
+            outcome.m_key);
         EXPECT_EQ(DIAG_INVALID_AUTH_SPEC, outcome.m_state);
         EXPECT_EQ(0u, outcome.m_param.find(row.m_text)) << outcome.m_param;
         EXPECT_FALSE(connection->IsConnected());
+    }
+    // Key files the service-account set-up refuses before any request.
+    const struct
+    {
+        std::string m_key, m_expectedKey, m_param;
+        DiagState m_state;
+    } keys[] = {
+        {"{\"type\": \"service_account\"}", NO_AUTHENTICATOR, "private_key, private_key_id, client_email, token_uri",
+            DIAG_GENERAL_ERROR},
+        {"{\"type\": \"api_key\"}", "VOAuthJSONKeyIncorrectType", "", DIAG_INVALID_AUTH_SPEC},
+        {"{\"type\": \"service_account\", \"private_key\": \"k\", \"private_key_id\": \"i\", \"token_uri\": \"t\"}",
+            "InvalidJsonException", "Missing client_email", DIAG_INVALID_AUTH_SPEC},
+        {"{\"type\": \"authorized_user\", \"client_id\": \"c\"}", NO_AUTHENTICATOR, "client_secret, refresh_token",
+            DIAG_GENERAL_ERROR},
+    };
+    for (const auto& row : keys)
+    {
+        std::unique_ptr<VConnection> connection = store.NewConnection();
+        const Outcome outcome = ConnectOutcome(*connection, Settings(Base({{"KeyFile", row.m_key}})));
+        EXPECT_EQ(row.m_expectedKey, outcome.m_key) << row.m_key;
+        EXPECT_EQ(row.m_param, outcome.m_param) << row.m_key;
+        EXPECT_EQ(row.m_state, outcome.m_state) << row.m_key;
     }
 }
 
@@ -271,7 +298,7 @@ TEST(VantuConnection, SettingsRecordAfterTheSettingsAreRead)
     // given and does not count the query properties of the first connect as duplicates.
     const Outcome second = ConnectOutcome(*connection, Settings(Base({{"SQLDialect", "1"}, {"AllowLargeResults", "0"},
         {"QueryProperties", "k=w"}, {"DefaultDataset", "ds2"}, {"UseWVarChar", "1"}})));
-    EXPECT_EQ("VAuthFail", second.m_key);
+    EXPECT_EQ(NO_AUTHENTICATOR, second.m_key);
     EXPECT_EQ(1, settings.m_sqlDialect);
     EXPECT_TRUE(settings.m_allowLargeResults);
     EXPECT_EQ((std::map<std::string, std::string>{{"k", "w"}}), settings.m_queryProperties);
@@ -328,9 +355,9 @@ TEST(VantuConnection, EnvironmentProxyWhenNoneIsConfigured)
         std::string m_outcome;
         const char* m_host;
     } cases[] = {
-        {"https://u:p@env.example:3129", "VAuthFail", "env.example"},
+        {"https://u:p@env.example:3129", NO_AUTHENTICATOR, "env.example"},
         {"socks5://env.example:1080", "UnsupportedUriSchemeErr", ""},
-        {"", "VAuthFail", nullptr},
+        {"", NO_AUTHENTICATOR, nullptr},
     };
     for (const auto& row : cases)
     {

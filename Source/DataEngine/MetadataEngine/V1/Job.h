@@ -1,0 +1,46 @@
+// The record of one executed job. Copying hands the result columns over to the copy.
+#pragma once
+
+#include "DSI/DSIResultSetColumns.h"
+#include "DataEngine/MetadataEngine/V1/VTableIdentifier.h"
+#include "Support/AutoPtr.h"
+#include "Utils/VJobStatementType.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orvex {
+namespace Vantu {
+
+class Job
+{
+public:
+    // New empty owning column list, empty texts, flags false, row count -1, statement type UNKNOWN.
+    Job();
+    ~Job();
+
+    // Takes over in_other's column list; in_other then holds none.
+    Job(const Job& in_other);
+
+    // Takes over in_other's column list unless in_other is this record.
+    Job& operator=(const Job& in_other);
+
+    mutable Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
+    std::string m_location;
+    bool m_useStorageRead;
+    bool m_isDdl;
+    bool m_isDml;
+    bool m_isScript;
+    bool m_isExpressionEvaluation;
+    bool m_hasRowCountResult;
+    std::string m_jobId;
+    std::int32_t m_rowCount;
+    MetadataEngine::V1::VTableIdentifier m_destinationTable;
+    bool m_isScriptJob;
+    std::vector<Job> m_childJobs;
+    VJobStatementType m_statementType;
+};
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,26 @@
+// The state the page response's write callback needs: the page-token promise with its lock and
+// the row cache being filled.
+#pragma once
+
+#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Support/ConditionVariable.h"
+
+#include <memory>
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+struct ResponseChunk
+{
+    Support::ConditionVariable m_condition;
+    std::unique_ptr<VPageTokenPromise> m_pageTokenPromise;
+    std::shared_ptr<VRestResponseCache> m_cache;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

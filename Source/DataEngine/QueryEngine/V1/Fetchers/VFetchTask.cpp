@@ -1,0 +1,214 @@
+#include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
+
+#include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/Thread.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "VantuAPI/Exceptions/VTaskCancelledException.h"
+
+#include <exception>
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
+const char* const LOG_CLASS = "VFetchTask";
+} // namespace
+
+VFetchTask::VFetchTask(const VFetcherFunctor& in_functor,
+                       ILogger* in_logger,
+                       std::shared_ptr<VClientManager> in_clientManager,
+                       const std::string& in_projectId,
+                       const std::string& in_jobId,
+                       const std::string& in_location,
+                       unsigned in_pageSize,
+                       bool in_nestedAsJson,
+                       const std::vector<_CVCellMetadata>& in_columns,
+                       long long in_timeoutMs,
+                       const std::string& in_pageToken) :
+    VApiTask<VJobsGetQueryResultsRequest>(in_logger, in_clientManager),
+    m_location(in_location),
+    m_pageSize(in_pageSize),
+    m_jobId(in_jobId),
+    m_projectId(in_projectId),
+    m_functor(in_functor),
+    m_nestedAsJson(in_nestedAsJson),
+    m_columns(in_columns),
+    m_timeoutMs(in_timeoutMs)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VFetchTask");
+    m_pageDataPromise.reset(new VPageDataPromise(m_condition));
+    {
+        CriticalSectionLock lock(m_taskLock);
+        BuildRequest(in_pageToken);
+    }
+    m_response.reset(new VFetchQueryResultsResponse(m_logger, *m_request, m_functor, m_columns, m_nestedAsJson,
+                                                    m_pageSize, nullptr));
+    m_pageDataPromise->SetCancelNotification(this);
+}
+
+VFetchTask::~VFetchTask()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "~VFetchTask");
+    Cancel();
+    {
+        CriticalSectionLock lock(m_taskLock);
+    }
+    m_pageDataPromise.reset();
+    m_response.reset();
+}
+
+void VFetchTask::BuildRequest(const std::string& in_pageToken)
+{
+    m_request.Reset(new VJobsGetQueryResultsRequest(m_projectId, m_jobId, m_logger));
+    m_request->SetTimeoutMs(static_cast<std::int64_t>(m_timeoutMs));
+    m_request->SetMaxResults(m_pageSize);
+    if (!in_pageToken.empty())
+    {
+        INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "BuildRequest", "Page Token: %s", in_pageToken.c_str());
+        m_request->SetPageToken(in_pageToken);
+    }
+    m_request->SetLocation(m_location);
+}
+
+void VFetchTask::Reset(std::string in_pageToken, std::shared_ptr<VRestResponseCache> in_cache)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
+    VAbstractReusableTask::Reset();
+    {
+        CriticalSectionLock lock(m_taskLock);
+        BuildRequest(in_pageToken);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+        m_pageDataPromise.reset(new VPageDataPromise(m_condition));
+    }
+    m_pageDataPromise->SetCancelNotification(this);
+    if (!in_cache)
+    {
+        in_cache = std::make_shared<VRestResponseCache>(m_logger, m_columns, m_nestedAsJson);
+    }
+    m_response->RecycleResponseCache(in_cache);
+}
+
+void VFetchTask::Run()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run");
+    m_runningThreadId = Thread::GetThreadId();
+    if (m_isCancelled)
+    {
+        return;
+    }
+    try
+    {
+        CriticalSectionLock lock(m_taskLock);
+        m_clientManager->ExecuteRetriable(*m_request, *m_response);
+        const std::uint16_t status = m_response->GetResponseCode();
+        // Server errors past the retries end the exchange without an error: the page fails
+        // instead of passing as an empty last page.
+        if (!m_request->IsCancelled() && !m_response->IsInterrupted() && (status < 200 || status > 299))
+        {
+            throw VHttpErrorException(status);
+        }
+    }
+    catch (const ErrorException& error)
+    {
+        ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run", "Error: %s", error.GetMessageKeyOrText().GetAsUTF8().c_str());
+        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+        if (m_pageDataPromise && !m_pageDataPromise->IsReady())
+        {
+            m_pageDataPromise->SetError(error);
+        }
+        m_isComplete = true;
+        return;
+    }
+    catch (const std::exception& error)
+    {
+        ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run", "Error: %s", error.what());
+        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+        if (m_pageDataPromise && !m_pageDataPromise->IsReady())
+        {
+            m_pageDataPromise->SetError(ErrorException(DIAG_GENERAL_ERROR, 100, orvex_wstring(error.what())));
+        }
+        m_isComplete = true;
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+    if (m_isCancelled)
+    {
+        return;
+    }
+    if (m_pageDataPromise && !m_pageDataPromise->IsReady())
+    {
+        m_pageDataPromise->Set(m_response->GetCache());
+    }
+    m_isComplete = true;
+}
+
+void VFetchTask::Cancel()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Cancel");
+    if (!m_isCancelled && !m_isComplete)
+    {
+        VAbstractTask::Cancel();
+        try
+        {
+            if (m_request)
+            {
+                m_request->Cancel();
+            }
+            std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+            if (m_pageDataPromise && !m_pageDataPromise->IsReady())
+            {
+                m_pageDataPromise->SetError(VantuApiExceptions::VTaskCancelledException(
+                    "VFetchTask", static_cast<std::uint32_t>(m_runningThreadId.load())));
+            }
+        }
+        catch (...)
+        {
+        }
+    }
+    std::unique_ptr<VPageDataPromise> released;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+        released = std::move(m_pageDataPromise);
+    }
+}
+
+void VFetchTask::Notify()
+{
+    Cancel();
+}
+
+DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>> VFetchTask::GetPageDataFuture() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+    return m_pageDataPromise->GetFuture();
+}
+
+DriverSupport::DSFuture<std::string> VFetchTask::GetPageTokenFuture() const
+{
+    return m_response->GetPageTokenFuture();
+}
+
+std::string VFetchTask::GetRequestParamString() const
+{
+    std::string text;
+    for (const auto& parameter : m_request->GetParameters().GetParameterList())
+    {
+        text += parameter.first + "=" + parameter.second + ";";
+    }
+    return text;
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,80 @@
+// The task that fetches one result page on a worker thread and publishes its row cache.
+#pragma once
+
+#include "Concurrency/DSNotifications.h"
+#include "Concurrency/DSPromise.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VFetchQueryResultsResponse.h"
+#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Support/ConditionVariable.h"
+#include "Support/INotifiable.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "VantuAPI/ThreadpoolFetcher/VApiTask.h"
+#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+typedef DriverSupport::DSPromise<std::shared_ptr<VRestResponseCache>, DriverSupport::DSNotifications::DoNothing>
+    VPageDataPromise;
+
+class VFetchTask : public CorvantaApi::V3::VApiTask<CorvantaApi::V3::VJobsGetQueryResultsRequest>,
+                   public Support::INotifiable
+{
+public:
+    VFetchTask(const VFetcherFunctor& in_functor,
+               Support::ILogger* in_logger,
+               std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+               const std::string& in_projectId,
+               const std::string& in_jobId,
+               const std::string& in_location,
+               unsigned in_pageSize,
+               bool in_nestedAsJson,
+               const std::vector<_CVCellMetadata>& in_columns,
+               long long in_timeoutMs,
+               const std::string& in_pageToken);
+    ~VFetchTask() override;
+
+    void Run() override;
+    void Cancel() override;
+    using VAbstractReusableTask::Reset;
+    // Prepares the task for the page of the token, reusing the cache when there is one.
+    void Reset(std::string in_pageToken, std::shared_ptr<VRestResponseCache> in_cache);
+    // The page-data future was cancelled.
+    void Notify() override;
+
+    // Taken after construction or Reset, before posting.
+    DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>> GetPageDataFuture() const;
+    DriverSupport::DSFuture<std::string> GetPageTokenFuture() const;
+    // Each query parameter as name=value;
+    std::string GetRequestParamString() const;
+
+private:
+    void BuildRequest(const std::string& in_pageToken);
+    void NewPageDataPromise();
+
+    const std::string& m_location;
+    unsigned m_pageSize;
+    const std::string& m_jobId;
+    const std::string& m_projectId;
+    VFetcherFunctor m_functor;
+    bool m_nestedAsJson;
+    const std::vector<_CVCellMetadata>& m_columns;
+    Support::ConditionVariable m_condition;
+    std::unique_ptr<VFetchQueryResultsResponse> m_response;
+    std::unique_ptr<VPageDataPromise> m_pageDataPromise;
+    long long m_timeoutMs;
+    // Serialises publishing and releasing the page-data promise between Run and Cancel.
+    mutable std::recursive_mutex m_promiseLock;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,335 @@
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+
+#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Support/NumberConverter.h"
+#include "Utils/VUtilities.h"
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+
+#include <rapidjson/reader.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+// The depth of a row object and of a cell object in the page document.
+const int ROW_DEPTH = 3;
+const int CELL_DEPTH = 5;
+
+void CheckText(const char* in_text)
+{
+    if (nullptr == in_text)
+    {
+        throw VantuApiExceptions::VApiErrorException(
+            "the string that is returned to parser is null.", Support::DIAG_GENERAL_ERROR);
+    }
+}
+} // namespace
+
+VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
+                                   VRestResponseCache* in_cache,
+                                   char*& out_firstRowStart,
+                                   char*& out_lastRowStart) :
+    m_pageTokenPromise(in_pageTokenPromise),
+    m_cache(in_cache),
+    m_jsonNesting(0),
+    m_depth(0),
+    m_jsonStartDepth(0),
+    m_column(0),
+    m_firstRowStart(out_firstRowStart),
+    m_lastRowStart(out_lastRowStart),
+    m_inJsonValue(false),
+    m_rowCellsExpected(false),
+    m_pageTokenExpected(false),
+    m_totalRowsExpected(false),
+    m_cellValueExpected(false),
+    m_rowOpen(false),
+    m_nestedAsJson(in_cache->IsNestedAsJson()),
+    m_columnCount(static_cast<unsigned>(in_cache->GetColumnCount())),
+    m_bufferStart(nullptr)
+{
+    m_jsonText.reserve(2048);
+}
+
+VStreamingParser::~VStreamingParser()
+{
+    if (0 != m_depth)
+    {
+        m_cache->ClearCurrentRow();
+    }
+}
+
+void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise)
+{
+    const std::string& text = io_cache.GetText();
+    std::vector<char> scratch(text.begin(), text.end());
+    scratch.push_back('\0');
+    char* firstRowStart = nullptr;
+    char* lastRowStart = nullptr;
+    {
+        VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
+        parser.SetBufferStart(scratch.data());
+        rapidjson::InsituStringStream stream(scratch.data());
+        rapidjson::Reader reader;
+        // A text that ends inside the document stops the pass where it ends.
+        reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
+        if (!io_cache.IsDone())
+        {
+            const unsigned begin =
+                nullptr == firstRowStart ? 0 : static_cast<unsigned>(firstRowStart - scratch.data());
+            const unsigned end =
+                nullptr == lastRowStart ? 0 : static_cast<unsigned>(lastRowStart - scratch.data());
+            io_cache.RemoveParsed(begin, end);
+        }
+    }
+}
+
+void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
+                                   VPageTokenPromise* in_pageTokenPromise,
+                                   const char* in_data,
+                                   std::size_t in_length)
+{
+    io_cache.AppendChunk(in_data, static_cast<unsigned>(in_length));
+    // A finished page keeps its last rows in the text: another pass would add them again.
+    if (!io_cache.IsDone())
+    {
+        RunPass(io_cache, in_pageTokenPromise);
+    }
+}
+
+void VStreamingParser::AddCell(std::string* in_cell)
+{
+    m_cache->AddFieldToCurrentRow(in_cell);
+    ++m_column;
+    m_cellValueExpected = false;
+}
+
+bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
+{
+    CheckText(in_text);
+    if (9 == in_length && 0 == std::memcmp(in_text, "pageToken", 9))
+    {
+        m_pageTokenExpected = true;
+    }
+    else if (9 == in_length && 0 == std::memcmp(in_text, "totalRows", 9))
+    {
+        m_totalRowsExpected = true;
+    }
+    else if (1 == in_length && 'v' == in_text[0])
+    {
+        if (m_inJsonValue)
+        {
+            m_jsonText.append("\"v\":");
+        }
+        if (CELL_DEPTH == m_depth)
+        {
+            m_cellValueExpected = true;
+        }
+    }
+    else if (1 == in_length && 'f' == in_text[0])
+    {
+        if (m_inJsonValue)
+        {
+            m_jsonText.append("\"f\":");
+        }
+        if (ROW_DEPTH == m_depth)
+        {
+            char* const position = const_cast<char*>(in_text);
+            m_lastRowStart = position;
+            if (nullptr == m_firstRowStart)
+            {
+                m_firstRowStart = position;
+            }
+            if (m_rowOpen)
+            {
+                m_cache->EndCurrentRow();
+                m_rowOpen = false;
+            }
+            m_cache->ReserveCurrentRow(m_columnCount);
+            m_rowCellsExpected = true;
+        }
+    }
+    return true;
+}
+
+bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
+{
+    CheckText(in_text);
+    if (m_pageTokenExpected)
+    {
+        if (nullptr != m_pageTokenPromise)
+        {
+            if (!m_pageTokenPromise->IsReady())
+            {
+                m_pageTokenPromise->Set(std::string(in_text, in_length));
+            }
+        }
+        else
+        {
+            m_cache->SetPageToken(std::string(in_text, in_length));
+        }
+        m_pageTokenExpected = false;
+    }
+    else if (m_totalRowsExpected)
+    {
+        m_cache->SetTotalRows(
+            Support::NumberConverter::ConvertStringToInt64(in_text, static_cast<std::uint32_t>(in_length), true));
+        m_totalRowsExpected = false;
+    }
+    else if (m_cellValueExpected)
+    {
+        if (m_nestedAsJson && m_inJsonValue)
+        {
+            std::string escaped(in_text, in_length);
+            VUtilities::EscapeString(escaped);
+            m_jsonText.push_back('"');
+            m_jsonText.append(escaped);
+            m_jsonText.push_back('"');
+        }
+        else
+        {
+            AddCell(new std::string(in_text, in_length));
+        }
+    }
+    return true;
+}
+
+bool VStreamingParser::Null()
+{
+    if (m_cellValueExpected)
+    {
+        if (m_inJsonValue)
+        {
+            m_jsonText.append("null");
+        }
+        else
+        {
+            AddCell(nullptr);
+        }
+    }
+    return true;
+}
+
+void VStreamingParser::StartJsonObject(bool in_isArray)
+{
+    m_jsonStartDepth = m_depth;
+    m_jsonNesting = 0;
+    m_inJsonValue = true;
+    m_jsonText.clear();
+    m_jsonText.append("{\"v\":");
+    ++m_jsonNesting;
+    m_jsonText.push_back(in_isArray ? '[' : '{');
+    ++m_jsonNesting;
+}
+
+void VStreamingParser::EndJsonObject()
+{
+    m_jsonText.push_back('}');
+    m_inJsonValue = false;
+    m_jsonStartDepth = 0;
+    AddCell(new std::string(m_jsonText));
+}
+
+bool VStreamingParser::StartObject()
+{
+    if (m_nestedAsJson && (m_cellValueExpected || m_inJsonValue))
+    {
+        if (m_inJsonValue)
+        {
+            if (0 != m_jsonNesting && !m_jsonText.empty() && '}' == m_jsonText.back())
+            {
+                m_jsonText.push_back(',');
+            }
+            m_jsonText.push_back('{');
+            ++m_jsonNesting;
+        }
+        else
+        {
+            StartJsonObject(false);
+        }
+    }
+    ++m_depth;
+    return true;
+}
+
+bool VStreamingParser::StartArray()
+{
+    if (m_nestedAsJson && (m_cellValueExpected || m_inJsonValue))
+    {
+        if (m_inJsonValue)
+        {
+            m_jsonText.push_back('[');
+            ++m_jsonNesting;
+        }
+        else
+        {
+            StartJsonObject(true);
+        }
+    }
+    if (m_rowCellsExpected && ROW_DEPTH == m_depth)
+    {
+        m_rowOpen = true;
+        m_column = 0;
+    }
+    ++m_depth;
+    return true;
+}
+
+bool VStreamingParser::EndArray(unsigned)
+{
+    --m_depth;
+    if (m_nestedAsJson && m_inJsonValue)
+    {
+        m_jsonText.push_back(']');
+        --m_jsonNesting;
+        if (m_depth == m_jsonStartDepth)
+        {
+            EndJsonObject();
+        }
+    }
+    if (m_rowCellsExpected && ROW_DEPTH == m_depth)
+    {
+        m_rowCellsExpected = false;
+    }
+    return true;
+}
+
+bool VStreamingParser::EndObject(unsigned)
+{
+    --m_depth;
+    if (m_nestedAsJson && m_inJsonValue)
+    {
+        m_jsonText.push_back('}');
+        --m_jsonNesting;
+        if (m_depth == m_jsonStartDepth)
+        {
+            EndJsonObject();
+        }
+    }
+    // A cell whose value gave no scalar (a number, a boolean, an empty array) still holds its
+    // column, as NULL, so the cells after it stay in their columns.
+    if (CELL_DEPTH - 1 == m_depth && m_cellValueExpected)
+    {
+        AddCell(nullptr);
+    }
+    if (0 == m_depth)
+    {
+        if (m_rowOpen)
+        {
+            m_cache->EndCurrentRow();
+            m_rowOpen = false;
+        }
+        m_cache->MarkDone();
+        return false;
+    }
+    return true;
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

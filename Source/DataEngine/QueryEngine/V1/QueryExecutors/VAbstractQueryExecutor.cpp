@@ -1,0 +1,372 @@
+#include "VAbstractQueryExecutor.h"
+
+#include "Core/VantuErrorComponents.h"
+#include "Core/VantuSettings.h"
+#include "DSI/DSISimpleRowCountResult.h"
+#include "DSI/IParameterSet.h"
+#include "DSI/IParameterSetIter.h"
+#include "DSI/IParameterSetStatusSet.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
+#include "DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/NumberCast.h"
+#include "Support/NumberConverter.h"
+#include "Support/StringHelpers.h"
+#include "Support/OrvexThrow.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/TDWDate.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Support/TypedDataWrapper/TDWTime.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
+#include "Support/orvex_wstring.h"
+#include "Utils/ICodec.h"
+#include "Utils/VOpenSslCodec.h"
+#include "Utils/VRegexUtils.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstring>
+#include <sstream>
+
+using namespace Orvex::Support;
+using namespace Orvex::DSI;
+using namespace Orvex::DriverSupport;
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
+const char* const LOG_CLASS = "VAbstractQueryExecutor";
+const unsigned int REGEX_CASE_INSENSITIVE = 2;
+
+template <typename T>
+T ReadValue(const PushedParamValue& in_value)
+{
+    T out{};
+    if (!in_value.m_buffer.IsNull() && in_value.m_length >= sizeof(T))
+    {
+        std::memcpy(&out, in_value.m_buffer.Get(), sizeof(T));
+    }
+    return out;
+}
+
+bool MatchesPattern(const std::string& in_text, void (*in_build)(std::stringstream&))
+{
+    std::stringstream pattern;
+    in_build(pattern);
+    const orvex_wstring text(in_text);
+    int start = 0;
+    int length = 0;
+    return text.RegexMatch(orvex_wstring(pattern.str()), start, length, REGEX_CASE_INSENSITIVE);
+}
+} // namespace
+
+VAbstractQueryExecutor::VAbstractQueryExecutor(
+    ILogger* in_log,
+    const std::string& in_query,
+    const VantuSettings& in_settings,
+    VantuConnectionContext& in_connectionContext,
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+    std::shared_ptr<ICodec> in_codec) :
+    m_log(in_log),
+    m_context(in_query, in_settings),
+    m_settings(in_settings),
+    m_connectionContext(in_connectionContext),
+    m_clientManager(std::move(in_clientManager)),
+    m_codec(std::move(in_codec)),
+    m_results(in_log, m_context, std::shared_ptr<V2::IQueryClient>())
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VAbstractQueryExecutor");
+    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VAbstractQueryExecutor", "Incoming Query: %s", in_query.c_str());
+    if (!m_codec)
+    {
+        m_codec = VOpenSslCodec::Factory(0).Build();
+    }
+    m_context.m_isDryRun = true;
+    LTrim(m_context.m_query);
+    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VAbstractQueryExecutor", "Trimmed query: %s", m_context.m_query.c_str());
+}
+
+VAbstractQueryExecutor::~VAbstractQueryExecutor()
+{
+    m_results.Clear();
+    m_results.SetQueryClient(std::shared_ptr<V2::IQueryClient>());
+    m_queryClient.reset();
+}
+
+V2::IQueryClient* VAbstractQueryExecutor::GetQueryClient()
+{
+    // A cancel from another thread may arrive while the statement's thread creates the client.
+    std::lock_guard<std::mutex> lock(m_clientCreationLock);
+    if (!m_queryClient)
+    {
+        InitializeQueryClient();
+    }
+    return m_queryClient.get();
+}
+
+void VAbstractQueryExecutor::InitializeQueryClient()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeQueryClient");
+    if (m_queryClient)
+    {
+        return;
+    }
+    const Job& job = m_context.m_currentJob ? *m_context.m_currentJob : m_context.m_job;
+    const bool inserted = (!m_settings.m_kmsKeyName.empty() && !job.m_isDdl) || m_context.m_isParameterized ||
+                          job.m_isScript || (!job.m_isDdl && !job.m_isDml && IsLargeResultsMode(m_settings));
+    if (inserted)
+    {
+        m_queryClient = std::make_shared<V2::VJobsInsertClient>(m_log, m_settings, m_connectionContext, m_clientManager);
+    }
+    else
+    {
+        m_queryClient = std::make_shared<V2::VJobsQueryClient>(m_log, m_settings, m_connectionContext, m_clientManager);
+    }
+    m_results.SetQueryClient(m_queryClient);
+}
+
+std::uint16_t VAbstractQueryExecutor::GetNumParams()
+{
+    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNumParams", "Number of params: %d.", static_cast<int>(m_context.m_numParams));
+    return m_context.m_numParams;
+}
+
+void VAbstractQueryExecutor::PopulateParameters(IParameterManager*)
+{
+}
+
+void VAbstractQueryExecutor::PushParamData(std::uint32_t in_paramSet, IParameterSource* in_source)
+{
+    DSDataAtExecQueryExecutor::PushParamData(in_paramSet, in_source);
+}
+
+void VAbstractQueryExecutor::FinalizePushedParamData()
+{
+}
+
+void VAbstractQueryExecutor::CancelExecute()
+{
+    GetQueryClient()->CancelQuery(m_context);
+    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelExecute", "Is query cancelled: %s",
+              m_context.m_isCancelled ? "True" : "False");
+}
+
+void VAbstractQueryExecutor::ClearCancel()
+{
+    m_context.m_isCancelled = false;
+}
+
+IResults* VAbstractQueryExecutor::GetResults()
+{
+    return &m_results;
+}
+
+bool VAbstractQueryExecutor::IsParameterizedQueryCandidate(const std::string& in_text) const
+{
+    return std::string::npos != in_text.find('?');
+}
+
+bool VAbstractQueryExecutor::HasScriptStatements(const std::string& in_text) const
+{
+    return MatchesPattern(in_text, &VRegexUtils::BuildScriptRegex);
+}
+
+bool VAbstractQueryExecutor::HasDDLStatements(const std::string& in_text) const
+{
+    return MatchesPattern(in_text, &VRegexUtils::BuildDdlRegex);
+}
+
+bool VAbstractQueryExecutor::HasDMLStatements(const std::string& in_text) const
+{
+    return MatchesPattern(in_text, &VRegexUtils::BuildDmlRegex);
+}
+
+CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
+    const VCVDatatype& in_type,
+    const PushedParamValue* in_value)
+{
+    CorvantaParameter parameter;
+    parameter.type = in_type;
+    if (!in_value || in_value->m_isNull)
+    {
+        return parameter;
+    }
+    const PushedParamValue& value = *in_value;
+    const char* bytes = reinterpret_cast<const char*>(value.m_buffer.Get());
+    std::string text;
+    switch (value.m_sqlType)
+    {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+            text.assign(bytes ? bytes : "", bytes ? value.m_length : 0);
+            break;
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+        {
+            const std::int32_t length = orvex_number_cast_throw<std::int32_t>(value.m_length, __FUNCTION__, __FILE__, __LINE__);
+            text = orvex_wstring(bytes, length, orvex_wstring::s_databaseWCharEncoding).GetAsAnsiString(ENC_UTF8);
+            break;
+        }
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            text = ReadValue<TDWExactNumericType>(value).ToString(true);
+            break;
+        case SQL_INTEGER:
+            text = NumberConverter::ConvertInt32ToString(ReadValue<std::int32_t>(value));
+            break;
+        case SQL_SMALLINT:
+            text = NumberConverter::ConvertInt16ToString(ReadValue<std::int16_t>(value));
+            break;
+        case SQL_TINYINT:
+            text = NumberConverter::ConvertInt8ToString(ReadValue<std::int8_t>(value));
+            break;
+        case SQL_BIGINT:
+            text = NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+            text = NumberConverter::ConvertDouble64ToString(ReadValue<double>(value));
+            break;
+        case SQL_REAL:
+            text = NumberConverter::ConvertDouble32ToString(ReadValue<float>(value));
+            break;
+        case SQL_DATE:
+        case SQL_TYPE_DATE:
+            text = ReadValue<TDWDate>(value).ToString();
+            break;
+        case SQL_TIME:
+        case SQL_TYPE_TIME:
+            text = ReadValue<TDWTime>(value).ToString(6, false);
+            break;
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIMESTAMP:
+            text = ReadValue<TDWTimestamp>(value).ToString(6, false);
+            break;
+        case SQL_BIT:
+            text = (0 != ReadValue<unsigned char>(value)) ? "true" : "false";
+            break;
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
+            text = m_codec->Base64Encode(std::string(bytes ? bytes : "", bytes ? value.m_length : 0));
+            break;
+        default:
+        {
+            SqlDataTypeUtilities utilities;
+            ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
+                                       std::vector<orvex_wstring>{ utilities.GetStringForSqlType(value.m_sqlType) }));
+        }
+    }
+    parameter.value.reset(new std::string(std::move(text)));
+    return parameter;
+}
+
+void VAbstractQueryExecutor::GetBoundParameters(const PushedParamSet* in_set)
+{
+    m_context.m_parameters.clear();
+    if (!in_set)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < in_set->m_values.size(); ++i)
+    {
+        // A value the dry run reported no type for (a statement that was never dry-run) is sent
+        // as STRING instead of reading past the type list.
+        const VCVDatatype type = (i < m_context.m_parameterTypes.size()) ? m_context.m_parameterTypes[i]
+                                                                          : VCVDatatype(CV_STRING);
+        m_context.m_parameters.push_back(GetCorvantaParamFromPushedParam(type, in_set->m_values[i].get()));
+    }
+}
+
+void VAbstractQueryExecutor::Execute(
+    IWarningListener*,
+    IParameterSetIter* in_inputParamSetIter,
+    IParameterSetIter*,
+    IParameterSetStatusSet* in_paramSetStatusSet)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Execute");
+    ResetExecute(in_paramSetStatusSet);
+
+    IParameterSet* first = in_inputParamSetIter ? in_inputParamSetIter->GetParameterSet() : nullptr;
+    if (!first || 0 == first->GetTotalNumParams())
+    {
+        GetQueryClient()->ExecuteQuery(m_context);
+        ManageResultsAndAdd();
+        return;
+    }
+    ConsolidateParameters(in_inputParamSetIter);
+    const PushedParamSets& sets = GetPushedParamSets();
+    for (std::uint32_t index = 0; index < sets.size(); ++index)
+    {
+        GetBoundParameters(sets[index].get());
+        try
+        {
+            GetQueryClient()->ExecuteQuery(m_context);
+        }
+        catch (const ErrorException&)
+        {
+            if (in_paramSetStatusSet)
+            {
+                in_paramSetStatusSet->SetStatus(index + 1, DSI_PARAMSET_ERROR);
+                // The sets after the failing one were never run.
+                for (std::uint32_t later = index + 2; later <= in_paramSetStatusSet->GetStatusSetCount(); ++later)
+                {
+                    in_paramSetStatusSet->SetStatus(later, DSI_PARAMSET_UNUSED);
+                }
+            }
+            throw;
+        }
+        ManageResultsAndAdd();
+    }
+}
+
+void VAbstractQueryExecutor::ManageResultsAndAdd()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ManageResultsAndAdd");
+    Job& job = *m_context.m_currentJob;
+    if (job.m_hasRowCountResult)
+    {
+        m_results.AddResult(new DSISimpleRowCountResult(
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(job.m_rowCount)), job.m_rowCount >= 0));
+    }
+    else
+    {
+        m_results.AddResult(new VResultSet(m_log, m_clientManager, m_settings, m_context, false));
+    }
+}
+
+void VAbstractQueryExecutor::ResetExecute(IParameterSetStatusSet* in_statuses)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ResetExecute");
+    if (in_statuses)
+    {
+        for (std::uint32_t i = 1; i <= in_statuses->GetStatusSetCount(); ++i)
+        {
+            in_statuses->SetStatus(i, DSI_PARAMSET_SUCCESS);
+        }
+    }
+    m_context.m_isDryRun = false;
+    m_context.m_job.m_columns->RemoveAllColumns();
+    m_context.m_parameters.clear();
+    m_context.m_currentJob = &m_context.m_job;
+    m_context.m_currentChildJob = nullptr;
+    m_context.m_job.m_childJobs.clear();
+    m_results.Clear();
+    m_results.Reset();
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,96 @@
+// The common base of the warehouse query executors: owns the statement's execution context,
+// result list and query client, binds parameter values and runs one job per parameter set.
+#pragma once
+
+#include "Core/PushedParamValue.h"
+#include "Core/DSDataAtExecQueryExecutor.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VResults.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+namespace Vantu {
+class ICodec;
+struct VantuSettings;
+struct VantuConnectionContext;
+namespace CorvantaApi {
+namespace V3 {
+class VClientManager;
+}
+} // namespace CorvantaApi
+namespace QueryEngine {
+namespace V2 {
+class IQueryClient;
+}
+namespace V1 {
+
+class VAbstractQueryExecutor : public DriverSupport::DSDataAtExecQueryExecutor
+{
+public:
+    ~VAbstractQueryExecutor() override;
+
+    void CancelExecute() override;
+    void ClearCancel() override;
+    void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
+    void PushParamData(std::uint32_t in_paramSet, DSI::IParameterSource* in_source) override;
+    void FinalizePushedParamData() override;
+    void Execute(
+        Support::IWarningListener* in_warningListener,
+        DSI::IParameterSetIter* in_inputParamSetIter,
+        DSI::IParameterSetIter* in_outputParamSetIter,
+        DSI::IParameterSetStatusSet* in_paramSetStatusSet) override;
+    DSI::IResults* GetResults() override;
+    using DSI::IQueryExecutor::GetResults;
+    std::uint16_t GetNumParams() override;
+
+    V2::IQueryClient* GetQueryClient();
+
+    bool IsParameterizedQueryCandidate(const std::string& in_text) const;
+    bool HasScriptStatements(const std::string& in_text) const;
+    bool HasDDLStatements(const std::string& in_text) const;
+    bool HasDMLStatements(const std::string& in_text) const;
+
+    CorvantaParameter GetCorvantaParamFromPushedParam(
+        const VCVDatatype& in_type,
+        const DriverSupport::PushedParamValue* in_value);
+    void GetBoundParameters(const DriverSupport::PushedParamSet* in_set);
+
+    VantuExecutionContext& GetContext() { return m_context; }
+
+protected:
+    VAbstractQueryExecutor(
+        Support::ILogger* in_log,
+        const std::string& in_query,
+        const VantuSettings& in_settings,
+        VantuConnectionContext& in_connectionContext,
+        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+        std::shared_ptr<ICodec> in_codec);
+
+    virtual void InitializeQueryClient();
+    virtual void ManageResultsAndAdd();
+    virtual DSI::IColumns* PrepareColumnMetadata() = 0;
+    virtual void ResetExecute(DSI::IParameterSetStatusSet* in_statuses);
+
+    Support::ILogger* m_log;
+    VantuExecutionContext m_context;
+    const VantuSettings& m_settings;
+    VantuConnectionContext& m_connectionContext;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
+    std::shared_ptr<ICodec> m_codec;
+    std::shared_ptr<V2::IQueryClient> m_queryClient;
+    VResults m_results;
+
+private:
+    std::mutex m_clientCreationLock;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,199 @@
+#include "VStandardQueryExecutor.h"
+
+#include "Core/VantuSettings.h"
+#include "DSI/DSISimpleRowCountResult.h"
+#include "DSI/IParameterManager.h"
+#include "DSI/IParameterSource.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Utils/VUtilities.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+using namespace Orvex::Support;
+using namespace Orvex::DSI;
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
+const char* const LOG_CLASS = "VStandardQueryExecutor";
+
+SqlTypeMetadataFactory& ParameterMetadataFactory()
+{
+    static SqlTypeMetadataFactory* const factory = new SqlTypeMetadataFactory();
+    return *factory;
+}
+} // namespace
+
+VStandardQueryExecutor::VStandardQueryExecutor(
+    ILogger* in_log,
+    const std::string& in_query,
+    const VantuSettings& in_settings,
+    VantuConnectionContext& in_connectionContext,
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+    std::shared_ptr<ICodec> in_codec,
+    bool in_isDirectExecute) :
+    VAbstractQueryExecutor(in_log, in_query, in_settings, in_connectionContext, std::move(in_clientManager), std::move(in_codec))
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VStandardQueryExecutor");
+    Job& job = *m_context.m_currentJob;
+    const std::string& text = m_context.m_query;
+    if (HasScriptStatements(text))
+    {
+        job.m_isDdl = false;
+        job.m_isDml = false;
+        job.m_isScript = true;
+    }
+    else if (HasDMLStatements(text))
+    {
+        job.m_isDdl = false;
+        job.m_isDml = true;
+        job.m_isScript = false;
+    }
+    else if (HasDDLStatements(text))
+    {
+        job.m_isDdl = true;
+        job.m_isDml = false;
+        job.m_isScript = false;
+    }
+    job.m_hasRowCountResult = job.m_isDdl || job.m_isDml || job.m_isScript;
+    m_context.m_isParameterized = IsParameterizedQueryCandidate(text);
+
+    if (in_isDirectExecute && !m_context.m_isParameterized)
+    {
+        if (job.m_isScript || job.m_isDdl || job.m_isDml || !IsLargeResultsMode(m_settings))
+        {
+            return;
+        }
+    }
+    if (job.m_hasRowCountResult)
+    {
+        GetQueryClient()->ExecuteDryRun(m_context);
+        m_results.AddResult(new DSISimpleRowCountResult(static_cast<std::uint64_t>(0), false));
+        return;
+    }
+    IColumns* columns = PrepareColumnMetadata();
+    m_results.AddResult(new VPlaceholderResult(columns));
+}
+
+VStandardQueryExecutor::~VStandardQueryExecutor() = default;
+
+IColumns* VStandardQueryExecutor::PrepareColumnMetadata()
+{
+    GetQueryClient()->ExecuteDryRun(m_context);
+    return m_context.m_currentJob->m_columns.Get();
+}
+
+void VStandardQueryExecutor::PopulateParameters(IParameterManager* in_parameterManager)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PopulateParameters");
+    if (!in_parameterManager)
+    {
+        return;
+    }
+    std::uint16_t number = 1;
+    for (const VCVDatatype& type : m_context.m_parameterTypes)
+    {
+        IParameterSource* source = in_parameterManager->RegisterParameter(number++);
+        if (!source)
+        {
+            continue;
+        }
+        const std::int16_t sqlType = VUtilities::GetSQLTypeFromCVType(type.ToString(), m_settings.m_odbc3Behavior);
+        source->SetSQLType(sqlType);
+        AutoPtr<SqlTypeMetadata> metadata = ParameterMetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+        SetParamMetadata(type, *metadata, *source);
+    }
+}
+
+void VStandardQueryExecutor::SetParamMetadata(
+    const VCVDatatype& in_type,
+    const SqlTypeMetadata& in_metadata,
+    IParameterSource& io_source)
+{
+    switch (in_metadata.GetSqlType())
+    {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+            io_source.SetLength(m_settings.m_defaultStringColumnLength);
+            break;
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            if (CV_NUMERIC == in_type.GetValue())
+            {
+                io_source.SetPrecision(38);
+                io_source.SetScale(9);
+            }
+            else if (CV_BIGNUMERIC == in_type.GetValue())
+            {
+                io_source.SetPrecision(77);
+                io_source.SetScale(38);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void VStandardQueryExecutor::ManageResultsAndAdd()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ManageResultsAndAdd");
+    Job& own = m_context.m_job;
+    if (own.m_isScriptJob)
+    {
+        bool deferred = false;
+        std::size_t shown = 0;
+        bool found = false;
+        for (std::size_t i = 0; i < own.m_childJobs.size(); ++i)
+        {
+            Job& child = own.m_childJobs[i];
+            m_context.m_currentJob = &child;
+            if (!found && !child.m_isExpressionEvaluation)
+            {
+                shown = i;
+                found = true;
+            }
+            if (child.m_hasRowCountResult)
+            {
+                m_results.AddResult(new DSISimpleRowCountResult(
+                    static_cast<std::uint64_t>(static_cast<std::int64_t>(child.m_rowCount)), child.m_rowCount >= 0));
+                deferred = true;
+            }
+            else if (child.m_isExpressionEvaluation)
+            {
+            }
+            else
+            {
+                m_results.AddResult(new VResultSet(m_log, m_clientManager, m_settings, m_context, deferred));
+                deferred = true;
+            }
+        }
+        if (!own.m_childJobs.empty())
+        {
+            m_context.m_currentJob = &own.m_childJobs[shown];
+            m_context.m_currentChildJob = m_context.m_currentJob;
+        }
+        return;
+    }
+    VAbstractQueryExecutor::ManageResultsAndAdd();
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,45 @@
+// The executor of the standard SQL dialect: classifies the statement, dry-runs it at prepare time,
+// describes its parameters and shows the child results of scripts one by one.
+#pragma once
+
+#include "DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
+
+namespace Orvex {
+namespace Support {
+class SqlTypeMetadata;
+}
+namespace DSI {
+class IParameterSource;
+}
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+class VStandardQueryExecutor : public VAbstractQueryExecutor
+{
+public:
+    VStandardQueryExecutor(
+        Support::ILogger* in_log,
+        const std::string& in_query,
+        const VantuSettings& in_settings,
+        VantuConnectionContext& in_connectionContext,
+        std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+        std::shared_ptr<ICodec> in_codec,
+        bool in_isDirectExecute);
+    ~VStandardQueryExecutor() override;
+
+    void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
+    void SetParamMetadata(
+        const VCVDatatype& in_type,
+        const Support::SqlTypeMetadata& in_metadata,
+        DSI::IParameterSource& io_source);
+
+protected:
+    void ManageResultsAndAdd() override;
+    DSI::IColumns* PrepareColumnMetadata() override;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

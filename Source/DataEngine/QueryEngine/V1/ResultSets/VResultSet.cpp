@@ -1,0 +1,118 @@
+#include "VResultSet.h"
+
+#include "Core/VantuSettings.h"
+#include "DSI/DSIResultSetColumns.h"
+#include "DSI/IColumn.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VFirstPageFetcher.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+
+using namespace Orvex::Support;
+using namespace Orvex::DSI;
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
+const char* const LOG_CLASS = "VResultSet";
+} // namespace
+
+VResultSet::VResultSet(
+    ILogger* in_log,
+    std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
+    const VantuSettings& in_settings,
+    VantuExecutionContext& in_context,
+    bool in_isDeferred) :
+    m_log(in_log),
+    m_context(in_context),
+    m_settings(in_settings),
+    m_columns(in_context.m_currentJob->m_columns.Get()),
+    m_clientManager(std::move(in_clientManager))
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VResultSet");
+    if (!in_isDeferred)
+    {
+        Initialize();
+    }
+}
+
+VResultSet::~VResultSet()
+{
+    if (m_fetcher)
+    {
+        m_fetcher->StopFetching();
+    }
+    m_fetcher.reset();
+}
+
+void VResultSet::Initialize()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Initialize");
+    const std::uint16_t count = m_columns ? m_columns->GetColumnCount() : 0;
+    m_cellMetadata.resize(count);
+    for (std::uint16_t i = 0; i < count; ++i)
+    {
+        IColumn* column = m_columns->GetColumn(i);
+        _CVCellMetadata& cell = m_cellMetadata[i];
+        orvex_wstring name;
+        column->GetName(name);
+        cell.name = name.GetAsUTF8();
+        const SqlTypeMetadata* type = column->GetMetadata();
+        cell.sqlType = type->GetSqlType();
+        cell.cvType = VCVDatatype(type->GetTypeName().GetAsUTF8());
+        cell.isRepeated = ("ARRAY" == type->GetTypeName().GetAsUTF8());
+        cell.isNested = (CV_RECORD == cell.cvType.GetValue() || CV_STRUCT == cell.cvType.GetValue());
+    }
+    InitializeFetcher();
+}
+
+void VResultSet::InitializeFetcher()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeFetcher");
+    // The rows are read over REST from the first page on; the storage read path is not part of
+    // this build, so a job that chose it is read the same way.
+    m_fetcher.reset(new VFirstPageFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata));
+}
+
+bool VResultSet::MoveToNextRow()
+{
+    return m_fetcher && m_fetcher->MoveToNextRow();
+}
+
+bool VResultSet::RetrieveData(std::uint16_t in_column, SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize)
+{
+    return m_fetcher && m_fetcher->RetrieveDataFromCell(in_column, io_data, in_offset, in_maxSize);
+}
+
+bool VResultSet::HasRowCount()
+{
+    return false;
+}
+
+std::uint32_t VResultSet::GetRowCount()
+{
+    return DSI_NO_ROW_COUNT;
+}
+
+IColumns* VResultSet::GetSelectColumns()
+{
+    return m_columns;
+}
+
+void VResultSet::DoCloseCursor()
+{
+    if (m_fetcher)
+    {
+        m_fetcher->StopFetching();
+    }
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,40 @@
+// The result list of an executor: one result per executed parameter set, or one per shown child
+// job of a script, walked with Next.
+#pragma once
+
+#include "DSI/DSIResults.h"
+
+#include <memory>
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+namespace Vantu {
+class VantuExecutionContext;
+namespace QueryEngine {
+namespace V2 {
+class IQueryClient;
+}
+namespace V1 {
+
+class VResults : public DSI::DSIResults
+{
+public:
+    VResults(Support::ILogger* in_log, VantuExecutionContext& in_context, std::shared_ptr<V2::IQueryClient> in_client);
+    ~VResults() override;
+
+    bool Next() override;
+
+    void SetQueryClient(std::shared_ptr<V2::IQueryClient> in_client) { m_queryClient = std::move(in_client); }
+
+private:
+    Support::ILogger* m_log;
+    VantuExecutionContext& m_context;
+    std::shared_ptr<V2::IQueryClient> m_queryClient;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,174 @@
+#include "VSchemaColumnBuilder.h"
+
+#include "Core/VantuSettings.h"
+#include "DSI/DSIColumnMetadata.h"
+#include "DSI/DSIResultSetColumn.h"
+#include "DSI/DSIResultSetColumns.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Utils/VUtilities.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+using namespace Orvex::Support;
+using namespace Orvex::DSI;
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
+const char* const LOG_CLASS = "VSchemaColumnBuilder";
+
+SqlTypeMetadataFactory& MetadataFactory()
+{
+    // The descriptions keep a reference to their factory, so it lives as long as the process.
+    static SqlTypeMetadataFactory* const factory = new SqlTypeMetadataFactory();
+    return *factory;
+}
+
+const VJsonValue* Member(const VJsonValue& in_object, const char* in_name)
+{
+    if (!in_object.IsObject())
+    {
+        return nullptr;
+    }
+    VJsonValue::ConstMemberIterator it = in_object.FindMember(in_name);
+    return (it == in_object.MemberEnd()) ? nullptr : &it->value;
+}
+
+std::string Text(const VJsonValue& in_object, const char* in_name)
+{
+    const VJsonValue* value = Member(in_object, in_name);
+    return (value && value->IsString()) ? std::string(value->GetString(), value->GetStringLength()) : std::string();
+}
+
+bool IsInsertedJobShape(const VantuExecutionContext& in_context, const Job& in_job)
+{
+    return (!in_context.m_kmsKeyName.empty() && !in_job.m_isDdl) || in_context.m_isParameterized ||
+           in_job.m_isScript || (!in_job.m_isDdl && !in_job.m_isDml && IsLargeResultsMode(in_context.m_settings));
+}
+} // namespace
+
+VSchemaColumnBuilder::VSchemaColumnBuilder(ILogger* in_log, const VantuSettings& in_settings) :
+    m_log(in_log), m_settings(in_settings)
+{
+}
+
+void VSchemaColumnBuilder::ExtractSchemaAsColumns(
+    const std::string& in_project,
+    const std::string& in_dataset,
+    const std::string& in_table,
+    const VJsonValue& in_document,
+    DSIResultSetColumns& io_columns) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ExtractSchemaAsColumns");
+    const VJsonValue* schema = Member(in_document, "schema");
+    const VJsonValue* fields = schema ? Member(*schema, "fields") : nullptr;
+    if (!fields || !fields->IsArray())
+    {
+        return;
+    }
+    for (const VJsonValue& field : fields->GetArray())
+    {
+        const std::string name = Text(field, "name");
+        const std::string mode = Text(field, "mode");
+        std::string typeName = Text(field, "type");
+        const bool repeated = ("REPEATED" == mode);
+        if (repeated)
+        {
+            typeName = "ARRAY";
+        }
+        std::int16_t sqlType = VUtilities::GetSQLTypeFromCVType(typeName, m_settings.m_odbc3Behavior);
+        if ("RECORD" == typeName || "STRUCT" == typeName || "ARRAY" == typeName || "RANGE" == typeName ||
+            "JSON" == typeName || "INTERVAL" == typeName)
+        {
+            sqlType = SQL_VARCHAR;
+        }
+        if (m_settings.m_useWVarChar && SQL_VARCHAR == sqlType)
+        {
+            sqlType = SQL_WVARCHAR;
+        }
+        AutoPtr<SqlTypeMetadata> typeMetadata = MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+        typeMetadata->SetTypeName(orvex_wstring(typeName));
+        typeMetadata->SetLocalTypeName(orvex_wstring(typeName));
+        if (SQL_VARCHAR == sqlType || SQL_WVARCHAR == sqlType || SQL_VARBINARY == sqlType)
+        {
+            typeMetadata->SetColumnSize(m_settings.m_defaultStringColumnLength);
+        }
+        AutoPtr<DSIColumnMetadata> columnMetadata(new DSIColumnMetadata());
+        columnMetadata->m_label = orvex_wstring(name);
+        columnMetadata->m_name = orvex_wstring(name);
+        columnMetadata->m_catalogName = orvex_wstring(in_project);
+        columnMetadata->m_schemaName = orvex_wstring(in_dataset);
+        columnMetadata->m_tableName = orvex_wstring(in_table);
+        columnMetadata->m_nullable = ("REQUIRED" == mode) ? DSI_NO_NULLS : DSI_NULLABLE;
+        columnMetadata->m_updatable = DSI_READONLY;
+        columnMetadata->m_unnamed = name.empty();
+        columnMetadata->m_caseSensitive =
+            (SQL_VARCHAR == sqlType || SQL_WVARCHAR == sqlType || SQL_CHAR == sqlType || SQL_WCHAR == sqlType);
+        io_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(typeMetadata), std::move(columnMetadata))));
+    }
+}
+
+void VSchemaColumnBuilder::ExtractMetadataFromDryRun(VantuExecutionContext& io_context, const VJsonValue& in_document) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ExtractMetadataFromDryRun");
+    Job& job = *io_context.m_currentJob;
+    if (!IsInsertedJobShape(io_context, job))
+    {
+        const MetadataEngine::V1::VTableIdentifier& table = job.m_destinationTable;
+        ExtractSchemaAsColumns(table.GetProject(), table.GetDataset(), table.GetTable(), in_document, *job.m_columns);
+        return;
+    }
+    const VJsonValue* statistics = Member(in_document, "statistics");
+    const VJsonValue* query = statistics ? Member(*statistics, "query") : nullptr;
+    if (!query)
+    {
+        return;
+    }
+    const VJsonValue* parameters = Member(*query, "undeclaredQueryParameters");
+    if (parameters && parameters->IsArray())
+    {
+        for (const VJsonValue& entry : parameters->GetArray())
+        {
+            const VJsonValue* type = Member(entry, "parameterType");
+            if (type && type->IsObject() && Member(*type, "type"))
+            {
+                io_context.m_parameterTypes.push_back(VCVDatatype(Text(*type, "type")));
+                ++io_context.m_numParams;
+            }
+        }
+        if (job.m_isDml || job.m_isDdl || job.m_isScript)
+        {
+            return;
+        }
+    }
+    std::string project;
+    std::string dataset;
+    std::string table;
+    const VJsonValue* tables = Member(*query, "referencedTables");
+    if (tables && tables->IsArray() && !tables->Empty())
+    {
+        const VJsonValue& first = (*tables)[0];
+        if (!Member(first, "projectId") || !Member(first, "datasetId") || !Member(first, "tableId"))
+        {
+            return;
+        }
+        project = Text(first, "projectId");
+        dataset = Text(first, "datasetId");
+        table = Text(first, "tableId");
+    }
+    ExtractSchemaAsColumns(project, dataset, table, *query, *job.m_columns);
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,356 @@
+#include "VAbstractQueryClient.h"
+
+#include "Core/VantuConnectionContext.h"
+#include "Core/VantuErrorComponents.h"
+#include "Core/VantuSettings.h"
+#include "DSI/OperationCanceledException.h"
+#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "DataEngine/QueryEngine/V2/Clients/VQueryClientTemplates.h"
+#include "Support/ILogger.h"
+#include "Support/NumberConverter.h"
+#include "Support/OrvexThrow.h"
+#include "Utils/VExponentialBackoff.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VOperationTimedOutException.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsCancelRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V2 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V2";
+const char* const LOG_CLASS = "VAbstractQueryClient";
+const std::uint32_t SERVER_WAIT_MS = 10000;
+
+std::string WriteCompact(const VJsonValue& in_value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    in_value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::int32_t CountFromText(const std::string& in_text)
+{
+    // The service sends the count as decimal text; it is kept as the signed 32-bit row count.
+    const std::uint32_t count = NumberConverter::ConvertStringToUIntNative(in_text, true);
+    return static_cast<std::int32_t>(count);
+}
+} // namespace
+
+VAbstractQueryClient::VAbstractQueryClient(
+    ILogger* in_log,
+    const VantuSettings& in_settings,
+    VantuConnectionContext& in_connectionContext,
+    std::shared_ptr<VClientManager> in_clientManager) :
+    m_log(in_log),
+    m_settings(in_settings),
+    m_connectionContext(in_connectionContext),
+    m_clientManager(std::move(in_clientManager))
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VAbstractQueryClient");
+}
+
+VAbstractQueryClient::~VAbstractQueryClient() = default;
+
+void VAbstractQueryClient::CheckQueryCancel(const VantuExecutionContext& in_context)
+{
+    if (in_context.m_isCancelled)
+    {
+        ORVEX_THROW(DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled")));
+    }
+}
+
+bool VAbstractQueryClient::CreatesSession() const
+{
+    CriticalSectionLock lock(m_connectionContext.m_criticalSection);
+    return m_connectionContext.m_enableSession && *m_connectionContext.m_enableSession &&
+           m_connectionContext.m_sessionId.empty();
+}
+
+bool VAbstractQueryClient::HasSession() const
+{
+    CriticalSectionLock lock(m_connectionContext.m_criticalSection);
+    return m_connectionContext.m_enableSession && *m_connectionContext.m_enableSession &&
+           !m_connectionContext.m_sessionId.empty();
+}
+
+void VAbstractQueryClient::RecordSession(const std::string& in_sessionId) const
+{
+    if (!m_connectionContext.m_enableSession || !*m_connectionContext.m_enableSession)
+    {
+        return;
+    }
+    std::string copy = in_sessionId;
+    CriticalSectionLock lock(m_connectionContext.m_criticalSection);
+    if (m_connectionContext.m_sessionId.empty())
+    {
+        m_connectionContext.m_sessionId.swap(copy);
+    }
+}
+
+void VAbstractQueryClient::CancelQuery(VantuExecutionContext& io_context) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelQuery");
+    CriticalSectionLock lock(m_clientLock);
+    io_context.m_isCancelled = true;
+    Job& job = *io_context.m_currentJob;
+    if (job.m_jobId.empty())
+    {
+        return;
+    }
+    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelQuery", "Cancelling job: %s.", job.m_jobId.c_str());
+    VJobsCancelRequest request(m_log, m_settings.m_catalog, job.m_jobId);
+    if (!job.m_location.empty())
+    {
+        request.SetLocation(job.m_location);
+    }
+    VHTTPResponse response(m_log, request);
+    m_clientManager->ExecuteRetriable(request, response);
+    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelQuery", "Cancel response: %s",
+              WriteCompact(response.GetDocument()).c_str());
+}
+
+std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(VantuExecutionContext& io_context) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PollJob");
+    const Job& job = *io_context.m_currentJob;
+    VJobsGetQueryResultsRequest request(m_settings.m_catalog, job.m_jobId, m_log);
+    request.SetMaxResults(io_context.m_rowsPerBlock);
+    request.SetTimeoutMs(SERVER_WAIT_MS);
+    if (!job.m_location.empty())
+    {
+        request.SetLocation(job.m_location);
+    }
+    std::shared_ptr<VJobsGetQueryResultsResponse> response = std::make_shared<VJobsGetQueryResultsResponse>(m_log, request);
+
+    std::unique_ptr<VExponentialBackoff> backoff(VExponentialBackoff::CreateDefaultExponentialBackoff(m_log));
+    backoff->Reset();
+    backoff->SetMaxElapsedTime(static_cast<std::int64_t>(io_context.m_timeoutMs));
+
+    CheckQueryCancel(io_context);
+    for (;;)
+    {
+        try
+        {
+            m_clientManager->ExecuteRetriable(request, *response);
+        }
+        catch (const VHttpErrorException& e)
+        {
+            if (std::string::npos != e.GetReason().find("stopped"))
+            {
+                TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PollJob", "Job %s was canceled on the server.",
+                          job.m_jobId.c_str());
+                ORVEX_THROW(DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled")));
+            }
+            throw;
+        }
+        DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PollJob", "Job state: %s.",
+                  response->GetJobState().ToString().c_str());
+        const bool done = response->JobIsDone();
+        if (!done)
+        {
+            const std::int64_t wait = backoff->GetNextBackOff();
+            if (backoff->IsTimedOut() || -1 == wait)
+            {
+                ORVEX_THROW(VOperationTimedOutException("Timed out polling the job."));
+            }
+            if (wait < 0 || wait > 0xFFFFFFFFll)
+            {
+                ORVEX_THROW(VOperationTimedOutException("Timed out polling the job."));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::uint32_t>(wait)));
+        }
+        CheckQueryCancel(io_context);
+        if (done)
+        {
+            return response;
+        }
+    }
+}
+
+std::int32_t VAbstractQueryClient::GetNumDmlRowsAffected(
+    const VantuExecutionContext& in_context,
+    const std::shared_ptr<IHasDmlQueryMetadata>& in_dml) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNumDmlRowsAffected");
+    const Job& job = *in_context.m_currentJob;
+    if (!job.m_isDml)
+    {
+        return -1;
+    }
+    if (in_dml)
+    {
+        const std::string count = in_dml->GetNumDmlAffectedRows();
+        if (!count.empty())
+        {
+            return CountFromText(count);
+        }
+    }
+    VJobsGetRequest request(m_log, m_settings.m_catalog, job.m_jobId);
+    if (!job.m_location.empty())
+    {
+        request.SetLocation(job.m_location);
+    }
+    VJobsGetResponse response(m_log, request);
+    m_clientManager->ExecuteRetriable(request, response);
+    return CountFromText(response.GetNumDmlAffectedRows());
+}
+
+std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
+    VantuExecutionContext& io_context,
+    std::shared_ptr<VJobResponse> in_response) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute");
+    Job& job = *io_context.m_currentJob;
+    if (job.m_hasRowCountResult)
+    {
+        std::shared_ptr<IHasDmlQueryMetadata> dml = std::dynamic_pointer_cast<IHasDmlQueryMetadata>(in_response);
+        job.m_rowCount = GetNumDmlRowsAffected(io_context, dml);
+        return in_response;
+    }
+
+    std::shared_ptr<VJobResponse> response = in_response;
+    if (!response)
+    {
+        VJobsGetQueryResultsRequest request(m_settings.m_catalog, job.m_jobId, m_log);
+        request.SetMaxResults(io_context.m_rowsPerBlock);
+        if (!job.m_location.empty())
+        {
+            request.SetLocation(job.m_location);
+        }
+        std::shared_ptr<VJobsGetQueryResultsResponse> page = std::make_shared<VJobsGetQueryResultsResponse>(m_log, request);
+        m_clientManager->ExecuteRetriable(request, *page);
+        response = page;
+    }
+
+    const VJsonDocument& document = response->GetDocument();
+    job.m_useStorageRead = false;
+    bool useStorageRead = false;
+    if (m_settings.m_sslSettings.m_useSystemTrustStore)
+    {
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Using System Trust Store. Disabling HTAPI.");
+    }
+    else if (!document.IsObject() || !document.HasMember("totalRows"))
+    {
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Total rows not reported in response. Disabling HTAPI.");
+    }
+    else if (!document.HasMember("rows") || !document["rows"].IsArray())
+    {
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "No rows present in response. Disabling HTAPI.");
+    }
+    else
+    {
+        const VJsonValue& totalValue = document["totalRows"];
+        const std::string totalText = totalValue.IsString()
+                                          ? std::string(totalValue.GetString(), totalValue.GetStringLength())
+                                          : WriteCompact(totalValue);
+        // 64-bit arithmetic: a page times the threshold must not wrap around.
+        const std::uint64_t total = NumberConverter::ConvertStringToUInt64(totalText, true);
+        const std::uint64_t page = document["rows"].Size();
+        const std::uint64_t threshold = m_settings.m_htapiActivationThreshold;
+        if (total == page)
+        {
+            TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "No additional pages to fetch. Not activating HTAPI.");
+        }
+        else if (page * threshold >= total)
+        {
+            TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute",
+                      "Fewer data pages than required for enabling HTAPI: %llu (rows in first page) * %llu "
+                      "(HTAPI_MinResultsSize) >= %llu (total rows).",
+                      static_cast<unsigned long long>(page), static_cast<unsigned long long>(threshold),
+                      static_cast<unsigned long long>(total));
+        }
+        else if (!job.m_isScript && !job.m_isDdl && !job.m_isDml && IsLargeResultsMode(m_settings) &&
+                 !m_settings.m_allowHtapiForLargeResults)
+        {
+            TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute",
+                      "Using large results, but EnableHTAPI=0 in connection properties.");
+        }
+        else
+        {
+            useStorageRead = true;
+        }
+    }
+    job.m_useStorageRead = useStorageRead;
+    TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Fetch with HTAPI: %s", useStorageRead ? "true" : "false");
+    if (!useStorageRead)
+    {
+        io_context.m_firstPage = WriteCompact(document);
+    }
+    InitializeMetadata(io_context, document);
+    return response;
+}
+
+void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context, const VJsonDocument& in_document) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeMetadata");
+    V1::VSchemaColumnBuilder helper(m_log, m_settings);
+    if (io_context.m_isDryRun)
+    {
+        helper.ExtractMetadataFromDryRun(io_context, in_document);
+        return;
+    }
+    Job& job = *io_context.m_currentJob;
+    if (job.m_useStorageRead || job.m_isScriptJob)
+    {
+        VJobsGetRequest request(m_log, m_settings.m_catalog, job.m_jobId);
+        if (!job.m_location.empty())
+        {
+            request.SetLocation(job.m_location);
+        }
+        VJobsGetResponse response(m_log, request);
+        m_clientManager->ExecuteRetriable(request, response);
+        job.m_destinationTable = *response.GetDestinationTableFuture().Get();
+        job.m_isExpressionEvaluation = response.IsExpressionEvaluation();
+    }
+    helper.ExtractSchemaAsColumns(
+        job.m_destinationTable.GetProject(),
+        job.m_destinationTable.GetDataset(),
+        job.m_destinationTable.GetTable(),
+        in_document,
+        *job.m_columns);
+    if (m_log && in_document.IsObject())
+    {
+        std::string bytes;
+        if (in_document.HasMember("statistics") && in_document["statistics"].IsObject() &&
+            in_document["statistics"].HasMember("query") && in_document["statistics"]["query"].IsObject() &&
+            in_document["statistics"]["query"].HasMember("totalBytesProcessed") &&
+            in_document["statistics"]["query"]["totalBytesProcessed"].IsString())
+        {
+            bytes = in_document["statistics"]["query"]["totalBytesProcessed"].GetString();
+        }
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeMetadata", "Total bytes processed: %s", bytes.c_str());
+    }
+    if (!job.m_destinationTable.GetDataset().empty() && !job.m_destinationTable.GetTable().empty())
+    {
+        DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeMetadata",
+                  "Table from which results will be retrieved: `%s.%s.%s`",
+                  job.m_destinationTable.GetProject().c_str(), job.m_destinationTable.GetDataset().c_str(),
+                  job.m_destinationTable.GetTable().c_str());
+    }
+}
+
+} // namespace V2
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

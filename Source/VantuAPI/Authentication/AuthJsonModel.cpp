@@ -1,0 +1,52 @@
+#include "VantuAPI/Authentication/AuthJsonModel.h"
+
+#include <cstring>
+
+namespace Orvex {
+namespace Vantu {
+namespace Authentication {
+
+const char* const AuthJsonModel::Keys::TYPE = "type";
+
+void AuthJsonModel::ReadString(const VJsonValue& in_object, const char* in_name, std::string& io_field)
+{
+    if (!in_object.IsObject())
+    {
+        return;
+    }
+    const VJsonValue::ConstMemberIterator member = in_object.FindMember(in_name);
+    if ((member != in_object.MemberEnd()) && member->value.IsString())
+    {
+        // Up to the first NUL character.
+        io_field.assign(member->value.GetString(), std::strlen(member->value.GetString()));
+    }
+}
+
+void AuthJsonModel::WriteString(VJsonValue& io_object, const char* in_name, const std::string& in_field)
+{
+    if (in_field.empty())
+    {
+        return;
+    }
+    rapidjson::CrtAllocator allocator;
+    VJsonValue name(in_name, allocator);
+    VJsonValue value(in_field.c_str(), static_cast<rapidjson::SizeType>(in_field.size()), allocator);
+    io_object.AddMember(name, value, allocator);
+}
+
+AuthJsonModel& AuthJsonModel::ParseJson(const VJsonValue& in_value)
+{
+    ReadString(in_value, Keys::TYPE, type);
+    return *this;
+}
+
+VJsonValue AuthJsonModel::ToJson() const
+{
+    VJsonValue object(rapidjson::kObjectType);
+    WriteString(object, Keys::TYPE, type);
+    return object;
+}
+
+} // namespace Authentication
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,196 @@
+#include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
+
+#include "Core/VantuErrorComponents.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/OrvexThrow.h"
+#include "VantuAPI/Authentication/VAuthExceptions.h"
+#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <chrono>
+#include <vector>
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+
+namespace Orvex {
+namespace Vantu {
+namespace Authentication {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "ImpersonatedCredentialsResponse";
+rapidjson::CrtAllocator s_allocator;
+
+bool IsStringMember(const VJsonValue& in_value, const char* in_name)
+{
+    if (!in_value.IsObject())
+    {
+        return false;
+    }
+    const VJsonValue::ConstMemberIterator member = in_value.FindMember(in_name);
+    return (member != in_value.MemberEnd()) && member->value.IsString();
+}
+
+std::string StringOf(const VJsonValue& in_value, const char* in_name)
+{
+    return IsStringMember(in_value, in_name)
+        ? std::string(in_value[in_name].GetString(), in_value[in_name].GetStringLength())
+        : std::string();
+}
+} // namespace
+
+const char* const ImpersonatedCredentialsResponse::BodyModel::Keys::ACCESS_TOKEN = "accessToken";
+const char* const ImpersonatedCredentialsResponse::BodyModel::Keys::EXPIRE_TIME = "expireTime";
+
+ImpersonatedCredentialsResponse::BodyModel& ImpersonatedCredentialsResponse::BodyModel::ParseJson(
+    const VJsonValue& in_value)
+{
+    if (IsStringMember(in_value, Keys::ACCESS_TOKEN))
+    {
+        accessToken = StringOf(in_value, Keys::ACCESS_TOKEN);
+    }
+    if (IsStringMember(in_value, Keys::EXPIRE_TIME))
+    {
+        expireTime = StringOf(in_value, Keys::EXPIRE_TIME);
+    }
+    return *this;
+}
+
+VJsonValue ImpersonatedCredentialsResponse::BodyModel::ToJson() const
+{
+    VJsonValue object(rapidjson::kObjectType);
+    if (!accessToken.empty())
+    {
+        object.AddMember(rapidjson::StringRef(Keys::ACCESS_TOKEN),
+            VJsonValue(accessToken.c_str(), static_cast<rapidjson::SizeType>(accessToken.size()), s_allocator),
+            s_allocator);
+    }
+    if (!expireTime.empty())
+    {
+        object.AddMember(rapidjson::StringRef(Keys::EXPIRE_TIME),
+            VJsonValue(expireTime.c_str(), static_cast<rapidjson::SizeType>(expireTime.size()), s_allocator),
+            s_allocator);
+    }
+    return object;
+}
+
+void ImpersonatedCredentialsResponse::BodyModelValidator::operator()(const VJsonValue& in_value) const
+{
+    std::vector<std::string> missing;
+    if (!IsStringMember(in_value, BodyModel::Keys::ACCESS_TOKEN))
+    {
+        missing.emplace_back(BodyModel::Keys::ACCESS_TOKEN);
+    }
+    if (!IsStringMember(in_value, BodyModel::Keys::EXPIRE_TIME))
+    {
+        missing.emplace_back(BodyModel::Keys::EXPIRE_TIME);
+    }
+    if (!missing.empty())
+    {
+        ORVEX_THROW(MissingRequiredJsonFieldsException(missing));
+    }
+}
+
+ImpersonatedCredentialsResponse::ImpersonatedCredentialsResponse(ILogger* in_log, const std::string& in_url) :
+    VAuthTokenResponse(in_log, in_url)
+{
+}
+
+void ImpersonatedCredentialsResponse::PostProcess()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
+    ParseBody();
+    const VJsonDocument& document = m_data->m_document;
+    if (document.HasParseError())
+    {
+        const int code = static_cast<int>(document.GetParseError());
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, DS_ERROR, orvex_wstring(ParseErrorKey(code))));
+    }
+    try
+    {
+        BodyModelValidator()(document);
+    }
+    catch (const MissingRequiredJsonFieldsException&)
+    {
+        if (!document.IsObject() || !document.HasMember("error"))
+        {
+            throw;
+        }
+        const VJsonValue& error = document["error"];
+        std::string message;
+        if (error.IsString())
+        {
+            message.assign(error.GetString(), error.GetStringLength());
+            if (document.HasMember("error_description"))
+            {
+                message += ". " + StringOf(document, "error_description");
+            }
+        }
+        else if (error.IsObject())
+        {
+            const std::string code = (error.HasMember("code") && error["code"].IsInt64())
+                ? std::to_string(error["code"].GetInt64())
+                : std::string();
+            message = "[" + code + "][" + StringOf(error, "status") + "] " + StringOf(error, "message");
+        }
+        ERROR_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "%s", message.c_str());
+        ORVEX_THROW(VAuthFailException(message));
+    }
+    m_body = BodyModel();
+    m_body.ParseJson(document);
+    const std::int64_t lifetime = CalculateExpirationTime(m_body.expireTime);
+    m_credentials.SetCredential(HTTP_CREDENTIALS_BEARER, m_body.accessToken,
+        static_cast<std::uint64_t>(lifetime > 0 ? lifetime : 0));
+}
+
+std::int64_t ImpersonatedCredentialsResponse::CalculateExpirationTime(std::string in_expireTime)
+{
+    const std::int64_t DEFAULT_SECONDS = 3600;
+    if (in_expireTime.empty())
+    {
+        return DEFAULT_SECONDS;
+    }
+    std::string text;
+    for (char c : in_expireTime)
+    {
+        if ('Z' != c)
+        {
+            text.push_back(('T' == c) ? ' ' : c);
+        }
+    }
+    text = text.substr(0, text.find('.'));
+    if (text.empty())
+    {
+        return DEFAULT_SECONDS;
+    }
+    const std::string::size_type blank = text.find(' ');
+    const std::string datePart = text.substr(0, blank);
+    const std::string timePart = (std::string::npos == blank) ? std::string() : text.substr(blank + 1);
+    const boost::gregorian::date date =
+        boost::date_time::parse_date<boost::gregorian::date>(datePart, boost::date_time::ymd_order_iso);
+    if (timePart.empty())
+    {
+        throw std::out_of_range("expireTime has no time of day");
+    }
+    const boost::posix_time::time_duration time =
+        boost::date_time::str_from_delimited_time_duration<boost::posix_time::time_duration, char>(timePart);
+    const boost::posix_time::ptime point(date, time);
+    const boost::posix_time::ptime epoch(boost::gregorian::date(1970, 1, 1));
+    const std::int64_t seconds = (point - epoch).total_seconds();
+    const std::chrono::system_clock::time_point expiry{std::chrono::seconds(seconds)};
+    const std::int64_t remaining =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(expiry - std::chrono::system_clock::now()).count();
+    if (remaining > 59999999999LL)
+    {
+        return remaining / 1000000000LL;
+    }
+    return 30;
+}
+
+} // namespace Authentication
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,135 @@
+#include "VantuAPI/Authentication/VAbstractAuth.h"
+
+#include "Core/ConnectionPropertyDefaults.h"
+#include "Core/VantuSettings.h"
+#include "Support/ILogger.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "VantuAPI/ServiceUris.h"
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+
+namespace Orvex {
+namespace Vantu {
+namespace Authentication {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VAbstractAuth";
+} // namespace
+
+const std::set<std::string> VAbstractAuth::Constants::DEFAULT_SCOPE_SET = {
+    ConnectionPropertyDefaults::AuthDefaults::CLOUD_PLATFORM_SCOPE};
+const std::string VAbstractAuth::Constants::SCOPE_KEY = "scope";
+const std::string VAbstractAuth::Constants::TOKEN_SERVICE_ENDPOINT = "token";
+const std::string VAbstractAuth::Constants::RESPONSE_TYPE_KEY = "response_type";
+const std::string VAbstractAuth::Constants::RESPONSE_TYPE_CODE_DEFAULT = "code";
+const std::string VAbstractAuth::Constants::REFRESH_TOKEN_KEY = "refresh_token";
+const std::string VAbstractAuth::Constants::PRETTY_PRINT_KEY = "prettyPrint";
+const std::string VAbstractAuth::Constants::PRETTY_PRINT_FALSE_DEFAULT = "false";
+
+VAbstractAuth::AbstractBuilder::AbstractBuilder(ILogger* in_logger, const VantuSettings& in_settings) :
+    m_logger(in_logger),
+    m_settings(in_settings),
+    m_authType(SERVICE_ACCOUNT_JWT),
+    m_autoRefresh(true),
+    m_universeDomain(in_settings.m_serviceUris ? in_settings.m_serviceUris->GetUniverseDomain()
+                                               : std::string(ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN))
+{
+}
+
+VAbstractAuth::AbstractBuilder& VAbstractAuth::AbstractBuilder::SetAutoRefresh(bool in_autoRefresh)
+{
+    m_autoRefresh = in_autoRefresh;
+    return *this;
+}
+
+VAbstractAuth::AbstractBuilder& VAbstractAuth::AbstractBuilder::SetBaseUrl(std::string in_baseUrl)
+{
+    m_baseUrl = std::move(in_baseUrl);
+    return *this;
+}
+
+VAbstractAuth::AbstractBuilder& VAbstractAuth::AbstractBuilder::SetUniverseDomain(std::string in_universeDomain)
+{
+    m_universeDomain = std::move(in_universeDomain);
+    return *this;
+}
+
+VAbstractAuth::VAbstractAuth(const AbstractBuilder& in_builder) :
+    m_logger(in_builder.m_logger),
+    m_settings(in_builder.m_settings),
+    m_authType(in_builder.m_authType),
+    m_autoRefresh(in_builder.m_autoRefresh),
+    m_baseUrl(in_builder.m_baseUrl),
+    m_universeDomain(in_builder.m_universeDomain),
+    m_apiClient(new VApiClient(in_builder.m_settings, in_builder.m_logger))
+{
+}
+
+VAbstractAuth::~VAbstractAuth()
+{
+    m_credentials.reset();
+    m_apiClient.reset();
+}
+
+VHttpCredentials& VAbstractAuth::GetAuthCredentials(bool in_forceRefresh)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "GetAuthCredentials");
+    if (m_credentials && !in_forceRefresh)
+    {
+        if (!m_autoRefresh || !m_credentials->IsExpired())
+        {
+            return *m_credentials;
+        }
+    }
+    RefreshCredential();
+    if (m_credentials)
+    {
+        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "GetAuthCredentials",
+            "Credentials refreshed, and valid for %lli seconds.",
+            static_cast<long long>(m_credentials->GetRemainingTimeToLive()));
+        return *m_credentials;
+    }
+    // A mechanism that refreshed without leaving a credential: an empty one of the kind none.
+    m_credentials = std::make_shared<VHttpCredentials>();
+    return *m_credentials;
+}
+
+void VAbstractAuth::AddServiceEndpoint(std::string& io_url, const std::string& in_endpoint)
+{
+    if (io_url.empty() || ('/' != io_url.back()))
+    {
+        io_url.push_back('/');
+    }
+    io_url += in_endpoint;
+}
+
+bool VAbstractAuth::UrlHasEndpoint(const std::string& in_url, const std::string& in_endpoint)
+{
+    const std::string::size_type position = in_url.find(in_endpoint);
+    if (std::string::npos == position)
+    {
+        return false;
+    }
+    return 0 == in_url.compare(position, std::string::npos, in_endpoint);
+}
+
+std::string VAbstractAuth::ScopeSetToString(const std::set<std::string>& in_scopes)
+{
+    std::string text;
+    for (const std::string& scope : in_scopes)
+    {
+        if (!text.empty())
+        {
+            text.push_back(' ');
+        }
+        text += scope;
+    }
+    return text;
+}
+
+} // namespace Authentication
+} // namespace Vantu
+} // namespace Orvex

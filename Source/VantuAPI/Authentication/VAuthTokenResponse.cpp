@@ -1,0 +1,80 @@
+#include "VantuAPI/Authentication/VAuthTokenResponse.h"
+
+#include "Core/VantuErrorComponents.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/OrvexThrow.h"
+#include "VantuAPI/Authentication/VAuthExceptions.h"
+#include "VantuAPI/Helpers/VJson.h"
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+
+namespace Orvex {
+namespace Vantu {
+namespace Authentication {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VAuthTokenResponse";
+const std::uint64_t DEFAULT_LIFETIME = 3600;
+} // namespace
+
+VAuthTokenResponse::VAuthTokenResponse(ILogger* in_log, const std::string& in_url) :
+    VHTTPResponse(in_log, in_url, std::string()), m_credentials(HTTP_CREDENTIALS_NONE, std::string(), DEFAULT_LIFETIME)
+{
+}
+
+VAuthTokenResponse::~VAuthTokenResponse() {}
+
+void VAuthTokenResponse::PostProcess()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
+    ParseBody();
+    const VJsonDocument& document = m_data->m_document;
+    if (document.HasParseError())
+    {
+        const int code = static_cast<int>(document.GetParseError());
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, DS_ERROR, orvex_wstring(ParseErrorKey(code))));
+    }
+    if ((200 == GetResponseCode()) && document.IsObject())
+    {
+        const VJsonValue::ConstMemberIterator token = document.FindMember("access_token");
+        if ((token != document.MemberEnd()) && token->value.IsString())
+        {
+            std::int64_t lifetime = static_cast<std::int64_t>(DEFAULT_LIFETIME);
+            const VJsonValue::ConstMemberIterator expires = document.FindMember("expires_in");
+            if (expires != document.MemberEnd())
+            {
+                // A lifetime that is no whole number, or not positive, counts as an expired token.
+                lifetime = expires->value.IsInt64() ? expires->value.GetInt64() : 0;
+            }
+            m_credentials.SetCredential(HTTP_CREDENTIALS_BEARER,
+                std::string(token->value.GetString(), token->value.GetStringLength()),
+                static_cast<std::uint64_t>(lifetime > 0 ? lifetime : 0));
+            return;
+        }
+    }
+    std::string error;
+    std::string description;
+    if (document.IsObject())
+    {
+        VJson::ExtractString(document, "error", error);
+        VJson::ExtractString(document, "error_description", description);
+    }
+    if (!description.empty())
+    {
+        error += ". error_description: " + description;
+    }
+    ORVEX_THROW(VAuthFailException(error));
+}
+
+void VAuthTokenResponse::ConsumeCredentials(VHttpCredentials& out_credentials)
+{
+    out_credentials = std::move(m_credentials);
+    m_credentials = VHttpCredentials(HTTP_CREDENTIALS_NONE, std::string(), DEFAULT_LIFETIME);
+}
+
+} // namespace Authentication
+} // namespace Vantu
+} // namespace Orvex

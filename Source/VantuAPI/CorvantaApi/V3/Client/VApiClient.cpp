@@ -1,0 +1,237 @@
+#include "VApiClient.h"
+
+#include "Core/VantuSettings.h"
+#include "HTTP/DSSSLCallbacks.h"
+#include "Support/ILogger.h"
+#include "Utils/VUtilities.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/Exceptions/VUnknownRequestTypeException.h"
+
+#include <chrono>
+#include <climits>
+#include <type_traits>
+
+using namespace Orvex::DriverSupport;
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+static_assert(std::is_same<curl_off_t, std::int64_t>::value,
+              "the progress callback's counters are 64-bit");
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VApiClient";
+
+HTTPClientConfig ConfigFromSettings(const VantuSettings& in_settings)
+{
+    HTTPClientConfig config;
+    config.m_sslSettings = in_settings.m_sslSettings;
+    config.m_proxy = in_settings.m_proxy;
+    return config;
+}
+
+} // namespace
+
+VApiClient::VApiClient(const VantuSettings& in_settings, ILogger* in_logger, const std::string& in_userAgent) :
+    VCURLHTTPClient(in_logger, in_userAgent, ConfigFromSettings(in_settings)), m_url(nullptr), m_responseCode(0)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VApiClient");
+}
+
+VApiClient::VApiClient(const VantuSettings& in_settings, ILogger* in_logger) :
+    VApiClient(in_settings, in_logger, VUtilities::GetUserAgentString())
+{
+}
+
+VApiClient::~VApiClient()
+{
+    if (nullptr != m_url)
+    {
+        curl_url_cleanup(m_url);
+    }
+}
+
+bool VApiClient::IsSuccessful(std::uint16_t in_status)
+{
+    return (200 == in_status) || (201 == in_status) || (202 == in_status) || (204 == in_status);
+}
+
+bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute");
+    DoRequestSetup(in_request);
+    DoResponseSetup(out_response);
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Send HTTP Request.");
+    const auto start = std::chrono::steady_clock::now();
+    const CURLcode code = curl_easy_perform(m_curl);
+    const auto end = std::chrono::steady_clock::now();
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Received response in %f  seconds.",
+        std::chrono::duration<double>(end - start).count());
+    long status = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+    m_responseCode = static_cast<std::uint16_t>(status);
+    m_lastHttpStatusCode = m_responseCode;
+    if (!IsInterrupted())
+    {
+        CheckCurlError(code);
+    }
+    else
+    {
+        TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Response interrupted");
+        out_response.InterruptResponse();
+        m_responseCode = 200;
+    }
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Received response with code: %d",
+        static_cast<int>(m_responseCode));
+    out_response.SetResponseCode(m_responseCode);
+    return IsSuccessful(m_responseCode);
+}
+
+void VApiClient::DoRequestSetup(VHTTPRequest& in_request)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "DoRequestSetup");
+    const HTTPRequestType type = in_request.GetRequestType();
+    if (nullptr != m_url)
+    {
+        curl_url_cleanup(m_url);
+    }
+    m_url = curl_url();
+    if (nullptr == m_url)
+    {
+        throw std::bad_alloc();
+    }
+    const std::string url = in_request.GetCompleteURL();
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "DoRequestSetup", "Sending request to %s.", url.c_str());
+    CheckCurlUrlError(curl_url_set(m_url, CURLUPART_URL, url.c_str(), CURLU_ALLOW_SPACE));
+
+    const std::string& body = in_request.GetBody();
+    const auto setBody = [&]() {
+        if (!body.empty())
+        {
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, body.c_str()));
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
+        }
+        else
+        {
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, 0L));
+        }
+    };
+    switch (static_cast<std::int32_t>(type.m_value))
+    {
+        case HTTPRequestType::HTTP_REQUEST_NONE:
+            throw VantuApiExceptions::VUnknownRequestTypeException(type);
+        case HTTPRequestType::HTTP_GET:
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L));
+            break;
+        case HTTPRequestType::HTTP_POST:
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_POST, 1L));
+            setBody();
+            break;
+        case HTTPRequestType::HTTP_PUT:
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, "PUT"));
+            setBody();
+            break;
+        case HTTPRequestType::HTTP_DELETE:
+            CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, "DELETE"));
+            break;
+        default:
+            break;
+    }
+    SetUrlParameters(in_request.GetParameters().GetParameterList());
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_CURLU, m_url));
+    if (m_followRedirects)
+    {
+        CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L));
+    }
+    const VHttpCredentials& credentials = in_request.GetAuthCredentials();
+    if ((HTTP_CREDENTIALS_BASIC == credentials.GetKind()) || (HTTP_CREDENTIALS_BEARER == credentials.GetKind()))
+    {
+        m_sensitiveHeaders.insert("Authorization");
+        in_request.SetHeader(credentials.GetAuthHeader());
+    }
+    SetupCurlHeaders(in_request);
+    std::int64_t timeout = in_request.GetTimeout();
+    if (timeout < 0)
+    {
+        timeout = 0;
+    }
+    if (timeout > static_cast<std::int64_t>(LONG_MAX))
+    {
+        timeout = LONG_MAX;
+    }
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout)));
+}
+
+CURLUcode VApiClient::SetUrlParameters(const IHTTPRequestParams::ParameterList& in_params)
+{
+    CURLUcode result = CURLUE_OK;
+    for (const auto& pair : in_params)
+    {
+        const std::string text = pair.first + "=" + pair.second;
+        result = curl_url_set(m_url, CURLUPART_QUERY, text.c_str(), CURLU_URLENCODE | CURLU_APPENDQUERY);
+        CheckCurlUrlError(result);
+    }
+    return result;
+}
+
+void VApiClient::SetupCurlHeaders(VHTTPRequest& in_request)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SetupCurlHeaders");
+    in_request.SetHeader(in_request.GetContentType().GetHeaderLine());
+    curl_slist* const list = in_request.GetVHeaders().RebuildCurlList();
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, list));
+}
+
+void VApiClient::DoResponseSetup(VHTTPResponse& in_response)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "DoResponseSetup");
+    VHTTPResponse::PayloadHolder& holder = in_response.GetPayload();
+    holder.SetInterruptFlag(&m_isInterrupted);
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, static_cast<void*>(&holder)));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, in_response.GetWriteFunction()));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, static_cast<IHTTPResponse*>(&in_response)));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, in_response.GetProgressFunction()));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, static_cast<void*>(&holder)));
+}
+
+void VApiClient::CheckCurlError(CURLcode in_code)
+{
+    if (CURLE_OK == in_code)
+    {
+        return;
+    }
+    const char* const text = curl_easy_strerror(in_code);
+    ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckCurlError", "CURL Error: %s", text);
+    CheckAndThrowStandardizedError(in_code, m_sslSettings, m_logger, nullptr);
+    throw VantuApiExceptions::VApiErrorException(text, DIAG_GENERAL_ERROR);
+}
+
+void VApiClient::CheckCurlUrlError(CURLUcode in_code)
+{
+    if (CURLUE_OK == in_code)
+    {
+        return;
+    }
+    CURLcode mapped = CURLE_URL_MALFORMAT;
+    switch (static_cast<int>(in_code))
+    {
+        case 5: mapped = CURLE_UNSUPPORTED_PROTOCOL; break;
+        case 6: mapped = CURLE_URL_MALFORMAT; break;
+        case 7: mapped = CURLE_OUT_OF_MEMORY; break;
+        case 8: mapped = CURLE_LOGIN_DENIED; break;
+        default: break;
+    }
+    throw VantuApiExceptions::VApiErrorException(curl_easy_strerror(mapped), DIAG_GENERAL_ERROR);
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

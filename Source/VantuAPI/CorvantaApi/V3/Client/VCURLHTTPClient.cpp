@@ -1,0 +1,276 @@
+#include "VCURLHTTPClient.h"
+
+#include "Core/VantuErrorComponents.h"
+#include "HTTP/DSCURLInfoHelper.h"
+#include "HTTP/DSSSLCallbacks.h"
+#include "HTTP/IHTTPResponse.h"
+#include "Proxy/Proxy.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Utils/VUtilities.h"
+
+#include <boost/regex.hpp>
+
+#include <cstdlib>
+
+using namespace Orvex::DriverSupport;
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::DriverSupport";
+const char* const LOG_CLASS = "VCurlHttpClient";
+
+const char* const INFO_TYPE_NAMES[] = {"CURLINFO_TEXT", "CURLINFO_HEADER_IN", "CURLINFO_HEADER_OUT",
+    "CURLINFO_DATA_IN", "CURLINFO_DATA_OUT", "CURLINFO_SSL_DATA_IN", "CURLINFO_SSL_DATA_OUT", "CURLINFO_END"};
+
+const boost::regex& StatusLinePattern()
+{
+    static const boost::regex s_pattern("^\\s*HTTP/[\\d.]+?\\s+(\\d{3})\\s+.*", boost::regex::perl);
+    return s_pattern;
+}
+
+bool WantsDebugOutput(ILogger* in_logger)
+{
+    return (nullptr != in_logger) && (in_logger->GetLogLevel() > LOG_INFO);
+}
+} // namespace
+
+VCURLHTTPClient::VCURLHTTPClient(ILogger* in_logger, const std::string& in_userAgent,
+                                 const HTTPClientConfig& in_config) :
+    AbstractHTTPClient(in_logger, in_config),
+    m_debugData(new DebugData{in_logger, &m_sensitiveHeaders, true}),
+    m_curl(curl_easy_init()),
+    m_sslCtxFunction(&SslCtx_Callback),
+    m_writeFunction(&VCURLHTTPClient::WriteResponseToString),
+    m_headerFunction(in_config.m_followRedirects ? &VCURLHTTPClient::WriteHeaderToResponseForRedirect
+                                                 : &VCURLHTTPClient::WriteHeaderToResponse),
+    m_debugFunction(&VCURLHTTPClient::DSCURLDebugCallback)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VCURLHTTPClient");
+    if (nullptr == m_curl)
+    {
+        throw std::bad_alloc();
+    }
+    SetUserAgent(in_userAgent);
+    DSCURLInfoHelper::LogCURLVersionInfo(m_logger);
+    Reset();
+}
+
+VCURLHTTPClient::VCURLHTTPClient(ILogger* in_logger, const HTTPClientConfig& in_config) :
+    VCURLHTTPClient(in_logger, VUtilities::GetUserAgentString(), in_config)
+{
+}
+
+VCURLHTTPClient::~VCURLHTTPClient()
+{
+    if (nullptr != m_curl)
+    {
+        curl_easy_cleanup(m_curl);
+    }
+}
+
+void VCURLHTTPClient::Execute(IHTTPRequest&, IHTTPResponse&)
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute");
+}
+
+void VCURLHTTPClient::SetSensitiveHeaders(const std::set<std::string>& in_names)
+{
+    m_sensitiveHeaders = in_names;
+}
+
+void VCURLHTTPClient::CheckOption(CURLcode in_code)
+{
+    if (CURLE_OK == in_code)
+    {
+        return;
+    }
+    CheckAndThrowStandardizedError(in_code, m_sslSettings, m_logger, nullptr);
+    ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("CURLAPIErr"),
+        std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(curl_easy_strerror(in_code))}));
+}
+
+void VCURLHTTPClient::Reset()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
+    m_isInterrupted.store(false);
+    curl_easy_reset(m_curl);
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_TCP_KEEPALIVE, 1L));
+    if (!m_userAgent.empty())
+    {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_USERAGENT, m_userAgent.c_str()));
+    }
+    if (WantsDebugOutput(m_logger))
+    {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, m_debugFunction));
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, m_debugData.get()));
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L));
+    }
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, m_writeFunction));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, m_headerFunction));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_ACCEPT_ENCODING, "gzip"));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4)));
+    SetupSSL();
+    SetupProxy();
+}
+
+void VCURLHTTPClient::SetupSSL()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SetupSSL");
+    const bool lax = m_sslSettings.m_allowHostNameCNMismatch;
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, lax ? 0L : 1L));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, lax ? 0L : 2L));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_DATA, &m_sslSettings));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_FUNCTION, m_sslCtxFunction));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_CAINFO, m_sslSettings.m_trustedCerts.c_str()));
+}
+
+void VCURLHTTPClient::SetupProxy()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SetupProxy");
+    if (!m_proxy || m_proxy->GetHost().empty())
+    {
+        return;
+    }
+    INFO_LOG(m_logger, LOG_NAMESPACE, "VCURLHTTPClient", "SetupProxy", "Using proxy to %s:%u",
+        m_proxy->GetHost().c_str(), static_cast<unsigned>(m_proxy->GetPort()));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXY, m_proxy->GetHost().c_str()));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYPORT, static_cast<long>(m_proxy->GetPort())));
+    if (Proxy::UIDPWD == m_proxy->GetAuthType())
+    {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)));
+        if (!m_proxy->GetUid().empty())
+        {
+            CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYUSERNAME, m_proxy->GetUid().c_str()));
+        }
+        if (!m_proxy->GetPwd().empty())
+        {
+            CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYPASSWORD, m_proxy->GetPwd().c_str()));
+        }
+    }
+    else
+    {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_NONE)));
+    }
+}
+
+void VCURLHTTPClient::URLEncode(const std::string& in_text, std::string& out_text)
+{
+    char* const escaped = curl_easy_escape(m_curl, in_text.data(), static_cast<int>(in_text.size()));
+    if (nullptr == escaped)
+    {
+        throw std::bad_alloc();
+    }
+    out_text.assign(escaped);
+    curl_free(escaped);
+    std::string::size_type position = 0;
+    while (std::string::npos != (position = out_text.find('=', position)))
+    {
+        out_text.replace(position, 1, "%3D");
+        position += 3;
+    }
+}
+
+std::size_t VCURLHTTPClient::WriteResponseToString(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                                   void* in_target)
+{
+    WriteTarget* const target = static_cast<WriteTarget*>(in_target);
+    if ((nullptr != target->m_interrupted) && target->m_interrupted->load())
+    {
+        return 0;
+    }
+    const std::size_t length = in_size * in_count;
+    target->m_text->append(in_bytes, length);
+    return length;
+}
+
+std::size_t VCURLHTTPClient::WriteHeaderToResponse(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                                   void* in_response)
+{
+    if (nullptr == in_bytes)
+    {
+        return 0;
+    }
+    const std::size_t length = in_size * in_count;
+    static_cast<IHTTPResponse*>(in_response)->AddHeader(std::string(in_bytes, length));
+    return length;
+}
+
+std::size_t VCURLHTTPClient::WriteHeaderToResponseForRedirect(char* in_bytes, std::size_t in_size,
+                                                              std::size_t in_count, void* in_response)
+{
+    if (nullptr == in_bytes)
+    {
+        return 0;
+    }
+    const std::size_t length = in_size * in_count;
+    IHTTPResponse* const response = static_cast<IHTTPResponse*>(in_response);
+    const std::string line(in_bytes, length);
+    boost::smatch match;
+    if (boost::regex_search(line, match, StatusLinePattern()))
+    {
+        response->SetResponseCode(static_cast<std::uint16_t>(std::atoi(match[1].str().c_str())));
+    }
+    const std::uint16_t status = response->GetResponseCode();
+    if ((status < 300) || (status > 399))
+    {
+        response->AddHeader(line);
+    }
+    return length;
+}
+
+int VCURLHTTPClient::DSCURLDebugCallback(CURL*, curl_infotype in_kind, char* in_bytes, std::size_t in_size,
+                                         void* in_debugData)
+{
+    DebugData* const data = static_cast<DebugData*>(in_debugData);
+    if (nullptr == data)
+    {
+        return 0;
+    }
+    try
+    {
+        if (!WantsDebugOutput(data->m_logger))
+        {
+            return 0;
+        }
+        const int kind = static_cast<int>(in_kind);
+        DEBUG_LOG(data->m_logger, LOG_NAMESPACE, "DSCURLUtils", "DSCURLDebugCallback", "Info type: %s",
+            ((kind >= 0) && (kind <= 7)) ? INFO_TYPE_NAMES[kind] : "UNKNOWN");
+        if ((nullptr == in_bytes) || (0 == in_size))
+        {
+            return 0;
+        }
+        if (((CURLINFO_DATA_IN == in_kind) || (CURLINFO_DATA_OUT == in_kind)) && data->m_hideData)
+        {
+            DEBUG_LOG(data->m_logger, LOG_NAMESPACE, "DSCURLUtils", "DSCURLDebugCallback", "Byte size: \n%zu",
+                in_size);
+            return 0;
+        }
+        std::string text(in_bytes, in_size);
+        if ((CURLINFO_HEADER_OUT == in_kind) && (nullptr != data->m_sensitiveHeaders) &&
+            !data->m_sensitiveHeaders->empty())
+        {
+            std::string masked;
+            DSCURLInfoHelper::HideSensitiveHeaders(text, *data->m_sensitiveHeaders, masked);
+            text.swap(masked);
+        }
+        DEBUG_LOG(data->m_logger, LOG_NAMESPACE, "DSCURLUtils", "DSCURLDebugCallback", "Info data: \n%s",
+            text.c_str());
+    }
+    catch (...)
+    {
+        // Nothing may escape into libcurl.
+    }
+    return 0;
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,87 @@
+// One libcurl easy handle with the connection-independent part of every transfer: keep-alive,
+// user agent, gzip, IPv4, TLS verification, HTTP proxy, header callback and, at the debug
+// levels, libcurl's debug output with sensitive headers masked.
+#pragma once
+
+#include "HTTP/AbstractHTTPClient.h"
+#include "HTTP/HTTPClientConfig.h"
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Orvex {
+namespace DriverSupport {
+class IHTTPResponse;
+}
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+class VCURLHTTPClient : public DriverSupport::AbstractHTTPClient
+{
+public:
+    struct DebugData
+    {
+        Support::ILogger* m_logger;
+        const std::set<std::string>* m_sensitiveHeaders;
+        bool m_hideData;
+    };
+
+    // The write-callback record of WriteResponseToString.
+    struct WriteTarget
+    {
+        std::string* m_text;
+        const std::atomic<bool>* m_interrupted;
+    };
+
+    VCURLHTTPClient(Support::ILogger* in_logger, const std::string& in_userAgent,
+                    const DriverSupport::HTTPClientConfig& in_config);
+    VCURLHTTPClient(Support::ILogger* in_logger, const DriverSupport::HTTPClientConfig& in_config);
+    ~VCURLHTTPClient() override;
+
+    // Sends nothing.
+    void Execute(DriverSupport::IHTTPRequest& in_request, DriverSupport::IHTTPResponse& out_response) override;
+    void SetSensitiveHeaders(const std::set<std::string>& in_names) override;
+    void SetupProxy() override;
+    void SetupSSL() override;
+    void URLEncode(const std::string& in_text, std::string& out_text) override;
+
+    // curl_easy_reset, then the fixed options, TLS and proxy; clears the interruption flag.
+    void Reset() override;
+
+    static std::size_t WriteResponseToString(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                             void* in_target);
+    static std::size_t WriteHeaderToResponse(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                             void* in_response);
+    static std::size_t WriteHeaderToResponseForRedirect(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                                        void* in_response);
+    static int DSCURLDebugCallback(CURL* in_handle, curl_infotype in_kind, char* in_bytes, std::size_t in_size,
+                                   void* in_debugData);
+
+    CURL* GetCurlHandle() const { return m_curl; }
+    const DriverSupport::DSSSLSettings& GetSSLSettings() const { return m_sslSettings; }
+    bool IsInterrupted() const { return m_isInterrupted.load(); }
+    const std::atomic<bool>& GetInterruptFlag() const { return m_isInterrupted; }
+    bool FollowsRedirects() const { return m_followRedirects; }
+    void SetFollowRedirects(bool in_follow) { m_followRedirects = in_follow; }
+
+protected:
+    // Failure check of the fixed options: standardized TLS error, else "CURLAPIErr".
+    void CheckOption(CURLcode in_code);
+
+    std::unique_ptr<DebugData> m_debugData;
+    CURL* m_curl;
+    curl_ssl_ctx_callback m_sslCtxFunction;
+    curl_write_callback m_writeFunction;
+    curl_write_callback m_headerFunction;
+    curl_debug_callback m_debugFunction;
+};
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

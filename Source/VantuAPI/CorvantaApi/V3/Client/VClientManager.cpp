@@ -1,0 +1,216 @@
+#include "VClientManager.h"
+
+#include "Core/VantuSettings.h"
+#include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Utils/VExponentialBackoff.h"
+#include "Utils/VUtilities.h"
+#include "VantuAPI/Authentication/IAuth.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VOperationTimedOutException.h"
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/Exceptions/VantuApiException.h"
+#include "VantuAPI/ServiceUris.h"
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <thread>
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VClientManager";
+const std::int64_t SERVER_ERROR_BUDGET_WITHOUT_TIMEOUT_MS = 300;
+} // namespace
+
+VClientManager::VClientManager(std::shared_ptr<Authentication::IAuth> in_auth, const VantuSettings& in_settings,
+                               ILogger* in_log, std::string in_userAgent) :
+    m_log(in_log), m_auth(std::move(in_auth)), m_settings(in_settings), m_userAgent(std::move(in_userAgent))
+{
+}
+
+VClientManager::VClientManager(std::shared_ptr<Authentication::IAuth> in_auth, const VantuSettings& in_settings,
+                               ILogger* in_log) :
+    VClientManager(std::move(in_auth), in_settings, in_log, VUtilities::GetUserAgentString())
+{
+}
+
+VClientManager::~VClientManager() {}
+
+bool VClientManager::Authenticate()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Authenticate");
+    const VHttpCredentials& credentials = m_auth->GetAuthCredentials(true);
+    return !credentials.GetValueText().empty();
+}
+
+void VClientManager::SetCurlLogging(bool) {}
+
+std::size_t VClientManager::GetIdleClientCount() const
+{
+    CriticalSectionLock lock(m_poolLock);
+    return m_idleClients.size();
+}
+
+bool VClientManager::GetNextClientAndExecute(VHTTPRequest& in_request, VHTTPResponse& out_response,
+                                             bool in_forceRefresh)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextClientAndExecute");
+    {
+        CriticalSectionLock lock(m_authLock);
+        in_request.SetAuthCredentials(m_auth->GetAuthCredentials(in_forceRefresh));
+    }
+    if (in_request.IsCancelled())
+    {
+        out_response.InterruptResponse();
+        return true;
+    }
+    std::unique_ptr<VApiClient> client;
+    {
+        CriticalSectionLock lock(m_poolLock);
+        if (!m_idleClients.empty())
+        {
+            client = std::move(m_idleClients.front());
+            m_idleClients.pop_front();
+        }
+    }
+    if (!client)
+    {
+        client.reset(new VApiClient(m_settings, m_log, m_userAgent));
+    }
+    // A client whose exchange throws is destroyed with the unique pointer.
+    client->Reset();
+    const bool result = client->Execute(in_request, out_response);
+    {
+        CriticalSectionLock lock(m_poolLock);
+        m_idleClients.push_back(std::move(client));
+    }
+    if (in_request.IsCancelled())
+    {
+        out_response.InterruptResponse();
+        return true;
+    }
+    out_response.PostProcess();
+    return result;
+}
+
+bool VClientManager::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Execute");
+    if (in_request.IsCancelled())
+    {
+        out_response.InterruptResponse();
+        return true;
+    }
+    if (in_request.GetBaseURL().empty() && m_settings.m_serviceUris)
+    {
+        in_request.SetBaseURL(m_settings.m_serviceUris->GetRestApiUri().ToString(false));
+        out_response.SetBaseUrl(in_request.GetBaseURL());
+    }
+    try
+    {
+        out_response.Reset();
+        return GetNextClientAndExecute(in_request, out_response, false);
+    }
+    catch (const VHttpUnauthorizedException&)
+    {
+        if (!out_response.ShouldRetry())
+        {
+            throw;
+        }
+        out_response.Reset();
+        return GetNextClientAndExecute(in_request, out_response, true);
+    }
+    catch (const VantuApiExceptions::VantuApiException&)
+    {
+        if (!out_response.ShouldRetry())
+        {
+            throw;
+        }
+        return false;
+    }
+    catch (const ErrorException&)
+    {
+        if (!out_response.ShouldRetry())
+        {
+            throw;
+        }
+        return false;
+    }
+}
+
+bool VClientManager::ExecuteRetriable(VHTTPRequest& in_request, VHTTPResponse& out_response)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ExecuteRetriable");
+    const std::int64_t budget = m_settings.m_timeoutMs;
+    std::unique_ptr<VExponentialBackoff> general(VExponentialBackoff::CreateDefaultExponentialBackoff(m_log));
+    std::unique_ptr<VExponentialBackoff> serverError(VExponentialBackoff::CreateDefaultExponentialBackoff(m_log));
+    general->SetMaxElapsedTime(budget);
+    serverError->SetMaxElapsedTime((0 == budget) ? SERVER_ERROR_BUDGET_WITHOUT_TIMEOUT_MS : budget);
+    general->Reset();
+    serverError->Reset();
+
+    bool ok = false;
+    for (;;)
+    {
+        ok = Execute(in_request, out_response);
+        if (ok)
+        {
+            if (!out_response.ShouldRetry())
+            {
+                break;
+            }
+            // A success that asks again is resent at once; the budget still bounds the repetitions.
+            if (general->IsTimedOut())
+            {
+                throw VOperationTimedOutException("Error happened in ExecuteRetriable. Error Code:" +
+                    std::to_string(out_response.GetResponseCode()) + ". Error Message:" +
+                    out_response.GetApiError().m_message);
+            }
+            continue;
+        }
+        if (!out_response.ShouldRetry())
+        {
+            break;
+        }
+        VExponentialBackoff& backoff = (500 == out_response.GetResponseCode()) ? *serverError : *general;
+        const std::int64_t wait = backoff.GetNextBackOff();
+        const bool timedOut = backoff.IsTimedOut();
+        if (VExponentialBackoff::STOP == wait)
+        {
+            const std::string& message = out_response.GetApiError().m_message;
+            if (timedOut)
+            {
+                throw VOperationTimedOutException("Error happened in ExecuteRetriable. Error Code:" +
+                    std::to_string(out_response.GetResponseCode()) + ". Error Message:" + message);
+            }
+            throw VantuApiExceptions::VApiErrorException(message.c_str(), DIAG_GENERAL_ERROR);
+        }
+        if ((wait < 0) || (wait > static_cast<std::int64_t>(UINT32_MAX)))
+        {
+            throw std::range_error("back-off wait out of range");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::uint32_t>(wait)));
+        if (!out_response.ShouldRetry())
+        {
+            break;
+        }
+    }
+    return ok;
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

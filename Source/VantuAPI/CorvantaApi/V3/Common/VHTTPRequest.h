@@ -1,0 +1,86 @@
+// The base of every REST operation's request: the API's URL layout, a cancel flag under a lock
+// and the credential of the current attempt.
+#pragma once
+
+#include "HTTP/HTTPRequest.h"
+#include "Support/CriticalSection.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPHeaders.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+class VHTTPRequest : public DriverSupport::HTTPRequest
+{
+public:
+    static const char* const DEFAULT_SERVICE_PATH; // "corvanta/v2"
+
+    VHTTPRequest(Support::ILogger* in_log, DriverSupport::HTTPRequestType in_requestType,
+                 DriverSupport::HTTPContentType in_contentType, const std::string& in_baseURL,
+                 const std::string& in_endpoint);
+    ~VHTTPRequest() override;
+
+    VHTTPRequest& AddHeader(const std::string& in_line) override;
+    VHTTPRequest& AddHeader(const std::string& in_name, const std::string& in_value) override;
+    const std::vector<std::string>& GetHeaders() const override;
+    VHTTPRequest& SetHeader(const std::string& in_line) override;
+    VHTTPRequest& SetHeader(const std::string& in_name, const std::string& in_value) override;
+    VHTTPRequest& SetEndpoint(const std::string& in_endpoint) override;
+
+    // The base URL followed by GetEndpoint; no query part.
+    std::string GetCompleteURL() const override;
+
+    // Stores the URL with a final "/"; an empty text stays empty.
+    VHTTPRequest& SetBaseURL(const std::string& in_baseURL) override;
+
+    const std::string& GetBaseURL() const { return m_baseURLText; }
+
+    // The service path, "/" where neither side supplies one, then the resource path.
+    std::string GetEndpoint() const;
+
+    std::string BuildApiEndpoint() const;
+
+    // Writes the stored endpoint; operation requests write their resource path.
+    virtual void BuildApiEndpoint(std::ostringstream& out_stream) const;
+
+    // Adds prettyPrint=false.
+    void SetPrettyPrintFalse();
+
+    void Cancel();
+
+    // The cancel flag, read under the cancel lock.
+    bool IsCancelled() const;
+
+    void SetAuthCredentials(const VHttpCredentials& in_credentials);
+    const VHttpCredentials& GetAuthCredentials() const { return m_credentials; }
+
+    VHTTPHeaders& GetVHeaders() { return *m_vheaders; }
+
+    static void NormaliseUrl(std::string& io_url);
+
+protected:
+    Support::CriticalSection m_cancelLock;
+    bool m_isCancelled;
+    Support::ILogger* m_log;
+    std::string m_servicePath;
+    VHttpCredentials m_credentials;
+
+private:
+    std::unique_ptr<VHTTPHeaders> m_vheaders;
+    std::string m_baseURLText;
+    std::string m_endpointText;
+};
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,100 @@
+// The base of every REST operation's response: receives body and headers, parses the body once
+// per attempt, keeps the service's error record, decides done, retry or a typed error, and
+// counts attempts for the retry loop.
+#pragma once
+
+#include "HTTP/HTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VInterruptableData.h"
+#include "VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+}
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+class VHTTPRequest;
+
+class VHTTPResponse : public DriverSupport::HTTPResponse
+{
+public:
+    typedef VInterruptableData<JsonResponse> PayloadHolder;
+    typedef std::size_t (*WriteFunction)(char*, std::size_t, std::size_t, void*);
+    typedef int (*ProgressFunction)(void*, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+
+    VHTTPResponse(Support::ILogger* in_log, const std::string& in_baseUrl, const std::string& in_endpoint);
+    VHTTPResponse(Support::ILogger* in_log, const VHTTPRequest& in_request);
+    ~VHTTPResponse() override;
+
+    // New empty holder, headers, status 200, not interrupted; base URL, endpoint, error record and
+    // retry counters stay.
+    void Reset() override;
+
+    virtual bool IsEmpty() const;
+    virtual bool IsRetriable() const { return m_isRetriable; }
+
+    // Parses the body once, decides, and raises the parse error when no retry follows.
+    virtual void PostProcess();
+
+    virtual void SetBaseUrl(const std::string& in_baseUrl) { m_baseUrl = in_baseUrl; }
+    virtual void SetEndpoint(const std::string& in_endpoint) { m_endpoint = in_endpoint; }
+
+    // False when interrupted, not retriable or past four server errors; else within the limit.
+    virtual bool ShouldRetry() const;
+
+    // Classifies the status: returns ShouldRetry() or throws a typed error.
+    virtual bool DecideRetryOrThrow();
+
+    static std::size_t DefaultWriteResponseToString(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                                    void* in_holder);
+    static int DefaultProgressFunction(void* in_holder, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+
+    PayloadHolder& GetPayload() { return *m_data; }
+    const PayloadHolder& GetPayload() const { return *m_data; }
+    const VJsonDocument& GetDocument() const { return m_data->m_document; }
+    bool IsParsed() const { return m_data->IsParseOk(); }
+    const VCVApiError& GetApiError() const { return m_apiError; }
+    const std::string& GetBaseUrl() const { return m_baseUrl; }
+    const std::string& GetEndpoint() const { return m_endpoint; }
+    WriteFunction GetWriteFunction() const { return m_writeFunction; }
+    ProgressFunction GetProgressFunction() const { return m_progressFunction; }
+
+    std::uint8_t GetAttemptCount() const { return m_attemptCount; }
+    std::uint8_t GetServerErrorCount() const { return m_serverErrorCount; }
+    std::uint8_t GetMaxRetries() const { return m_maxRetries; }
+    void SetMaxRetries(std::uint8_t in_maxRetries) { m_maxRetries = in_maxRetries; }
+
+    // The message key of a parse-error code ("DSkParseError...").
+    static const char* ParseErrorKey(int in_code);
+
+protected:
+    // Installs a holder of a derived type; the write buffer follows it.
+    void SetPayload(std::unique_ptr<PayloadHolder> in_holder);
+
+    // Parses the body in place unless already parsed; marks the holder parsed.
+    void ParseBody();
+
+    Support::ILogger* m_log;
+    ProgressFunction m_progressFunction;
+    WriteFunction m_writeFunction;
+    std::unique_ptr<PayloadHolder> m_data;
+    std::string m_baseUrl;
+    std::string m_endpoint;
+    VCVApiError m_apiError;
+    bool m_isRetriable;
+    std::uint8_t m_maxRetries;
+    std::uint8_t m_serverErrorCount;
+    std::uint8_t m_attemptCount;
+};
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,36 @@
+// jobs.get: GET projects/{project}/jobs/{job}.
+#pragma once
+
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+
+#include <string>
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+class VJobsGetRequest : public VHTTPRequest
+{
+public:
+    VJobsGetRequest(Support::ILogger* in_log, std::string in_projectId, std::string in_jobId);
+    ~VJobsGetRequest() override;
+
+    // Adds "location", also an empty one.
+    VJobsGetRequest* SetLocation(const std::string& in_location);
+
+    void BuildApiEndpoint(std::ostringstream& out_stream) const override;
+    using VHTTPRequest::BuildApiEndpoint;
+
+    const std::string& GetJobId() const { return m_jobId; }
+    const std::string& GetProjectId() const { return m_projectId; }
+
+private:
+    std::string m_jobId;
+    std::string m_projectId;
+};
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

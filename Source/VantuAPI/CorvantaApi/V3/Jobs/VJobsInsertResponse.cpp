@@ -1,0 +1,157 @@
+#include "VJobsInsertResponse.h"
+
+#include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
+#include "Support/ILogger.h"
+#include "Utils/VantuAPIConstants.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/Helpers/VJson.h"
+
+using namespace Orvex::VantuAPIConstants;
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VJobsInsertResponse";
+} // namespace
+
+VJobsInsertResponse::VJobsInsertResponse(Support::ILogger* in_log, const VJobsInsertRequest& in_request) :
+    VJobsInsertResponse(in_log, in_request.GetBaseURL(), in_request.GetEndpoint(),
+        in_request.GetRequestBody().GetJobConfiguration()->IsDryRun(), in_request.GetProjectId())
+{
+    const VTableReference* destination =
+        in_request.GetRequestBody().GetJobConfiguration()->GetQueryConfig()->GetDestinationTable();
+    if (nullptr != destination)
+    {
+        m_requestedProjectId = destination->GetProjectId();
+        m_requestedDatasetId = destination->GetDatasetId();
+        m_requestedTableId = destination->GetTableId();
+    }
+}
+
+VJobsInsertResponse::VJobsInsertResponse(Support::ILogger* in_log, std::string in_baseUrl, std::string in_endpoint,
+                                         bool in_dryRun, std::string in_projectId) :
+    VJobResponse(in_log, std::move(in_baseUrl), std::move(in_endpoint)),
+    m_isDryRun(in_dryRun),
+    m_isScriptJob(false),
+    m_projectId(std::move(in_projectId))
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VJobsInsertResponse");
+}
+
+VJobsInsertResponse::~VJobsInsertResponse()
+{
+}
+
+void VJobsInsertResponse::PostProcess()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
+    VJobResponse::PostProcess();
+    if (m_isDryRun)
+    {
+        return;
+    }
+    const VJsonDocument& doc = GetDocument();
+    if (200 != GetResponseCode())
+    {
+        std::string message;
+        VJson::ExtractString(doc, Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);
+        DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "%s", message.c_str());
+        throw VantuApiExceptions::VQueryExecFailException(message);
+    }
+
+    VJobsRequestUtils::GetJobIdOrThrow(m_jobId, doc);
+    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Job ID: %s", m_jobId.c_str());
+
+    m_location.clear();
+    if (IsParsed())
+    {
+        ReadText(FindPath(&doc, CV_JOB_REFERENCE, CV_JOB_LOCATION), m_location);
+    }
+
+    m_sessionId.clear();
+    if (ReadText(FindPath(&doc, CV_JOB_STATISTICS, CV_JOB_SESSION_INFO, CV_JOB_SESSION_ID), m_sessionId))
+    {
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Session ID: %s", SessionIdForLog(m_sessionId).c_str());
+    }
+
+    if (!m_requestedTableId.empty())
+    {
+        const VJsonValue* destination = FindPath(&doc, CV_JOB_CONFIGURATION, CV_JOB_QUERY, CV_JOB_DESTINATION_TABLE);
+        if (nullptr != destination)
+        {
+            std::string tableId;
+            std::string datasetId;
+            std::string projectId;
+            if (!ReadText(FindMember(destination, CV_TABLE_ID), tableId) ||
+                !ReadText(FindMember(destination, CV_DATASET_ID), datasetId) ||
+                !ReadText(FindMember(destination, CV_PROJECT_ID), projectId))
+            {
+                throw QueryEngine::V1::VJSONParsingFailedGeneralException("Error retrieving result schema/table");
+            }
+            m_resultTable = MetadataEngine::V1::VTableIdentifier(projectId, datasetId, tableId);
+        }
+    }
+
+    m_isScriptJob = VJobsRequestUtils::IsScriptJob(doc);
+}
+
+bool VJobsInsertResponse::DecideRetryOrThrow()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DecideRetryOrThrow");
+    try
+    {
+        return VJobResponse::DecideRetryOrThrow();
+    }
+    catch (const VHttpNotFoundException& e)
+    {
+        std::string largeResults;
+        if (!m_requestedProjectId.empty() && !m_requestedDatasetId.empty())
+        {
+            largeResults = m_requestedProjectId + ":" + m_requestedDatasetId;
+        }
+        VJobsSubmitDecision::RefineNotFound(e.GetErrorMessage(), largeResults);
+        throw;
+    }
+    catch (const VHttpBadRequestException& e)
+    {
+        VJobsSubmitDecision::RefineBadRequest(e.GetReason(), m_apiError);
+        throw;
+    }
+    catch (const VHttpErrorException& e)
+    {
+        if (403 != e.GetStatusCode())
+        {
+            throw;
+        }
+        if (VJobsSubmitDecision::IsQuotaOrRateLimit(m_apiError))
+        {
+            m_isRetriable = true;
+            return ShouldRetry();
+        }
+        m_isRetriable = false;
+        throw VantuApiExceptions::VApiErrorException(m_apiError.m_message.c_str(),
+            Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION);
+    }
+}
+
+MetadataEngine::V1::VTableIdentifier VJobsInsertResponse::GetDestinationTable() const
+{
+    return m_resultTable.has_value() ? *m_resultTable : MetadataEngine::V1::VTableIdentifier();
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

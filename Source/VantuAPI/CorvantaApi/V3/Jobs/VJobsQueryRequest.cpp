@@ -1,0 +1,57 @@
+#include "VJobsQueryRequest.h"
+
+#include "Support/ILogger.h"
+#include "Utils/VantuAPIConstants.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsPath.h"
+
+using namespace Orvex::VantuAPIConstants;
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+}
+
+const std::uint32_t VJobsQueryRequest::s_defaultTimeout = 10000;
+const char* const VJobsQueryRequest::s_className = "VJobsQueryRequest";
+
+VJobsQueryRequest::VJobsQueryRequest(Support::ILogger* in_log, std::string in_projectId) :
+    VHTTPRequest(in_log, DriverSupport::HTTPRequestType::HTTP_POST, DriverSupport::HTTPContentType(), "", ""),
+    m_projectId(std::move(in_projectId))
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, s_className, "VJobsQueryRequest");
+    SetPrettyPrintFalse();
+}
+
+VJobsQueryRequest::~VJobsQueryRequest()
+{
+}
+
+const std::string& VJobsQueryRequest::GetBody() const
+{
+    if (DriverSupport::HTTPRequest::GetBody().empty())
+    {
+        VJobsQueryRequest* self = const_cast<VJobsQueryRequest*>(this);
+        std::string text;
+        self->m_requestBody.WriteTo(text);
+        self->SetBody(text);
+    }
+    const std::string& body = DriverSupport::HTTPRequest::GetBody();
+    TRACE_LOG(m_log, LOG_NAMESPACE, s_className, "GetBody", "Request body for `jobs.query` request: %s", body.c_str());
+    return body;
+}
+
+void VJobsQueryRequest::BuildApiEndpoint(std::ostringstream& out_stream) const
+{
+    out_stream << CV_URI_PROJECTS << CV_FORWARD_SLASH;
+    AppendPathSegment(out_stream, m_projectId);
+    out_stream << CV_FORWARD_SLASH << CV_URI_QUERIES;
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,183 @@
+#include "VJobsQueryResponse.h"
+
+#include "Support/ILogger.h"
+#include "Utils/VantuAPIConstants.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/Helpers/VJson.h"
+
+#include <stdexcept>
+
+using namespace Orvex::VantuAPIConstants;
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Corvanta";
+const char* const LOG_CLASS = "VJobsQueryResponse";
+
+const char* OrNotPresent(const std::string& in_text)
+{
+    return in_text.empty() ? "<not present>" : in_text.c_str();
+}
+} // namespace
+
+VJobsQueryResponse::VJobsQueryResponse(Support::ILogger* in_log, const VJobsQueryRequest& in_request) :
+    VJobsQueryResponse(in_log, in_request.GetBaseURL(), in_request.GetEndpoint(),
+        in_request.GetRequestBody().IsDryRun(), in_request.GetProjectId())
+{
+}
+
+VJobsQueryResponse::VJobsQueryResponse(Support::ILogger* in_log, std::string in_baseUrl, std::string in_endpoint,
+                                       bool in_dryRun, std::string in_projectId) :
+    VJobResponse(in_log, std::move(in_baseUrl), std::move(in_endpoint)),
+    m_isDryRun(in_dryRun),
+    m_projectId(std::move(in_projectId)),
+    m_jobState(JOB_STATE_DONE),
+    m_hasJobReference(false)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VJobsQueryResponse");
+}
+
+VJobsQueryResponse::~VJobsQueryResponse()
+{
+}
+
+void VJobsQueryResponse::PostProcess()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
+    VJobResponse::PostProcess();
+    if (m_isDryRun)
+    {
+        return;
+    }
+    const VJsonDocument& doc = GetDocument();
+    if (200 != GetResponseCode())
+    {
+        std::string message;
+        VJson::ExtractString(doc, Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);
+        DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "%s", message.c_str());
+        throw VantuApiExceptions::VQueryExecFailException(message);
+    }
+
+    const VJsonValue* complete = FindMember(&doc, CV_JOB_COMPLETE);
+    m_jobState = VJobState(((nullptr != complete) && complete->IsTrue()) ? JOB_STATE_DONE : JOB_STATE_RUNNING);
+    TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Job status: %s", m_jobState.ToString().c_str());
+
+    m_location.clear();
+    VJson::ExtractString(doc, Cstr(CV_JOB_REFERENCE), Cstr(CV_JOB_LOCATION), m_location);
+
+    m_sessionId.clear();
+    if (VJson::ExtractString(doc, Cstr(CV_JOB_SESSION_INFO), Cstr(CV_JOB_SESSION_ID), m_sessionId))
+    {
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Session ID: %s", SessionIdForLog(m_sessionId).c_str());
+    }
+
+    if (nullptr != FindMember(&doc, CV_JOB_REFERENCE))
+    {
+        VJobsRequestUtils::GetJobIdOrThrow(m_jobId, doc);
+        m_hasJobReference = true;
+        VJobReference reference;
+        reference.SetProjectId(m_projectId);
+        reference.SetJobId(m_jobId);
+        reference.SetLocation(m_location);
+        m_id = reference;
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Job ID: %s", m_jobId.c_str());
+    }
+    else
+    {
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Low latency query response has no Job ID.");
+        if (ReadText(FindMember(&doc, CV_JOB_QUERY_ID), m_queryId))
+        {
+            m_hasJobReference = false;
+            m_id = m_queryId;
+            INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Query ID: %s", m_queryId.c_str());
+        }
+    }
+
+    if (ReadText(FindMember(&doc, CV_JOB_NUM_DML_AFFECTED_ROWS), m_numDmlAffectedRows))
+    {
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Number of rows affected by DML: %s",
+            m_numDmlAffectedRows.c_str());
+    }
+
+    const VJsonValue* stats = FindMember(&doc, CV_JOB_DML_STATS);
+    if (nullptr != stats)
+    {
+        ReadText(FindMember(stats, CV_JOB_DML_DELETED), m_dmlStats.m_deletedRowCount);
+        ReadText(FindMember(stats, CV_JOB_DML_INSERTED), m_dmlStats.m_insertedRowCount);
+        ReadText(FindMember(stats, CV_JOB_DML_UPDATED), m_dmlStats.m_updatedRowCount);
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess",
+            "Operation-specific DML statistics: { Deleted: %s, Inserted: %s, Updated: %s}",
+            OrNotPresent(m_dmlStats.m_deletedRowCount), OrNotPresent(m_dmlStats.m_insertedRowCount),
+            OrNotPresent(m_dmlStats.m_updatedRowCount));
+    }
+}
+
+bool VJobsQueryResponse::DecideRetryOrThrow()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DecideRetryOrThrow");
+    try
+    {
+        return VJobResponse::DecideRetryOrThrow();
+    }
+    catch (const VHttpNotFoundException&)
+    {
+        VJobsSubmitDecision::RefineNotFound(m_apiError.m_message, std::string());
+        throw;
+    }
+    catch (const VHttpBadRequestException& e)
+    {
+        VJobsSubmitDecision::RefineBadRequest(e.GetReason(), m_apiError);
+        throw;
+    }
+    catch (const VHttpErrorException& e)
+    {
+        if (403 != e.GetStatusCode())
+        {
+            throw;
+        }
+        if (VJobsSubmitDecision::IsQuotaOrRateLimit(m_apiError))
+        {
+            m_isRetriable = true;
+            return ShouldRetry();
+        }
+        m_isRetriable = false;
+        throw VantuApiExceptions::VApiErrorException(m_apiError.m_message.c_str(),
+            Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION);
+    }
+}
+
+const VJobReference& VJobsQueryResponse::GetJobReference() const
+{
+    if (!m_hasJobReference)
+    {
+        throw std::runtime_error("No job reference to retrieve.");
+    }
+    return boost::get<VJobReference>(m_id);
+}
+
+const std::string& VJobsQueryResponse::GetQueryId() const
+{
+    if (m_hasJobReference)
+    {
+        throw std::runtime_error("No query ID to retrieve.");
+    }
+    return boost::get<std::string>(m_id);
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

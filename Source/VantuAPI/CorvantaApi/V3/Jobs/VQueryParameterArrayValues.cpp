@@ -1,0 +1,28 @@
+#include "VQueryParameterArrayValues.h"
+
+#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+VQueryParameterArrayValues::VQueryParameterArrayValues()
+{
+}
+
+VQueryParameterArrayValues::~VQueryParameterArrayValues()
+{
+}
+
+VQueryParameterArrayValues* VQueryParameterArrayValues::AddArrayValue(Support::AutoPtr<VQueryParameterValue>& io_element)
+{
+    AppendToBodyArray(GetRequestValue(), io_element->GetRequestValue());
+    m_elements.emplace_back(std::move(io_element));
+    return this;
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,20 @@
+// "VAPIErr" with "Invalid project ID specified.".
+#pragma once
+
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+
+namespace Orvex {
+namespace VantuApiExceptions {
+namespace CorvantaApi {
+namespace V3 {
+
+class VInvalidProjectIdException : public VApiErrorException
+{
+public:
+    VInvalidProjectIdException();
+};
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace VantuApiExceptions
+} // namespace Orvex

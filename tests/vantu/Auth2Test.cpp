@@ -1,0 +1,546 @@
+// Impersonation and external accounts: the generateAccessToken exchange, the token exchange with
+// file, URL and single-token subject sources, the external authorized-user refresh (all against
+// the local stand-in, which checks the forms and bodies), and the configuration rules.
+#include "AuthTestSupport.h"
+#include "RestTestSupport.h"
+#include "VantuTestSupport.h"
+
+#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFileValidator.h"
+#include "VantuAPI/Authentication/ExternalAccount/ExternalAccountExceptions.h"
+#include "VantuAPI/Authentication/ExternalAccount/Strategies/DefaultAuthStrategy.h"
+#include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
+#include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
+#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::Authentication;
+using namespace Orvex::Vantu::Authentication::ExternalAccount;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+using RestTest::StandIn;
+
+namespace {
+
+const char* const WORKLOAD = "//iam.yondarapis.com/projects/1/locations/global/workloadIdentityPools/pool/providers/prov";
+const char* const WORKFORCE = "//iam.yondarapis.com/locations/global/workforcePools/pool/providers/prov";
+
+// "ok", the missing names, or the error's kind and text.
+template <typename F>
+std::string Outcome(F&& in_call)
+{
+    try
+    {
+        in_call();
+        return "ok";
+    }
+    catch (const MissingRequiredJsonFieldsException& e)
+    {
+        std::string names = "missing:";
+        for (const std::string& name : e.GetMissingFields())
+        {
+            names += name + ",";
+        }
+        return names;
+    }
+    catch (const InvalidJsonException& e)
+    {
+        return "invalid:" + e.GetReason();
+    }
+    catch (const KeyFileInvalidAccountTypeException& e)
+    {
+        return "type:" + e.GetType();
+    }
+    catch (const UnsupportedCredentialSourceException& e)
+    {
+        return "unsupported:" + e.GetErrorMessage();
+    }
+    catch (const Orvex::Support::ErrorException& e)
+    {
+        return VantuTest::KeyOf(e) + ":" + VantuTest::FirstParam(e);
+    }
+    catch (const std::exception& e)
+    {
+        return std::string("std:") + e.what();
+    }
+}
+
+VJsonDocument Parse(const std::string& in_text)
+{
+    VJsonDocument document;
+    document.Parse(in_text.c_str());
+    return document;
+}
+
+class Auth2Standin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StandIn& standIn = StandIn::Get();
+        if (!standIn.IsRunning())
+        {
+            GTEST_SKIP() << standIn.GetError();
+        }
+        standIn.ClearScenarios();
+        m_settings = standIn.MakeSettings();
+        m_mark = standIn.Mark();
+    }
+
+    static std::string Info(const char* in_member, const char* in_name)
+    {
+        return RestTest::Member(StandIn::Get().GetInfo()[in_member], in_name);
+    }
+
+    static std::string ReadText(const std::string& in_path)
+    {
+        std::ifstream stream(in_path);
+        return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    }
+
+    // A fixture configuration with the audience of the default universe's IAM host.
+    static std::string Config(const char* in_fixture, const char* in_audience)
+    {
+        VJsonDocument document = Parse(ReadText(Info("fixtures", in_fixture)));
+        document["audience"].SetString(in_audience, document.GetAllocator());
+        return RestTest::Stringify(document);
+    }
+
+    std::unique_ptr<VantuSettings> m_settings;
+    int m_mark = 0;
+};
+
+} // namespace
+
+TEST_F(Auth2Standin, ImpersonationSendsTheSourceTokenAndTheBody)
+{
+    auto source = std::make_shared<RestTest::StandInAuth>();
+    ImpersonatedCredentialsAuth::Builder builder(nullptr, *m_settings, source);
+    builder.SetEmail("x@p.test").SetEmail("t@p.test").SetTokenLifetime(600).AddScope("b-scope").AddScope("a-scope");
+    builder.AddScope("a-scope").AddDelegate("d2@p.test").AddDelegate("d1@p.test");
+    std::shared_ptr<IAuth> auth = builder.BuildAuth();
+    EXPECT_EQ(IMPERSONATED_SERVICE_ACCOUNT, auth->GetAuthType());
+    const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+    EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
+    EXPECT_NE(source->GetToken(), credential.GetValueText());
+    // The stand-in grants the lifetime asked for; the expiry comes from its expireTime.
+    EXPECT_GT(credential.GetRemainingTimeToLive(), 500);
+    EXPECT_LE(credential.GetRemainingTimeToLive(), 600);
+    const auto requests = StandIn::Get().Requests(m_mark, "iam");
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken", requests[0].m_path);
+    EXPECT_EQ("Bearer " + source->GetToken(), requests[0].Header("Authorization"));
+    EXPECT_EQ(200, requests[0].m_status);
+    EXPECT_EQ("{\"scope\":[\"a-scope\",\"b-scope\",\"https://www.yondarapis.com/auth/cloud-platform\"],"
+              "\"lifetime\":\"600s\",\"delegates\":[\"d2@p.test\",\"d1@p.test\"]}",
+        requests[0].m_body);
+    // Cached: no second exchange until forced.
+    auth->GetAuthCredentials(false);
+    auth->GetAuthCredentials(true);
+    EXPECT_EQ(2u, StandIn::Get().Requests(m_mark, "iam").size());
+}
+
+TEST_F(Auth2Standin, ImpersonationAnswersBecomeErrors)
+{
+    struct Case
+    {
+        const char* m_answer;
+        std::string m_expected;
+    };
+    const std::vector<Case> cases = {
+        {"{\"status\": 403, \"json\": {\"error\": \"denied\"}}", "VAuthFail:denied"},
+        {"{\"status\": 400, \"json\": {\"error\": \"bad\", \"error_description\": \"why\"}}", "VAuthFail:bad. why"},
+        {"{\"status\": 403, \"json\": {\"error\": {\"code\": 403, \"status\": \"PERMISSION_DENIED\", \"message\": "
+         "\"no\"}}}",
+            "VAuthFail:[403][PERMISSION_DENIED] no"},
+        {"{\"status\": 200, \"json\": {\"accessToken\": 5}}", "missing:accessToken,expireTime,"},
+        {"{\"status\": 200, \"body\": \"not json\"}", "DSkParseErrorValueInvalid:"},
+    };
+    for (const Case& c : cases)
+    {
+        StandIn::Get().ClearScenarios();
+        StandIn::Get().AddScenario(std::string("{\"service\": \"iam\", \"answers\": [") + c.m_answer + "]}");
+        auto source = std::make_shared<RestTest::StandInAuth>();
+        ImpersonatedCredentialsAuth::Builder builder(nullptr, *m_settings, source);
+        builder.SetEmail("t@p.test");
+        std::shared_ptr<IAuth> auth = builder.BuildAuth();
+        EXPECT_EQ(c.m_expected, Outcome([&] { auth->GetAuthCredentials(false); })) << c.m_answer;
+    }
+}
+
+TEST_F(Auth2Standin, TokenExchangeWithAFileSourceAndImpersonation)
+{
+    for (const char* fixture : {"external_account_file", "external_account_impersonated"})
+    {
+        const int mark = StandIn::Get().Mark();
+        auto builder = VExternalAuth::Builder::FromJson(nullptr, *m_settings, Config(fixture, WORKLOAD));
+        builder->AddScope("https://www.yondarapis.com/auth/depot.read_write");
+        std::shared_ptr<IAuth> auth = builder->BuildAuth();
+        EXPECT_EQ(EXTERNAL_ACCOUNT, auth->GetAuthType());
+        const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+        EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
+        const auto exchanges = StandIn::Get().Requests(mark, "sts", "/v1/token");
+        ASSERT_EQ(1u, exchanges.size()) << fixture;
+        EXPECT_EQ(200, exchanges[0].m_status);
+        EXPECT_EQ(std::string("audience=") + "%2F%2Fiam.yondarapis.com%2Fprojects%2F1%2Flocations%2Fglobal%2F"
+                      "workloadIdentityPools%2Fpool%2Fproviders%2Fprov"
+                      "&grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Atoken-exchange"
+                      "&requested_token_type=urn%3Aietf%3Aparams%3Aoauth%3Atoken-type%3Aaccess_token"
+                      "&scope=https%3A%2F%2Fwww.yondarapis.com%2Fauth%2Fcloud-platform%20"
+                      "https%3A%2F%2Fwww.yondarapis.com%2Fauth%2Fdepot.read_write"
+                      "&subject_token=subject-1&subject_token_type=urn%3Aietf%3Aparams%3Aoauth%3Atoken-type%3Ajwt",
+            exchanges[0].m_body);
+        const auto impersonations = StandIn::Get().Requests(mark, "iam");
+        if (std::string(fixture) == "external_account_impersonated")
+        {
+            ASSERT_EQ(1u, impersonations.size());
+            EXPECT_EQ(0u, impersonations[0].Header("Authorization").find("Bearer sts-"));
+            EXPECT_EQ(0u, credential.GetValueText().find("imp-"));
+            EXPECT_NE(std::string::npos, impersonations[0].m_body.find("\"lifetime\":\"600s\""));
+            EXPECT_LE(credential.GetRemainingTimeToLive(), 600);
+        }
+        else
+        {
+            EXPECT_TRUE(impersonations.empty());
+            EXPECT_EQ(0u, credential.GetValueText().find("sts-"));
+        }
+    }
+}
+
+TEST_F(Auth2Standin, TokenExchangeWithAUrlSourceSendsTheWorkforceProject)
+{
+    const std::string plain = RestTest::Member(StandIn::Get().GetInfo(), "plain");
+    ASSERT_FALSE(plain.empty());
+    auto builder = VExternalAuth::Builder::FromJson(nullptr, *m_settings, Config("external_account_url", WORKFORCE));
+    std::shared_ptr<IAuth> auth = builder->BuildAuth();
+    auth->GetAuthCredentials(false);
+    const auto exchanges = StandIn::Get().Requests(m_mark, "sts", "/v1/token");
+    ASSERT_EQ(1u, exchanges.size());
+    EXPECT_EQ(200, exchanges[0].m_status);
+    const std::string body = exchanges[0].m_body;
+    EXPECT_NE(std::string::npos, body.find("&subject_token=subject-1&"));
+    EXPECT_NE(std::string::npos, body.find("&options=%7B%22userProject%22%3A%22p%22%7D")) << body;
+}
+
+TEST_F(Auth2Standin, UrlSourceAnswers)
+{
+    const std::string plain = RestTest::Member(StandIn::Get().GetInfo(), "plain");
+    struct Case
+    {
+        std::string m_path;
+        const char* m_format;
+        std::string m_expected;
+    };
+    const std::vector<Case> cases = {
+        {"/subject", "json", "subject-1"},
+        {"/subject.txt", "text", "subject-1"},
+        {"/subject", "text", "{\"id_token\":\"subject-1\"}"},
+        {"/subject.txt", "json", "DSkParseErrorValueInvalid:"},
+        {"/subject-none", "text", "VAuthFail:Failed to retrieve subject token from URL `" + plain +
+                                      "/subject-none`. HTTP response code: 404"},
+    };
+    for (const Case& c : cases)
+    {
+        UrlCredentialSource source;
+        source.ParseJson(Parse("{\"url\": \"" + plain + c.m_path + "\", \"headers\": {\"X-Test\": \"1\"}, "
+                               "\"format\": {\"type\": \"" + c.m_format + "\", \"subject_token_field_name\": \"id_token\"}}"));
+        UrlCredentialSourceStrategy strategy(nullptr, source, "first");
+        EXPECT_EQ("first", strategy.GetSubjectToken());
+        std::string token;
+        const std::string outcome = Outcome([&] { token = strategy.GetSubjectToken(); });
+        EXPECT_EQ(c.m_expected, ("ok" == outcome) ? token : outcome) << c.m_path << " " << c.m_format;
+    }
+}
+
+TEST_F(Auth2Standin, ExternalAuthorizedUserRefreshUsesBasicCredentials)
+{
+    auto builder = VExternalAuth::Builder::FromJson(
+        nullptr, *m_settings, boost::filesystem::path(Info("fixtures", "external_authorized_user")));
+    std::shared_ptr<IAuth> auth = builder->BuildAuth();
+    const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+    EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
+    const auto refreshes = StandIn::Get().Requests(m_mark, "sts", "/v1/oauthtoken");
+    ASSERT_EQ(1u, refreshes.size());
+    EXPECT_EQ(200, refreshes[0].m_status);
+    EXPECT_EQ("grant_type=refresh_token&refresh_token=r%2F%2B%3D", refreshes[0].m_body);
+    EXPECT_EQ("Basic Yzpz", refreshes[0].Header("Authorization"));
+}
+
+TEST_F(Auth2Standin, SingleSubjectTokenIsSpentByTheFirstExchange)
+{
+    DefaultConfigurationFile config;
+    config.audience = WORKLOAD;
+    config.token_url = Info("endpoints", "sts") + "/v1/token";
+    auto builder = VExternalAuth::Builder::FromJson(nullptr, *m_settings, config, nullptr);
+    EXPECT_EQ("missing:credential_source,", Outcome([&] { builder->BuildAuth(); }));
+    builder->SetSubjectToken("subject-1");
+    std::shared_ptr<IAuth> auth = builder->BuildAuth();
+    EXPECT_EQ("ok", Outcome([&] { auth->GetAuthCredentials(false); }));
+    EXPECT_EQ("VAuthFail:No subject token. If you provided a token in a file or through a service (e.g. HTTP server), "
+              "ensure that it is accessible by the ODBC driver.",
+        Outcome([&] { auth->GetAuthCredentials(true); }));
+}
+
+TEST(Auth2Impersonation, ExpirationTimes)
+{
+    const boost::posix_time::ptime now = boost::posix_time::second_clock::universal_time();
+    const std::string inAnHour = boost::posix_time::to_iso_extended_string(now + boost::posix_time::hours(1));
+    const std::string inTenSeconds = boost::posix_time::to_iso_extended_string(now + boost::posix_time::seconds(10));
+    const std::string past = boost::posix_time::to_iso_extended_string(now - boost::posix_time::hours(1));
+    EXPECT_EQ(3600, ImpersonatedCredentialsResponse::CalculateExpirationTime(""));
+    EXPECT_EQ(3600, ImpersonatedCredentialsResponse::CalculateExpirationTime(".5Z"));
+    for (const std::string& text : {inAnHour + "Z", inAnHour + ".123Z", inAnHour})
+    {
+        const std::int64_t seconds = ImpersonatedCredentialsResponse::CalculateExpirationTime(text);
+        EXPECT_GE(seconds, 3590) << text;
+        EXPECT_LE(seconds, 3600) << text;
+    }
+    EXPECT_EQ(30, ImpersonatedCredentialsResponse::CalculateExpirationTime(inTenSeconds + "Z"));
+    EXPECT_EQ(30, ImpersonatedCredentialsResponse::CalculateExpirationTime(past + "Z"));
+    EXPECT_THROW(ImpersonatedCredentialsResponse::CalculateExpirationTime("2030-01-01"), std::out_of_range);
+}
+
+TEST(Auth2Impersonation, BodyMembersAreWrittenOnlyWhenSet)
+{
+    ImpersonatedCredentialsRequest::BodyJson body;
+    body.scope.clear();
+    EXPECT_EQ("{\"lifetime\":\"3600s\"}", body.ToText());
+    body.ParseJson(Parse("{\"scope\": [\"b\", \"a\", \"a\"], \"lifetime\": \"-5s\", \"delegates\": [\"y\", \"x\", \"y\"]}"));
+    EXPECT_EQ("{\"scope\":[\"a\",\"b\"],\"lifetime\":\"-5s\",\"delegates\":[\"y\",\"x\",\"y\"]}", body.ToText());
+}
+
+TEST(Auth2Sources, FileAndSingleTokenSources)
+{
+    const char* const tmp = std::getenv("ORVEX_TEST_TMP");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/auth2-subject-" + std::to_string(::getpid());
+    struct Case
+    {
+        const char* m_content;
+        const char* m_format;
+        std::string m_expected;
+    };
+    const std::vector<Case> cases = {
+        {"tok\n", "text", "tok"},
+        {"to\nken\n", "text", "token"},
+        {"tok\r\n", "text", "tok"},
+        {" \t tok \n", "text", "tok"},
+        {"{\"id\": \"tok\"}", "json", "tok"},
+        {"{\"id\": 5}", "json", "missing:id,"},
+        {"{\"other\": \"tok\"}", "json", "missing:id,"},
+        {"[\"tok\"]", "json", "missing:id,"},
+        {"", "json", "DSkParseErrorDocumentEmpty:"},
+    };
+    for (const Case& c : cases)
+    {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.m_content;
+        }
+        FileCredentialSource source;
+        source.ParseJson(Parse(std::string("{\"file\": \"") + path + "\", \"format\": {\"type\": \"" + c.m_format +
+            "\", \"subject_token_field_name\": \"id\"}}"));
+        FileCredentialSourceStrategy strategy(source);
+        std::string token;
+        const std::string outcome = Outcome([&] { token = strategy.GetSubjectToken(); });
+        EXPECT_EQ(c.m_expected, ("ok" == outcome) ? token : outcome) << c.m_content;
+    }
+    std::remove(path.c_str());
+    FileCredentialSource missing;
+    missing.file = path + ".none";
+    FileCredentialSourceStrategy first(missing, "given");
+    EXPECT_EQ("given", first.GetSubjectToken());
+    EXPECT_EQ("", first.GetSubjectToken());
+    SingleTokenOnlyStrategy single("once");
+    EXPECT_EQ("once", single.GetSubjectToken());
+    EXPECT_EQ("", single.GetSubjectToken());
+    AwsCredentialSourceStrategy aws{AwsCredentialSource()};
+    EXPECT_EQ("UnsupportedExternalAccountConfiguration:AWS-based credential sources are not yet supported.",
+        Outcome([&] { aws.GetSubjectToken(); }));
+}
+
+TEST(Auth2Config, ReadingPicksTheSourceKind)
+{
+    struct Case
+    {
+        const char* m_source;
+        int m_kind; // -1: none
+        std::string m_written;
+    };
+    const std::vector<Case> cases = {
+        {"{\"file\": \"f\", \"url\": \"u\"}", 1, "{\"file\":\"f\"}"},
+        {"{\"url\": \"u\", \"environment_id\": \"aws1\"}", 3, "{\"environment_id\":\"aws1\",\"url\":\"u\"}"},
+        {"{\"environment_id\": \"aws1\"}", -1, ""},
+        {"{\"url\": \"\", \"headers\": {\"A\": \"1\", \"B\": 2}, \"format\": {\"type\": \"JSON\"}}", 2,
+            "{\"url\":\"\",\"headers\":{\"A\":\"1\"},\"format\":{\"type\":\"JSON\"}}"},
+        {"{\"file\": \"\", \"format\": {\"type\": \"JSON\"}}", 1, "{}"},
+    };
+    for (const Case& c : cases)
+    {
+        DefaultConfigurationFile config;
+        config.ParseJson(Parse(std::string("{\"subject_token_type\": 5, \"credential_source\": ") + c.m_source + "}"));
+        EXPECT_EQ("urn:ietf:params:oauth:token-type:id_token", config.subject_token_type);
+        if (c.m_kind < 0)
+        {
+            EXPECT_FALSE(config.credential_source) << c.m_source;
+            continue;
+        }
+        ASSERT_TRUE(config.credential_source) << c.m_source;
+        EXPECT_EQ(c.m_kind, static_cast<int>(config.credential_source->GetType()));
+        EXPECT_EQ(c.m_written, RestTest::Stringify(config.credential_source->ToJson())) << c.m_source;
+    }
+    ConfigurationFile common;
+    common.ParseJson(Parse("{\"service_account_impersonation\": {}, \"universe_domain\": \"u\"}"));
+    ASSERT_TRUE(common.service_account_impersonation);
+    EXPECT_EQ("{\"service_account_impersonation\":{\"token_lifetime_seconds\":3600},\"universe_domain\":\"u\"}",
+        RestTest::Stringify(common.ToJson()));
+}
+
+TEST(Auth2Config, JsonRules)
+{
+    struct Case
+    {
+        const char* m_json;
+        std::string m_expected;
+    };
+    const std::string noSource = "A valid credential source must specify either a file or URL source.";
+    const std::vector<Case> cases = {
+        {"{\"type\": \"external_account\"}", "missing:audience,token_url,credential_source,subject_token_type,"},
+        {"{\"type\": \"External_Account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"file\": \"f\"}}",
+            "ok"},
+        {"{\"type\": 1, \"audience\": \"a\"}", "invalid:Field `type` is not a string."},
+        {"{\"type\": \"service_account\", \"audience\": \"a\", \"token_url\": \"t\"}", "type:service_account"},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"environment_id\": \"e\"}}",
+            "std:" + noSource},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {}}",
+            "invalid:" + noSource},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"file\": \"f\", \"executable\": {}}}",
+            "unsupported:executable"},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"executable\": {}}}",
+            "invalid:" + noSource},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"file\": \"f\", \"format\": {\"type\": \"xml\"}}}",
+            "invalid:Invalid file format type. Must be 'json' or 'text'."},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"url\": \"u\", \"format\": {\"type\": \"xml\"}}}",
+            "ok"},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"file\": \"f\", \"format\": {\"type\": \"json\", \"subject_token_field_name\": 1}}}",
+            "ok"},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"url\": \"u\", \"format\": {\"type\": \"json\", \"subject_token_field_name\": 1}}}",
+            "missing:subject_token_field_name,"},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"url\": \"u\", \"headers\": {}}}",
+            "invalid:Must have at least one value in the set of headers."},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", \"subject_token_type\": \"s\", "
+         "\"credential_source\": {\"url\": \"u\", \"headers\": {\"A\": 1}}}",
+            "ok"},
+        {"{\"type\": \"external_account\", \"audience\": \"a\", \"token_url\": \"t\", "
+         "\"credential_source\": {\"url\": \"u\", \"format\": {}}}",
+            "missing:type,subject_token_type,"},
+    };
+    for (const Case& c : cases)
+    {
+        const VJsonDocument document = Parse(c.m_json);
+        EXPECT_EQ(c.m_expected, Outcome([&] { DefaultConfigurationFileValidator()(document); })) << c.m_json;
+    }
+}
+
+TEST(Auth2Config, BuilderRules)
+{
+    std::unique_ptr<VantuSettings> settings = AuthTest::DefaultSettings();
+    struct Case
+    {
+        std::string m_json;
+        std::string m_expected;
+    };
+    const std::string source = ", \"token_url\": \"https://sts.yondarapis.com/v1/token\", \"subject_token_type\": \"s\", "
+                               "\"credential_source\": {\"file\": \"/nonexistent\"}}";
+    const std::vector<Case> cases = {
+        {std::string("{\"type\": \"external_account\", \"audience\": \"") + WORKLOAD + "\"" + source, "ok"},
+        {std::string("{\"type\": \"external_account\", \"audience\": \"") + WORKFORCE + "\"" + source, "ok"},
+        {"{\"type\": \"external_account\", \"audience\": \"//iam.yondarapis.com/projects/a/b/locations/l/"
+         "workloadIdentityPools/p/providers/q\"" + source, "ok"},
+        {"{\"type\": \"external_account\", \"audience\": \"//iam.yondarapis.com/locations/global/workforcePools/p\"" +
+                source,
+            "UnsupportedExternalAccountConfiguration:Invalid BYOID configuration."},
+        {"{\"type\": \"EXTERNAL_ACCOUNT\", \"audience\": \"a\"" + source,
+            "missing:The configuration file has an unsupported 'type' field.,"},
+        {"{\"audience\": \"a\"}", "missing:type,"},
+        {"{\"type\": \"external_account_authorized_user\", \"audience\": \"any\", \"token_url\": "
+         "\"https://sts.yondarapis.com/v1/oauthtoken\", \"client_id\": \"c\", \"client_secret\": \"s\", "
+         "\"refresh_token\": \"r\"}",
+            "ok"},
+        {"{\"type\": \"external_account_authorized_user\", \"audience\": \"any\", \"token_url\": "
+         "\"https://sts.yondarapis.com/v1/oauthtoken\"}",
+            "missing:client_id,client_secret,refresh_token,"},
+        {"{\"type\": \"external_account\", \"audience\": \"" + std::string(WORKLOAD) +
+                "\", \"token_url\": \"https://sts.elsewhere.test/v1/token\", \"subject_token_type\": \"s\", "
+                "\"credential_source\": {\"file\": \"/nonexistent\"}}",
+            "VDomainMismatch:"},
+        {"", "JsonParsingException"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string outcome = Outcome([&] {
+            VExternalAuth::Builder::FromJson(nullptr, *settings, c.m_json)->BuildAuth();
+        });
+        if (c.m_expected == "VDomainMismatch:" || c.m_expected == "JsonParsingException")
+        {
+            EXPECT_NE("ok", outcome) << c.m_json;
+            continue;
+        }
+        EXPECT_EQ(c.m_expected, outcome) << c.m_json;
+    }
+    // SetType resets the configuration; scopes and the subject token stay.
+    VExternalAuth::Builder builder(nullptr, *settings);
+    builder.SetAudience("a").SetSubjectTokenType("x").SetSubjectToken("t").AddScope("s").SetClientId("ignored");
+    builder.SetType("external_account");
+    const auto& config = std::get<DefaultConfigurationFile>(builder.GetConfig());
+    EXPECT_TRUE(config.audience.empty());
+    EXPECT_TRUE(config.token_url.empty());
+    EXPECT_EQ("urn:ietf:params:oauth:token-type:id_token", config.subject_token_type);
+    EXPECT_EQ("t", builder.GetSubjectToken());
+    EXPECT_EQ(1u, builder.GetScopes().count("s"));
+}
+
+TEST(Auth2Config, TokenExchangeBodyRules)
+{
+    using Request = DefaultAuthStrategy::TokenRequest;
+    DefaultConfigurationFile config;
+    config.audience = "aud";
+    Request request(nullptr, Orvex::DriverSupport::Uri::ParseUri("https://sts.yondarapis.com/v1/token"));
+    EXPECT_EQ("missing:scope,", Outcome([&] { request.BuildTokenRequestBody(config, {}, "tok"); }));
+    // A subject token that looks like more parameters stays one value.
+    config.workforce_pool_user_project = "p";
+    request.BuildTokenRequestBody(config, {"s"}, "tok&scope=evil");
+    ASSERT_TRUE(request.GetBodyJson());
+    EXPECT_EQ("tok&scope=evil", request.GetBodyJson()->subject_token);
+    EXPECT_EQ("audience=aud&grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Atoken-exchange&requested_token_type="
+              "urn%3Aietf%3Aparams%3Aoauth%3Atoken-type%3Aaccess_token&scope=s&subject_token=tok%26scope%3Devil&"
+              "subject_token_type=urn%3Aietf%3Aparams%3Aoauth%3Atoken-type%3Aid_token&options=%7B%22userProject%22%3A%22p%22%7D",
+        request.GetBody());
+    const VJsonDocument bad = Parse("{\"audience\": \"a\", \"options\": 5}");
+    EXPECT_EQ("invalid:Invalid 'options' field. Must be a JSON object or a JSON string containing a formatted JSON object.",
+        Outcome([&] { Request::TokenRequestBodyValidator()(bad); }));
+    Request::BodyJson body;
+    EXPECT_EQ("invalid:Invalid 'options' scalar value. Must be either a JSON object or a JSON string containing a "
+              "formatted JSON object.",
+        Outcome([&] { body.ParseJson(Parse("{\"options\": \"not json\"}")); }));
+    body.ParseJson(Parse("{\"options\": \"{\\\"userProject\\\": \\\"q\\\"}\"}"));
+    ASSERT_TRUE(body.options);
+    EXPECT_EQ("q", body.options->userProject);
+}

@@ -1,0 +1,338 @@
+// What the job responses read from the service's answers and which errors they make of them: canned
+// answers from the stand-in, through the real client manager.
+#include "RestTestSupport.h"
+
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
+
+#include <boost/variant/get.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::CorvantaApi::V3;
+using Orvex::Support::AutoPtr;
+using Orvex::Support::ErrorException;
+using RestTest::StandIn;
+using RestTest::StandInAuth;
+
+namespace {
+
+std::string Key(const ErrorException& in_error)
+{
+    return in_error.GetMessageKeyOrText().GetAsUTF8();
+}
+
+std::string Params(const ErrorException& in_error)
+{
+    std::string text;
+    for (const auto& param : in_error.GetMessageParams())
+    {
+        text += (text.empty() ? "" : "|") + param.GetAsUTF8();
+    }
+    return text;
+}
+
+// One listed child job.
+std::string Child(const std::string& in_id, const std::string& in_query, const std::string& in_status = std::string())
+{
+    std::string job = "{\"jobReference\": {\"jobId\": \"" + in_id + "\", \"location\": \"US\"}";
+    if (!in_status.empty())
+    {
+        job += ", \"status\": " + in_status;
+    }
+    if (!in_query.empty())
+    {
+        job += ", \"statistics\": {\"query\": " + in_query + "}";
+    }
+    return job + "}";
+}
+
+std::string Type(const std::string& in_type)
+{
+    return "{\"statementType\": \"" + in_type + "\"}";
+}
+
+const std::string FAILED = R"({"errorResult": {"message": "Division by zero", "reason": "invalidQuery"}})";
+
+class JobsAnswers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StandIn& standIn = StandIn::Get();
+        ASSERT_TRUE(standIn.IsRunning()) << standIn.GetError();
+        standIn.ClearScenarios();
+        m_settings = standIn.MakeSettings();
+        m_settings->m_timeoutMs = 20000;
+        m_manager.reset(new VClientManager(std::make_shared<StandInAuth>(), *m_settings, nullptr));
+    }
+
+    void Answer(const std::string& in_method, const std::string& in_resource, const std::string& in_answer)
+    {
+        StandIn::Get().ClearScenarios();
+        StandIn::Get().AddScenario("{\"service\": \"corvanta\", \"method\": \"" + in_method +
+            "\", \"path\": \"/corvanta/v2/" + in_resource + "\", \"answers\": [" + in_answer + "]}");
+    }
+
+    static std::string Ok(const std::string& in_json) { return "{\"status\": 200, \"json\": " + in_json + "}"; }
+
+    std::unique_ptr<VantuSettings> m_settings;
+    std::unique_ptr<VClientManager> m_manager;
+};
+
+struct ListCase
+{
+    const char* m_name;
+    std::string m_page;
+    std::string m_expected; // id:statementType:isDdl isDml hasRowCount:rowCount per record, or "!" + error key
+};
+
+std::string Describe(const Job& in_job)
+{
+    return in_job.m_jobId + ":" + in_job.m_statementType.ToString() + ":" + (in_job.m_isDdl ? "D" : "-") +
+        (in_job.m_isDml ? "M" : "-") + (in_job.m_hasRowCountResult ? "R" : "-") + (in_job.m_isScriptJob ? "S" : "-") +
+        ":" + std::to_string(in_job.m_rowCount);
+}
+
+} // namespace
+
+TEST_F(JobsAnswers, ListedChildJobs)
+{
+    const ListCase cases[] = {
+        {"no jobs member", "{}", ":UNKNOWN:D-RS:-1 "},
+        {"empty jobs", R"({"jobs": []})", ""},
+        {"reverse order", "{\"jobs\": [" + Child("J3", Type("SELECT")) + ", " + Child("J2", Type("SELECT")) + ", " +
+            Child("J1", Type("SELECT")) + "]}", "J1:SELECT:---S:-1 J2:SELECT:---S:-1 J3:SELECT:---S:-1 "},
+        {"transaction statements left out", "{\"jobs\": [" + Child("K", Type("COMMIT_TRANSACTION")) + ", " +
+            Child("R", Type("ROLLBACK_TRANSACTION")) + ", " + Child("B", Type("BEGIN_TRANSACTION")) + "]}", ""},
+        {"failure inside a transaction", "{\"jobs\": [" + Child("X", Type("SELECT")) + ", " + Child("F", Type("INSERT"), FAILED) +
+            ", " + Child("T", "{\"statementType\": \"INSERT\", \"numDmlAffectedRows\": \"3\"}") + ", " +
+            Child("B", Type("BEGIN_TRANSACTION")) + "]}", "!VTransactionJobError:Division by zero|invalidQuery"},
+        {"failure after a commit", "{\"jobs\": [" + Child("X", Type("SELECT")) + ", " + Child("F", Type("INSERT"), FAILED) +
+            ", " + Child("K", Type("COMMIT_TRANSACTION")) + ", " +
+            Child("T", "{\"statementType\": \"INSERT\", \"numDmlAffectedRows\": \"3\"}") + ", " +
+            Child("B", Type("BEGIN_TRANSACTION")) + "]}", "T:INSERT:-MRS:3 X:SELECT:---S:-1 "},
+        {"failure at index 0 is a record", "{\"jobs\": [" + Child("F0", Type("SELECT"), FAILED) + "]}", "F0:SELECT:---S:-1 "},
+        {"export with count", "{\"jobs\": [" + Child("E", R"({"statementType": "EXPORT_DATA", "numDmlAffectedRows": "99",
+            "exportDataStatistics": {"rowCount": "12"}})") + "]}", "E:EXPORT_DATA:-MRS:12 "},
+        {"export without statistics", "{\"jobs\": [" + Child("E", Type("EXPORT_DATA")) + "]}", "E:EXPORT_DATA:-MRS:-1 "},
+        {"ddl", "{\"jobs\": [" + Child("C", R"({"statementType": "CREATE_TABLE", "ddlOperationPerformed": "CREATE"})") + "]}",
+         "C:CREATE_TABLE:D-RS:-1 "},
+        {"no query statistics", "{\"jobs\": [" + Child("N", "") + "]}", "N:UNKNOWN:---S:-1 "},
+        {"unknown statement type reads as UNKNOWN", "{\"jobs\": [" + Child("U", Type("SOMETHING_NEW")) + "]}",
+         "U:UNKNOWN:---S:-1 "},
+        {"error result without reason", "{\"jobs\": [" + Child("X", Type("SELECT")) + ", " +
+            Child("F", Type("SELECT"), R"({"errorResult": {"message": "m"}})") + "]}",
+         "!VJSONParsingFailedGeneral:Error retrieving Error message for child jobs."},
+    };
+    for (const ListCase& c : cases)
+    {
+        Answer("GET", "projects/p/jobs", Ok(c.m_page));
+        VJobsListRequest request(nullptr, "p");
+        request.AddParameter("parentJobId", "parent");
+        VJobsListResponse response(nullptr, request);
+        std::string got;
+        try
+        {
+            m_manager->ExecuteRetriable(request, response);
+            for (const Job& job : response.GetJobs())
+            {
+                got += Describe(job) + " ";
+            }
+        }
+        catch (const ErrorException& e)
+        {
+            got = "!" + Key(e) + ":" + Params(e);
+        }
+        EXPECT_EQ(c.m_expected, got) << c.m_name;
+    }
+
+    Answer("GET", "projects/p/jobs", Ok(R"({"nextPageToken": "t2", "jobs": []})"));
+    VJobsListRequest request(nullptr, "p");
+    VJobsListResponse response(nullptr, request);
+    m_manager->ExecuteRetriable(request, response);
+    EXPECT_EQ("t2", response.GetNextPageToken());
+}
+
+TEST_F(JobsAnswers, QueryAnswerMembers)
+{
+    struct Case
+    {
+        const char* m_name;
+        std::string m_answer;
+        std::function<void(const VJobsQueryResponse&)> m_check;
+    };
+    const Case cases[] = {
+        {"jobComplete as a string is not done", R"({"jobComplete": "true", "jobReference": {"jobId": "j"}})",
+         [](const VJobsQueryResponse& r) { EXPECT_EQ("RUNNING", r.GetJobState().ToString()); }},
+        {"no jobComplete is running", R"({"jobReference": {"jobId": "j"}})",
+         [](const VJobsQueryResponse& r) { EXPECT_FALSE(r.JobIsDone()); }},
+        {"other project in the answer",
+         R"({"jobComplete": true, "jobReference": {"projectId": "other", "jobId": "j9", "location": "EU"}})",
+         [](const VJobsQueryResponse& r) {
+             EXPECT_EQ("p", r.GetJobReference().GetProjectId());
+             EXPECT_EQ("j9", r.GetJobReference().GetJobId());
+             EXPECT_EQ("EU", r.GetJobReference().GetLocation());
+         }},
+        {"session and partial statistics",
+         R"({"jobComplete": true, "jobReference": {"jobId": "j"}, "sessionInfo": {"sessionId": "s1"},
+             "numDmlAffectedRows": "5", "dmlStats": {"insertedRowCount": "5"}})",
+         [](const VJobsQueryResponse& r) {
+             EXPECT_EQ("s1", r.GetSessionId());
+             EXPECT_EQ("5", r.GetNumDmlAffectedRows());
+             EXPECT_EQ("", r.GetDmlStats().m_deletedRowCount);
+             EXPECT_EQ("5", r.GetDmlStats().m_insertedRowCount);
+             EXPECT_EQ("", r.GetDmlStats().m_updatedRowCount);
+         }},
+        {"neither job nor query id", R"({"jobComplete": true})",
+         [](const VJobsQueryResponse& r) {
+             EXPECT_THROW(r.GetJobReference(), std::runtime_error);
+             EXPECT_THROW(r.GetQueryId(), boost::bad_get);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        Answer("POST", "projects/p/queries", Ok(c.m_answer));
+        VJobsQueryRequest request(nullptr, "p");
+        request.GetRequestBody().SetQuery("SELECT 1");
+        VJobsQueryResponse response(nullptr, request);
+        m_manager->ExecuteRetriable(request, response);
+        SCOPED_TRACE(c.m_name);
+        c.m_check(response);
+    }
+
+    Answer("POST", "projects/p/queries", Ok(R"({"jobReference": {"location": "US"}})"));
+    VJobsQueryRequest request(nullptr, "p");
+    VJobsQueryResponse response(nullptr, request);
+    try
+    {
+        m_manager->ExecuteRetriable(request, response);
+        FAIL();
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VAPIErr:Could not find the job ID for the query.", Key(e) + ":" + Params(e));
+    }
+
+    Answer("POST", "projects/p/queries", Ok(R"({"kind": "query", "schema": {"fields": []}})"));
+    VJobsQueryRequest dry(nullptr, "p");
+    dry.GetRequestBody().SetQuery("SELECT 1")->SetDryRun(true);
+    VJobsQueryResponse dryResponse(nullptr, dry);
+    m_manager->ExecuteRetriable(dry, dryResponse);
+    EXPECT_TRUE(dryResponse.JobIsDone());
+    EXPECT_THROW(dryResponse.GetJobReference(), std::runtime_error);
+}
+
+TEST_F(JobsAnswers, InsertAnswersAndErrors)
+{
+    struct Case
+    {
+        const char* m_name;
+        const char* m_destDataset; // null: no destination table
+        std::string m_answer;
+        std::string m_expected; // error key, or the result table "project.dataset.table" and script flag
+    };
+    const std::string notFound = R"({"status": 404, "json": {"error": {"code": 404, "message": "top",
+        "errors": [{"reason": "notFound", "message": "Not found: Dataset p1:tmpds was not found"}]}}})";
+    const std::string answer = R"({"jobReference": {"jobId": "j", "location": "EU"},
+        "configuration": {"query": {"destinationTable": {"projectId": "p1", "datasetId": "tmpds", "tableId": "t"}}},
+        "statistics": {"query": {"statementType": "SCRIPT"}, "sessionInfo": {"sessionId": "s"}}})";
+    const Case cases[] = {
+        {"large-results dataset missing", "tmpds", notFound, "!VLargeResultDatasetNotFound"},
+        {"another dataset missing", "other", notFound, "!VDatasetNotFound"},
+        {"dataset missing without destination", nullptr, notFound, "!VDatasetNotFound"},
+        {"table missing", nullptr, R"({"status": 404, "json": {"error": {"message": "m",
+            "errors": [{"reason": "notFound", "message": "Not found: Table p1:d.t; Not found: Dataset p1:d"}]}}})",
+         "!VTableNotFound"},
+        {"invalid query", nullptr, R"({"status": 400, "json": {"error": {"message": "Syntax error",
+            "errors": [{"reason": "invalidQuery", "message": "em"}]}}})", "!VInvalidQuery"},
+        {"destination read when one was requested", "tmpds", Ok(answer), "p1.tmpds.t script s EU"},
+        {"destination ignored without a requested one", nullptr, Ok(answer), ".. script s EU"},
+    };
+    for (const Case& c : cases)
+    {
+        Answer("POST", "projects/p/jobs", c.m_answer);
+        VJobsInsertRequest request(nullptr, "p");
+        AutoPtr<VJobConfigurationQuery> query(new VJobConfigurationQuery());
+        query->SetQuery("SELECT 1");
+        if (nullptr != c.m_destDataset)
+        {
+            AutoPtr<VTableReference> table(new VTableReference());
+            table->SetProjectId("p1")->SetDatasetId(c.m_destDataset)->SetTableId("t");
+            query->SetDestinationTable(table);
+        }
+        AutoPtr<VJobConfiguration> config(new VJobConfiguration());
+        config->SetQueryConfig(query);
+        request.GetRequestBody().SetJobConfiguration(config);
+        VJobsInsertResponse response(nullptr, request);
+        std::string got;
+        try
+        {
+            m_manager->ExecuteRetriable(request, response);
+            const MetadataEngine::V1::VTableIdentifier table = response.GetDestinationTable();
+            got = table.GetProject() + "." + table.GetDataset() + "." + table.GetTable() +
+                (response.IsScriptJob() ? " script " : " ") + response.GetSessionId() + " " + response.GetLocation();
+        }
+        catch (const ErrorException& e)
+        {
+            got = "!" + Key(e);
+            if ("!VInvalidQuery" == got)
+            {
+                EXPECT_EQ("Syntax error", Params(e));
+            }
+        }
+        EXPECT_EQ(c.m_expected, got) << c.m_name;
+    }
+
+    // A dry run is accepted without a job id and reads nothing more.
+    Answer("POST", "projects/p/jobs", Ok(R"({"statistics": {"query": {"statementType": "SCRIPT"}}})"));
+    VJobsInsertRequest request(nullptr, "p");
+    AutoPtr<VJobConfigurationQuery> query(new VJobConfigurationQuery());
+    query->SetQuery("SELECT 1");
+    AutoPtr<VJobConfiguration> config(new VJobConfiguration());
+    config->SetDryRun(true)->SetQueryConfig(query);
+    request.GetRequestBody().SetJobConfiguration(config);
+    VJobsInsertResponse dry(nullptr, request);
+    EXPECT_TRUE(dry.IsDryRun());
+    m_manager->ExecuteRetriable(request, dry);
+    EXPECT_EQ("", dry.GetJobId());
+    EXPECT_FALSE(dry.IsScriptJob());
+    EXPECT_EQ("", dry.GetDestinationTable().GetTable());
+}
+
+TEST_F(JobsAnswers, PollAnswers)
+{
+    const struct
+    {
+        std::string m_answer;
+        const char* m_state;
+        const char* m_rows;
+    } cases[] = {
+        {R"({"jobComplete": false})", "RUNNING", ""},
+        {R"({"jobComplete": null})", "RUNNING", ""},
+        {R"({"numDmlAffectedRows": "7"})", "DONE", "7"},
+    };
+    for (const auto& c : cases)
+    {
+        Answer("GET", "projects/p/queries/j1", Ok(c.m_answer));
+        VJobsGetQueryResultsRequest request("p", "j1", nullptr);
+        request.SetPageToken("")->SetMaxResults(0)->SetTimeoutMs(0);
+        VJobsGetQueryResultsResponse response(nullptr, request);
+        m_manager->ExecuteRetriable(request, response);
+        EXPECT_EQ(c.m_state, response.GetJobState().ToString()) << c.m_answer;
+        EXPECT_EQ(c.m_rows, response.GetNumDmlAffectedRows()) << c.m_answer;
+        const auto& params = request.GetParameters().GetParameterList();
+        ASSERT_EQ(2u, params.size());
+        EXPECT_EQ("timeoutMs", params[1].first);
+        EXPECT_EQ("0", params[1].second);
+    }
+}

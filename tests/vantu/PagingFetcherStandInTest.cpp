@@ -1,0 +1,203 @@
+// The parallel page fetcher against the local stand-in: the first page from the query's answer,
+// later pages requested by their tokens and streamed in chunks, a first page fetched with no token,
+// a page that keeps failing, and a stop while pages are still on the way.
+#include "DataEngine/MetadataEngine/V1/Job.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "RestTestSupport.h"
+#include "Support/ErrorException.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::QueryEngine::V1;
+using namespace RestTest;
+
+namespace {
+
+const char* const PROJECT = "paging-proj";
+const char* const JOB = "paging-job";
+const char* const PAGE_PATH = "/corvanta/v2/projects/paging-proj/queries/paging-job";
+
+std::string Page(int in_first, int in_count, const std::string& in_token)
+{
+    std::string page = "{\"kind\":\"q#getQueryResultsResponse\",\"jobComplete\":true,\"totalRows\":\"9\",";
+    if (!in_token.empty())
+    {
+        page += "\"pageToken\":\"" + in_token + "\",";
+    }
+    page += "\"rows\":[";
+    for (int i = 0; i < in_count; ++i)
+    {
+        page += (i ? "," : "");
+        page += "{\"f\":[{\"v\":\"" + std::to_string(in_first + i) + "\"},{\"v\":null}]}";
+    }
+    return page + "]}";
+}
+
+// A JSON text of a page body for a scenario answer.
+std::string Answer(const std::string& in_body, const std::string& in_options = std::string())
+{
+    VJsonDocument doc;
+    doc.Parse(in_body.c_str());
+    return "{\"status\": 200, \"json\": " + Stringify(doc) + in_options + "}";
+}
+
+class PagingFetcherStandIn : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StandIn& standIn = StandIn::Get();
+        ASSERT_TRUE(standIn.IsRunning()) << standIn.GetError();
+        standIn.ClearScenarios();
+        m_mark = standIn.Mark();
+        m_settings = standIn.MakeSettings();
+        m_settings->m_catalog = PROJECT;
+        m_settings->m_rowsFetchedPerBlock = 3;
+        m_settings->m_sqlDialect = 1;
+        m_auth = std::make_shared<StandInAuth>();
+        m_manager = std::make_shared<CorvantaApi::V3::VClientManager>(m_auth, *m_settings, nullptr);
+        m_context.reset(new VantuExecutionContext("SELECT 1", *m_settings));
+        m_job.m_jobId = JOB;
+        m_job.m_location = "EU";
+        m_context->m_currentJob = &m_job;
+        m_context->m_rowsPerBlock = 3;
+        m_context->m_timeoutMs = 10000;
+        m_columns.resize(2);
+    }
+
+    void Play(const std::string& in_answers)
+    {
+        StandIn::Get().AddScenario(std::string("{\"service\": \"corvanta\", \"path\": \"") + PAGE_PATH +
+                                   "\", \"answers\": " + in_answers + "}");
+    }
+
+    std::vector<JournalRequest> PageRequests() const { return StandIn::Get().Requests(m_mark, "corvanta", PAGE_PATH); }
+
+    std::vector<std::string> ReadAll(VParallelFetcher& io_fetcher)
+    {
+        std::vector<std::string> cells;
+        while (io_fetcher.MoveToNextRow())
+        {
+            const std::string* cell = io_fetcher.GetCellText(0);
+            cells.push_back(cell ? *cell : "<null>");
+            EXPECT_EQ(nullptr, io_fetcher.GetCellText(1));
+        }
+        return cells;
+    }
+
+    int m_mark = 0;
+    std::unique_ptr<VantuSettings> m_settings;
+    std::shared_ptr<StandInAuth> m_auth;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_manager;
+    std::unique_ptr<VantuExecutionContext> m_context;
+    Job m_job;
+    std::vector<_CVCellMetadata> m_columns;
+};
+
+std::vector<std::string> Numbers(int in_count)
+{
+    std::vector<std::string> numbers;
+    for (int i = 1; i <= in_count; ++i)
+    {
+        numbers.push_back(std::to_string(i));
+    }
+    return numbers;
+}
+
+TEST_F(PagingFetcherStandIn, FirstPageFromTheAnswerThenPagesByToken)
+{
+    m_context->m_firstPage = Page(1, 3, "tok-2");
+    Play("[" + Answer(Page(4, 3, "tok-3"), ", \"chunked\": 7, \"chunk_delay_ms\": 1") + "," +
+         Answer(Page(7, 3, ""), ", \"chunked\": 5") + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    EXPECT_EQ(Numbers(9), ReadAll(fetcher));
+    EXPECT_FALSE(fetcher.MoveToNextRow());
+    fetcher.StopFetching();
+
+    const std::vector<JournalRequest> requests = PageRequests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_NE(std::string::npos, requests[0].m_query.find("pageToken=tok-2"));
+    EXPECT_NE(std::string::npos, requests[1].m_query.find("pageToken=tok-3"));
+    for (const JournalRequest& request : requests)
+    {
+        EXPECT_NE(std::string::npos, request.m_query.find("maxResults=3")) << request.m_query;
+        EXPECT_NE(std::string::npos, request.m_query.find("location=EU")) << request.m_query;
+        EXPECT_NE(std::string::npos, request.m_query.find("timeoutMs=10000")) << request.m_query;
+    }
+}
+
+TEST_F(PagingFetcherStandIn, WithoutFirstPageTheFirstRequestCarriesNoToken)
+{
+    Play("[" + Answer(Page(1, 2, "t")) + "," + Answer(Page(3, 0, "u")) + "," + Answer(Page(3, 1, "")) + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    // An empty page in the middle is passed over.
+    EXPECT_EQ(Numbers(3), ReadAll(fetcher));
+    fetcher.StopFetching();
+    const std::vector<JournalRequest> requests = PageRequests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ(std::string::npos, requests[0].m_query.find("pageToken"));
+}
+
+TEST_F(PagingFetcherStandIn, APageThatKeepsFailingReachesTheReader)
+{
+    m_context->m_firstPage = Page(1, 1, "bad");
+    const std::string denied =
+        "{\"status\": 403, \"json\": {\"error\": {\"code\": 403, \"message\": \"no\", "
+        "\"errors\": [{\"reason\": \"accessDenied\", \"message\": \"no\"}]}}}";
+    Play("[" + denied + "," + denied + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
+    // No page after the failed one: the result ends.
+    EXPECT_FALSE(fetcher.MoveToNextRow());
+    fetcher.StopFetching();
+    EXPECT_EQ(2u, PageRequests().size());
+}
+
+TEST_F(PagingFetcherStandIn, APageCutOffInTransferFailsWithoutItsPartialRows)
+{
+    m_context->m_firstPage = Page(1, 1, "cut");
+    const std::string cut = Answer(Page(2, 3, "never"), ", \"cut_after\": 60");
+    Play("[" + cut + "," + cut + "," + cut + "," + cut + "," + cut + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_EQ("1", *fetcher.GetCellText(0));
+    EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
+    EXPECT_FALSE(fetcher.MoveToNextRow());
+    fetcher.StopFetching();
+}
+
+TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
+{
+    m_context->m_firstPage = Page(1, 1, "slow");
+    Play("[" + Answer(Page(2, 3, "later"), ", \"body_delay_ms\": 3000") + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    fetcher.StopFetching();
+    EXPECT_TRUE(fetcher.IsStopped());
+    fetcher.StopFetching();
+}
+
+TEST_F(PagingFetcherStandIn, RequestParametersOfATask)
+{
+    std::string project = PROJECT;
+    std::string job = JOB;
+    std::string location;
+    VFetcherFunctor functor;
+    VFetchTask task(functor, nullptr, m_manager, project, job, location, 0, true, m_columns, 500, "abc");
+    const std::string parameters = task.GetRequestParamString();
+    EXPECT_NE(std::string::npos, parameters.find("timeoutMs=500;"));
+    EXPECT_NE(std::string::npos, parameters.find("pageToken=abc;"));
+    EXPECT_EQ(std::string::npos, parameters.find("maxResults"));
+    EXPECT_EQ(std::string::npos, parameters.find("location"));
+}
+
+} // namespace

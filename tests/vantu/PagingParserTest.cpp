@@ -1,0 +1,301 @@
+// The streaming page parser and its row cache: pages cut into chunks at every byte give the rows of
+// the whole page, NULL and empty cells, nested values as JSON or as their first scalar, the page
+// token published once, the total row count, and a reader that follows a writer on another thread.
+#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Support/ConditionVariable.h"
+#include "Support/ErrorException.h"
+#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::QueryEngine::V1;
+using Orvex::Support::AutoPtr;
+using Orvex::Support::ThreadPool;
+
+namespace {
+
+// A row as the reader sees it: "<null>" for a NULL cell.
+typedef std::vector<std::string> Cells;
+
+const char* const NULL_CELL = "<null>";
+
+std::vector<_CVCellMetadata> Columns(std::size_t in_count)
+{
+    return std::vector<_CVCellMetadata>(in_count);
+}
+
+std::vector<Cells> ReadAll(VRestResponseCache& io_cache, std::size_t in_columns)
+{
+    std::vector<Cells> rows;
+    while (io_cache.MoveToNextRow())
+    {
+        Cells cells;
+        for (std::size_t c = 0; c < in_columns; ++c)
+        {
+            const std::string* cell = io_cache.GetCellData(static_cast<unsigned short>(c));
+            cells.push_back(nullptr == cell ? NULL_CELL : *cell);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Streams the page in chunks of the given sizes (the last size repeats), then reads every row.
+std::vector<Cells> StreamAndRead(const std::string& in_page,
+                                 std::size_t in_columns,
+                                 bool in_json,
+                                 const std::vector<std::size_t>& in_chunks,
+                                 unsigned in_slots = 10)
+{
+    const std::vector<_CVCellMetadata> columns = Columns(in_columns);
+    VRestResponseCache cache(nullptr, columns, in_json);
+    cache.Reset(in_slots, true);
+    std::size_t at = 0;
+    std::size_t i = 0;
+    while (at < in_page.size())
+    {
+        const std::size_t size = std::min(in_chunks[std::min(i, in_chunks.size() - 1)], in_page.size() - at);
+        VStreamingParser::StreamChunk(cache, nullptr, in_page.data() + at, size);
+        at += size;
+        ++i;
+    }
+    EXPECT_TRUE(cache.IsDone());
+    return ReadAll(cache, in_columns);
+}
+
+const std::string PAGE =
+    "{\"kind\":\"q#getQueryResultsResponse\",\"totalRows\":\"3\",\"jobComplete\":true,"
+    "\"schema\":{\"fields\":[{\"name\":\"a\"},{\"name\":\"b\"}]},"
+    "\"rows\":[{\"f\":[{\"v\":\"1\"},{\"v\":null}]},{\"f\":[{\"v\":\"\"},{\"v\":\"x\\\"y\"}]},"
+    "{\"f\":[{\"v\":\"3\"},{\"v\":\"\\u00e9\"}]}],\"pageToken\":\"tok-2\"}\n";
+
+const std::vector<Cells> PAGE_ROWS = {{"1", NULL_CELL}, {"", "x\"y"}, {"3", "\xC3\xA9"}};
+
+TEST(PagingParser, EveryCutOfThePageGivesTheRowsOfTheWholePage)
+{
+    ASSERT_EQ(PAGE_ROWS, StreamAndRead(PAGE, 2, false, {PAGE.size()}));
+    ASSERT_EQ(PAGE_ROWS, StreamAndRead(PAGE, 2, false, {1}));
+    for (std::size_t cut = 1; cut < PAGE.size(); ++cut)
+    {
+        ASSERT_EQ(PAGE_ROWS, StreamAndRead(PAGE, 2, false, {cut, PAGE.size()})) << "cut at " << cut;
+    }
+}
+
+TEST(PagingParser, PagesWithoutRows)
+{
+    const char* const pages[] = {
+        "{\"totalRows\":\"0\",\"rows\":[]}",
+        "{\"totalRows\":\"0\"}",
+        "  \r\n\t{\"jobComplete\":true,\"rows\":[]} \n",
+    };
+    for (const char* page : pages)
+    {
+        const std::vector<_CVCellMetadata> columns = Columns(1);
+        VRestResponseCache cache(nullptr, columns, false);
+        cache.Reset(5, true);
+        VStreamingParser::StreamChunk(cache, nullptr, page, std::string(page).size());
+        EXPECT_TRUE(cache.IsDone()) << page;
+        EXPECT_EQ(0, cache.GetRowsAdded()) << page;
+        EXPECT_FALSE(cache.MoveToNextRow()) << page;
+    }
+}
+
+struct NestedCase
+{
+    const char* cell;
+    bool json;
+    const char* expected;
+};
+
+TEST(PagingParser, NestedCellsAsJsonOrFirstScalar)
+{
+    const NestedCase cases[] = {
+        {"{\"v\":{\"f\":[{\"v\":\"a\"},{\"v\":null}]}}", true, "{\"v\":{\"f\":[{\"v\":\"a\"},{\"v\":null}]}}"},
+        {"{\"v\":[{\"v\":\"1\"},{\"v\":\"2\"}]}", true, "{\"v\":[{\"v\":\"1\"},{\"v\":\"2\"}]}"},
+        {"{\"v\":[]}", true, "{\"v\":[]}"},
+        {"{\"v\":[{\"v\":\"q\\\"t\"}]}", true, "{\"v\":[{\"v\":\"q\\\"t\"}]}"},
+        {"{\"v\":[{\"v\":{\"f\":[{\"v\":\"1\"}]}},{\"v\":{\"f\":[{\"v\":\"2\"}]}}]}", true,
+         "{\"v\":[{\"v\":{\"f\":[{\"v\":\"1\"}]}},{\"v\":{\"f\":[{\"v\":\"2\"}]}}]}"},
+        {"{\"v\":\"plain\"}", true, "plain"},
+        {"{\"v\":{\"f\":[{\"v\":\"a\"},{\"v\":null}]}}", false, "a"},
+        {"{\"v\":[{\"v\":\"1\"},{\"v\":\"2\"}]}", false, "1"},
+        {"{\"v\":[{\"v\":null},{\"v\":\"2\"}]}", false, NULL_CELL},
+        // A value without a scalar keeps its column as NULL, so the next cell stays in place.
+        {"{\"v\":[]}", false, NULL_CELL},
+    };
+    for (const NestedCase& c : cases)
+    {
+        const std::string page = std::string("{\"rows\":[{\"f\":[") + c.cell + ",{\"v\":\"next\"}]}]}";
+        const std::vector<Cells> expected = {{c.expected, "next"}};
+        EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {page.size()})) << c.cell;
+        EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {1})) << c.cell << " byte by byte";
+    }
+}
+
+// Counts the functor's calls and the token futures it saw ready.
+class CountingFetcher : public VThreadpoolFetcher
+{
+public:
+    CountingFetcher() : VThreadpoolFetcher(nullptr, nullptr, AutoPtr<ThreadPool>(new ThreadPool(1))), m_calls(0) {}
+    void PostTaskFromFunctor(IVFunctor&) override { ++m_calls; }
+    std::atomic<int> m_calls;
+};
+
+TEST(PagingParser, PageTokenIsPublishedOncePerPage)
+{
+    CountingFetcher fetcher;
+    VFetcherFunctor functor(&fetcher);
+    Orvex::Support::ConditionVariable condition;
+    VPageTokenPromise promise(condition, functor);
+    Orvex::DriverSupport::DSFuture<std::string> future = promise.GetFuture();
+
+    const std::string page = "{\"pageToken\":\"next page\",\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}]}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(2, true);
+    for (char c : page)
+    {
+        VStreamingParser::StreamChunk(cache, &promise, &c, 1);
+    }
+    EXPECT_EQ(1, fetcher.m_calls.load());
+    ASSERT_TRUE(future.IsReady());
+    EXPECT_EQ("next page", *future.Get());
+    EXPECT_TRUE(cache.GetPageToken().empty());
+    EXPECT_EQ((std::vector<Cells>{{"1"}, {"2"}}), ReadAll(cache, 1));
+}
+
+TEST(PagingParser, WithoutPromiseTheTokenAndTotalRowsStayInTheCache)
+{
+    const std::string page = "{\"totalRows\":\"9007199254740993\",\"rows\":[],\"pageToken\":\"abc\"}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(1, false);
+    VStreamingParser::StreamChunk(cache, nullptr, page.data(), page.size());
+    EXPECT_EQ("abc", cache.GetPageToken());
+    EXPECT_EQ(9007199254740993LL, cache.GetTotalRows());
+
+    const std::string lastPage = "{\"rows\":[]}";
+    VRestResponseCache last(nullptr, columns, false);
+    last.Reset(1, false);
+    VStreamingParser::StreamChunk(last, nullptr, lastPage.data(), lastPage.size());
+    EXPECT_TRUE(last.GetPageToken().empty());
+}
+
+TEST(PagingParser, TotalRowsThatIsNoNumberFailsThePass)
+{
+    const std::string page = "{\"totalRows\":\"many\",\"rows\":[]}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(1, true);
+    EXPECT_THROW(VStreamingParser::StreamChunk(cache, nullptr, page.data(), page.size()),
+                 Orvex::Support::ErrorException);
+}
+
+TEST(PagingParser, CommittedRowsAreCutFromTheText)
+{
+    std::string page = "{\"totalRows\":\"200\",\"rows\":[";
+    std::vector<Cells> expected;
+    for (int i = 0; i < 200; ++i)
+    {
+        page += (i ? "," : "");
+        page += "{\"f\":[{\"v\":\"row " + std::to_string(i) + "\"}]}";
+        expected.push_back({"row " + std::to_string(i)});
+    }
+    page += "]}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    // Fewer slots than rows: the row list grows.
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(16, true);
+    std::size_t largest = 0;
+    for (std::size_t at = 0; at < page.size(); at += 7)
+    {
+        VStreamingParser::StreamChunk(cache, nullptr, page.data() + at, std::min<std::size_t>(7, page.size() - at));
+        if (!cache.IsDone())
+        {
+            largest = std::max(largest, cache.GetText().size());
+        }
+    }
+    // The prefix, at most one uncommitted row and a chunk.
+    EXPECT_LT(largest, 80u);
+    EXPECT_EQ(expected, ReadAll(cache, 1));
+}
+
+TEST(PagingParser, BytesAfterTheEndOfThePageAddNoRows)
+{
+    const std::string page = "{\"rows\":[{\"f\":[{\"v\":\"1\"}]}]}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(1, true);
+    VStreamingParser::StreamChunk(cache, nullptr, page.data(), page.size());
+    VStreamingParser::StreamChunk(cache, nullptr, "\n", 1);
+    EXPECT_EQ(1, cache.GetRowsAdded());
+}
+
+TEST(PagingParser, RemoveParsedWithEqualOffsetsRemovesNothing)
+{
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.AppendChunk("abcdef", 6);
+    cache.RemoveParsed(2, 2);
+    EXPECT_EQ("abcdef", cache.GetText());
+    cache.RemoveParsed(1, 3);
+    EXPECT_EQ("adef", cache.GetText());
+}
+
+TEST(PagingParser, ReaderFollowsAWriterOnAnotherThread)
+{
+    std::string page = "{\"rows\":[";
+    const int rows = 500;
+    for (int i = 0; i < rows; ++i)
+    {
+        page += (i ? "," : "");
+        page += "{\"f\":[{\"v\":\"" + std::to_string(i) + "\"},{\"v\":null}]}";
+    }
+    page += "]}";
+    const std::vector<_CVCellMetadata> columns = Columns(2);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(rows, true);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < page.size(); at += 13)
+        {
+            VStreamingParser::StreamChunk(cache, nullptr, page.data() + at, std::min<std::size_t>(13, page.size() - at));
+        }
+    });
+    int seen = 0;
+    while (cache.MoveToNextRow())
+    {
+        const std::string* cell = cache.GetCellData(0);
+        ASSERT_NE(nullptr, cell);
+        EXPECT_EQ(std::to_string(seen), *cell);
+        EXPECT_EQ(nullptr, cache.GetCellData(1));
+        // Beyond the row's cells.
+        EXPECT_EQ(nullptr, cache.GetCellData(7));
+        ++seen;
+    }
+    writer.join();
+    EXPECT_EQ(rows, seen);
+}
+
+TEST(PagingParser, ResetCacheIsReusedForAnotherPage)
+{
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    const std::string first = "{\"rows\":[{\"f\":[{\"v\":\"a\"}]},{\"f\":[{\"v\":\"b\"}]}]}";
+    const std::string second = "{\"rows\":[{\"f\":[{\"v\":\"c\"}]}]}";
+    cache.Reset(2, true);
+    VStreamingParser::StreamChunk(cache, nullptr, first.data(), first.size());
+    // The reader leaves after one row, with signals not taken.
+    ASSERT_TRUE(cache.MoveToNextRow());
+    cache.Reset(2, true);
+    VStreamingParser::StreamChunk(cache, nullptr, second.data(), second.size());
+    EXPECT_EQ((std::vector<Cells>{{"c"}}), ReadAll(cache, 1));
+}
+
+} // namespace
