@@ -65,6 +65,15 @@ const KeyHelper KEY_HELPERS[] = {
     { "MakeResult", 0 },
 };
 
+// Exception classes that name their key themselves: what their callers pass are details (class and
+// function names, member names), never keys.
+const char* const KEYED_BY_CLASS[] = {
+    "VNotImplementedException",
+    "MissingRequiredJsonFieldsException",
+    "UnsupportedCredentialSourceException",
+    "VTaskCancelledException",
+};
+
 const std::pair<const char*, int> COMPONENT_CONSTANTS[] = {
     { "ODBC_ERROR", 1 },
     { "DSI_ERROR", 2 },
@@ -487,6 +496,12 @@ std::vector<RaisedKey> ScanSource(
             }
         }
         const bool isConstructor = 0 != in_exceptionClasses.count(name);
+        if (isConstructor &&
+            std::any_of(std::begin(KEYED_BY_CLASS), std::end(KEYED_BY_CLASS),
+                [&name](const char* in_class) { return name == in_class; }))
+        {
+            continue;
+        }
         const std::size_t thrown = whole.find_first_not_of(" \t\n");
         const bool throwsStandardType = (std::string::npos != thrown) && (0 == whole.compare(thrown, 5, "std::"));
         if (helper)
