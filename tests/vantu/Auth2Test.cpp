@@ -544,3 +544,55 @@ TEST(Auth2Config, TokenExchangeBodyRules)
     ASSERT_TRUE(body.options);
     EXPECT_EQ("q", body.options->userProject);
 }
+
+TEST_F(Auth2Standin, ImpersonatedKeyFileImpersonatesItsSourceCredentials)
+{
+    auto builder = ImpersonatedCredentialsAuth::Builder::FromJson(
+        nullptr, *m_settings, boost::filesystem::path(Info("fixtures", "impersonated_service_account")));
+    std::shared_ptr<IAuth> auth = builder->BuildAuth();
+    const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+    EXPECT_EQ(0u, credential.GetValueText().find("imp-"));
+    // The source's token (a grant, or a self-signed token outside the default universe) is the bearer.
+    const auto impersonations = StandIn::Get().Requests(m_mark, "iam");
+    ASSERT_EQ(1u, impersonations.size());
+    EXPECT_EQ(200, impersonations[0].m_status);
+    EXPECT_GT(impersonations[0].Header("Authorization").size(), std::string("Bearer ").size());
+    EXPECT_EQ("/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken", impersonations[0].m_path);
+    EXPECT_EQ("{\"scope\":[\"https://www.yondarapis.com/auth/cloud-platform\"],\"lifetime\":\"3600s\","
+              "\"delegates\":[\"d1@p.test\"]}",
+        impersonations[0].m_body);
+}
+
+TEST(Auth2Impersonation, KeyFileRules)
+{
+    std::unique_ptr<VantuSettings> settings = AuthTest::DefaultSettings();
+    struct Case
+    {
+        const char* m_json;
+        std::string m_expected;
+    };
+    const std::vector<Case> cases = {
+        {"{}", "missing:type,service_account_impersonation_url,source_credentials,"},
+        {"{\"type\": \"service_account\"}", "type:service_account"},
+        {"{\"type\": 3}", "invalid:Field `type` is not a string."},
+        {"{\"type\": \"IMPERSONATED_SERVICE_ACCOUNT\", \"service_account_impersonation_url\": "
+         "\"https://iamcredentials.yondarapis.com/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken\", "
+         "\"source_credentials\": {\"type\": \"api_key\"}}",
+            "missing:source_credentials,"},
+        {"{\"type\": \"impersonated_service_account\", \"service_account_impersonation_url\": "
+         "\"https://iamcredentials.yondarapis.com/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken\", "
+         "\"source_credentials\": {\"type\": \"Authorized_User\", \"client_id\": \"c\", \"client_secret\": \"s\", "
+         "\"refresh_token\": \"r\"}, \"delegates\": [\"a\", \"b\"]}",
+            "VErrorGeneral:Cannot cast from the source pointer type to the target pointer type."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.m_expected, Outcome([&] {
+            ImpersonatedCredentialsAuth::Builder::FromJson(nullptr, *settings, std::string(c.m_json));
+        })) << c.m_json;
+    }
+    ImpersonatedServiceAccountKeyFile keyFile;
+    keyFile.ParseJson(Parse("{\"source_credentials\": {\"type\": \"SERVICE_ACCOUNT\"}, \"delegates\": [\"a\", 1, \"b\"]}"));
+    ASSERT_TRUE(keyFile.source_credentials);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), keyFile.delegates);
+}
