@@ -214,6 +214,7 @@ TEST_F(AuthStandin, ApplicationDefaultCredentialsDiscovery)
                                   "either Service Account (OAuthMechanism=0) or External Account (OAuthMechanism=4) "
                                   "authentication."},
         {missing, Fixture("adc_home"), CLOUD_ENGINE, "ok"},
+        {Fixture("external_authorized_user"), std::nullopt, EXTERNAL_ACCOUNT, "ok"},
         {Fixture("unknown_type"), std::nullopt, CLOUD_ENGINE, "ok"},
         {Fixture("not_json"), std::nullopt, CLOUD_ENGINE, "ok"},
         {Fixture("no_type"), std::nullopt, CLOUD_ENGINE, "ok"},
