@@ -12,6 +12,8 @@
 #include "VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
 #include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
 #include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "VantuAPI/Authentication/UserAccount/VInteractiveUserAuth.h"
+#include "Utils/VOpenSslCodec.h"
 #include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
@@ -595,4 +597,55 @@ TEST(Auth2Impersonation, KeyFileRules)
     keyFile.ParseJson(Parse("{\"source_credentials\": {\"type\": \"SERVICE_ACCOUNT\"}, \"delegates\": [\"a\", 1, \"b\"]}"));
     ASSERT_TRUE(keyFile.source_credentials);
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), keyFile.delegates);
+}
+
+TEST_F(Auth2Standin, InteractiveCodeExchangeWithProofKey)
+{
+    using UserAccount::VInteractiveUserAuth;
+    const std::shared_ptr<ICodec> codec = VOpenSslCodec::Factory(0).Build();
+    VInteractiveUserAuth::Builder builder(nullptr, *m_settings);
+    builder.SetInteractiveBaseUrl("https://accounts.example/").SetRedirectUri("http://localhost").SetCodec(*codec);
+    builder.SetClientId("c");
+    builder.SetClientSecret("s");
+    builder.SetAuthCode("code-1");
+    builder.AddScope("b").AddScope("b");
+    auto auth = std::dynamic_pointer_cast<VInteractiveUserAuth>(builder.BuildAuth());
+    ASSERT_TRUE(auth);
+    const std::string url = auth->GetAuthUrl();
+    EXPECT_EQ(url, auth->GetAuthUrl());
+    const std::string verifier = auth->GetCodeVerifier();
+    ASSERT_EQ(128u, verifier.size());
+    EXPECT_EQ(std::string::npos,
+        verifier.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~"));
+    // The challenge checked by an independent implementation.
+    int status = 0;
+    const std::string challenge = RestTest::RunCommand("/usr/bin/python3 -c 'import base64,hashlib,sys; "
+        "print(base64.urlsafe_b64encode(hashlib.sha256(sys.argv[1].encode()).digest()).decode().rstrip(\"=\"), end=\"\")' " +
+        RestTest::Quote(verifier), status);
+    ASSERT_EQ(43u, challenge.size());
+    EXPECT_EQ("https://accounts.example/o/oauth2/auth?response_type=code&client_id=c&redirect_uri=http://localhost"
+              "&scope=b https://www.yondarapis.com/auth/cloud-platform&code_challenge=" + challenge +
+                  "&code_challenge_method=S256",
+        url);
+    const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+    EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
+    EXPECT_TRUE(auth->GetAuthCode().empty());
+    EXPECT_TRUE(auth->GetCodeVerifier().empty());
+    const auto grants = StandIn::Get().Requests(m_mark, "oauth2", "/token");
+    ASSERT_EQ(1u, grants.size());
+    EXPECT_EQ("code=code-1&client_id=c&client_secret=s&redirect_uri=http://localhost&grant_type=authorization_code"
+              "&prettyPrint=false&code_verifier=" + verifier,
+        grants[0].m_body);
+    EXPECT_EQ(200, grants[0].m_status);
+    // Later calls refresh with the refresh token of the answer.
+    auth->GetAuthCredentials(true);
+    const auto after = StandIn::Get().Requests(m_mark, "oauth2", "/token");
+    ASSERT_EQ(2u, after.size());
+    EXPECT_NE(std::string::npos, after[1].m_body.find("grant_type=refresh_token"));
+    // Without a codec there is no challenge; without a code the exchange refuses.
+    VInteractiveUserAuth::Builder plain(nullptr, *m_settings);
+    plain.SetClientId("c");
+    auto second = std::dynamic_pointer_cast<VInteractiveUserAuth>(plain.BuildAuth());
+    EXPECT_EQ(std::string::npos, second->GetAuthUrl().find("code_challenge"));
+    EXPECT_EQ("VOAuthNoAuthCode:", Outcome([&] { second->GetAuthCredentials(false); }));
 }
