@@ -12,6 +12,8 @@
 #include "VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
 #include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
 #include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "VantuAPI/Authentication/UserAccount/VInteractiveUserAuth.h"
+#include "Utils/VOpenSslCodec.h"
 #include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
@@ -543,4 +545,107 @@ TEST(Auth2Config, TokenExchangeBodyRules)
     body.ParseJson(Parse("{\"options\": \"{\\\"userProject\\\": \\\"q\\\"}\"}"));
     ASSERT_TRUE(body.options);
     EXPECT_EQ("q", body.options->userProject);
+}
+
+TEST_F(Auth2Standin, ImpersonatedKeyFileImpersonatesItsSourceCredentials)
+{
+    auto builder = ImpersonatedCredentialsAuth::Builder::FromJson(
+        nullptr, *m_settings, boost::filesystem::path(Info("fixtures", "impersonated_service_account")));
+    std::shared_ptr<IAuth> auth = builder->BuildAuth();
+    const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+    EXPECT_EQ(0u, credential.GetValueText().find("imp-"));
+    // The source's token (a grant, or a self-signed token outside the default universe) is the bearer.
+    const auto impersonations = StandIn::Get().Requests(m_mark, "iam");
+    ASSERT_EQ(1u, impersonations.size());
+    EXPECT_EQ(200, impersonations[0].m_status);
+    EXPECT_GT(impersonations[0].Header("Authorization").size(), std::string("Bearer ").size());
+    EXPECT_EQ("/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken", impersonations[0].m_path);
+    EXPECT_EQ("{\"scope\":[\"https://www.yondarapis.com/auth/cloud-platform\"],\"lifetime\":\"3600s\","
+              "\"delegates\":[\"d1@p.test\"]}",
+        impersonations[0].m_body);
+}
+
+TEST(Auth2Impersonation, KeyFileRules)
+{
+    std::unique_ptr<VantuSettings> settings = AuthTest::DefaultSettings();
+    struct Case
+    {
+        const char* m_json;
+        std::string m_expected;
+    };
+    const std::vector<Case> cases = {
+        {"{}", "missing:type,service_account_impersonation_url,source_credentials,"},
+        {"{\"type\": \"service_account\"}", "type:service_account"},
+        {"{\"type\": 3}", "invalid:Field `type` is not a string."},
+        {"{\"type\": \"IMPERSONATED_SERVICE_ACCOUNT\", \"service_account_impersonation_url\": "
+         "\"https://iamcredentials.yondarapis.com/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken\", "
+         "\"source_credentials\": {\"type\": \"api_key\"}}",
+            "missing:source_credentials,"},
+        {"{\"type\": \"impersonated_service_account\", \"service_account_impersonation_url\": "
+         "\"https://iamcredentials.yondarapis.com/v1/projects/-/serviceAccounts/t@p.test:generateAccessToken\", "
+         "\"source_credentials\": {\"type\": \"Authorized_User\", \"client_id\": \"c\", \"client_secret\": \"s\", "
+         "\"refresh_token\": \"r\"}, \"delegates\": [\"a\", \"b\"]}",
+            "VErrorGeneral:Cannot cast from the source pointer type to the target pointer type."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.m_expected, Outcome([&] {
+            ImpersonatedCredentialsAuth::Builder::FromJson(nullptr, *settings, std::string(c.m_json));
+        })) << c.m_json;
+    }
+    ImpersonatedServiceAccountKeyFile keyFile;
+    keyFile.ParseJson(Parse("{\"source_credentials\": {\"type\": \"SERVICE_ACCOUNT\"}, \"delegates\": [\"a\", 1, \"b\"]}"));
+    ASSERT_TRUE(keyFile.source_credentials);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), keyFile.delegates);
+}
+
+TEST_F(Auth2Standin, InteractiveCodeExchangeWithProofKey)
+{
+    using UserAccount::VInteractiveUserAuth;
+    const std::shared_ptr<ICodec> codec = VOpenSslCodec::Factory(0).Build();
+    VInteractiveUserAuth::Builder builder(nullptr, *m_settings);
+    builder.SetInteractiveBaseUrl("https://accounts.example/").SetRedirectUri("http://localhost").SetCodec(*codec);
+    builder.SetClientId("c");
+    builder.SetClientSecret("s");
+    builder.SetAuthCode("code-1");
+    builder.AddScope("b").AddScope("b");
+    auto auth = std::dynamic_pointer_cast<VInteractiveUserAuth>(builder.BuildAuth());
+    ASSERT_TRUE(auth);
+    const std::string url = auth->GetAuthUrl();
+    EXPECT_EQ(url, auth->GetAuthUrl());
+    const std::string verifier = auth->GetCodeVerifier();
+    ASSERT_EQ(128u, verifier.size());
+    EXPECT_EQ(std::string::npos,
+        verifier.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~"));
+    // The challenge checked by an independent implementation.
+    int status = 0;
+    const std::string challenge = RestTest::RunCommand("/usr/bin/python3 -c 'import base64,hashlib,sys; "
+        "print(base64.urlsafe_b64encode(hashlib.sha256(sys.argv[1].encode()).digest()).decode().rstrip(\"=\"), end=\"\")' " +
+        RestTest::Quote(verifier), status);
+    ASSERT_EQ(43u, challenge.size());
+    EXPECT_EQ("https://accounts.example/o/oauth2/auth?response_type=code&client_id=c&redirect_uri=http://localhost"
+              "&scope=b https://www.yondarapis.com/auth/cloud-platform&code_challenge=" + challenge +
+                  "&code_challenge_method=S256",
+        url);
+    const VHttpCredentials& credential = auth->GetAuthCredentials(false);
+    EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
+    EXPECT_TRUE(auth->GetAuthCode().empty());
+    EXPECT_TRUE(auth->GetCodeVerifier().empty());
+    const auto grants = StandIn::Get().Requests(m_mark, "oauth2", "/token");
+    ASSERT_EQ(1u, grants.size());
+    EXPECT_EQ("code=code-1&client_id=c&client_secret=s&redirect_uri=http://localhost&grant_type=authorization_code"
+              "&prettyPrint=false&code_verifier=" + verifier,
+        grants[0].m_body);
+    EXPECT_EQ(200, grants[0].m_status);
+    // Later calls refresh with the refresh token of the answer.
+    auth->GetAuthCredentials(true);
+    const auto after = StandIn::Get().Requests(m_mark, "oauth2", "/token");
+    ASSERT_EQ(2u, after.size());
+    EXPECT_NE(std::string::npos, after[1].m_body.find("grant_type=refresh_token"));
+    // Without a codec there is no challenge; without a code the exchange refuses.
+    VInteractiveUserAuth::Builder plain(nullptr, *m_settings);
+    plain.SetClientId("c");
+    auto second = std::dynamic_pointer_cast<VInteractiveUserAuth>(plain.BuildAuth());
+    EXPECT_EQ(std::string::npos, second->GetAuthUrl().find("code_challenge"));
+    EXPECT_EQ("VOAuthNoAuthCode:", Outcome([&] { second->GetAuthCredentials(false); }));
 }

@@ -214,6 +214,7 @@ TEST_F(AuthStandin, ApplicationDefaultCredentialsDiscovery)
                                   "either Service Account (OAuthMechanism=0) or External Account (OAuthMechanism=4) "
                                   "authentication."},
         {missing, Fixture("adc_home"), CLOUD_ENGINE, "ok"},
+        {Fixture("external_authorized_user"), std::nullopt, EXTERNAL_ACCOUNT, "ok"},
         {Fixture("unknown_type"), std::nullopt, CLOUD_ENGINE, "ok"},
         {Fixture("not_json"), std::nullopt, CLOUD_ENGINE, "ok"},
         {Fixture("no_type"), std::nullopt, CLOUD_ENGINE, "ok"},
@@ -243,5 +244,53 @@ TEST_F(AuthStandin, ApplicationDefaultCredentialsDiscovery)
                 EXPECT_EQ(m_settings->m_serviceUris->GetOAuth2Uri().ToString(false), auth->GetBaseUrl());
             }
         }
+    }
+}
+
+TEST_F(AuthStandin, ConnectionAuthenticatesByEachMechanism)
+{
+    // The stand-in's endpoint keys and CA file.
+    std::map<std::string, std::string> base = {{"Catalog", "proj"}};
+    const std::string fragment = StandIn::Get().GetConnection();
+    std::string::size_type from = 0;
+    while (from < fragment.size())
+    {
+        std::string::size_type end = fragment.find(';', from);
+        end = (std::string::npos == end) ? fragment.size() : end;
+        const std::string pair = fragment.substr(from, end - from);
+        const std::string::size_type equals = pair.find('=');
+        if (std::string::npos != equals)
+        {
+            base[pair.substr(0, equals)] = pair.substr(equals + 1);
+        }
+        from = end + 1;
+    }
+    const ScopedEnv host("YCE_METADATA_HOST", MetadataHost());
+    const ScopedEnv variable("YONDAR_APPLICATION_CREDENTIALS", Fixture("service_account"));
+    const bool defaultUniverse = StandIn::Get().IsDefaultUniverse();
+    const struct
+    {
+        std::map<std::string, std::string> more;
+        bool defaultOnly;
+    } cases[] = {
+        {{{"OAuthMechanism", "0"}, {"KeyFile", ReadText(Fixture("service_account"))}}, false},
+        {{{"OAuthMechanism", "0"}, {"KeyFilePath", Fixture("service_account")}}, false},
+        {{{"OAuthMechanism", "0"}, {"KeyFile", Fixture("authorized_user")}}, true},
+        {{{"OAuthMechanism", "1"}, {"ClientId", "c"}, {"ClientSecret", "s"}, {"RefreshToken", "r"}}, true},
+        {{{"OAuthMechanism", "3"}}, false},
+    };
+    VantuTest::DataStore store;
+    for (const auto& c : cases)
+    {
+        if (c.defaultOnly && !defaultUniverse)
+        {
+            continue;
+        }
+        std::map<std::string, std::string> settings = base;
+        settings.insert(c.more.begin(), c.more.end());
+        std::unique_ptr<VConnection> connection = store.NewConnection();
+        const VantuTest::Outcome outcome = VantuTest::ConnectOutcome(*connection, VantuTest::Settings(settings));
+        EXPECT_EQ("connected", outcome.m_key) << outcome.m_param << " " << c.more.begin()->second;
+        EXPECT_TRUE(connection->IsConnected()) << c.more.rbegin()->first;
     }
 }

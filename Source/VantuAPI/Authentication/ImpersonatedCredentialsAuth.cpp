@@ -5,7 +5,18 @@
 #include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Core/ConnectionPropertyDefaults.h"
+#include "Core/VantuErrorComponents.h"
+#include "Support/ErrorException.h"
+#include "Support/OrvexThrow.h"
+#include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
+#include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
+#include "VantuAPI/Authentication/VAuthExceptions.h"
+#include "VantuAPI/Authentication/VCredentialFile.h"
+#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 #include "VantuAPI/ServiceUris.h"
+#include "VantuAPI/UriFactory.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
@@ -18,7 +29,123 @@ namespace Authentication {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "ImpersonatedCredentialsAuth";
+
+// The model as the class its type names; anything else is a general error.
+template <typename Target>
+std::shared_ptr<Target> DynamicPointerCastOrThrow(const std::shared_ptr<AuthJsonModel>& in_source)
+{
+    std::shared_ptr<Target> target = std::dynamic_pointer_cast<Target>(in_source);
+    if (!target)
+    {
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VErrorGeneral"),
+            std::vector<orvex_wstring>{orvex_wstring("Cannot cast from the source pointer type to the target pointer type.")}));
+    }
+    return target;
+}
+
+const char* const IGNORED_URL_TEXT =
+    "Warning: the service account impersonation URL in the source credential of this impersonated service account "
+    "keyfile will be ignored in favour of the service account impersonation URL at the keyfile's top level.";
 } // namespace
+
+std::shared_ptr<ImpersonatedCredentialsAuth::Builder> ImpersonatedCredentialsAuth::Builder::FromJson(
+    ILogger* in_logger, const VantuSettings& in_settings, const ImpersonatedServiceAccountKeyFile& in_keyFile)
+{
+    using ExternalAccount::VExternalAuth;
+    const std::shared_ptr<AuthJsonModel>& model = in_keyFile.source_credentials;
+    if (!model)
+    {
+        ORVEX_THROW(MissingRequiredJsonFieldsException(std::string(ImpersonatedServiceAccountKeyFile::Keys::SOURCE_CREDENTIALS)));
+    }
+    std::shared_ptr<IAuth::IBuilder> sourceBuilder;
+    if ("authorized_user" == model->type)
+    {
+        const std::string defaultDomain = ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN;
+        if (in_settings.m_serviceUris->GetUniverseDomain() != defaultDomain)
+        {
+            ORVEX_THROW(VAuthFailException("User Account authentication is not supported for domains outside of `" +
+                defaultDomain + "`. Please configure your impersonated service account to use either Service Account "
+                "(OAuthMechanism=0) or External Account (OAuthMechanism=4) authentication."));
+        }
+        sourceBuilder = UserAccount::VUserAuth::Builder::FromJson(
+            in_logger, in_settings, *DynamicPointerCastOrThrow<UserAccount::AuthorizedUserKeyFile>(model));
+    }
+    else if ("service_account" == model->type)
+    {
+        sourceBuilder = ServiceAccount::VServiceAuth::Builder::FromJson(
+            in_logger, in_settings, *DynamicPointerCastOrThrow<ServiceAccount::KeyFile>(model));
+    }
+    else if (("external_account" == model->type) || ("external_account_authorized_user" == model->type))
+    {
+        const bool isDefault = ("external_account" == model->type);
+        std::shared_ptr<ExternalAccount::ConfigurationFile> config;
+        if (isDefault)
+        {
+            config = std::make_shared<ExternalAccount::DefaultConfigurationFile>(
+                *DynamicPointerCastOrThrow<ExternalAccount::DefaultConfigurationFile>(model));
+        }
+        else
+        {
+            config = std::make_shared<ExternalAccount::AuthorizedUserConfigurationFile>(
+                *DynamicPointerCastOrThrow<ExternalAccount::AuthorizedUserConfigurationFile>(model));
+        }
+        if (!config->service_account_impersonation_url.empty() &&
+            (config->service_account_impersonation_url != in_keyFile.service_account_impersonation_url))
+        {
+            WARNING_LOG(in_logger, LOG_NAMESPACE, "Builder", "FromJson", "%s", IGNORED_URL_TEXT);
+        }
+        // The source itself does not impersonate.
+        config->service_account_impersonation_url.clear();
+        if (isDefault)
+        {
+            sourceBuilder = VExternalAuth::Builder::FromJson(in_logger, in_settings,
+                static_cast<const ExternalAccount::DefaultConfigurationFile&>(*config), nullptr);
+        }
+        else
+        {
+            sourceBuilder = VExternalAuth::Builder::FromJson(in_logger, in_settings,
+                static_cast<const ExternalAccount::AuthorizedUserConfigurationFile&>(*config), nullptr);
+        }
+    }
+    else
+    {
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VErrorGeneral"),
+            std::vector<orvex_wstring>{orvex_wstring("Cannot cast from the source pointer type to the target pointer type.")}));
+    }
+    std::shared_ptr<Builder> builder = std::make_shared<Builder>(in_logger, in_settings, sourceBuilder->BuildAuth());
+    builder->SetUrl(VantuApi::UriFactory::ParseUri(in_keyFile.service_account_impersonation_url));
+    for (const std::string& delegate : in_keyFile.delegates)
+    {
+        builder->AddDelegate(delegate);
+    }
+    return builder;
+}
+
+std::shared_ptr<ImpersonatedCredentialsAuth::Builder> ImpersonatedCredentialsAuth::Builder::FromJson(
+    ILogger* in_logger, const VantuSettings& in_settings, const VJsonValue& in_value)
+{
+    ImpersonatedServiceAccountKeyFileValidator()(in_value);
+    ImpersonatedServiceAccountKeyFile keyFile;
+    keyFile.ParseJson(in_value);
+    return FromJson(in_logger, in_settings, keyFile);
+}
+
+std::shared_ptr<ImpersonatedCredentialsAuth::Builder> ImpersonatedCredentialsAuth::Builder::FromJson(
+    ILogger* in_logger, const VantuSettings& in_settings, const boost::filesystem::path& in_path)
+{
+    VJsonDocument document;
+    VCredentialFile::ReadFile(in_path, "Unsupported credentials filetype. Must be a JSON file.",
+        "Could not open key file.", document);
+    return FromJson(in_logger, in_settings, static_cast<const VJsonValue&>(document));
+}
+
+std::shared_ptr<ImpersonatedCredentialsAuth::Builder> ImpersonatedCredentialsAuth::Builder::FromJson(
+    ILogger* in_logger, const VantuSettings& in_settings, const std::string& in_text)
+{
+    VJsonDocument document;
+    VCredentialFile::ParseText(in_text, document);
+    return FromJson(in_logger, in_settings, static_cast<const VJsonValue&>(document));
+}
 
 ImpersonatedCredentialsAuth::Builder::Builder(
     ILogger* in_logger, const VantuSettings& in_settings, std::shared_ptr<IAuth> in_source) :

@@ -4,7 +4,10 @@
 
 #include "HTTP/Uri.h"
 #include "VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
+#include "VantuAPI/Authentication/ImpersonatedServiceAccountKeyFile.h"
 #include "VantuAPI/Authentication/VAbstractAuth.h"
+
+#include <boost/filesystem/path.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -33,6 +36,16 @@ public:
         Builder& AddDelegate(const std::string& in_delegate);
 
         static std::string GetEndpointFromEmail(const std::string& in_email);
+
+        // A builder over the source credentials of an impersonated-service-account file.
+        static std::shared_ptr<Builder> FromJson(Support::ILogger* in_logger, const VantuSettings& in_settings,
+            const ImpersonatedServiceAccountKeyFile& in_keyFile);
+        static std::shared_ptr<Builder> FromJson(
+            Support::ILogger* in_logger, const VantuSettings& in_settings, const VJsonValue& in_value);
+        static std::shared_ptr<Builder> FromJson(
+            Support::ILogger* in_logger, const VantuSettings& in_settings, const boost::filesystem::path& in_path);
+        static std::shared_ptr<Builder> FromJson(
+            Support::ILogger* in_logger, const VantuSettings& in_settings, const std::string& in_text);
 
         const std::shared_ptr<IAuth>& GetSource() const { return m_source; }
         const DriverSupport::Uri& GetUrl() const { return m_url; }

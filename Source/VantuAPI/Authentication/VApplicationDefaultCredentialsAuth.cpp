@@ -7,6 +7,8 @@
 #include "Utils/VNotImplementedException.h"
 #include "Utils/VUtilities.h"
 #include "VantuAPI/Authentication/CloudEngineAuth.h"
+#include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
 #include "VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
 #include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
 #include "VantuAPI/Authentication/VAuthExceptions.h"
@@ -57,22 +59,24 @@ std::shared_ptr<IAuth::IBuilder> StartUser(ILogger* in_logger, const VantuSettin
     return UserAccount::VUserAuth::Builder::FromJson(in_logger, in_settings, in_doc);
 }
 
-// The external-account and impersonation builders are not part of this library yet.
-std::shared_ptr<IAuth::IBuilder> StartMissing(ILogger*, const VantuSettings&, const VJsonValue& in_doc)
+std::shared_ptr<IAuth::IBuilder> StartExternal(ILogger* in_logger, const VantuSettings& in_settings, const VJsonValue& in_doc)
 {
-    const VJsonValue::ConstMemberIterator type = in_doc.FindMember("type");
-    const std::string text = type->value.IsString() ? type->value.GetString() : std::string();
-    ORVEX_THROW(VAuthFailException("Credential files of the type `" + text +
-        "` cannot be used by this build of the driver for Application Default Credentials."));
+    return ExternalAccount::VExternalAuth::Builder::FromJson(in_logger, in_settings, in_doc);
+}
+
+std::shared_ptr<IAuth::IBuilder> StartImpersonated(
+    ILogger* in_logger, const VantuSettings& in_settings, const VJsonValue& in_doc)
+{
+    return ImpersonatedCredentialsAuth::Builder::FromJson(in_logger, in_settings, in_doc);
 }
 
 const FileType FILE_TYPES[] = {
     {"service_account", SERVICE_ACCOUNT_JWT, &StartService, "Credential file is a service account keyfile."},
     {"authorized_user", USER_ACCOUNT, &StartUser, "Credential file is an authorized user account keyfile."},
-    {"external_account", EXTERNAL_ACCOUNT, &StartMissing, "Credential file is an external account configuration file."},
-    {"external_account_authorized_user", EXTERNAL_ACCOUNT, &StartMissing,
+    {"external_account", EXTERNAL_ACCOUNT, &StartExternal, "Credential file is an external account configuration file."},
+    {"external_account_authorized_user", EXTERNAL_ACCOUNT, &StartExternal,
      "Credential file is an external account configuration file."},
-    {"impersonated_service_account", IMPERSONATED_SERVICE_ACCOUNT, &StartMissing,
+    {"impersonated_service_account", IMPERSONATED_SERVICE_ACCOUNT, &StartImpersonated,
      "Credential file is an impersonated service account keyfile."},
 };
 } // namespace
@@ -277,6 +281,13 @@ VApplicationDefaultCredentialsAuth::Builder& VApplicationDefaultCredentialsAuth:
     if ((SERVICE_ACCOUNT_JWT == m_type) && (nullptr != service))
     {
         service->AddScope(std::move(in_scope));
+        return *this;
+    }
+    ExternalAccount::VExternalAuth::Builder* const external =
+        dynamic_cast<ExternalAccount::VExternalAuth::Builder*>(m_innerBuilder.get());
+    if ((EXTERNAL_ACCOUNT == m_type) && (nullptr != external))
+    {
+        external->AddScope(std::move(in_scope));
         return *this;
     }
     WARNING_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "AddScope", "%s",

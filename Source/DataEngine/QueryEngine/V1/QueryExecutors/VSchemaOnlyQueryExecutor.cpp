@@ -8,6 +8,7 @@
 #include "DataEngine/QueryEngine/V1/ResultSets/VSchemaOnlyResultSet.h"
 #include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
 #include "Support/ErrorException.h"
+#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -33,12 +34,6 @@ namespace V1 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VSchemaOnlyQueryExecutor";
-
-SqlTypeMetadataFactory& SchemaMetadataFactory()
-{
-    static SqlTypeMetadataFactory* const factory = new SqlTypeMetadataFactory();
-    return *factory;
-}
 
 [[noreturn]] void Refuse(DiagState in_state, const char* in_key, const std::string& in_text)
 {
@@ -98,7 +93,7 @@ IColumns* VSchemaOnlyQueryExecutor::PrepareColumnMetadata()
     {
         sqlType = SQL_WVARCHAR;
     }
-    AutoPtr<SqlTypeMetadata> typeMetadata = SchemaMetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+    AutoPtr<SqlTypeMetadata> typeMetadata = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
     typeMetadata->SetColumnSize(m_settings.m_defaultStringColumnLength);
     typeMetadata->SetTypeName(orvex_wstring("STRING"));
     typeMetadata->SetLocalTypeName(orvex_wstring("STRING"));

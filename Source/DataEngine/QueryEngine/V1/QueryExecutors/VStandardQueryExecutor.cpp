@@ -7,6 +7,7 @@
 #include "DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
 #include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
 #include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
+#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -29,11 +30,6 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VStandardQueryExecutor";
 
-SqlTypeMetadataFactory& ParameterMetadataFactory()
-{
-    static SqlTypeMetadataFactory* const factory = new SqlTypeMetadataFactory();
-    return *factory;
-}
 } // namespace
 
 VStandardQueryExecutor::VStandardQueryExecutor(
@@ -112,7 +108,7 @@ void VStandardQueryExecutor::PopulateParameters(IParameterManager* in_parameterM
         }
         const std::int16_t sqlType = VUtilities::GetSQLTypeFromCVType(type.ToString(), m_settings.m_odbc3Behavior);
         source->SetSQLType(sqlType);
-        AutoPtr<SqlTypeMetadata> metadata = ParameterMetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+        AutoPtr<SqlTypeMetadata> metadata = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
         SetParamMetadata(type, *metadata, *source);
     }
 }

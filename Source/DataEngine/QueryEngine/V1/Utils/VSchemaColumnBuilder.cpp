@@ -6,6 +6,7 @@
 #include "DSI/DSIResultSetColumns.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Utils/VUtilities.h"
@@ -25,13 +26,6 @@ namespace V1 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VSchemaColumnBuilder";
-
-SqlTypeMetadataFactory& MetadataFactory()
-{
-    // The descriptions keep a reference to their factory, so it lives as long as the process.
-    static SqlTypeMetadataFactory* const factory = new SqlTypeMetadataFactory();
-    return *factory;
-}
 
 const VJsonValue* Member(const VJsonValue& in_object, const char* in_name)
 {
@@ -55,6 +49,16 @@ bool IsInsertedJobShape(const VantuExecutionContext& in_context, const Job& in_j
            in_job.m_isScript || (!in_job.m_isDdl && !in_job.m_isDml && IsLargeResultsMode(in_context.m_settings));
 }
 } // namespace
+
+SqlTypeMetadataFactory& VSchemaColumnBuilder::MetadataFactory()
+{
+    // The descriptions keep a reference to their factory, so it and its type questions live as long
+    // as the process, independent of the process-wide instances the driver sets up.
+    static SqlDataTypeUtilities* const utilities = new SqlDataTypeUtilities();
+    static SqlTypeMetadataFactory* const factory = new SqlTypeMetadataFactory(
+        utilities, orvex_wstring::s_databaseCharEncoding, orvex_wstring::s_databaseWCharEncoding);
+    return *factory;
+}
 
 VSchemaColumnBuilder::VSchemaColumnBuilder(ILogger* in_log, const VantuSettings& in_settings) :
     m_log(in_log), m_settings(in_settings)

@@ -9,6 +9,7 @@
 namespace Orvex {
 namespace Support {
 class ILogger;
+class SqlTypeMetadataFactory;
 }
 namespace DSI {
 class DSIResultSetColumns;
@@ -23,6 +24,9 @@ class VSchemaColumnBuilder
 {
 public:
     VSchemaColumnBuilder(Support::ILogger* in_log, const VantuSettings& in_settings);
+
+    // The factory of the query engine's type descriptions.
+    static Support::SqlTypeMetadataFactory& MetadataFactory();
 
     // Appends one column per field of "schema"."fields"; a document without them adds nothing.
     void ExtractSchemaAsColumns(

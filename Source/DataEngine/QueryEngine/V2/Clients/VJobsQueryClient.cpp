@@ -14,6 +14,7 @@
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequestBody.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
 
 #include <sys/random.h>
 
@@ -139,8 +140,7 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::ExecuteQuery(VantuExecutionConte
     if (!answer)
     {
         // The transport ended without success and without an error of its own.
-        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VQueryExecFail"),
-                                   std::vector<orvex_wstring>{ orvex_wstring("The service gave no answer to jobs.query.") }));
+        ORVEX_THROW(VantuApiExceptions::VQueryExecFailException("The service gave no answer to jobs.query."));
     }
     std::shared_ptr<VJobResponse> result;
     if (answer->JobIsDone())

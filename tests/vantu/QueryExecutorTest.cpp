@@ -1,0 +1,403 @@
+// The query executors and results with a recording query client in place of the service: statement
+// classification, the client choice, parameter values, script results and the cancel check.
+#include "Core/VantuConnectionContext.h"
+#include "Core/VantuSettings.h"
+#include "DSI/DSIResultSetColumns.h"
+#include "DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VResults.h"
+#include "DataEngine/QueryEngine/V1/ResultSets/VSchemaOnlyResultSet.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
+#include "DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
+#include "Support/ErrorException.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <cstring>
+#include <regex>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::QueryEngine;
+using Orvex::DriverSupport::PushedParamValue;
+using Orvex::Support::ErrorException;
+
+namespace {
+
+// Answers every call from the context alone and counts the calls.
+class RecordingClient : public V2::IQueryClient
+{
+public:
+    void CancelQuery(VantuExecutionContext& io_context) const override
+    {
+        io_context.m_isCancelled = true;
+        ++m_cancels;
+    }
+    std::shared_ptr<CorvantaApi::V3::VJobResponse> ExecuteDryRun(VantuExecutionContext&) const override
+    {
+        ++m_dryRuns;
+        return nullptr;
+    }
+    std::shared_ptr<CorvantaApi::V3::VJobResponse> ExecuteQuery(VantuExecutionContext& io_context) const override
+    {
+        ++m_queries;
+        if (m_failAt == m_queries)
+        {
+            throw ErrorException(Orvex::Support::DIAG_GENERAL_ERROR, 100, Orvex::Support::orvex_wstring("VQueryExecFail"));
+        }
+        m_sentValues.push_back(io_context.m_parameters.empty() || !io_context.m_parameters[0].value
+                                   ? std::string("null")
+                                   : *io_context.m_parameters[0].value);
+        io_context.m_currentJob->m_rowCount = static_cast<std::int32_t>(m_queries);
+        return nullptr;
+    }
+    std::shared_ptr<CorvantaApi::V3::VJobResponse> FinalizeExecute(
+        VantuExecutionContext& io_context,
+        std::shared_ptr<CorvantaApi::V3::VJobResponse> in_response) const override
+    {
+        m_finalized.push_back(io_context.m_currentJob->m_jobId);
+        return in_response;
+    }
+    void InitializeMetadata(VantuExecutionContext&, const VJsonDocument&) const override {}
+
+    mutable int m_cancels = 0;
+    mutable int m_dryRuns = 0;
+    mutable int m_queries = 0;
+    int m_failAt = 0;
+    mutable std::vector<std::string> m_sentValues;
+    mutable std::vector<std::string> m_finalized;
+};
+
+// A standard executor prepared for direct execution, so that its constructor sends nothing.
+class TestExecutor : public V1::VStandardQueryExecutor
+{
+public:
+    TestExecutor(const std::string& in_sql, const VantuSettings& in_settings, VantuConnectionContext& io_connection) :
+        V1::VStandardQueryExecutor(nullptr, in_sql, in_settings, io_connection, nullptr, nullptr, true)
+    {
+    }
+    void UseClient(std::shared_ptr<RecordingClient> in_client)
+    {
+        m_queryClient = in_client;
+        m_results.SetQueryClient(in_client);
+    }
+    using V1::VStandardQueryExecutor::ManageResultsAndAdd;
+};
+
+class QueryExecutor : public ::testing::Test
+{
+protected:
+    QueryExecutor() : m_connection(&m_settings.m_enableSession)
+    {
+        m_settings.m_catalog = "p";
+        m_settings.m_sqlDialect = 1;
+    }
+
+    std::unique_ptr<PushedParamValue> Value(std::int16_t in_sqlType, const void* in_bytes, std::uint32_t in_length)
+    {
+        std::unique_ptr<PushedParamValue> value(new PushedParamValue(in_sqlType, nullptr == in_bytes));
+        if (in_bytes)
+        {
+            value->m_buffer = Orvex::Support::AutoArrayPtr<unsigned char>(in_length);
+            std::memcpy(value->m_buffer.Get(), in_bytes, in_length);
+            value->m_bufferSize = in_length;
+            value->m_length = in_length;
+        }
+        return value;
+    }
+
+    VantuSettings m_settings;
+    VantuConnectionContext m_connection;
+};
+
+} // namespace
+
+TEST_F(QueryExecutor, ClassifiesTheTrimmedStatement)
+{
+    struct Case
+    {
+        const char* m_sql;
+        bool m_script, m_dml, m_ddl, m_parameterized;
+    };
+    const Case cases[] = {
+        { "SELECT * FROM t", false, false, false, false },
+        { " \n\tupdate t set a = 1", false, true, false, false },
+        { "CREATE TABLE t (a INT64)", false, false, true, false },
+        { "SELECT 1; SELECT 2", true, false, false, false },
+        { "INSERT INTO t VALUES (1); UPDATE t SET a = 2", true, false, false, false },
+    };
+    for (const Case& c : cases)
+    {
+        TestExecutor executor(c.m_sql, m_settings, m_connection);
+        const Job& job = executor.GetContext().m_job;
+        EXPECT_EQ(c.m_script, job.m_isScript) << c.m_sql;
+        EXPECT_EQ(c.m_dml, job.m_isDml) << c.m_sql;
+        EXPECT_EQ(c.m_ddl, job.m_isDdl) << c.m_sql;
+        EXPECT_EQ(c.m_script || c.m_dml || c.m_ddl, job.m_hasRowCountResult) << c.m_sql;
+        EXPECT_EQ(c.m_parameterized, executor.GetContext().m_isParameterized) << c.m_sql;
+        EXPECT_TRUE(executor.GetContext().m_isDryRun) << "every request before the first execution is a dry run";
+        EXPECT_NE(' ', executor.GetContext().m_query.empty() ? 'x' : executor.GetContext().m_query[0]);
+    }
+    // A question mark counts wherever it stands, also inside a literal. (A parameterized text is
+    // dry-run at prepare time, so the marker test is asked directly here.)
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    EXPECT_FALSE(executor.GetContext().m_isParameterized);
+    EXPECT_TRUE(executor.IsParameterizedQueryCandidate("SELECT '?' FROM t"));
+    EXPECT_TRUE(executor.IsParameterizedQueryCandidate("DELETE FROM t WHERE id = ?"));
+    EXPECT_FALSE(executor.IsParameterizedQueryCandidate("SELECT 1"));
+    EXPECT_FALSE(executor.IsParameterizedQueryCandidate(""));
+}
+
+TEST_F(QueryExecutor, ChoosesTheClientOncePerExecutor)
+{
+    struct Case
+    {
+        const char* m_sql;
+        const char* m_kms;
+        bool m_allowLarge;
+        const char* m_largeDataset;
+        bool m_inserted;
+    };
+    const Case cases[] = {
+        { "SELECT 1", "", false, "", false },
+        { "SELECT 1", "projects/p/keys/k", false, "", true },
+        { "CREATE TABLE t (a INT64)", "projects/p/keys/k", false, "", false },
+        { "SELECT ?", "", false, "", true },
+        { "SELECT 1; SELECT 2", "", false, "", true },
+        { "SELECT 1", "", true, "", false },
+        { "SELECT 1", "", true, "big", true },
+        { "UPDATE t SET a = 1", "", true, "big", false },
+    };
+    for (const Case& c : cases)
+    {
+        m_settings.m_kmsKeyName = c.m_kms;
+        m_settings.m_allowLargeResults = c.m_allowLarge;
+        m_settings.m_largeResultsDatasetId = c.m_largeDataset;
+        // The large-results case with a plain SELECT dry-runs at prepare time even when executed
+        // directly; build that one with a parameterized text's twin instead of calling the service.
+        if (c.m_allowLarge && *c.m_largeDataset && std::string("SELECT 1") == c.m_sql)
+        {
+            VantuExecutionContext context(c.m_sql, m_settings);
+            EXPECT_TRUE(context.ExecuteAsLargeResults());
+            continue;
+        }
+        const bool parameterized = (std::string("SELECT ?") == c.m_sql);
+        TestExecutor executor(parameterized ? "SELECT 1" : c.m_sql, m_settings, m_connection);
+        executor.GetContext().m_isParameterized = parameterized;
+        V2::IQueryClient* client = executor.GetQueryClient();
+        EXPECT_EQ(c.m_inserted, nullptr != dynamic_cast<V2::VJobsInsertClient*>(client)) << c.m_sql << " " << c.m_kms;
+        EXPECT_EQ(!c.m_inserted, nullptr != dynamic_cast<V2::VJobsQueryClient*>(client)) << c.m_sql;
+        EXPECT_EQ(client, executor.GetQueryClient());
+    }
+}
+
+TEST_F(QueryExecutor, LargeResultsNeedTheSwitchAndTheDataset)
+{
+    struct Case
+    {
+        bool m_allow;
+        const char* m_dataset;
+        const char* m_sql;
+        bool m_large;
+    };
+    const Case cases[] = {
+        { true, "", "SELECT 1", false },
+        { false, "big", "SELECT 1", false },
+        { true, "big", "SELECT 1", true },
+        { true, "big", "SELECT 1; SELECT 2", false },
+        { true, "big", "DROP TABLE t", false },
+    };
+    for (const Case& c : cases)
+    {
+        m_settings.m_allowLargeResults = c.m_allow;
+        m_settings.m_largeResultsDatasetId = c.m_dataset;
+        VantuExecutionContext context(c.m_sql, m_settings);
+        if (std::string(c.m_sql).find(';') != std::string::npos)
+        {
+            context.m_job.m_isScript = true;
+        }
+        if (std::string(c.m_sql).find("DROP") == 0)
+        {
+            context.m_job.m_isDdl = true;
+        }
+        EXPECT_EQ(c.m_large, context.ExecuteAsLargeResults()) << c.m_sql << " " << c.m_dataset;
+    }
+    m_settings.m_sqlDialect = 0;
+    EXPECT_TRUE(VantuExecutionContext("SELECT 1", m_settings).m_useLegacySql);
+    m_settings.m_sqlDialect = 1;
+    VantuExecutionContext standard("SELECT 1", m_settings);
+    EXPECT_FALSE(standard.m_useLegacySql);
+    EXPECT_TRUE(standard.m_defaultDataset.expired()) << "no default dataset, no reference";
+    EXPECT_EQ(0u, standard.m_numParams);
+    EXPECT_EQ(&standard.m_job, standard.m_currentJob);
+}
+
+TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
+{
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    const std::int32_t int32 = -42;
+    const std::int16_t int16 = 7;
+    const std::int64_t int64 = 9007199254740993LL;
+    const double real64 = 1.5;
+    const unsigned char bitTwo = 2;
+    const unsigned char bitZero = 0;
+    const unsigned char bytes[] = { 0x00, 0x01, 0x02, 0xFF };
+    const char text[] = "a'b";
+    struct Case
+    {
+        std::int16_t m_sqlType;
+        const void* m_bytes;
+        std::uint32_t m_length;
+        const char* m_expected;
+    };
+    const Case cases[] = {
+        { SQL_INTEGER, &int32, sizeof(int32), "-42" },
+        { SQL_SMALLINT, &int16, sizeof(int16), "7" },
+        { SQL_BIGINT, &int64, sizeof(int64), "9007199254740993" },
+        { SQL_DOUBLE, &real64, sizeof(real64), "1.5" },
+        { SQL_BIT, &bitTwo, 1, "true" },
+        { SQL_BIT, &bitZero, 1, "false" },
+        { SQL_VARCHAR, text, 3, "a'b" },
+        { SQL_BINARY, bytes, sizeof(bytes), "AAEC/w==" },
+        { SQL_VARCHAR, nullptr, 0, nullptr },
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<PushedParamValue> value = Value(c.m_sqlType, c.m_bytes, c.m_length);
+        const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_INT64), value.get());
+        EXPECT_EQ(CV_INT64, parameter.type.GetValue());
+        if (!c.m_expected)
+        {
+            EXPECT_FALSE(parameter.value) << "SQL NULL has no text";
+            continue;
+        }
+        ASSERT_TRUE(parameter.value) << c.m_sqlType;
+        EXPECT_EQ(c.m_expected, *parameter.value) << c.m_sqlType;
+    }
+    std::unique_ptr<PushedParamValue> guid = Value(SQL_GUID, bytes, sizeof(bytes));
+    try
+    {
+        executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_STRING), guid.get());
+        FAIL() << "a GUID value has no warehouse text";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VUnknownType", e.GetMessageKeyOrText().GetAsUTF8());
+        EXPECT_EQ(1u, e.GetMessageParams().size());
+    }
+}
+
+TEST_F(QueryExecutor, ValuesBeyondTheReportedTypesAreSentAsStrings)
+{
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    executor.GetContext().m_parameterTypes.push_back(VCVDatatype(CV_INT64));
+    const std::int32_t one = 1;
+    Orvex::DriverSupport::PushedParamSet set(2);
+    set.m_values[0] = Value(SQL_INTEGER, &one, sizeof(one));
+    set.m_values[1] = Value(SQL_VARCHAR, "x", 1);
+    executor.GetBoundParameters(&set);
+    ASSERT_EQ(2u, executor.GetContext().m_parameters.size());
+    EXPECT_EQ(CV_INT64, executor.GetContext().m_parameters[0].type.GetValue());
+    EXPECT_EQ(CV_STRING, executor.GetContext().m_parameters[1].type.GetValue());
+    EXPECT_EQ("x", *executor.GetContext().m_parameters[1].value);
+}
+
+TEST_F(QueryExecutor, RowCountStatementAddsItsCountAndResetStartsAfresh)
+{
+    auto client = std::make_shared<RecordingClient>();
+    TestExecutor executor("UPDATE t SET a = 1", m_settings, m_connection);
+    executor.UseClient(client);
+    executor.Execute(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(1, client->m_queries);
+    EXPECT_EQ(0, client->m_dryRuns) << "direct execution of DML sends no dry run";
+    EXPECT_FALSE(executor.GetContext().m_isDryRun);
+    Orvex::DSI::IResults* results = executor.GetResults();
+    ASSERT_EQ(1u, results->GetResultsCount());
+    std::uint64_t count = 0;
+    ASSERT_TRUE(results->GetCurrentResult()->GetRowCount(count));
+    EXPECT_EQ(1u, count);
+    EXPECT_FALSE(results->Next()) << "only scripts walk further results";
+
+    executor.Execute(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(1u, executor.GetResults()->GetResultsCount()) << "each execution replaces the results";
+    ASSERT_TRUE(executor.GetResults()->GetCurrentResult()->GetRowCount(count));
+    EXPECT_EQ(2u, count);
+}
+
+TEST_F(QueryExecutor, ScriptShowsItsFirstRealChildAndWalksTheRest)
+{
+    auto client = std::make_shared<RecordingClient>();
+    TestExecutor executor("SELECT 1; UPDATE t SET a = 1; SELECT 2", m_settings, m_connection);
+    executor.UseClient(client);
+    VantuExecutionContext& context = executor.GetContext();
+    Job& own = context.m_job;
+    own.m_isScriptJob = true;
+    const char* ids[] = { "expr", "upd", "sel" };
+    for (const char* id : ids)
+    {
+        Job child;
+        child.m_jobId = id;
+        own.m_childJobs.push_back(child);
+    }
+    own.m_childJobs[0].m_isExpressionEvaluation = true;
+    own.m_childJobs[1].m_isDml = true;
+    own.m_childJobs[1].m_hasRowCountResult = true;
+    own.m_childJobs[1].m_rowCount = 3;
+    context.m_currentChildJob = &own.m_childJobs[0];
+    executor.ManageResultsAndAdd();
+
+    Orvex::DSI::IResults* results = executor.GetResults();
+    ASSERT_EQ(2u, results->GetResultsCount()) << "the expression child adds no result";
+    EXPECT_EQ(&own.m_childJobs[1], context.m_currentJob) << "the first child that is more than an expression";
+    std::uint64_t count = 0;
+    ASSERT_TRUE(results->GetCurrentResult()->GetRowCount(count));
+    EXPECT_EQ(3u, count);
+
+    context.m_currentChildJob = &own.m_childJobs[1];
+    ASSERT_TRUE(results->Next());
+    EXPECT_EQ(&own.m_childJobs[2], context.m_currentJob);
+    EXPECT_EQ((std::vector<std::string>{ "sel" }), client->m_finalized);
+    EXPECT_NE(nullptr, dynamic_cast<V1::VResultSet*>(results->GetCurrentResult()));
+    EXPECT_FALSE(results->Next());
+}
+
+TEST_F(QueryExecutor, CancelBeforeTheFirstExecutionStopsItAtTheCheck)
+{
+    // The real synchronous client: no job id yet, so the cancel sends nothing, and the next
+    // submission ends at the cancel check before anything is sent (no client manager here).
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    executor.CancelExecute();
+    EXPECT_TRUE(executor.GetContext().m_isCancelled);
+    try
+    {
+        executor.Execute(nullptr, nullptr, nullptr, nullptr);
+        FAIL() << "a cancelled statement is not submitted";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_STREQ("HY008", Orvex::Support::SQLState(e.GetStateKey()).c_str());
+        EXPECT_EQ("VOperationCanceled", e.GetMessageKeyOrText().GetAsUTF8());
+    }
+    executor.ClearCancel();
+    EXPECT_FALSE(executor.GetContext().m_isCancelled);
+}
+
+TEST(QueryResults, SchemaOnlyRowComesOnceAndRequestIdsHaveTheirShape)
+{
+    Orvex::DSI::DSIResultSetColumns columns;
+    V1::VSchemaOnlyResultSet result(nullptr, columns, "{\"fields\":[]}");
+    EXPECT_TRUE(result.Move(Orvex::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_FALSE(result.Move(Orvex::DSI::DSI_DIR_NEXT, 0));
+    EXPECT_FALSE(result.HasRowCount());
+
+    const std::regex shape("Orvex-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{6}");
+    const std::string first = V2::VJobsQueryClient::GenerateRequestId();
+    EXPECT_EQ(36u, first.size());
+    EXPECT_TRUE(std::regex_match(first, shape)) << first;
+    EXPECT_NE(first, V2::VJobsQueryClient::GenerateRequestId());
+}
