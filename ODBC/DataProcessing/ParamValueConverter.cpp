@@ -65,6 +65,18 @@ std::uint64_t Saturate32(std::uint64_t in_value)
     throw ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, "InvalidStrOrBuffLen", in_setNumber, in_paramNumber);
 }
 
+// A holder of column size 0 owns no bytes until a value needs them, yet every converter writes
+// through the holder's buffer: give it one byte of room and keep the length asked for.
+void EnsureTargetBuffer(SqlData& io_sqlData)
+{
+    if ((nullptr == io_sqlData.GetBuffer()) && IsCharacterOrBinarySqlType(*io_sqlData.GetMetadata()))
+    {
+        const std::uint32_t length = io_sqlData.GetLength();
+        io_sqlData.SetLength(1);
+        io_sqlData.SetLength(length);
+    }
+}
+
 } // namespace
 
 ParamValueConverter::ParamValueConverter(DescriptorContext& in_context) :
@@ -330,6 +342,7 @@ bool ParamValueConverter::ConvertInputParamValue(
         GetSourceTypeAndLength(io_cData, sqlData, in_octetLengthPtr, in_setNumber, in_paramNumber);
         AllocateTargetBuffer(io_cData, sqlData);
     }
+    EnsureTargetBuffer(sqlData);
 
     ICToSqlConverter* converter = GetConverter(in_paramNumber, io_cData, sqlData);
     if (nullptr == converter)

@@ -54,6 +54,75 @@ const char* const NAMESPACE_NAME = "Orvex::ODBC";
 const char* const CLASS_NAME = "StatementState";
 const int ODBC_COMPONENT = 1;
 
+// The fields of one parameter's APD and IPD records that a bind changes, kept so a failed
+// re-bind puts the earlier binding back.
+struct BoundParameterFields
+{
+    std::int16_t m_cType = 0;
+    SQLULEN m_cLength = 0;
+    std::int16_t m_cPrecision = 0;
+    std::int16_t m_cScale = 0;
+    std::int32_t m_cIntervalPrecision = 0;
+    SQLLEN m_cOctetLength = 0;
+    SQLPOINTER m_data = nullptr;
+    SQLLEN* m_octetLengthPtr = nullptr;
+    SQLLEN* m_indicatorPtr = nullptr;
+    std::int16_t m_sqlType = 0;
+    SQLULEN m_sqlLength = 0;
+    std::int16_t m_sqlPrecision = 0;
+    std::int16_t m_sqlScale = 0;
+    std::int32_t m_sqlIntervalPrecision = 0;
+    std::int16_t m_unsigned = 0;
+    std::int16_t m_parameterType = 0;
+
+    void Save(IWarningListener* in_listener, const AppDescriptorRecord& in_apd, const ImplParamDescriptorRecord& in_ipd)
+    {
+        in_apd.GetField(in_listener, SQL_DESC_CONCISE_TYPE, &m_cType, SQL_IS_SMALLINT, nullptr, false);
+        in_apd.GetField(in_listener, SQL_DESC_LENGTH, &m_cLength, SQL_IS_UINTEGER, nullptr, false);
+        in_apd.GetField(in_listener, SQL_DESC_PRECISION, &m_cPrecision, SQL_IS_SMALLINT, nullptr, false);
+        in_apd.GetField(in_listener, SQL_DESC_SCALE, &m_cScale, SQL_IS_SMALLINT, nullptr, false);
+        in_apd.GetField(in_listener, SQL_DESC_DATETIME_INTERVAL_PRECISION, &m_cIntervalPrecision, SQL_IS_INTEGER,
+            nullptr, false);
+        in_apd.GetField(in_listener, SQL_DESC_OCTET_LENGTH, &m_cOctetLength, SQL_IS_INTEGER, nullptr, false);
+        in_apd.GetField(in_listener, SQL_DESC_DATA_PTR, &m_data, SQL_IS_POINTER, nullptr, false);
+        m_octetLengthPtr = in_apd.GetOctetLengthPtr();
+        m_indicatorPtr = in_apd.GetIndicatorPtr();
+        in_ipd.GetField(in_listener, SQL_DESC_CONCISE_TYPE, &m_sqlType, SQL_IS_SMALLINT, nullptr, false);
+        in_ipd.GetField(in_listener, SQL_DESC_LENGTH, &m_sqlLength, SQL_IS_UINTEGER, nullptr, false);
+        in_ipd.GetField(in_listener, SQL_DESC_PRECISION, &m_sqlPrecision, SQL_IS_SMALLINT, nullptr, false);
+        in_ipd.GetField(in_listener, SQL_DESC_SCALE, &m_sqlScale, SQL_IS_SMALLINT, nullptr, false);
+        in_ipd.GetField(in_listener, SQL_DESC_DATETIME_INTERVAL_PRECISION, &m_sqlIntervalPrecision, SQL_IS_INTEGER,
+            nullptr, false);
+        in_ipd.GetField(in_listener, SQL_DESC_UNSIGNED, &m_unsigned, SQL_IS_SMALLINT, nullptr, false);
+        in_ipd.GetField(in_listener, SQL_DESC_PARAMETER_TYPE, &m_parameterType, SQL_IS_SMALLINT, nullptr, false);
+    }
+
+    // The concise types first: they reset the fields that follow them.
+    void Restore(IWarningListener* in_listener, SqlDataTypeUtilities& in_sqlTypes, AppDescriptorRecord& io_apd,
+        ImplParamDescriptorRecord& io_ipd)
+    {
+        io_apd.SetField(in_listener, SQL_DESC_CONCISE_TYPE, &m_cType, SQL_IS_SMALLINT);
+        io_apd.SetField(in_listener, SQL_DESC_LENGTH, &m_cLength, SQL_IS_UINTEGER);
+        io_apd.SetField(in_listener, SQL_DESC_PRECISION, &m_cPrecision, SQL_IS_SMALLINT);
+        io_apd.SetField(in_listener, SQL_DESC_SCALE, &m_cScale, SQL_IS_SMALLINT);
+        io_apd.SetField(in_listener, SQL_DESC_DATETIME_INTERVAL_PRECISION, &m_cIntervalPrecision, SQL_IS_INTEGER);
+        io_apd.SetField(in_listener, SQL_DESC_OCTET_LENGTH, &m_cOctetLength, SQL_IS_INTEGER);
+        io_apd.SetField(in_listener, SQL_DESC_OCTET_LENGTH_PTR, m_octetLengthPtr, SQL_IS_POINTER);
+        io_apd.SetField(in_listener, SQL_DESC_INDICATOR_PTR, m_indicatorPtr, SQL_IS_POINTER);
+        io_ipd.SetField(SQL_DESC_CONCISE_TYPE, &m_sqlType, SQL_IS_SMALLINT);
+        if (in_sqlTypes.IsCharacterOrBinaryType(m_sqlType))
+        {
+            io_ipd.SetField(SQL_DESC_LENGTH, &m_sqlLength, SQL_IS_UINTEGER);
+        }
+        io_ipd.SetField(SQL_DESC_PRECISION, &m_sqlPrecision, SQL_IS_SMALLINT);
+        io_ipd.SetField(SQL_DESC_SCALE, &m_sqlScale, SQL_IS_SMALLINT);
+        io_ipd.SetField(SQL_DESC_DATETIME_INTERVAL_PRECISION, &m_sqlIntervalPrecision, SQL_IS_INTEGER);
+        io_ipd.SetField(SQL_DESC_UNSIGNED, &m_unsigned, SQL_IS_SMALLINT);
+        io_ipd.SetField(SQL_DESC_PARAMETER_TYPE, &m_parameterType, SQL_IS_SMALLINT);
+        io_apd.SetField(in_listener, SQL_DESC_DATA_PTR, m_data, SQL_IS_POINTER);
+    }
+};
+
 std::uint32_t GetDriverUInt32Property(DSI::DSIDriverPropertyKey in_key, std::uint32_t in_default)
 {
     DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
@@ -440,9 +509,14 @@ void StatementState::SQLBindParameter(
     CriticalSectionLock ipdLock(ipd->GetCriticalSection());
     const bool apdHad = apd->HasRecord(parameterNumber);
     const bool ipdHad = ipd->HasRecord(parameterNumber);
+    DiagManager* listener = &m_statement.GetDiagManager();
+    BoundParameterFields earlier;
+    if (apdHad && ipdHad)
+    {
+        earlier.Save(listener, *apd->GetRecord(parameterNumber), *ipd->GetRecord(parameterNumber));
+    }
     try
     {
-        DiagManager* listener = &m_statement.GetDiagManager();
         AppDescriptorRecord* apdRecord = apd->FindOrCreateRecord(parameterNumber);
         apdRecord->SetField(listener, SQL_DESC_OCTET_LENGTH_PTR, strLenOrInd, SQL_IS_POINTER);
         apdRecord->SetField(listener, SQL_DESC_INDICATOR_PTR, strLenOrInd, SQL_IS_POINTER);
@@ -507,6 +581,18 @@ void StatementState::SQLBindParameter(
     {
         ErrorException::LogCurrentException(
             m_statement.GetLog(), __FILE__, NAMESPACE_NAME, CLASS_NAME, "SQLBindParameter", __LINE__);
+        if (apdHad && ipdHad && apd->HasRecord(parameterNumber) && ipd->HasRecord(parameterNumber))
+        {
+            try
+            {
+                earlier.Restore(listener, *dsiConnection->GetSqlDataTypeUtilities(), *apd->GetRecord(parameterNumber),
+                    *ipd->GetRecord(parameterNumber));
+            }
+            catch (...)
+            {
+                // The bind's own error is the one reported.
+            }
+        }
         if (!apdHad && apd->HasRecord(parameterNumber))
         {
             apd->DropRecord(parameterNumber);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace DescTest;
@@ -278,9 +279,82 @@ TEST(InputParameters, SpecialLengthsAndNullPointers)
     }
 }
 
+template <typename T>
+std::string Bytes(T in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof(T));
+}
+
+// Bound input values converted into the holders the data store reads; an empty or null
+// value bound to a column of size 0 converts too.
 TEST(InputParameters, ConvertedValuesNeedTheConversionTables)
 {
-    GTEST_SKIP() << "the C-to-SQL converter tables are filled on another branch";
+    struct Case
+    {
+        const char* m_name;
+        SQLSMALLINT m_cType;
+        std::string m_data;
+        SQLLEN m_length;
+        SQLSMALLINT m_sqlType;
+        SQLULEN m_columnSize;
+        bool m_null;
+        std::string m_expected; // the holder's bytes, or the state of the error
+        bool m_error;
+    };
+    const Case cases[] = {
+        {"text to varchar", SQL_C_CHAR, "abc", SQL_NTS, SQL_VARCHAR, 10, false, "abc", false},
+        {"counted text to varchar", SQL_C_CHAR, "abcdef", 4, SQL_VARCHAR, 10, false, "abcd", false},
+        {"empty text to varchar of size 0", SQL_C_CHAR, "", 0, SQL_VARCHAR, 0, false, "", false},
+        {"empty NTS text to varchar of size 0", SQL_C_CHAR, "", SQL_NTS, SQL_VARCHAR, 0, false, "", false},
+        {"text to varchar of size 0", SQL_C_CHAR, "xyz", SQL_NTS, SQL_VARCHAR, 0, false, "xyz", false},
+        {"null to varchar of size 0", SQL_C_CHAR, "", SQL_NULL_DATA, SQL_VARCHAR, 0, true, "", false},
+        {"empty binary to varbinary of size 0", SQL_C_BINARY, "", 0, SQL_VARBINARY, 0, false, "", false},
+        {"binary to varbinary", SQL_C_BINARY, std::string("\x01\x00\x02", 3), 3, SQL_VARBINARY, 8, false,
+            std::string("\x01\x00\x02", 3), false},
+        {"long to integer", SQL_C_SLONG, Bytes<SQLINTEGER>(-42), 0, SQL_INTEGER, 0, false, Bytes<std::int32_t>(-42),
+            false},
+        {"text to integer", SQL_C_CHAR, " 12 ", SQL_NTS, SQL_INTEGER, 0, false, Bytes<std::int32_t>(12), false},
+        {"double to double", SQL_C_DOUBLE, Bytes<double>(2.5), 0, SQL_DOUBLE, 0, false, Bytes<double>(2.5), false},
+        {"not a number to integer", SQL_C_CHAR, "x1", SQL_NTS, SQL_INTEGER, 0, false, "22018", true},
+        {"too large for a smallint", SQL_C_SLONG, Bytes<SQLINTEGER>(70000), 0, SQL_SMALLINT, 0, false, "22003", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        Descriptors d;
+        std::vector<char> data(c.m_data.begin(), c.m_data.end());
+        data.resize(data.size() + 8, '\0');
+        SQLLEN length = c.m_length;
+        BindParameter(d, 1, c.m_cType, c.m_sqlType, data.data(), static_cast<SQLLEN>(data.size()), &length);
+        SQLULEN columnSize = c.m_columnSize;
+        if ((SQL_VARCHAR == c.m_sqlType) || (SQL_VARBINARY == c.m_sqlType))
+        {
+            d.m_ipd->GetRecord(1)->SetField(SQL_DESC_LENGTH, &columnSize, 0);
+        }
+        ParameterSets sets(*d.m_apd, true);
+        ParamValueConverter converter(d.m_context);
+        InputParamSetIter input(d.m_context, 1, sets, converter, nullptr);
+        try
+        {
+            ASSERT_TRUE(input.Next());
+            ASSERT_FALSE(c.m_error) << "no error";
+            ExecuteParamSource* source = static_cast<InputParameterSet*>(input.GetParameterSet())->GetSources()[0];
+            Orvex::Support::SqlData* value = source->GetSqlData();
+            ASSERT_NE(nullptr, value);
+            EXPECT_EQ(c.m_null, value->IsNull());
+            if (!c.m_null)
+            {
+                ASSERT_NE(nullptr, value->GetBuffer());
+                EXPECT_EQ(c.m_expected,
+                    std::string(reinterpret_cast<const char*>(value->GetBuffer()), value->GetLength()));
+            }
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_TRUE(c.m_error) << SQLState(e.GetStateKey()).c_str();
+            EXPECT_EQ(c.m_expected, std::string(SQLState(e.GetStateKey()).c_str()));
+        }
+    }
 }
 
 // An output parameter bound without a data pointer fails its set alone; the iterator moves on.
