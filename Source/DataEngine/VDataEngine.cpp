@@ -78,8 +78,14 @@ std::string VDataEngine::RewriteEscapes(const orvex_wstring& in_sqlQuery) const
 AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, bool)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare");
+    if (!m_clientManager)
+    {
+        // Only a connected statement reaches the service.
+        ORVEX_THROW(VNotImplementedException(LOG_CLASS, "Prepare", "The connection has no client of the service."));
+    }
     const std::string query = RewriteEscapes(in_sqlQuery);
-    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare", "Query after escape: %s", query.c_str());
+    // Statement text can carry secrets in its literals: never at INFO.
+    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare", "Query after escape: %s", query.c_str());
 
     using namespace QueryEngine::V1;
     if (SCHEMA_ONLY == m_settings.m_schemaMode.GetValue())

@@ -72,6 +72,7 @@ const char* const KEYED_BY_CLASS[] = {
     "MissingRequiredJsonFieldsException",
     "UnsupportedCredentialSourceException",
     "VTaskCancelledException",
+    "KeyFileInvalidAccountTypeException",
 };
 
 const std::pair<const char*, int> COMPONENT_CONSTANTS[] = {

@@ -512,7 +512,7 @@ TEST(VantuConnection, SessionLocationOfFiftyBytes)
     const std::string location(50, 'l');
     const Outcome outcome =
         ConnectOutcome(*connection, Settings(Base({{"EnableSession", "1"}, {"SessionLocation", location}})));
-    EXPECT_EQ("VAuthFail", outcome.m_key);
+    EXPECT_EQ(NO_AUTHENTICATOR, outcome.m_key);
     EXPECT_TRUE(connection->GetSettings().m_enableSession);
     EXPECT_EQ(location, connection->GetSettings().m_sessionLocation);
     EXPECT_TRUE(VConnection::ValidateSessionLocation(location));

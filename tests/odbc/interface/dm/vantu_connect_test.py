@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Connects to the warehouse driver through unixODBC (pyodbc and isql) with a private odbcinst.ini,
 odbc.ini and driver configuration. The connect reads and checks every setting and ends at the
-authentication set-up: each case expects its SQLSTATE and message, and the driver never crashes.
+authentication: each case expects its SQLSTATE and message, and the driver never crashes.
 The logs of a LogLevel 6 connect are searched for the key text, a secret.
 
     vantu_connect_test.py <driver library> <messages folder>
@@ -26,10 +26,13 @@ def fail(message):
 
 CASES = [
     # (extra connection-string keys, SQLSTATE, text the message must hold)
-    ("", "28000", "No authenticator for Service Authentication (OAuthMechanism=0)"),
-    ("RefreshToken_Enc=" + ENC_SECRET, "28000", "No authenticator for Service Authentication (OAuthMechanism=0)"),
-    ("Catalog=;OAuthMechanism=1;ClientId=c;ClientSecret=s;RefreshToken=r", "28000",
-     "No authenticator for User Authentication (OAuthMechanism=1)"),
+    ("", "28000", "The key file could not be opened: File does not exist."),
+    ("RefreshToken_Enc=" + ENC_SECRET, "28000", "The key file could not be opened: File does not exist."),
+    # The token endpoint is a closed loopback port: the refresh grant is sent and fails there.
+    ("Catalog=;OAuthMechanism=1;ClientId=c;ClientSecret=s;RefreshToken=r;"
+     "PrivateServiceConnectUris=corvanta=https://corvanta.localhost:1,oauth2=https://oauth2.localhost:1,"
+     "iamcredentials=https://iamcredentials.localhost:1,sts=https://sts.localhost:1,read_api=corvantastorage.localhost:1",
+     "HY000", "REST API error"),
     ("OAuthMechanism=5", "28000", "Impersonated service account keyfiles are not accepted"),
     ("OAuthMechanism=9", "28000", "9"),
     ("JobCreationMode=9", "HY000", "Invalid connection property value given for JobCreationMode."),
