@@ -26,6 +26,7 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VDataEngine";
 const char* const FN_METADATA = "MakeNewMetadataResult";
+const char* const FN_PREPARE = "Prepare";
 } // namespace
 
 VDataEngine::VDataEngine(
@@ -77,15 +78,15 @@ std::string VDataEngine::RewriteEscapes(const orvex_wstring& in_sqlQuery) const
 
 AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, bool)
 {
-    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare");
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, FN_PREPARE);
     if (!m_clientManager)
     {
         // Only a connected statement reaches the service.
-        ORVEX_THROW(VNotImplementedException(LOG_CLASS, "Prepare", "The connection has no client of the service."));
+        ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_PREPARE, "The connection has no client of the service."));
     }
     const std::string query = RewriteEscapes(in_sqlQuery);
     // Statement text can carry secrets in its literals: never at INFO.
-    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Prepare", "Query after escape: %s", query.c_str());
+    DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, FN_PREPARE, "Query after escape: %s", query.c_str());
 
     using namespace QueryEngine::V1;
     if (SCHEMA_ONLY == m_settings.m_schemaMode.GetValue())
