@@ -30,10 +30,11 @@ class Proxy:
         for k, v in list(extra) + [("Content-Type", "text/plain"), ("Content-Length", str(len(body))),
                                    ("Connection", "close")]:
             head += "%s: %s\r\n" % (k, v)
+        # journaled before the reply, so a client that has its answer finds the entry
+        self.journal(handler, status, text)
         handler.wfile.write(head.encode("latin-1") + b"\r\n" + body)
         handler.wfile.flush()
         handler.close_connection = True
-        self.journal(handler, status, text)
 
     def handle(self, handler):
         with self.standin.lock:
@@ -66,9 +67,9 @@ class Proxy:
         except OSError as e:
             self.refuse(handler, 502, "cannot reach 127.0.0.1:%d: %s" % (port, e))
             return
+        self.journal(handler, 200)
         handler.wfile.write(b"HTTP/1.1 200 Connection established\r\n\r\n")
         handler.wfile.flush()
-        self.journal(handler, 200)
         handler.close_connection = True
         client = handler.connection
         stop = self.standin.stop_event
@@ -111,6 +112,6 @@ class Proxy:
             if k.lower() not in ("content-length", "transfer-encoding", "connection"):
                 head += "%s: %s\r\n" % (k, v)
         head += "Content-Length: %d\r\n\r\n" % len(data)
+        self.journal(handler, r.status)
         handler.wfile.write(head.encode("latin-1") + data)
         handler.wfile.flush()
-        self.journal(handler, r.status)
