@@ -52,6 +52,49 @@ std::string EnglishText(const Support::ErrorException& in_exception)
     return text.IsNull() ? std::string(in_exception.what()) : text.GetAsUTF8();
 }
 
+// Looks the key up, then its aliases in order, logging each step against the named source.
+template <class Lookup>
+bool ReadWithAliases(
+    const orvex_wstring& in_key,
+    const DSAliasKeyMap& in_aliasKeys,
+    Support::ILogger* in_log,
+    const char* in_function,
+    const char* in_source,
+    Lookup in_lookup)
+{
+    const char* const FN = in_function;
+    ENTRANCE_LOG(in_log, NS, CLS, FN);
+    const std::string key = Utf8(in_key);
+    if (in_lookup(in_key))
+    {
+        DEBUG_LOG(in_log, NS, CLS, FN, "Successfully read %s from %s.", key.c_str(), in_source);
+        return true;
+    }
+    DEBUG_LOG(
+        in_log, NS, CLS, FN, "%s not available from %s. Trying the aliases if any.", key.c_str(), in_source);
+    DSAliasKeyMap::const_iterator aliases = in_aliasKeys.find(in_key);
+    if (aliases == in_aliasKeys.end())
+    {
+        DEBUG_LOG(in_log, NS, CLS, FN, "No alias available for %s.", key.c_str());
+        return false;
+    }
+    for (const orvex_wstring& alias : aliases->second)
+    {
+        const std::string aliasText = Utf8(alias);
+        DEBUG_LOG(
+            in_log, NS, CLS, FN, "Attempting to read alias %s of %s from %s.", aliasText.c_str(), key.c_str(),
+            in_source);
+        if (in_lookup(alias))
+        {
+            DEBUG_LOG(
+                in_log, NS, CLS, FN, "Successfully read alias %s of %s from %s.", aliasText.c_str(), key.c_str(),
+                in_source);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Reads the text and converts it; conversion errors follow rule A (passed on only with
 // m_throwOnInvalidValue, otherwise a warning and false).
 template <class T, class Convert>
@@ -224,37 +267,9 @@ bool DSConnectionUtils::ReadConnectionSetting(
     const DSAliasKeyMap& in_aliasKeys,
     Support::ILogger* in_log)
 {
-    static const char* const FN = "ReadConnectionSetting";
-    ENTRANCE_LOG(in_log, NS, CLS, FN);
-    const std::string key = Utf8(in_key);
-    if (ReadConnectionSetting(in_key, in_settings, out_value, in_log))
-    {
-        DEBUG_LOG(in_log, NS, CLS, FN, "Successfully read %s from connection string/DSN.", key.c_str());
-        return true;
-    }
-    DEBUG_LOG(
-        in_log, NS, CLS, FN, "%s not available from connection string/DSN. Trying the aliases if any.", key.c_str());
-    DSAliasKeyMap::const_iterator aliases = in_aliasKeys.find(in_key);
-    if (aliases == in_aliasKeys.end())
-    {
-        DEBUG_LOG(in_log, NS, CLS, FN, "No alias available for %s.", key.c_str());
-        return false;
-    }
-    for (const orvex_wstring& alias : aliases->second)
-    {
-        const std::string aliasText = Utf8(alias);
-        DEBUG_LOG(
-            in_log, NS, CLS, FN, "Attempting to read alias %s of %s from connection string/DSN.", aliasText.c_str(),
-            key.c_str());
-        if (ReadConnectionSetting(alias, in_settings, out_value, in_log))
-        {
-            DEBUG_LOG(
-                in_log, NS, CLS, FN, "Successfully read alias %s of %s from connection string/DSN.", aliasText.c_str(),
-                key.c_str());
-            return true;
-        }
-    }
-    return false;
+    return ReadWithAliases(
+        in_key, in_aliasKeys, in_log, "ReadConnectionSetting", "connection string/DSN",
+        [&](const orvex_wstring& in_name) { return ReadConnectionSetting(in_name, in_settings, out_value, in_log); });
 }
 
 bool DSConnectionUtils::ReadDriverWideSetting(
@@ -263,42 +278,18 @@ bool DSConnectionUtils::ReadDriverWideSetting(
     const DSAliasKeyMap& in_aliasKeys,
     Support::ILogger* in_log)
 {
-    static const char* const FN = "ReadDriverWideSetting";
-    ENTRANCE_LOG(in_log, NS, CLS, FN);
-    const std::string key = Utf8(in_key);
     const int behaviour = DriverBehaviour();
-    orvex_wstring value = DSProductHelper::GetDriverConfiguration(in_key, behaviour);
-    if (!value.IsNull())
-    {
-        out_value = Variant(value);
-        DEBUG_LOG(in_log, NS, CLS, FN, "Successfully read %s from driver-wide configurations.", key.c_str());
-        return true;
-    }
-    DEBUG_LOG(
-        in_log, NS, CLS, FN, "%s not available from driver-wide configurations. Trying the aliases if any.", key.c_str());
-    DSAliasKeyMap::const_iterator aliases = in_aliasKeys.find(in_key);
-    if (aliases == in_aliasKeys.end())
-    {
-        DEBUG_LOG(in_log, NS, CLS, FN, "No alias available for %s.", key.c_str());
-        return false;
-    }
-    for (const orvex_wstring& alias : aliases->second)
-    {
-        const std::string aliasText = Utf8(alias);
-        DEBUG_LOG(
-            in_log, NS, CLS, FN, "Attempting to read alias %s of %s from driver-wide configurations.", aliasText.c_str(),
-            key.c_str());
-        value = DSProductHelper::GetDriverConfiguration(alias, behaviour);
-        if (!value.IsNull())
-        {
+    return ReadWithAliases(
+        in_key, in_aliasKeys, in_log, "ReadDriverWideSetting", "driver-wide configurations",
+        [&](const orvex_wstring& in_name) {
+            const orvex_wstring value = DSProductHelper::GetDriverConfiguration(in_name, behaviour);
+            if (value.IsNull())
+            {
+                return false;
+            }
             out_value = Variant(value);
-            DEBUG_LOG(
-                in_log, NS, CLS, FN, "Successfully read alias %s of %s from driver-wide configurations.",
-                aliasText.c_str(), key.c_str());
             return true;
-        }
-    }
-    return false;
+        });
 }
 
 bool DSConnectionUtils::IsDriverConfigTakePrecedence(
