@@ -1,8 +1,11 @@
 // The REST transport: requests per second and the per-call latency (p50, p99) of the retry loop at
 // 1, 8 and 32 threads against an in-process HTTP/1.1 keep-alive server on loopback, set against a
-// bare API-client exchange on the same server (their difference is the loop's own cost: back-offs,
-// credential and pool locks, response reset and post-processing); and the parse of a 10 MB result
-// page through the response's post-processing.
+// bare API-client exchange on the same server, once with one client per thread and once with the
+// clients passed round the threads in the pool's order (taken from the front, put back at the
+// back). Against the second, the difference is the loop's own cost (back-offs, credential and pool
+// locks, response reset and post-processing); the first is faster on loopback only because each
+// thread keeps talking to the same server thread. Also the parse of a 10 MB result page through the
+// response's post-processing.
 #include <benchmark/benchmark.h>
 
 #include "Core/VantuSettings.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -256,6 +260,41 @@ void BM_BareExchange(benchmark::State& state)
     });
 }
 BENCHMARK(BM_BareExchange)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The bare exchange with the clients passed round the threads as the manager's pool does.
+void BM_BareExchangeRotated(benchmark::State& state)
+{
+    static std::mutex s_lock;
+    static std::list<std::unique_ptr<VApiClient>> s_idle;
+    const std::string base = Shared().m_server.Url();
+    RunThreads(state, [&base](VApiClient&) {
+        VHTTPRequest request(nullptr, HTTPRequestType::HTTP_GET, HTTPContentType::HTTP_CONTENT_JSON, base,
+            "projects/p/queries/j");
+        request.SetAuthCredentials(VHttpCredentials(HTTP_CREDENTIALS_BEARER, "bench", 3600));
+        VHTTPResponse response(nullptr, request);
+        std::unique_ptr<VApiClient> client;
+        {
+            std::lock_guard<std::mutex> lock(s_lock);
+            if (!s_idle.empty())
+            {
+                client = std::move(s_idle.front());
+                s_idle.pop_front();
+            }
+        }
+        if (!client)
+        {
+            client.reset(new VApiClient(Shared().m_settings, nullptr));
+        }
+        client->Reset();
+        if (!client->Execute(request, response))
+        {
+            std::abort();
+        }
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_idle.push_back(std::move(client));
+    });
+}
+BENCHMARK(BM_BareExchangeRotated)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same loop against the local stand-in (Python, TLS): its own speed bounds these figures.
 struct StandInFixture

@@ -244,8 +244,9 @@ if [ "$(cat "$out/plain/.orvex-i386-build" 2>/dev/null)" != "$mode" ]; then
   echo "$mode" > "$out/plain/.orvex-i386-build"
 fi
 
-# The i386 stage builds no benchmarks: they are built by the x86_64 stage.
-test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF)
+# The i386 stage builds no benchmarks and runs no fuzz smoke: both are the x86_64 stage's.
+test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF
+          ORVEX_FUZZ_SECONDS=0)
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"
@@ -258,8 +259,10 @@ fi
 # Under qemu-user, a whole test program whose death tests fork beside its threads can abort in
 # the emulator; there each test runs alone, and the shuffled whole-program runs stay with the
 # x86_64 stage.
-ctest_extra=()
-if [ "$mode" = cross ]; then ctest_extra=(-E '[.]Shuffled$'); fi
+# The stand-in's own tests (label "service") run only Python, the same on every target: they stay
+# with the x86_64 stage.
+ctest_extra=(-LE service)
+if [ "$mode" = cross ]; then ctest_extra+=(-E '[.]Shuffled$'); fi
 in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=2G "${test_env[@]}" \
   /bin/bash -c 'cd "$1" && shift && scripts/test.sh plain -- "$@"' bash "$top" "${ctest_extra[@]}" "$@"
 

@@ -1,7 +1,21 @@
 // The local stand-in of the service for the REST transport tests: one per test process, started on
 // first use in the universe the process runs in (the default one inside the stand-in's namespace
-// helper, where ORVEX_STANDIN_NETNS is 1), with admin calls, journal reads and a test credential
-// minted by the stand-in.
+// helper, where ORVEX_STANDIN_NETNS is 1), with admin calls (straight HTTP to its admin listener),
+// journal reads and a test credential minted by the stand-in.
+//
+// A new test shares the one stand-in like this:
+//     class MyStandIn : public ::testing::Test {
+//         void SetUp() override {
+//             RestTest::StandIn& standIn = RestTest::StandIn::Get();
+//             ASSERT_TRUE(standIn.IsRunning()) << standIn.GetError();
+//             standIn.ClearScenarios();      // no answers left over from another test
+//             m_mark = standIn.Mark();       // read only the journal after this mark
+//             m_settings = standIn.MakeSettings();
+//         }
+//     };
+// and names its suite (MyStandIn) in STANDIN_SUITES of test_vantu in tests/CMakeLists.txt, so its
+// cases run in the one process of test_vantu.StandIn instead of starting a stand-in each. A test
+// that changes other stand-in state (token policy, registered grants, job polls) sets it back.
 #pragma once
 
 #include "Core/VantuSettings.h"
@@ -22,6 +36,10 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -141,19 +159,13 @@ public:
     // One admin call; a body makes it a POST. Throws when the stand-in refuses it.
     std::string Admin(const std::string& in_path, const std::string& in_body = std::string()) const
     {
-        std::string command = "/usr/bin/python3 " + Quote(Script()) + " admin --dir " + Quote(m_dir) + " " +
-            Quote(in_path);
-        if (!in_body.empty())
-        {
-            command += " " + Quote(in_body);
-        }
         int status = 0;
-        const std::string output = RunCommand(command + " 2>&1", status);
-        if (0 != status)
+        const std::string answer = AdminCall(in_path, in_body, status);
+        if ((status < 200) || (status > 299))
         {
-            throw std::runtime_error("admin " + in_path + " refused: " + output);
+            throw std::runtime_error("admin " + in_path + " refused (" + std::to_string(status) + "): " + answer);
         }
-        return output;
+        return answer;
     }
 
     void ClearScenarios() const { Admin("/scenarios/clear", "{}"); }
@@ -265,15 +277,65 @@ public:
         if (m_running)
         {
             int status = 0;
-            RunCommand("/usr/bin/python3 " + Quote(Script()) + " stop --dir " + Quote(m_dir) + " >/dev/null 2>&1",
-                status);
+            AdminCall("/stop", "{}", status);
         }
     }
 
 private:
     static std::string Script() { return std::string(ORVEX_SOURCE_DIR) + "/tests/service/standin.py"; }
 
-    StandIn() : m_running(false), m_default(false), m_lastSeen(0)
+    // One HTTP/1.1 exchange with the admin listener on loopback (no helper process per call):
+    // the answer's body, its status in out_status (0 when the exchange failed).
+    std::string AdminCall(const std::string& in_path, const std::string& in_body, int& out_status) const
+    {
+        out_status = 0;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+        {
+            return "no socket";
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(m_adminPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        std::string request = (in_body.empty() ? "GET " : "POST ") + in_path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+            "Connection: close\r\nContent-Type: application/json\r\nContent-Length: " +
+            std::to_string(in_body.size()) + "\r\n\r\n" + in_body;
+        std::string reply;
+        if (0 == ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)))
+        {
+            std::size_t sent = 0;
+            while (sent < request.size())
+            {
+                const ssize_t count = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+                if (count <= 0)
+                {
+                    break;
+                }
+                sent += static_cast<std::size_t>(count);
+            }
+            char buffer[65536];
+            for (;;)
+            {
+                const ssize_t count = ::recv(fd, buffer, sizeof(buffer), 0);
+                if (count <= 0)
+                {
+                    break;
+                }
+                reply.append(buffer, static_cast<std::size_t>(count));
+            }
+        }
+        ::close(fd);
+        const std::string::size_type end = reply.find("\r\n\r\n");
+        if ((0 != reply.compare(0, 5, "HTTP/")) || (std::string::npos == end) || (std::string::npos == reply.find(' ')))
+        {
+            return "no answer from the admin listener: " + reply;
+        }
+        out_status = std::atoi(reply.c_str() + reply.find(' ') + 1);
+        return reply.substr(end + 4);
+    }
+
+    StandIn() : m_running(false), m_default(false), m_adminPort(0), m_lastSeen(0)
     {
         const char* const netns = std::getenv("ORVEX_STANDIN_NETNS");
         m_default = (nullptr != netns) && (std::string(netns) == "1");
@@ -304,6 +366,9 @@ private:
             return;
         }
         m_ca = Member(m_info, "ca");
+        const std::string admin = Member(m_info, "admin");
+        const std::string::size_type colon = admin.rfind(':');
+        m_adminPort = (std::string::npos == colon) ? 0 : std::atoi(admin.c_str() + colon + 1);
         m_connection = Member(m_info, "connection");
         if (m_info.HasMember("endpoints"))
         {
@@ -345,6 +410,7 @@ private:
     std::string m_connection;
     std::vector<std::string> m_privateUris;
     VJsonDocument m_info;
+    int m_adminPort;
     mutable int m_lastSeen;
 };
 
