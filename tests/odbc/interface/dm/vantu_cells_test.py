@@ -62,6 +62,12 @@ def many_pages(run):
         check(len(pages) == 27 and len(set(tokens)) == 27, "%s: %d page requests with %d tokens, expected 27" %
               (label, len(pages), len(set(tokens))))
         check(all("maxResults=37" in e["query"] for e in pages), "%s: page size not sent" % label)
+        if not marker:
+            # The next page is asked for while the current one still streams in: the two run on
+            # different workers, over different connections.
+            connections = {e["conn"] for e in pages}
+            check(len(connections) >= 2, "%s: every page came over one connection" % label)
+            print("  %d connections carried the pages" % len(connections))
 
 
 # --- failing pages ---------------------------------------------------------------------------------
@@ -185,10 +191,12 @@ def expected(name, value, picos):
         number = float(value)
         text = "NaN" if number != number else repr(number)
         return text, vs.SQL_C_DOUBLE, number
-    if name == "c_numeric":
-        return numeric_text(value, 9), vs.SQL_C_CHAR, None
-    if name == "c_bignumeric":
-        return numeric_text(value, 38), vs.SQL_C_CHAR, None
+    if name in ("c_numeric", "c_bignumeric"):
+        # SQLGetData as SQL_C_NUMERIC takes the default precision 38 and scale 0: the value cut
+        # toward zero, its sign 1 for positive, 0 for negative.
+        number = D(value)
+        return (numeric_text(value, 9 if name == "c_numeric" else 38), vs.SQL_C_NUMERIC,
+                (38, 0, 1 if number >= 0 else 0, int(abs(number.to_integral_value(rounding=decimal.ROUND_DOWN)))))
     if name in ("c_string", "c_geography", "c_json", "c_interval", "c_range"):
         return value, vs.SQL_C_CHAR, None
     if name == "c_bytes":
@@ -221,6 +229,8 @@ PARTS = ("c_string", "c_geography", "c_json", "c_interval", "c_range", "c_array"
 
 
 def natural(value):
+    if isinstance(value, vs.Numeric):
+        return (value.precision, value.scale, value.sign, int.from_bytes(bytes(value.val), "little"))
     if hasattr(value, "_fields_"):
         return tuple(getattr(value, f[0]) for f in value._fields_)
     return value
@@ -257,12 +267,6 @@ def cell_values(run):
                     else:
                         want = natural_value if natural_value is not None or text is None else text.encode()
                         got = natural(got)
-                    if name == "c_bytes" and value:
-                        # The fetcher's bytes are right (the C++ cell test reads them), but the ODBC
-                        # layer's output of binary columns gives zeros of the right length: only the
-                        # length is compared here until that is mended.
-                        got = None if got is None else len(got)
-                        want = None if want is None else len(want)
                     compared += 1
                     if isinstance(want, float) and want != want:
                         got, want = repr(got), repr(want)
@@ -271,6 +275,19 @@ def cell_values(run):
             check(not odbc.fetch(), "picos=%d: more rows than the fixture" % picos)
         odbc.close()
         print("cell values, EnableTimestampPicos=%d: %d cells compared" % (picos, compared))
+    # Binary output in parts of two bytes, and character data as SQL_C_BINARY.
+    odbc = vs.Odbc(run.connection_string())
+    for column, c_type, size in (("c_bytes", vs.SQL_C_BINARY, 2), ("c_bytes", vs.SQL_C_CHAR, 3),
+                                 ("c_string", vs.SQL_C_BINARY, 2)):
+        odbc.close_cursor_if_open()
+        odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % column)
+        check(odbc.fetch(), "binary parts: no row")
+        value = jobs_routes.ALLTYPES_ROWS[0][names.index(column)]
+        want = value.hex().upper().encode() if c_type == vs.SQL_C_CHAR else (
+            value if isinstance(value, bytes) else value.encode())
+        got = odbc.get(1, c_type, size)
+        check(got == want, "%s as C type %d in parts of %d: %r, expected %r" % (column, c_type, size, got, want))
+    odbc.close()
     # Infinities and NaN of a FLOAT64 expression.
     odbc = vs.Odbc(run.connection_string())
     for c_type, want in ((vs.SQL_C_DOUBLE, [float("inf"), float("-inf")]),
