@@ -580,6 +580,12 @@ std::string VParallelFetcher::CharacterValue(std::uint16_t in_column,
 {
     if (in_cell.isNested || in_cell.isRepeated)
     {
+        // A page that keeps nested values as their first scalar (legacy SQL) holds no JSON to
+        // rewrite: the scalar goes out as it is.
+        if (m_currentPage && !m_currentPage->IsNestedAsJson())
+        {
+            return in_text;
+        }
         return NestedValue(in_column, in_cell, in_text);
     }
     if ("DATETIME" == in_cell.rangeElementType)
