@@ -2,8 +2,8 @@
 """Results of the warehouse driver through unixODBC against the stand-in:
 - many small pages, streamed in chunks with the page token before and after the rows, fetched by
   several workers: every row once, in order;
-- a failing page (status, body cut off, body that is not JSON) ends the fetch with an error that
-  stays; SQLCloseCursor in the middle of a download stops the page requests;
+- a failing page (status, body cut off, connection reset mid-body, body that is not JSON) ends the
+  fetch with an error that stays; SQLCloseCursor in the middle of a download stops the page requests;
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
   natural C type, against values derived here from the fixture data (decimal, datetime, base64).
 
@@ -78,9 +78,10 @@ DENIED = {"status": 403, "json": {"error": {"code": 403, "message": "Access Deni
 FAILURES = [
     # (name, answers of the second page, SQLSTATE, text the message holds)
     ("status 403", [dict(DENIED, repeat=2)], "HY000", "HTTP status 403 (accessDenied): Access Denied: Job p:x"),
-    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "HY000", ""),
+    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "HY000", "REST API error"),
+    ("connection reset mid-body", [{"pass": True, "reset_after": 120, "repeat": 6}], "HY000", "REST API error"),
     ("body not JSON", [{"status": 200, "body": '{"totalRows":"30","rows":[{"f":[{"v":"1"},', "repeat": 12}],
-     "HY000", ""),
+     "HY000", "The JSON text holds an invalid value."),
 ]
 
 
