@@ -156,8 +156,8 @@ TEST_F(PagingFetcherStandIn, APageThatKeepsFailingReachesTheReader)
     VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
     ASSERT_TRUE(fetcher.MoveToNextRow());
     EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
-    // No page after the failed one: the result ends.
-    EXPECT_FALSE(fetcher.MoveToNextRow());
+    // The error stays: the result does not end as if it were complete.
+    EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
     fetcher.StopFetching();
     EXPECT_EQ(2u, PageRequests().size());
 }
@@ -171,7 +171,7 @@ TEST_F(PagingFetcherStandIn, APageCutOffInTransferFailsWithoutItsPartialRows)
     ASSERT_TRUE(fetcher.MoveToNextRow());
     EXPECT_EQ("1", *fetcher.GetCellText(0));
     EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
-    EXPECT_FALSE(fetcher.MoveToNextRow());
+    EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
     fetcher.StopFetching();
 }
 

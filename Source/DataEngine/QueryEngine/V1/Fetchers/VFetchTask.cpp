@@ -4,6 +4,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
+#include "Utils/VNotImplementedException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "VantuAPI/Exceptions/VTaskCancelledException.h"
 
@@ -109,6 +110,11 @@ void VFetchTask::Run()
     try
     {
         CriticalSectionLock lock(m_taskLock);
+        if (!m_clientManager)
+        {
+            // Only a connected statement reaches the service: the page fails instead of the worker.
+            throw VNotImplementedException(LOG_CLASS, "Run", "The connection has no client of the service.");
+        }
         m_clientManager->ExecuteRetriable(*m_request, *m_response);
         const std::uint16_t status = m_response->GetResponseCode();
         // Server errors past the retries end the exchange without an error: the page fails

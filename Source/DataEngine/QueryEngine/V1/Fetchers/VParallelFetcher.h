@@ -6,7 +6,12 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Support/AutoArrayPtr.h"
 #include "Support/CriticalSection.h"
+#include "Support/ErrorException.h"
+#include "Utils/ICodec.h"
+#include "Utils/VCVDatatype.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 #include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 #include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
@@ -17,6 +22,12 @@
 #include <vector>
 
 namespace Orvex {
+namespace Support {
+class TDWDate;
+class TDWExactNumericType;
+class TDWTime;
+class TDWTimestamp;
+} // namespace Support
 namespace Vantu {
 struct VantuSettings;
 class VantuExecutionContext;
@@ -54,8 +65,50 @@ public:
     // The cell text of the current row (null for NULL or without a row).
     const std::string* GetCellText(std::uint16_t in_column) const;
 
+    // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
+    // check a form of their own raise std::runtime_error with the rejection text.
+    static void RestStringToBit(const std::string& in_text, unsigned char& out_value);
+    static void RestStringToDate(const std::string& in_text, Support::TDWDate& out_value);
+    static void RestStringToTime(const std::string& in_text, Support::TDWTime& out_value);
+    static void RestStringToNumeric(CorvantaDatatype in_type,
+                                    const std::string& in_text,
+                                    Support::TDWExactNumericType& out_value);
+    void RestStringToVarBinary(const std::string& in_text, Support::AutoArrayPtr<unsigned char>& out_value) const;
+    void RestStringToTimestamp(const std::string& in_text,
+                               const VCVDatatype& in_type,
+                               Support::TDWTimestamp& out_value) const;
+    static void ParseIso8601TimestampToTDWTimestamp(const std::string& in_text, Support::TDWTimestamp& out_value);
+    static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
+    std::string RestConvertTimestampData(const std::string& in_text) const;
+    std::string RestConvertDatetimeData(const std::string& in_text) const;
+    void RestStringToDouble(std::string in_text, std::string& out_text, bool in_complex) const;
+
+    // Rewriters of a nested cell's JSON document, in place.
+    void RestConvertPrimitiveValue(const VCVDatatype& in_type, VJsonValue& io_value, VJsonDocument& io_document) const;
+    void RestConvertPrimitiveRangeValue(const VCVDatatype& in_type,
+                                        const std::string& in_rangeElementType,
+                                        VJsonValue& io_value,
+                                        VJsonDocument& io_document) const;
+    void RestConvertPrimitiveArrayData(const VCVDatatype& in_type,
+                                       VJsonValue& io_value,
+                                       const std::string& in_rangeElementType,
+                                       VJsonDocument& io_document) const;
+    void RestConvertStructFieldData(const VJsonValue& in_field, VJsonValue& io_value, VJsonDocument& io_document) const;
+    void RestConvertStructData(const VJsonValue& in_field,
+                               VJsonValue& io_value,
+                               bool in_inArray,
+                               VJsonDocument& io_document) const;
+
 private:
+    bool MoveToNextRowOrFail();
+    // The character value of a cell of a character column.
+    std::string CharacterValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
+    std::string NestedValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
+    std::string RangeValue(const std::string& in_text, const VCVDatatype& in_type, const char* in_error) const;
+
     std::string& m_firstPage;
+    // Only its Base64 decoding is used (BYTES cells).
+    std::shared_ptr<ICodec> m_codec;
     VantuExecutionContext& m_context;
     Support::CriticalSection m_stopLock;
     Support::CriticalSection m_postLock;
@@ -74,6 +127,8 @@ private:
     std::string m_projectId;
     std::string m_jobId;
     std::string m_location;
+    // The error of a failed page, raised again by every later move.
+    std::unique_ptr<Support::ErrorException> m_failure;
 };
 
 } // namespace V1

@@ -3,7 +3,8 @@
 #include "Core/VantuSettings.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VFirstPageFetcher.h"
+#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -65,8 +66,18 @@ void VResultSet::Initialize()
         const SqlTypeMetadata* type = column->GetMetadata();
         cell.sqlType = type->GetSqlType();
         cell.cvType = VCVDatatype(type->GetTypeName().GetAsUTF8());
-        cell.isRepeated = ("ARRAY" == type->GetTypeName().GetAsUTF8());
-        cell.isNested = (CV_RECORD == cell.cvType.GetValue() || CV_STRUCT == cell.cvType.GetValue());
+        if (const VColumnMetadata* metadata = dynamic_cast<const VColumnMetadata*>(column->GetColumnMetadata()))
+        {
+            cell.isNested = metadata->m_isNested;
+            cell.isRepeated = metadata->m_isRepeated;
+            cell.rangeElementType = metadata->m_rangeElementType;
+            cell.timestampPrecision = metadata->m_timestampPrecision;
+        }
+        else
+        {
+            cell.isRepeated = ("ARRAY" == type->GetTypeName().GetAsUTF8());
+            cell.isNested = (CV_RECORD == cell.cvType.GetValue() || CV_STRUCT == cell.cvType.GetValue());
+        }
     }
     InitializeFetcher();
 }
@@ -74,9 +85,10 @@ void VResultSet::Initialize()
 void VResultSet::InitializeFetcher()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeFetcher");
-    // The rows are read over REST from the first page on; the storage read path is not part of
-    // this build, so a job that chose it is read the same way.
-    m_fetcher.reset(new VFirstPageFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata));
+    // The rows are read over REST, pages fetched ahead on the fetcher's own workers; the storage
+    // read path is not part of this build, so a job that chose it is read the same way.
+    m_fetcher.reset();
+    m_fetcher.reset(new VParallelFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata));
 }
 
 bool VResultSet::MoveToNextRow()

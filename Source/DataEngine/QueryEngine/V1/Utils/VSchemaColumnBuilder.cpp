@@ -4,13 +4,18 @@
 #include "DSI/DSIColumnMetadata.h"
 #include "DSI/DSIResultSetColumn.h"
 #include "DSI/DSIResultSetColumns.h"
+#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Support/ErrorException.h"
+#include "Support/NumberConverter.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Utils/VUtilities.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlucode.h>
@@ -85,6 +90,45 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
         const std::string mode = Text(field, "mode");
         std::string typeName = Text(field, "type");
         const bool repeated = ("REPEATED" == mode);
+        AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
+        columnMetadata->m_isNested = ("RECORD" == typeName || "STRUCT" == typeName);
+        columnMetadata->m_isRepeated = repeated;
+        const VJsonValue* range = Member(field, "rangeElementType");
+        if (range && range->IsObject())
+        {
+            columnMetadata->m_rangeElementType = Text(*range, "type");
+        }
+        if (m_settings.m_enableTimestampPicos)
+        {
+            const std::string precision =
+                Member(field, "precision") ? Text(field, "precision") : Text(field, "timestampPrecision");
+            if (!precision.empty())
+            {
+                const std::int16_t digits = NumberConverter::ConvertStringToInt16(precision, true);
+                if (digits > 12)
+                {
+                    // Native code 1000522: the precision error of the page fetcher.
+                    throw ErrorException(true, DIAG_GENERAL_ERROR, 1000522,
+                        orvex_wstring("Invalid precision value for TIMESTAMP type: " + std::to_string(digits)));
+                }
+                columnMetadata->m_timestampPrecision = digits;
+                typeName = "TIMESTAMP_PICOS";
+            }
+        }
+        if (1 == m_settings.m_sqlDialect)
+        {
+            if (columnMetadata->m_isNested)
+            {
+                rapidjson::StringBuffer buffer;
+                rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+                field.Accept(writer);
+                columnMetadata->m_schema.assign(buffer.GetString(), buffer.GetSize());
+            }
+            else
+            {
+                columnMetadata->m_schema = typeName;
+            }
+        }
         if (repeated)
         {
             typeName = "ARRAY";
@@ -106,7 +150,6 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
         {
             typeMetadata->SetColumnSize(m_settings.m_defaultStringColumnLength);
         }
-        AutoPtr<DSIColumnMetadata> columnMetadata(new DSIColumnMetadata());
         columnMetadata->m_label = orvex_wstring(name);
         columnMetadata->m_name = orvex_wstring(name);
         columnMetadata->m_catalogName = orvex_wstring(in_project);
@@ -117,7 +160,7 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
         columnMetadata->m_unnamed = name.empty();
         columnMetadata->m_caseSensitive =
             (SQL_VARCHAR == sqlType || SQL_WVARCHAR == sqlType || SQL_CHAR == sqlType || SQL_WCHAR == sqlType);
-        io_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(typeMetadata), std::move(columnMetadata))));
+        io_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(typeMetadata), AutoPtr<DSIColumnMetadata>(columnMetadata.Detach()))));
     }
 }
 

@@ -1,0 +1,416 @@
+// Cell values of the parallel page fetcher: each case is one cell of a first page (no request is
+// sent), read through RetrieveDataFromCell into the SQL value of its column, and compared with the
+// value written out by hand, or with the error it must raise.
+#include "DSI/DSIResultSetColumn.h"
+#include "DSI/DSIResultSetColumns.h"
+#include "DSI/DSITypeUtilities.h"
+#include "DataEngine/MetadataEngine/V1/Job.h"
+#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Core/VantuSettings.h"
+#include "Support/ErrorException.h"
+#include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/TDWDate.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Support/TypedDataWrapper/TDWTime.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
+#include "Utils/Factories/VSqlDataFactory.h"
+#include "Utils/VDoubleSqlData.h"
+
+#include <gtest/gtest.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::QueryEngine::V1;
+
+namespace {
+
+struct CellCase
+{
+    const char* m_name;
+    std::int16_t m_sqlType;
+    const char* m_type;         // warehouse type name of the column ("ARRAY" for a repeated one)
+    bool m_nested;
+    bool m_repeated;
+    const char* m_range;        // range element type
+    std::int16_t m_precision;   // timestamp precision
+    const char* m_schema;       // schema text of a nested or repeated column
+    bool m_picos;               // EnableTimestampPicos
+    const char* m_cell;         // the cell as the page carries it: {"v":...}
+    const char* m_expected;     // the value as text (below), or the text the error holds
+    bool m_fails;
+    const char* m_kept = "";    // SQL_DOUBLE: the service text kept for the character form
+};
+
+const char* const STRUCT_BYTES = "{\"name\":\"s\",\"type\":\"RECORD\",\"mode\":\"NULLABLE\",\"fields\":"
+                                 "[{\"name\":\"b\",\"type\":\"BYTES\",\"mode\":\"NULLABLE\"}]}";
+const char* const STRUCT_REPEATED = "{\"name\":\"s\",\"type\":\"RECORD\",\"mode\":\"REPEATED\",\"fields\":"
+                                    "[{\"name\":\"a\",\"type\":\"INTEGER\",\"mode\":\"NULLABLE\"},"
+                                    "{\"name\":\"t\",\"type\":\"TIMESTAMP\",\"mode\":\"NULLABLE\"},"
+                                    "{\"name\":\"f\",\"type\":\"FLOAT\",\"mode\":\"NULLABLE\"}]}";
+const char* const STRUCT_NESTED = "{\"name\":\"s\",\"type\":\"RECORD\",\"mode\":\"NULLABLE\",\"fields\":"
+                                  "[{\"name\":\"r\",\"type\":\"RANGE\",\"mode\":\"NULLABLE\","
+                                  "\"rangeElementType\":{\"type\":\"DATETIME\"}},"
+                                  "{\"name\":\"d\",\"type\":\"DATE\",\"mode\":\"REPEATED\"},"
+                                  "{\"name\":\"p\",\"type\":\"TIMESTAMP\",\"mode\":\"NULLABLE\","
+                                  "\"timestampPrecision\":\"9\"},"
+                                  "{\"name\":\"n\",\"type\":\"NUMERIC\",\"mode\":\"NULLABLE\"},"
+                                  "{\"name\":\"m\",\"type\":\"TIME\",\"mode\":\"NULLABLE\"}]}";
+
+// Values as text: integers in decimal, bits 0/1, dates YYYY-MM-DD, times hh:mm:ss.ffffff,
+// timestamps with nine fraction digits, numerics with their scale, bytes in upper-case hex,
+// doubles by %.17g (nan, inf, -inf), characters as they are.
+const CellCase CASES[] = {
+    // Bits: "true" and its beginnings give 1, every other text 0.
+    {"bit true", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"true\"}", "1", false},
+    {"bit false", SQL_BIT, "BOOLEAN", false, false, "", 0, "", false, "{\"v\":\"false\"}", "0", false},
+    {"bit empty", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"\"}", "1", false},
+    {"bit prefix", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"tru\"}", "1", false},
+    {"bit upper case", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"TRUE\"}", "0", false},
+    {"bit longer", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"truex\"}", "0", false},
+    // Integers.
+    {"int64 min", SQL_BIGINT, "INT64", false, false, "", 0, "", false, "{\"v\":\"-9223372036854775808\"}",
+     "-9223372036854775808", false},
+    {"int64 bad text", SQL_BIGINT, "INT64", false, false, "", 0, "", false, "{\"v\":\"12x\"}", "", true},
+    // Numerics fitted to (38, 9) and (77, 38).
+    {"numeric scale 9", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false, "{\"v\":\"1.5\"}", "1.500000000",
+     false},
+    {"numeric integer", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false, "{\"v\":\"-7\"}", "-7.000000000",
+     false},
+    {"bignumeric scale 38", SQL_NUMERIC, "BIGNUMERIC", false, false, "", 0, "", false, "{\"v\":\"-1.5\"}",
+     "-1.50000000000000000000000000000000000000", false},
+    {"numeric too wide", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false,
+     "{\"v\":\"123456789012345678901234567890\"}", "", true},
+    // Dates, with the short form read by fields.
+    {"date", SQL_TYPE_DATE, "DATE", false, false, "", 0, "", false, "{\"v\":\"2024-02-29\"}", "2024-02-29", false},
+    {"date short form", SQL_TYPE_DATE, "DATE", false, false, "", 0, "", false, "{\"v\":\"2024-1-5\"}", "2024-01-05",
+     false},
+    {"date short and impossible", SQL_TYPE_DATE, "DATE", false, false, "", 0, "", false, "{\"v\":\"2024-13-4\"}",
+     "", true},
+    {"date long and bad", SQL_TYPE_DATE, "DATE", false, false, "", 0, "", false, "{\"v\":\"2024-02-30x\"}", "", true},
+    {"time", SQL_TYPE_TIME, "TIME", false, false, "", 0, "", false, "{\"v\":\"23:59:59.999999\"}",
+     "23:59:59.999999", false},
+    // Epoch seconds.
+    {"timestamp epoch", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"1700000000.123456\"}", "2023-11-14 22:13:20.123456000", false},
+    {"timestamp negative fraction", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"-0.5\"}", "1969-12-31 23:59:59.500000000", false},
+    {"timestamp -1.5", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false, "{\"v\":\"-1.5\"}",
+     "1969-12-31 23:59:58.500000000", false},
+    {"timestamp exponent", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false, "{\"v\":\"1.7E9\"}",
+     "2023-11-14 22:13:20.000000000", false},
+    {"timestamp beyond 9999", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"253402300800\"}", "9999-12-31 23:59:59.999999000", false},
+    {"timestamp rounding carries", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"59.9999996\"}", "1970-01-01 00:01:00.000000000", false},
+    {"timestamp far from 1970 keeps its microseconds", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "",
+     false, "{\"v\":\"4102444800.000001\"}", "2100-01-01 00:00:00.000001000", false},
+    // ISO 8601 with EnableTimestampPicos, and the fallback to epoch seconds.
+    {"timestamp iso", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", true,
+     "{\"v\":\"2024-01-02T03:04:05.123Z\"}", "2024-01-02 03:04:05.123000000", false},
+    {"timestamp iso falls back to epoch", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", true,
+     "{\"v\":\"1700000000\"}", "2023-11-14 22:13:20.000000000", false},
+    // DATETIME: the fraction scaled by its digits.
+    {"datetime six digits", SQL_TYPE_TIMESTAMP, "DATETIME", false, false, "", 0, "", false,
+     "{\"v\":\"2024-01-02T03:04:05.500000\"}", "2024-01-02 03:04:05.500000000", false},
+    {"datetime no fraction", SQL_TYPE_TIMESTAMP, "DATETIME", false, false, "", 0, "", false,
+     "{\"v\":\"2024-01-02T03:04:05\"}", "2024-01-02 03:04:05.000000000", false},
+    {"datetime one digit", SQL_TYPE_TIMESTAMP, "DATETIME", false, false, "", 0, "", false,
+     "{\"v\":\"2024-01-02T03:04:05.5\"}", "2024-01-02 03:04:05.500000000", false},
+    // Doubles and the kept service text.
+    {"double 1.0", SQL_DOUBLE, "FLOAT64", false, false, "", 0, "", false, "{\"v\":\"1.0\"}", "1", false, "1"},
+    {"double exponent", SQL_DOUBLE, "FLOAT", false, false, "", 0, "", false, "{\"v\":\"1.5E10\"}", "15000000000",
+     false, ""},
+    {"double nan", SQL_DOUBLE, "FLOAT64", false, false, "", 0, "", false, "{\"v\":\"NaN\"}", "nan", false, "NaN"},
+    {"double infinity", SQL_DOUBLE, "FLOAT64", false, false, "", 0, "", false, "{\"v\":\"Infinity\"}", "inf",
+     false, "Infinity"},
+    {"double minus infinity", SQL_DOUBLE, "FLOAT64", false, false, "", 0, "", false, "{\"v\":\"-Infinity\"}",
+     "-inf", false, "-Infinity"},
+    // Bytes: JSON escapes undone, then Base64.
+    {"bytes", SQL_VARBINARY, "BYTES", false, false, "", 0, "", false, "{\"v\":\"AAH+/w==\"}", "0001FEFF", false},
+    {"bytes escaped", SQL_VARBINARY, "BYTES", false, false, "", 0, "", false, "{\"v\":\"AQ\\\\/=\"}", "010F", false},
+    {"bytes empty", SQL_VARBINARY, "BYTES", false, false, "", 0, "", false, "{\"v\":\"\"}", "", false},
+    // Character columns.
+    {"string", SQL_VARCHAR, "STRING", false, false, "", 0, "", false, "{\"v\":\"h\\u00e9llo\"}", "h\xc3\xa9llo",
+     false},
+    {"range of date unchanged", SQL_VARCHAR, "RANGE", false, false, "DATE", 0, "", false,
+     "{\"v\":\"[2024-01-01, 2024-02-01)\"}", "[2024-01-01, 2024-02-01)", false},
+    {"range of timestamp", SQL_VARCHAR, "RANGE", false, false, "TIMESTAMP", 0, "", false,
+     "{\"v\":\"[UNBOUNDED, 1700000000)\"}", "[UNBOUNDED, 2023-11-14 22:13:20.000000)", false},
+    {"range of datetime", SQL_WVARCHAR, "RANGE", false, false, "DATETIME", 0, "", false,
+     "{\"v\":\"[2024-01-02T03:04:05, UNBOUNDED)\"}", "[2024-01-02 03:04:05.000000, UNBOUNDED)", false},
+    {"range without comma", SQL_VARCHAR, "RANGE", false, false, "TIMESTAMP", 0, "", false, "{\"v\":\"[x)\"}",
+     "Range<Timestamp> data does not match expected format.", true},
+    {"range without bracket", SQL_VARCHAR, "RANGE", false, false, "DATETIME", 0, "", false,
+     "{\"v\":\"2024-01-02T03:04:05, UNBOUNDED)\"}", "Range<Datetime> data does not match expected format.", true},
+    {"picos 12", SQL_VARCHAR, "TIMESTAMP_PICOS", false, false, "", 12, "", true,
+     "{\"v\":\"2024-01-02T03:04:05.123456789012Z\"}", "2024-01-02 03:04:05.123456789012", false},
+    {"picos 9", SQL_VARCHAR, "TIMESTAMP_PICOS", false, false, "", 9, "", true,
+     "{\"v\":\"2024-01-02T03:04:05.123456789012Z\"}", "2024-01-02 03:04:05.123456789", false},
+    {"picos 13", SQL_VARCHAR, "TIMESTAMP_PICOS", false, false, "", 13, "", true,
+     "{\"v\":\"2024-01-02T03:04:05.123456789012Z\"}", "Invalid precision value for TIMESTAMP type: 13", true},
+    {"picos short digits", SQL_VARCHAR, "TIMESTAMP_PICOS", false, false, "", 12, "", true,
+     "{\"v\":\"2024-01-02T03:04:05.123Z\"}", "VInvalidTimestampFormat", true},
+    // Nested and repeated columns as JSON text.
+    {"array of date", SQL_VARCHAR, "ARRAY", false, true, "", 0, "DATE", false,
+     "{\"v\":[{\"v\":\"2024-01-02\"},{\"v\":null}]}", "{\"v\":[{\"v\":\"2024-01-02\"},{\"v\":null}]}", false},
+    {"array of bool", SQL_VARCHAR, "ARRAY", false, true, "", 0, "BOOL", false,
+     "{\"v\":[{\"v\":\"true\"},{\"v\":\"false\"}]}", "{\"v\":[{\"v\":\"1\"},{\"v\":\"0\"}]}", false},
+    {"array of int64", SQL_WVARCHAR, "ARRAY", false, true, "", 0, "INT64", false,
+     "{\"v\":[{\"v\":\"1\"},{\"v\":\"-2\"}]}", "{\"v\":[{\"v\":\"1\"},{\"v\":\"-2\"}]}", false},
+    {"array empty", SQL_VARCHAR, "ARRAY", false, true, "", 0, "INT64", false, "{\"v\":[]}", "{\"v\":[]}", false},
+    {"array of timestamp", SQL_VARCHAR, "ARRAY", false, true, "", 0, "TIMESTAMP", false,
+     "{\"v\":[{\"v\":\"1700000000.5\"},{\"v\":\"-1.5\"}]}",
+     "{\"v\":[{\"v\":\"2023-11-14 22:13:20.500000\"},{\"v\":\"1969-12-31 23:59:58.500000\"}]}", false},
+    {"array of float", SQL_VARCHAR, "ARRAY", false, true, "", 0, "FLOAT64", false,
+     "{\"v\":[{\"v\":\"2.0\"},{\"v\":\"1.5E3\"},{\"v\":\"NaN\"}]}",
+     "{\"v\":[{\"v\":\"2\"},{\"v\":\"1500\"},{\"v\":\"NaN\"}]}", false},
+    {"array of picos", SQL_VARCHAR, "ARRAY", false, true, "", 12, "TIMESTAMP_PICOS", true,
+     "{\"v\":[{\"v\":\"2024-01-02T03:04:05.123456789012Z\"}]}",
+     "{\"v\":[{\"v\":\"2024-01-02 03:04:05.123456789012\"}]}", false},
+    {"array of picos with a null", SQL_VARCHAR, "ARRAY", false, true, "", 12, "TIMESTAMP_PICOS", true,
+     "{\"v\":[{\"v\":null}]}", "Invalid JSON shape for repeated TIMESTAMP element.", true},
+    {"array of range of timestamp", SQL_VARCHAR, "ARRAY", false, true, "TIMESTAMP", 0, "RANGE", false,
+     "{\"v\":[{\"v\":\"[0, UNBOUNDED)\"},{\"v\":null}]}",
+     "{\"v\":[{\"v\":\"[1970-01-01 00:00:00.000000, UNBOUNDED)\"},{\"v\":null}]}", false},
+    {"record with bytes", SQL_VARCHAR, "RECORD", true, false, "", 0, STRUCT_BYTES, false,
+     "{\"v\":{\"f\":[{\"v\":\"AQI=\"}]}}", "{\"v\":{\"f\":[{\"v\":\"0x0102\"}]}}", false},
+    {"record null", SQL_VARCHAR, "RECORD", true, false, "", 0, STRUCT_BYTES, false, "{\"v\":{\"f\":[{\"v\":null}]}}",
+     "{\"v\":{\"f\":[{\"v\":null}]}}", false},
+    {"repeated record", SQL_VARCHAR, "ARRAY", true, true, "", 0, STRUCT_REPEATED, false,
+     "{\"v\":[{\"v\":{\"f\":[{\"v\":\"1\"},{\"v\":\"0\"},{\"v\":\"1.0\"}]}},"
+     "{\"v\":{\"f\":[{\"v\":\"2\"},{\"v\":\"60.25\"},{\"v\":\"2.5E1\"}]}},"
+     "{\"v\":{\"f\":[{\"v\":\"3\"},{\"v\":null},{\"v\":\"-Infinity\"}]}}]}",
+     "{\"v\":[{\"v\":{\"f\":[{\"v\":\"1\"},{\"v\":\"1970-01-01 00:00:00.000000\"},{\"v\":\"1\"}]}},"
+     "{\"v\":{\"f\":[{\"v\":\"2\"},{\"v\":\"1970-01-01 00:01:00.250000\"},{\"v\":\"25\"}]}},"
+     "{\"v\":{\"f\":[{\"v\":\"3\"},{\"v\":null},{\"v\":\"-Infinity\"}]}}]}",
+     false},
+    {"record of range, array, picos, numeric, time", SQL_VARCHAR, "RECORD", true, false, "", 0, STRUCT_NESTED, true,
+     "{\"v\":{\"f\":[{\"v\":\"[2024-01-02T03:04:05.5, UNBOUNDED)\"},{\"v\":[{\"v\":\"2024-03-01\"}]},"
+     "{\"v\":\"2024-01-02T03:04:05.123456789012Z\"},{\"v\":\"2.5\"},{\"v\":\"01:02:03\"}]}}",
+     "{\"v\":{\"f\":[{\"v\":\"[2024-01-02 03:04:05.500000, UNBOUNDED)\"},{\"v\":[{\"v\":\"2024-03-01\"}]},"
+     "{\"v\":\"2024-01-02 03:04:05.123456789\"},{\"v\":\"2.500000000\"},{\"v\":\"01:02:03.000000\"}]}}",
+     false},
+    // Types outside the table.
+    {"unsupported type", SQL_GUID, "STRING", false, false, "", 0, "", false, "{\"v\":\"x\"}", "VUnknownType", true},
+};
+
+std::string Hex(const unsigned char* in_bytes, std::size_t in_length)
+{
+    static const char* const digits = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < in_length; ++i)
+    {
+        out += digits[in_bytes[i] >> 4];
+        out += digits[in_bytes[i] & 15];
+    }
+    return out;
+}
+
+// The value of a cell as the text of the table.
+std::string ValueText(std::int16_t in_type, SqlData& in_data)
+{
+    unsigned char* const buffer = in_data.GetBuffer();
+    switch (in_type)
+    {
+        case SQL_BIT:
+            return std::to_string(static_cast<int>(*buffer));
+        case SQL_BIGINT:
+        {
+            std::int64_t value = 0;
+            std::memcpy(&value, buffer, sizeof(value));
+            return std::to_string(value);
+        }
+        case SQL_NUMERIC:
+            return reinterpret_cast<TDWExactNumericType*>(buffer)->ToString(true);
+        case SQL_TYPE_DATE:
+            return reinterpret_cast<TDWDate*>(buffer)->ToString();
+        case SQL_TYPE_TIME:
+            return reinterpret_cast<TDWTime*>(buffer)->ToString(6, true);
+        case SQL_TYPE_TIMESTAMP:
+            return reinterpret_cast<TDWTimestamp*>(buffer)->ToString(9, true);
+        case SQL_DOUBLE:
+        {
+            double value = 0;
+            std::memcpy(&value, buffer, sizeof(value));
+            char text[64];
+            std::snprintf(text, sizeof(text), "%.17g", value);
+            return text;
+        }
+        case SQL_VARBINARY:
+            return Hex(buffer, in_data.GetLength());
+        default:
+            return std::string(reinterpret_cast<const char*>(buffer), in_data.GetLength());
+    }
+}
+
+class PagingCellValues : public ::testing::TestWithParam<CellCase>
+{
+protected:
+    void SetUp() override
+    {
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
+        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+    }
+
+    void TearDown() override
+    {
+        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
+        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
+        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
+    }
+};
+
+TEST_P(PagingCellValues, CellBecomesTheValueOfItsColumn)
+{
+    const CellCase& c = GetParam();
+    VantuSettings settings;
+    settings.m_sqlDialect = 1;
+    settings.m_rowsFetchedPerBlock = 10;
+    settings.m_enableTimestampPicos = c.m_picos;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = false;
+    context.m_enableTimestampPicos = c.m_picos;
+    Job job;
+    job.m_jobId = "cells";
+    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
+    type->SetTypeName(orvex_wstring(c.m_type));
+    type->SetLocalTypeName(orvex_wstring(c.m_type));
+    AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
+    columnMetadata->m_schema = c.m_schema;
+    job.m_columns->AddColumn(AutoPtr<Orvex::DSI::IColumn>(
+        new Orvex::DSI::DSIResultSetColumn(AutoPtr<SqlTypeMetadata>(type->Clone()),
+                                           AutoPtr<Orvex::DSI::DSIColumnMetadata>(columnMetadata.Detach()))));
+    context.m_currentJob = &job;
+    context.m_firstPage = std::string("{\"totalRows\":\"1\",\"rows\":[{\"f\":[") + c.m_cell + "]}]}";
+
+    std::vector<_CVCellMetadata> cells(1);
+    cells[0].sqlType = c.m_sqlType;
+    cells[0].cvType = VCVDatatype(c.m_type);
+    cells[0].isNested = c.m_nested;
+    cells[0].isRepeated = c.m_repeated;
+    cells[0].rangeElementType = c.m_range;
+    cells[0].timestampPrecision = c.m_precision;
+
+    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    Orvex::Vantu::VSqlDataFactory factory(nullptr);
+    AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
+    data->SetNull(false);
+    if (c.m_fails)
+    {
+        try
+        {
+            fetcher.RetrieveDataFromCell(0, data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA);
+            ADD_FAILURE() << c.m_name << ": no error";
+        }
+        catch (const ErrorException& error)
+        {
+            EXPECT_NE(std::string::npos, error.GetMessageKeyOrText().GetAsUTF8().find(c.m_expected))
+                << c.m_name << ": " << error.GetMessageKeyOrText().GetAsUTF8();
+        }
+    }
+    else
+    {
+        EXPECT_FALSE(
+            fetcher.RetrieveDataFromCell(0, data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA));
+        ASSERT_FALSE(data->IsNull()) << c.m_name;
+        EXPECT_EQ(c.m_expected, ValueText(c.m_sqlType, *data)) << c.m_name;
+        if (SQL_DOUBLE == c.m_sqlType)
+        {
+            VDoubleSqlData* holder = dynamic_cast<VDoubleSqlData*>(data.Get());
+            ASSERT_NE(nullptr, holder);
+            ASSERT_FALSE(holder->GetCorvantaValue().IsNull());
+            EXPECT_EQ(c.m_kept, *holder->GetCorvantaValue()) << c.m_name;
+        }
+    }
+    // A null cell of the same column is NULL without an error, whatever its type.
+    context.m_firstPage = "{\"rows\":[{\"f\":[{\"v\":null}]}]}";
+    VParallelFetcher nulls(nullptr, nullptr, settings, context, cells);
+    ASSERT_TRUE(nulls.MoveToNextRow());
+    data->SetNull(false);
+    EXPECT_FALSE(nulls.RetrieveDataFromCell(0, data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA));
+    EXPECT_TRUE(data->IsNull()) << c.m_name;
+    fetcher.StopFetching();
+    nulls.StopFetching();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PagingCellValues, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<CellCase>& in_info) {
+                             std::string name;
+                             for (const char* p = in_info.param.m_name; *p; ++p)
+                             {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+// A long nested value read in parts: true until its last part, and the parts make the whole.
+TEST_F(PagingCellValues, NestedValueReadInParts)
+{
+    VantuSettings settings;
+    settings.m_sqlDialect = 1;
+    settings.m_rowsFetchedPerBlock = 10;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = false;
+    Job job;
+    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    type->SetTypeName(orvex_wstring("ARRAY"));
+    AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
+    columnMetadata->m_schema = "INT64";
+    job.m_columns->AddColumn(AutoPtr<Orvex::DSI::IColumn>(new Orvex::DSI::DSIResultSetColumn(
+        AutoPtr<SqlTypeMetadata>(type->Clone()), AutoPtr<Orvex::DSI::DSIColumnMetadata>(columnMetadata.Detach()))));
+    context.m_currentJob = &job;
+    std::string cell = "{\"v\":[";
+    for (int i = 0; i < 40; ++i)
+    {
+        cell += (i ? "," : "") + std::string("{\"v\":\"") + std::to_string(i) + "\"}";
+    }
+    cell += "]}";
+    context.m_firstPage = "{\"rows\":[{\"f\":[" + cell + "]}]}";
+    std::vector<_CVCellMetadata> cells(1);
+    cells[0].sqlType = SQL_VARCHAR;
+    cells[0].cvType = VCVDatatype("ARRAY");
+    cells[0].isRepeated = true;
+    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    Orvex::Vantu::VSqlDataFactory factory(nullptr);
+    AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
+    std::string whole;
+    const std::int32_t part = 50;
+    for (std::int32_t offset = 0;; offset += part)
+    {
+        data->SetNull(false);
+        const bool more = fetcher.RetrieveDataFromCell(0, data.Get(), offset, part);
+        whole.append(reinterpret_cast<const char*>(data->GetBuffer()), data->GetLength());
+        if (!more)
+        {
+            EXPECT_GE(offset + part, static_cast<std::int32_t>(cell.size()));
+            break;
+        }
+        ASSERT_LT(offset, 10000);
+    }
+    EXPECT_EQ(cell, whole);
+    fetcher.StopFetching();
+}
+
+} // namespace
