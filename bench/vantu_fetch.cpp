@@ -20,12 +20,14 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -333,6 +335,100 @@ void BM_StandInPagesToCurl(benchmark::State& io_state)
     io_state.counters["pages"] = static_cast<double>(Pages().size());
 }
 BENCHMARK(BM_StandInPagesToCurl)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same pages asked for by index on as many connections as the driver has fetch workers, each
+// thread taking every n-th page: the stand-in's rate for a reader that fetches ahead.
+void BM_StandInPagesToParallelCurl(benchmark::State& io_state)
+{
+    if (!Connection::Get().m_error.empty())
+    {
+        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        return;
+    }
+    RestTest::StandIn& standIn = RestTest::StandIn::Get();
+    Orvex::Vantu::VJsonDocument token;
+    token.Parse(standIn.Admin("/token", "{\"kind\": \"sa\"}").c_str());
+    const std::string bearer = "Authorization: Bearer " + RestTest::Member(token, "access_token");
+    const long long rows = io_state.range(0);
+    const long long page = std::atoll(Connection::Get().m_page.c_str());
+    const int threads = std::max(1, std::atoi(Setting("ORVEX_BENCH_MAXTHREADS", "8").c_str()));
+    const std::string base = standIn.GetRestEndpoint() + "/corvanta/v2/projects/p/queries";
+    std::atomic<std::int64_t> bytes(0);
+    std::atomic<bool> failed(false);
+    for (auto _ : io_state)
+    {
+        // The job, from a first page of one row.
+        std::string first;
+        {
+            CURL* curl = curl_easy_init();
+            curl_slist* headers = curl_slist_append(curl_slist_append(nullptr, bearer.c_str()),
+                "Content-Type: application/json");
+            const std::string body = "{\"query\":\"" + Statement(rows) + "\",\"maxResults\":1,\"timeoutMs\":10000}";
+            const std::string url = base + "?prettyPrint=false";
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
+            curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &first);
+            curl_easy_perform(curl);
+            curl_slist_free_all(headers);
+            curl_easy_cleanup(curl);
+        }
+        const std::string key = "\"jobId\":\"";
+        const std::string::size_type at = first.find(key);
+        if (std::string::npos == at)
+        {
+            io_state.SkipWithError("no job in the first answer");
+            return;
+        }
+        const std::string job = first.substr(at + key.size(), first.find('"', at + key.size()) - at - key.size());
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+        {
+            workers.emplace_back([&, t] {
+                CURL* curl = curl_easy_init();
+                curl_slist* headers = curl_slist_append(nullptr, bearer.c_str());
+                curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+                curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
+                curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+                for (long long start = t * page; start < rows; start += threads * page)
+                {
+                    std::string text;
+                    const std::string url = base + "/" + job + "?prettyPrint=false&maxResults=" +
+                        std::to_string(page) + "&startIndex=" + std::to_string(start);
+                    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+                    long status = 0;
+                    if ((CURLE_OK != curl_easy_perform(curl)) ||
+                        (CURLE_OK != curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status)) || (200 != status))
+                    {
+                        failed = true;
+                        break;
+                    }
+                    bytes += static_cast<std::int64_t>(text.size());
+                }
+                curl_slist_free_all(headers);
+                curl_easy_cleanup(curl);
+            });
+        }
+        for (std::thread& worker : workers)
+        {
+            worker.join();
+        }
+        if (failed)
+        {
+            io_state.SkipWithError("a page request failed");
+            return;
+        }
+    }
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * rows);
+    io_state.SetBytesProcessed(bytes);
+    io_state.counters["threads"] = threads;
+}
+BENCHMARK(BM_StandInPagesToParallelCurl)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One SAX pass over the bytes of every page (in situ, as the driver's page parser reads them),
 // handling nothing: what parsing alone costs on one core.

@@ -11,8 +11,14 @@ add_dependencies(vantu_checksum yondarcorvantaodbc)
 add_test(NAME EndToEnd.run
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/run_test.py $<TARGET_FILE:yondarcorvantaodbc>
           ${PROJECT_SOURCE_DIR}/scripts/run.sh)
+add_test(NAME EndToEnd.checksum
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/checksum_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum>)
 set_tests_properties(EndToEnd.run PROPERTIES TIMEOUT 300)
+set_tests_properties(EndToEnd.checksum PROPERTIES TIMEOUT 900)
 # isql is an ordinary program: the sanitizer runtime is loaded before it (DriverManagerTests.cmake).
+# The checksum program is built instrumented; the driver manager's own leaks are not the driver's.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST EndToEnd.run APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  set_property(TEST EndToEnd.checksum APPEND PROPERTY ENVIRONMENT "${options}")
 endif()

@@ -49,16 +49,19 @@ def check(setup, run, program):
     if m.group(2) != expected:
         h.fail("the checksum differs from the stand-in's")
 
-    # The first page comes with the query's answer; every later one is asked for once, by its token.
+    # The first page comes with the query's answer, and once more without a token when the job
+    # chose the storage read path (the first answer's rows are not kept then); every later page is
+    # asked for once, by its token.
     tokens = []
     for e in run.journal(mark):
         if e.get("method") == "GET" and "/queries/" in (e.get("path") or ""):
             query = urllib.parse.parse_qs(e.get("query") or "")
             tokens.append(query.get("pageToken", [""])[0])
     pages = (ROWS + PAGE - 1) // PAGE
-    if len(tokens) != pages - 1 or len(set(tokens)) != len(tokens) or "" in tokens:
-        h.fail("%d page requests (%d distinct tokens) for %d pages after the first" %
-               (len(tokens), len(set(tokens)), pages - 1))
+    by_token = [t for t in tokens if t]
+    if len(by_token) != pages - 1 or len(set(by_token)) != len(by_token) or len(tokens) - len(by_token) > 1:
+        h.fail("%d page requests, %d by token (%d distinct), for %d pages after the first" %
+               (len(tokens), len(by_token), len(set(by_token)), pages - 1))
 
 
 if __name__ == "__main__":
