@@ -422,9 +422,8 @@ def seeded_checksum(n, seed):
 
 
 class RawRows:
-    def __init__(self, text, token_last=False):
+    def __init__(self, text):
         self.text = text
-        self.token_last = token_last
 
 
 class Job:
@@ -755,10 +754,12 @@ class Routes:
             return out
         out["schema"] = {"fields": result.fields}
         out["totalRows"] = str(result.total)
-        if isinstance(result, (Generated, Seeded)):
+        if isinstance(result, Seeded):
+            return self.seeded_members(job, result, start, count, out)
+        if isinstance(result, Generated):
             n, text = result.page_text(start, count)
             if n:
-                out["rows"] = RawRows(text, isinstance(result, Seeded) and result.token_last(start, count))
+                out["rows"] = RawRows(text)
         else:
             rows = result.page(start, count, job.iso)
             n = len(rows)
@@ -766,6 +767,21 @@ class Routes:
                 out["rows"] = rows
         if start + n < result.total:
             out["pageToken"] = _token(job, start + n)
+        return out
+
+    @staticmethod
+    def seeded_members(job, result, start, count, out):
+        """The rows of a seeded page, spliced in as text; on every other page the token follows
+        them (it ends the text), on the others it comes before them."""
+        n, text = result.page_text(start, count)
+        token = _token(job, start + n) if start + n < result.total else None
+        if token is not None and not result.token_last(start, count):
+            out["pageToken"] = token
+            token = None
+        if n:
+            out["rows"] = RawRows(text if token is None else text + ',"pageToken":' + json.dumps(token))
+        elif token is not None:
+            out["pageToken"] = token
         return out
 
     @staticmethod
@@ -777,10 +793,8 @@ class Routes:
             return Answer.json(200, out)
         rest = dict(out)
         del rest["rows"]
-        token = rest.pop("pageToken", None) if rows.token_last else None
         head = json.dumps(rest, separators=(",", ":"))
-        tail = ',"pageToken":%s' % json.dumps(token) if token is not None else ""
-        body = head[:-1] + ("," if len(head) > 2 else "") + '"rows":' + rows.text + tail + "}"
+        body = head[:-1] + ("," if len(head) > 2 else "") + '"rows":' + rows.text + "}"
         return Answer(200, body.encode("utf-8"), [("Content-Type", "application/json; charset=UTF-8")])
 
     def dml_members(self, job, into):
