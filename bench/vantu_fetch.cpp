@@ -505,7 +505,7 @@ void BM_DriverPeakRss(benchmark::State& io_state)
         io_state.counters["peak_growth_kb"] = static_cast<double>(StatusKb("VmHWM:") - before);
     }
 }
-BENCHMARK(BM_DriverPeakRss)->Arg(100000)->Arg(10000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverPeakRss)->Arg(100000)->Arg(1000000)->Arg(10000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,8 +17,7 @@ add_test(NAME EndToEnd.checksum
 set_tests_properties(EndToEnd.run PROPERTIES TIMEOUT 300)
 set_tests_properties(EndToEnd.checksum PROPERTIES TIMEOUT 900)
 # isql is an ordinary program: the sanitizer runtime is loaded before it (DriverManagerTests.cmake).
-# The checksum program is built instrumented; the driver manager's own leaks are not the driver's.
+# The checksum program is built instrumented and runs with the sanitizer's defaults, leaks included.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST EndToEnd.run APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-  set_property(TEST EndToEnd.checksum APPEND PROPERTY ENVIRONMENT "${options}")
 endif()
