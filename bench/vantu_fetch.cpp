@@ -53,7 +53,8 @@ std::string ProgramFolder()
 
 std::string Statement(long long in_rows)
 {
-    return "SELECT * FROM generated.rows_" + std::to_string(in_rows) + "_seed_" + SEED;
+    // Every page carries its token before its rows, as the service writes them.
+    return "SELECT * FROM generated.rows_" + std::to_string(in_rows) + "_seed_" + SEED + " -- standin:token_first";
 }
 
 std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)

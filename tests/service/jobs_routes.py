@@ -6,7 +6,8 @@ Datasets are SQLite files under <run>/warehouse, attached by dataset name, so "d
 "`p.ds1.alltypes`" both name a table. Positional query parameters are bound by SQLite, never spliced.
 "generated.rows_<N>" is a result of N generated rows served without SQLite; "generated.rows_<N>_seed_<S>"
 one of eight columns of every kind drawn from seed S, whose checksum the admin route /generated/checksum
-computes from the drawn values, not from the served text.
+computes from the drawn values, not from the served text; its pages carry their token after the rows
+on every other page, or always before them with the marker "standin:token_first".
 
 Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
 "standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked)."""
@@ -775,7 +776,7 @@ class Routes:
         them (it ends the text), on the others it comes before them."""
         n, text = result.page_text(start, count)
         token = _token(job, start + n) if start + n < result.total else None
-        if token is not None and not result.token_last(start, count):
+        if token is not None and ("standin:token_first" in job.sql or not result.token_last(start, count)):
             out["pageToken"] = token
             token = None
         if n:

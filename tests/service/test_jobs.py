@@ -176,6 +176,13 @@ class Select(unittest.TestCase):
             text = body.decode("utf-8")
             order.append(text.index('"pageToken"') > text.index('"rows"') if '"pageToken"' in text else None)
             doc = json.loads(text)
+        # With the marker every page has its token first.
+        status, doc = query("SELECT * FROM generated.rows_%d_seed_%d -- standin:token_first" % (n, seed),
+                            maxResults=page)
+        path = "%s/queries/%s?maxResults=%d&pageToken=%s" % (BASE, doc["jobReference"]["jobId"], page,
+                                                            doc["pageToken"])
+        text = raw_conn.call("GET", path, None, bearer(TOKEN))[2].decode("utf-8")
+        self.assertLess(text.index('"pageToken"'), text.index('"rows"'))
         raw_conn.close()
         self.assertEqual(row, n)
         self.assertEqual(order, [True, False, None])  # pages 2 to 4: after, before, none on the last
