@@ -4,7 +4,10 @@ every warehouse column type, and answering with the service's JSON.
 
 Datasets are SQLite files under <run>/warehouse, attached by dataset name, so "ds1.alltypes" and
 "`p.ds1.alltypes`" both name a table. Positional query parameters are bound by SQLite, never spliced.
-"generated.rows_<N>" is a result of N generated rows served without SQLite.
+"generated.rows_<N>" is a result of N generated rows served without SQLite; "generated.rows_<N>_seed_<S>"
+one of eight columns of every kind drawn from seed S, whose checksum the admin route /generated/checksum
+computes from the drawn values, not from the served text; its pages carry their token after the rows
+on every other page, or always before them with the marker "standin:token_first".
 
 Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
 "standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked),
@@ -14,11 +17,14 @@ import datetime
 import json
 import math
 import os
+import hashlib
 import re
 import shutil
 import sqlite3
+import struct
 import threading
 import uuid
+import zlib
 
 LOCATION = "US"
 PROJECT = "p"
@@ -251,6 +257,172 @@ class Generated(Result):
         return max(0, end - start), text
 
 
+MASK64 = (1 << 64) - 1
+# Characters of the generated strings: JSON escapes, quotes and separators among them.
+ALPHABET = 'abcXYZ019 "\\/\t,;:{}[]-_.!?' * 4
+EPOCH = datetime.datetime(1970, 1, 1)
+
+
+def _mix(x):
+    x = (x + 0x9E3779B97F4A7C15) & MASK64
+    x = ((x ^ (x >> 30)) * 0xBF58476D1CE4E5B9) & MASK64
+    x = ((x ^ (x >> 27)) * 0x94D049BB133111EB) & MASK64
+    return x ^ (x >> 31)
+
+
+# Sizes of the value tables of the seeded columns (distinct primes), and the period of the seven
+# cells after the id: row i carries the cells of entry i % SEEDED_PERIOD, made of entry
+# (i % SEEDED_PERIOD) % size of every column's table.
+SEEDED_SIZES = (1009, 1013, 1019, 1021, 1031, 1033, 1039)
+SEEDED_PERIOD = 65521
+SEEDED_FIELDS = [_field("id", "INTEGER"), _field("big", "INTEGER"), _field("f", "FLOAT"), _field("s", "STRING"),
+                 _field("flag", "BOOLEAN"), _field("num", "NUMERIC"), _field("ts", "TIMESTAMP"),
+                 _field("d", "DATE")]
+
+
+def _seeded_value(column, k, h, g):
+    """Entry k of a column's value table; the first entries are the edges of the column's type."""
+    if column == 0:
+        return {0: -(1 << 63), 1: (1 << 63) - 1, 2: 0}.get(k, g - (1 << 64) if g >> 63 else g)
+    if column == 1:
+        edges = {0: 0.0, 1: 1.7976931348623157e308, 2: 5e-324, 3: -2.2250738585072014e-308}
+        return edges.get(k, ((h >> 11) / float(1 << 53) - 0.5) * 10.0 ** ((h & 63) - 32))
+    if column == 2:
+        return None if k % 17 == 0 else "" if k == 1 else ALPHABET[h % 29:h % 29 + (g >> 8) % 24]
+    if column == 3:
+        return None if k % 13 == 5 else bool(g & 2)
+    if column == 4:
+        edges = {0: "0.000000000", 1: "99999999999999999999999999999.999999999",
+                 2: "-99999999999999999999999999999.999999999"}
+        digits = "%d.%09d" % ((g >> 20) % 10 ** 18, (h >> 3) % 10 ** 9)
+        return edges.get(k, ("-" + digits) if h & 4 else digits)
+    if column == 5:
+        return (0, 0) if k == 0 else ((h >> 16) % 4102444800, (g >> 12) % 1000000)
+    return {0: 1, 1: 3652059}.get(k, 1 + (g >> 24) % 3652059)
+
+
+def _cell_json(column, v):
+    if v is None:
+        return '{"v":null}'
+    if column == 0:
+        return '{"v":"%d"}' % v
+    if column == 1:
+        return '{"v":"%s"}' % _float_text(v)
+    if column == 2:
+        return '{"v":%s}' % json.dumps(v)
+    if column == 3:
+        return '{"v":"%s"}' % ("true" if v else "false")
+    if column == 4:
+        return '{"v":"%s"}' % v
+    if column == 5:
+        return '{"v":"%d.%06d"}' % v
+    return '{"v":"%s"}' % datetime.date.fromordinal(v).isoformat()
+
+
+def _cell_canonical(column, v):
+    if v is None:
+        return "\x00"
+    if column == 0:
+        return str(v)
+    if column == 1:
+        return struct.pack(">d", v).hex()
+    if column == 3:
+        return "1" if v else "0"
+    if column == 5:
+        stamp = EPOCH + datetime.timedelta(seconds=v[0], microseconds=v[1])
+        return stamp.strftime("%Y-%m-%d %H:%M:%S.%f")
+    if column == 4:
+        text = v.rstrip("0").rstrip(".") if "." in v else v
+        return "0" if text in ("-0", "") else text
+    if column == 6:
+        return datetime.date.fromordinal(v).isoformat()
+    return v
+
+
+_seeded_tables = {}
+
+
+def seeded_tables(seed):
+    """(JSON texts of the seven cells after the id, per entry of the period; canonical texts of the
+    cells of every column's table)."""
+    with Generated.cache_lock:
+        tables = _seeded_tables.get(seed)
+    if tables is None:
+        values = []
+        for column, size in enumerate(SEEDED_SIZES):
+            row = []
+            for k in range(size):
+                h = _mix(((seed & 0xFFFFFFFF) << 32) ^ (column << 24) ^ k)
+                row.append(_seeded_value(column, k, h, _mix(h)))
+            values.append(row)
+        cells = [[_cell_json(c, v) for v in vs] for c, vs in enumerate(values)]
+        tails = [",".join(cells[c][k % size] for c, size in enumerate(SEEDED_SIZES)) for k in range(SEEDED_PERIOD)]
+        tables = (tails, [[_cell_canonical(c, v) for v in vs] for c, vs in enumerate(values)])
+        with Generated.cache_lock:
+            _seeded_tables[seed] = tables
+    return tables
+
+
+class Seeded(Result):
+    """N rows of eight columns (the row number, then cells drawn from value tables made from a
+    seed), made page by page; every other page carries its page token after the rows."""
+
+    def __init__(self, n, seed):
+        super().__init__(SEEDED_FIELDS, [])
+        self.n = n
+        self.seed = seed
+
+    @property
+    def total(self):
+        return self.n
+
+    # Pages rendered lately, up to a budget of bytes, so that a result read again (a benchmark's
+    # rounds) is served from memory: 1M rows of eight columns are about 190 MB.
+    CACHE_BUDGET = 320 << 20
+    cache = {}
+    cache_bytes = 0
+
+    def page_text(self, start, count):
+        end = min(self.n, start + count)
+        key = (self.seed, start, end)
+        with Generated.cache_lock:
+            text = Seeded.cache.get(key)
+        if text is None:
+            tails = seeded_tables(self.seed)[0]
+            text = "[" + ",".join(['{"f":[{"v":"' + str(i) + '"},' + tails[i % SEEDED_PERIOD] + "]}"
+                                   for i in range(start, end)]) + "]"
+            with Generated.cache_lock:
+                if key not in Seeded.cache:
+                    while Seeded.cache and Seeded.cache_bytes + len(text) > Seeded.CACHE_BUDGET:
+                        Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache))))
+                    Seeded.cache[key] = text
+                    Seeded.cache_bytes += len(text)
+        return max(0, end - start), text
+
+    @staticmethod
+    def token_last(start, count):
+        return (start // max(1, count)) % 2 == 1
+
+
+def seeded_checksum(n, seed):
+    """Sum over every cell, mod 2**64, of (8 * row + column + 1) * CRC-32 of the cell's canonical
+    UTF-8 text (rows and columns from 0): integers in decimal, a float as the hex of its IEEE bits
+    (big-endian), strings as they are, a boolean as 1/0, a numeric without trailing fraction zeros
+    or point, a timestamp as "YYYY-MM-DD HH:MM:SS.ffffff", a date as "YYYY-MM-DD", a null cell as
+    the byte 0x00. Made from the drawn values in closed form per table entry, not from the served
+    text."""
+    canon = seeded_tables(seed)[1]
+    crcs = [[zlib.crc32(t.encode("utf-8")) for t in column] for column in canon]
+    total = sum((8 * i + 1) * zlib.crc32(b"%d" % i) for i in range(n))
+    q = SEEDED_PERIOD
+    for k in range(min(n, q)):
+        m = (n - k + q - 1) // q  # rows i < n with i % q == k
+        rows = m * k + q * m * (m - 1) // 2  # the sum of those i
+        for c, size in enumerate(SEEDED_SIZES):
+            total += crcs[c][k % size] * (8 * rows + (c + 2) * m)
+    return total & MASK64
+
+
 class RawRows:
     def __init__(self, text, token_last=False):
         self.text = text
@@ -442,9 +614,11 @@ class Warehouse:
             job.type, job.expression = "SCRIPT", True
             return
         if "generated.rows_" in sql:
-            m = re.fullmatch(r"\s*SELECT\s+\*\s+FROM\s+generated\.rows_(\d+)\s*", _strip_comments(sql), re.I)
+            m = re.fullmatch(r"\s*SELECT\s+\*\s+FROM\s+generated\.rows_(\d+)(?:_seed_(\d+))?\s*",
+                             _strip_comments(sql), re.I)
             if m:
-                job.result = Generated(int(m.group(1)))
+                n = int(m.group(1))
+                job.result = Generated(n) if m.group(2) is None else Seeded(n, int(m.group(2)))
                 return
         values = self.bind(params) if params else [None] * marks
         if len(values) != marks:
@@ -585,6 +759,8 @@ class Routes:
             return out
         out["schema"] = {"fields": result.fields}
         out["totalRows"] = str(result.total)
+        if isinstance(result, Seeded):
+            return self.seeded_members(job, result, start, count, out)
         if isinstance(result, Generated):
             n, text = result.page_text(start, count)
             if n:
@@ -596,6 +772,21 @@ class Routes:
                 out["rows"] = rows
         if start + n < result.total:
             out["pageToken"] = _token(job, start + n)
+        return out
+
+    @staticmethod
+    def seeded_members(job, result, start, count, out):
+        """The rows of a seeded page, spliced in as text; on every other page the token follows
+        them (it ends the text), on the others it comes before them."""
+        n, text = result.page_text(start, count)
+        token = _token(job, start + n) if start + n < result.total else None
+        if token is not None and ("standin:token_first" in job.sql or not result.token_last(start, count)):
+            out["pageToken"] = token
+            token = None
+        if n:
+            out["rows"] = RawRows(text if token is None else text + ',"pageToken":' + json.dumps(token))
+        elif token is not None:
+            out["pageToken"] = token
         return out
 
     @staticmethod
@@ -812,6 +1003,11 @@ class Routes:
                                  "defaultTableExpirationMs": doc.get("defaultTableExpirationMs"),
                                  "location": LOCATION})
 
+    def checksum(self, req, body):
+        from standin import Answer
+        n, seed = int(body["rows"]), int(body["seed"])
+        return Answer.json(200, {"rows": n, "seed": seed, "checksum": str(seeded_checksum(n, seed))})
+
     def polls(self, req, body):
         from standin import Answer
         with self.wh.lock:
@@ -831,4 +1027,5 @@ def register(standin):
     standin.route("corvanta", "GET", base + r"/jobs", r.list)
     standin.route("corvanta", "POST", base + r"/datasets", r.datasets_insert)
     standin.admin_hooks["/jobs/polls"] = r.polls
+    standin.admin_hooks["/generated/checksum"] = r.checksum
     standin.extras["warehouse"] = {"project": PROJECT, "schema": os.path.join(r.wh.folder, "schema.json")}

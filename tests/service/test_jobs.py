@@ -137,6 +137,58 @@ class Select(unittest.TestCase):
         self.assertEqual(cells(last)[-1], ["249999", "row-249999", "124999.5", "true", "1700249999.5"])
         self.assertEqual(cells(doc)[0], ["0", "row-0", "0.0", "false", "1700000000.5"])
 
+    def test_seeded_result_pages_and_checksum(self):
+        # The checksum of the admin route, made in closed form from the drawn values, equals one made
+        # here from the served text; the page token comes before the rows, then after them.
+        import datetime
+        import struct
+        import zlib
+        n, seed, page = 2500, 99, 700
+        status, doc = query("SELECT * FROM generated.rows_%d_seed_%d" % (n, seed), maxResults=page)
+        self.assertEqual([f["type"] for f in doc["schema"]["fields"]],
+                         ["INTEGER", "INTEGER", "FLOAT", "STRING", "BOOLEAN", "NUMERIC", "TIMESTAMP", "DATE"])
+        job = doc["jobReference"]["jobId"]
+        raw_conn = RUN.connect()
+
+        def numeric(v):
+            v = v.rstrip("0").rstrip(".") if "." in v else v
+            return "0" if v in ("-0", "") else v
+
+        def stamp(v):
+            seconds, _, micros = v.partition(".")
+            t = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=int(seconds), microseconds=int(micros))
+            return t.strftime("%Y-%m-%d %H:%M:%S.%f")
+
+        canonical = [str, str, lambda v: struct.pack(">d", float(v)).hex(), str,
+                     lambda v: "1" if v == "true" else "0", numeric, stamp, str]
+        total, row, token, order = 0, 0, None, []
+        while True:
+            for r in cells(doc):
+                for c, v in enumerate(r):
+                    text = "\x00" if v is None else canonical[c](v)
+                    total += (8 * row + c + 1) * zlib.crc32(text.encode("utf-8"))
+                row += 1
+            token = doc.get("pageToken")
+            if token is None:
+                break
+            path = "%s/queries/%s?maxResults=%d&pageToken=%s" % (BASE, job, page, token)
+            status, _, body = raw_conn.call("GET", path, None, bearer(TOKEN))
+            text = body.decode("utf-8")
+            order.append(text.index('"pageToken"') > text.index('"rows"') if '"pageToken"' in text else None)
+            doc = json.loads(text)
+        # With the marker every page has its token first.
+        status, doc = query("SELECT * FROM generated.rows_%d_seed_%d -- standin:token_first" % (n, seed),
+                            maxResults=page)
+        path = "%s/queries/%s?maxResults=%d&pageToken=%s" % (BASE, doc["jobReference"]["jobId"], page,
+                                                            doc["pageToken"])
+        text = raw_conn.call("GET", path, None, bearer(TOKEN))[2].decode("utf-8")
+        self.assertLess(text.index('"pageToken"'), text.index('"rows"'))
+        raw_conn.close()
+        self.assertEqual(row, n)
+        self.assertEqual(order, [True, False, None])  # pages 2 to 4: after, before, none on the last
+        self.assertEqual(str(total % (1 << 64)), RUN.admin("/generated/checksum", {"rows": n, "seed": seed})["checksum"])
+        self.assertEqual(cells(query("SELECT * FROM generated.rows_3_seed_99")[1])[0][:2], ["0", "-9223372036854775808"])
+
     def test_real_page_delivered_in_chunks_with_gzip(self):
         import gzip
         status, doc = query("SELECT id, name FROM ds1.people ORDER BY id", maxResults=2)

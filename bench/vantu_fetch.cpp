@@ -1,0 +1,513 @@
+// The warehouse driver through unixODBC against the local stand-in serving a seeded result of eight
+// columns from memory (no SQLite): rows per second for bound SQL_C_CHAR row arrays of 1000 and for
+// native C types; the same pages fetched with plain libcurl (how fast the stand-in serves them) and
+// parsed with a single-core RapidJSON SAX pass (the floor of the driver's own work); peak RSS after
+// 100k and after 10M rows.
+//   ORVEX_BENCH_DRIVER names the driver library (default: ../cmake/driver/libyondarcorvantaodbc.so
+//   beside this program); ORVEX_BENCH_MAXTHREADS the driver's MaxThreads (default 8);
+//   ORVEX_BENCH_PAGE the rows of a page (RowsFetchedPerBlock, default 100000); ORVEX_BENCH_KEYS more
+//   connection keys ("Key=Value;...").
+#include <benchmark/benchmark.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <curl/curl.h>
+#include <rapidjson/reader.h>
+
+// The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
+#include "../tests/vantu/RestTestSupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const SQLULEN ARRAY = 1000;
+const SQLUSMALLINT COLUMNS = 8;
+const SQLLEN WIDTH = 64;
+const char* const SEED = "4242";
+
+std::string Setting(const char* in_name, const std::string& in_default)
+{
+    const char* value = std::getenv(in_name);
+    return ((nullptr == value) || ('\0' == *value)) ? in_default : std::string(value);
+}
+
+std::string ProgramFolder()
+{
+    char path[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string text(path, (length > 0) ? static_cast<std::size_t>(length) : 0);
+    return text.substr(0, text.rfind('/'));
+}
+
+std::string Statement(long long in_rows)
+{
+    // Every page carries its token before its rows, as the service writes them.
+    return "SELECT * FROM generated.rows_" + std::to_string(in_rows) + "_seed_" + SEED + " -- standin:token_first";
+}
+
+std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
+{
+    SQLCHAR state[6] = {};
+    SQLCHAR text[1024] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLGetDiagRec(in_kind, in_handle, 1, state, &native, text, sizeof(text), &length);
+    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
+}
+
+// The stand-in, the private unixODBC files and one connection, made once.
+struct Connection
+{
+    SQLHENV m_env = SQL_NULL_HENV;
+    SQLHDBC m_dbc = SQL_NULL_HDBC;
+    std::string m_error;
+    std::string m_page;
+
+    Connection()
+    {
+        RestTest::StandIn& standIn = RestTest::StandIn::Get();
+        if (!standIn.IsRunning())
+        {
+            m_error = standIn.GetError();
+            return;
+        }
+        const std::string folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-vantu-" + std::to_string(::getpid());
+        std::system(("mkdir -p " + RestTest::Quote(folder)).c_str());
+        const std::string driver =
+            Setting("ORVEX_BENCH_DRIVER", ProgramFolder() + "/../cmake/driver/libyondarcorvantaodbc.so");
+        std::ofstream(folder + "/odbcinst.ini") << "[Corvanta]\nDriver = " << driver << "\nThreading = 0\n";
+        const std::string config = "[Driver]\nMaxThreads=" + Setting("ORVEX_BENCH_MAXTHREADS", "8") + "\n";
+        std::ofstream(folder + "/orvex.ini") << config;
+        std::ofstream(folder + "/orvex.yondarcorvantaodbc.ini") << config;
+        ::setenv("ODBCSYSINI", folder.c_str(), 1);
+        ::setenv("ODBCINSTINI", "odbcinst.ini", 1);
+        ::setenv("ORVEXINI", (folder + "/orvex.ini").c_str(), 1);
+        ::setenv("ORVEXYONDARCORVANTAODBCINI", (folder + "/orvex.yondarcorvantaodbc.ini").c_str(), 1);
+        for (const char* proxy : {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+        {
+            ::unsetenv(proxy);
+        }
+        m_page = Setting("ORVEX_BENCH_PAGE", "100000");
+        const Orvex::Vantu::VJsonDocument& info = standIn.GetInfo();
+        std::string text = "Driver={Corvanta};Catalog=p;OAuthMechanism=0;KeyFile=" +
+            RestTest::Member(info["fixtures"], "service_account") + ";" + standIn.GetConnection() +
+            ";RowsFetchedPerBlock=" + m_page + ";" + Setting("ORVEX_BENCH_KEYS", "");
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
+        if (!SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS, nullptr,
+                0, nullptr, SQL_DRIVER_NOPROMPT)))
+        {
+            m_error = "connect: " + Diagnostic(SQL_HANDLE_DBC, m_dbc);
+        }
+    }
+
+    static Connection& Get()
+    {
+        static Connection s_connection;
+        return s_connection;
+    }
+};
+
+// Row-array buffers: every column as text, or each in its native C type (NUMERIC as text).
+struct Buffers
+{
+    std::vector<char> m_text = std::vector<char>(COLUMNS * ARRAY * WIDTH);
+    std::vector<SQLBIGINT> m_id = std::vector<SQLBIGINT>(ARRAY);
+    std::vector<SQLBIGINT> m_big = std::vector<SQLBIGINT>(ARRAY);
+    std::vector<double> m_float = std::vector<double>(ARRAY);
+    std::vector<unsigned char> m_flag = std::vector<unsigned char>(ARRAY);
+    std::vector<SQL_TIMESTAMP_STRUCT> m_stamp = std::vector<SQL_TIMESTAMP_STRUCT>(ARRAY);
+    std::vector<SQL_DATE_STRUCT> m_date = std::vector<SQL_DATE_STRUCT>(ARRAY);
+    std::vector<SQLLEN> m_indicators = std::vector<SQLLEN>(COLUMNS * ARRAY);
+
+    char* Text(SQLUSMALLINT in_column) { return &m_text[(in_column - 1) * ARRAY * WIDTH]; }
+    SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * ARRAY]; }
+
+    void BindText(SQLHSTMT in_stmt)
+    {
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            SQLBindCol(in_stmt, c, SQL_C_CHAR, Text(c), WIDTH, Indicators(c));
+        }
+    }
+
+    void BindNative(SQLHSTMT in_stmt)
+    {
+        SQLBindCol(in_stmt, 1, SQL_C_SBIGINT, m_id.data(), 0, Indicators(1));
+        SQLBindCol(in_stmt, 2, SQL_C_SBIGINT, m_big.data(), 0, Indicators(2));
+        SQLBindCol(in_stmt, 3, SQL_C_DOUBLE, m_float.data(), 0, Indicators(3));
+        SQLBindCol(in_stmt, 4, SQL_C_CHAR, Text(4), WIDTH, Indicators(4));
+        SQLBindCol(in_stmt, 5, SQL_C_BIT, m_flag.data(), 0, Indicators(5));
+        SQLBindCol(in_stmt, 6, SQL_C_CHAR, Text(6), WIDTH, Indicators(6));
+        SQLBindCol(in_stmt, 7, SQL_C_TYPE_TIMESTAMP, m_stamp.data(), sizeof(SQL_TIMESTAMP_STRUCT), Indicators(7));
+        SQLBindCol(in_stmt, 8, SQL_C_TYPE_DATE, m_date.data(), sizeof(SQL_DATE_STRUCT), Indicators(8));
+    }
+};
+
+// Executes the statement and fetches to the end in row arrays; the rows, or -1 (state skipped).
+long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native)
+{
+    Connection& connection = Connection::Get();
+    static Buffers s_buffers;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection.m_dbc, &stmt);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(ARRAY), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    std::string sql = Statement(in_rows);
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)))
+    {
+        io_state.SkipWithError(("execute: " + Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return -1;
+    }
+    in_native ? s_buffers.BindNative(stmt) : s_buffers.BindText(stmt);
+    long long rows = 0;
+    SQLRETURN rc = SQL_SUCCESS;
+    while (SQL_SUCCEEDED(rc = SQLFetch(stmt)))
+    {
+        rows += static_cast<long long>(fetched);
+    }
+    if (SQL_NO_DATA != rc)
+    {
+        io_state.SkipWithError(("fetch: " + Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
+        rows = -1;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if ((rows >= 0) && (rows != in_rows))
+    {
+        io_state.SkipWithError(("fetched " + std::to_string(rows) + " rows").c_str());
+        rows = -1;
+    }
+    return rows;
+}
+
+void FetchRows(benchmark::State& io_state, bool in_native)
+{
+    if (!Connection::Get().m_error.empty())
+    {
+        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        return;
+    }
+    const long long rows = io_state.range(0);
+    // A first read renders the pages into the stand-in's memory; the timed reads come from there.
+    if (FetchAll(io_state, rows, in_native) < 0)
+    {
+        return;
+    }
+    long long total = 0;
+    for (auto _ : io_state)
+    {
+        if (FetchAll(io_state, rows, in_native) < 0)
+        {
+            return;
+        }
+        total += rows;
+    }
+    io_state.SetItemsProcessed(total);
+}
+
+void BM_DriverFetchCharRowArray1000(benchmark::State& io_state) { FetchRows(io_state, false); }
+BENCHMARK(BM_DriverFetchCharRowArray1000)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_DriverFetchNativeRowArray1000(benchmark::State& io_state) { FetchRows(io_state, true); }
+BENCHMARK(BM_DriverFetchNativeRowArray1000)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- the same pages with plain libcurl, then parsed with RapidJSON SAX --------------------------
+
+std::size_t Collect(char* in_data, std::size_t in_size, std::size_t in_count, void* io_text)
+{
+    static_cast<std::string*>(io_text)->append(in_data, in_size * in_count);
+    return in_size * in_count;
+}
+
+// Every page of the result, in order, as the service's bytes; empty on an error (in out_error).
+std::vector<std::string> CurlPages(long long in_rows, std::string& out_error)
+{
+    RestTest::StandIn& standIn = RestTest::StandIn::Get();
+    std::string mint = standIn.Admin("/token", "{\"kind\": \"sa\"}");
+    Orvex::Vantu::VJsonDocument token;
+    token.Parse(mint.c_str());
+    const std::string bearer = "Authorization: Bearer " + RestTest::Member(token, "access_token");
+    const std::string base = standIn.GetRestEndpoint() + "/corvanta/v2/projects/p/queries";
+    const std::string page = Connection::Get().m_page;
+    CURL* curl = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, bearer.c_str());
+    headers = curl_slist_append(headers, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    std::vector<std::string> pages;
+    std::string body = "{\"query\":\"" + Statement(in_rows) + "\",\"maxResults\":" + page + ",\"timeoutMs\":10000}";
+    std::string url = base + "?prettyPrint=false";
+    std::string job;
+    for (;;)
+    {
+        std::string text;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+        if (body.empty())
+        {
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        }
+        else
+        {
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+        }
+        long status = 0;
+        if ((CURLE_OK != curl_easy_perform(curl)) ||
+            (CURLE_OK != curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status)) || (200 != status))
+        {
+            out_error = "page " + std::to_string(pages.size()) + " answered " + std::to_string(status);
+            pages.clear();
+            break;
+        }
+        body.clear();
+        if (job.empty())
+        {
+            const std::string key = "\"jobId\":\"";
+            const std::string::size_type at = text.find(key);
+            job = (std::string::npos == at) ? "?" : text.substr(at + key.size(), text.find('"', at + key.size()) - at - key.size());
+        }
+        // The token stands before or after the rows; the rows hold no such member name.
+        const std::string key = "\"pageToken\":\"";
+        const std::string::size_type at = text.rfind(key);
+        pages.push_back(std::move(text));
+        if (std::string::npos == at)
+        {
+            break;
+        }
+        const std::string& last = pages.back();
+        const std::string next = last.substr(at + key.size(), last.find('"', at + key.size()) - at - key.size());
+        url = base + "/" + job + "?prettyPrint=false&maxResults=" + page + "&pageToken=" + next;
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return pages;
+}
+
+std::vector<std::string>& Pages()
+{
+    static std::vector<std::string> s_pages;
+    return s_pages;
+}
+
+void BM_StandInPagesToCurl(benchmark::State& io_state)
+{
+    if (!Connection::Get().m_error.empty())
+    {
+        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        return;
+    }
+    const long long rows = io_state.range(0);
+    std::int64_t bytes = 0;
+    long long total = 0;
+    for (auto _ : io_state)
+    {
+        std::string error;
+        Pages() = CurlPages(rows, error);
+        if (Pages().empty())
+        {
+            io_state.SkipWithError(error.c_str());
+            return;
+        }
+        for (const std::string& page : Pages())
+        {
+            bytes += static_cast<std::int64_t>(page.size());
+        }
+        total += rows;
+    }
+    io_state.SetItemsProcessed(total);
+    io_state.SetBytesProcessed(bytes);
+    io_state.counters["pages"] = static_cast<double>(Pages().size());
+}
+BENCHMARK(BM_StandInPagesToCurl)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same pages asked for by index on as many connections as the driver has fetch workers, each
+// thread taking every n-th page: the stand-in's rate for a reader that fetches ahead.
+void BM_StandInPagesToParallelCurl(benchmark::State& io_state)
+{
+    if (!Connection::Get().m_error.empty())
+    {
+        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        return;
+    }
+    RestTest::StandIn& standIn = RestTest::StandIn::Get();
+    Orvex::Vantu::VJsonDocument token;
+    token.Parse(standIn.Admin("/token", "{\"kind\": \"sa\"}").c_str());
+    const std::string bearer = "Authorization: Bearer " + RestTest::Member(token, "access_token");
+    const long long rows = io_state.range(0);
+    const long long page = std::atoll(Connection::Get().m_page.c_str());
+    const int threads = std::max(1, std::atoi(Setting("ORVEX_BENCH_MAXTHREADS", "8").c_str()));
+    const std::string base = standIn.GetRestEndpoint() + "/corvanta/v2/projects/p/queries";
+    std::atomic<std::int64_t> bytes(0);
+    std::atomic<bool> failed(false);
+    for (auto _ : io_state)
+    {
+        // The job, from a first page of one row.
+        std::string first;
+        {
+            CURL* curl = curl_easy_init();
+            curl_slist* headers = curl_slist_append(curl_slist_append(nullptr, bearer.c_str()),
+                "Content-Type: application/json");
+            const std::string body = "{\"query\":\"" + Statement(rows) + "\",\"maxResults\":1,\"timeoutMs\":10000}";
+            const std::string url = base + "?prettyPrint=false";
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
+            curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &first);
+            curl_easy_perform(curl);
+            curl_slist_free_all(headers);
+            curl_easy_cleanup(curl);
+        }
+        const std::string key = "\"jobId\":\"";
+        const std::string::size_type at = first.find(key);
+        if (std::string::npos == at)
+        {
+            io_state.SkipWithError("no job in the first answer");
+            return;
+        }
+        const std::string job = first.substr(at + key.size(), first.find('"', at + key.size()) - at - key.size());
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+        {
+            workers.emplace_back([&, t] {
+                CURL* curl = curl_easy_init();
+                curl_slist* headers = curl_slist_append(nullptr, bearer.c_str());
+                curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+                curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
+                curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+                curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+                for (long long start = t * page; start < rows; start += threads * page)
+                {
+                    std::string text;
+                    const std::string url = base + "/" + job + "?prettyPrint=false&maxResults=" +
+                        std::to_string(page) + "&startIndex=" + std::to_string(start);
+                    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+                    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+                    long status = 0;
+                    if ((CURLE_OK != curl_easy_perform(curl)) ||
+                        (CURLE_OK != curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status)) || (200 != status))
+                    {
+                        failed = true;
+                        break;
+                    }
+                    bytes += static_cast<std::int64_t>(text.size());
+                }
+                curl_slist_free_all(headers);
+                curl_easy_cleanup(curl);
+            });
+        }
+        for (std::thread& worker : workers)
+        {
+            worker.join();
+        }
+        if (failed)
+        {
+            io_state.SkipWithError("a page request failed");
+            return;
+        }
+    }
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * rows);
+    io_state.SetBytesProcessed(bytes);
+    io_state.counters["threads"] = threads;
+}
+BENCHMARK(BM_StandInPagesToParallelCurl)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One SAX pass over the bytes of every page (in situ, as the driver's page parser reads them),
+// handling nothing: what parsing alone costs on one core.
+void BM_RapidJsonSaxPages(benchmark::State& io_state)
+{
+    if (Pages().empty())
+    {
+        io_state.SkipWithError("no pages: BM_StandInPagesToCurl runs first");
+        return;
+    }
+    std::int64_t bytes = 0;
+    std::vector<char> copy;
+    for (auto _ : io_state)
+    {
+        for (const std::string& page : Pages())
+        {
+            io_state.PauseTiming();
+            copy.assign(page.begin(), page.end());
+            copy.push_back('\0');
+            io_state.ResumeTiming();
+            rapidjson::InsituStringStream stream(copy.data());
+            rapidjson::BaseReaderHandler<> handler;
+            rapidjson::Reader reader;
+            if (reader.Parse<rapidjson::kParseInsituFlag>(stream, handler).IsError())
+            {
+                io_state.SkipWithError("a page does not parse");
+                return;
+            }
+            bytes += static_cast<std::int64_t>(page.size());
+        }
+    }
+    io_state.SetBytesProcessed(bytes);
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * 1000000);
+}
+BENCHMARK(BM_RapidJsonSaxPages)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- peak RSS ---------------------------------------------------------------------------------------
+
+long StatusKb(const char* in_field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(in_field);
+    while (std::getline(status, line))
+    {
+        if (0 == line.compare(0, length, in_field))
+        {
+            return std::atol(line.c_str() + length);
+        }
+    }
+    return -1;
+}
+
+// The peak RSS of one read of the whole result, from a peak reset to the RSS before it (the pages
+// that curl held are given back first); the growth must not follow the row count.
+void BM_DriverPeakRss(benchmark::State& io_state)
+{
+    if (!Connection::Get().m_error.empty())
+    {
+        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        return;
+    }
+    std::vector<std::string>().swap(Pages());
+    for (auto _ : io_state)
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKb("VmRSS:");
+        if (FetchAll(io_state, io_state.range(0), false) < 0)
+        {
+            return;
+        }
+        io_state.counters["rss_before_kb"] = static_cast<double>(before);
+        io_state.counters["peak_rss_kb"] = static_cast<double>(StatusKb("VmHWM:"));
+        io_state.counters["peak_growth_kb"] = static_cast<double>(StatusKb("VmHWM:") - before);
+    }
+}
+BENCHMARK(BM_DriverPeakRss)->Arg(100000)->Arg(1000000)->Arg(10000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,222 @@
+// Fetches a seeded generated result of the stand-in through unixODBC in bound row arrays of native
+// C types and prints its row count and the checksum the stand-in computes on its side: the sum,
+// mod 2^64, of (8 * row + column + 1) * CRC-32 of each cell's canonical text.
+//   vantu_checksum <connection string> <statement>
+#include <sql.h>
+#include <sqlext.h>
+#include <zlib.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const SQLULEN ROWS = 1000;
+const SQLUSMALLINT COLUMNS = 8;
+const SQLLEN TEXT_WIDTH = 256;
+
+std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
+{
+    SQLCHAR state[6] = {};
+    SQLCHAR text[1024] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(in_kind, in_handle, 1, state, &native, text, sizeof(text), &length)))
+    {
+        return "(no diagnostic)";
+    }
+    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
+}
+
+int Fail(const std::string& in_what, SQLSMALLINT in_kind, SQLHANDLE in_handle)
+{
+    std::fprintf(stderr, "%s: %s\n", in_what.c_str(), Diagnostic(in_kind, in_handle).c_str());
+    return 1;
+}
+
+// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part mended.
+std::string Numeric(std::string in_text)
+{
+    if (std::string::npos != in_text.find('.'))
+    {
+        in_text.erase(in_text.find_last_not_of('0') + 1);
+        if ('.' == in_text.back())
+        {
+            in_text.pop_back();
+        }
+    }
+    const std::size_t digits = ('-' == in_text[0]) ? 1 : 0;
+    if ((in_text.size() == digits) || ('.' == in_text[digits]))
+    {
+        in_text.insert(digits, "0");
+    }
+    return ("-0" == in_text) ? "0" : in_text;
+}
+
+// The column buffers of one row array.
+struct Rows
+{
+    std::vector<SQLBIGINT> m_id = std::vector<SQLBIGINT>(ROWS);
+    std::vector<SQLBIGINT> m_big = std::vector<SQLBIGINT>(ROWS);
+    std::vector<double> m_float = std::vector<double>(ROWS);
+    std::vector<char> m_text = std::vector<char>(ROWS * TEXT_WIDTH);
+    std::vector<unsigned char> m_flag = std::vector<unsigned char>(ROWS);
+    std::vector<char> m_numeric = std::vector<char>(ROWS * TEXT_WIDTH);
+    std::vector<SQL_TIMESTAMP_STRUCT> m_stamp = std::vector<SQL_TIMESTAMP_STRUCT>(ROWS);
+    std::vector<SQL_DATE_STRUCT> m_date = std::vector<SQL_DATE_STRUCT>(ROWS);
+    std::vector<SQLLEN> m_indicators = std::vector<SQLLEN>(COLUMNS * ROWS);
+    std::vector<SQLUSMALLINT> m_status = std::vector<SQLUSMALLINT>(ROWS);
+
+    SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * ROWS]; }
+
+    bool Bind(SQLHSTMT in_stmt)
+    {
+        struct Binding
+        {
+            SQLSMALLINT m_type;
+            void* m_data;
+            SQLLEN m_width;
+        };
+        const Binding bindings[COLUMNS] = {{SQL_C_SBIGINT, m_id.data(), 0}, {SQL_C_SBIGINT, m_big.data(), 0},
+            {SQL_C_DOUBLE, m_float.data(), 0}, {SQL_C_CHAR, m_text.data(), TEXT_WIDTH}, {SQL_C_BIT, m_flag.data(), 0},
+            {SQL_C_CHAR, m_numeric.data(), TEXT_WIDTH},
+            {SQL_C_TYPE_TIMESTAMP, m_stamp.data(), sizeof(SQL_TIMESTAMP_STRUCT)},
+            {SQL_C_TYPE_DATE, m_date.data(), sizeof(SQL_DATE_STRUCT)}};
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            const Binding& b = bindings[c - 1];
+            if (!SQL_SUCCEEDED(SQLBindCol(in_stmt, c, b.m_type, b.m_data, b.m_width, Indicators(c))))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The canonical text of cell (in_row, in_column) of the array.
+    std::string Cell(SQLULEN in_row, SQLUSMALLINT in_column)
+    {
+        if (SQL_NULL_DATA == Indicators(in_column)[in_row])
+        {
+            return std::string(1, '\0');
+        }
+        char text[64] = {};
+        switch (in_column)
+        {
+        case 1:
+            return std::to_string(static_cast<long long>(m_id[in_row]));
+        case 2:
+            return std::to_string(static_cast<long long>(m_big[in_row]));
+        case 3:
+        {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &m_float[in_row], sizeof(bits));
+            std::snprintf(text, sizeof(text), "%016" PRIx64, bits);
+            return text;
+        }
+        case 4:
+            return std::string(&m_text[in_row * TEXT_WIDTH]);
+        case 5:
+            return (0 != m_flag[in_row]) ? "1" : "0";
+        case 6:
+            return Numeric(std::string(&m_numeric[in_row * TEXT_WIDTH]));
+        case 7:
+        {
+            const SQL_TIMESTAMP_STRUCT& t = m_stamp[in_row];
+            std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(t.year),
+                static_cast<unsigned>(t.month), static_cast<unsigned>(t.day), static_cast<unsigned>(t.hour),
+                static_cast<unsigned>(t.minute), static_cast<unsigned>(t.second),
+                static_cast<unsigned long>(t.fraction / 1000));
+            std::string out(text);
+            if (0 != t.fraction % 1000)
+            {
+                // Digits below the microsecond make the cell differ from the canonical text.
+                out += "+" + std::to_string(static_cast<unsigned long>(t.fraction % 1000)) + "ns";
+            }
+            return out;
+        }
+        default:
+        {
+            const SQL_DATE_STRUCT& d = m_date[in_row];
+            std::snprintf(text, sizeof(text), "%04d-%02u-%02u", static_cast<int>(d.year),
+                static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
+            return text;
+        }
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (3 != argc)
+    {
+        std::fprintf(stderr, "usage: vantu_checksum <connection string> <statement>\n");
+        return 2;
+    }
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(argv[1]), SQL_NTS, nullptr, 0,
+            nullptr, SQL_DRIVER_NOPROMPT)))
+    {
+        return Fail("SQLDriverConnect", SQL_HANDLE_DBC, dbc);
+    }
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    Rows rows;
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(ROWS), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, rows.m_status.data(), 0);
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(argv[2]), SQL_NTS)))
+    {
+        return Fail("SQLExecDirect", SQL_HANDLE_STMT, stmt);
+    }
+    if (!rows.Bind(stmt))
+    {
+        return Fail("SQLBindCol", SQL_HANDLE_STMT, stmt);
+    }
+    std::uint64_t checksum = 0;
+    std::uint64_t row = 0;
+    for (;;)
+    {
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (SQL_NO_DATA == rc)
+        {
+            break;
+        }
+        if (SQL_SUCCESS != rc)
+        {
+            // A warning means a cell did not fit or was changed on the way: a fault here.
+            return Fail("SQLFetch after row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
+        }
+        for (SQLULEN r = 0; r < fetched; ++r, ++row)
+        {
+            if (SQL_ROW_SUCCESS != rows.m_status[r])
+            {
+                std::fprintf(stderr, "row %" PRIu64 " has status %u\n", row, static_cast<unsigned>(rows.m_status[r]));
+                return 1;
+            }
+            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+            {
+                const std::string cell = rows.Cell(r, c);
+                const std::uint64_t crc =
+                    crc32(0L, reinterpret_cast<const Bytef*>(cell.data()), static_cast<uInt>(cell.size()));
+                checksum += (8 * row + c) * crc;
+            }
+        }
+    }
+    std::printf("rows=%" PRIu64 " checksum=%" PRIu64 "\n", row, checksum);
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return 0;
+}
