@@ -98,6 +98,7 @@ SQL_DRIVER_NOPROMPT = 0
 SQL_PARAM_INPUT = 1
 SQL_RESET_PARAMS, SQL_CLOSE = 3, 0
 SQL_ATTR_APP_PARAM_DESC = 10011
+SQL_ATTR_PARAMSET_SIZE, SQL_ATTR_PARAM_STATUS_PTR, SQL_ATTR_PARAMS_PROCESSED_PTR = 22, 20, 21
 SQL_DESC_PRECISION, SQL_DESC_SCALE, SQL_DESC_TYPE, SQL_DESC_DATA_PTR = 1005, 1006, 1002, 1010
 
 # C types and SQL types used by the tests
@@ -185,6 +186,7 @@ class DriverManager:
             "SQLNativeSql": [h, ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int,
                              ctypes.POINTER(ctypes.c_int)],
             "SQLGetStmtAttr": [h, ctypes.c_int, h, ctypes.c_int, ctypes.POINTER(ctypes.c_int)],
+            "SQLSetStmtAttr": [h, ctypes.c_int, h, ctypes.c_int],
             "SQLSetDescField": [h, ctypes.c_short, ctypes.c_short, h, ctypes.c_int],
             "SQLRowCount": [h, ctypes.POINTER(SQLLEN)],
             "SQLCancel": [h],
@@ -306,6 +308,9 @@ class Statement:
         self.call("SQLBindParameter", number, SQL_PARAM_INPUT, c_type, sql_type, size, digits, ptr, width,
                   ctypes.byref(ind))
         return buffer
+
+    def set_attr(self, attribute, value):
+        self.call("SQLSetStmtAttr", attribute, value, 0)
 
     def set_apd_field(self, number, field, value):
         desc = ctypes.c_void_p()

@@ -5,10 +5,11 @@ rows, prepared parameters and their types, parameters of every C type as query p
 counts, both SQL dialects, a long job polled, cancelled and timed out, scripts, transactions in one
 session, service errors, the rewritten escape sequences and the fixed SQLGetInfo answers.
 
-    vantu_query_test.py <driver library> <messages folder> [check...]
+    vantu_query_test.py <driver library> <messages folder> [check...] [--shuffle]
 """
 import ctypes
 import datetime
+import random
 import re
 import subprocess
 import shutil
@@ -74,10 +75,27 @@ def check_select_rows(c):
     c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT id, name, score FROM ds1.people ORDER BY id",
              "one jobs.query with the statement text: %r" % sent)
     c.expect(sent and sent[0].get("useLegacySql") is False, "the standard dialect is the default")
+    # Without a job (JobCreationMode 2) the rows come from the answer itself.
+    mark = c.run.mark()
+    with c.connect("JobCreationMode=2") as cn:
+        rows = [tuple(r) for r in cn.cursor().execute("SELECT id, name, score FROM ds1.people ORDER BY id")]
+    sent = c.queries(mark)
+    c.expect(rows == PEOPLE and len(sent) == 1 and sent[0].get("jobCreationMode") == "JOB_CREATION_OPTIONAL",
+             "jobless SELECT: %r %r" % (rows, sent))
     # A result of several pages is read page after page, none lost.
     with c.connect("RowsFetchedPerBlock=2") as cn:
         ids = [r[0] for r in cn.cursor().execute("SELECT id FROM ds1.people ORDER BY id")]
     c.expect(ids == [1, 2, 3, 4, 5], "paged rows %r" % ids)
+
+
+# statement, per parameter: SQL type, column size, decimal digits, whether size and digits are checked
+DESCRIBED = [
+    ("SELECT name FROM ds1.people WHERE id = ? AND score > ? AND name <> ?",
+     [(v.SQL_BIGINT, 0, 0, False), (v.SQL_DOUBLE, 0, 0, False), (v.SQL_VARCHAR, 16384, 0, True)]),
+    ("SELECT c_int FROM ds1.alltypes WHERE c_numeric = ? AND c_bignumeric = ? AND c_bool = ? AND c_date = ?",
+     [(v.SQL_NUMERIC, 38, 9, True), (v.SQL_NUMERIC, 77, 38, True), (v.SQL_BIT, 0, 0, False),
+      (v.SQL_TYPE_DATE, 0, 0, False)]),
+]
 
 
 def check_prepare_describe(c):
@@ -85,13 +103,19 @@ def check_prepare_describe(c):
     cn = c.dm.connect("DSN=" + DSN)
     st = cn.statement()
     try:
+        for sql, want in DESCRIBED:
+            mark = c.run.mark()
+            st.prepare(sql)
+            c.expect(st.num_params() == len(want), "%s: SQLNumParams %d" % (sql, st.num_params()))
+            described = [st.describe_param(i + 1) for i in range(len(want))]
+            got = [(t, size if size_kept else None, digits if size_kept else None)
+                   for (t, size, digits, _), (_, _, _, size_kept) in zip(described, want)]
+            c.expect(got == [(t, sz, d) if k else (t, None, None) for t, sz, d, k in want],
+                     "%s: SQLDescribeParam %r" % (sql, described))
+            dry = c.queries(mark)
+            c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json_text(dry),
+                     "%s: one dry run without values at prepare: %r" % (sql, dry))
         st.prepare("SELECT name FROM ds1.people WHERE id = ? AND score > ?")
-        c.expect(st.num_params() == 2, "SQLNumParams %d" % st.num_params())
-        described = [st.describe_param(i)[0] for i in (1, 2)]
-        c.expect(described == [v.SQL_BIGINT, v.SQL_DOUBLE], "SQLDescribeParam types %r" % described)
-        dry = c.queries(mark)
-        c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json_text(dry),
-                 "one dry run without values at prepare: %r" % dry)
         # The prepared statement runs with its values as query parameters.
         one = st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
         two = st.bind(2, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(7.0), 0)
@@ -225,6 +249,78 @@ def check_parameter_types(c):
         cn.close()
 
 
+def python_values():
+    import decimal
+    return [
+        # Python value, the value text the service receives (Python's own text forms are the oracle)
+        (42, "42"), (-2 ** 63, str(-2 ** 63)), (2 ** 63 - 1, str(2 ** 63 - 1)), (1.25, 1.25), (True, "true"),
+        ("\u00c9mile \u4e2d", "\u00c9mile \u4e2d"), (HOSTILE, HOSTILE), (b"\x00\xff\x10", "AP8Q"),
+        (datetime.date(2024, 2, 29), "2024-02-29"), (datetime.time(12, 34, 56), "12:34:56"),
+        # pyodbc itself drops the fraction: it reads the timestamp precision from SQLGetTypeInfo, which the
+        # driver does not serve yet (catalog functions), and then binds whole seconds.
+        (datetime.datetime(2024, 2, 29, 12, 34, 56, 123456), "2024-02-29 12:34:56"),
+        (decimal.Decimal("-123.450"), "-123.450"), (None, None),
+    ]
+
+
+def check_python_parameters(c):
+    """pyodbc binds each Python type with its own C type; every value is a query parameter."""
+    with c.connect() as cn:
+        cur = cn.cursor()
+        for value, want in python_values():
+            mark = c.run.mark()
+            try:
+                rows = [tuple(r) for r in cur.execute("SELECT ? AS v", value)]
+            except c.pyodbc.Error as e:
+                c.expect(False, "%r: %s" % (value, e))
+                continue
+            sent = c.queries(mark)
+            params = sent[-1].get("queryParameters", []) if sent else []
+            got = params[0]["parameterValue"].get("value", "missing") if len(params) == 1 else "missing"
+            same = (lambda t: t is not None and float(t) == want) if isinstance(want, float) else (lambda t: t == want)
+            c.expect(sent and sent[-1]["query"] == "SELECT ? AS v" and same(got),
+                     "%r: sent %r, expected %r" % (value, params, want))
+            c.expect(len(rows) == 1 and same(rows[0][0]), "%r: came back as %r" % (value, rows))
+
+
+def check_parameter_arrays(c):
+    """Three parameter sets run three jobs in order; when the second fails the third is not run."""
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.arrayed (id INT64 CHECK (id > 0))")
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("INSERT INTO ds2.arrayed VALUES (?)")
+        for values, statuses, kept in [((1, 2, 3), [0, 0, 0], [1, 2, 3]), ((4, -5, 6), [0, 5, 7], [1, 2, 3, 4])]:
+            ids = (ctypes.c_int32 * 3)(*values)
+            status = (ctypes.c_ushort * 3)(9, 9, 9)
+            done = v.SQLULEN()
+            st.reset()
+            st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+            st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+            st.set_attr(v.SQL_ATTR_PARAMS_PROCESSED_PTR, ctypes.cast(ctypes.byref(done), ctypes.c_void_p))
+            st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                failed = None
+            except OdbcError as e:
+                failed = e
+            sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
+            c.expect(list(status) == statuses and (failed is None) == (statuses == [0, 0, 0]),
+                     "%r: statuses %r, error %s" % (values, list(status), failed))
+            ran = 3 if 7 not in statuses else statuses.index(7)
+            c.expect(len(sent) == ran, "%r: %d jobs for %d sets" % (values, len(sent), ran))
+            with c.connect() as check:
+                got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.arrayed ORDER BY id")]
+            c.expect(got == kept, "%r: table holds %r" % (values, got))
+        st.reset()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
+    finally:
+        st.close()
+        cn.close()
+
+
 def check_row_counts(c):
     with c.connect() as cn:
         cur = cn.cursor()
@@ -262,6 +358,26 @@ def check_dialects(c):
         c.expect(got == rows, "%s: rows %r" % (key, got))
         c.expect(len(sent) == 1 and sent[0]["query"] == sql and sent[0].get("useLegacySql") is legacy,
                  "%s: sent %r" % (key, sent))
+    # A legacy prepare learns its columns from a dry run of the statement wrapped in a LIMIT 0 query, and
+    # runs the statement as the application wrote it.
+    cn = c.dm.connect("DSN=%s;SQLDialect=0" % DSN)
+    st = cn.statement()
+    try:
+        mark = c.run.mark()
+        st.prepare("SELECT name FROM [ds1.people] WHERE id = 4")
+        dry = c.queries(mark)
+        c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and dry[0].get("useLegacySql") is True and
+                 dry[0]["query"] == "SELECT * FROM (SELECT name FROM [ds1.people] WHERE id = 4) LIMIT 0",
+                 "legacy dry run %r" % dry)
+        mark = c.run.mark()
+        st.execute()
+        c.expect(st.fetch_all() == [("Dara",)], "legacy prepared rows")
+        sent = c.queries(mark)
+        c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT name FROM [ds1.people] WHERE id = 4",
+                 "legacy execution %r" % sent)
+    finally:
+        st.close()
+        cn.close()
     # A parameter of the legacy dialect is not a query parameter.
     mark = c.run.mark()
     with c.connect("SQLDialect=0") as cn:
@@ -408,6 +524,9 @@ def check_service_errors(c):
         ("invalid query", "", [], "SELEC 1", "42000", "Syntax error", 1),
         ("quota, then served", "", [quota, quota], "SELECT 1 AS one", None, "", 3),
         ("rate limit, then served", "", [rate], "SELECT 1 AS one", None, "", 2),
+        ("server error twice, then served", "", [{"status": 500, "json": {"error": {"code": 500, "message": "x"}}},
+                                                  {"status": 503, "json": {"error": {"code": 503, "message": "y"}}}],
+         "SELECT 1 AS one", None, "", 3),
         ("access denied", "", [denied], "SELECT 1 AS one", "42000", "Access Denied: Table p:ds1.people", 1),
         ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
          "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
@@ -556,14 +675,20 @@ def check_isql(c):
     c.expect("SQLRowCount returns 2" in out, "isql shows the UPDATE's row count: %s" % out)
 
 
-CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_row_counts, check_dialects,
+CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
+          check_parameter_arrays, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_transactions, check_service_errors,
           check_native_sql, check_getinfo, check_isql]
 
 
 def main():
     driver, messages = sys.argv[1], sys.argv[2]
-    chosen = sys.argv[3:]
+    chosen = [a for a in sys.argv[3:] if not a.startswith("--")]
+    order = list(CHECKS)
+    if "--shuffle" in sys.argv:
+        seed = random.randrange(1 << 30)
+        print("shuffled with seed %d" % seed)
+        random.Random(seed).shuffle(order)
     run = v.start_standin()
     setup = None
     try:
@@ -572,7 +697,7 @@ def main():
         import pyodbc
         pyodbc.pooling = False
         c = Context(run, setup, pyodbc, v.DriverManager())
-        for check in CHECKS:
+        for check in order:
             if chosen and check.__name__[len("check_"):] not in chosen:
                 continue
             print(check.__name__)
