@@ -520,6 +520,12 @@ def check_service_errors(c):
         # name, connection keys, scenario answers, statement, SQLSTATE (None: rows), text, jobs.query sent
         ("missing table", "", [], "SELECT * FROM ds1.nosuch", "42S02",
          "Not found: Table p:ds1.nosuch was not found in location US", 1),
+        # A parameterized statement is refused by its dry run (jobs.insert) at prepare.
+        ("missing table, parameterized", "", [], ("SELECT * FROM ds1.nosuch WHERE id = ?", 1), "42S02",
+         "Not found: Table p:ds1.nosuch was not found in location US", 0),
+        # A script is an inserted job run at once: its error comes with the poll, whose 404 is not refined.
+        ("missing table in a script", "", [], "SELECT 1 AS a; SELECT * FROM ds1.nosuch", "HY000",
+         "The service answered with HTTP status 404 (notFound): Not found: Table p:ds1.nosuch", 0),
         ("missing dataset", "", [], "SELECT * FROM nods.t", "HY000", "Not found: Dataset p:nods", 1),
         ("invalid query", "", [], "SELEC 1", "42000", "Syntax error", 1),
         ("quota, then served", "", [quota, quota], "SELECT 1 AS one", None, "", 3),
@@ -539,7 +545,7 @@ def check_service_errors(c):
         mark = c.run.mark()
         with c.connect(keys) as cn:
             try:
-                rows = cn.cursor().execute(sql).fetchall()
+                rows = cn.cursor().execute(*(sql if isinstance(sql, tuple) else (sql,))).fetchall()
                 c.expect(state is None and [tuple(r) for r in rows] == [(1,)], "%s: rows %r" % (name, rows))
             except c.pyodbc.Error as e:
                 c.expect(state == state_of(e) and text in str(e), "%s: %s, expected %s %s" % (name, e, state, text))
