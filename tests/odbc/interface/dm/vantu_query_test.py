@@ -679,6 +679,8 @@ def check_isql(c):
         c.expect(False, "isql is missing")
         return
     script = ("SELECT name FROM ds1.people WHERE id = 2\n"
+              "SELECT {fn UCASE(name)} AS up FROM ds1.people WHERE id = 3\n"
+              "SELECT * FROM ds1.nosuch\n"
               "CREATE TABLE ds2.isql_counted (id INT64)\n"
               "INSERT INTO ds2.isql_counted VALUES (1), (2), (3)\n"
               "UPDATE ds2.isql_counted SET id = id + 10 WHERE id >= 2\n")
@@ -688,6 +690,9 @@ def check_isql(c):
     c.expect(done.returncode == 0 and "Connected!" in out, "isql connects: %s" % out)
     c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out, "isql shows the row: %s" % out)
     c.expect("SQLRowCount returns 2" in out, "isql shows the UPDATE's row count: %s" % out)
+    c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "isql runs the rewritten escape: %s" % out)
+    # isql asks for ODBC 2 behaviour, where 42S02 reads S0002.
+    c.expect("[S0002]" in out and "Not found: Table p:ds1.nosuch" in out, "isql shows the service error: %s" % out)
 
 
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
