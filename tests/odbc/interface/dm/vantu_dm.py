@@ -59,8 +59,9 @@ class Setup:
 
     def apply(self):
         """Makes this process use the set-up (before the driver manager is loaded)."""
+        env = self.env()
         os.environ.clear()
-        os.environ.update(self.env())
+        os.environ.update(env)
 
     def log_text(self):
         out = []
