@@ -340,6 +340,9 @@ def check_row_counts(c):
         cur.execute("UPDATE ds2.counted SET v = 1 WHERE id >= 2")
         c.expect(cur.rowcount == 2, "UPDATE row count %d" % cur.rowcount)
         c.expect(not c.requests(mark, "GET", contains="/jobs/"), "the count came from the answer, no jobs.get")
+        # A parameterized UPDATE is an inserted job: its count comes with the poll that finds it done.
+        cur.execute("UPDATE ds2.counted SET v = ? WHERE id <= ?", 7, 2)
+        c.expect(cur.rowcount == 2, "parameterized UPDATE row count %d" % cur.rowcount)
         # Without the count in the answer the driver asks jobs.get; the stand-in leaves it out there too.
         mark = c.run.mark()
         try:
