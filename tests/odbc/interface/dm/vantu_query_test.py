@@ -269,6 +269,8 @@ def python_values():
         # driver does not serve yet (catalog functions), and then binds whole seconds.
         (datetime.datetime(2024, 2, 29, 12, 34, 56, 123456), "2024-02-29 12:34:56"),
         (decimal.Decimal("-123.450"), "-123.450"), (None, None),
+        # Longer than the STRING column size the driver reports: it still travels and comes back whole.
+        ("x" * 20000 + "end", "x" * 20000 + "end"),
     ]
 
 
