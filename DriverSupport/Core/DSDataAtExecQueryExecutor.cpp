@@ -52,6 +52,7 @@ void DSDataAtExecQueryExecutor::PushParamData(std::uint32_t in_paramSet, DSI::IP
     if (!value)
     {
         value.reset(new PushedParamValue(in_source->GetSqlType(), in_source->IsNull()));
+        value->m_isUnsigned = in_source->IsUnsigned();
     }
     if (in_source->IsNull())
     {

@@ -24,6 +24,8 @@ struct PushedParamValue
     std::uint32_t m_length;
     std::int16_t m_sqlType;
     bool m_isNull;
+    // An integer value held unsigned (the application bound an unsigned C integer type).
+    bool m_isUnsigned = false;
 };
 
 } // namespace DriverSupport

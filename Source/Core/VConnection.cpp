@@ -31,6 +31,7 @@
 #include "Utils/Factories/VSqlDataFactory.h"
 #include "Utils/VUtilities.h"
 #include "DataEngine/QueryEngine/V2/Clients/VTransactionClient.h"
+#include "DataEngine/VDataEngine.h"
 #include "VantuAPI/Authentication/IAuth.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "VantuAPI/Authentication/VAuthExceptions.h"
@@ -1124,6 +1125,12 @@ void VConnection::Commit()
     {
         ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("TransNotSupported")));
     }
+}
+
+void VConnection::ToNativeSQL(const orvex_wstring& in_string, orvex_wstring& out_string)
+{
+    ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "ToNativeSQL");
+    out_string.SetFromUTF8(VDataEngine::RewriteEscapes(m_settings, in_string));
 }
 
 void VConnection::Rollback()

@@ -61,6 +61,8 @@ public:
     using DriverSupport::DSCommonConnection::PromptDialog;
     void Rollback() override;
     void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AttributeData* in_value) override;
+    // The text as the connection's statements send it: escape sequences rewritten into its dialect.
+    void ToNativeSQL(const Support::orvex_wstring& in_string, Support::orvex_wstring& out_string) override;
 
     DriverSupport::DSLogger* GetDSLogger() override;
     void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;

@@ -61,11 +61,16 @@ AutoPtr<IResult> VDataEngine::MakeNewMetadataResult(
 
 std::string VDataEngine::RewriteEscapes(const orvex_wstring& in_sqlQuery) const
 {
+    return RewriteEscapes(m_settings, in_sqlQuery);
+}
+
+std::string VDataEngine::RewriteEscapes(const VantuSettings& in_settings, const orvex_wstring& in_sqlQuery)
+{
     ODBCEscaper escaper;
     orvex_wstring rewritten;
-    if (1 == m_settings.m_sqlDialect)
+    if (1 == in_settings.m_sqlDialect)
     {
-        VStandardReplacer replacer(m_settings.m_useWVarChar, m_settings.m_odbc3Behavior);
+        VStandardReplacer replacer(in_settings.m_useWVarChar, in_settings.m_odbc3Behavior);
         rewritten = escaper.Apply(replacer, in_sqlQuery);
     }
     else

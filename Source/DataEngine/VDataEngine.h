@@ -51,6 +51,7 @@ public:
 
     // The statement text with its escape sequences rewritten into the connection's dialect (UTF-8).
     std::string RewriteEscapes(const Support::orvex_wstring& in_sqlQuery) const;
+    static std::string RewriteEscapes(const VantuSettings& in_settings, const Support::orvex_wstring& in_sqlQuery);
 
     // The column size of a catalog output column: -2 (65534 as an unsigned 16-bit size) for the
     // table list's REMARKS column (tag 4) with ExtendedRemarksMetadata on, else in_baseSize.

@@ -248,27 +248,39 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
     const unsigned char bitZero = 0;
     const unsigned char bytes[] = { 0x00, 0x01, 0x02, 0xFF };
     const char text[] = "a'b";
+    // Unsigned C integers arrive as unsigned SQL values of the same width.
+    const std::uint32_t uint32 = 4294967295u;
+    const std::uint16_t uint16 = 65535;
+    const std::uint8_t uint8 = 200;
+    const std::uint64_t uint64 = 18446744073709551615ull;
     struct Case
     {
         std::int16_t m_sqlType;
         const void* m_bytes;
         std::uint32_t m_length;
         const char* m_expected;
+        bool m_isUnsigned;
     };
     const Case cases[] = {
-        { SQL_INTEGER, &int32, sizeof(int32), "-42" },
-        { SQL_SMALLINT, &int16, sizeof(int16), "7" },
-        { SQL_BIGINT, &int64, sizeof(int64), "9007199254740993" },
-        { SQL_DOUBLE, &real64, sizeof(real64), "1.5" },
-        { SQL_BIT, &bitTwo, 1, "true" },
-        { SQL_BIT, &bitZero, 1, "false" },
-        { SQL_VARCHAR, text, 3, "a'b" },
-        { SQL_BINARY, bytes, sizeof(bytes), "AAEC/w==" },
-        { SQL_VARCHAR, nullptr, 0, nullptr },
+        { SQL_INTEGER, &int32, sizeof(int32), "-42", false },
+        { SQL_SMALLINT, &int16, sizeof(int16), "7", false },
+        { SQL_BIGINT, &int64, sizeof(int64), "9007199254740993", false },
+        { SQL_DOUBLE, &real64, sizeof(real64), "1.5", false },
+        { SQL_BIT, &bitTwo, 1, "true", false },
+        { SQL_BIT, &bitZero, 1, "false", false },
+        { SQL_VARCHAR, text, 3, "a'b", false },
+        { SQL_BINARY, bytes, sizeof(bytes), "AAEC/w==", false },
+        { SQL_VARCHAR, nullptr, 0, nullptr, false },
+        { SQL_INTEGER, &uint32, sizeof(uint32), "4294967295", true },
+        { SQL_SMALLINT, &uint16, sizeof(uint16), "65535", true },
+        { SQL_TINYINT, &uint8, sizeof(uint8), "200", true },
+        { SQL_BIGINT, &uint64, sizeof(uint64), "18446744073709551615", true },
+        { SQL_INTEGER, &uint32, sizeof(uint32), "-1", false },
     };
     for (const Case& c : cases)
     {
         std::unique_ptr<PushedParamValue> value = Value(c.m_sqlType, c.m_bytes, c.m_length);
+        value->m_isUnsigned = c.m_isUnsigned;
         const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_INT64), value.get());
         EXPECT_EQ(CV_INT64, parameter.type.GetValue());
         if (!c.m_expected)

@@ -48,3 +48,11 @@ set_tests_properties(DriverManager.vantu_cells PROPERTIES TIMEOUT 300)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_cells APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# The warehouse driver runs SQL through unixODBC against the stand-in of the service.
+add_test(NAME DriverManager.vantu_query
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_query_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} --shuffle)
+set_tests_properties(DriverManager.vantu_query PROPERTIES TIMEOUT 600)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_query APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()

@@ -31,6 +31,7 @@
 #include <sqlucode.h>
 
 #include <cstring>
+#include <string>
 #include <sstream>
 
 using namespace Orvex::Support;
@@ -222,17 +223,22 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
         case SQL_DECIMAL:
             text = ReadValue<TDWExactNumericType>(value).ToString(true);
             break;
+        // An unsigned C integer is held as an unsigned SQL value of the same width.
         case SQL_INTEGER:
-            text = NumberConverter::ConvertInt32ToString(ReadValue<std::int32_t>(value));
+            text = value.m_isUnsigned ? std::to_string(ReadValue<std::uint32_t>(value))
+                                      : NumberConverter::ConvertInt32ToString(ReadValue<std::int32_t>(value));
             break;
         case SQL_SMALLINT:
-            text = NumberConverter::ConvertInt16ToString(ReadValue<std::int16_t>(value));
+            text = value.m_isUnsigned ? std::to_string(ReadValue<std::uint16_t>(value))
+                                      : NumberConverter::ConvertInt16ToString(ReadValue<std::int16_t>(value));
             break;
         case SQL_TINYINT:
-            text = NumberConverter::ConvertInt8ToString(ReadValue<std::int8_t>(value));
+            text = value.m_isUnsigned ? std::to_string(ReadValue<std::uint8_t>(value))
+                                      : NumberConverter::ConvertInt8ToString(ReadValue<std::int8_t>(value));
             break;
         case SQL_BIGINT:
-            text = NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
+            text = value.m_isUnsigned ? std::to_string(ReadValue<std::uint64_t>(value))
+                                      : NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
             break;
         case SQL_FLOAT:
         case SQL_DOUBLE:

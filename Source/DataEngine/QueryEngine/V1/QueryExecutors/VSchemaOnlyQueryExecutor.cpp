@@ -94,7 +94,7 @@ IColumns* VSchemaOnlyQueryExecutor::PrepareColumnMetadata()
         sqlType = SQL_WVARCHAR;
     }
     AutoPtr<SqlTypeMetadata> typeMetadata = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
-    typeMetadata->SetColumnSize(m_settings.m_defaultStringColumnLength);
+    typeMetadata->SetLength(m_settings.m_defaultStringColumnLength);
     typeMetadata->SetTypeName(orvex_wstring("STRING"));
     typeMetadata->SetLocalTypeName(orvex_wstring("STRING"));
 

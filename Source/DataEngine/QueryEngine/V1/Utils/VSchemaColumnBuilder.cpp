@@ -148,7 +148,7 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
         typeMetadata->SetLocalTypeName(orvex_wstring(typeName));
         if (SQL_VARCHAR == sqlType || SQL_WVARCHAR == sqlType || SQL_VARBINARY == sqlType)
         {
-            typeMetadata->SetColumnSize(m_settings.m_defaultStringColumnLength);
+            typeMetadata->SetLength(m_settings.m_defaultStringColumnLength);
         }
         columnMetadata->m_label = orvex_wstring(name);
         columnMetadata->m_name = orvex_wstring(name);

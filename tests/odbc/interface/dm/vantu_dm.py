@@ -1,0 +1,365 @@
+"""Shared pieces of the warehouse-driver tests through unixODBC: a private odbcinst.ini, odbc.ini and
+driver configuration, the stand-in of the service, and a thin ctypes layer over the driver manager
+(libodbc) for the calls that pyodbc does not offer (SQLNumParams, SQLDescribeParam, SQLNativeSql,
+SQLBindParameter with any C type)."""
+import ctypes
+import ctypes.util
+import glob
+import json
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVICE = os.path.join(HERE, "..", "..", "..", "service")
+sys.path.insert(0, os.path.abspath(SERVICE))
+
+import client  # noqa: E402  (the stand-in's own test client)
+
+DRIVER_NAME = "Corvanta"
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+class Setup:
+    """A run folder with odbcinst.ini, odbc.ini (one DSN of the given keys) and the driver
+    configuration; env() is the environment that points unixODBC and the driver at them."""
+
+    def __init__(self, driver, messages, dsn, keys, log_level=0):
+        if not os.path.isfile(driver):
+            fail("the driver library is missing: " + driver)
+        self.folder = tempfile.mkdtemp(prefix="orvex-vantu-")
+        self.logs = os.path.join(self.folder, "logs")
+        os.mkdir(self.logs)
+        self.dsn = dsn
+        with open(os.path.join(self.folder, "odbcinst.ini"), "w") as f:
+            f.write("[%s]\nDescription = Warehouse driver\nDriver = %s\nThreading = 0\n" % (DRIVER_NAME, driver))
+        with open(os.path.join(self.folder, "odbc.ini"), "w") as f:
+            f.write("[%s]\nDriver = %s\n" % (dsn, DRIVER_NAME))
+            for k, v in keys.items():
+                f.write("%s = %s\n" % (k, v))
+        config = "[Driver]\nERRORMESSAGESPATH=%s\nLogLevel=%d\nLogPath=%s\n" % (messages, log_level, self.logs)
+        for name in ("orvex.ini", "orvex.yondarcorvantaodbc.ini"):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write(config)
+
+    def env(self):
+        env = dict(os.environ)
+        env.update({"HOME": self.folder, "ODBCSYSINI": self.folder, "ODBCINSTINI": "odbcinst.ini",
+                    "ODBCINI": os.path.join(self.folder, "odbc.ini"),
+                    "ORVEXINI": os.path.join(self.folder, "orvex.ini"),
+                    "ORVEXYONDARCORVANTAODBCINI": os.path.join(self.folder, "orvex.yondarcorvantaodbc.ini")})
+        for key in ("HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "all_proxy", "ALL_PROXY"):
+            env.pop(key, None)
+        return env
+
+    def apply(self):
+        """Makes this process use the set-up (before the driver manager is loaded)."""
+        env = self.env()
+        os.environ.clear()
+        os.environ.update(env)
+
+    def log_text(self):
+        out = []
+        for path in glob.glob(os.path.join(self.logs, "*")):
+            with open(path, "rb") as f:
+                out.append(f.read().decode("utf-8", "replace"))
+        return "\n".join(out)
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def standin_keys(run):
+    """DSN keys that connect to the stand-in with its service-account key file."""
+    keys = {"Catalog": "p", "OAuthMechanism": "0", "KeyFilePath": run.info["fixtures"]["service_account"]}
+    for part in run.info["connection"].split(";"):
+        name, _, value = part.partition("=")
+        keys[name] = value
+    return keys
+
+
+def start_standin(time_limit=600):
+    return client.Run(time_limit=time_limit, max_requests=20000)
+
+
+# --- the driver manager through ctypes ----------------------------------------------------------
+
+SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA, SQL_ERROR = 0, 1, 100, -1
+SQL_NEED_DATA = 99
+SQL_HANDLE_ENV, SQL_HANDLE_DBC, SQL_HANDLE_STMT, SQL_HANDLE_DESC = 1, 2, 3, 4
+SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3 = 200, 3
+SQL_NTS = -3
+SQL_NULL_DATA = -1
+SQL_DRIVER_NOPROMPT = 0
+SQL_PARAM_INPUT = 1
+SQL_RESET_PARAMS, SQL_CLOSE = 3, 0
+SQL_ATTR_APP_PARAM_DESC = 10011
+SQL_ATTR_PARAMSET_SIZE, SQL_ATTR_PARAM_STATUS_PTR, SQL_ATTR_PARAMS_PROCESSED_PTR = 22, 20, 21
+SQL_DESC_PRECISION, SQL_DESC_SCALE, SQL_DESC_TYPE, SQL_DESC_DATA_PTR = 1005, 1006, 1002, 1010
+
+# C types and SQL types used by the tests
+SQL_C_CHAR, SQL_C_WCHAR, SQL_C_SLONG, SQL_C_ULONG, SQL_C_SSHORT, SQL_C_USHORT = 1, -8, -16, -18, -15, -17
+SQL_C_STINYINT, SQL_C_UTINYINT, SQL_C_SBIGINT, SQL_C_UBIGINT = -26, -28, -25, -27
+SQL_C_DOUBLE, SQL_C_FLOAT, SQL_C_BIT, SQL_C_BINARY, SQL_C_NUMERIC = 8, 7, -7, -2, 2
+SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, SQL_C_GUID = 91, 92, 93, -11
+SQL_C_INTERVAL_DAY = 103
+SQL_CHAR, SQL_VARCHAR, SQL_WVARCHAR, SQL_INTEGER, SQL_SMALLINT, SQL_TINYINT = 1, 12, -9, 4, 5, -6
+SQL_BIGINT, SQL_DOUBLE, SQL_REAL, SQL_BIT, SQL_VARBINARY, SQL_NUMERIC = -5, 8, 7, -7, -3, 2
+SQL_TYPE_DATE, SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_GUID, SQL_INTERVAL_DAY = 91, 92, 93, -11, 103
+
+
+class DATE_STRUCT(ctypes.Structure):
+    _fields_ = [("year", ctypes.c_short), ("month", ctypes.c_ushort), ("day", ctypes.c_ushort)]
+
+
+class TIME_STRUCT(ctypes.Structure):
+    _fields_ = [("hour", ctypes.c_ushort), ("minute", ctypes.c_ushort), ("second", ctypes.c_ushort)]
+
+
+class TIMESTAMP_STRUCT(ctypes.Structure):
+    _fields_ = [("year", ctypes.c_short), ("month", ctypes.c_ushort), ("day", ctypes.c_ushort),
+                ("hour", ctypes.c_ushort), ("minute", ctypes.c_ushort), ("second", ctypes.c_ushort),
+                ("fraction", ctypes.c_uint)]
+
+
+class NUMERIC_STRUCT(ctypes.Structure):
+    _fields_ = [("precision", ctypes.c_ubyte), ("scale", ctypes.c_byte), ("sign", ctypes.c_ubyte),
+                ("val", ctypes.c_ubyte * 16)]
+
+
+class GUID_STRUCT(ctypes.Structure):
+    _fields_ = [("d1", ctypes.c_uint), ("d2", ctypes.c_ushort), ("d3", ctypes.c_ushort),
+                ("d4", ctypes.c_ubyte * 8)]
+
+
+class INTERVAL_STRUCT(ctypes.Structure):
+    # interval_type, interval_sign, then the day-second member of the union (the larger one)
+    _fields_ = [("type", ctypes.c_int), ("sign", ctypes.c_short),
+                ("day", ctypes.c_uint), ("hour", ctypes.c_uint), ("minute", ctypes.c_uint),
+                ("second", ctypes.c_uint), ("fraction", ctypes.c_uint)]
+
+
+class OdbcError(Exception):
+    def __init__(self, function, records):
+        self.function = function
+        self.records = records  # [(state, native, text)]
+        self.state = records[0][0] if records else ""
+        self.text = records[0][2] if records else ""
+        super().__init__("%s: %s" % (function, records))
+
+
+SQLLEN = ctypes.c_ssize_t
+SQLULEN = ctypes.c_size_t
+
+
+class DriverManager:
+    """A few ODBC calls on libodbc; every failing call raises OdbcError with its diagnostics."""
+
+    def __init__(self):
+        self.lib = ctypes.CDLL(ctypes.util.find_library("odbc") or "libodbc.so.2")
+        h = ctypes.c_void_p
+        sig = {
+            "SQLAllocHandle": [ctypes.c_short, h, ctypes.POINTER(h)],
+            "SQLFreeHandle": [ctypes.c_short, h],
+            "SQLSetEnvAttr": [h, ctypes.c_int, h, ctypes.c_int],
+            "SQLDriverConnect": [h, h, ctypes.c_char_p, ctypes.c_short, ctypes.c_char_p, ctypes.c_short,
+                                 ctypes.POINTER(ctypes.c_short), ctypes.c_ushort],
+            "SQLDisconnect": [h],
+            "SQLGetDiagRec": [ctypes.c_short, h, ctypes.c_short, ctypes.c_char_p, ctypes.POINTER(ctypes.c_int),
+                              ctypes.c_char_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short)],
+            "SQLPrepare": [h, ctypes.c_char_p, ctypes.c_int],
+            "SQLExecute": [h],
+            "SQLExecDirect": [h, ctypes.c_char_p, ctypes.c_int],
+            "SQLNumParams": [h, ctypes.POINTER(ctypes.c_short)],
+            "SQLDescribeParam": [h, ctypes.c_ushort, ctypes.POINTER(ctypes.c_short), ctypes.POINTER(SQLULEN),
+                                 ctypes.POINTER(ctypes.c_short), ctypes.POINTER(ctypes.c_short)],
+            "SQLBindParameter": [h, ctypes.c_ushort, ctypes.c_short, ctypes.c_short, ctypes.c_short, SQLULEN,
+                                 ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
+            "SQLFreeStmt": [h, ctypes.c_ushort],
+            "SQLFetch": [h],
+            "SQLGetData": [h, ctypes.c_ushort, ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
+            "SQLNumResultCols": [h, ctypes.POINTER(ctypes.c_short)],
+            "SQLNativeSql": [h, ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int,
+                             ctypes.POINTER(ctypes.c_int)],
+            "SQLGetStmtAttr": [h, ctypes.c_int, h, ctypes.c_int, ctypes.POINTER(ctypes.c_int)],
+            "SQLSetStmtAttr": [h, ctypes.c_int, h, ctypes.c_int],
+            "SQLSetDescField": [h, ctypes.c_short, ctypes.c_short, h, ctypes.c_int],
+            "SQLRowCount": [h, ctypes.POINTER(SQLLEN)],
+            "SQLCancel": [h],
+            "SQLGetInfo": [h, ctypes.c_ushort, h, ctypes.c_short, ctypes.POINTER(ctypes.c_short)],
+        }
+        for name, args in sig.items():
+            fn = getattr(self.lib, name)
+            fn.argtypes = args
+            fn.restype = ctypes.c_short
+        self.env = self.alloc(SQL_HANDLE_ENV, None)
+        self.check(self.lib.SQLSetEnvAttr(self.env, SQL_ATTR_ODBC_VERSION, ctypes.c_void_p(SQL_OV_ODBC3), 0),
+                   SQL_HANDLE_ENV, self.env, "SQLSetEnvAttr")
+
+    def alloc(self, kind, parent):
+        out = ctypes.c_void_p()
+        rc = self.lib.SQLAllocHandle(kind, parent, ctypes.byref(out))
+        if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+            raise OdbcError("SQLAllocHandle", self.diag(SQL_HANDLE_DBC if kind == SQL_HANDLE_STMT else kind,
+                                                        parent))
+        return out
+
+    def diag(self, kind, handle):
+        records = []
+        for i in range(1, 20):
+            state = ctypes.create_string_buffer(6)
+            native = ctypes.c_int()
+            text = ctypes.create_string_buffer(4096)
+            size = ctypes.c_short()
+            rc = self.lib.SQLGetDiagRec(kind, handle, i, state, ctypes.byref(native), text, 4096, ctypes.byref(size))
+            if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+                break
+            records.append((state.value.decode(), native.value, text.value.decode("utf-8", "replace")))
+        return records
+
+    def check(self, rc, kind, handle, function):
+        if rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA):
+            return rc
+        raise OdbcError(function, self.diag(kind, handle) or [("rc%d" % rc, 0, "")])
+
+    def connect(self, text):
+        dbc = self.alloc(SQL_HANDLE_DBC, self.env)
+        out = ctypes.create_string_buffer(4096)
+        size = ctypes.c_short()
+        self.check(self.lib.SQLDriverConnect(dbc, None, text.encode(), SQL_NTS, out, 4096, ctypes.byref(size),
+                                             SQL_DRIVER_NOPROMPT), SQL_HANDLE_DBC, dbc, "SQLDriverConnect")
+        return Connection(self, dbc)
+
+
+class Connection:
+    def __init__(self, dm, dbc):
+        self.dm = dm
+        self.dbc = dbc
+
+    def statement(self):
+        return Statement(self.dm, self.dm.alloc(SQL_HANDLE_STMT, self.dbc))
+
+    def native_sql(self, text):
+        out = ctypes.create_string_buffer(65536)
+        size = ctypes.c_int()
+        self.dm.check(self.dm.lib.SQLNativeSql(self.dbc, text.encode(), SQL_NTS, out, 65536, ctypes.byref(size)),
+                      SQL_HANDLE_DBC, self.dbc, "SQLNativeSql")
+        return out.value.decode("utf-8")
+
+    def get_info(self, code, kind):
+        """SQLGetInfo as text ("s"), unsigned 16-bit ("h") or unsigned 32-bit ("i")."""
+        buf = {"s": lambda: ctypes.create_string_buffer(1024), "h": ctypes.c_ushort, "i": ctypes.c_uint}[kind]()
+        size = ctypes.c_short()
+        self.dm.check(self.dm.lib.SQLGetInfo(self.dbc, code, ctypes.cast(ctypes.byref(buf), ctypes.c_void_p),
+                                             ctypes.sizeof(buf), ctypes.byref(size)),
+                      SQL_HANDLE_DBC, self.dbc, "SQLGetInfo")
+        return buf.value.decode("utf-8") if kind == "s" else buf.value
+
+    def close(self):
+        self.dm.lib.SQLDisconnect(self.dbc)
+        self.dm.lib.SQLFreeHandle(SQL_HANDLE_DBC, self.dbc)
+
+
+class Statement:
+    def __init__(self, dm, stmt):
+        self.dm = dm
+        self.h = stmt
+        self.keep = []  # buffers bound to the statement
+
+    def call(self, name, *args):
+        return self.dm.check(getattr(self.dm.lib, name)(self.h, *args), SQL_HANDLE_STMT, self.h, name)
+
+    def prepare(self, sql):
+        self.call("SQLPrepare", sql.encode(), SQL_NTS)
+
+    def execute(self):
+        return self.call("SQLExecute")
+
+    def exec_direct(self, sql):
+        return self.call("SQLExecDirect", sql.encode(), SQL_NTS)
+
+    def num_params(self):
+        n = ctypes.c_short()
+        self.call("SQLNumParams", ctypes.byref(n))
+        return n.value
+
+    def describe_param(self, number):
+        t, nullable, digits = ctypes.c_short(), ctypes.c_short(), ctypes.c_short()
+        size = SQLULEN()
+        self.call("SQLDescribeParam", number, ctypes.byref(t), ctypes.byref(size), ctypes.byref(digits),
+                  ctypes.byref(nullable))
+        return t.value, size.value, digits.value, nullable.value
+
+    def reset(self):
+        self.dm.lib.SQLFreeStmt(self.h, SQL_CLOSE)
+        self.dm.lib.SQLFreeStmt(self.h, SQL_RESET_PARAMS)
+        self.keep = []
+
+    def bind(self, number, c_type, sql_type, buffer, length, size=0, digits=0):
+        """Binds an input parameter; buffer is a ctypes object (or None), length its indicator."""
+        ind = SQLLEN(length)
+        self.keep += [buffer, ind]
+        ptr = ctypes.cast(ctypes.byref(buffer), ctypes.c_void_p) if buffer is not None else None
+        width = ctypes.sizeof(buffer) if buffer is not None else 0
+        self.call("SQLBindParameter", number, SQL_PARAM_INPUT, c_type, sql_type, size, digits, ptr, width,
+                  ctypes.byref(ind))
+        return buffer
+
+    def set_attr(self, attribute, value):
+        self.call("SQLSetStmtAttr", attribute, value, 0)
+
+    def set_apd_field(self, number, field, value):
+        desc = ctypes.c_void_p()
+        self.call("SQLGetStmtAttr", SQL_ATTR_APP_PARAM_DESC, ctypes.byref(desc), 0, None)
+        self.dm.check(self.dm.lib.SQLSetDescField(desc, number, field, value, 0), SQL_HANDLE_DESC, desc,
+                      "SQLSetDescField")
+
+    def row_count(self):
+        n = SQLLEN()
+        self.call("SQLRowCount", ctypes.byref(n))
+        return n.value
+
+    def fetch_all(self):
+        """Every row as texts (None for NULL)."""
+        cols = ctypes.c_short()
+        self.call("SQLNumResultCols", ctypes.byref(cols))
+        rows = []
+        while self.call("SQLFetch") != SQL_NO_DATA:
+            row = []
+            for c in range(1, cols.value + 1):
+                buf = ctypes.create_string_buffer(65536)
+                ind = SQLLEN()
+                self.call("SQLGetData", c, SQL_C_CHAR, buf, 65536, ctypes.byref(ind))
+                row.append(None if ind.value == SQL_NULL_DATA else buf.value.decode("utf-8"))
+            rows.append(tuple(row))
+        return rows
+
+    def cancel(self):
+        return self.call("SQLCancel")
+
+    def close(self):
+        self.dm.lib.SQLFreeHandle(SQL_HANDLE_STMT, self.h)
+
+
+def journal_requests(run, since, method=None, suffix=None, contains=None):
+    """The stand-in's requests after mark `since`, filtered by method, path ending and path text."""
+    out = []
+    for e in run.journal(since):
+        if method and e.get("method") != method:
+            continue
+        if suffix and not e.get("path", "").endswith(suffix):
+            continue
+        if contains and contains not in e.get("path", ""):
+            continue
+        out.append(e)
+    return out
+
+
+def body(entry):
+    text = entry.get("body") or ""
+    return json.loads(text) if text else {}

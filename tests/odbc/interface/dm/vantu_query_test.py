@@ -1,0 +1,744 @@
+#!/usr/bin/python3
+"""Runs SQL through the warehouse driver and unixODBC (pyodbc, isql and the driver manager's own
+calls) against one stand-in of the service, whose journal is the witness of what the driver sent:
+rows, prepared parameters and their types, parameters of every C type as query parameters, row
+counts, both SQL dialects, a long job polled, cancelled and timed out, scripts, transactions in one
+session, service errors, the rewritten escape sequences and the fixed SQLGetInfo answers.
+
+    vantu_query_test.py <driver library> <messages folder> [check...] [--shuffle]
+"""
+import ctypes
+import datetime
+import random
+import re
+import subprocess
+import shutil
+import sys
+import threading
+import time
+import traceback
+
+import vantu_dm as v
+from vantu_dm import OdbcError
+
+DSN = "vantuquery"
+PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "\u00c9mile", 6.5)]
+
+
+class Context:
+    def __init__(self, run, setup, pyodbc, dm):
+        self.run = run
+        self.setup = setup
+        self.pyodbc = pyodbc
+        self.dm = dm
+        self.errors = []
+
+    def connect(self, extra="", autocommit=True):
+        return self.pyodbc.connect("DSN=%s%s" % (DSN, (";" + extra) if extra else ""), autocommit=autocommit)
+
+    def expect(self, condition, message):
+        if not condition:
+            self.errors.append(message)
+            print("  not as expected: " + message)
+        return condition
+
+    def requests(self, since, method=None, suffix=None, contains=None):
+        return v.journal_requests(self.run, since, method, suffix, contains)
+
+    def queries(self, since):
+        """Bodies of jobs.query and jobs.insert requests after the mark, in order."""
+        out = []
+        for e in self.requests(since, "POST"):
+            if e["path"].endswith("/queries"):
+                out.append(v.body(e))
+            elif e["path"].endswith("/jobs"):
+                out.append(v.body(e)["configuration"]["query"] | {"dryRun": v.body(e)["configuration"].get("dryRun")})
+        return out
+
+
+def state_of(error):
+    return error.args[0] if error.args else ""
+
+
+# --- 1. rows, prepared parameters, parameters of every C type, row counts ----------------------------
+
+def check_select_rows(c):
+    mark = c.run.mark()
+    with c.connect() as cn:
+        cur = cn.cursor().execute("SELECT id, name, score FROM ds1.people ORDER BY id")
+        rows = [tuple(r) for r in cur]
+        # A STRING column has the DefaultStringColumnLength size (16384), so no client cuts its values.
+        sizes = [d[3] for d in cur.description]
+    c.expect(rows == PEOPLE, "SELECT rows %r" % rows)
+    c.expect(sizes[1] == 16384, "column sizes %r" % sizes)
+    sent = c.queries(mark)
+    c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT id, name, score FROM ds1.people ORDER BY id",
+             "one jobs.query with the statement text: %r" % sent)
+    c.expect(sent and sent[0].get("useLegacySql") is False, "the standard dialect is the default")
+    # Without a job (JobCreationMode 2) the rows come from the answer itself.
+    mark = c.run.mark()
+    with c.connect("JobCreationMode=2") as cn:
+        rows = [tuple(r) for r in cn.cursor().execute("SELECT id, name, score FROM ds1.people ORDER BY id")]
+    sent = c.queries(mark)
+    c.expect(rows == PEOPLE and len(sent) == 1 and sent[0].get("jobCreationMode") == "JOB_CREATION_OPTIONAL",
+             "jobless SELECT: %r %r" % (rows, sent))
+    # A result of several pages is read page after page, none lost.
+    with c.connect("RowsFetchedPerBlock=2") as cn:
+        ids = [r[0] for r in cn.cursor().execute("SELECT id FROM ds1.people ORDER BY id")]
+    c.expect(ids == [1, 2, 3, 4, 5], "paged rows %r" % ids)
+
+
+# statement, per parameter: SQL type, column size, decimal digits, whether size and digits are checked
+DESCRIBED = [
+    ("SELECT name FROM ds1.people WHERE id = ? AND score > ? AND name <> ?",
+     [(v.SQL_BIGINT, 0, 0, False), (v.SQL_DOUBLE, 0, 0, False), (v.SQL_VARCHAR, 16384, 0, True)]),
+    ("SELECT c_int FROM ds1.alltypes WHERE c_numeric = ? AND c_bignumeric = ? AND c_bool = ? AND c_date = ?",
+     [(v.SQL_NUMERIC, 38, 9, True), (v.SQL_NUMERIC, 77, 38, True), (v.SQL_BIT, 0, 0, False),
+      (v.SQL_TYPE_DATE, 0, 0, False)]),
+]
+
+
+def check_prepare_describe(c):
+    mark = c.run.mark()
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for sql, want in DESCRIBED:
+            mark = c.run.mark()
+            st.prepare(sql)
+            c.expect(st.num_params() == len(want), "%s: SQLNumParams %d" % (sql, st.num_params()))
+            described = [st.describe_param(i + 1) for i in range(len(want))]
+            got = [(t, size if size_kept else None, digits if size_kept else None)
+                   for (t, size, digits, _), (_, _, _, size_kept) in zip(described, want)]
+            c.expect(got == [(t, sz, d) if k else (t, None, None) for t, sz, d, k in want],
+                     "%s: SQLDescribeParam %r" % (sql, described))
+            dry = c.queries(mark)
+            c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json_text(dry),
+                     "%s: one dry run without values at prepare: %r" % (sql, dry))
+        st.prepare("SELECT name FROM ds1.people WHERE id = ? AND score > ?")
+        # The prepared statement runs with its values as query parameters.
+        one = st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
+        two = st.bind(2, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(7.0), 0)
+        mark = c.run.mark()
+        st.execute()
+        c.expect(st.fetch_all() == [("Brian",)], "prepared rows")
+        sent = c.queries(mark)
+        c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT name FROM ds1.people WHERE id = ? AND score > ?"
+                 and sent[0].get("parameterMode") == "POSITIONAL"
+                 and [p["parameterType"]["type"] for p in sent[0]["queryParameters"]] == ["INT64", "FLOAT64"]
+                 and [p["parameterValue"]["value"] for p in sent[0]["queryParameters"]] == ["2", "7"],
+                 "the values travel as typed query parameters: %r" % sent)
+        del one, two
+    finally:
+        st.close()
+        cn.close()
+
+
+def json_text(obj):
+    import json
+    return json.dumps(obj)
+
+
+def ts(y, mo, d, h, mi, s, frac):
+    return v.TIMESTAMP_STRUCT(y, mo, d, h, mi, s, frac)
+
+
+def numeric(value, precision, scale):
+    n = v.NUMERIC_STRUCT()
+    n.precision, n.scale, n.sign = precision, scale, 1 if value >= 0 else 0
+    raw = abs(value).to_bytes(16, "little")
+    for i in range(16):
+        n.val[i] = raw[i]
+    return n
+
+
+def guid():
+    g = v.GUID_STRUCT()
+    g.d1 = 0x12345678
+    return g
+
+
+def interval_day():
+    i = v.INTERVAL_STRUCT()
+    i.type, i.day = 3, 4  # SQL_IS_DAY
+    return i
+
+
+# C type, SQL type, buffer, indicator, column size, decimal digits, value text sent (None: SQL NULL; a
+# float: the text must read back as that number), or the SQLSTATE of a refusal.
+HOSTILE = "x'); DROP TABLE ds1.people; --"
+
+
+class Refused(str):
+    """The SQLSTATE with which SQLExecute refuses the value."""
+PARAMETER_CASES = [
+    ("CHAR", v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.create_string_buffer(b"abc"), v.SQL_NTS, 3, 0, "abc"),
+    ("CHAR hostile", v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.create_string_buffer(HOSTILE.encode()), v.SQL_NTS,
+     40, 0, HOSTILE),
+    ("WCHAR", v.SQL_C_WCHAR, v.SQL_WVARCHAR, ctypes.create_string_buffer("\u00c9mile \u4e2d".encode("utf-16-le")),
+     14, 7, 0, "\u00c9mile \u4e2d"),
+    ("SLONG", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(-2147483648), 0, 0, 0, "-2147483648"),
+    ("ULONG", v.SQL_C_ULONG, v.SQL_BIGINT, ctypes.c_uint32(4294967295), 0, 0, 0, "4294967295"),
+    ("SSHORT", v.SQL_C_SSHORT, v.SQL_SMALLINT, ctypes.c_int16(-32768), 0, 0, 0, "-32768"),
+    ("STINYINT", v.SQL_C_STINYINT, v.SQL_TINYINT, ctypes.c_int8(-128), 0, 0, 0, "-128"),
+    ("UTINYINT", v.SQL_C_UTINYINT, v.SQL_SMALLINT, ctypes.c_uint8(255), 0, 0, 0, "255"),
+    ("SBIGINT", v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(-9223372036854775808), 0, 0, 0,
+     "-9223372036854775808"),
+    # Unsigned C integers keep their value whatever the width of the SQL type.
+    ("UBIGINT", v.SQL_C_UBIGINT, v.SQL_BIGINT, ctypes.c_uint64(18446744073709551615), 0, 0, 0,
+     "18446744073709551615"),
+    ("ULONG as INTEGER", v.SQL_C_ULONG, v.SQL_INTEGER, ctypes.c_uint32(4294967295), 0, 0, 0, "4294967295"),
+    ("USHORT", v.SQL_C_USHORT, v.SQL_SMALLINT, ctypes.c_uint16(65535), 0, 0, 0, "65535"),
+    ("UTINYINT as TINYINT", v.SQL_C_UTINYINT, v.SQL_TINYINT, ctypes.c_uint8(200), 0, 0, 0, "200"),
+    ("DOUBLE", v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(-1.5e-7), 0, 0, 0, -1.5e-7),
+    ("FLOAT", v.SQL_C_FLOAT, v.SQL_REAL, ctypes.c_float(0.25), 0, 0, 0, 0.25),
+    ("BIT 1", v.SQL_C_BIT, v.SQL_BIT, ctypes.c_uint8(1), 0, 0, 0, "true"),
+    ("BIT 0", v.SQL_C_BIT, v.SQL_BIT, ctypes.c_uint8(0), 0, 0, 0, "false"),
+    ("DATE", v.SQL_C_TYPE_DATE, v.SQL_TYPE_DATE, v.DATE_STRUCT(2024, 2, 29), 0, 0, 0, "2024-02-29"),
+    ("TIME", v.SQL_C_TYPE_TIME, v.SQL_TYPE_TIME, v.TIME_STRUCT(23, 59, 58), 0, 0, 0, "23:59:58"),
+    ("TIMESTAMP", v.SQL_C_TYPE_TIMESTAMP, v.SQL_TYPE_TIMESTAMP, ts(2024, 2, 29, 12, 34, 56, 123456000), 0, 26, 6,
+     "2024-02-29 12:34:56.123456"),
+    ("NUMERIC", v.SQL_C_NUMERIC, v.SQL_NUMERIC, numeric(-12345, 5, 2), 0, 5, 2, "-123.45"),
+    ("BINARY", v.SQL_C_BINARY, v.SQL_VARBINARY, (ctypes.c_ubyte * 4)(0, 1, 0xfe, 0xff), 4, 4, 0, "AAH+/w=="),
+    ("CHAR as INTEGER", v.SQL_C_CHAR, v.SQL_INTEGER, ctypes.create_string_buffer(b"42"), v.SQL_NTS, 0, 0, "42"),
+    ("CHAR as DATE", v.SQL_C_CHAR, v.SQL_TYPE_DATE, ctypes.create_string_buffer(b"2024-02-29"), v.SQL_NTS, 10, 0,
+     "2024-02-29"),
+    ("CHAR not a date", v.SQL_C_CHAR, v.SQL_TYPE_DATE, ctypes.create_string_buffer(b"2024-02-30"), v.SQL_NTS, 10, 0,
+     Refused("22018")),
+    ("WCHAR as INTEGER", v.SQL_C_WCHAR, v.SQL_INTEGER, ctypes.create_string_buffer("-12".encode("utf-16-le")), 6,
+     0, 0, "-12"),
+    ("DOUBLE as NUMERIC", v.SQL_C_DOUBLE, v.SQL_NUMERIC, ctypes.c_double(12.5), 0, 5, 2, "12.50"),
+    ("SLONG as VARCHAR", v.SQL_C_SLONG, v.SQL_VARCHAR, ctypes.c_int32(-7), 0, 10, 0, "-7"),
+    ("DOUBLE too large for INTEGER", v.SQL_C_DOUBLE, v.SQL_INTEGER, ctypes.c_double(3e9), 0, 0, 0, Refused("22003")),
+    ("CHAR not a number", v.SQL_C_CHAR, v.SQL_INTEGER, ctypes.create_string_buffer(b"4x"), v.SQL_NTS, 0, 0, Refused("22018")),
+    ("NULL", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(0), v.SQL_NULL_DATA, 0, 0, None),
+    ("GUID", v.SQL_C_GUID, v.SQL_GUID, guid(), 0, 0, 0, Refused("HY000")),
+    ("INTERVAL DAY", v.SQL_C_INTERVAL_DAY, v.SQL_INTERVAL_DAY, interval_day(), 0, 2, 0, Refused("HY000")),
+]
+
+
+def check_parameter_types(c):
+    """Each C type bound to "SELECT ? AS v" reaches the service as a query parameter (the statement text
+    keeps its marker) and comes back as the same text."""
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("SELECT ? AS v")
+        for name, ctype, sqltype, buf, ind, size, digits, want in PARAMETER_CASES:
+            st.reset()
+            if ctype == v.SQL_C_NUMERIC:
+                st.bind(1, ctype, sqltype, buf, ind, size, digits)
+                st.set_apd_field(1, v.SQL_DESC_TYPE, ctypes.c_void_p(v.SQL_C_NUMERIC))
+                st.set_apd_field(1, v.SQL_DESC_PRECISION, ctypes.c_void_p(size))
+                st.set_apd_field(1, v.SQL_DESC_SCALE, ctypes.c_void_p(digits))
+                st.set_apd_field(1, v.SQL_DESC_DATA_PTR, ctypes.cast(ctypes.byref(buf), ctypes.c_void_p))
+            else:
+                st.bind(1, ctype, sqltype, buf, ind, size, digits)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                rows = st.fetch_all()
+            except OdbcError as e:
+                c.expect(isinstance(want, Refused) and e.state == want,
+                         "%s: refused with %s %s, expected %s" % (name, e.state, e.text, want))
+                c.expect(not c.queries(mark), "%s: a refused value sends no job" % name)
+                continue
+            if isinstance(want, Refused):
+                c.expect(False, "%s: accepted, expected %s" % (name, want))
+                continue
+            sent = c.queries(mark)
+            ok = len(sent) == 1 and sent[0]["query"] == "SELECT ? AS v"
+            params = sent[0].get("queryParameters", []) if sent else []
+            got = params[0]["parameterValue"].get("value", "missing") if len(params) == 1 else "missing"
+            same = (lambda t: t is not None and float(t) == want) if isinstance(want, float) else (lambda t: t == want)
+            c.expect(ok and same(got), "%s: sent %r, expected the value %r as a query parameter" % (name, sent, want))
+            c.expect(len(rows) == 1 and same(rows[0][0]), "%s: came back as %r" % (name, rows))
+    finally:
+        st.close()
+        cn.close()
+
+
+def python_values():
+    import decimal
+    return [
+        # Python value, the value text the service receives (Python's own text forms are the oracle)
+        (42, "42"), (-2 ** 63, str(-2 ** 63)), (2 ** 63 - 1, str(2 ** 63 - 1)), (1.25, 1.25), (True, "true"),
+        ("\u00c9mile \u4e2d", "\u00c9mile \u4e2d"), (HOSTILE, HOSTILE), (b"\x00\xff\x10", "AP8Q"),
+        (datetime.date(2024, 2, 29), "2024-02-29"), (datetime.time(12, 34, 56), "12:34:56"),
+        # pyodbc itself drops the fraction: it reads the timestamp precision from SQLGetTypeInfo, which the
+        # driver does not serve yet (catalog functions), and then binds whole seconds.
+        (datetime.datetime(2024, 2, 29, 12, 34, 56, 123456), "2024-02-29 12:34:56"),
+        (decimal.Decimal("-123.450"), "-123.450"), (None, None),
+        # Longer than the STRING column size the driver reports: it still travels and comes back whole.
+        ("x" * 20000 + "end", "x" * 20000 + "end"),
+    ]
+
+
+def check_python_parameters(c):
+    """pyodbc binds each Python type with its own C type; every value is a query parameter."""
+    with c.connect() as cn:
+        cur = cn.cursor()
+        for value, want in python_values():
+            mark = c.run.mark()
+            try:
+                rows = [tuple(r) for r in cur.execute("SELECT ? AS v", value)]
+            except c.pyodbc.Error as e:
+                c.expect(False, "%r: %s" % (value, e))
+                continue
+            sent = c.queries(mark)
+            params = sent[-1].get("queryParameters", []) if sent else []
+            got = params[0]["parameterValue"].get("value", "missing") if len(params) == 1 else "missing"
+            same = (lambda t: t is not None and float(t) == want) if isinstance(want, float) else (lambda t: t == want)
+            c.expect(sent and sent[-1]["query"] == "SELECT ? AS v" and same(got),
+                     "%r: sent %r, expected %r" % (value, params, want))
+            c.expect(len(rows) == 1 and same(rows[0][0]), "%r: came back as %r" % (value, rows))
+
+
+def check_parameter_arrays(c):
+    """Three parameter sets run three jobs in order; when the second fails the third is not run."""
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.arrayed (id INT64 CHECK (id > 0))")
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("INSERT INTO ds2.arrayed VALUES (?)")
+        for values, statuses, kept in [((1, 2, 3), [0, 0, 0], [1, 2, 3]), ((4, -5, 6), [0, 5, 7], [1, 2, 3, 4])]:
+            ids = (ctypes.c_int32 * 3)(*values)
+            status = (ctypes.c_ushort * 3)(9, 9, 9)
+            done = v.SQLULEN()
+            st.reset()
+            st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+            st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+            st.set_attr(v.SQL_ATTR_PARAMS_PROCESSED_PTR, ctypes.cast(ctypes.byref(done), ctypes.c_void_p))
+            st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                failed = None
+            except OdbcError as e:
+                failed = e
+            sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
+            c.expect(list(status) == statuses and (failed is None) == (statuses == [0, 0, 0]),
+                     "%r: statuses %r, error %s" % (values, list(status), failed))
+            ran = 3 if 7 not in statuses else statuses.index(7)
+            c.expect(len(sent) == ran, "%r: %d jobs for %d sets" % (values, len(sent), ran))
+            with c.connect() as check:
+                got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.arrayed ORDER BY id")]
+            c.expect(got == kept, "%r: table holds %r" % (values, got))
+        st.reset()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
+    finally:
+        st.close()
+        cn.close()
+
+
+def check_row_counts(c):
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.counted (id INT64, v INT64)")
+        cur.execute("INSERT INTO ds2.counted VALUES (1, 0), (2, 0), (3, 0)")
+        c.expect(cur.rowcount == 3, "INSERT row count %d" % cur.rowcount)
+        mark = c.run.mark()
+        cur.execute("UPDATE ds2.counted SET v = 1 WHERE id >= 2")
+        c.expect(cur.rowcount == 2, "UPDATE row count %d" % cur.rowcount)
+        c.expect(not c.requests(mark, "GET", contains="/jobs/"), "the count came from the answer, no jobs.get")
+        # A parameterized UPDATE is an inserted job: its count comes with the poll that finds it done.
+        cur.execute("UPDATE ds2.counted SET v = ? WHERE id <= ?", 7, 2)
+        c.expect(cur.rowcount == 2, "parameterized UPDATE row count %d" % cur.rowcount)
+        # Without the count in the answer the driver asks jobs.get; the stand-in leaves it out there too.
+        mark = c.run.mark()
+        try:
+            cur.execute("DELETE FROM ds2.counted WHERE id = 3 /* standin:no_dml_count */")
+            c.expect(False, "a DML job without any count gave the row count %d" % cur.rowcount)
+        except c.pyodbc.Error as e:
+            c.expect(state_of(e) == "HY000" and "Unable to find number of affected DML rows." in str(e),
+                     "a DML job without any count: %s" % e)
+        c.expect(len(c.requests(mark, "GET", contains="/jobs/")) == 1, "one jobs.get asks for the count")
+
+
+# --- 2. dialects ------------------------------------------------------------------------------------
+
+def check_dialects(c):
+    cases = [
+        # dialect key, statement, rows, useLegacySql sent
+        ("SQLDialect=1", "SELECT name FROM `p.ds1.people` WHERE id = 3", [("Chen",)], False),
+        ("SQLDialect=0", "SELECT name FROM [p:ds1.people] WHERE id = 3", [("Chen",)], True),
+    ]
+    for key, sql, rows, legacy in cases:
+        mark = c.run.mark()
+        with c.connect(key) as cn:
+            got = [tuple(r) for r in cn.cursor().execute(sql)]
+        sent = c.queries(mark)
+        c.expect(got == rows, "%s: rows %r" % (key, got))
+        c.expect(len(sent) == 1 and sent[0]["query"] == sql and sent[0].get("useLegacySql") is legacy,
+                 "%s: sent %r" % (key, sent))
+    # A legacy prepare learns its columns from a dry run of the statement wrapped in a LIMIT 0 query, and
+    # runs the statement as the application wrote it.
+    cn = c.dm.connect("DSN=%s;SQLDialect=0" % DSN)
+    st = cn.statement()
+    try:
+        mark = c.run.mark()
+        st.prepare("SELECT name FROM [ds1.people] WHERE id = 4")
+        dry = c.queries(mark)
+        c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and dry[0].get("useLegacySql") is True and
+                 dry[0]["query"] == "SELECT * FROM (SELECT name FROM [ds1.people] WHERE id = 4) LIMIT 0",
+                 "legacy dry run %r" % dry)
+        mark = c.run.mark()
+        st.execute()
+        c.expect(st.fetch_all() == [("Dara",)], "legacy prepared rows")
+        sent = c.queries(mark)
+        c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT name FROM [ds1.people] WHERE id = 4",
+                 "legacy execution %r" % sent)
+    finally:
+        st.close()
+        cn.close()
+    # A parameter of the legacy dialect is not a query parameter.
+    mark = c.run.mark()
+    with c.connect("SQLDialect=0") as cn:
+        try:
+            cn.cursor().execute("SELECT name FROM [ds1.people] WHERE id = ?", 2).fetchall()
+        except c.pyodbc.Error:
+            pass
+    c.expect(all("queryParameters" not in b and "parameterMode" not in b for b in c.queries(mark)),
+             "legacy SQL sends no query parameters")
+
+
+# --- 3. long jobs -----------------------------------------------------------------------------------
+
+def polls_of(c, since):
+    return [e for e in c.requests(since, "GET", contains="/queries/")]
+
+
+def check_long_job(c):
+    mark = c.run.mark()
+    with c.connect() as cn:
+        rows = cn.cursor().execute("SELECT id FROM ds1.people WHERE id < 3 ORDER BY id /* standin:polls=3 */").fetchall()
+    c.expect([r[0] for r in rows] == [1, 2], "rows after polling %r" % rows)
+    polls = polls_of(c, mark)
+    c.expect(len(polls) == 3, "three polls after a not-complete answer, got %d" % len(polls))
+    jobs = {re.search(r"/queries/([^/?]+)", e["path"]).group(1) for e in polls}
+    c.expect(len(jobs) == 1, "every poll names the same job: %r" % jobs)
+    c.expect(all("timeoutMs=10000" in (e.get("query") or "") for e in polls), "each poll asks the server to wait")
+    gaps = [b["time"] - a["time"] for a, b in zip(polls, polls[1:])]
+    # Back-off: about 250 then 500 ms, each within 15 %.
+    c.expect(len(gaps) == 2 and gaps[0] >= 0.2 and gaps[1] >= 0.42, "back-off between polls %r" % gaps)
+
+
+def check_cancel(c):
+    cn = c.connect()
+    cur = cn.cursor()
+    mark = c.run.mark()
+    outcome = {}
+
+    def execute():
+        try:
+            cur.execute("SELECT id FROM ds1.people /* standin:polls=100000 */")
+            outcome["rows"] = cur.fetchall()
+        except c.pyodbc.Error as e:
+            outcome["error"] = e
+
+    worker = threading.Thread(target=execute)
+    worker.start()
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and len(polls_of(c, mark)) < 2:
+        time.sleep(0.05)
+    c.expect(len(polls_of(c, mark)) >= 2, "the job is being polled")
+    cur.cancel()
+    worker.join(60)
+    c.expect(not worker.is_alive(), "the cancelled call returned")
+    err = outcome.get("error")
+    c.expect(err is not None and state_of(err) == "HY008", "cancel ended the call with %r" % (err or outcome))
+    polls = polls_of(c, mark)
+    job = re.search(r"/queries/([^/?]+)", polls[0]["path"]).group(1) if polls else "?"
+    cancels = c.requests(mark, "POST", suffix="/jobs/%s/cancel" % job)
+    c.expect(len(cancels) == 1, "one jobs.cancel for job %s: %d" % (job, len(cancels)))
+    # The statement runs again after a cancel.
+    try:
+        again = [r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")]
+        c.expect(again == [1], "the statement after a cancel: %r" % again)
+    except c.pyodbc.Error as e:
+        c.expect(False, "the statement after a cancel failed: %s" % e)
+    cn.close()
+
+
+def check_timeout(c):
+    mark = c.run.mark()
+    with c.connect("Timeout=1") as cn:
+        try:
+            cn.cursor().execute("SELECT id FROM ds1.people /* standin:polls=100000 */")
+            c.expect(False, "a job that never ends did not time out")
+        except c.pyodbc.Error as e:
+            c.expect(state_of(e) == "HY000" and "Timed out polling the job." in str(e), "time-out: %s" % e)
+    c.expect(len(polls_of(c, mark)) >= 2, "it polled before timing out")
+
+
+# --- 4. scripts and transactions --------------------------------------------------------------------
+
+def check_script(c):
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.scripted (id INT64, v INT64)")
+        cur.execute("INSERT INTO ds2.scripted VALUES (1, 5), (2, 5), (3, 5)")
+        cur.execute("SELECT 'first' AS a; UPDATE ds2.scripted SET v = 0 WHERE id <= 2; "
+                    "SELECT COUNT(*) AS n FROM ds2.scripted WHERE v = 0")
+        walked = [("rows", [tuple(r) for r in cur.fetchall()])]
+        while cur.nextset():
+            walked.append(("rows", [tuple(r) for r in cur.fetchall()]) if cur.description else
+                          ("count", cur.rowcount))
+    c.expect(walked == [("rows", [("first",)]), ("count", 2), ("rows", [(2,)])], "script results %r" % walked)
+
+
+def sessions_of(bodies):
+    out = []
+    for b in bodies:
+        props = {p["key"]: p["value"] for p in b.get("connectionProperties", [])}
+        out.append((b["query"], b.get("createSession"), props.get("session_id")))
+    return out
+
+
+def check_transactions(c):
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.txn (id INT64)")
+    mark = c.run.mark()
+    cn = c.connect("EnableSession=1", autocommit=False)
+    cur = cn.cursor()
+    cur.execute("INSERT INTO ds2.txn VALUES (1)")
+    cn.commit()
+    cur.execute("INSERT INTO ds2.txn VALUES (2)")
+    cn.rollback()
+    cn.close()
+    sent = sessions_of(c.queries(mark))
+    texts = [s[0] for s in sent]
+    c.expect(texts == ["begin transaction;", "INSERT INTO ds2.txn VALUES (1)", "commit transaction;",
+                       "begin transaction;", "INSERT INTO ds2.txn VALUES (2)", "rollback transaction;"],
+             "transaction statements %r" % texts)
+    c.expect(sent and sent[0][1] is True and sent[0][2] is None, "the first job creates the session: %r" % sent[:1])
+    ids = {s[2] for s in sent[1:]}
+    c.expect(len(ids) == 1 and None not in ids and all(s[1] is False for s in sent[1:]),
+             "the later jobs run in that one session: %r" % sent)
+    with c.connect() as cn:
+        kept = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.txn ORDER BY id")]
+    c.expect(kept == [1], "committed rows stay, rolled back ones go: %r" % kept)
+
+
+# --- 5. service errors ------------------------------------------------------------------------------
+
+def check_service_errors(c):
+    quota = {"status": 403, "json": {"error": {"code": 403, "message": "Quota exceeded: too many bytes",
+                                               "errors": [{"reason": "quotaExceeded", "message": "Quota"}]}}}
+    rate = {"status": 403, "json": {"error": {"code": 403, "message": "Exceeded rate limits",
+                                              "errors": [{"reason": "rateLimitExceeded", "message": "Rate"}]}}}
+    denied = {"status": 403, "json": {"error": {"code": 403, "message": "Access Denied: Table p:ds1.people",
+                                                "errors": [{"reason": "accessDenied", "message": "Denied"}]}}}
+    cases = [
+        # name, connection keys, scenario answers, statement, SQLSTATE (None: rows), text, jobs.query sent
+        ("missing table", "", [], "SELECT * FROM ds1.nosuch", "42S02",
+         "Not found: Table p:ds1.nosuch was not found in location US", 1),
+        # A parameterized statement is refused by its dry run (jobs.insert) at prepare.
+        ("missing table, parameterized", "", [], ("SELECT * FROM ds1.nosuch WHERE id = ?", 1), "42S02",
+         "Not found: Table p:ds1.nosuch was not found in location US", 0),
+        # A script is an inserted job run at once: its error comes with the poll, whose 404 is not refined.
+        ("missing table in a script", "", [], "SELECT 1 AS a; SELECT * FROM ds1.nosuch", "HY000",
+         "The service answered with HTTP status 404 (notFound): Not found: Table p:ds1.nosuch", 0),
+        ("missing dataset", "", [], "SELECT * FROM nods.t", "HY000", "Not found: Dataset p:nods", 1),
+        ("invalid query", "", [], "SELEC 1", "42000", "Syntax error", 1),
+        ("quota, then served", "", [quota, quota], "SELECT 1 AS one", None, "", 3),
+        ("rate limit, then served", "", [rate], "SELECT 1 AS one", None, "", 2),
+        ("server error twice, then served", "", [{"status": 500, "json": {"error": {"code": 500, "message": "x"}}},
+                                                  {"status": 503, "json": {"error": {"code": 503, "message": "y"}}}],
+         "SELECT 1 AS one", None, "", 3),
+        ("access denied", "", [denied], "SELECT 1 AS one", "42000", "Access Denied: Table p:ds1.people", 1),
+        ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
+         "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
+    ]
+    for name, keys, answers, sql, state, text, count in cases:
+        c.run.admin("/scenarios/clear", {})
+        if answers:
+            c.run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
+                           answers=answers)
+        mark = c.run.mark()
+        with c.connect(keys) as cn:
+            try:
+                rows = cn.cursor().execute(*(sql if isinstance(sql, tuple) else (sql,))).fetchall()
+                c.expect(state is None and [tuple(r) for r in rows] == [(1,)], "%s: rows %r" % (name, rows))
+            except c.pyodbc.Error as e:
+                c.expect(state == state_of(e) and text in str(e), "%s: %s, expected %s %s" % (name, e, state, text))
+        sent = len(c.requests(mark, "POST", suffix="/queries"))
+        c.expect(count is None and sent > 1 or count == sent, "%s: %d jobs.query sent" % (name, sent))
+    c.run.admin("/scenarios/clear", {})
+
+
+# --- 6. escapes -------------------------------------------------------------------------------------
+
+# dialect key, application text, the text the service receives (rewritten as the Parts' tables say)
+NATIVE = [
+    ("SQLDialect=1", "SELECT {fn UCASE(name)} FROM ds1.people WHERE id = 1",
+     "SELECT UPPER(name) FROM ds1.people WHERE id = 1"),
+    ("SQLDialect=1", "SELECT name FROM ds1.people WHERE {fn LENGTH(name)} = {fn ABS(-3)}",
+     "SELECT name FROM ds1.people WHERE CHAR_LENGTH(CAST(name AS STRING)) = ABS(-3)"),
+    ("SQLDialect=1", "SELECT {fn UCASE({fn LCASE(name)})} FROM ds1.people WHERE id = 1",
+     "SELECT UPPER(LOWER(name)) FROM ds1.people WHERE id = 1"),
+    # Escapes inside literals, quoted identifiers and comments stay as they are.
+    ("SQLDialect=1", "SELECT '{fn UCASE(x)}' AS `{fn u}` FROM ds1.people WHERE id = 1 /* {fn UCASE(y)} */",
+     "SELECT '{fn UCASE(x)}' AS `{fn u}` FROM ds1.people WHERE id = 1 /* {fn UCASE(y)} */"),
+    ("SQLDialect=0", "SELECT {fn UCASE(name)} FROM [ds1.people] WHERE id = 1",
+     "SELECT UPPER(name) FROM [ds1.people] WHERE id = 1"),
+]
+# dialect key, text, SQLSTATE and message of the refusal
+MALFORMED = [
+    ("SQLDialect=1", "SELECT {fn NOW}", "Wrong number of arguments in the escape sequence: NOW()."),
+    ("SQLDialect=1", "SELECT {fn SOUNDEX(name)} FROM ds1.people",
+     "The scalar function SOUNDEX is not supported in this SQL dialect."),
+    ("SQLDialect=1", "SELECT {guid '12345678-1234-1234-1234-123456789012'}",
+     "The ODBC escape sequence is not supported in this SQL dialect."),
+    ("SQLDialect=0", "SELECT {fn CHAR(65)}", "The scalar function CHAR is not supported in this SQL dialect."),
+]
+
+
+def check_native_sql(c):
+    for key, text, rewritten in NATIVE:
+        cn = c.dm.connect("DSN=%s;%s" % (DSN, key))
+        try:
+            native = cn.native_sql(text)
+            c.expect(native == rewritten, "%s SQLNativeSql(%r) gave %r" % (key, text, native))
+            mark = c.run.mark()
+            st = cn.statement()
+            try:
+                st.exec_direct(text)
+                st.fetch_all()
+            except OdbcError:
+                pass  # the stand-in's SQLite knows only some of the dialect's functions
+            st.close()
+            sent = c.queries(mark)
+            c.expect(len(sent) == 1 and sent[0]["query"] == rewritten, "%s SQLExecDirect sent %r" % (key, sent))
+        finally:
+            cn.close()
+    with c.connect() as cn:
+        rows = [r[0] for r in cn.cursor().execute("SELECT {fn UCASE(name)} FROM ds1.people WHERE id <= 2 ORDER BY id")]
+    c.expect(rows == ["ADA", "BRIAN"], "rows of the rewritten statement %r" % rows)
+    # A malformed escape is refused by both calls with the same diagnostic, and nothing is sent.
+    for key, text, message in MALFORMED:
+        cn = c.dm.connect("DSN=%s;%s" % (DSN, key))
+        try:
+            for call in ("SQLNativeSql", "SQLExecDirect"):
+                mark = c.run.mark()
+                st = cn.statement()
+                try:
+                    cn.native_sql(text) if call == "SQLNativeSql" else st.exec_direct(text)
+                    c.expect(False, "%s %s(%r) was accepted" % (key, call, text))
+                except OdbcError as e:
+                    c.expect(e.state == "HY000" and message in e.text, "%s %s(%r): %s %s" % (key, call, text, e.state,
+                                                                               e.text))
+                finally:
+                    st.close()
+                c.expect(not c.queries(mark), "%s %s(%r): nothing is sent" % (key, call, text))
+        finally:
+            cn.close()
+
+
+# --- 7. SQLGetInfo ----------------------------------------------------------------------------------
+
+# name, information type, kind (s text, h 16-bit, i 32-bit), the fixed answer
+GETINFO = [
+    ("SQL_CATALOG_TERM", 42, "s", "project"), ("SQL_SCHEMA_TERM", 39, "s", "dataset"),
+    ("SQL_TABLE_TERM", 45, "s", "table"), ("SQL_CATALOG_NAME_SEPARATOR", 41, "s", "."),
+    ("SQL_IDENTIFIER_QUOTE_CHAR", 29, "s", "`"), ("SQL_DBMS_NAME", 17, "s", "Corvanta"),
+    ("SQL_DBMS_VER", 18, "s", "2"), ("SQL_SERVER_NAME", 13, "s", "Yondar"),
+    ("SQL_SPECIAL_CHARACTERS", 94, "s", ""), ("SQL_KEYWORDS", 89, "s", ""),
+    ("SQL_CATALOG_NAME", 10003, "s", "Y"), ("SQL_ACCESSIBLE_TABLES", 19, "s", "Y"),
+    ("SQL_COLUMN_ALIAS", 87, "s", "Y"), ("SQL_EXPRESSIONS_IN_ORDERBY", 27, "s", "Y"),
+    ("SQL_OUTER_JOINS", 38, "s", "Y"), ("SQL_PROCEDURES", 21, "s", "Y"),
+    ("SQL_ACCESSIBLE_PROCEDURES", 20, "s", "N"), ("SQL_INTEGRITY", 73, "s", "N"),
+    ("SQL_LIKE_ESCAPE_CLAUSE", 113, "s", "N"), ("SQL_MAX_ROW_SIZE_INCLUDES_LONG", 103, "s", "N"),
+    ("SQL_MULT_RESULT_SETS", 36, "s", "N"), ("SQL_ORDER_BY_COLUMNS_IN_SELECT", 90, "s", "N"),
+    ("SQL_ROW_UPDATES", 11, "s", "N"), ("SQL_DATA_SOURCE_READ_ONLY", 25, "s", "N"),
+    ("SQL_MAX_SCHEMA_NAME_LEN", 32, "h", 1024), ("SQL_MAX_TABLE_NAME_LEN", 35, "h", 1024),
+    ("SQL_MAX_CATALOG_NAME_LEN", 34, "h", 128), ("SQL_MAX_COLUMN_NAME_LEN", 30, "h", 128),
+    ("SQL_MAX_IDENTIFIER_LEN", 10005, "h", 255), ("SQL_MAX_COLUMNS_IN_TABLE", 101, "h", 10000),
+    ("SQL_MAX_TABLES_IN_SELECT", 106, "h", 1000), ("SQL_IDENTIFIER_CASE", 28, "h", 3),
+    ("SQL_QUOTED_IDENTIFIER_CASE", 93, "h", 3), ("SQL_CONCAT_NULL_BEHAVIOR", 22, "h", 0),
+    ("SQL_CORRELATION_NAME", 74, "h", 2), ("SQL_NULL_COLLATION", 85, "h", 1), ("SQL_TXN_CAPABLE", 46, "h", 1),
+    ("SQL_CATALOG_USAGE", 92, "i", 1), ("SQL_CONVERT_FUNCTIONS", 48, "i", 3), ("SQL_SQL_CONFORMANCE", 118, "i", 1),
+    ("SQL_DATETIME_LITERALS", 119, "i", 4), ("SQL_SYSTEM_FUNCTIONS", 51, "i", 4),
+    ("SQL_DEFAULT_TXN_ISOLATION", 26, "i", 8), ("SQL_TXN_ISOLATION_OPTION", 72, "i", 8),
+]
+
+
+def check_getinfo(c):
+    cn = c.dm.connect("DSN=" + DSN)
+    try:
+        for name, code, kind, want in GETINFO:
+            try:
+                got = cn.get_info(code, kind)
+            except OdbcError as e:
+                got = e
+            c.expect(got == want, "%s = %r, expected %r" % (name, got, want))
+    finally:
+        cn.close()
+
+
+# --- isql -------------------------------------------------------------------------------------------
+
+def check_isql(c):
+    if not shutil.which("isql"):
+        c.expect(False, "isql is missing")
+        return
+    script = ("SELECT name FROM ds1.people WHERE id = 2\n"
+              "SELECT {fn UCASE(name)} AS up FROM ds1.people WHERE id = 3\n"
+              "SELECT * FROM ds1.nosuch\n"
+              "CREATE TABLE ds2.isql_counted (id INT64)\n"
+              "INSERT INTO ds2.isql_counted VALUES (1), (2), (3)\n"
+              "UPDATE ds2.isql_counted SET id = id + 10 WHERE id >= 2\n")
+    done = subprocess.run(["isql", "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=120)
+    out = done.stdout.decode("utf-8", "replace")
+    c.expect(done.returncode == 0 and "Connected!" in out, "isql connects: %s" % out)
+    c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out, "isql shows the row: %s" % out)
+    c.expect("SQLRowCount returns 2" in out, "isql shows the UPDATE's row count: %s" % out)
+    c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "isql runs the rewritten escape: %s" % out)
+    # isql asks for ODBC 2 behaviour, where 42S02 reads S0002.
+    c.expect("[S0002]" in out and "Not found: Table p:ds1.nosuch" in out, "isql shows the service error: %s" % out)
+
+
+CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
+          check_parameter_arrays, check_row_counts, check_dialects,
+          check_long_job, check_cancel, check_timeout, check_script, check_transactions, check_service_errors,
+          check_native_sql, check_getinfo, check_isql]
+
+
+def main():
+    driver, messages = sys.argv[1], sys.argv[2]
+    chosen = [a for a in sys.argv[3:] if not a.startswith("--")]
+    order = list(CHECKS)
+    if "--shuffle" in sys.argv:
+        seed = random.randrange(1 << 30)
+        print("shuffled with seed %d" % seed)
+        random.Random(seed).shuffle(order)
+    run = v.start_standin()
+    setup = None
+    try:
+        setup = v.Setup(driver, messages, DSN, v.standin_keys(run))
+        setup.apply()
+        import pyodbc
+        pyodbc.pooling = False
+        c = Context(run, setup, pyodbc, v.DriverManager())
+        for check in order:
+            if chosen and check.__name__[len("check_"):] not in chosen:
+                continue
+            print(check.__name__)
+            try:
+                check(c)
+            except Exception:  # noqa: BLE001  (one broken check must not hide the others)
+                c.errors.append("%s raised:\n%s" % (check.__name__, traceback.format_exc()))
+                print(c.errors[-1])
+        if c.errors:
+            v.fail("%d checks failed:\n  %s" % (len(c.errors), "\n  ".join(c.errors)))
+    finally:
+        run.stop()
+        if setup:
+            setup.remove()
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
