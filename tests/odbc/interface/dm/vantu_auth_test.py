@@ -144,6 +144,11 @@ def cases(files, fx, info):
         ("adc-impersonated", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": fx["impersonated_service_account"]},
          SA_IMP, [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "3600s", "delegates": ["d1@p.test"]})], None),
         ("adc-metadata", "OAuthMechanism=3", metadata, both(ok("md")), [pinged_metadata], None),
+        # An unusable file named by the variable falls back to the metadata server.
+        ("adc-not-json-fallback", "OAuthMechanism=3", dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["not_json"]),
+         both(ok("md")), [], None),
+        ("adc-unknown-type-fallback", "OAuthMechanism=3",
+         dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["unknown_type"]), both(ok("md")), [], None),
         ("adc-relative", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": "relative/adc.json"},
          both(refused("HY000", "relative/adc.json")), [], None),
         # External accounts: file and URL subject tokens, an authorized user, the deprecated keys.
@@ -183,6 +188,9 @@ def cases(files, fx, info):
          SA_IMP, [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "3600s"})], None),
         ("sai-path-characters", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test/../x?y#z" % fx["service_account"], {},
          SA_IMP, [iam_path("/v1/projects/-/serviceAccounts/t@p.test%2F..%2Fx%3Fy%23z:generateAccessToken")], None),
+        # No bounds on the lifetime: the service itself refuses "0s".
+        ("sai-lifetime-0", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test;SAI_Lifetime=0" % fx["service_account"], {},
+         both(refused("28000", "lifetime 0s out of range")), [], None),
         ("sai-refused", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test" % fx["service_account"], {},
          both(refused("28000", "[403][PERMISSION_DENIED] denied")), [],
          {"scenario": {"service": "iam", "answers": [{"status": 403, "repeat": 4, "json": {"error": {
