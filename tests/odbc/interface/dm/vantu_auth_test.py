@@ -188,6 +188,11 @@ def cases(files, fx, info):
          SA_IMP, [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "3600s"})], None),
         ("sai-path-characters", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test/../x?y#z" % fx["service_account"], {},
          SA_IMP, [iam_path("/v1/projects/-/serviceAccounts/t@p.test%2F..%2Fx%3Fy%23z:generateAccessToken")], None),
+        # Scope pieces as given, an empty one included; an empty list leaves the cloud-platform scope alone.
+        ("sai-scope-pieces", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test;SAI_Scopes=a,,a" % fx["service_account"],
+         {}, SA_IMP, [has_iam_body({"scope": ["", "a", CLOUD_SCOPE], "lifetime": "3600s"})], None),
+        ("sai-no-scopes", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test;SAI_Scopes=" % fx["service_account"],
+         {}, SA_IMP, [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "3600s"})], None),
         # No bounds on the lifetime: the service itself refuses "0s".
         ("sai-lifetime-0", "OAuthMechanism=0;KeyFile=%s;SAI_Email=t@p.test;SAI_Lifetime=0" % fx["service_account"], {},
          both(refused("28000", "lifetime 0s out of range")), [], None),
