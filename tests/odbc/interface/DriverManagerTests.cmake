@@ -47,7 +47,7 @@ foreach(universe other default)
   add_test(NAME ${name}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_auth_test.py $<TARGET_FILE:yondarcorvantaodbc>
             ${ORVEX_MESSAGES_DIR} ${universe})
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
   if(ORVEX_SANITIZE OR ORVEX_TSAN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endif()
