@@ -502,6 +502,20 @@ def check(run, folder, driver, messages, universe):
         if why:
             failures.append("refresh %s: %s" % (mode, why))
 
+    # A single subject token of the legacy keys serves one exchange only: the refresh before the query fails.
+    run.admin("/policy", {"kind": "sts", "expires_in": 30})
+    mark = run.mark()
+    got = run_pyodbc(env, base + "OAuthMechanism=4;BYOID_AudienceUri=%s;BYOID_PoolUserProject=p;BYOID_SubjectToken=%s;"
+                     "BYOID_TokenUri=%s/v1/token" % (json.load(open(fx["external_authorized_user"]))["audience"],
+                                                     SUBJECT, info["endpoints"]["sts"]))
+    run.admin("/policy", {"kind": "sts", "expires_in": 3600})
+    exchanges = [e for e in run.journal(mark) if e["service"] == "sts"]
+    messages_seen.append(got.get("message", ""))
+    print("%-22s %-6s -> %s" % ("refresh-single-token", "pyodbc", got["state"]))
+    if got["state"] != "query 28000" or "No subject token." not in got.get("message", "") or len(exchanges) != 1:
+        failures.append("single subject token: %s %r after %d exchanges" % (got["state"], got.get("message"),
+                                                                           len(exchanges)))
+
     # Secrets: the run's own, the test key and every token and JWT signature the stand-in saw.
     failures += check_secrets(run, logs, messages_seen, completed_strings_of(env, completed))
     if failures:
