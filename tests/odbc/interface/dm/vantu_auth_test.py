@@ -200,6 +200,11 @@ def cases(files, fx, info):
          both(refused("28000", "[403][PERMISSION_DENIED] denied")), [],
          {"scenario": {"service": "iam", "answers": [{"status": 403, "repeat": 4, "json": {"error": {
              "code": 403, "status": "PERMISSION_DENIED", "message": "denied"}}}]}}),
+        # Through the proxy: a tunnel with Basic proxy credentials for every HTTPS host, the metadata server too.
+        ("proxy-sa", "OAuthMechanism=0;KeyFile=%s;%s" % (fx["service_account"], info["proxy"]["connection"]), {}, SA,
+         [], {"proxy": True}),
+        ("proxy-sai-metadata", "OAuthMechanism=3;%s;%s" % (SAI, info["proxy"]["connection"]), metadata,
+         both(ok("md", "imp")), [iam_body], {"proxy": True}),
         ("mechanism-5", "OAuthMechanism=5;KeyFile=k", {}, both(refused("28000", "Impersonated service account keyfiles are not "
                                                                "accepted")), [], None),
         ("mechanism-10", "OAuthMechanism=10;KeyFile=k", {}, both(refused("28000", "OAuthMechanism=10")), [], None),
@@ -243,6 +248,25 @@ def fetched_subject(entries):
     gets = [e for e in entries if e["service"] == "metadata" and e["path"] == "/subject"]
     if not gets or not all(["X-Test", "1"] in g["headers"] for g in gets):
         return "no subject-token GET with the configured header"
+    return None
+
+
+def check_proxy(entries, proxied, proxy):
+    """Every request of the case came through the proxy, each with the proxy's Basic credentials."""
+    import base64
+    basic = "Basic " + base64.b64encode(("%s:%s" % (proxy["user"], proxy["password"])).encode()).decode()
+    for p in proxied:
+        if ["Proxy-Authorization", basic] not in p["headers"] or p["status"] != 200:
+            return "proxy request %s %s without the credentials or refused (%d)" % (p["method"], p["target"],
+                                                                                   p["status"])
+    tunnels = {p["target"].lower() for p in proxied if p["method"] == "CONNECT"}
+    forwarded = [p["target"] for p in proxied if p["method"] != "CONNECT"]
+    for e in entries:
+        if e["listener"] == "plain":
+            if not any(t.endswith(e["path"]) for t in forwarded):
+                return "the metadata request %s did not come through the proxy" % e["path"]
+        elif not any(t.startswith(e["host"].lower() + ":") for t in tunnels):
+            return "no tunnel to %s (tunnels: %s)" % (e["host"], sorted(tunnels))
     return None
 
 
@@ -479,6 +503,8 @@ def check(run, folder, driver, messages, universe):
             entries = run.journal(mark)
             messages_seen.append(got.get("message", ""))
             why = judge(spec, got, entries, checks, client_name)
+            if why is None and options and options.get("proxy"):
+                why = check_proxy(entries, run.journal(mark, kind="proxy"), info["proxy"])
             print("%-22s %-6s -> %s %s" % (name, client_name, got["state"], "" if why is None else "FAIL: " + why))
             if why:
                 failures.append("%s (%s): %s" % (name, client_name, why))
