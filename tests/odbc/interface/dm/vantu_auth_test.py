@@ -143,6 +143,12 @@ def cases(files, fx, info):
          both(ok("sts")), [], None),
         ("adc-impersonated", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": fx["impersonated_service_account"]},
          SA_IMP, [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "3600s", "delegates": ["d1@p.test"]})], None),
+        ("adc-impersonated-user", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": files["impersonated_user"]},
+         {"default": ok("user", "imp"), "other": refused("28000", "User Account authentication is not supported for "
+                                                          "domains outside of `yondarapis.com`. Please configure your "
+                                                          "impersonated service account")}, [], None),
+        ("adc-impersonated-external", "OAuthMechanism=3",
+         {"YONDAR_APPLICATION_CREDENTIALS": files["impersonated_external"]}, both(ok("sts", "imp")), [], None),
         ("adc-metadata", "OAuthMechanism=3", metadata, both(ok("md")), [pinged_metadata], None),
         # An unusable file named by the variable falls back to the metadata server.
         ("adc-not-json-fallback", "OAuthMechanism=3", dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["not_json"]),
@@ -447,6 +453,10 @@ def make_files(folder, fx):
                                            dict(ext, audience="//elsewhere.test/pools/p"))
     url["credential_source"] = dict(url["credential_source"], url=url["credential_source"]["url"] + "-none")
     files["external_url_404"] = write(folder, "external_url_404.json", url)
+    imp = json.load(open(fx["impersonated_service_account"], encoding="utf-8"))
+    files["impersonated_user"] = write(folder, "impersonated_user.json",
+                                       dict(imp, source_credentials=dict(type="authorized_user", **USER)))
+    files["impersonated_external"] = write(folder, "impersonated_external.json", dict(imp, source_credentials=ext))
     return files
 
 
