@@ -40,6 +40,14 @@ constexpr const char* PROMPT_FOR_CONSENT = "PromptForConsent";
 constexpr const char* REFRESH_TOKEN = "RefreshToken";
 constexpr const char* REFRESH_TOKEN_ENC = "RefreshToken_Enc";
 constexpr const char* REQUEST_YONDAR_DEPOT_SCOPE = "RequestYondarDepotScope";
+constexpr const char* SERVICE_ACCOUNT_IMPERSONATION_EMAIL = "ServiceAccountImpersonationEmail";
+constexpr const char* SERVICE_ACCOUNT_IMPERSONATION_LIFETIME = "ServiceAccountImpersonationLifetime";
+constexpr const char* SERVICE_ACCOUNT_IMPERSONATION_SCOPES = "ServiceAccountImpersonationScopes";
+namespace Aliases {
+constexpr const char* SAI_EMAIL = "SAI_Email";
+constexpr const char* SAI_LIFETIME = "SAI_Lifetime";
+constexpr const char* SAI_SCOPES = "SAI_Scopes";
+} // namespace Aliases
 // Not a connection key: only the check of the authentication settings names it.
 constexpr const char* P12_CUSTOM_PWD = "P12CustomPwd";
 } // namespace AuthKeys

@@ -42,12 +42,15 @@
 #include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
 #include "VantuAPI/Authentication/VApplicationDefaultCredentialsAuth.h"
 #include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
 #include "VantuAPI/Authentication/VCredentialFile.h"
 #include "VantuAPI/Authentication/VOAuthExceptions.h"
 #include "DataConversion/DSRapidJSONUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 #include "VantuAPI/ServiceUris.h"
 #include "VantuAPI/UriFactory.h"
+
+#include <boost/algorithm/string/predicate.hpp>
 
 #include <unistd.h>
 
@@ -147,6 +150,43 @@ const std::vector<std::string>& SecretKeyNames()
     ORVEX_THROW(VAuthFailException(
         "No authenticator for " + name + " (OAuthMechanism=" + std::to_string(in_type.GetValue()) +
         "): " + in_what + " is not available in this build of the driver, so the connection cannot authenticate."));
+}
+
+// A builder from the key text as JSON, else from the text as a file path. When the file cannot be opened
+// either, the JSON error is the one reported; both attempts are logged.
+template <typename Builder>
+std::shared_ptr<Builder> FromJsonOrPath(ILogger* in_log, const VantuSettings& in_settings, const std::string& in_text,
+    const char* in_jsonFailure, const char* in_retry)
+{
+    try
+    {
+        return Builder::FromJson(in_log, in_settings, in_text);
+    }
+    catch (const JsonParsingException& e)
+    {
+        const std::exception_ptr first = std::current_exception();
+        const std::string message = e.GetErrorMessage();
+        if (in_retry)
+        {
+            ERROR_LOG(in_log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "%s", in_jsonFailure);
+            ERROR_LOG(in_log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", in_retry, message.c_str());
+        }
+        else
+        {
+            ERROR_LOG(in_log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", in_jsonFailure, message.c_str());
+        }
+        try
+        {
+            return Builder::FromJson(in_log, in_settings, boost::filesystem::path(in_text));
+        }
+        catch (const VantuOAuthExceptions::VOAuthKeyOpenFailException& open)
+        {
+            ERROR_LOG(in_log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication",
+                "Encountered error when trying to parse as a JSON file. Last error message: %s",
+                open.GetMessageParams().empty() ? "" : open.GetMessageParams().front().GetAsUTF8().c_str());
+            std::rethrow_exception(first);
+        }
+    }
 }
 
 } // namespace
@@ -414,8 +454,11 @@ void VConnection::HandleConnect(const DSIConnSettingRequestMap& in_settings)
     {
         ORVEX_THROW(ErrorException(DIAG_INVALID_AUTH_SPEC, V_ERROR, orvex_wstring("VAuthFailGeneral")));
     }
-    // The first token.
-    m_clientManager->Authenticate();
+    // The first token; an empty one fails the connect.
+    if (!m_clientManager->Authenticate())
+    {
+        ORVEX_THROW(ErrorException(DIAG_INVALID_AUTH_SPEC, V_ERROR, orvex_wstring("VAuthFailGeneral")));
+    }
     m_isConnected = true;
 }
 
@@ -813,7 +856,7 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         }
         m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
         m_auth = BuildServiceAccountAuth(key, email);
-        return;
+        break;
     }
     case Authentication::USER_ACCOUNT:
     case Authentication::USER_ACCOUNT_INTERACTIVE:
@@ -851,7 +894,7 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         keyFile.client_secret = clientSecret;
         keyFile.refresh_token = reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC).GetStringValue();
         m_auth = Authentication::UserAccount::VUserAuth::Builder::FromJson(log, m_settings, keyFile)->BuildAuth();
-        return;
+        break;
     }
     case Authentication::APPLICATION_DEFAULT_CREDENTIALS:
     {
@@ -862,7 +905,7 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
             builder.AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
         }
         m_auth = builder.BuildAuth();
-        return;
+        break;
     }
     case Authentication::EXTERNAL_ACCOUNT:
     {
@@ -895,7 +938,7 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
             }
         }
         m_auth = BuildExternalAccountAuth(reader, key);
-        return;
+        break;
     }
     case Authentication::IMPERSONATED_SERVICE_ACCOUNT:
         ORVEX_THROW(VAuthFailException(
@@ -905,6 +948,36 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         // No builder takes this mechanism: the connect must not go on without an authenticator.
         ThrowAuthenticatorMissing(m_authType, "an authenticator of this mechanism");
     }
+    WrapInImpersonation();
+}
+
+void VConnection::WrapInImpersonation()
+{
+    const VConnectionPropertyReader& reader = *m_propertyReader;
+    const std::int32_t source = m_auth->GetAuthType().GetValue();
+    if ((Authentication::SERVICE_ACCOUNT_JWT != source) && (Authentication::USER_ACCOUNT != source) &&
+        (Authentication::USER_ACCOUNT_INTERACTIVE != source) && (Authentication::CLOUD_ENGINE != source))
+    {
+        return;
+    }
+    const std::string email = reader.GetOptionalSetting(SERVICE_ACCOUNT_IMPERSONATION_EMAIL).GetStringValue();
+    if (email.empty())
+    {
+        return;
+    }
+    Authentication::ImpersonatedCredentialsAuth::Builder builder(GetLog(), m_settings, m_auth);
+    builder.SetEmail(email);
+    builder.SetTokenLifetime(ValueOrDefault(SERVICE_ACCOUNT_IMPERSONATION_LIFETIME).GetInt64Value());
+    // Every piece as given, blanks and empty pieces included; an empty text gives no scope.
+    const std::string scopes = ValueOrDefault(SERVICE_ACCOUNT_IMPERSONATION_SCOPES).GetStringValue();
+    if (!scopes.empty())
+    {
+        for (const std::string& scope : SplitAll(scopes, ','))
+        {
+            builder.AddScope(scope);
+        }
+    }
+    m_auth = builder.BuildAuth();
 }
 
 std::shared_ptr<Authentication::IAuth> VConnection::BuildExternalAccountAuth(
@@ -938,8 +1011,8 @@ std::shared_ptr<Authentication::IAuth> VConnection::BuildExternalAccountAuth(
     {
         External::DefaultConfigurationFile config;
         config.audience = in_reader.GetRequiredSetting(BYOID_AUDIENCE_URI).GetStringValue();
-        config.token_url = in_reader.GetOptionalSetting(BYOID_TOKEN_URI).GetStringValue();
-        config.subject_token_type = in_reader.GetOptionalSetting(BYOID_SUBJECT_TOKEN_TYPE).GetStringValue();
+        config.token_url = ValueOrDefault(BYOID_TOKEN_URI).GetStringValue();
+        config.subject_token_type = ValueOrDefault(BYOID_SUBJECT_TOKEN_TYPE).GetStringValue();
         config.workforce_pool_user_project = in_reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT).GetStringValue();
         const std::string sourceText = in_reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue();
         if (!sourceText.empty())
@@ -975,16 +1048,10 @@ std::shared_ptr<Authentication::IAuth> VConnection::BuildServiceAccountAuth(cons
     ILogger* const log = GetLog();
     const bool defaultUniverse =
         m_settings.m_serviceUris->GetUniverseDomain() == ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN;
-    // The text as JSON first, then as a file path.
+    // The text as JSON first, then as a file path; a file that cannot be opened reports the JSON error.
     const auto start = [this, log](const std::string& in_text) {
-        try
-        {
-            return VServiceAuth::Builder::FromJson(log, m_settings, in_text);
-        }
-        catch (const JsonParsingException&)
-        {
-            return VServiceAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_text));
-        }
+        return FromJsonOrPath<VServiceAuth::Builder>(log, m_settings, in_text, "Encountered error when trying to "
+            "parse as a JSON string.", "Re-trying as a filepath. Last error message: %s");
     };
     std::shared_ptr<VServiceAuth::Builder> builder;
     try
@@ -1023,21 +1090,19 @@ std::shared_ptr<Authentication::IAuth> VConnection::BuildServiceAccountAuth(cons
     {
         if (!defaultUniverse)
         {
-            throw;
+            ORVEX_THROW(VAuthFailException(
+                "Cannot authenticate with a User Account keyfile when connecting to universe domain `" +
+                m_settings.m_serviceUris->GetUniverseDomain() + "`: the OAuth2 service is disabled for YCD. Reconnect "
+                "with a Service Account keyfile or connect to universe domain `" +
+                ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN + "`."));
         }
-        if ("authorized_user" != e.GetType())
+        if (!boost::iequals(e.GetType(), "authorized_user"))
         {
             ORVEX_THROW(VantuOAuthExceptions::VOAuthJSONKeyIncorrectTypeException());
         }
         using Authentication::UserAccount::VUserAuth;
-        try
-        {
-            return VUserAuth::Builder::FromJson(log, m_settings, in_key)->BuildAuth();
-        }
-        catch (const JsonParsingException&)
-        {
-            return VUserAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_key))->BuildAuth();
-        }
+        return FromJsonOrPath<VUserAuth::Builder>(log, m_settings, in_key, "Encountered error when trying to parse "
+            "as a JSON string. Re-trying as a filepath. Last error message: %s", nullptr)->BuildAuth();
     }
     builder->SetDefaultEmail(in_email);
     builder->AddScope(ConnectionPropertyDefaults::AuthDefaults::CLOUD_PLATFORM_SCOPE);

@@ -102,6 +102,8 @@ public:
 
     // Authentication (the authenticators are chosen by OAuthMechanism).
     void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
+    // Wraps m_auth in service-account impersonation when the impersonation e-mail is set.
+    void WrapInImpersonation();
     // The service-account authenticator from the key text (JSON, else a path) and the Email setting.
     std::shared_ptr<Authentication::IAuth> BuildServiceAccountAuth(const std::string& in_key, const std::string& in_email);
     // The external-account authenticator from the key (JSON text or file) or from the legacy keys.

@@ -8,6 +8,8 @@ import os
 
 import auth_routes as a
 
+AUDIENCE_HOST = "iam.yondarapis.com"
+
 
 def _write(folder, name, obj):
     path = os.path.join(folder, name)
@@ -32,7 +34,8 @@ def service_account(standin, auth, email=a.SA_EMAIL):
 def make(standin, auth):
     folder = os.path.join(standin.dir, "fixtures")
     os.makedirs(folder, exist_ok=True)
-    iam_host = standin.hosts["iam"]
+    # Audiences name the IAM service's fixed host in every universe; it is never contacted.
+    iam_host = AUDIENCE_HOST
     impersonation_url = "%s/v1/projects/-/serviceAccounts/%s:generateAccessToken" % (standin.url("iam"),
                                                                                    a.TARGET_EMAIL)
     workload = "//%s/projects/1/locations/global/workloadIdentityPools/pool/providers/prov" % iam_host

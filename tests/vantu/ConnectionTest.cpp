@@ -212,7 +212,8 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
         std::map<std::string, std::string> m_settings;
         std::string m_text;
     } cases[] = {
-        {Base({{"KeyFile", "/no/such/folder/key.json"}}), "File does not exist."},
+        // Neither JSON nor a file that opens: the JSON error is reported.
+        {Base({{"KeyFile", "/no/such/folder/key.json"}}), "DSkParseError"},
         {Base({{"OAuthMechanism", "2"}}), "There is no default client id. please specify client id for the user account."},
         {Base({{"OAuthMechanism", "2"}, {"ClientId", "c"}}),
             "There is no default client id. please specify client secret for the user account."},
@@ -235,7 +236,7 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
     {
         std::unique_ptr<VConnection> connection = store.NewConnection();
         const Outcome outcome = ConnectOutcome(*connection, Settings(row.m_settings));
-        EXPECT_EQ(row.m_text == "File does not exist."            ? "VOAuthKeyOpenFail"
+        EXPECT_EQ(row.m_text == "DSkParseError"                   ? "JsonParsingError"
                 : row.m_text == "Invalid BYOID configuration." ? "UnsupportedExternalAccountConfiguration"
                                                                : "VAuthFail",
             outcome.m_key);

@@ -15,6 +15,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -415,6 +416,52 @@ TEST_F(RestScenario, TwoThreadsOnAnEmptyPoolMakeTwoClientsThatAreReused)
     for (std::size_t i = 2; i < sent.size(); ++i)
     {
         EXPECT_EQ(1u, concurrent.count(sent[i].m_conn)) << "request " << i << " reuses a pooled connection";
+    }
+}
+
+TEST_F(RestScenario, ThreadsThatMeetA401ShareOneRefresh)
+{
+    // Four requests leave with the same token and all meet a 401: one refresh serves every retry.
+    const std::string resource = "projects/rest/queries/shared-refresh";
+    const std::string unauthorized = "{\"status\": 401, \"delay_ms\": 1000, \"json\": {\"error\": {\"code\": 401, "
+        "\"message\": \"m\", \"errors\": [{\"reason\": \"authError\", \"message\": \"em\"}]}}}";
+    StandIn::Get().AddScenario(std::string("{\"service\": \"corvanta\", \"path\": \"") + Path(resource) +
+        "\", \"answers\": [" + Times(unauthorized, 4) + ", " + Times(OK_JSON, 4) + "]}");
+    ASSERT_TRUE(m_manager->Authenticate());
+    std::atomic<int> ready(0);
+    const auto run = [this, &resource, &ready]() {
+        TestRequest request(HTTPRequestType::HTTP_GET, resource);
+        VHTTPResponse response(nullptr, request);
+        ++ready;
+        while (ready.load() < 4)
+        {
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(m_manager->ExecuteRetriable(request, response));
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(run);
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(2, m_auth->GetRefreshCount()) << "the connect's grant and one shared refresh";
+    const std::vector<JournalRequest> sent = Sent(resource);
+    ASSERT_EQ(8u, sent.size());
+    for (std::size_t i = 4; i < sent.size(); ++i)
+    {
+        std::string bearer;
+        for (const auto& header : sent[i].m_headers)
+        {
+            if (header.first == "Authorization")
+            {
+                bearer = header.second;
+            }
+        }
+        EXPECT_EQ("Bearer " + m_auth->GetToken(), bearer) << "retry " << i;
     }
 }
 

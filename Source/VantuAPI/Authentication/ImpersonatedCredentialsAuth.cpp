@@ -18,6 +18,9 @@
 #include "VantuAPI/ServiceUris.h"
 #include "VantuAPI/UriFactory.h"
 
+#include <cctype>
+#include <cstring>
+
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
 using Orvex::VantuApi::ServiceUris;
@@ -163,7 +166,28 @@ std::shared_ptr<IAuth> ImpersonatedCredentialsAuth::Builder::BuildAuth() const
 
 std::string ImpersonatedCredentialsAuth::Builder::GetEndpointFromEmail(const std::string& in_email)
 {
-    return "v1/projects/-/serviceAccounts/" + in_email + ":generateAccessToken";
+    // The address stays one path segment: every byte that could end or re-target it is percent-encoded.
+    static const char* const HEX = "0123456789ABCDEF";
+    std::string segment;
+    for (const char c : in_email)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && (byte < 0x80))
+        {
+            segment.push_back(c);
+        }
+        else if (std::strchr("-._~@+", c) && ('\0' != c))
+        {
+            segment.push_back(c);
+        }
+        else
+        {
+            segment.push_back('%');
+            segment.push_back(HEX[byte >> 4]);
+            segment.push_back(HEX[byte & 0x0F]);
+        }
+    }
+    return "v1/projects/-/serviceAccounts/" + segment + ":generateAccessToken";
 }
 
 ImpersonatedCredentialsAuth::Builder& ImpersonatedCredentialsAuth::Builder::SetEmail(const std::string& in_email)

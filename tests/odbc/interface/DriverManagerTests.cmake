@@ -56,3 +56,15 @@ set_tests_properties(DriverManager.vantu_query PROPERTIES TIMEOUT 600)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_query APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# The warehouse driver connects by every authentication mechanism through unixODBC and runs a query,
+# against the stand-in in another universe and, inside its private namespace, in the default universe.
+foreach(universe other default)
+  set(name DriverManager.vantu_auth.${universe})
+  add_test(NAME ${name}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_auth_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR} ${universe})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
+  if(ORVEX_SANITIZE OR ORVEX_TSAN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  endif()
+endforeach()

@@ -26,8 +26,9 @@ def fail(message):
 
 CASES = [
     # (extra connection-string keys, SQLSTATE, text the message must hold)
-    ("", "28000", "The key file could not be opened: File does not exist."),
-    ("RefreshToken_Enc=" + ENC_SECRET, "28000", "The key file could not be opened: File does not exist."),
+    # The key text is neither JSON nor a file that opens: the JSON error is reported.
+    ("", "28000", "The JSON text could not be parsed"),
+    ("RefreshToken_Enc=" + ENC_SECRET, "28000", "The JSON text could not be parsed"),
     # The token endpoint is a closed loopback port: the refresh grant is sent and fails there.
     ("Catalog=;OAuthMechanism=1;ClientId=c;ClientSecret=s;RefreshToken=r;"
      "PrivateServiceConnectUris=corvanta=https://corvanta.localhost:1,oauth2=https://oauth2.localhost:1,"
@@ -57,13 +58,15 @@ def main():
     print("PASS")
 
 
-def run(folder, driver, messages):
+def make_environment(folder, driver, messages, dsn_body):
+    """A private odbcinst.ini, an odbc.ini with the DSN and a driver configuration at LogLevel 6 under folder;
+    returns the environment for the clients and the log folder."""
     logs = os.path.join(folder, "logs")
     os.mkdir(logs)
     with open(os.path.join(folder, "odbcinst.ini"), "w") as f:
         f.write("[Corvanta]\nDescription = Warehouse driver\nDriver = %s\nThreading = 0\n" % driver)
     with open(os.path.join(folder, "odbc.ini"), "w") as f:
-        f.write("[%s]\nDriver = Corvanta\nCatalog = dsnproject\nOAuthMechanism = 0\nKeyFile = %s\n" % (DSN, SECRET))
+        f.write("[%s]\nDriver = Corvanta\n%s" % (DSN, dsn_body))
     config = "[Driver]\nERRORMESSAGESPATH=%s\nLogLevel=6\nLogPath=%s\n" % (messages, logs)
     for name in ("orvex.ini", "orvex.yondarcorvantaodbc.ini"):
         with open(os.path.join(folder, name), "w") as f:
@@ -73,8 +76,14 @@ def run(folder, driver, messages):
                 "ODBCINI": os.path.join(folder, "odbc.ini"),
                 "ORVEXINI": os.path.join(folder, "orvex.ini"),
                 "ORVEXYONDARCORVANTAODBCINI": os.path.join(folder, "orvex.yondarcorvantaodbc.ini")})
-    for key in ("HTTP_PROXY", "http_proxy", "https_proxy", "all_proxy"):
+    for key in ("HTTP_PROXY", "http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY", "no_proxy"):
         env.pop(key, None)
+    return env, logs
+
+
+def run(folder, driver, messages):
+    env, logs = make_environment(folder, driver, messages,
+                                 "Catalog = dsnproject\nOAuthMechanism = 0\nKeyFile = %s\n" % SECRET)
 
     script = r'''
 import json, pyodbc, sys

@@ -69,7 +69,10 @@ bool VClientManager::GetNextClientAndExecute(VHTTPRequest& in_request, VHTTPResp
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextClientAndExecute");
     {
         CriticalSectionLock lock(m_authLock);
-        in_request.SetAuthCredentials(m_auth->GetAuthCredentials(in_forceRefresh));
+        // After a 401, a token that another request has already replaced is not refreshed again.
+        const bool force = in_forceRefresh &&
+            (m_auth->GetAuthCredentials(false).GetValueText() == in_request.GetAuthCredentials().GetValueText());
+        in_request.SetAuthCredentials(m_auth->GetAuthCredentials(force));
     }
     if (in_request.IsCancelled())
     {
