@@ -259,7 +259,89 @@ def data_at_execution_in_pieces_arrives_whole(odbc):
     expect(seen == [1, 1, 2, 2], "tokens %s" % seen)
     rows = odbc.rows(stmt)
     expect(rows[0][0] == "Hello, world" and rows[1][0] == "", "texts %s" % [r[0] for r in rows])
-    expect(rows[0][1].lower() == blob.hex() and rows[1][1] is None, "the binary value arrived changed")
+    expect(rows[0][1] == blob.hex().upper() and rows[1][1] is None, "the binary value arrived changed")
+    odbc.free(stmt)
+
+
+# Data-at-execution values of one parameter through "SELECT ?": C type, SQL type, column size, the
+# pieces as (bytes or None, length or indicator), and the echoed text or the SQLSTATE of the piece
+# that fails. (unixODBC itself refuses SQL_NULL_DATA after a piece.)
+WIDE = "Grüße, Köln".encode("utf-16-le")
+DATA_AT_EXECUTION_CASES = [
+    ("integer converted by the driver", SQL_C_SLONG, SQL_INTEGER, 0, [(ctypes.c_int(-42), 0)], "-42"),
+    ("integer text converted by the driver", SQL_C_CHAR, SQL_INTEGER, 0, [(b"123", SQL_NTS)], "123"),
+    ("double NULL", SQL_C_DOUBLE, SQL_DOUBLE, 0, [(None, SQL_NULL_DATA)], None),
+    ("integer default", SQL_C_SLONG, SQL_INTEGER, 0, [(None, -5)], None),
+    ("second piece of an integer", SQL_C_SLONG, SQL_INTEGER, 0, [(ctypes.c_int(1), 0), (ctypes.c_int(2), 0)], "HY019"),
+    ("hexadecimal text to binary in pieces", SQL_C_CHAR, SQL_VARBINARY, 10, [(b"4865", 4), (b"6C6c6F", SQL_NTS)],
+     "48656C6C6F"),
+    ("wide text to narrow text in pieces", SQL_C_WCHAR, SQL_VARCHAR, 40, [(WIDE[:8], 8), (WIDE[8:], len(WIDE) - 8)],
+     "Grüße, Köln"),
+    ("text after NULL", SQL_C_CHAR, SQL_VARCHAR, 10, [(None, SQL_NULL_DATA), (b"x", 1)], "HY020"),
+    ("bad length", SQL_C_CHAR, SQL_VARCHAR, 10, [(b"x", -4)], "HY090"),
+    ("null pointer with a length", SQL_C_CHAR, SQL_VARCHAR, 10, [(None, 3)], "HY009"),
+    ("text past the column size", SQL_C_CHAR, SQL_VARCHAR, 5, [(b"abc", 3), (b"def", 3)], "22001"),
+    ("wide text past the column size", SQL_C_WCHAR, SQL_VARCHAR, 4, [(WIDE[:10], 10)], "22001"),
+    ("integer into text", SQL_C_SLONG, SQL_VARCHAR, 10, [(ctypes.c_int(12345), 0)], "12345"),
+]
+
+
+def data_at_execution_conversions(odbc):
+    failures = []
+    for name, c_type, sql_type, size, pieces, expected in DATA_AT_EXECUTION_CASES:
+        stmt = odbc.statement()
+        length = SQLLEN(len_data_at_exec(0))
+        odbc.bind(stmt, 1, SQL_PARAM_INPUT, c_type, sql_type, size, ctypes.c_void_p(1), 0, ctypes.byref(length))
+        rc = odbc.execute(stmt, "SELECT ?")
+        token = ctypes.c_void_p()
+        outcome = None
+        if rc != SQL_NEED_DATA or odbc.lib.SQLParamData(stmt, ctypes.byref(token)) != SQL_NEED_DATA:
+            outcome = "no need for data: %d" % rc
+        for data, size_or_indicator in pieces:
+            if outcome is not None:
+                break
+            pointer = ctypes.cast(ctypes.pointer(data), ctypes.c_void_p) if isinstance(data, ctypes.c_int) else data
+            if odbc.lib.SQLPutData(stmt, pointer, size_or_indicator) != SQL_SUCCESS:
+                outcome = odbc.diags(SQL_HANDLE_STMT, stmt)[0][0]
+        if outcome is None:
+            rc = odbc.lib.SQLParamData(stmt, ctypes.byref(token))
+            outcome = odbc.rows(stmt)[0][0] if rc == SQL_SUCCESS else "%d %s" % (rc, odbc.diags(SQL_HANDLE_STMT, stmt))
+        if outcome != expected:
+            failures.append("%s: %r, expected %r" % (name, outcome, expected))
+        odbc.free(stmt)
+    expect(not failures, "\n  ".join([""] + failures))
+
+
+def data_at_execution_order_and_processed_count(odbc):
+    # Three rows, row 2 ignored; parameters 1 and 2 are converted by the driver, parameter 3 is
+    # pushed: all of parameter 1, then parameter 2, then parameter 3. The processed counter names
+    # the application row each time.
+    operations = (ctypes.c_ushort * 3)(SQL_PARAM_PROCEED, SQL_PARAM_IGNORE, SQL_PARAM_PROCEED)
+    processed = SQLULEN(0)
+    stmt = odbc.statement([(SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3)),
+                           (SQL_ATTR_PARAM_OPERATION_PTR, ctypes.cast(operations, ctypes.c_void_p)),
+                           (SQL_ATTR_PARAMS_PROCESSED_PTR, pointer_to(processed))])
+    lengths = [(SQLLEN * 3)(SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC) for _ in range(3)]
+    odbc.bind(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, ctypes.c_void_p(1), 0, lengths[0])
+    odbc.bind(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DOUBLE, 0, ctypes.c_void_p(2), 0, lengths[1])
+    odbc.bind(stmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, ctypes.c_void_p(3), 0, lengths[2])
+    rc = odbc.execute(stmt, "SELECT ?, ?, ?")
+    expect(rc == SQL_NEED_DATA, "execute %d %s" % (rc, odbc.diags(SQL_HANDLE_STMT, stmt)))
+    values = {1: [ctypes.c_int(10), ctypes.c_int(30)], 2: [b"1.5", b"3.5"], 3: [b"one", b"three"]}
+    seen = []
+    token = ctypes.c_void_p()
+    rc = odbc.lib.SQLParamData(stmt, ctypes.byref(token))
+    while rc == SQL_NEED_DATA:
+        seen.append((token.value, processed.value))
+        value = values[token.value].pop(0)
+        pointer = ctypes.cast(ctypes.pointer(value), ctypes.c_void_p) if isinstance(value, ctypes.c_int) else value
+        put = odbc.lib.SQLPutData(stmt, pointer, 0 if isinstance(value, ctypes.c_int) else len(value))
+        expect(put == SQL_SUCCESS, "put %d %s" % (put, odbc.diags(SQL_HANDLE_STMT, stmt)))
+        rc = odbc.lib.SQLParamData(stmt, ctypes.byref(token))
+    expect(rc == SQL_SUCCESS, "last SQLParamData %d %s" % (rc, odbc.diags(SQL_HANDLE_STMT, stmt)))
+    expect(seen == [(1, 1), (1, 3), (2, 1), (2, 3), (3, 1), (3, 3)], "asked for %s" % seen)
+    rows = odbc.rows(stmt)
+    expect(rows == [("10", "1.5", "one"), ("30", "3.5", "three")], "received %s" % rows)
     odbc.free(stmt)
 
 
@@ -280,7 +362,8 @@ def main():
         failed = 0
         for case in (arrays_with_status_and_an_ignored_and_a_failed_set, row_wise_arrays_with_a_bind_offset,
                      output_and_input_output_parameters_written_back, output_truncated_and_null_without_indicator,
-                     data_at_execution_in_pieces_arrives_whole):
+                     data_at_execution_in_pieces_arrives_whole, data_at_execution_conversions,
+                     data_at_execution_order_and_processed_count):
             try:
                 case(odbc)
                 print("ok " + case.__name__)
