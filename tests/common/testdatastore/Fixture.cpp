@@ -187,6 +187,25 @@ Fixture Fixture::Parse(const std::string& in_text)
             }
             entry.m_outputs[static_cast<std::uint16_t>(param)] = Trim(rest.substr(space + 1));
         }
+        else if ("stream" == word)
+        {
+            std::istringstream words(rest);
+            std::string pair;
+            while (words >> pair)
+            {
+                const std::size_t dot = pair.find('.');
+                if (std::string::npos == dot)
+                {
+                    fail("stream needs set.parameter pairs");
+                }
+                entry.m_stream.emplace_back(static_cast<std::uint32_t>(std::strtoul(pair.substr(0, dot).c_str(), nullptr, 10)),
+                    static_cast<std::uint16_t>(std::strtoul(pair.substr(dot + 1).c_str(), nullptr, 10)));
+            }
+            if (entry.m_stream.empty())
+            {
+                fail("stream needs set.parameter pairs");
+            }
+        }
         else if ("end" == word)
         {
             fixture.m_entries[sql] = entry;

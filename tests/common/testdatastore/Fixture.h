@@ -18,6 +18,8 @@
 //                                       SQLSTATE and text; the other sets succeed
 //   output 2 v#                         output or input-output parameter 2 gets this value in every
 //                                       set, '#' replaced by the set number; NULL is a null value
+//   stream 2.1 1.1                      the data store starts first and asks for data-at-execution
+//                                       values in this order (set.parameter, its own set numbers)
 //   end                                 closes the entry
 #pragma once
 
@@ -51,6 +53,8 @@ struct FixtureEntry
     std::map<std::uint32_t, std::pair<std::string, std::string>> m_failSets;
     // Parameter number -> value text.
     std::map<std::uint16_t, std::string> m_outputs;
+    // Set and parameter of each value the data store asks for, in order; empty: classic pushing.
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> m_stream;
 };
 
 class Fixture

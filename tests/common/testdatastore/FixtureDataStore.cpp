@@ -267,6 +267,51 @@ public:
         }
     }
 
+    PushedParamMode GetPushedParamMode() override
+    {
+        return m_entry.m_stream.empty() ? PUSHED_PARAM_CLASSIC : PUSHED_PARAM_STREAMING;
+    }
+
+    bool GetNextPushedParamRequested(std::uint32_t& out_paramSet, std::uint16_t& out_paramNum) override
+    {
+        if (m_entry.m_stream.empty())
+        {
+            return ScriptedQueryExecutor::GetNextPushedParamRequested(out_paramSet, out_paramNum);
+        }
+        if (m_requested >= m_entry.m_stream.size())
+        {
+            return false;
+        }
+        out_paramSet = m_entry.m_stream[m_requested].first;
+        out_paramNum = m_entry.m_stream[m_requested].second;
+        ++m_requested;
+        return true;
+    }
+
+    // Streaming: the pushed values have all arrived; the echo rows get them.
+    void FinalizePushedParamData() override
+    {
+        if (m_entry.m_stream.empty())
+        {
+            return;
+        }
+        for (const PendingCell& cell : m_pendingCells)
+        {
+            const auto found = m_pushed.find(std::make_pair(cell.m_set, cell.m_param));
+            m_pendingRows[cell.m_row][cell.m_column] = (m_pushed.end() == found) ? std::nullopt : found->second;
+        }
+        m_pendingCells.clear();
+        m_pushed.clear();
+        m_echoResults.Clear();
+        m_echoResults.Reset();
+        if (m_entry.m_echo && !m_pendingColumns.empty())
+        {
+            m_echoResults.AddResult(new EchoResultSet(m_pendingColumns, std::move(m_pendingRows)));
+        }
+        m_pendingColumns.clear();
+        m_pendingRows.clear();
+    }
+
     IColumns* GetPrepareMetadata() override
     {
         return m_entry.m_echo ? &m_prepareColumns : ScriptedQueryExecutor::GetPrepareMetadata();
@@ -327,6 +372,8 @@ public:
         {
             step(*in_listener);
         }
+        m_requested = 0;
+        m_pendingCells.clear();
         std::vector<AutoPtr<IColumn>> columns;
         std::vector<std::vector<std::optional<std::string>>> rows;
         const bool outputs = (nullptr != in_output) && !in_output->IsEmpty() && !m_entry.m_outputs.empty();
@@ -348,6 +395,10 @@ public:
                     metadata->m_unnamed = false;
                     metadata->m_nullable = DSI_NULLABLE;
                     columns.emplace_back(new DSIResultSetColumn(source->GetMetadata()->Clone(), std::move(metadata)));
+                }
+                if (m_entry.m_echo && !m_entry.m_stream.empty() && source->IsPushedValue())
+                {
+                    m_pendingCells.push_back(PendingCell{rows.size(), row.size(), set, source->GetParameterNumber()});
                 }
                 row.push_back(ValueOf(set, *source));
             }
@@ -376,6 +427,13 @@ public:
         if (outputs)
         {
             MoveOutputs(*in_listener, *in_output);
+        }
+        if (!m_entry.m_stream.empty())
+        {
+            // The values come after Execute: the result is made when they are all in.
+            m_pendingColumns = std::move(columns);
+            m_pendingRows = std::move(rows);
+            return;
         }
         m_pushed.clear();
         if (m_entry.m_echo)
@@ -461,6 +519,18 @@ private:
     // Pushed values by set and parameter; none is NULL or the default.
     std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<std::string>> m_pushed;
     DSIResults m_echoResults;
+    // Streaming: the cells that wait for pushed values, and the result they complete.
+    struct PendingCell
+    {
+        std::size_t m_row;
+        std::size_t m_column;
+        std::uint32_t m_set;
+        std::uint16_t m_param;
+    };
+    std::vector<PendingCell> m_pendingCells;
+    std::vector<AutoPtr<IColumn>> m_pendingColumns;
+    std::vector<std::vector<std::optional<std::string>>> m_pendingRows;
+    std::size_t m_requested = 0;
     TypeFactory m_types;
     DSIResultSetColumns m_prepareColumns;
 };

@@ -345,6 +345,45 @@ def data_at_execution_order_and_processed_count(odbc):
     odbc.free(stmt)
 
 
+# The data store asks for the pushed values in its own order (the fixture's "stream" lines), two
+# rows of one parameter: the rows asked for, the params-processed counts shown, and the echo or
+# the SQLSTATE of the SQLParamData that fails.
+STREAMING_CASES = [
+    ("set 2 first: row 1 is asked for and dropped", "SELECT ? /* streamed */", [(1, 1), (1, 2)], [(None,), ("two",)]),
+    ("set 1 after set 2", "SELECT ? /* streamed out of order */", [(1, 1), (1, 2)], "HY000"),
+    ("a set that does not exist", "SELECT ? /* streamed past the sets */", [], "HY000"),
+]
+
+
+def streaming_data_at_execution(odbc):
+    failures = []
+    for name, sql, expected_asks, expected in STREAMING_CASES:
+        processed = SQLULEN(0)
+        stmt = odbc.statement([(SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(2)),
+                               (SQL_ATTR_PARAMS_PROCESSED_PTR, pointer_to(processed))])
+        lengths = (SQLLEN * 2)(SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC)
+        odbc.bind(stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, ctypes.c_void_p(1), 0, lengths)
+        rc = odbc.execute(stmt, sql)
+        asks = []
+        token = ctypes.c_void_p()
+        while rc == SQL_NEED_DATA:
+            rc = odbc.lib.SQLParamData(stmt, ctypes.byref(token))
+            if rc != SQL_NEED_DATA:
+                break
+            asks.append((token.value, processed.value))
+            value = (b"one", b"two")[processed.value - 1]
+            odbc.lib.SQLPutData(stmt, value, len(value))
+        if rc == SQL_SUCCESS:
+            outcome = odbc.rows(stmt)
+        else:
+            diags = odbc.diags(SQL_HANDLE_STMT, stmt)
+            outcome = diags[0][0] if diags else "rc %d" % rc
+        if (asks, outcome) != (expected_asks, expected):
+            failures.append("%s: asked %s, gave %r" % (name, asks, outcome))
+        odbc.free(stmt)
+    expect(not failures, "\n  ".join([""] + failures))
+
+
 def main():
     driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
     folder = tempfile.mkdtemp(prefix="orvex-params-dm-")
@@ -363,7 +402,7 @@ def main():
         for case in (arrays_with_status_and_an_ignored_and_a_failed_set, row_wise_arrays_with_a_bind_offset,
                      output_and_input_output_parameters_written_back, output_truncated_and_null_without_indicator,
                      data_at_execution_in_pieces_arrives_whole, data_at_execution_conversions,
-                     data_at_execution_order_and_processed_count):
+                     data_at_execution_order_and_processed_count, streaming_data_at_execution):
             try:
                 case(odbc)
                 print("ok " + case.__name__)
