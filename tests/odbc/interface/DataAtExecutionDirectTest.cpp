@@ -65,6 +65,13 @@ const std::vector<DataAtExecCase>& Cases()
         {"WideToNarrow", SQL_C_WCHAR, SQL_VARCHAR, 20, {{Utf16(u"Gr\u00fc"), 6, false}, {Utf16(u"\u00dfe"), 4, false}},
             "Gr\xc3\xbc\xc3\x9f" "e"},
         {"WideToNarrowPastTheSize", SQL_C_WCHAR, SQL_VARCHAR, 2, {{Utf16(u"abc"), 6, false}}, "22001"},
+        {"WideToNarrowDefault", SQL_C_WCHAR, SQL_VARCHAR, 5, {{"", SQL_DEFAULT_PARAM, true}}, "NULL"},
+        {"WideToNarrowNullThenPiece", SQL_C_WCHAR, SQL_VARCHAR, 5, {{"", SQL_NULL_DATA, true}, {Utf16(u"a"), 2, false}},
+            "HY020"},
+        {"HexToBinaryNullThenPiece", SQL_C_CHAR, SQL_VARBINARY, 8, {{"", SQL_NULL_DATA, true}, {"00", 2, false}}, "HY020"},
+        {"CopiedDefault", SQL_C_CHAR, SQL_VARCHAR, 5, {{"", SQL_DEFAULT_PARAM, true}}, "NULL"},
+        {"IntegerIntoText", SQL_C_SLONG, SQL_VARCHAR, 8, {{Int32(4711), 0, false}}, "4711"},
+        {"IntegerIntoTextTwoPieces", SQL_C_SLONG, SQL_VARCHAR, 8, {{Int32(1), 0, false}, {Int32(2), 0, false}}, "HY019"},
     };
     return s_cases;
 }
