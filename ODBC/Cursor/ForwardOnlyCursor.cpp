@@ -1,5 +1,15 @@
 #include "Cursor/ForwardOnlyCursor.h"
 
+#include "DataProcessing/SqlToCBulkConverterWrapper.h"
+#include "DSI/IBulkProcessor.h"
+#include "DSI/IColumn.h"
+#include "DSI/IColumns.h"
+#include "DSI/IConnection.h"
+#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
+#include "Support/ILogger.h"
+#include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+
 #include "DataProcessing/OutputDataSettings.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Exceptions/ODBCInternalException.h"
@@ -14,6 +24,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 
+#include <set>
 #include <vector>
 
 namespace Orvex {
@@ -62,7 +73,19 @@ ForwardOnlyCursor::ForwardOnlyCursor(const CursorContext& in_context, DSI::IResu
     Initialize();
 }
 
-ForwardOnlyCursor::~ForwardOnlyCursor() {}
+ForwardOnlyCursor::~ForwardOnlyCursor()
+{
+    DeleteBulkProcessors();
+}
+
+void ForwardOnlyCursor::DeleteBulkProcessors()
+{
+    for (DSI::IBulkProcessor* processor : m_bulkProcessors)
+    {
+        delete processor;
+    }
+    m_bulkProcessors.clear();
+}
 
 void ForwardOnlyCursor::Initialize()
 {
@@ -334,10 +357,196 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
     return ((errorRows + noRows) == rowsetSize) ? SQL_ERROR : SQL_SUCCESS_WITH_INFO;
 }
 
-bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN, SQLUSMALLINT*, SQLULEN*, SQLRETURN&)
+bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
+    SQLULEN* out_rowsFetched, SQLRETURN& out_rc)
 {
-    // No column-at-a-time converters exist in this system: every fetch goes row by row.
-    return false;
+    if (0 == in_rowsetSize)
+    {
+        return false;
+    }
+    bool allBound = (m_highestBoundRecord == m_columnCount);
+    for (std::uint16_t col = 1; allBound && (col <= m_columnCount); ++col)
+    {
+        allBound = (nullptr != m_recordCaches[col].m_record);
+    }
+    const bool eligible = (in_rowsetSize >= 2) || (m_restrictedGetData && allBound);
+    if (!eligible)
+    {
+        if (m_bulkFetchSupported)
+        {
+            m_bulkFetchSupported = false;
+            m_bulkProcessorsStale = true;
+        }
+        return false;
+    }
+    if (m_bulkProcessorsStale)
+    {
+        std::set<std::uint32_t> columns;
+        for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+        {
+            if (nullptr != m_recordCaches[col].m_record)
+            {
+                columns.insert(static_cast<std::uint32_t>(col - 1));
+            }
+        }
+        m_bulkFetchSupported = !columns.empty() && m_result->IsBulkFetchSupported(columns);
+        if (!m_bulkFetchSupported)
+        {
+            return false;
+        }
+    }
+    else if (!m_bulkFetchSupported)
+    {
+        return false;
+    }
+    auto binding = [this](AppDescriptorRecord& in_record, void*& out_data, SQLLEN& out_length, SQLLEN*& out_lengths,
+                       SQLLEN*& out_indicators) {
+        out_data = in_record.GetDataPtrAtOffset();
+        out_length = in_record.GetElementSize();
+        out_lengths = in_record.GetOctetLengthPtrAtOffset();
+        out_indicators = in_record.GetIndicatorPtrAtOffset();
+    };
+    if (m_bulkProcessorsStale)
+    {
+        DeleteBulkProcessors();
+        try
+        {
+            const DSI::ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
+            if (nullptr == factory)
+            {
+                throw ODBCInternalException(orvex_wstring("DataConvError"));
+            }
+            for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+            {
+                AppDescriptorRecord* record = m_recordCaches[col].m_record;
+                if (nullptr == record)
+                {
+                    continue;
+                }
+                void* data = nullptr;
+                SQLLEN length = 0;
+                SQLLEN* lengths = nullptr;
+                SQLLEN* indicators = nullptr;
+                binding(*record, data, length, lengths, indicators);
+                const Support::SqlTypeMetadata* sqlType =
+                    m_result->GetSelectColumns()->GetColumn(static_cast<std::uint16_t>(col - 1))->GetMetadata();
+                m_bulkProcessors.push_back(new SqlToCBulkConverterWrapper(static_cast<std::uint16_t>(col - 1), *sqlType,
+                    *record->GetSqlCData().GetMetadata(), data, length, record->GetDataStride(), lengths, indicators,
+                    record->GetLengthStride(), *m_diagMgr, *m_typeConversionInfo, *factory));
+            }
+        }
+        catch (const std::exception& e)
+        {
+            DEBUG_LOG(m_context.m_logger, "Orvex::ODBC", "ForwardOnlyCursor", "FetchBulk",
+                "Bulk fetch not used: %s", e.what());
+            m_bulkFetchSupported = false;
+            DeleteBulkProcessors();
+            return false;
+        }
+        m_bulkProcessorsStale = false;
+    }
+    else
+    {
+        std::size_t index = 0;
+        for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+        {
+            AppDescriptorRecord* record = m_recordCaches[col].m_record;
+            if (nullptr == record)
+            {
+                continue;
+            }
+            void* data = nullptr;
+            SQLLEN length = 0;
+            SQLLEN* lengths = nullptr;
+            SQLLEN* indicators = nullptr;
+            binding(*record, data, length, lengths, indicators);
+            static_cast<SqlToCBulkConverterWrapper*>(m_bulkProcessors[index++])
+                ->Reset(data, length, record->GetDataStride(), lengths, indicators, record->GetLengthStride());
+        }
+    }
+
+    SQLULEN fetched = 0;
+    while (fetched < in_rowsetSize)
+    {
+        const std::uint32_t rows = m_result->BulkFetch(static_cast<std::uint32_t>(in_rowsetSize - fetched), m_bulkProcessors);
+        if (0 == rows)
+        {
+            break;
+        }
+        fetched += rows;
+        if (fetched > in_rowsetSize)
+        {
+            ORVEX_THROW_ASSERTION("%s", "numberFetchedRows <= in_rowsetSize");
+        }
+    }
+    if (nullptr != out_rowsFetched)
+    {
+        *out_rowsFetched = fetched;
+    }
+    m_location = (fetched < in_rowsetSize) ? AFTER_RESULT_SET : IN_RESULT_SET;
+    m_rowNumber += m_rowsInRowset;
+    m_rowsInRowset = static_cast<std::uint32_t>(fetched);
+    if (0 == fetched)
+    {
+        m_location = AFTER_RESULT_SET;
+        for (SQLULEN i = 0; i < in_rowsetSize; ++i)
+        {
+            SetStatus(out_rowStatus, i, SQL_ROW_NOROW);
+        }
+        out_rc = SQL_NO_DATA;
+        return true;
+    }
+    std::vector<SQLUSMALLINT> statuses(fetched, SQL_ROW_SUCCESS);
+    SQLULEN errorRows = 0;
+    bool anyWarning = false;
+    std::vector<DiagManager::CellCoordinate> truncations;
+    for (DSI::IBulkProcessor* processor : m_bulkProcessors)
+    {
+        SqlToCBulkConverterWrapper::DiagnosticListener& listener =
+            static_cast<SqlToCBulkConverterWrapper*>(processor)->GetListener();
+        for (const std::uint32_t row : listener.GetRowsWithErrors())
+        {
+            if (!(row >= 1))
+            {
+                ORVEX_THROW_ASSERTION("%s", "*errorIter >= 1");
+            }
+            if ((row <= fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
+            {
+                statuses[row - 1] = SQL_ROW_ERROR;
+                ++errorRows;
+            }
+        }
+        for (const std::uint32_t row : listener.GetRowsWithWarnings())
+        {
+            if (!(row >= 1))
+            {
+                ORVEX_THROW_ASSERTION("%s", "*warningIter >= 1");
+            }
+            anyWarning = true;
+            if ((row <= fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
+            {
+                statuses[row - 1] = SQL_ROW_SUCCESS_WITH_INFO;
+            }
+        }
+        listener.DrainCachedWarnings(truncations);
+    }
+    if (!truncations.empty())
+    {
+        m_diagMgr->PostCachedTruncationWarnings(truncations);
+    }
+    for (SQLULEN i = 0; i < in_rowsetSize; ++i)
+    {
+        SetStatus(out_rowStatus, i, (i < fetched) ? statuses[i] : SQL_ROW_NOROW);
+    }
+    if (errorRows == fetched)
+    {
+        out_rc = SQL_ERROR;
+    }
+    else
+    {
+        out_rc = ((0 != errorRows) || anyWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    }
+    return true;
 }
 
 } // namespace ODBC

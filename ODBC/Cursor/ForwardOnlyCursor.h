@@ -39,6 +39,7 @@ private:
     };
 
     void Initialize();
+    void DeleteBulkProcessors();
     void PositionForEmulatedFetchOrientation(SQLSMALLINT in_orientation, SQLLEN in_offset);
     // True when the bulk path handled the fetch.
     bool FetchBulk(AppDescriptor& in_ard, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,

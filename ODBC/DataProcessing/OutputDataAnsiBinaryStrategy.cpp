@@ -126,7 +126,7 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
         {
             m_chunkConverter = m_converter->GetConnection().GetSqlConverterFactory()->CreateNewSqlToCConverter(
                 *data, *m_window, m_converter->GetDiagManager());
-            m_elementSize = elementSize;
+            m_elementSize = room;
         }
         Support::AutoPtr<Support::ConversionResult> result = m_chunkConverter->Convert(*data, *m_window);
         const std::int64_t produced = std::max<SQLLEN>(0, m_window->GetProducedLength());

@@ -13,6 +13,7 @@
 #include "Descriptor/ImplParamDescriptor.h"
 #include "Descriptor/ImplParamDescriptorRecord.h"
 #include "QueryManager/ExecutionContext.h"
+#include "QueryManager/PushedParamConverter.h"
 #include "Statement/Statement.h"
 
 #include "DSI/DSIConnPropertyKey.h"
@@ -21,6 +22,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
+#include "Support/OrvexAbort.h"
 
 #include <algorithm>
 
@@ -28,10 +30,11 @@ namespace Orvex {
 namespace ODBC {
 
 ExecutionContextFactory::ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_dsiExecutor,
-    ParamValueConverter& io_converter) :
+    ParamValueConverter& io_converter, PushedParamConverter& io_pushedConverter) :
     m_statement(in_statement),
     m_dsiExecutor(in_dsiExecutor),
     m_converter(io_converter),
+    m_pushedConverter(io_pushedConverter),
     m_numParams(0),
     m_numParamsComputed(false),
     m_currentParam(1),
@@ -110,36 +113,57 @@ void ExecutionContextFactory::EnsurePreConvertedData()
     }
 }
 
-bool ExecutionContextFactory::MoveToNextPushedParamToCache(bool, ParamValueConverter&)
+bool ExecutionContextFactory::MoveToNextPushedParamToCache(bool in_advance, ParamValueConverter&)
 {
-    // Data-at-execution values that the ODBC layer would convert itself are refused.
     m_collecting = false;
     const std::uint16_t numParams = GetNumParams();
     if ((numParams > 0) && HasUnignoredParameterSets())
     {
+        EnsurePreConvertedData();
+        ParameterSets& sets = GetParameterSets();
         AppDescriptor* apd = m_statement.GetCurrentAPD();
-        ImplParamDescriptor* ipd = m_statement.GetIPD();
-        for (std::uint16_t param = 1; param <= numParams; ++param)
+        if (in_advance && m_walkValid && !m_walk->GetNextParameterSet())
         {
-            if (!ipd->GetContext().ShouldQELHandlePushedParamsFor(*ipd->GetRecord(param)->GetMetadata(),
-                    *apd->GetRecord(param)))
+            ++m_currentParam;
+            m_walkValid = false;
+        }
+        while (m_currentParam <= numParams)
+        {
+            if (0 == m_currentParam)
             {
-                continue;
+                ORVEX_THROW_ASSERTION("%s", "in_param");
             }
-            ParameterSets::Iterator iterator(GetParameterSets(), true);
-            if (apd->FindNextDataAtExecParam(iterator, param))
+            if (m_preConverted->IsPreConvertedPushedParam(m_currentParam))
             {
-                throw Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, Support::ODBC_ERROR,
-                    Support::orvex_wstring("DataAtExecConversionNotSupported"),
-                    static_cast<int>(iterator.GetApplicationRow()), param);
+                if (!m_walkValid)
+                {
+                    m_walk.emplace(sets, true);
+                    m_walkValid = true;
+                }
+                if (apd->FindNextDataAtExecParam(*m_walk, m_currentParam))
+                {
+                    m_currentRow = m_walk->GetApplicationRow();
+                    PushedParamCoord coord;
+                    coord.m_paramSet =
+                        static_cast<std::uint32_t>(sets.MapApplicationParameterSetToDSIIParameterSet(m_currentRow - 1));
+                    coord.m_paramNum = m_currentParam;
+                    m_pushedConverter.OnNewPushedParam(coord, sets, false);
+                    m_collecting = true;
+                    return true;
+                }
             }
+            ++m_currentParam;
+            m_walkValid = false;
         }
     }
-    if (m_context.IsNull())
-    {
-        BuildContext();
-    }
+    m_collecting = false;
+    BuildContext();
     return false;
+}
+
+std::uint32_t ExecutionContextFactory::GetCurrentApplicationRow() const
+{
+    return m_currentRow;
 }
 
 void ExecutionContextFactory::BuildContext()

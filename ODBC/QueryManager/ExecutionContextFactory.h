@@ -2,11 +2,14 @@
 // data-at-execution values and the walk over them.
 #pragma once
 
+#include "DataProcessing/ParameterSets.h"
+
 #include "Support/AutoPtr.h"
 
 #include <sql.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace Orvex {
 namespace DSI {
@@ -16,7 +19,6 @@ class IQueryExecutor;
 namespace ODBC {
 
 class ExecutionContext;
-class ParameterSets;
 class ParamValueConverter;
 class PreConvertedPushedParameterData;
 class PushedParamConverter;
@@ -25,7 +27,8 @@ class Statement;
 class ExecutionContextFactory
 {
 public:
-    ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_dsiExecutor, ParamValueConverter& io_converter);
+    ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_dsiExecutor, ParamValueConverter& io_converter,
+        PushedParamConverter& io_pushedConverter);
     ExecutionContextFactory(const ExecutionContextFactory&) = delete;
     ExecutionContextFactory& operator=(const ExecutionContextFactory&) = delete;
     ~ExecutionContextFactory();
@@ -37,8 +40,11 @@ public:
 
     bool IsCollecting() const { return m_collecting; }
     ExecutionContext* GetContext() const { return m_context.Get(); }
-    // Next pre-converted data-at-execution parameter; builds the context when none remains.
+    // Next pre-converted data-at-execution parameter (by parameter, then by row), at which the
+    // pushed-parameter converter is aimed; builds the context when none remains.
     bool MoveToNextPushedParamToCache(bool in_advance, ParamValueConverter& io_converter);
+    // The application row of the walk's current pre-converted value.
+    std::uint32_t GetCurrentApplicationRow() const;
     void EnsurePreConvertedData();
     PreConvertedPushedParameterData* GetPreConvertedData() const { return m_preConverted.Get(); }
     std::uint16_t GetCurrentParam() const { return m_currentParam; }
@@ -50,12 +56,14 @@ private:
     Statement& m_statement;
     DSI::IQueryExecutor& m_dsiExecutor;
     ParamValueConverter& m_converter;
+    PushedParamConverter& m_pushedConverter;
     std::uint16_t m_numParams;
     bool m_numParamsComputed;
     Support::AutoPtr<ParameterSets> m_parameterSets;
     Support::AutoPtr<PreConvertedPushedParameterData> m_preConverted;
     std::uint16_t m_currentParam;
     std::uint32_t m_currentRow;
+    std::optional<ParameterSets::Iterator> m_walk;
     bool m_walkValid;
     bool m_collecting;
     Support::AutoPtr<ExecutionContext> m_context;

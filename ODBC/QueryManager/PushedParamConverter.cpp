@@ -8,6 +8,7 @@
 #include "Descriptor/ImplParamDescriptor.h"
 #include "Descriptor/ImplParamDescriptorRecord.h"
 #include "Descriptor/PushParamSource.h"
+#include "Exceptions/ODBCInternalException.h"
 #include "Statement/Statement.h"
 
 #include "DSI/DSIDriverSingleton.h"
@@ -16,7 +17,11 @@
 #include "Support/ComponentId.h"
 #include "Support/EncodingInfo.h"
 #include "Support/ErrorException.h"
+#include "Support/IWStreamConverter.h"
+#include "Support/IWStreamConverterFactory.h"
 #include "Support/OrvexAbort.h"
+#include "Support/Platform.h"
+#include "Support/WideStreamConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -36,31 +41,65 @@ using Support::orvex_wstring;
 
 namespace {
 
-// The copier's states; the other kinds are not built.
-const int COPY_START = 0;
-const int COPY_DATA = 1;
-const int COPY_DONE = 2;
-
 std::int32_t PushChunkSize()
 {
     const std::int32_t size = DSI::DSIDriverSingleton::GetMaxPushParamDataChunkSize();
     return (size > 0) ? size : 65532;
 }
 
-int UnitOf(Support::EncodingType in_encoding)
+bool IsUtf16(Support::EncodingType in_encoding)
 {
-    return Support::EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
+    return (Support::ENC_UTF16_LE == in_encoding) || (Support::ENC_UTF16_BE == in_encoding);
+}
+
+bool IsUtf32(Support::EncodingType in_encoding)
+{
+    return (Support::ENC_UTF32_LE == in_encoding) || (Support::ENC_UTF32_BE == in_encoding);
+}
+
+// The byte limit of a pushed value from its declared length; no limit for a length of 0.
+std::uint64_t MaxBytesFor(const Support::SqlTypeMetadata& in_sqlType)
+{
+    const std::uint64_t none = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t declared = in_sqlType.GetLength();
+    if (0 == declared)
+    {
+        return none;
+    }
+    if (!(in_sqlType.IsCharacterType() || in_sqlType.IsWideCharacterType()))
+    {
+        return declared;
+    }
+    const std::uint64_t unit = IsUtf16(in_sqlType.GetEncoding()) ? 2 : (IsUtf32(in_sqlType.GetEncoding()) ? 4 : 1);
+    return (declared > none / unit) ? none : declared * unit;
+}
+
+Support::AutoPtr<Support::IWStreamConverter> MakeStreamConverter(Support::EncodingType in_source,
+    Support::EncodingType in_target)
+{
+    Support::Platform* platform = Support::Platform::GetPlatform();
+    if ((nullptr != platform) && (nullptr != platform->GetWStreamConverterFactory()))
+    {
+        return platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(in_source, in_target, false);
+    }
+    Support::WideStreamConverterFactory factory(false);
+    return factory.MakeNewWStreamConverter(in_source, in_target, false);
 }
 
 } // namespace
 
-PushedParamConverter::PushedParamConverter(Statement& in_statement) :
+PushedParamConverter::PushedParamConverter(Statement& in_statement, ParamValueConverter& io_valueConverter) :
     m_statement(in_statement),
+    m_valueConverter(io_valueConverter),
     m_active(false),
     m_discard(false),
     m_coord(),
-    m_state(COPY_START),
+    m_kind(KIND_COPIER),
+    m_state(KIND_COPIER),
     m_measureEncoding(Support::ENC_US_ASCII),
+    m_targetEncoding(Support::ENC_US_ASCII),
+    m_stream(nullptr),
+    m_pairSize(2),
     m_maxBytes(std::numeric_limits<std::uint64_t>::max()),
     m_bytesSoFar(0)
 {
@@ -83,10 +122,49 @@ PushParamSource& PushedParamConverter::GetPushParamSource()
     return *source;
 }
 
-void PushedParamConverter::ThrowForCurrent(int, const char* in_key, int in_component) const
+Support::SqlCData& PushedParamConverter::GetCData()
 {
-    throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, in_component, orvex_wstring(in_key),
-        static_cast<int>(m_coord.m_paramSet), m_coord.m_paramNum);
+    std::unique_ptr<Support::SqlCData>& holder = m_cData[m_coord.m_paramNum];
+    if (!holder)
+    {
+        Support::SqlCData& bound = m_statement.GetCurrentAPD()->GetRecord(m_coord.m_paramNum)->GetSqlCData();
+        holder.reset(new Support::SqlCData(bound.GetFactory(), *bound.GetMetadata()));
+    }
+    return *holder;
+}
+
+void PushedParamConverter::ThrowForCurrent(Support::DiagState in_state, const char* in_key, int in_component) const
+{
+    throw Support::ErrorException(in_state, in_component, orvex_wstring(in_key), static_cast<int>(m_coord.m_paramSet),
+        m_coord.m_paramNum);
+}
+
+void PushedParamConverter::CompleteStringValue()
+{
+    if ((KIND_STRING != m_kind) || (nullptr == m_stream))
+    {
+        return;
+    }
+    Support::IWStreamConverter* stream = m_stream;
+    if (stream->HasTargetDataLeft())
+    {
+        stream->ReInitialize();
+        throw ODBCInternalException(orvex_wstring("FlushFailed"));
+    }
+    stream->ReInitialize();
+}
+
+void PushedParamConverter::Reset(const PushedParamCoord& in_coord, bool in_discard)
+{
+    // The next row of the same parameter: the kind starts a new value.
+    if ((7 == m_state) || (8 == m_state))
+    {
+        CompleteStringValue();
+    }
+    m_state = m_kind;
+    m_bytesSoFar = 0;
+    m_coord = in_coord;
+    m_discard = in_discard;
 }
 
 void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, const ParameterSets& in_sets,
@@ -94,118 +172,268 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
 {
     if (m_active && (in_coord.m_paramNum == m_coord.m_paramNum))
     {
-        m_state = COPY_START;
-        m_bytesSoFar = 0;
-        m_coord = in_coord;
-        m_discard = in_discard;
-    }
-    else
-    {
-        m_active = false;
-        m_coord = in_coord;
-        m_discard = in_discard;
+        try
+        {
+            Reset(in_coord, in_discard);
+        }
+        catch (...)
+        {
+            m_active = false;
+            m_stream = nullptr;
+            throw;
+        }
+        // The application row moves; the kind and its limits stay.
+        AppDescriptor* apd = m_statement.GetCurrentAPD();
+        const std::uint32_t row = in_sets.MapDSIIParameterSetToApplicationParameterSetStrict(in_coord.m_paramSet);
+        apd->GetRecord(in_coord.m_paramNum)->SetOffset(row, apd->GetCurrentBindOffset(), apd->GetBindType());
+        return;
     }
     try
     {
-        AppDescriptor* apd = m_statement.GetCurrentAPD();
-        ImplParamDescriptorRecord* ipdRecord = m_statement.GetIPD()->GetRecord(in_coord.m_paramNum);
-        AppDescriptorRecord* apdRecord = apd->GetRecord(in_coord.m_paramNum);
-        const std::uint32_t row = in_sets.MapDSIIParameterSetToApplicationParameterSetStrict(in_coord.m_paramSet);
-        if (!(row > 0))
+        if (m_active && (7 == m_state))
         {
-            ORVEX_THROW_ASSERTION("%s", "in_row > 0");
+            CompleteStringValue();
         }
-        apdRecord->SetOffset(row, apd->GetCurrentBindOffset(), apd->GetBindType());
-        const Support::SqlTypeMetadata& sqlType = *ipdRecord->GetMetadata();
-        const std::int16_t cType = apdRecord->GetConciseType();
-        Support::TypeConversionInfo* typeInfo =
-            m_statement.GetParentConnection()->GetDSIConnection()->GetTypeConversionInfo();
-        if (!typeInfo->CanConvertCToSql(cType, sqlType.GetSqlType()))
-        {
-            throw Support::ErrorException(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, Support::ODBC_ERROR,
-                orvex_wstring("DataConvNotSupported"), static_cast<int>(in_coord.m_paramSet), in_coord.m_paramNum);
-        }
-        const Support::SqlCTypeMetadata& cMeta = *apdRecord->GetSqlCData().GetMetadata();
-        const bool sqlText = sqlType.IsCharacterType() || sqlType.IsWideCharacterType();
-        const bool cText = cMeta.IsCharacterType() || cMeta.IsWideCharacterType() || (SQL_C_DEFAULT == cType);
-        const Support::EncodingType cEncoding = (SQL_C_DEFAULT == cType) ? sqlType.GetEncoding() : cMeta.GetEncoding();
-        const bool sameEncoding = (cEncoding == sqlType.GetEncoding()) ||
-            ((Support::ENC_US_ASCII == cEncoding) && (sqlType.GetEncoding() < Support::ENC_COUNT) &&
-                Support::Impl::s_isAsciiCompatible[sqlType.GetEncoding()]);
-        const bool copies = (SQL_C_BINARY == cType) ? (sqlText || sqlType.IsBinaryType()) : (cText && sqlText && sameEncoding);
-        if (!copies)
-        {
-            // Only pieces that reach the data store unchanged are supported.
-            throw Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, Support::ODBC_ERROR,
-                orvex_wstring("DataAtExecConversionNotSupported"), static_cast<int>(in_coord.m_paramSet),
-                in_coord.m_paramNum);
-        }
-        m_measureEncoding = (SQL_C_BINARY == cType) ? Support::ENC_US_ASCII : sqlType.GetEncoding();
-        const std::uint64_t declared = sqlType.GetLength();
-        if (0 == declared)
-        {
-            m_maxBytes = std::numeric_limits<std::uint64_t>::max();
-        }
-        else if (sqlText)
-        {
-            const std::uint64_t unit = static_cast<std::uint64_t>(UnitOf(sqlType.GetEncoding()));
-            m_maxBytes = (declared > std::numeric_limits<std::uint64_t>::max() / unit)
-                ? std::numeric_limits<std::uint64_t>::max()
-                : declared * unit;
-        }
-        else
-        {
-            m_maxBytes = declared;
-        }
-        m_bytesSoFar = 0;
-        GetPushParamSource();
-        m_state = COPY_START;
-        m_active = true;
+        m_active = false;
+        m_stream = nullptr;
+        Target(in_coord, in_sets, in_discard);
     }
     catch (...)
     {
         m_active = false;
+        m_stream = nullptr;
         throw;
     }
+}
+
+void PushedParamConverter::Target(const PushedParamCoord& in_coord, const ParameterSets& in_sets, bool in_discard)
+{
+    m_coord = in_coord;
+    m_discard = in_discard;
+    AppDescriptor* apd = m_statement.GetCurrentAPD();
+    ImplParamDescriptorRecord* ipdRecord = m_statement.GetIPD()->GetRecord(in_coord.m_paramNum);
+    AppDescriptorRecord* apdRecord = apd->GetRecord(in_coord.m_paramNum);
+    const std::uint32_t row = in_sets.MapDSIIParameterSetToApplicationParameterSetStrict(in_coord.m_paramSet);
+    if (!(row > 0))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_row > 0");
+    }
+    apdRecord->SetOffset(row, apd->GetCurrentBindOffset(), apd->GetBindType());
+    const Support::SqlTypeMetadata& sqlType = *ipdRecord->GetMetadata();
+    const std::int16_t cType = apdRecord->GetConciseType();
+    Support::TypeConversionInfo* typeInfo = m_statement.GetParentConnection()->GetDSIConnection()->GetTypeConversionInfo();
+    if (!typeInfo->CanConvertCToSql(cType, sqlType.GetSqlType()))
+    {
+        ThrowForCurrent(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, "DataConvNotSupported", Support::ODBC_ERROR);
+    }
+    const Support::SqlCTypeMetadata& cMeta = *apdRecord->GetSqlCData().GetMetadata();
+    const bool sqlText = sqlType.IsCharacterType() || sqlType.IsWideCharacterType();
+    const bool sqlBinary = sqlType.IsBinaryType();
+    const bool cDefault = (SQL_C_DEFAULT == cType);
+    const bool cText = cMeta.IsCharacterType() || cMeta.IsWideCharacterType();
+    const Support::EncodingType cEncoding = cDefault ? sqlType.GetEncoding() : cMeta.GetEncoding();
+    const bool sameEncoding = (cEncoding == sqlType.GetEncoding()) ||
+        ((Support::ENC_US_ASCII == cEncoding) && (sqlType.GetEncoding() < Support::ENC_COUNT) &&
+            Support::Impl::s_isAsciiCompatible[sqlType.GetEncoding()]);
+    Kind kind = KIND_SINGLE_SHOT;
+    if (SQL_C_BINARY == cType)
+    {
+        kind = (sqlText || sqlBinary) ? KIND_COPIER : KIND_SINGLE_SHOT;
+    }
+    else if (cText || cDefault)
+    {
+        if (sqlBinary)
+        {
+            kind = cText ? KIND_CHAR_TO_BINARY : KIND_SINGLE_SHOT_CHECKED;
+        }
+        else if (sqlText)
+        {
+            kind = sameEncoding ? KIND_COPIER : KIND_STRING;
+        }
+    }
+    else if (sqlText || sqlBinary)
+    {
+        kind = KIND_SINGLE_SHOT_CHECKED;
+    }
+    m_kind = kind;
+    m_maxBytes = MaxBytesFor(sqlType);
+    m_bytesSoFar = 0;
+    m_measureEncoding = (SQL_C_BINARY == cType) ? Support::ENC_US_ASCII : (cDefault ? sqlType.GetEncoding() : cEncoding);
+    m_targetEncoding = sqlType.GetEncoding();
+    m_pairSize = IsUtf16(cEncoding) ? 4 : (IsUtf32(cEncoding) ? 8 : 2);
+    if (KIND_STRING == kind)
+    {
+        Support::AutoPtr<Support::IWStreamConverter>& stream = m_streamConverters[std::make_pair(cEncoding, m_targetEncoding)];
+        if (stream.IsNull())
+        {
+            stream = MakeStreamConverter(cEncoding, m_targetEncoding);
+        }
+        if (stream->HasTargetDataLeft())
+        {
+            stream->ReInitialize();
+            throw ODBCInternalException(orvex_wstring("FlushFailed"));
+        }
+        stream->ReInitialize();
+        m_stream = stream.Get();
+    }
+    if ((KIND_CHAR_TO_BINARY == kind) || (KIND_SINGLE_SHOT == kind) || (KIND_SINGLE_SHOT_CHECKED == kind))
+    {
+        GetCData();
+    }
+    GetPushParamSource();
+    m_state = kind;
+    m_active = true;
+}
+
+void PushedParamConverter::CheckLimit(std::uint64_t in_more) const
+{
+    // Checked before the bytes go out, so nothing over-long reaches the data store or the cache.
+    if ((m_bytesSoFar > m_maxBytes) || (in_more > m_maxBytes - m_bytesSoFar))
+    {
+        ThrowForCurrent(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr", Support::SUPPORT_ERROR);
+    }
+}
+
+void PushedParamConverter::Deliver(Support::SqlData& io_data, ConversionTarget& io_target)
+{
+    if (!m_discard)
+    {
+        io_target.Process(&io_data);
+    }
+}
+
+SQLLEN PushedParamConverter::MeasuredLength(const void* in_data, SQLLEN in_length, Support::EncodingType in_encoding) const
+{
+    if (SQL_NTS == in_length)
+    {
+        return Support::EncodingInfo::GetNullTerminatedStringLength(in_data, in_encoding);
+    }
+    if (in_length < 0)
+    {
+        ThrowForCurrent(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, "InvalidStrOrBuffLen", Support::ODBC_ERROR);
+    }
+    return in_length;
 }
 
 void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target)
 {
     Support::SqlData& target = *GetPushParamSource().GetSqlData();
-    SQLLEN length = in_length;
-    if (SQL_NTS == length)
-    {
-        length = Support::EncodingInfo::GetNullTerminatedStringLength(in_data, m_measureEncoding);
-    }
-    else if (length < 0)
-    {
-        throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, Support::ODBC_ERROR,
-            orvex_wstring("InvalidStrOrBuffLen"), static_cast<int>(m_coord.m_paramSet), m_coord.m_paramNum);
-    }
+    const SQLLEN length = MeasuredLength(in_data, in_length, m_measureEncoding);
     target.SetNull(false);
     const std::int64_t chunk = PushChunkSize();
     std::int64_t done = 0;
     do
     {
         const std::int64_t size = std::min<std::int64_t>(chunk, static_cast<std::int64_t>(length) - done);
+        CheckLimit(static_cast<std::uint64_t>(size));
         target.SetLength(static_cast<std::uint32_t>(size));
-        // The limit is checked before the chunk goes out, so nothing over-long reaches the data store.
-        if (m_bytesSoFar + static_cast<std::uint64_t>(size) > m_maxBytes)
-        {
-            throw Support::ErrorException(Support::DIAG_STR_RIGHT_TRUNC_ERR, Support::SUPPORT_ERROR,
-                orvex_wstring("StrRightTruncErr"), static_cast<int>(m_coord.m_paramSet), m_coord.m_paramNum);
-        }
         if (size > 0)
         {
             std::memcpy(target.GetBuffer(), in_data + done, static_cast<std::size_t>(size));
         }
-        if (!m_discard)
-        {
-            io_target.Process(&target);
-        }
+        Deliver(target, io_target);
         done += size;
         m_bytesSoFar += static_cast<std::uint64_t>(size);
     } while (done < static_cast<std::int64_t>(length));
+}
+
+void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target)
+{
+    Support::SqlData& target = *GetPushParamSource().GetSqlData();
+    const SQLLEN length = MeasuredLength(in_data, in_length, m_measureEncoding);
+    if (length > std::numeric_limits<std::int32_t>::max())
+    {
+        ThrowForCurrent(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, "InvalidStrOrBuffLen", Support::ODBC_ERROR);
+    }
+    target.SetNull(false);
+    const std::uint64_t chunk = static_cast<std::uint64_t>(PushChunkSize());
+    const std::uint64_t bound =
+        Support::EncodingInfo::GetMaxBytesAfterConversion(static_cast<std::uint64_t>(length) + 1, m_measureEncoding, m_targetEncoding);
+    const std::uint32_t room = static_cast<std::uint32_t>(std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(bound, 8)));
+    Support::IWStreamConverter& stream = *m_stream;
+    bool fed = (0 == length);
+    for (;;)
+    {
+        while (stream.HasTargetDataLeft())
+        {
+            target.SetLength(room);
+            stream.SetTarget(target.GetBuffer(), static_cast<std::int32_t>(room));
+            const std::int32_t produced = stream.Convert(true);
+            if (produced < 0)
+            {
+                break;
+            }
+            CheckLimit(static_cast<std::uint64_t>(produced));
+            m_bytesSoFar += static_cast<std::uint64_t>(produced);
+            target.SetLength(static_cast<std::uint32_t>(produced));
+            Deliver(target, io_target);
+            if (0 == produced)
+            {
+                break;
+            }
+        }
+        if (fed)
+        {
+            break;
+        }
+        stream.SetSource(in_data, static_cast<std::int32_t>(length));
+        fed = true;
+    }
+    if (0 == length)
+    {
+        // An empty piece is one empty, non-NULL chunk.
+        target.SetLength(0);
+        Deliver(target, io_target);
+    }
+}
+
+void PushedParamConverter::ConvertCharToBinaryPiece(const unsigned char* in_data, SQLLEN in_length,
+    ConversionTarget& io_target)
+{
+    PushParamSource& source = GetPushParamSource();
+    Support::SqlData& target = *source.GetSqlData();
+    const SQLLEN length = MeasuredLength(in_data, in_length, m_measureEncoding);
+    target.SetNull(false);
+    // Whole pairs of hexadecimal digits per slice, so that no pair is split between two slices.
+    const std::int64_t chunk = PushChunkSize();
+    const std::int64_t slice = std::max<std::int64_t>(m_pairSize, (chunk / m_pairSize) * m_pairSize);
+    Support::SqlCData& cData = GetCData();
+    std::int64_t done = 0;
+    do
+    {
+        SQLLEN size = static_cast<SQLLEN>(std::min<std::int64_t>(slice, static_cast<std::int64_t>(length) - done));
+        static unsigned char s_empty[8] = {0};
+        cData.SetBuffer((size > 0) ? const_cast<unsigned char*>(in_data + done) : s_empty);
+        cData.SetOffset(0);
+        m_valueConverter.ConvertInputParamValue(
+            &size, &size, cData, static_cast<std::int32_t>(m_coord.m_paramSet), m_coord.m_paramNum, source);
+        target.SetNull(false);
+        CheckLimit(target.GetLength());
+        Deliver(target, io_target);
+        m_bytesSoFar += target.GetLength();
+        done += size;
+    } while (done < static_cast<std::int64_t>(length));
+}
+
+void PushedParamConverter::ConvertSingleShot(void* in_data, SQLLEN in_length, ConversionTarget& io_target)
+{
+    PushParamSource& source = GetPushParamSource();
+    Support::SqlData& target = *source.GetSqlData();
+    if ((SQL_DATA_AT_EXEC == in_length) || (in_length <= SQL_LEN_DATA_AT_EXEC_OFFSET))
+    {
+        ThrowForCurrent(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, "InvalidStrOrBuffLen", Support::ODBC_ERROR);
+    }
+    Support::SqlCData& cData = GetCData();
+    cData.SetBuffer(static_cast<unsigned char*>(in_data));
+    cData.SetOffset(0);
+    SQLLEN length = in_length;
+    m_valueConverter.ConvertInputParamValue(
+        &length, &length, cData, static_cast<std::int32_t>(m_coord.m_paramSet), m_coord.m_paramNum, source);
+    if ((KIND_SINGLE_SHOT_CHECKED == m_kind) && !target.IsNull())
+    {
+        CheckLimit(target.GetLength());
+    }
+    Deliver(target, io_target);
 }
 
 void PushedParamConverter::PutData(void* in_data, SQLLEN in_lengthOrIndicator, ConversionTarget& io_target)
@@ -214,35 +442,48 @@ void PushedParamConverter::PutData(void* in_data, SQLLEN in_lengthOrIndicator, C
     {
         ORVEX_THROW_ASSERTION("%s", "No data-at-execution parameter is being received.");
     }
-    const bool special = (SQL_DEFAULT_PARAM == in_lengthOrIndicator) || (SQL_NULL_DATA == in_lengthOrIndicator);
-    if ((COPY_DONE == m_state) || ((COPY_DATA == m_state) && (special || (nullptr == in_data))))
-    {
-        throw Support::ErrorException(Support::DIAG_NULL_CONCAT, Support::ODBC_ERROR,
-            orvex_wstring("SendConcatDataForDefaultOrNullParam"), static_cast<int>(m_coord.m_paramSet),
-            m_coord.m_paramNum);
-    }
-    if (COPY_START != m_state && COPY_DATA != m_state)
+    if (m_state > 12)
     {
         ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(m_state));
     }
-    Support::SqlData& target = *GetPushParamSource().GetSqlData();
-    if (SQL_DEFAULT_PARAM == in_lengthOrIndicator)
+    const bool isDefault = (SQL_DEFAULT_PARAM == in_lengthOrIndicator);
+    const bool isNull = (SQL_NULL_DATA == in_lengthOrIndicator);
+    // A value that is complete, or NULL or default after data: HY020; a second piece of a single shot: HY019.
+    if ((2 == m_state) || (5 == m_state) || (8 == m_state) ||
+        (((1 == m_state) || (4 == m_state) || (7 == m_state)) && (isDefault || isNull || (nullptr == in_data))))
     {
+        ThrowForCurrent(Support::DIAG_NULL_CONCAT, "SendConcatDataForDefaultOrNullParam", Support::ODBC_ERROR);
+    }
+    if ((10 == m_state) || (12 == m_state))
+    {
+        ThrowForCurrent(Support::DIAG_NON_CHAR_NON_BINARY_SENT_IN_PIECES, "SendNonCharBinaryConcatData",
+            Support::ODBC_ERROR);
+    }
+    Support::SqlData& target = *GetPushParamSource().GetSqlData();
+    const int first = m_kind;
+    if (isDefault)
+    {
+        // The default goes out even while discarding.
         io_target.Process(nullptr);
-        m_state = COPY_DONE;
+        m_state = (KIND_SINGLE_SHOT <= first) ? first + 1 : first + 2;
         return;
     }
-    if (SQL_NULL_DATA == in_lengthOrIndicator)
+    if (KIND_SINGLE_SHOT <= first)
+    {
+        ConvertSingleShot(in_data, in_lengthOrIndicator, io_target);
+        m_state = first + 1;
+        return;
+    }
+    if (isNull)
     {
         target.SetNull(true);
-        if (!m_discard)
-        {
-            io_target.Process(&target);
-        }
-        m_state = COPY_DONE;
+        Deliver(target, io_target);
+        m_state = first + 2;
         return;
     }
-    if (nullptr == in_data)
+    static unsigned char s_empty[8] = {0};
+    unsigned char* data = static_cast<unsigned char*>(in_data);
+    if (nullptr == data)
     {
         if (0 != in_lengthOrIndicator)
         {
@@ -250,13 +491,23 @@ void PushedParamConverter::PutData(void* in_data, SQLLEN in_lengthOrIndicator, C
                 static_cast<std::int32_t>(m_coord.m_paramSet), m_coord.m_paramNum);
         }
         // A null pointer with length 0 is an empty piece, not a NULL value.
-        static const unsigned char s_empty = 0;
-        CopyPiece(&s_empty, 0, io_target);
-        m_state = COPY_DATA;
-        return;
+        data = s_empty;
     }
-    CopyPiece(static_cast<const unsigned char*>(in_data), in_lengthOrIndicator, io_target);
-    m_state = COPY_DATA;
+    switch (first)
+    {
+    case KIND_COPIER:
+        CopyPiece(data, in_lengthOrIndicator, io_target);
+        break;
+    case KIND_CHAR_TO_BINARY:
+        ConvertCharToBinaryPiece(data, in_lengthOrIndicator, io_target);
+        break;
+    case KIND_STRING:
+        ConvertStringPiece(data, in_lengthOrIndicator, io_target);
+        break;
+    default:
+        ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(first));
+    }
+    m_state = first + 1;
 }
 
 } // namespace ODBC

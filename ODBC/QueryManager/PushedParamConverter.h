@@ -4,21 +4,27 @@
 #include "QueryManager/PushedParamCoord.h"
 
 #include "Support/AutoPtr.h"
+#include "Support/DiagState.h"
 #include "Support/EncodingType.h"
 
 #include <sql.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace Orvex {
 namespace Support {
+class IWStreamConverter;
+class SqlCData;
 class SqlData;
 } // namespace Support
 
 namespace ODBC {
 
 class ParameterSets;
+class ParamValueConverter;
 class PushParamSource;
 class Statement;
 
@@ -33,7 +39,17 @@ public:
         virtual void Process(Support::SqlData* in_data) = 0;
     };
 
-    explicit PushedParamConverter(Statement& in_statement);
+    // The kinds, named by their first state.
+    enum Kind
+    {
+        KIND_COPIER = 0,
+        KIND_CHAR_TO_BINARY = 3,
+        KIND_STRING = 6,
+        KIND_SINGLE_SHOT = 9,
+        KIND_SINGLE_SHOT_CHECKED = 11
+    };
+
+    PushedParamConverter(Statement& in_statement, ParamValueConverter& io_valueConverter);
     PushedParamConverter(const PushedParamConverter&) = delete;
     PushedParamConverter& operator=(const PushedParamConverter&) = delete;
     ~PushedParamConverter();
@@ -45,22 +61,45 @@ public:
     // States 0, 3, 6, 9, 11: the current parameter has received nothing yet.
     bool IsInInitialState() const;
     int GetState() const { return m_state; }
+    Kind GetKind() const { return m_kind; }
+    // States 1, 4, 7: a piece of the current value was taken and more may follow.
+    bool HasTakenPiece() const { return (1 == m_state) || (4 == m_state) || (7 == m_state); }
     const PushedParamCoord& GetCoord() const { return m_coord; }
     // The current parameter's source, built from its IPD record on first need.
     PushParamSource& GetPushParamSource();
 
 private:
+    void Reset(const PushedParamCoord& in_coord, bool in_discard);
+    void Target(const PushedParamCoord& in_coord, const ParameterSets& in_sets, bool in_discard);
+    // Drains nothing more from the string kind's stream converter: FlushFailed when output is left.
+    void CompleteStringValue();
+    void Deliver(Support::SqlData& io_data, ConversionTarget& io_target);
+    void CheckLimit(std::uint64_t in_more) const;
+    SQLLEN MeasuredLength(const void* in_data, SQLLEN in_length, Support::EncodingType in_encoding) const;
     void CopyPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target);
-    [[noreturn]] void ThrowForCurrent(int in_state, const char* in_key, int in_component) const;
+    void ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target);
+    void ConvertCharToBinaryPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target);
+    void ConvertSingleShot(void* in_data, SQLLEN in_length, ConversionTarget& io_target);
+    [[noreturn]] void ThrowForCurrent(Support::DiagState in_state, const char* in_key, int in_component) const;
+    Support::SqlCData& GetCData();
 
     Statement& m_statement;
+    ParamValueConverter& m_valueConverter;
     std::map<std::uint16_t, Support::AutoPtr<PushParamSource>> m_sources;
+    std::map<std::uint16_t, std::unique_ptr<Support::SqlCData>> m_cData;
+    std::map<std::pair<Support::EncodingType, Support::EncodingType>, Support::AutoPtr<Support::IWStreamConverter>>
+        m_streamConverters;
     bool m_active;
     bool m_discard;
     PushedParamCoord m_coord;
+    Kind m_kind;
     int m_state;
-    // Copier: the encoding NTS pieces are measured in, and the byte limit of the value.
+    // The encoding NTS pieces are measured in; the string kind converts from it to the target's.
     Support::EncodingType m_measureEncoding;
+    Support::EncodingType m_targetEncoding;
+    Support::IWStreamConverter* m_stream;
+    // Bytes of two hexadecimal digits in the C encoding (character to binary).
+    std::int32_t m_pairSize;
     std::uint64_t m_maxBytes;
     std::uint64_t m_bytesSoFar;
 };

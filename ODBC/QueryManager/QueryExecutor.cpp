@@ -7,6 +7,7 @@
 #include "DataProcessing/ParamValueConverter.h"
 #include "DataProcessing/ParameterSetStatusSet.h"
 #include "DataProcessing/ParameterSets.h"
+#include "DataProcessing/PreConvertedPushedParameterData.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/ImplParamDescriptor.h"
 #include "Descriptor/ImplParamDescriptorRecord.h"
@@ -48,8 +49,9 @@ QueryExecutor::Execution::Execution(DSI::IQueryExecutor& in_dsiExecutor, Stateme
     m_statement(in_statement), m_dsiExecutor(in_dsiExecutor)
 {
     m_paramValueConverter.Attach(new ParamValueConverter(m_statement.GetIPD()->GetContext()));
-    m_pushedParamConverter.Attach(new PushedParamConverter(m_statement));
-    m_contextFactory.Attach(new ExecutionContextFactory(m_statement, m_dsiExecutor, *m_paramValueConverter));
+    m_pushedParamConverter.Attach(new PushedParamConverter(m_statement, *m_paramValueConverter));
+    m_contextFactory.Attach(
+        new ExecutionContextFactory(m_statement, m_dsiExecutor, *m_paramValueConverter, *m_pushedParamConverter));
     CheckForIllegalConversionAndInitEncodings(in_autoIPD);
 }
 
@@ -129,8 +131,9 @@ ExecutionContext* QueryExecutor::Execution::GetExecutionContext()
     }
     if (nullptr == m_contextFactory->GetContext())
     {
+        const bool existed = (nullptr != m_contextFactory->GetPreConvertedData());
         m_contextFactory->EnsurePreConvertedData();
-        m_contextFactory->MoveToNextPushedParamToCache(false, *m_paramValueConverter);
+        m_contextFactory->MoveToNextPushedParamToCache(existed, *m_paramValueConverter);
     }
     return m_contextFactory->GetContext();
 }
@@ -255,6 +258,12 @@ SQLRETURN QueryExecutor::Execution::FinishExecution(ExecutionContext& io_context
                     "No parameter sets succeeded for multi-parameter-set execution, considering an error...");
                 failed = true;
             }
+        }
+        // Sets that failed among successful ones are reported: their records are visible only
+        // behind SQL_SUCCESS_WITH_INFO.
+        if (!failed && statusSet.AnyFailed())
+        {
+            rc = SQL_SUCCESS_WITH_INFO;
         }
         // A failed execution always carries an error record.
         if (failed && !diagMgr.HasErrorPosted())
@@ -510,6 +519,53 @@ private:
     std::uint32_t m_paramSet;
 };
 
+// Keeps a converted pre-converted value in the execution's cache: a new entry for the first
+// piece, appended to it for the later ones.
+class CacheTarget : public PushedParamConverter::ConversionTarget
+{
+public:
+    CacheTarget(PreConvertedPushedParameterData& io_cache, std::uint16_t in_param, bool in_append) :
+        m_cache(io_cache), m_param(in_param), m_append(in_append)
+    {
+    }
+
+    void Process(Support::SqlData* in_data) override
+    {
+        if (m_append && (nullptr != in_data))
+        {
+            m_cache.AppendDataToPreviouslyAddedConvertedValue(m_param, *in_data);
+        }
+        else
+        {
+            m_cache.AddConvertedValue(m_param, in_data);
+        }
+        m_append = true;
+    }
+
+private:
+    PreConvertedPushedParameterData& m_cache;
+    std::uint16_t m_param;
+    bool m_append;
+};
+
+// Whether the execution is still collecting pre-converted values; looks for the first one when
+// the execution has neither started collecting nor built its context.
+bool CollectsPreConverted(QueryExecutor::Execution& io_execution)
+{
+    ExecutionContextFactory& factory = io_execution.GetContextFactory();
+    if (factory.IsCollecting())
+    {
+        return true;
+    }
+    if (nullptr != factory.GetContext())
+    {
+        return false;
+    }
+    const bool existed = (nullptr != factory.GetPreConvertedData());
+    factory.EnsurePreConvertedData();
+    return factory.MoveToNextPushedParamToCache(existed, io_execution.GetParamValueConverter());
+}
+
 } // namespace
 
 void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
@@ -520,11 +576,27 @@ void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
         ORVEX_THROW_ASSERTION("%s", "!m_execution.IsNull()");
     }
     Execution& execution = *m_execution;
-    if ((0 == execution.GetNumParams()) || !execution.GetContextFactory().HasUnignoredParameterSets())
+    PushedParamConverter& converter = execution.GetPushedParamConverter();
+    ExecutionContextFactory& factory = execution.GetContextFactory();
+    SQLULEN* processed = m_statement.GetIPD()->GetRowsProcessedPtr();
+    bool preConverted = CollectsPreConverted(execution);
+    if (preConverted && !converter.IsInInitialState())
+    {
+        preConverted = factory.MoveToNextPushedParamToCache(true, execution.GetParamValueConverter());
+    }
+    if (preConverted)
+    {
+        out_more = true;
+        if (nullptr != processed)
+        {
+            *processed = factory.GetCurrentApplicationRow();
+        }
+        return m_statement.GetCurrentAPD()->GetRecord(factory.GetCurrentParam())->GetDataPtr();
+    }
+    if ((0 == execution.GetNumParams()) || !factory.HasUnignoredParameterSets())
     {
         return nullptr;
     }
-    PushedParamConverter& converter = execution.GetPushedParamConverter();
     if (!(converter.IsActive() && converter.IsInInitialState()))
     {
         std::optional<PushedParamCoord> coord;
@@ -537,17 +609,16 @@ void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
         {
             ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(where));
         }
-        ParameterSets& sets = execution.GetContextFactory().GetParameterSets();
+        ParameterSets& sets = factory.GetParameterSets();
         PushedParamCoord mapped = *coord;
         mapped.m_paramSet = static_cast<std::uint32_t>(sets.MapApplicationParameterSetToDSIIParameterSet(coord->m_paramSet - 1));
         converter.OnNewPushedParam(mapped, sets, NEED_DATA_FOUND_DISCARD == where);
     }
     out_more = true;
-    SQLULEN* processed = m_statement.GetIPD()->GetRowsProcessedPtr();
     if (nullptr != processed)
     {
         // The application row, as for every other parameter-set count.
-        const std::int64_t row = execution.GetContextFactory().GetParameterSets().MapDSIIParameterSetToApplicationParameterSet(
+        const std::int64_t row = factory.GetParameterSets().MapDSIIParameterSetToApplicationParameterSet(
             converter.GetCoord().m_paramSet);
         *processed = (row > 0) ? static_cast<SQLULEN>(row) : 0;
     }
@@ -563,6 +634,13 @@ void QueryExecutor::PutData(void* in_data, SQLLEN in_lengthOrIndicator)
     Support::CriticalSectionLock apdLock(m_statement.GetCurrentAPD()->GetCriticalSection());
     Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
     PushedParamConverter& converter = m_execution->GetPushedParamConverter();
+    if (CollectsPreConverted(*m_execution))
+    {
+        ExecutionContextFactory& factory = m_execution->GetContextFactory();
+        CacheTarget target(*factory.GetPreConvertedData(), factory.GetCurrentParam(), converter.HasTakenPiece());
+        converter.PutData(in_data, in_lengthOrIndicator, target);
+        return;
+    }
     PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
     converter.PutData(in_data, in_lengthOrIndicator, target);
 }

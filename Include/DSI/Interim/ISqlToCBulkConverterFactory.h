@@ -3,7 +3,16 @@
 // point there.
 #pragma once
 
+#include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/ISqlToCBulkConverter.h"
+
 namespace Orvex {
+namespace Support {
+class IWarningListener;
+class SqlCTypeMetadata;
+class SqlTypeMetadata;
+} // namespace Support
+
 namespace DSI {
 
 class IConnection;
@@ -13,6 +22,12 @@ class ISqlToCBulkConverterFactory
 {
 public:
     virtual ~ISqlToCBulkConverterFactory() {}
+    // An owned converter for the pair, or none when the pair has no column-at-a-time converter.
+    virtual Support::AutoPtr<Support::ISqlToCBulkConverter> Create(const Support::SqlTypeMetadata&,
+        const Support::SqlCTypeMetadata&, Support::IWarningListener*) const
+    {
+        return Support::AutoPtr<Support::ISqlToCBulkConverter>();
+    }
 };
 
 // The default factory over the two ranges of SQL types, bound to one connection (not owned).

@@ -155,6 +155,57 @@ Fixture Fixture::Parse(const std::string& in_text)
         {
             entry.m_delayMs = static_cast<std::uint32_t>(std::strtoul(rest.c_str(), nullptr, 10));
         }
+        else if ("params" == word)
+        {
+            entry.m_params = static_cast<std::uint16_t>(std::strtoul(rest.c_str(), nullptr, 10));
+        }
+        else if ("echo" == word)
+        {
+            entry.m_echo = true;
+        }
+        else if ("failset" == word)
+        {
+            std::istringstream words(rest);
+            std::uint32_t set = 0;
+            std::string state;
+            std::string text;
+            words >> set >> state;
+            std::getline(words, text);
+            if ((0 == set) || (5 != state.size()))
+            {
+                fail("failset needs a set number from 1 and a five-character SQLSTATE");
+            }
+            entry.m_failSets[set] = std::make_pair(state, Trim(text));
+        }
+        else if ("output" == word)
+        {
+            const std::size_t space = rest.find(' ');
+            const unsigned long param = std::strtoul(rest.substr(0, space).c_str(), nullptr, 10);
+            if ((0 == param) || (param > 0xFFFF) || (std::string::npos == space))
+            {
+                fail("output needs a parameter number from 1 and a value");
+            }
+            entry.m_outputs[static_cast<std::uint16_t>(param)] = Trim(rest.substr(space + 1));
+        }
+        else if ("stream" == word)
+        {
+            std::istringstream words(rest);
+            std::string pair;
+            while (words >> pair)
+            {
+                const std::size_t dot = pair.find('.');
+                if (std::string::npos == dot)
+                {
+                    fail("stream needs set.parameter pairs");
+                }
+                entry.m_stream.emplace_back(static_cast<std::uint32_t>(std::strtoul(pair.substr(0, dot).c_str(), nullptr, 10)),
+                    static_cast<std::uint16_t>(std::strtoul(pair.substr(dot + 1).c_str(), nullptr, 10)));
+            }
+            if (entry.m_stream.empty())
+            {
+                fail("stream needs set.parameter pairs");
+            }
+        }
         else if ("end" == word)
         {
             fixture.m_entries[sql] = entry;

@@ -10,12 +10,23 @@
 //   rowcount 3                          instead of columns: a row-count result
 //   error 42S02 No such table           execution fails with this SQLSTATE and text
 //   delay 2000                          execution takes this many milliseconds (cancellable)
+//   params 2                            the statement has this many parameters
+//   echo                                the result is one row per parameter set that the data store
+//                                       received: column pN holds input parameter N's value as it
+//                                       arrived, in the parameter's own SQL type (default: NULL)
+//   failset 2 23000 Duplicate key       parameter set 2 (the data store's numbering) fails with this
+//                                       SQLSTATE and text; the other sets succeed
+//   output 2 v#                         output or input-output parameter 2 gets this value in every
+//                                       set, '#' replaced by the set number; NULL is a null value
+//   stream 2.1 1.1                      the data store starts first and asks for data-at-execution
+//                                       values in this order (set.parameter, its own set numbers)
 //   end                                 closes the entry
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -36,6 +47,14 @@ struct FixtureEntry
     std::string m_errorState;
     std::string m_errorText;
     std::uint32_t m_delayMs = 0;
+    std::uint16_t m_params = 0;
+    bool m_echo = false;
+    // Set number -> SQLSTATE and text.
+    std::map<std::uint32_t, std::pair<std::string, std::string>> m_failSets;
+    // Parameter number -> value text.
+    std::map<std::uint16_t, std::string> m_outputs;
+    // Set and parameter of each value the data store asks for, in order; empty: classic pushing.
+    std::vector<std::pair<std::uint32_t, std::uint16_t>> m_stream;
 };
 
 class Fixture

@@ -3,10 +3,16 @@
 #include "ScriptedQueryExecutor.h"
 
 #include "DSI/DSISimpleResultSet.h"
+#include "DSI/IParameterManager.h"
+#include "DSI/IParameterSet.h"
+#include "DSI/IParameterSetIter.h"
+#include "DSI/IParameterSetStatusSet.h"
+#include "DSI/IParameterSource.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/OperationCanceledException.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 
 #include <sql.h>
@@ -15,6 +21,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
 #include <thread>
 
 using namespace Orvex::DSI;
@@ -156,20 +165,374 @@ private:
     bool m_onRow = false;
 };
 
-// The scripted executor with a cancellable delay.
+// A result of given columns and byte cells: the parameter values a statement received.
+class EchoResultSet : public DSISimpleResultSet
+{
+public:
+    EchoResultSet(std::vector<AutoPtr<IColumn>>& io_columns, std::vector<std::vector<std::optional<std::string>>> in_rows) :
+        m_rows(std::move(in_rows))
+    {
+        for (AutoPtr<IColumn>& column : io_columns)
+        {
+            m_columns.AddColumn(std::move(column));
+        }
+    }
+
+    using IResult::RetrieveData;
+
+    bool RetrieveData(std::uint16_t in_column, SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize) override
+    {
+        if (!m_onRow || (in_column >= m_rows[m_row].size()))
+        {
+            throw std::logic_error("no such cell");
+        }
+        const std::optional<std::string>& cell = m_rows[m_row][in_column];
+        if (!cell)
+        {
+            io_data->SetNull(true);
+            return false;
+        }
+        io_data->SetNull(false);
+        const std::size_t offset = static_cast<std::size_t>(std::max<std::int32_t>(0, in_offset));
+        const std::size_t left = (offset < cell->size()) ? cell->size() - offset : 0;
+        const std::size_t count = (in_maxSize < 0) ? left : std::min<std::size_t>(left, static_cast<std::size_t>(in_maxSize));
+        io_data->SetLength(static_cast<std::uint32_t>(count));
+        if (0 != count)
+        {
+            std::memcpy(io_data->GetBuffer(), cell->data() + offset, count);
+        }
+        return count < left;
+    }
+
+    bool HasRowCount() override { return false; }
+    IColumns* GetSelectColumns() override { return &m_columns; }
+    const ExecutedSQLInfo& GetExecutedSQLInfo() const override { return ExecutedSQLInfo::SELECT_CURSOR; }
+
+protected:
+    void DoCloseCursor() override
+    {
+        m_onRow = false;
+        m_next = 0;
+    }
+
+    bool MoveToNextRow() override
+    {
+        m_row = m_next;
+        m_onRow = m_row < m_rows.size();
+        if (m_onRow)
+        {
+            ++m_next;
+        }
+        return m_onRow;
+    }
+
+private:
+    DSIResultSetColumns m_columns;
+    std::vector<std::vector<std::optional<std::string>>> m_rows;
+    std::size_t m_row = 0;
+    std::size_t m_next = 0;
+    bool m_onRow = false;
+};
+
+// The bytes of an output value in the holder's type; text types in the holder's encoding.
+std::string EncodeFor(const SqlTypeMetadata& in_type, const std::string& in_text)
+{
+    if (in_type.IsCharacterType() || in_type.IsWideCharacterType())
+    {
+        return orvex_wstring(in_text).GetAsAnsiString(in_type.GetEncoding());
+    }
+    return Encode(in_type.GetSqlType(), in_text);
+}
+
+// The scripted executor with a cancellable delay; with parameters it reads every set's values
+// (bound and pushed), fails the sets the fixture names and writes the output values.
 class FixtureQueryExecutor : public ScriptedQueryExecutor
 {
 public:
-    FixtureQueryExecutor(ExecutorScript in_script, std::shared_ptr<std::atomic<bool>> in_cancelled) :
-        ScriptedQueryExecutor(std::move(in_script)), m_cancelled(std::move(in_cancelled))
+    FixtureQueryExecutor(ExecutorScript in_script, std::shared_ptr<std::atomic<bool>> in_cancelled, const FixtureEntry& in_entry) :
+        ScriptedQueryExecutor(in_script), m_steps(in_script.m_duringExecute), m_cancelled(std::move(in_cancelled)), m_entry(in_entry)
     {
+        // Echo statements are described at prepare as text columns; the executed result has the
+        // parameters' own types.
+        for (std::uint16_t param = 1; m_entry.m_echo && (param <= m_entry.m_params); ++param)
+        {
+            AutoPtr<DSIColumnMetadata> metadata(new DSIColumnMetadata());
+            metadata->m_name = orvex_wstring("p" + std::to_string(param));
+            metadata->m_label = metadata->m_name;
+            metadata->m_unnamed = false;
+            metadata->m_nullable = DSI_NULLABLE;
+            AutoPtr<SqlTypeMetadata> type = m_types.Make(SQL_VARCHAR);
+            type->SetLength(FixtureResultSet::FIXTURE_TEXT_LENGTH);
+            m_prepareColumns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(type), std::move(metadata))));
+        }
     }
 
-    void CancelExecute() override { *m_cancelled = true; }
+    PushedParamMode GetPushedParamMode() override
+    {
+        return m_entry.m_stream.empty() ? PUSHED_PARAM_CLASSIC : PUSHED_PARAM_STREAMING;
+    }
+
+    bool GetNextPushedParamRequested(std::uint32_t& out_paramSet, std::uint16_t& out_paramNum) override
+    {
+        if (m_entry.m_stream.empty())
+        {
+            return ScriptedQueryExecutor::GetNextPushedParamRequested(out_paramSet, out_paramNum);
+        }
+        if (m_requested >= m_entry.m_stream.size())
+        {
+            return false;
+        }
+        out_paramSet = m_entry.m_stream[m_requested].first;
+        out_paramNum = m_entry.m_stream[m_requested].second;
+        ++m_requested;
+        return true;
+    }
+
+    // Streaming: the pushed values have all arrived; the echo rows get them.
+    void FinalizePushedParamData() override
+    {
+        if (m_entry.m_stream.empty())
+        {
+            return;
+        }
+        for (const PendingCell& cell : m_pendingCells)
+        {
+            const auto found = m_pushed.find(std::make_pair(cell.m_set, cell.m_param));
+            m_pendingRows[cell.m_row][cell.m_column] = (m_pushed.end() == found) ? std::nullopt : found->second;
+        }
+        m_pendingCells.clear();
+        m_pushed.clear();
+        m_echoResults.Clear();
+        m_echoResults.Reset();
+        if (m_entry.m_echo && !m_pendingColumns.empty())
+        {
+            m_echoResults.AddResult(new EchoResultSet(m_pendingColumns, std::move(m_pendingRows)));
+        }
+        m_pendingColumns.clear();
+        m_pendingRows.clear();
+    }
+
+    IColumns* GetPrepareMetadata() override
+    {
+        return m_entry.m_echo ? &m_prepareColumns : ScriptedQueryExecutor::GetPrepareMetadata();
+    }
+
+    void CancelExecute() override
+    {
+        *m_cancelled = true;
+        m_pushed.clear();
+    }
     void ClearCancel() override { *m_cancelled = false; }
 
+    void PushParamData(std::uint32_t in_paramSet, IParameterSource* in_source) override
+    {
+        const auto key = std::make_pair(in_paramSet, in_source->GetParameterNumber());
+        std::uint32_t length = 0;
+        const void* data = in_source->IsInputDefaultValue() ? nullptr : in_source->GetInputData(length);
+        const auto found = m_pushed.find(key);
+        if (nullptr == data)
+        {
+            m_pushed[key] = std::nullopt;
+        }
+        else if ((m_pushed.end() != found) && found->second)
+        {
+            found->second->append(static_cast<const char*>(data), length);
+        }
+        else
+        {
+            m_pushed[key] = std::string(static_cast<const char*>(data), length);
+        }
+    }
+
+    // Every parameter is described as an input VARCHAR; the application's binding decides its type.
+    void PopulateParameters(IParameterManager* in_manager) override
+    {
+        for (std::uint16_t param = 1; param <= m_entry.m_params; ++param)
+        {
+            IParameterSource* source = in_manager->RegisterParameter(param);
+            source->SetSQLType(SQL_VARCHAR);
+            source->SetLength(FixtureResultSet::FIXTURE_TEXT_LENGTH);
+            source->SetParameterType(PARAMETER_TYPE_INPUT);
+            source->SetNullable(DSI_NULLABLE);
+        }
+    }
+
+    IResults* GetResults() override { return m_entry.m_echo ? &m_echoResults : ScriptedQueryExecutor::GetResults(); }
+    using ScriptedQueryExecutor::GetResults;
+
+    void Execute(IWarningListener* in_listener, IParameterSetIter* in_input, IParameterSetIter* in_output,
+        IParameterSetStatusSet* in_statuses) override
+    {
+        if (0 == m_entry.m_params)
+        {
+            ScriptedQueryExecutor::Execute(in_listener, in_input, in_output, in_statuses);
+            return;
+        }
+        for (auto& step : m_steps)
+        {
+            step(*in_listener);
+        }
+        m_requested = 0;
+        m_pendingCells.clear();
+        std::vector<AutoPtr<IColumn>> columns;
+        std::vector<std::vector<std::optional<std::string>>> rows;
+        const bool outputs = (nullptr != in_output) && !in_output->IsEmpty() && !m_entry.m_outputs.empty();
+        std::vector<IParameterSource*> sources;
+        bool first = true;
+        while (in_input->Next())
+        {
+            const std::uint32_t set = in_input->GetParameterSetIndex();
+            sources.clear();
+            in_input->GetParameterSet()->GetParamSources(sources);
+            std::vector<std::optional<std::string>> row;
+            for (IParameterSource* source : sources)
+            {
+                if (first)
+                {
+                    AutoPtr<DSIColumnMetadata> metadata(new DSIColumnMetadata());
+                    metadata->m_name = orvex_wstring("p" + std::to_string(source->GetParameterNumber()));
+                    metadata->m_label = metadata->m_name;
+                    metadata->m_unnamed = false;
+                    metadata->m_nullable = DSI_NULLABLE;
+                    columns.emplace_back(new DSIResultSetColumn(source->GetMetadata()->Clone(), std::move(metadata)));
+                }
+                if (m_entry.m_echo && !m_entry.m_stream.empty() && source->IsPushedValue())
+                {
+                    m_pendingCells.push_back(PendingCell{rows.size(), row.size(), set, source->GetParameterNumber()});
+                }
+                row.push_back(ValueOf(set, *source));
+            }
+            first = false;
+            if (m_entry.m_echo)
+            {
+                rows.push_back(std::move(row));
+            }
+            const auto failure = m_entry.m_failSets.find(set);
+            if (m_entry.m_failSets.end() != failure)
+            {
+                in_listener->PostPreformattedError(SQLState(failure->second.first.c_str()), 0,
+                    orvex_wstring(failure->second.second), static_cast<std::int32_t>(set), -1);
+                in_statuses->SetStatus(set, DSI_PARAMSET_ERROR);
+            }
+            else
+            {
+                in_statuses->SetStatus(set, DSI_PARAMSET_SUCCESS);
+            }
+            if (outputs)
+            {
+                MoveOutputs(*in_listener, *in_output);
+                WriteOutputs(set, *in_output);
+            }
+        }
+        if (outputs)
+        {
+            MoveOutputs(*in_listener, *in_output);
+        }
+        if (!m_entry.m_stream.empty())
+        {
+            // The values come after Execute: the result is made when they are all in.
+            m_pendingColumns = std::move(columns);
+            m_pendingRows = std::move(rows);
+            return;
+        }
+        m_pushed.clear();
+        if (m_entry.m_echo)
+        {
+            m_echoResults.Clear();
+            m_echoResults.Reset();
+            if (columns.empty())
+            {
+                return;
+            }
+            m_echoResults.AddResult(new EchoResultSet(columns, std::move(rows)));
+        }
+    }
+
 private:
+    std::optional<std::string> ValueOf(std::uint32_t in_set, IParameterSource& io_source)
+    {
+        if (io_source.IsPushedValue())
+        {
+            const auto found = m_pushed.find(std::make_pair(in_set, io_source.GetParameterNumber()));
+            return (m_pushed.end() == found) ? std::nullopt : found->second;
+        }
+        if (io_source.IsInputDefaultValue())
+        {
+            return std::nullopt;
+        }
+        SqlData* data = io_source.GetInputSqlData();
+        if (data->IsNull())
+        {
+            return std::nullopt;
+        }
+        return std::string(reinterpret_cast<const char*>(data->GetBuffer()), data->GetLength());
+    }
+
+    // Moves the outputs of the set before; a failed move is that set's error and the run goes on.
+    static void MoveOutputs(IWarningListener& io_listener, IParameterSetIter& io_output)
+    {
+        try
+        {
+            io_output.Next();
+        }
+        catch (const ErrorException& e)
+        {
+            io_listener.PostError(e);
+        }
+    }
+
+    void WriteOutputs(std::uint32_t in_set, IParameterSetIter& io_output)
+    {
+        std::vector<IParameterSource*> sources;
+        io_output.GetParameterSet()->GetParamSources(sources);
+        for (IParameterSource* source : sources)
+        {
+            const auto found = m_entry.m_outputs.find(source->GetParameterNumber());
+            if (m_entry.m_outputs.end() == found)
+            {
+                continue;
+            }
+            SqlData* data = source->GetSqlDataForOutput();
+            if ("NULL" == found->second)
+            {
+                data->SetNull(true);
+                continue;
+            }
+            std::string text = found->second;
+            for (std::size_t at = text.find('#'); std::string::npos != at; at = text.find('#', at))
+            {
+                text.replace(at, 1, std::to_string(in_set));
+            }
+            const std::string bytes = EncodeFor(*data->GetMetadata(), text);
+            data->SetNull(false);
+            data->SetLength(static_cast<std::uint32_t>(bytes.size()));
+            if (!bytes.empty())
+            {
+                std::memcpy(data->GetBuffer(), bytes.data(), bytes.size());
+            }
+        }
+    }
+
+    std::vector<std::function<void(IWarningListener&)>> m_steps;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
+    const FixtureEntry& m_entry;
+    // Pushed values by set and parameter; none is NULL or the default.
+    std::map<std::pair<std::uint32_t, std::uint16_t>, std::optional<std::string>> m_pushed;
+    DSIResults m_echoResults;
+    // Streaming: the cells that wait for pushed values, and the result they complete.
+    struct PendingCell
+    {
+        std::size_t m_row;
+        std::size_t m_column;
+        std::uint32_t m_set;
+        std::uint16_t m_param;
+    };
+    std::vector<PendingCell> m_pendingCells;
+    std::vector<AutoPtr<IColumn>> m_pendingColumns;
+    std::vector<std::vector<std::optional<std::string>>> m_pendingRows;
+    std::size_t m_requested = 0;
+    TypeFactory m_types;
+    DSIResultSetColumns m_prepareColumns;
 };
 
 } // namespace
@@ -225,7 +588,8 @@ AutoPtr<IQueryExecutor> FixtureDataEngine::Prepare(const orvex_wstring& in_sqlQu
     {
         script.m_results = [types, entry](DSIResults& io_results) { io_results.AddResult(new FixtureResultSet(*types, *entry)); };
     }
-    return AutoPtr<IQueryExecutor>(new FixtureQueryExecutor(std::move(script), cancelled));
+    script.m_numParams = entry->m_params;
+    return AutoPtr<IQueryExecutor>(new FixtureQueryExecutor(std::move(script), cancelled, *entry));
 }
 
 AutoPtr<IDataEngine> FixtureStatement::CreateDataEngine()

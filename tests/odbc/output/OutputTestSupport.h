@@ -143,6 +143,13 @@ public:
 
     Support::SqlConverterFactory* GetSqlConverterFactory() override { return &m_factory; }
     Support::TypeConversionInfo* GetTypeConversionInfo() override { return &m_info; }
+    DSI::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override
+    {
+        return (nullptr != m_bulkFactory) ? m_bulkFactory : TestConnection::GetSqlToCBulkConverterFactory();
+    }
+
+    // The column-at-a-time converters a cursor gets; null: the connection's own.
+    DSI::ISqlToCBulkConverterFactory* m_bulkFactory = nullptr;
 
 private:
     Support::SqlCDataTypeUtilities m_cUtils;
