@@ -69,6 +69,8 @@ struct Script
     Kind m_kind = ROW_COUNT;
     std::uint64_t m_rowCount = 1;
     std::vector<OrvexTest::Row> m_rows;
+    // Parameter markers the executor reports.
+    std::uint16_t m_numParams = 0;
 };
 
 // Shared between the engine and the test; reset by the fixture.
@@ -132,7 +134,14 @@ public:
 class ErrorExecutor : public OrvexTest::ScriptedQueryExecutor
 {
 public:
-    ErrorExecutor() : ScriptedQueryExecutor(OrvexTest::ExecutorScript()) {}
+    explicit ErrorExecutor(std::uint16_t in_numParams) : ScriptedQueryExecutor(Params(in_numParams)) {}
+
+    static OrvexTest::ExecutorScript Params(std::uint16_t in_numParams)
+    {
+        OrvexTest::ExecutorScript script;
+        script.m_numParams = in_numParams;
+        return script;
+    }
 
     void Execute(Orvex::Support::IWarningListener*, Orvex::DSI::IParameterSetIter*, Orvex::DSI::IParameterSetIter*,
         Orvex::DSI::IParameterSetStatusSet*) override
@@ -184,13 +193,14 @@ public:
                 throw Orvex::Support::ErrorException(
                     Orvex::Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, 1, orvex_wstring("GenErr"));
             case Script::EXECUTE_ERROR:
-                return AutoPtr<Orvex::DSI::IQueryExecutor>(new ErrorExecutor());
+                return AutoPtr<Orvex::DSI::IQueryExecutor>(new ErrorExecutor(script.m_numParams));
             case Script::BLOCK_UNTIL_CANCELLED:
                 return AutoPtr<Orvex::DSI::IQueryExecutor>(new BlockingExecutor());
             default:
                 break;
         }
         OrvexTest::ExecutorScript executorScript;
+        executorScript.m_numParams = script.m_numParams;
         OrvexTest::TypeFactory* types = &m_types;
         if (Script::RESULT_SET == script.m_kind)
         {
@@ -437,10 +447,11 @@ protected:
     }
 
     static void Script(const std::string& in_sql, Script::Kind in_kind, std::uint64_t in_rowCount = 1,
-        std::vector<OrvexTest::Row> in_rows = {})
+        std::vector<OrvexTest::Row> in_rows = {}, std::uint16_t in_numParams = 0)
     {
         StatementTest::Script script;
         script.m_kind = in_kind;
+        script.m_numParams = in_numParams;
         script.m_rowCount = in_rowCount;
         script.m_rows = std::move(in_rows);
         std::lock_guard<std::mutex> lock(EngineLog::Get().m_lock);
