@@ -70,6 +70,8 @@ public:
         Orvex::DSI::IParameterSetIter*, Orvex::DSI::IParameterSetStatusSet* in_statuses) override
     {
         Event("execute");
+        // Each execution hands over its results from the first one on.
+        m_results.Reset();
         m_inputSets = 0;
         while (in_input->Next())
         {

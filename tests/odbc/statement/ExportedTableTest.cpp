@@ -333,6 +333,135 @@ TEST_P(Exported, OutOfSequenceCalls)
 
 #define ODBC_FN(name) (m_api.Get<decltype(::name)>(#name))
 
+// The prepared, executed and cursor states, function by function: each row's return code and
+// SQLSTATE, the state unchanged unless the row says where it goes.
+TEST_P(Exported, PreparedExecutedAndCursorStates)
+{
+    SQLSMALLINT number = 0;
+    SQLLEN numeric = 0;
+    SQLINTEGER slong = 0;
+    SQLULEN rowNumber = 0;
+    SQLLEN rowCount = 0;
+    SQLWCHAR name[32];
+    std::vector<SQLWCHAR> cursorName = W("C1");
+    std::vector<SQLWCHAR> update = W("UPDATE items SET id = 0");
+    const auto colAttribute = [&](SQLUSMALLINT in_field) {
+        return ODBC_FN(SQLColAttributeW)(m_stmt, 1, in_field, name, sizeof(name), &number, &numeric);
+    };
+    const auto describeCol = [&] { return ODBC_FN(SQLDescribeColW)(m_stmt, 1, name, 32, &number, &number, nullptr, &number, &number); };
+    const auto cursorType = [&] {
+        return m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+    };
+    const auto rowNumberAttr = [&] { return ODBC_FN(SQLGetStmtAttrW)(m_stmt, SQL_ATTR_ROW_NUMBER, &rowNumber, 0, nullptr); };
+    const auto extendedFetch = [&] {
+        SQLULEN rows = 0;
+        SQLUSMALLINT status[1];
+        return ODBC_FN(SQLExtendedFetch)(m_stmt, SQL_FETCH_NEXT, 0, &rows, status);
+    };
+    const auto getData = [&] { return ODBC_FN(SQLGetData)(m_stmt, 1, SQL_C_SLONG, &slong, 0, &numeric); };
+    const auto setPos = [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); };
+    const auto describeParam = [&] { return ODBC_FN(SQLDescribeParam)(m_stmt, 1, &number, nullptr, &number, &number); };
+    const auto putData = [&] { return ODBC_FN(SQLPutData)(m_stmt, name, 0); };
+    struct Row
+    {
+        const char* m_name;
+        std::function<SQLRETURN()> m_call;
+        SQLRETURN m_rc;
+        const char* m_state;
+    };
+    const auto run = [&](const char* in_stateName, const std::vector<Row>& in_rows) {
+        for (const Row& row : in_rows)
+        {
+            EXPECT_EQ(row.m_rc, row.m_call()) << in_stateName << " " << row.m_name << " " << StmtState();
+            EXPECT_EQ(row.m_state, StmtState()) << in_stateName << " " << row.m_name;
+        }
+    };
+
+    // S2: a prepared row count.
+    ASSERT_EQ(SQL_SUCCESS, m_api.PrepareW(m_stmt, update.data(), SQL_NTS)) << StmtState();
+    run("S2", {
+        {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
+        {"SQLDescribeColW", describeCol, SQL_ERROR, "07005"},
+        {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_ERROR, "07005"},
+        {"SQLColAttributeW(COUNT)", [&] { return colAttribute(SQL_DESC_COUNT); }, SQL_SUCCESS, ""},
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "HY010"},
+        {"SQLExtendedFetch", extendedFetch, SQL_ERROR, "HY010"},
+        {"SQLGetData", getData, SQL_ERROR, "HY010"},
+        {"SQLRowCount", [&] { return m_api.RowCount(m_stmt, &numeric); }, SQL_ERROR, "HY010"},
+        {"SQLSetPos", setPos, SQL_ERROR, "HY010"},
+        {"SQLParamData", [&] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"},
+        {"SQLPutData", putData, SQL_ERROR, "HY010"},
+        {"SQLMoreResults", [&] { return m_api.MoreResults(m_stmt); }, SQL_NO_DATA, ""},
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", cursorType, SQL_ERROR, "HY011"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_ERROR, "24000"},
+        {"SQLNumParams", [&] { return ODBC_FN(SQLNumParams)(m_stmt, &number); }, SQL_SUCCESS, ""},
+        {"SQLNumResultCols", [&] { return m_api.NumResultCols(m_stmt, &number); }, SQL_SUCCESS, ""},
+        {"SQLPrepareW(null)", [&] { return m_api.PrepareW(m_stmt, nullptr, SQL_NTS); }, SQL_ERROR, "HY009"},
+        // The prepared text survived the argument error: S2 to S4.
+        {"SQLExecute", [&] { return m_api.Execute(m_stmt); }, SQL_SUCCESS, ""},
+    });
+
+    // S4: the executed row count of a prepared statement.
+    run("S4", {
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "24000"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "24000"},
+        {"SQLExtendedFetch", extendedFetch, SQL_ERROR, "24000"},
+        {"SQLGetData", getData, SQL_ERROR, "24000"},
+        {"SQLDescribeColW", describeCol, SQL_ERROR, "24000"},
+        {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_ERROR, "07005"},
+        {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
+            "24000"},
+        {"SQLSetPos", setPos, SQL_ERROR, "24000"},
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", cursorType, SQL_ERROR, "24000"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_ERROR, "24000"},
+        {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
+        {"SQLDescribeParam", describeParam, SQL_ERROR, "HY010"},
+        {"SQLParamData", [&] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"},
+        {"SQLRowCount", [&] { return m_api.RowCount(m_stmt, &rowCount); }, SQL_SUCCESS, ""},
+        {"SQLExecute again", [&] { return m_api.Execute(m_stmt); }, SQL_SUCCESS, ""},
+        // No more results: back to S2, where the text runs again.
+        {"SQLMoreResults", [&] { return m_api.MoreResults(m_stmt); }, SQL_NO_DATA, ""},
+        {"SQLRowCount in S2", [&] { return m_api.RowCount(m_stmt, &numeric); }, SQL_ERROR, "HY010"},
+        {"SQLExecute from S2", [&] { return m_api.Execute(m_stmt); }, SQL_SUCCESS, ""},
+        // Closed: S2 again.
+        {"SQLFreeStmt(CLOSE)", [&] { return m_api.FreeStmt(m_stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
+        {"SQLFetch in S2", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+    });
+    EXPECT_EQ(3, rowCount);
+
+    // S6: a direct query after one fetch; S7 after an extended fetch.
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect("SELECT id FROM items"))) << StmtState();
+    ASSERT_TRUE(SQL_SUCCEEDED(m_api.Fetch(m_stmt))) << StmtState();
+    run("S6", {
+        {"SQLExtendedFetch", extendedFetch, SQL_ERROR, "HY010"},
+        {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
+            "24000"},
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", cursorType, SQL_ERROR, "24000"},
+        {"SQLDescribeParam", describeParam, SQL_ERROR, "HY010"},
+        {"SQLPutData", putData, SQL_ERROR, "HY010"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_SUCCESS, ""},
+        {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_SUCCESS, ""},
+        {"SQLDescribeColW", describeCol, SQL_SUCCESS, ""},
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_SUCCESS, ""},
+        {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_SUCCESS, ""},
+        // Closed: a direct statement is back in S1.
+        {"SQLFetch in S1", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+    });
+    EXPECT_EQ(1u, rowNumber);
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect("SELECT id FROM items"))) << StmtState();
+    ASSERT_EQ(SQL_SUCCESS, extendedFetch()) << StmtState();
+    run("S7", {
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "HY010"},
+        {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
+            "24000"},
+        {"SQLExtendedFetch", extendedFetch, SQL_SUCCESS, ""},
+        {"SQLFreeStmt(CLOSE)", [&] { return m_api.FreeStmt(m_stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
+        {"SQLCloseCursor in S1", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
+    });
+}
+
 // Statements with two data-at-execution parameters: every statement function in S8, S9 and S10.
 class NeedDataExported : public Exported
 {
