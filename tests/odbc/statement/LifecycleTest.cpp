@@ -483,6 +483,34 @@ TEST_F(NeedData, LeavingWithoutExecuting)
     }
 }
 
+// SQLCancel from another thread while SQLPutData is inside the data store: the data store is
+// told, the piece and the state stand, and the next call goes on with the sequence.
+TEST_F(NeedData, CancelWhileAPieceIsPushed)
+{
+    std::string leave;
+    Orvex::ODBC::Statement& stmt = Enter("prepared", "INSERT INTO t VALUES (?, ?)", leave);
+    ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
+    std::atomic<int> cancelled{-100};
+    EngineLog::Get().m_onPushedPiece = [&]() {
+        if (-100 == cancelled)
+        {
+            std::thread canceller([&]() { cancelled = stmt.SQLCancel(); });
+            canceller.join();
+        }
+    };
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ(SQL_SUCCESS, cancelled.load());
+    EXPECT_EQ(1, EngineLog::Get().m_cancels.load());
+    EXPECT_EQ("S10", StateOf(stmt));
+    EXPECT_EQ(1u, InNeedData());
+    // The pending cancel is cleared by the next cancelable call, which carries on.
+    EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "cd"));
+    EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLParamData(nullptr))) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ("S4", StateOf(stmt));
+    EXPECT_EQ(0u, InNeedData());
+}
+
 TEST_F(NeedData, FreeingAndTheConnectionsRefusal)
 {
     const auto timeout = [&]() {

@@ -42,6 +42,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,8 @@ struct EngineLog
     std::atomic<int> m_clearCancels{0};
     // Set by a cancel; a blocked execution ends when it sees it.
     std::atomic<bool> m_cancelRequested{false};
+    // Run when a piece of a pushed parameter reaches the data store; may be empty.
+    std::function<void()> m_onPushedPiece;
 
     static EngineLog& Get()
     {
@@ -102,6 +105,7 @@ struct EngineLog
         m_cancels = 0;
         m_clearCancels = 0;
         m_cancelRequested = false;
+        m_onPushedPiece = nullptr;
     }
 };
 
@@ -128,6 +132,26 @@ public:
         }
         throw Orvex::Support::ErrorException(
             Orvex::Support::DIAG_OPER_CANCELED, 1, orvex_wstring("OperationCanceled"));
+    }
+};
+
+// A scripted executor that runs the log's hook for every pushed piece.
+class PushHookExecutor : public OrvexTest::ScriptedQueryExecutor
+{
+public:
+    explicit PushHookExecutor(OrvexTest::ExecutorScript in_script) : ScriptedQueryExecutor(std::move(in_script)) {}
+
+    void PushParamData(std::uint32_t, Orvex::DSI::IParameterSource*) override
+    {
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> lock(EngineLog::Get().m_lock);
+            hook = EngineLog::Get().m_onPushedPiece;
+        }
+        if (hook)
+        {
+            hook();
+        }
     }
 };
 
@@ -217,7 +241,7 @@ public:
                 io_results.AddResult(new OrvexTest::ScriptedRowCountResult(count, true));
             };
         }
-        return AutoPtr<Orvex::DSI::IQueryExecutor>(new OrvexTest::ScriptedQueryExecutor(std::move(executorScript)));
+        return AutoPtr<Orvex::DSI::IQueryExecutor>(new PushHookExecutor(std::move(executorScript)));
     }
 
 private:
