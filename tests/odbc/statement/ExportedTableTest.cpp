@@ -360,6 +360,10 @@ TEST_P(Exported, PreparedExecutedAndCursorStates)
     };
     const auto getData = [&] { return ODBC_FN(SQLGetData)(m_stmt, 1, SQL_C_SLONG, &slong, 0, &numeric); };
     const auto setPos = [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); };
+    // No positioned operation is supported; an update never asks for data at execution. The
+    // driver manager answers IM001 itself, since SQLGetFunctions reports SQLSetPos unsupported.
+    const char* const noSetPos = GetParam() ? "IM001" : "HY109";
+    const auto setPosUpdate = [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE); };
     const auto describeParam = [&] { return ODBC_FN(SQLDescribeParam)(m_stmt, 1, &number, nullptr, &number, &number); };
     const auto putData = [&] { return ODBC_FN(SQLPutData)(m_stmt, name, 0); };
     struct Row
@@ -443,7 +447,12 @@ TEST_P(Exported, PreparedExecutedAndCursorStates)
         {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_SUCCESS, ""},
         {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_SUCCESS, ""},
         {"SQLDescribeColW", describeCol, SQL_SUCCESS, ""},
+        {"SQLSetPos(POSITION) on a row", setPos, SQL_ERROR, noSetPos},
+        {"SQLSetPos(UPDATE) on a row", setPosUpdate, SQL_ERROR, noSetPos},
         {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_SUCCESS, ""},
+        {"SQLFetch last", [&] { return m_api.Fetch(m_stmt); }, SQL_SUCCESS, ""},
+        {"SQLFetch past the end", [&] { return m_api.Fetch(m_stmt); }, SQL_NO_DATA, ""},
+        {"SQLSetPos(UPDATE) past the end", setPosUpdate, SQL_ERROR, noSetPos},
         {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_SUCCESS, ""},
         // Closed: a direct statement is back in S1.
         {"SQLFetch in S1", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
@@ -456,6 +465,7 @@ TEST_P(Exported, PreparedExecutedAndCursorStates)
         {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "HY010"},
         {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
             "24000"},
+        {"SQLSetPos(UPDATE)", setPosUpdate, SQL_ERROR, noSetPos},
         {"SQLExtendedFetch", extendedFetch, SQL_SUCCESS, ""},
         {"SQLFreeStmt(CLOSE)", [&] { return m_api.FreeStmt(m_stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
         {"SQLCloseCursor in S1", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
