@@ -187,6 +187,10 @@ TEST_F(ExportedStateTables, ConnectionStatesByRow)
             {"SQLNativeSql", nativeSql, SQL_SUCCESS, ""},
             {"SQLGetConnectAttr(LOGIN_TIMEOUT)", [&]() { return getAttr(SQL_ATTR_LOGIN_TIMEOUT); }, SQL_SUCCESS, ""},
             {"SQLEndTran", [&]() { return ORVEX_ODBC(SQLEndTran)(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK); }, SQL_SUCCESS, ""},
+            {"SQLAllocHandle(DESC)", [&]() { return ORVEX_ODBC(SQLAllocHandle)(SQL_HANDLE_DESC, dbc, &unused); },
+                SQL_SUCCESS, ""},
+            {"SQLFreeHandle(DESC explicit)", [&]() { return ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DESC, unused); },
+                SQL_SUCCESS, ""},
         });
 
     SQLHSTMT statement = NewStatement(dbc);
