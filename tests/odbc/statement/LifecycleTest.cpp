@@ -483,6 +483,50 @@ TEST_F(NeedData, LeavingWithoutExecuting)
     }
 }
 
+// A prepared query whose prepare described its result leaves need data for S3.
+TEST_F(NeedData, LeavingAPreparedQueryWithMetadataGoesToS3)
+{
+    const std::string sql = "SELECT id FROM t WHERE a = ? AND b = ?";
+    for (const char* from : {"S8", "S9", "S10"})
+    {
+        for (const bool cancel : {true, false})
+        {
+            std::string leave;
+            Orvex::ODBC::Statement& stmt = Enter("prepared", sql, leave);
+            EXPECT_EQ("S3", leave);
+            if ("S8" != std::string(from))
+            {
+                ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << from;
+            }
+            if ("S10" == std::string(from))
+            {
+                ASSERT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << from;
+            }
+            if (cancel)
+            {
+                EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel()) << from;
+            }
+            else if ("S8" == std::string(from))
+            {
+                // S8 has no piece to fail; the sequence is simply refused.
+                EXPECT_EQ(SQL_ERROR, Put(stmt, "ab"));
+                EXPECT_EQ("S8", StateOf(stmt));
+                EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+            }
+            else
+            {
+                EXPECT_EQ(SQL_ERROR, stmt.SQLPutData(const_cast<char*>("ab"), -7)) << from;
+            }
+            EXPECT_EQ("S3", StateOf(stmt)) << from << " cancel " << cancel;
+            EXPECT_EQ(0u, InNeedData());
+            SQLSMALLINT columns = 0;
+            EXPECT_EQ(SQL_SUCCESS, stmt.SQLNumResultCols(&columns));
+            EXPECT_EQ(1, columns);
+            EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt));
+        }
+    }
+}
+
 // SQLCancel from another thread while SQLPutData is inside the data store: the data store is
 // told, the piece and the state stand, and the next call goes on with the sequence.
 TEST_F(NeedData, CancelWhileAPieceIsPushed)
