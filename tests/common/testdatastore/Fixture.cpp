@@ -211,6 +211,10 @@ Fixture Fixture::Parse(const std::string& in_text)
             fixture.m_entries[sql] = entry;
             open = false;
         }
+        else if ("params" == word)
+        {
+            // The parameters are counted from the text's markers.
+        }
         else
         {
             fail("unknown word");

@@ -73,6 +73,29 @@ std::string Encode(std::int16_t in_sqlType, const std::string& in_text)
     }
 }
 
+// The parameter markers of a text: '?' outside quoted literals.
+std::uint16_t CountMarkers(const std::string& in_sql)
+{
+    std::uint16_t count = 0;
+    char quote = 0;
+    for (const char c : in_sql)
+    {
+        if (0 != quote)
+        {
+            quote = (c == quote) ? 0 : quote;
+        }
+        else if (('\'' == c) || ('"' == c))
+        {
+            quote = c;
+        }
+        else if ('?' == c)
+        {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // Rows of the fixture, given or generated on the fly, so results of any size cost no memory.
 class FixtureResultSet : public DSISimpleResultSet
 {
@@ -552,6 +575,7 @@ AutoPtr<IQueryExecutor> FixtureDataEngine::Prepare(const orvex_wstring& in_sqlQu
         throw ErrorException(true, SQLState("42000"), 0, orvex_wstring("Statement not in the test fixture: " + in_sqlQuery.GetAsUTF8()));
     }
     ExecutorScript script;
+    script.m_numParams = CountMarkers(in_sqlQuery.GetAsUTF8());
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
     if (0 != entry->m_delayMs)
     {

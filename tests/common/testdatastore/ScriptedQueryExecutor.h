@@ -5,10 +5,14 @@
 // parameter set and the results it hands over (owned, through GetResults()).
 
 #include "DSI/DSIResults.h"
+#include "DSI/IParameterManager.h"
 #include "DSI/IParameterSetIter.h"
+#include "DSI/IParameterSource.h"
 #include "DSI/IParameterSetStatusSet.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IResult.h"
+
+#include <sql.h>
 
 #include <functional>
 #include <memory>
@@ -48,7 +52,17 @@ public:
 
     void CancelExecute() override {}
     void ClearCancel() override {}
-    void PopulateParameters(Orvex::DSI::IParameterManager*) override {}
+    // Describes every parameter as a VARCHAR input.
+    void PopulateParameters(Orvex::DSI::IParameterManager* in_manager) override
+    {
+        for (std::uint16_t n = 1; (nullptr != in_manager) && (n <= m_script.m_numParams); ++n)
+        {
+            Orvex::DSI::IParameterSource* source = in_manager->RegisterParameter(n);
+            source->SetSQLType(SQL_VARCHAR);
+            source->SetLength(255);
+            source->SetParameterType(Orvex::DSI::PARAMETER_TYPE_INPUT);
+        }
+    }
     void PushParamData(std::uint32_t, Orvex::DSI::IParameterSource*) override {}
     void FinalizePushedParamData() override { Event("finalize"); }
 
@@ -56,6 +70,8 @@ public:
         Orvex::DSI::IParameterSetIter*, Orvex::DSI::IParameterSetStatusSet* in_statuses) override
     {
         Event("execute");
+        // Each execution hands over its results from the first one on.
+        m_results.Reset();
         m_inputSets = 0;
         while (in_input->Next())
         {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -109,6 +110,15 @@ struct Api
         Resolve(SetStmtAttrW, "SQLSetStmtAttrW");
         Resolve(ParamData, "SQLParamData");
         return true;
+    }
+
+    // Any export by name, typed by the unixODBC prototype.
+    template <class F>
+    F* Get(const char* in_name) const
+    {
+        F* function = reinterpret_cast<F*>(dlsym(m_library, in_name));
+        EXPECT_NE(nullptr, reinterpret_cast<void*>(function)) << in_name;
+        return function;
     }
 
     template <class F>
@@ -260,12 +270,9 @@ TEST_P(Exported, CancelFromAnotherThreadEndsABlockingExecution)
     EXPECT_TRUE(SQL_SUCCEEDED(ExecDirect("UPDATE items SET id = 0")));
 }
 
+// The same answers whether the driver or the driver manager gives them.
 TEST_P(Exported, OutOfSequenceCalls)
 {
-    if (GetParam())
-    {
-        GTEST_SKIP() << "the driver manager answers these itself";
-    }
     SQLLEN rowCount = 0;
     struct Case
     {
@@ -293,13 +300,16 @@ TEST_P(Exported, OutOfSequenceCalls)
     }
     ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect("SELECT id FROM items")));
     std::vector<SQLWCHAR> name = W("C1");
+    // The driver manager refuses the cursor type itself (HY011) and, once the driver has refused
+    // SQLExecute on the unprepared statement, no longer counts the cursor as open.
+    const bool dm = GetParam();
     const std::vector<Case> cursor = {
         {"SQLExecDirectW", [&] { return ExecDirect("UPDATE items SET id = 0"); }, SQL_ERROR, "24000"},
         {"SQLExecute", [&] { return m_api.Execute(m_stmt); }, SQL_ERROR, "HY010"},
         {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, name.data(), SQL_NTS); }, SQL_ERROR, "24000"},
         {"cursor type", [&] {
              return m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
-         }, SQL_ERROR, "24000"},
+         }, SQL_ERROR, dm ? "HY011" : "24000"},
         {"SQLParamData", [&] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"},
     };
     for (const Case& c : cursor)
@@ -307,10 +317,474 @@ TEST_P(Exported, OutOfSequenceCalls)
         EXPECT_EQ(c.m_rc, c.m_call()) << "S5 " << c.m_name;
         EXPECT_EQ(c.m_state, StmtState()) << "S5 " << c.m_name;
     }
-    EXPECT_EQ(SQL_SUCCESS, m_api.CloseCursor(m_stmt));
+    if (dm)
+    {
+        EXPECT_EQ(SQL_ERROR, m_api.CloseCursor(m_stmt));
+        EXPECT_EQ("24000", StmtState());
+        EXPECT_EQ(SQL_SUCCESS, m_api.FreeStmt(m_stmt, SQL_CLOSE));
+    }
+    else
+    {
+        EXPECT_EQ(SQL_SUCCESS, m_api.CloseCursor(m_stmt)) << StmtState();
+    }
     EXPECT_EQ(SQL_ERROR, m_api.CloseCursor(m_stmt));
     EXPECT_EQ("24000", StmtState());
 }
+
+#define ODBC_FN(name) (m_api.Get<decltype(::name)>(#name))
+
+// The prepared, executed and cursor states, function by function: each row's return code and
+// SQLSTATE, the state unchanged unless the row says where it goes.
+TEST_P(Exported, PreparedExecutedAndCursorStates)
+{
+    SQLSMALLINT number = 0;
+    SQLLEN numeric = 0;
+    SQLINTEGER slong = 0;
+    SQLULEN rowNumber = 0;
+    SQLLEN rowCount = 0;
+    SQLWCHAR name[32];
+    std::vector<SQLWCHAR> cursorName = W("C1");
+    std::vector<SQLWCHAR> update = W("UPDATE items SET id = 0");
+    const auto colAttribute = [&](SQLUSMALLINT in_field) {
+        return ODBC_FN(SQLColAttributeW)(m_stmt, 1, in_field, name, sizeof(name), &number, &numeric);
+    };
+    const auto describeCol = [&] { return ODBC_FN(SQLDescribeColW)(m_stmt, 1, name, 32, &number, &number, nullptr, &number, &number); };
+    const auto cursorType = [&] {
+        return m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+    };
+    const auto rowNumberAttr = [&] { return ODBC_FN(SQLGetStmtAttrW)(m_stmt, SQL_ATTR_ROW_NUMBER, &rowNumber, 0, nullptr); };
+    const auto extendedFetch = [&] {
+        SQLULEN rows = 0;
+        SQLUSMALLINT status[1];
+        return ODBC_FN(SQLExtendedFetch)(m_stmt, SQL_FETCH_NEXT, 0, &rows, status);
+    };
+    const auto getData = [&] { return ODBC_FN(SQLGetData)(m_stmt, 1, SQL_C_SLONG, &slong, 0, &numeric); };
+    const auto setPos = [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); };
+    // No positioned operation is supported; an update never asks for data at execution. The
+    // driver manager answers IM001 itself, since SQLGetFunctions reports SQLSetPos unsupported.
+    const char* const noSetPos = GetParam() ? "IM001" : "HY109";
+    const auto setPosUpdate = [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_UPDATE, SQL_LOCK_NO_CHANGE); };
+    const auto describeParam = [&] { return ODBC_FN(SQLDescribeParam)(m_stmt, 1, &number, nullptr, &number, &number); };
+    const auto putData = [&] { return ODBC_FN(SQLPutData)(m_stmt, name, 0); };
+    struct Row
+    {
+        const char* m_name;
+        std::function<SQLRETURN()> m_call;
+        SQLRETURN m_rc;
+        const char* m_state;
+    };
+    const auto run = [&](const char* in_stateName, const std::vector<Row>& in_rows) {
+        for (const Row& row : in_rows)
+        {
+            EXPECT_EQ(row.m_rc, row.m_call()) << in_stateName << " " << row.m_name << " " << StmtState();
+            EXPECT_EQ(row.m_state, StmtState()) << in_stateName << " " << row.m_name;
+        }
+    };
+
+    // S2: a prepared row count.
+    ASSERT_EQ(SQL_SUCCESS, m_api.PrepareW(m_stmt, update.data(), SQL_NTS)) << StmtState();
+    run("S2", {
+        {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
+        {"SQLDescribeColW", describeCol, SQL_ERROR, "07005"},
+        {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_ERROR, "07005"},
+        {"SQLColAttributeW(COUNT)", [&] { return colAttribute(SQL_DESC_COUNT); }, SQL_SUCCESS, ""},
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "HY010"},
+        {"SQLExtendedFetch", extendedFetch, SQL_ERROR, "HY010"},
+        {"SQLGetData", getData, SQL_ERROR, "HY010"},
+        {"SQLRowCount", [&] { return m_api.RowCount(m_stmt, &numeric); }, SQL_ERROR, "HY010"},
+        {"SQLSetPos", setPos, SQL_ERROR, "HY010"},
+        {"SQLParamData", [&] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"},
+        {"SQLPutData", putData, SQL_ERROR, "HY010"},
+        {"SQLMoreResults", [&] { return m_api.MoreResults(m_stmt); }, SQL_NO_DATA, ""},
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", cursorType, SQL_ERROR, "HY011"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_ERROR, "24000"},
+        {"SQLNumParams", [&] { return ODBC_FN(SQLNumParams)(m_stmt, &number); }, SQL_SUCCESS, ""},
+        {"SQLNumResultCols", [&] { return m_api.NumResultCols(m_stmt, &number); }, SQL_SUCCESS, ""},
+        {"SQLPrepareW(null)", [&] { return m_api.PrepareW(m_stmt, nullptr, SQL_NTS); }, SQL_ERROR, "HY009"},
+        // The prepared text survived the argument error: S2 to S4.
+        {"SQLExecute", [&] { return m_api.Execute(m_stmt); }, SQL_SUCCESS, ""},
+    });
+
+    // S4: the executed row count of a prepared statement.
+    run("S4", {
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "24000"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "24000"},
+        {"SQLExtendedFetch", extendedFetch, SQL_ERROR, "24000"},
+        {"SQLGetData", getData, SQL_ERROR, "24000"},
+        {"SQLDescribeColW", describeCol, SQL_ERROR, "24000"},
+        {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_ERROR, "07005"},
+        {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
+            "24000"},
+        {"SQLSetPos", setPos, SQL_ERROR, "24000"},
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", cursorType, SQL_ERROR, "24000"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_ERROR, "24000"},
+        {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
+        {"SQLDescribeParam", describeParam, SQL_ERROR, "HY010"},
+        {"SQLParamData", [&] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"},
+        {"SQLRowCount", [&] { return m_api.RowCount(m_stmt, &rowCount); }, SQL_SUCCESS, ""},
+        {"SQLExecute again", [&] { return m_api.Execute(m_stmt); }, SQL_SUCCESS, ""},
+        // No more results: back to S2, where the text runs again.
+        {"SQLMoreResults", [&] { return m_api.MoreResults(m_stmt); }, SQL_NO_DATA, ""},
+        {"SQLRowCount in S2", [&] { return m_api.RowCount(m_stmt, &numeric); }, SQL_ERROR, "HY010"},
+        {"SQLExecute from S2", [&] { return m_api.Execute(m_stmt); }, SQL_SUCCESS, ""},
+        // Closed: S2 again.
+        {"SQLFreeStmt(CLOSE)", [&] { return m_api.FreeStmt(m_stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
+        {"SQLFetch in S2", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+    });
+    EXPECT_EQ(3, rowCount);
+
+    // S6: a direct query after one fetch; S7 after an extended fetch.
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect("SELECT id FROM items"))) << StmtState();
+    ASSERT_TRUE(SQL_SUCCEEDED(m_api.Fetch(m_stmt))) << StmtState();
+    run("S6", {
+        {"SQLExtendedFetch", extendedFetch, SQL_ERROR, "HY010"},
+        {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
+            "24000"},
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", cursorType, SQL_ERROR, "24000"},
+        {"SQLDescribeParam", describeParam, SQL_ERROR, "HY010"},
+        {"SQLPutData", putData, SQL_ERROR, "HY010"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", rowNumberAttr, SQL_SUCCESS, ""},
+        {"SQLColAttributeW(NAME)", [&] { return colAttribute(SQL_DESC_NAME); }, SQL_SUCCESS, ""},
+        {"SQLDescribeColW", describeCol, SQL_SUCCESS, ""},
+        {"SQLSetPos(POSITION) on a row", setPos, SQL_ERROR, noSetPos},
+        {"SQLSetPos(UPDATE) on a row", setPosUpdate, SQL_ERROR, noSetPos},
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_SUCCESS, ""},
+        {"SQLFetch last", [&] { return m_api.Fetch(m_stmt); }, SQL_SUCCESS, ""},
+        {"SQLFetch past the end", [&] { return m_api.Fetch(m_stmt); }, SQL_NO_DATA, ""},
+        {"SQLSetPos(UPDATE) past the end", setPosUpdate, SQL_ERROR, noSetPos},
+        {"SQLCloseCursor", [&] { return m_api.CloseCursor(m_stmt); }, SQL_SUCCESS, ""},
+        // Closed: a direct statement is back in S1.
+        {"SQLFetch in S1", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+    });
+    EXPECT_EQ(1u, rowNumber);
+    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect("SELECT id FROM items"))) << StmtState();
+    ASSERT_EQ(SQL_SUCCESS, extendedFetch()) << StmtState();
+    run("S7", {
+        {"SQLFetch", [&] { return m_api.Fetch(m_stmt); }, SQL_ERROR, "HY010"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "HY010"},
+        {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, cursorName.data(), SQL_NTS); }, SQL_ERROR,
+            "24000"},
+        {"SQLSetPos(UPDATE)", setPosUpdate, SQL_ERROR, noSetPos},
+        {"SQLExtendedFetch", extendedFetch, SQL_SUCCESS, ""},
+        {"SQLFreeStmt(CLOSE)", [&] { return m_api.FreeStmt(m_stmt, SQL_CLOSE); }, SQL_SUCCESS, ""},
+        {"SQLCloseCursor in S1", [&] { return m_api.CloseCursor(m_stmt); }, SQL_ERROR, "24000"},
+    });
+}
+
+// Statements with two data-at-execution parameters: every statement function in S8, S9 and S10.
+class NeedDataExported : public Exported
+{
+protected:
+    struct Case
+    {
+        std::string m_name;
+        std::function<SQLRETURN()> m_call;
+        SQLRETURN m_rc;
+        std::string m_state;
+    };
+
+    void Bind()
+    {
+        for (SQLUSMALLINT param = 1; param <= 2; ++param)
+        {
+            ASSERT_EQ(SQL_SUCCESS, ODBC_FN(SQLBindParameter)(m_stmt, param, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20,
+                0, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(param)), 0, &m_indicator)) << StmtState();
+        }
+    }
+
+    // Into S8 by SQLExecDirect ("direct") or by SQLPrepare and SQLExecute ("prepared"), then on
+    // to the state asked for.
+    void Enter(const std::string& in_route, const std::string& in_state, const std::string& in_sql)
+    {
+        Bind();
+        if ("direct" == in_route)
+        {
+            ASSERT_EQ(SQL_NEED_DATA, ExecDirect(in_sql)) << StmtState();
+        }
+        else
+        {
+            std::vector<SQLWCHAR> text = W(in_sql);
+            ASSERT_EQ(SQL_SUCCESS, m_api.PrepareW(m_stmt, text.data(), SQL_NTS)) << StmtState();
+            ASSERT_EQ(SQL_NEED_DATA, m_api.Execute(m_stmt)) << StmtState();
+        }
+        if ("S8" != in_state)
+        {
+            SQLPOINTER token = nullptr;
+            ASSERT_EQ(SQL_NEED_DATA, m_api.ParamData(m_stmt, &token)) << StmtState();
+            ASSERT_EQ(1u, reinterpret_cast<SQLULEN>(token));
+        }
+        if ("S10" == in_state)
+        {
+            ASSERT_EQ(SQL_SUCCESS, Put("ab")) << StmtState();
+        }
+    }
+
+    SQLRETURN Put(const char* in_piece)
+    {
+        return ODBC_FN(SQLPutData)(m_stmt, const_cast<char*>(in_piece), static_cast<SQLLEN>(std::strlen(in_piece)));
+    }
+
+    // Supplies what is still wanted and runs the statement: the last SQLParamData's code.
+    SQLRETURN Finish()
+    {
+        SQLRETURN rc = SQL_NEED_DATA;
+        for (int step = 0; (step < 10) && (SQL_NEED_DATA == rc); ++step)
+        {
+            rc = m_api.ParamData(m_stmt, nullptr);
+            if (SQL_NEED_DATA == rc)
+            {
+                EXPECT_EQ(SQL_SUCCESS, Put("xy")) << StmtState();
+            }
+        }
+        return rc;
+    }
+
+    // Every call the need-data states refuse with HY010, and their other answers.
+    std::vector<Case> Table(const std::string& in_state, bool in_prepared)
+    {
+        const std::vector<SQLWCHAR>& text = m_text;
+        SQLWCHAR* name = m_name.data();
+        SQLWCHAR* wide = const_cast<SQLWCHAR*>(text.data());
+        std::vector<Case> rows = {
+            {"SQLBindCol", [=] { return ODBC_FN(SQLBindCol)(m_stmt, 1, SQL_C_SLONG, m_buffer, 0, m_length); }},
+            {"SQLBindParameter", [=] {
+                 return ODBC_FN(SQLBindParameter)(m_stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, m_buffer, 0,
+                     m_length);
+             }},
+            {"SQLCloseCursor", [=] { return ODBC_FN(SQLCloseCursor)(m_stmt); }},
+            {"SQLColAttributeW", [=] {
+                 return ODBC_FN(SQLColAttributeW)(m_stmt, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, m_length);
+             }},
+            {"SQLDescribeColW", [=] {
+                 return ODBC_FN(SQLDescribeColW)(m_stmt, 1, name, 32, nullptr, nullptr, nullptr, nullptr, nullptr);
+             }},
+            {"SQLDescribeParam", [=] { return ODBC_FN(SQLDescribeParam)(m_stmt, 1, nullptr, nullptr, nullptr, nullptr); }},
+            {"SQLExecDirectW", [=] { return ODBC_FN(SQLExecDirectW)(m_stmt, wide, SQL_NTS); }},
+            {"SQLExecute", [=] { return ODBC_FN(SQLExecute)(m_stmt); }},
+            {"SQLExtendedFetch", [=] {
+                 SQLULEN rows = 0;
+                 SQLUSMALLINT status[1];
+                 return ODBC_FN(SQLExtendedFetch)(m_stmt, SQL_FETCH_NEXT, 0, &rows, status);
+             }},
+            {"SQLFetch", [=] { return ODBC_FN(SQLFetch)(m_stmt); }},
+            {"SQLFetchScroll", [=] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }},
+            {"SQLFreeStmt(CLOSE)", [=] { return ODBC_FN(SQLFreeStmt)(m_stmt, SQL_CLOSE); }},
+            {"SQLFreeStmt(UNBIND)", [=] { return ODBC_FN(SQLFreeStmt)(m_stmt, SQL_UNBIND); }},
+            {"SQLFreeStmt(RESET_PARAMS)", [=] { return ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS); }},
+            {"SQLGetData", [=] { return ODBC_FN(SQLGetData)(m_stmt, 1, SQL_C_SLONG, m_buffer, 4, m_length); }},
+            {"SQLGetStmtAttrW(QUERY_TIMEOUT)", [=] {
+                 return ODBC_FN(SQLGetStmtAttrW)(m_stmt, SQL_ATTR_QUERY_TIMEOUT, m_buffer, 0, nullptr);
+             }},
+            {"SQLGetStmtAttrW(APP_PARAM_DESC)", [=] {
+                 return ODBC_FN(SQLGetStmtAttrW)(m_stmt, SQL_ATTR_APP_PARAM_DESC, m_buffer, 0, nullptr);
+             }},
+            {"SQLMoreResults", [=] { return ODBC_FN(SQLMoreResults)(m_stmt); }},
+            {"SQLNumParams", [=] {
+                 SQLSMALLINT count = 0;
+                 return ODBC_FN(SQLNumParams)(m_stmt, &count);
+             }},
+            {"SQLNumResultCols", [=] {
+                 SQLSMALLINT count = 0;
+                 return ODBC_FN(SQLNumResultCols)(m_stmt, &count);
+             }},
+            {"SQLPrepareW", [=] { return ODBC_FN(SQLPrepareW)(m_stmt, wide, SQL_NTS); }},
+            {"SQLRowCount", [=] { return ODBC_FN(SQLRowCount)(m_stmt, m_length); }},
+            {"SQLSetCursorNameW", [=] { return ODBC_FN(SQLSetCursorNameW)(m_stmt, name, SQL_NTS); }},
+            {"SQLSetPos", [=] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }},
+            {"SQLSetStmtAttrW(QUERY_TIMEOUT)", [=] {
+                 return ODBC_FN(SQLSetStmtAttrW)(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(5), 0);
+             }},
+            {"SQLTablesW", [=] { return ODBC_FN(SQLTablesW)(m_stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }},
+            {"SQLColumnsW", [=] { return ODBC_FN(SQLColumnsW)(m_stmt, nullptr, 0, nullptr, 0, name, SQL_NTS, nullptr, 0); }},
+            {"SQLStatisticsW", [=] {
+                 return ODBC_FN(SQLStatisticsW)(m_stmt, nullptr, 0, nullptr, 0, name, SQL_NTS, SQL_INDEX_ALL, SQL_QUICK);
+             }},
+            {"SQLSpecialColumnsW", [=] {
+                 return ODBC_FN(SQLSpecialColumnsW)(m_stmt, SQL_BEST_ROWID, nullptr, 0, nullptr, 0, name, SQL_NTS,
+                     SQL_SCOPE_CURROW, SQL_NULLABLE);
+             }},
+            {"SQLPrimaryKeysW", [=] { return ODBC_FN(SQLPrimaryKeysW)(m_stmt, nullptr, 0, nullptr, 0, name, SQL_NTS); }},
+            {"SQLForeignKeysW", [=] {
+                 return ODBC_FN(SQLForeignKeysW)(m_stmt, nullptr, 0, nullptr, 0, name, SQL_NTS, nullptr, 0, nullptr, 0,
+                     nullptr, 0);
+             }},
+            {"SQLProceduresW", [=] { return ODBC_FN(SQLProceduresW)(m_stmt, nullptr, 0, nullptr, 0, nullptr, 0); }},
+            {"SQLProcedureColumnsW", [=] {
+                 return ODBC_FN(SQLProcedureColumnsW)(m_stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+             }},
+            {"SQLTablePrivilegesW", [=] {
+                 return ODBC_FN(SQLTablePrivilegesW)(m_stmt, nullptr, 0, nullptr, 0, nullptr, 0);
+             }},
+            {"SQLColumnPrivilegesW", [=] {
+                 return ODBC_FN(SQLColumnPrivilegesW)(m_stmt, nullptr, 0, nullptr, 0, name, SQL_NTS, nullptr, 0);
+             }},
+            {"SQLGetTypeInfoW", [=] { return ODBC_FN(SQLGetTypeInfoW)(m_stmt, SQL_ALL_TYPES); }},
+        };
+        for (Case& row : rows)
+        {
+            row.m_rc = SQL_ERROR;
+            row.m_state = "HY010";
+        }
+        rows.push_back({"SQLSetStmtAttrW(CURSOR_TYPE)", [=] {
+                            return ODBC_FN(SQLSetStmtAttrW)(m_stmt, SQL_ATTR_CURSOR_TYPE,
+                                reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+                        },
+            SQL_ERROR, in_prepared ? "HY011" : "HY010"});
+        // The driver serves the cursor name and has no transaction to end under autocommit; the
+        // driver manager refuses both itself while data is wanted.
+        const bool dm = GetParam();
+        rows.push_back({"SQLGetCursorNameW", [=] {
+                            SQLSMALLINT length = 0;
+                            return ODBC_FN(SQLGetCursorNameW)(m_stmt, name, 32, &length);
+                        },
+            dm ? SQL_ERROR : SQL_SUCCESS, dm ? "HY010" : ""});
+        if ("S8" == in_state)
+        {
+            rows.push_back({"SQLPutData", [=] { return Put("zz"); }, SQL_ERROR, "HY010"});
+        }
+        if ("S9" == in_state)
+        {
+            rows.push_back({"SQLParamData", [=] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"});
+        }
+        rows.push_back({"SQLEndTran", [=] { return ODBC_FN(SQLEndTran)(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT); },
+            dm ? SQL_ERROR : SQL_SUCCESS, dm ? "HY010" : ""});
+        rows.push_back({"SQLSetConnectAttr", [=] {
+                            return ODBC_FN(SQLSetConnectAttrW)(m_dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                                reinterpret_cast<SQLPOINTER>(5), SQL_IS_UINTEGER);
+                        },
+            SQL_ERROR, "HY010"});
+        return rows;
+    }
+
+    // The SQLSTATE of the handle a row's call is made on.
+    std::string StateFor(const Case& in_row)
+    {
+        const bool onConnection = ("SQLEndTran" == in_row.m_name) || ("SQLSetConnectAttr" == in_row.m_name);
+        return onConnection ? State(SQL_HANDLE_DBC, m_dbc) : StmtState();
+    }
+
+    SQLLEN m_indicator = SQL_DATA_AT_EXEC;
+    std::vector<SQLWCHAR> m_text = W("INSERT INTO items VALUES (?, ?)");
+    std::vector<SQLWCHAR> m_name = std::vector<SQLWCHAR>(33, 0);
+    char m_buffer[64] = {0};
+    SQLLEN m_length[1] = {0};
+};
+
+TEST_P(NeedDataExported, EveryFunctionInS8S9S10)
+{
+    m_name = W("items");
+    m_name.resize(33, 0);
+    for (const char* route : {"direct", "prepared"})
+    {
+        for (const char* state : {"S8", "S9", "S10"})
+        {
+            const std::string label = std::string(route) + " " + state;
+            Enter(route, state, "INSERT INTO items VALUES (?, ?)");
+            for (const Case& row : Table(state, "prepared" == std::string(route)))
+            {
+                EXPECT_EQ(row.m_rc, row.m_call()) << label << " " << row.m_name << " " << StateFor(row);
+                EXPECT_EQ(row.m_state, StateFor(row)) << label << " " << row.m_name;
+            }
+            // Nothing changed: the expected calls go on, and the statement runs.
+            if ("S8" == std::string(state))
+            {
+                EXPECT_EQ(SQL_NEED_DATA, m_api.ParamData(m_stmt, nullptr)) << label << " " << StmtState();
+            }
+            EXPECT_EQ(SQL_SUCCESS, Put("cd")) << label << " " << StmtState();
+            EXPECT_EQ(SQL_SUCCESS, Put("ef")) << label << " " << StmtState();
+            EXPECT_EQ(SQL_SUCCESS, Finish()) << label << " " << StmtState();
+            SQLLEN rowCount = 0;
+            EXPECT_EQ(SQL_SUCCESS, m_api.RowCount(m_stmt, &rowCount)) << label;
+            EXPECT_EQ(1, rowCount) << label;
+            EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_CLOSE)) << label;
+            EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS)) << label;
+        }
+    }
+}
+
+TEST_P(NeedDataExported, ResultSetAfterTheLastPiece)
+{
+    Enter("prepared", "S10", "SELECT id FROM items WHERE a = ? AND b = ?");
+    EXPECT_EQ(SQL_SUCCESS, Finish()) << StmtState();
+    SQLSMALLINT columns = 0;
+    EXPECT_EQ(SQL_SUCCESS, m_api.NumResultCols(m_stmt, &columns));
+    EXPECT_EQ(1, columns);
+    EXPECT_TRUE(SQL_SUCCEEDED(m_api.Fetch(m_stmt))) << StmtState();
+    EXPECT_EQ(SQL_NO_DATA, m_api.Fetch(m_stmt));
+    EXPECT_EQ(SQL_SUCCESS, m_api.CloseCursor(m_stmt));
+    // Closed, the prepared statement asks for its data again.
+    EXPECT_EQ(SQL_NEED_DATA, m_api.Execute(m_stmt)) << StmtState();
+    EXPECT_EQ(SQL_SUCCESS, m_api.Cancel(m_stmt));
+}
+
+TEST_P(NeedDataExported, LeavingWithoutExecuting)
+{
+    struct Leave
+    {
+        const char* m_route;
+        const char* m_state;
+        const char* m_how;
+        const char* m_sqlState;
+    };
+    const Leave cases[] = {
+        {"direct", "S8", "cancel", ""}, {"direct", "S9", "cancel", ""}, {"direct", "S10", "cancel", ""},
+        {"prepared", "S8", "cancel", ""}, {"prepared", "S9", "cancel", ""}, {"prepared", "S10", "cancel", ""},
+        {"direct", "S10", "failed execution", "23000"}, {"prepared", "S10", "failed execution", "23000"},
+        {"prepared", "S10", "null after data", "HY020"}, {"direct", "S9", "negative length", "HY090"},
+    };
+    for (const Leave& c : cases)
+    {
+        const std::string label = std::string(c.m_route) + " " + c.m_state + " " + c.m_how;
+        const bool fails = ("failed execution" == std::string(c.m_how));
+        Enter(c.m_route, c.m_state, fails ? "INSERT INTO broken VALUES (?, ?)" : "INSERT INTO items VALUES (?, ?)");
+        if ("cancel" == std::string(c.m_how))
+        {
+            EXPECT_EQ(SQL_SUCCESS, m_api.Cancel(m_stmt)) << label << " " << StmtState();
+        }
+        else if (fails)
+        {
+            EXPECT_EQ(SQL_ERROR, Finish()) << label;
+        }
+        else if ("null after data" == std::string(c.m_how))
+        {
+            EXPECT_EQ(SQL_ERROR, ODBC_FN(SQLPutData)(m_stmt, nullptr, SQL_NULL_DATA)) << label;
+            if (GetParam())
+            {
+                // The driver manager refuses this piece itself and the statement keeps waiting.
+                EXPECT_EQ("HY011", StmtState()) << label;
+                EXPECT_EQ(SQL_SUCCESS, m_api.Cancel(m_stmt)) << label;
+                EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS)) << label;
+                continue;
+            }
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, ODBC_FN(SQLPutData)(m_stmt, m_buffer, -7)) << label;
+        }
+        EXPECT_EQ(c.m_sqlState, StmtState()) << label;
+        // Out of need data: more data is out of sequence, the connection takes attributes again.
+        EXPECT_EQ(SQL_ERROR, Put("ab")) << label;
+        EXPECT_EQ("HY010", StmtState()) << label;
+        EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLSetConnectAttrW)(m_dbc, SQL_ATTR_CONNECTION_TIMEOUT,
+                                   reinterpret_cast<SQLPOINTER>(5), SQL_IS_UINTEGER)) << label << " " << State(SQL_HANDLE_DBC, m_dbc);
+        // Direct: back in S1, nothing to execute; prepared: back in S2/S3, it runs again.
+        if ("direct" == std::string(c.m_route))
+        {
+            EXPECT_EQ(SQL_ERROR, m_api.Execute(m_stmt)) << label;
+            EXPECT_EQ("HY010", StmtState()) << label;
+        }
+        else
+        {
+            EXPECT_EQ(SQL_NEED_DATA, m_api.Execute(m_stmt)) << label << " " << StmtState();
+            EXPECT_EQ(SQL_SUCCESS, m_api.Cancel(m_stmt)) << label;
+        }
+        EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS)) << label;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, NeedDataExported, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& in_info) { return in_info.param ? "UnixODBC" : "DirectLoad"; });
 
 INSTANTIATE_TEST_SUITE_P(Routes, Exported, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& in_info) { return in_info.param ? "UnixODBC" : "DirectLoad"; });

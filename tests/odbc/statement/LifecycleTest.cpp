@@ -5,6 +5,8 @@
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IConnection.h"
 
+#include <cstring>
+
 namespace StatementTest {
 namespace {
 
@@ -291,9 +293,319 @@ TEST_F(Lifecycle, DescribingAResultSet)
     EXPECT_EQ("S5", StateOf(stmt));
 }
 
-TEST_F(Lifecycle, NeedDataStates)
+// Statements with two data-at-execution text parameters, entered through SQLExecDirect or
+// through SQLPrepare and SQLExecute.
+class NeedData : public Lifecycle
 {
-    GTEST_SKIP() << "data-at-execution parameters need the C-to-SQL converters, which are not merged yet";
+protected:
+    void SetUp() override
+    {
+        Lifecycle::SetUp();
+        Script("INSERT INTO t VALUES (?, ?)", Script::ROW_COUNT, 1, {}, 2);
+        Script("SELECT id FROM t WHERE a = ? AND b = ?", Script::RESULT_SET, 0, {{std::string("7")}}, 2);
+        Script("INSERT INTO broken VALUES (?, ?)", Script::EXECUTE_ERROR, 1, {}, 2);
+    }
+
+    // Binds both parameters as data at execution; their tokens are 1 and 2.
+    void Bind(Orvex::ODBC::Statement& io_stmt)
+    {
+        for (SQLUSMALLINT param = 1; param <= 2; ++param)
+        {
+            ASSERT_EQ(SQL_SUCCESS, io_stmt.SQLBindParameter(param, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0,
+                reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(param)), 0, &m_indicator))
+                << FirstMessage(io_stmt.GetDiagManager());
+        }
+    }
+
+    // A statement in S8 by the route "direct" or "prepared"; out_leave is where leaving goes.
+    Orvex::ODBC::Statement& Enter(const std::string& in_route, const std::string& in_sql, std::string& out_leave)
+    {
+        Orvex::ODBC::Statement& stmt = AllocStatement();
+        Bind(stmt);
+        SQLRETURN rc = SQL_ERROR;
+        if ("direct" == in_route)
+        {
+            out_leave = "S1";
+            rc = ExecDirect(stmt, in_sql);
+        }
+        else
+        {
+            EXPECT_EQ(SQL_SUCCESS, Prepare(stmt, in_sql)) << FirstState(stmt.GetDiagManager()) << " "
+                                                          << FirstMessage(stmt.GetDiagManager());
+            out_leave = StateOf(stmt);
+            rc = Execute(stmt);
+        }
+        EXPECT_EQ(SQL_NEED_DATA, rc) << in_route << " " << FirstMessage(stmt.GetDiagManager());
+        EXPECT_EQ("S8", StateOf(stmt)) << in_route;
+        return stmt;
+    }
+
+    std::uint32_t InNeedData()
+    {
+        std::uint32_t async = 0;
+        std::uint32_t needData = 0;
+        Conn().HasStatementsInAsyncOrNeedData(async, needData);
+        return needData;
+    }
+
+    SQLRETURN Put(Orvex::ODBC::Statement& io_stmt, const char* in_piece)
+    {
+        return io_stmt.SQLPutData(const_cast<char*>(in_piece), static_cast<SQLLEN>(std::strlen(in_piece)));
+    }
+
+    SQLLEN m_indicator = SQL_DATA_AT_EXEC;
+};
+
+TEST_F(NeedData, RoadThroughS8S9S10)
+{
+    struct Case
+    {
+        const char* m_route;
+        const char* m_sql;
+        const char* m_end;
+    };
+    const Case cases[] = {
+        {"direct", "INSERT INTO t VALUES (?, ?)", "S4"},
+        {"prepared", "INSERT INTO t VALUES (?, ?)", "S4"},
+        {"direct", "SELECT id FROM t WHERE a = ? AND b = ?", "S5"},
+        {"prepared", "SELECT id FROM t WHERE a = ? AND b = ?", "S5"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string label = std::string(c.m_route) + " " + c.m_sql;
+        std::string leave;
+        Orvex::ODBC::Statement& stmt = Enter(c.m_route, c.m_sql, leave);
+        EXPECT_EQ(1u, InNeedData()) << label;
+        // A null token pointer: nothing is written, the state moves on.
+        EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << label;
+        EXPECT_EQ("S9", StateOf(stmt)) << label;
+        for (const char* piece : {"ab", "cd", "", "ef"})
+        {
+            EXPECT_EQ(SQL_SUCCESS, Put(stmt, piece)) << label << " " << FirstMessage(stmt.GetDiagManager());
+            EXPECT_EQ("S10", StateOf(stmt)) << label;
+        }
+        SQLPOINTER token = nullptr;
+        EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(&token)) << label;
+        EXPECT_EQ(2u, reinterpret_cast<SQLULEN>(token)) << label;
+        EXPECT_EQ("S9", StateOf(stmt)) << label;
+        EXPECT_EQ(SQL_SUCCESS, Put(stmt, "x")) << label;
+        EXPECT_EQ(1u, InNeedData()) << label;
+        EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLParamData(&token))) << label << " " << FirstMessage(stmt.GetDiagManager());
+        EXPECT_EQ(c.m_end, StateOf(stmt)) << label;
+        EXPECT_EQ(0u, InNeedData()) << label;
+        SQLSMALLINT columns = -1;
+        EXPECT_EQ(SQL_SUCCESS, stmt.SQLNumResultCols(&columns)) << label;
+        EXPECT_EQ(("S5" == std::string(c.m_end)) ? 1 : 0, columns) << label;
+        EXPECT_EQ("S5" == std::string(c.m_end), Conn().HasOpenCursors()) << label;
+        EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt)) << label;
+    }
+}
+
+TEST_F(NeedData, LeavingWithoutExecuting)
+{
+    // How the statement leaves need data, from each of S8, S9 and S10, by each route.
+    struct Case
+    {
+        const char* m_route;
+        const char* m_from;
+        const char* m_how;
+    };
+    const Case cases[] = {
+        {"direct", "S8", "cancel"}, {"direct", "S9", "cancel"}, {"direct", "S10", "cancel"},
+        {"prepared", "S8", "cancel"}, {"prepared", "S9", "cancel"}, {"prepared", "S10", "cancel"},
+        {"direct", "S10", "failed execution"}, {"prepared", "S10", "failed execution"},
+        {"direct", "S9", "null after data"}, {"prepared", "S10", "null after data"},
+        {"prepared", "S9", "negative length"}, {"direct", "S9", "null pointer with a length"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string label = std::string(c.m_route) + " " + c.m_from + " " + c.m_how;
+        const bool fails = ("failed execution" == std::string(c.m_how));
+        std::string leave;
+        Orvex::ODBC::Statement& stmt =
+            Enter(c.m_route, fails ? "INSERT INTO broken VALUES (?, ?)" : "INSERT INTO t VALUES (?, ?)", leave);
+        if ("S8" != std::string(c.m_from))
+        {
+            ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << label;
+        }
+        if ("S10" == std::string(c.m_from))
+        {
+            ASSERT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << label;
+        }
+        ASSERT_EQ(c.m_from, StateOf(stmt)) << label;
+        ASSERT_EQ(1u, InNeedData()) << label;
+        SQLRETURN rc = SQL_SUCCESS;
+        const char* expected = "";
+        if ("cancel" == std::string(c.m_how))
+        {
+            rc = stmt.SQLCancel();
+            EXPECT_EQ(SQL_SUCCESS, rc) << label;
+        }
+        else if (fails)
+        {
+            ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << label;
+            ASSERT_EQ(SQL_SUCCESS, Put(stmt, "cd")) << label;
+            EXPECT_EQ(SQL_ERROR, stmt.SQLParamData(nullptr)) << label;
+            expected = "42000";
+        }
+        else if ("null after data" == std::string(c.m_how))
+        {
+            if ("S9" == std::string(c.m_from))
+            {
+                ASSERT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << label;
+            }
+            EXPECT_EQ(SQL_ERROR, stmt.SQLPutData(nullptr, SQL_NULL_DATA)) << label;
+            expected = "HY020";
+        }
+        else if ("negative length" == std::string(c.m_how))
+        {
+            EXPECT_EQ(SQL_ERROR, stmt.SQLPutData(const_cast<char*>("ab"), -7)) << label;
+            expected = "HY090";
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, stmt.SQLPutData(nullptr, 4)) << label;
+            expected = "HY009";
+        }
+        EXPECT_EQ(expected, FirstState(stmt.GetDiagManager())) << label << " " << FirstMessage(stmt.GetDiagManager());
+        EXPECT_EQ(leave, StateOf(stmt)) << label;
+        EXPECT_EQ(0u, InNeedData()) << label;
+        // Out of need data: a further piece is out of sequence; a prepared statement runs again.
+        EXPECT_EQ(SQL_ERROR, Put(stmt, "ab")) << label;
+        EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager())) << label;
+        if ("prepared" == std::string(c.m_route))
+        {
+            EXPECT_EQ(SQL_NEED_DATA, Execute(stmt)) << label;
+            EXPECT_EQ("S8", StateOf(stmt)) << label;
+        }
+        EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt)) << label;
+        EXPECT_EQ(0u, InNeedData()) << label;
+    }
+}
+
+// A prepared query whose prepare described its result leaves need data for S3.
+TEST_F(NeedData, LeavingAPreparedQueryWithMetadataGoesToS3)
+{
+    const std::string sql = "SELECT id FROM t WHERE a = ? AND b = ?";
+    for (const char* from : {"S8", "S9", "S10"})
+    {
+        for (const bool cancel : {true, false})
+        {
+            std::string leave;
+            Orvex::ODBC::Statement& stmt = Enter("prepared", sql, leave);
+            EXPECT_EQ("S3", leave);
+            if ("S8" != std::string(from))
+            {
+                ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << from;
+            }
+            if ("S10" == std::string(from))
+            {
+                ASSERT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << from;
+            }
+            if (cancel)
+            {
+                EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel()) << from;
+            }
+            else if ("S8" == std::string(from))
+            {
+                // S8 has no piece to fail; the sequence is simply refused.
+                EXPECT_EQ(SQL_ERROR, Put(stmt, "ab"));
+                EXPECT_EQ("S8", StateOf(stmt));
+                EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+            }
+            else
+            {
+                EXPECT_EQ(SQL_ERROR, stmt.SQLPutData(const_cast<char*>("ab"), -7)) << from;
+            }
+            EXPECT_EQ("S3", StateOf(stmt)) << from << " cancel " << cancel;
+            EXPECT_EQ(0u, InNeedData());
+            SQLSMALLINT columns = 0;
+            EXPECT_EQ(SQL_SUCCESS, stmt.SQLNumResultCols(&columns));
+            EXPECT_EQ(1, columns);
+            EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt));
+        }
+    }
+}
+
+// SQLCancel from another thread while SQLPutData is inside the data store: the data store is
+// told, the piece and the state stand, and the next call goes on with the sequence.
+TEST_F(NeedData, CancelWhileAPieceIsPushed)
+{
+    std::string leave;
+    Orvex::ODBC::Statement& stmt = Enter("prepared", "INSERT INTO t VALUES (?, ?)", leave);
+    ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
+    std::atomic<int> cancelled{-100};
+    EngineLog::Get().m_onPushedPiece = [&]() {
+        if (-100 == cancelled)
+        {
+            std::thread canceller([&]() { cancelled = stmt.SQLCancel(); });
+            canceller.join();
+        }
+    };
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ(SQL_SUCCESS, cancelled.load());
+    EXPECT_EQ(1, EngineLog::Get().m_cancels.load());
+    EXPECT_EQ("S10", StateOf(stmt));
+    EXPECT_EQ(1u, InNeedData());
+    // The pending cancel is cleared by the next cancelable call, which carries on.
+    EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "cd"));
+    EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLParamData(nullptr))) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ("S4", StateOf(stmt));
+    EXPECT_EQ(0u, InNeedData());
+}
+
+TEST_F(NeedData, FreeingAndTheConnectionsRefusal)
+{
+    const auto timeout = [&]() {
+        SQLUINTEGER value = 0;
+        EXPECT_EQ(SQL_SUCCESS, Conn().SQLGetConnectAttr(SQL_ATTR_CONNECTION_TIMEOUT, &value, SQL_IS_UINTEGER, nullptr));
+        return value;
+    };
+    const auto setTimeout = [&](SQLULEN in_value) {
+        return Conn().SQLSetConnectAttr(SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(in_value), SQL_IS_UINTEGER);
+    };
+    const SQLUINTEGER before = timeout();
+    // One statement waiting in each of S8, S9 and S10.
+    std::vector<Orvex::ODBC::Statement*> waiting;
+    for (const char* state : {"S8", "S9", "S10"})
+    {
+        std::string leave;
+        Orvex::ODBC::Statement& stmt = Enter("prepared", "INSERT INTO t VALUES (?, ?)", leave);
+        if ("S8" != std::string(state))
+        {
+            EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
+        }
+        if ("S10" == std::string(state))
+        {
+            EXPECT_EQ(SQL_SUCCESS, Put(stmt, "ab"));
+        }
+        EXPECT_EQ(state, StateOf(stmt));
+        // The statement's part of an end of transaction is out of sequence too.
+        EXPECT_EQ(SQL_ERROR, stmt.EndTransaction(SQL_COMMIT, false)) << state;
+        EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager())) << state;
+        EXPECT_EQ(state, StateOf(stmt));
+        waiting.push_back(&stmt);
+    }
+    EXPECT_EQ(3u, InNeedData());
+    EXPECT_EQ(SQL_ERROR, setTimeout(before + 5));
+    EXPECT_EQ("HY010", FirstState(Conn().GetDiagManager()));
+    EXPECT_EQ(before, timeout());
+    // Freed in S8 and S9: the count drops and nothing is left behind.
+    EXPECT_EQ(SQL_SUCCESS, FreeStatement(*waiting[0]));
+    EXPECT_EQ(SQL_SUCCESS, FreeStatement(*waiting[1]));
+    EXPECT_EQ(1u, InNeedData());
+    EXPECT_EQ(SQL_ERROR, setTimeout(before + 5));
+    EXPECT_EQ(SQL_SUCCESS, waiting[2]->SQLCancel());
+    EXPECT_EQ(0u, InNeedData());
+    EXPECT_EQ(SQL_SUCCESS, setTimeout(before + 5)) << FirstMessage(Conn().GetDiagManager());
+    EXPECT_EQ(before + 5, timeout());
+    // Left in S8 (and the others in S9 and S10) for the fixture's disconnect and free.
+    EXPECT_EQ(SQL_NEED_DATA, Execute(*waiting[2]));
+    std::string leave;
+    Orvex::ODBC::Statement& other = Enter("direct", "INSERT INTO t VALUES (?, ?)", leave);
+    EXPECT_EQ(SQL_NEED_DATA, other.SQLParamData(nullptr));
+    EXPECT_EQ(2u, InNeedData());
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,8 @@ struct Script
     Kind m_kind = ROW_COUNT;
     std::uint64_t m_rowCount = 1;
     std::vector<OrvexTest::Row> m_rows;
+    // Parameter markers the executor reports.
+    std::uint16_t m_numParams = 0;
 };
 
 // Shared between the engine and the test; reset by the fixture.
@@ -83,6 +86,8 @@ struct EngineLog
     std::atomic<int> m_clearCancels{0};
     // Set by a cancel; a blocked execution ends when it sees it.
     std::atomic<bool> m_cancelRequested{false};
+    // Run when a piece of a pushed parameter reaches the data store; may be empty.
+    std::function<void()> m_onPushedPiece;
 
     static EngineLog& Get()
     {
@@ -100,6 +105,7 @@ struct EngineLog
         m_cancels = 0;
         m_clearCancels = 0;
         m_cancelRequested = false;
+        m_onPushedPiece = nullptr;
     }
 };
 
@@ -129,10 +135,37 @@ public:
     }
 };
 
+// A scripted executor that runs the log's hook for every pushed piece.
+class PushHookExecutor : public OrvexTest::ScriptedQueryExecutor
+{
+public:
+    explicit PushHookExecutor(OrvexTest::ExecutorScript in_script) : ScriptedQueryExecutor(std::move(in_script)) {}
+
+    void PushParamData(std::uint32_t, Orvex::DSI::IParameterSource*) override
+    {
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> lock(EngineLog::Get().m_lock);
+            hook = EngineLog::Get().m_onPushedPiece;
+        }
+        if (hook)
+        {
+            hook();
+        }
+    }
+};
+
 class ErrorExecutor : public OrvexTest::ScriptedQueryExecutor
 {
 public:
-    ErrorExecutor() : ScriptedQueryExecutor(OrvexTest::ExecutorScript()) {}
+    explicit ErrorExecutor(std::uint16_t in_numParams) : ScriptedQueryExecutor(Params(in_numParams)) {}
+
+    static OrvexTest::ExecutorScript Params(std::uint16_t in_numParams)
+    {
+        OrvexTest::ExecutorScript script;
+        script.m_numParams = in_numParams;
+        return script;
+    }
 
     void Execute(Orvex::Support::IWarningListener*, Orvex::DSI::IParameterSetIter*, Orvex::DSI::IParameterSetIter*,
         Orvex::DSI::IParameterSetStatusSet*) override
@@ -184,13 +217,14 @@ public:
                 throw Orvex::Support::ErrorException(
                     Orvex::Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, 1, orvex_wstring("GenErr"));
             case Script::EXECUTE_ERROR:
-                return AutoPtr<Orvex::DSI::IQueryExecutor>(new ErrorExecutor());
+                return AutoPtr<Orvex::DSI::IQueryExecutor>(new ErrorExecutor(script.m_numParams));
             case Script::BLOCK_UNTIL_CANCELLED:
                 return AutoPtr<Orvex::DSI::IQueryExecutor>(new BlockingExecutor());
             default:
                 break;
         }
         OrvexTest::ExecutorScript executorScript;
+        executorScript.m_numParams = script.m_numParams;
         OrvexTest::TypeFactory* types = &m_types;
         if (Script::RESULT_SET == script.m_kind)
         {
@@ -207,7 +241,7 @@ public:
                 io_results.AddResult(new OrvexTest::ScriptedRowCountResult(count, true));
             };
         }
-        return AutoPtr<Orvex::DSI::IQueryExecutor>(new OrvexTest::ScriptedQueryExecutor(std::move(executorScript)));
+        return AutoPtr<Orvex::DSI::IQueryExecutor>(new PushHookExecutor(std::move(executorScript)));
     }
 
 private:
@@ -437,10 +471,11 @@ protected:
     }
 
     static void Script(const std::string& in_sql, Script::Kind in_kind, std::uint64_t in_rowCount = 1,
-        std::vector<OrvexTest::Row> in_rows = {})
+        std::vector<OrvexTest::Row> in_rows = {}, std::uint16_t in_numParams = 0)
     {
         StatementTest::Script script;
         script.m_kind = in_kind;
+        script.m_numParams = in_numParams;
         script.m_rowCount = in_rowCount;
         script.m_rows = std::move(in_rows);
         std::lock_guard<std::mutex> lock(EngineLog::Get().m_lock);
