@@ -2,7 +2,8 @@
 # Configures and builds one variant of the tree.
 #   scripts/build.sh [plain|asan|tsan]   (default plain; build folder build/<variant>)
 # ORVEX_BUILD_ROOT moves the build folders (default build/); ORVEX_TOOLCHAIN names a CMake
-# toolchain file to build with; ORVEX_CMAKE_ARGS adds CMake arguments.
+# toolchain file to build with; ORVEX_CMAKE_ARGS adds CMake arguments. The plain variant keeps line
+# tables only; ORVEX_CMAKE_ARGS=-DORVEX_DEBUG_INFO=full gives it full debug information.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-plain}

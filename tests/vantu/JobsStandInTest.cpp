@@ -62,6 +62,13 @@ protected:
             "\", \"path\": \"/corvanta/v2/" + in_resource + "\", \"answers\": " + in_answers + "}");
     }
 
+    // A job id no other test of this process sends to the shared stand-in, on any repetition.
+    static std::string NewJobId(const std::string& in_prefix)
+    {
+        static int s_count = 0;
+        return in_prefix + std::to_string(::getpid()) + "_" + std::to_string(++s_count);
+    }
+
     std::vector<JournalRequest> Sent(const std::string& in_resource) const
     {
         return StandIn::Get().Requests(m_mark, "corvanta", "/corvanta/v2/" + in_resource);
@@ -168,7 +175,7 @@ TEST_F(JobsStandIn, LongJobIsRunningUntilPolledDone)
 
 TEST_F(JobsStandIn, InsertedDmlJobReportsItsCountThroughJobsGet)
 {
-    const std::string jobId = "jobs_test_dml_" + std::to_string(::getpid());
+    const std::string jobId = NewJobId("jobs_test_dml_");
     std::unique_ptr<VJobsInsertResponse> inserted =
         Insert("UPDATE ds1.people SET name = name WHERE id <= 2", jobId);
     EXPECT_EQ(jobId, inserted->GetJobId());
@@ -212,7 +219,7 @@ TEST_F(JobsStandIn, SelectJobNamesItsDestinationTableInTheRequestsProject)
 
 TEST_F(JobsStandIn, ScriptChildJobsAreListedOldestFirst)
 {
-    const std::string jobId = "jobs_test_script_" + std::to_string(::getpid());
+    const std::string jobId = NewJobId("jobs_test_script_");
     std::unique_ptr<VJobsInsertResponse> inserted =
         Insert("SELECT 1; UPDATE ds1.people SET name = name WHERE id = 1; SELECT 2", jobId);
     PollUntilDone(jobId);
@@ -235,7 +242,7 @@ TEST_F(JobsStandIn, ScriptChildJobsAreListedOldestFirst)
 
 TEST_F(JobsStandIn, CancelledJobAnswersStoppedOnItsNextPoll)
 {
-    const std::string jobId = "jobs_test_cancel_" + std::to_string(::getpid());
+    const std::string jobId = NewJobId("jobs_test_cancel_");
     Insert("SELECT 5 -- standin:polls=100", jobId);
     VJobsCancelRequest cancel(nullptr, "p", jobId);
     cancel.SetLocation("US");
@@ -275,7 +282,7 @@ TEST_F(JobsStandIn, SubmissionErrors)
     }
     try
     {
-        Insert("SELECT 6", "jobs_test_lr_" + std::to_string(::getpid()), "tmpds");
+        Insert("SELECT 6", NewJobId("jobs_test_lr_"), "tmpds");
         FAIL();
     }
     catch (const ErrorException& e)
@@ -354,7 +361,7 @@ TEST_F(JobsStandIn, RefusedInsertRaisesQueryExecFail)
     Play("POST", "projects/p/jobs", R"([{"status": 503, "repeat": 5, "json": {"error": {"message": "not taken"}}}])");
     try
     {
-        Insert("SELECT 9", "jobs_test_refused_" + std::to_string(::getpid()));
+        Insert("SELECT 9", NewJobId("jobs_test_refused_"));
         FAIL();
     }
     catch (const ErrorException& e)
