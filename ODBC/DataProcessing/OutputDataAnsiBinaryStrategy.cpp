@@ -114,17 +114,20 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
             }
             return outcome;
         }
-        const SQLLEN elementSize = targetMeta->IsFixedLength() ? targetMeta->GetFixedCapacity() : bufferLength;
+        m_window->SetBuffer(target);
+        m_window->SetOffset(static_cast<SQLULEN>(written));
+        const SQLLEN room = std::max<SQLLEN>(0, bufferLength - static_cast<SQLLEN>(written));
+        m_window->GetMetadata()->SetOctetLength(room);
+        m_window->SetNull(false);
+        const SQLLEN elementSize = targetMeta->IsFixedLength() ? targetMeta->GetFixedCapacity() : room;
+        // A converter takes the room of its target when it is made: made after the room is set,
+        // and again when the room changes.
         if (m_chunkConverter.IsNull() || (elementSize != m_elementSize))
         {
             m_chunkConverter = m_converter->GetConnection().GetSqlConverterFactory()->CreateNewSqlToCConverter(
                 *data, *m_window, m_converter->GetDiagManager());
             m_elementSize = elementSize;
         }
-        m_window->SetBuffer(target);
-        m_window->SetOffset(static_cast<SQLULEN>(written));
-        m_window->GetMetadata()->SetOctetLength(std::max<SQLLEN>(0, bufferLength - static_cast<SQLLEN>(written)));
-        m_window->SetNull(false);
         Support::AutoPtr<Support::ConversionResult> result = m_chunkConverter->Convert(*data, *m_window);
         const std::int64_t produced = std::max<SQLLEN>(0, m_window->GetProducedLength());
         const std::int64_t placed = std::min<std::int64_t>(produced, expansion * data->GetLength());

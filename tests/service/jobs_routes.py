@@ -10,7 +10,8 @@ computes from the drawn values, not from the served text; its pages carry their 
 on every other page, or always before them with the marker "standin:token_first".
 
 Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
-"standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked)."""
+"standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked),
+"standin:token_last" (a generated result's pages carry "pageToken" after "rows", not before)."""
 import base64
 import datetime
 import json
@@ -423,8 +424,9 @@ def seeded_checksum(n, seed):
 
 
 class RawRows:
-    def __init__(self, text):
+    def __init__(self, text, token_last=False):
         self.text = text
+        self.token_last = token_last
 
 
 class Job:
@@ -447,6 +449,7 @@ class Job:
         self.destination = None
         self.iso = False
         self.no_dml_count = False
+        self.token_last = False
         self.created = datetime.datetime.now(datetime.timezone.utc)
 
     def reference(self):
@@ -648,6 +651,7 @@ class Warehouse:
             job.polls = int(m.group(1)) if m else self.polls_next
             self.polls_next = 0
         job.no_dml_count = "standin:no_dml_count" in sql
+        job.token_last = "standin:token_last" in sql
         props = {p.get("key"): p.get("value") for p in config.get("connectionProperties") or []}
         session = props.get("session_id")
         if config.get("createSession") and not session:
@@ -760,7 +764,7 @@ class Routes:
         if isinstance(result, Generated):
             n, text = result.page_text(start, count)
             if n:
-                out["rows"] = RawRows(text)
+                out["rows"] = RawRows(text, job.token_last)
         else:
             rows = result.page(start, count, job.iso)
             n = len(rows)
@@ -794,8 +798,12 @@ class Routes:
             return Answer.json(200, out)
         rest = dict(out)
         del rest["rows"]
+        token = rest.pop("pageToken", None) if rows.token_last else None
         head = json.dumps(rest, separators=(",", ":"))
-        body = head[:-1] + ("," if len(head) > 2 else "") + '"rows":' + rows.text + "}"
+        body = head[:-1] + ("," if len(head) > 2 else "") + '"rows":' + rows.text
+        if token is not None:
+            body += ',"pageToken":' + json.dumps(token)
+        body += "}"
         return Answer(200, body.encode("utf-8"), [("Content-Type", "application/json; charset=UTF-8")])
 
     def dml_members(self, job, into):

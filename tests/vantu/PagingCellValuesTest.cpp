@@ -123,6 +123,12 @@ const CellCase CASES[] = {
      "{\"v\":\"59.9999996\"}", "1970-01-01 00:01:00.000000000", false},
     {"timestamp far from 1970 keeps its microseconds", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "",
      false, "{\"v\":\"4102444800.000001\"}", "2100-01-01 00:00:00.000001000", false},
+    {"timestamp before the year 1", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"-62135596801\"}", "VInvalidTimestampFormat", true},
+    {"timestamp far before the year 1", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"-1e20\"}", "VInvalidTimestampFormat", true},
+    {"timestamp year 1", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", false,
+     "{\"v\":\"-62135596800\"}", "0001-01-01 00:00:00.000000000", false},
     // ISO 8601 with EnableTimestampPicos, and the fallback to epoch seconds.
     {"timestamp iso", SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, false, "", 0, "", true,
      "{\"v\":\"2024-01-02T03:04:05.123Z\"}", "2024-01-02 03:04:05.123000000", false},

@@ -40,3 +40,11 @@ set_tests_properties(DriverManager.vantu_connect PROPERTIES TIMEOUT 300)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_connect APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# Results of the warehouse driver against the stand-in: pages, page failures, cell values.
+add_test(NAME DriverManager.vantu_cells
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_cells_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR})
+set_tests_properties(DriverManager.vantu_cells PROPERTIES TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_cells APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()

@@ -61,6 +61,8 @@ const char* const UNBOUNDED = "UNBOUNDED";
 const int INVALID_PRECISION_CODE = 1000522;
 // 10000-01-01T00:00:00 in seconds since the epoch.
 const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
+// 0001-01-01T00:00:00 in seconds since the epoch.
+const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
 template <typename T>
 void Store(SqlData* io_data, const T& in_value)
@@ -140,6 +142,10 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
     {
         SetMaximum(out_value);
         return;
+    }
+    if (in_seconds < START_OF_YEAR_1)
+    {
+        ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::to_string(in_seconds)));
     }
     DriverSupport::DSConversionUtils::ConvertMsToTimestamp(in_seconds * 1000, out_value);
     out_value.Fraction = nanos;
@@ -792,18 +798,14 @@ void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
         // Exponent forms (1.7E9): through the double.
         const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
             in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
-        if (!(value < 253402300800.0))
+        if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)))
         {
-            if (std::isnan(value))
-            {
-                throw std::runtime_error("Timestamp column is improperly formatted.");
-            }
+            ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + in_text));
+        }
+        if (!(value < static_cast<double>(END_OF_YEAR_9999)))
+        {
             SetMaximum(out_value);
             return;
-        }
-        if (value < -62135596800.0)
-        {
-            throw std::runtime_error("Timestamp column is improperly formatted.");
         }
         const double whole = std::floor(value);
         seconds = static_cast<std::int64_t>(whole);

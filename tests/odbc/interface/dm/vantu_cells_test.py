@@ -1,0 +1,320 @@
+#!/usr/bin/python3
+"""Results of the warehouse driver through unixODBC against the stand-in:
+- many small pages, streamed in chunks with the page token before and after the rows, fetched by
+  several workers: every row once, in order;
+- a failing page (status, body cut off, body that is not JSON) ends the fetch with an error that
+  stays; SQLCloseCursor in the middle of a download stops the page requests;
+- every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
+  natural C type, against values derived here from the fixture data (decimal, datetime, base64).
+
+    vantu_cells_test.py <driver library> <messages folder>
+"""
+import datetime
+import decimal
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_standin as vs  # noqa: E402
+
+sys.path.insert(0, os.path.join(vs.TOP, "tests", "service"))
+import jobs_routes  # noqa: E402  (the fixture rows, the oracle's input)
+
+PAGE_PATH = r"/corvanta/v2/projects/p/queries/.+"
+MAX_THREADS = 4
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("  FAIL: " + message)
+
+
+def page_requests(run, since):
+    return [e for e in run.requests(since) if e["method"] == "GET" and "/queries/" in e["path"]]
+
+
+# --- many pages ------------------------------------------------------------------------------------
+def many_pages(run):
+    for marker, chunk in (("", 97), ("/* standin:token_last */", 61)):
+        run.clear()
+        run.scenario({"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
+                      "answers": [{"pass": True, "chunked": chunk, "chunk_delay_ms": 1, "repeat": 100}]})
+        since = run.mark()
+        odbc = vs.Odbc(run.connection_string(RowsFetchedPerBlock=37))
+        odbc.execute("SELECT * FROM generated.rows_1000 " + marker)
+        ids, names = [], []
+        while odbc.fetch():
+            ids.append(odbc.get(1, vs.SQL_C_SBIGINT))
+            names.append(odbc.get(2, vs.SQL_C_CHAR))
+        odbc.close()
+        label = "token %s the rows" % ("after" if marker else "before")
+        print("many pages, %s: %d rows" % (label, len(ids)))
+        check(ids == list(range(1000)), "%s: rows lost, doubled or out of order" % label)
+        check(names == [("row-%d" % i).encode() for i in range(1000)], "%s: names differ" % label)
+        # 28 pages of 37 rows (the last holds one): the first comes with the query's answer, the
+        # fetcher asks for the 27 others by their tokens, each once.
+        pages = [e for e in page_requests(run, since) if "pageToken=" in (e["query"] or "")]
+        tokens = [q for e in pages for q in e["query"].split("&") if q.startswith("pageToken=")]
+        check(len(pages) == 27 and len(set(tokens)) == 27, "%s: %d page requests with %d tokens, expected 27" %
+              (label, len(pages), len(set(tokens))))
+        check(all("maxResults=37" in e["query"] for e in pages), "%s: page size not sent" % label)
+        if not marker:
+            # The next page is asked for while the current one still streams in: the two run on
+            # different workers, over different connections.
+            connections = {e["conn"] for e in pages}
+            check(len(connections) >= 2, "%s: every page came over one connection" % label)
+            print("  %d connections carried the pages" % len(connections))
+
+
+# --- failing pages ---------------------------------------------------------------------------------
+DENIED = {"status": 403, "json": {"error": {"code": 403, "message": "Access Denied: Job p:x",
+                                             "status": "PERMISSION_DENIED",
+                                             "errors": [{"reason": "accessDenied",
+                                                         "message": "Access Denied: Job p:x"}]}}}
+FAILURES = [
+    # (name, answers of the second page, SQLSTATE, text the message holds)
+    ("status 403", [dict(DENIED, repeat=2)], "HY000", "HTTP status 403 (accessDenied): Access Denied: Job p:x"),
+    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "HY000", ""),
+    ("body not JSON", [{"status": 200, "body": '{"totalRows":"30","rows":[{"f":[{"v":"1"},', "repeat": 12}],
+     "HY000", ""),
+]
+
+
+def failing_pages(run):
+    for name, answers, state, text in FAILURES:
+        run.clear()
+        run.scenario({"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH, "answers": answers})
+        odbc = vs.Odbc(run.connection_string(RowsFetchedPerBlock=10))
+        odbc.execute("SELECT * FROM generated.rows_30")
+        rows = 0
+        errors = []
+        for _ in range(3):
+            try:
+                while odbc.fetch():
+                    rows += 1
+                errors.append(None)
+            except vs.OdbcError as e:
+                errors.append(e)
+        odbc.close()
+        print("%s: %d rows, then %s" % (name, rows, [(e.state, e.text) if e else "end" for e in errors]))
+        check(rows == 10, "%s: %d rows before the failing page, expected 10" % (name, rows))
+        check(all(e is not None for e in errors), "%s: the error did not stay" % name)
+        for e in errors:
+            if e is not None:
+                check(e.state == state and text in e.text, "%s: %s %s, expected %s with '%s'" %
+                      (name, e.state, e.text, state, text))
+        check(len({(e.state, e.text) for e in errors if e}) == 1, "%s: later fetches report another error" % name)
+    run.clear()
+
+
+def close_mid_download(run):
+    run.clear()
+    run.scenario({"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
+                  "answers": [{"pass": True, "body_delay_ms": 400, "repeat": 200}]})
+    since = run.mark()
+    odbc = vs.Odbc(run.connection_string(RowsFetchedPerBlock=10))
+    odbc.execute("SELECT * FROM generated.rows_2000")
+    for _ in range(15):
+        check(odbc.fetch(), "close: a row is missing")
+    odbc.close_cursor()
+    after = run.mark()
+    time.sleep(2.5)
+    before = len(page_requests(run, since))
+    late = page_requests(run, after)
+    print("close mid-download: %d page requests before SQLCloseCursor, %d after" % (before - len(late), len(late)))
+    check(not late, "page requests after SQLCloseCursor: %s" % [e["query"] for e in late])
+    check(before < 199, "the whole result was requested")
+    # The statement runs again after the close.
+    run.clear()
+    odbc.execute("SELECT * FROM generated.rows_3")
+    count = 0
+    while odbc.fetch():
+        count += 1
+    check(count == 3, "the statement after the close read %d rows" % count)
+    odbc.close()
+
+
+# --- cell values -----------------------------------------------------------------------------------
+decimal.getcontext().prec = 100
+D = decimal.Decimal
+EPOCH = datetime.datetime(1970, 1, 1)
+
+
+def epoch(text):
+    """UTC time of epoch seconds, exact, rounded to microseconds."""
+    micros = (D(text) * 1000000).to_integral_value(rounding=decimal.ROUND_HALF_UP)
+    return EPOCH + datetime.timedelta(microseconds=int(micros))
+
+
+def stamp_text(value, digits):
+    text = value.strftime("%Y-%m-%d %H:%M:%S")
+    return text + "." + ("%06d" % value.microsecond + "000")[:digits] if digits else text
+
+
+def numeric_text(text, scale):
+    """Fitted to the scale; the character form of a numeric writes no zero before the point."""
+    out = str(D(text).quantize(D(1).scaleb(-scale)))
+    return out.replace("0.", ".", 1) if out.lstrip("-").startswith("0.") else out
+
+
+def nested(field, value):
+    """The driver's JSON text of a nested cell: the service's cell with its scalars rewritten."""
+    cell = {"v": jobs_routes.encode(value, field)}
+
+    def rewrite(node, f):
+        if f.get("mode") == "REPEATED":
+            for item in node["v"]:
+                rewrite(item, dict(f, mode="NULLABLE"))
+        elif f["type"] == "RECORD":
+            if node["v"] is not None:
+                for sub, fv in zip(f["fields"], node["v"]["f"]):
+                    rewrite(fv, sub)
+        elif node["v"] is not None and f["type"] == "BOOLEAN":
+            node["v"] = "1" if node["v"] == "true" else "0"
+    rewrite(cell, field)
+    return json.dumps(cell, separators=(",", ":"))
+
+
+def expected(name, value, picos):
+    """(character text, natural C type, natural value) of one fixture cell, derived independently."""
+    if value is None and name not in ("c_array",):
+        return None, None, None
+    if name == "c_bool":
+        return str(int(value)), vs.SQL_C_BIT, int(value)
+    if name == "c_int":
+        return str(value), vs.SQL_C_SBIGINT, value
+    if name == "c_float":
+        number = float(value)
+        text = "NaN" if number != number else repr(number)
+        return text, vs.SQL_C_DOUBLE, number
+    if name in ("c_numeric", "c_bignumeric"):
+        # SQLGetData as SQL_C_NUMERIC takes the default precision 38 and scale 0: the value cut
+        # toward zero, its sign 1 for positive, 0 for negative.
+        number = D(value)
+        return (numeric_text(value, 9 if name == "c_numeric" else 38), vs.SQL_C_NUMERIC,
+                (38, 0, 1 if number >= 0 else 0, int(abs(number.to_integral_value(rounding=decimal.ROUND_DOWN)))))
+    if name in ("c_string", "c_geography", "c_json", "c_interval", "c_range"):
+        return value, vs.SQL_C_CHAR, None
+    if name == "c_bytes":
+        return value.hex().upper(), vs.SQL_C_BINARY, value
+    if name == "c_date":
+        d = datetime.date.fromisoformat(value)
+        return d.isoformat(), vs.SQL_C_TYPE_DATE, (d.year, d.month, d.day)
+    if name == "c_time":
+        t = datetime.time.fromisoformat(value)
+        return t.strftime("%H:%M:%S"), vs.SQL_C_TYPE_TIME, (t.hour, t.minute, t.second)
+    if name in ("c_datetime", "c_timestamp"):
+        moment = datetime.datetime.fromisoformat(value) if name == "c_datetime" else epoch(value)
+        return (stamp_text(moment, 6 if moment.microsecond else 0), vs.SQL_C_TYPE_TIMESTAMP,
+                (moment.year, moment.month, moment.day, moment.hour, moment.minute, moment.second,
+                 moment.microsecond * 1000))
+    if name == "c_timestamp_picos":
+        if not picos:
+            return None, None, None
+        return value[:10] + " " + value[11:19] + "." + value[20:32], vs.SQL_C_CHAR, None
+    if name in ("c_array", "c_struct"):
+        fields = dict((f[0], f) for f in jobs_routes.ALLTYPES)
+        n, t, m = fields[name]
+        field = jobs_routes._field(n, t, m)
+        return nested(field, value), vs.SQL_C_CHAR, None
+    raise AssertionError(name)
+
+
+# Columns read in parts of a small buffer.
+PARTS = ("c_string", "c_geography", "c_json", "c_interval", "c_range", "c_array", "c_struct", "c_timestamp_picos")
+
+
+def natural(value):
+    if isinstance(value, vs.Numeric):
+        return (value.precision, value.scale, value.sign, int.from_bytes(bytes(value.val), "little"))
+    if hasattr(value, "_fields_"):
+        return tuple(getattr(value, f[0]) for f in value._fields_)
+    return value
+
+
+def cell_values(run):
+    run.clear()
+    names = [c[0] for c in jobs_routes.ALLTYPES]
+    for picos in (1, 0):
+        columns = names if picos else [n for n in names if n != "c_timestamp_picos"]
+        odbc = vs.Odbc(run.connection_string(EnableTimestampPicos=picos))
+        compared = 0
+        for c_type, label in ((vs.SQL_C_CHAR, "SQL_C_CHAR"), (vs.SQL_C_WCHAR, "SQL_C_WCHAR"), (None, "natural")):
+            odbc.close_cursor_if_open()
+            odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % ", ".join(columns))
+            for row in jobs_routes.ALLTYPES_ROWS:
+                check(odbc.fetch(), "picos=%d: a row is missing" % picos)
+                for i, name in enumerate(columns):
+                    value = row[names.index(name)]
+                    text, natural_type, natural_value = expected(name, value, picos)
+                    kind = c_type if c_type is not None else natural_type
+                    if kind is None:
+                        kind = vs.SQL_C_CHAR
+                    # Character columns in small parts; numerics and the rest in one buffer.
+                    size = 64 if name in PARTS else 512
+                    try:
+                        got = odbc.get(i + 1, kind, size)
+                    except vs.OdbcError as e:
+                        got = "error %s %s" % (e.state, e.text)
+                    if c_type == vs.SQL_C_CHAR:
+                        want = None if text is None else text.encode("utf-8")
+                    elif c_type == vs.SQL_C_WCHAR:
+                        want = text
+                    else:
+                        want = natural_value if natural_value is not None or text is None else text.encode()
+                        got = natural(got)
+                    compared += 1
+                    if isinstance(want, float) and want != want:
+                        got, want = repr(got), repr(want)
+                    check(got == want, "picos=%d %s %s %r: got %r, expected %r" % (picos, label, name, value,
+                                                                                   got, want))
+            check(not odbc.fetch(), "picos=%d: more rows than the fixture" % picos)
+        odbc.close()
+        print("cell values, EnableTimestampPicos=%d: %d cells compared" % (picos, compared))
+    # Binary output in parts of two bytes, and character data as SQL_C_BINARY.
+    odbc = vs.Odbc(run.connection_string())
+    for column, c_type, size in (("c_bytes", vs.SQL_C_BINARY, 2), ("c_bytes", vs.SQL_C_CHAR, 3),
+                                 ("c_string", vs.SQL_C_BINARY, 2)):
+        odbc.close_cursor_if_open()
+        odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % column)
+        check(odbc.fetch(), "binary parts: no row")
+        value = jobs_routes.ALLTYPES_ROWS[0][names.index(column)]
+        want = value.hex().upper().encode() if c_type == vs.SQL_C_CHAR else (
+            value if isinstance(value, bytes) else value.encode())
+        got = odbc.get(1, c_type, size)
+        check(got == want, "%s as C type %d in parts of %d: %r, expected %r" % (column, c_type, size, got, want))
+    odbc.close()
+    # Infinities and NaN of a FLOAT64 expression.
+    odbc = vs.Odbc(run.connection_string())
+    for c_type, want in ((vs.SQL_C_DOUBLE, [float("inf"), float("-inf")]),
+                         (vs.SQL_C_CHAR, [b"INFINITY", b"-INFINITY"]), (vs.SQL_C_WCHAR, ["INFINITY", "-INFINITY"])):
+        odbc.close_cursor_if_open()
+        odbc.execute("SELECT 9e999 AS p, -9e999 AS n")
+        check(odbc.fetch(), "infinities: no row")
+        got = [odbc.get(1, c_type), odbc.get(2, c_type)]
+        check(got == want, "infinities as C type %d: %r, expected %r" % (c_type, got, want))
+    odbc.close()
+
+
+def main():
+    driver, messages = sys.argv[1], sys.argv[2]
+    run = vs.StandinRun(driver, messages, max_threads=MAX_THREADS)
+    try:
+        for case in (cell_values, many_pages, failing_pages, close_mid_download):
+            try:
+                case(run)
+            except vs.OdbcError as e:
+                check(False, "%s: %s" % (case.__name__, e))
+    finally:
+        run.stop()
+    if failures:
+        vs.fail("%d checks failed" % len(failures))
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
