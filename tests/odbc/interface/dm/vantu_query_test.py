@@ -680,24 +680,29 @@ def check_getinfo(c):
 # --- isql -------------------------------------------------------------------------------------------
 
 def check_isql(c):
-    if not shutil.which("isql"):
-        c.expect(False, "isql is missing")
-        return
-    script = ("SELECT name FROM ds1.people WHERE id = 2\n"
-              "SELECT {fn UCASE(name)} AS up FROM ds1.people WHERE id = 3\n"
-              "SELECT * FROM ds1.nosuch\n"
-              "CREATE TABLE ds2.isql_counted (id INT64)\n"
-              "INSERT INTO ds2.isql_counted VALUES (1), (2), (3)\n"
-              "UPDATE ds2.isql_counted SET id = id + 10 WHERE id >= 2\n")
-    done = subprocess.run(["isql", "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=120)
-    out = done.stdout.decode("utf-8", "replace")
-    c.expect(done.returncode == 0 and "Connected!" in out, "isql connects: %s" % out)
-    c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out, "isql shows the row: %s" % out)
-    c.expect("SQLRowCount returns 2" in out, "isql shows the UPDATE's row count: %s" % out)
-    c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "isql runs the rewritten escape: %s" % out)
-    # isql asks for ODBC 2 behaviour, where 42S02 reads S0002.
-    c.expect("[S0002]" in out and "Not found: Table p:ds1.nosuch" in out, "isql shows the service error: %s" % out)
+    """isql (ANSI calls) and iusql (wide calls) run the same script."""
+    # isql asks for ODBC 2 behaviour, where 42S02 reads S0002; iusql prints only the message of an error.
+    for tool, state in (("isql", "[S0002]"), ("iusql", "")):
+        if not shutil.which(tool):
+            c.expect(False, tool + " is missing")
+            continue
+        table = "ds2.%s_counted" % tool
+        script = ("SELECT name FROM ds1.people WHERE id = 2\n"
+                  "SELECT {fn UCASE(name)} AS up FROM ds1.people WHERE id = 3\n"
+                  "SELECT * FROM ds1.nosuch\n"
+                  "CREATE TABLE %s (id INT64)\n"
+                  "INSERT INTO %s VALUES (1), (2), (3)\n"
+                  "UPDATE %s SET id = id + 10 WHERE id >= 2\n") % (table, table, table)
+        done = subprocess.run([tool, "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=120)
+        out = done.stdout.decode("utf-8", "replace")
+        c.expect(done.returncode == 0 and "Connected!" in out, "%s connects: %s" % (tool, out))
+        c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out,
+                 "%s shows the row: %s" % (tool, out))
+        c.expect("SQLRowCount returns 2" in out, "%s shows the UPDATE's row count: %s" % (tool, out))
+        c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "%s runs the rewritten escape: %s" % (tool, out))
+        c.expect(state in out and "Table or view not found: Not found: Table p:ds1.nosuch" in out,
+                 "%s shows the service error: %s" % (tool, out))
 
 
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
