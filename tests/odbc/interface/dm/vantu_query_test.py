@@ -425,39 +425,44 @@ def check_long_job(c):
 
 
 def check_cancel(c):
+    """SQLCancel from another thread while the job is polled, for a jobs.query statement and for a
+    parameterized one (an inserted job)."""
     cn = c.connect()
-    cur = cn.cursor()
-    mark = c.run.mark()
-    outcome = {}
+    for statement in (("SELECT id FROM ds1.people /* standin:polls=100000 */",),
+                      ("SELECT id FROM ds1.people WHERE id > ? /* standin:polls=100000 */", 0)):
+        cur = cn.cursor()
+        mark = c.run.mark()
+        outcome = {}
 
-    def execute():
+        def execute():
+            try:
+                cur.execute(*statement)
+                outcome["rows"] = cur.fetchall()
+            except c.pyodbc.Error as e:
+                outcome["error"] = e
+
+        worker = threading.Thread(target=execute)
+        worker.start()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and len(polls_of(c, mark)) < 2:
+            time.sleep(0.05)
+        c.expect(len(polls_of(c, mark)) >= 2, "%s: the job is being polled" % statement[0])
+        cur.cancel()
+        worker.join(60)
+        c.expect(not worker.is_alive(), "%s: the cancelled call returned" % statement[0])
+        err = outcome.get("error")
+        c.expect(err is not None and state_of(err) == "HY008" and "The query was canceled." in str(err),
+                 "%s: cancel ended the call with %r" % (statement[0], err or outcome))
+        polls = polls_of(c, mark)
+        job = re.search(r"/queries/([^/?]+)", polls[0]["path"]).group(1) if polls else "?"
+        cancels = c.requests(mark, "POST", suffix="/jobs/%s/cancel" % job)
+        c.expect(len(cancels) == 1, "%s: one jobs.cancel for job %s: %d" % (statement[0], job, len(cancels)))
+        # The cursor runs its next statement normally.
         try:
-            cur.execute("SELECT id FROM ds1.people /* standin:polls=100000 */")
-            outcome["rows"] = cur.fetchall()
+            again = [r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")]
+            c.expect(again == [1], "the statement after a cancel: %r" % again)
         except c.pyodbc.Error as e:
-            outcome["error"] = e
-
-    worker = threading.Thread(target=execute)
-    worker.start()
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and len(polls_of(c, mark)) < 2:
-        time.sleep(0.05)
-    c.expect(len(polls_of(c, mark)) >= 2, "the job is being polled")
-    cur.cancel()
-    worker.join(60)
-    c.expect(not worker.is_alive(), "the cancelled call returned")
-    err = outcome.get("error")
-    c.expect(err is not None and state_of(err) == "HY008", "cancel ended the call with %r" % (err or outcome))
-    polls = polls_of(c, mark)
-    job = re.search(r"/queries/([^/?]+)", polls[0]["path"]).group(1) if polls else "?"
-    cancels = c.requests(mark, "POST", suffix="/jobs/%s/cancel" % job)
-    c.expect(len(cancels) == 1, "one jobs.cancel for job %s: %d" % (job, len(cancels)))
-    # The statement runs again after a cancel.
-    try:
-        again = [r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")]
-        c.expect(again == [1], "the statement after a cancel: %r" % again)
-    except c.pyodbc.Error as e:
-        c.expect(False, "the statement after a cancel failed: %s" % e)
+            c.expect(False, "the statement after a cancel failed: %s" % e)
     cn.close()
 
 
