@@ -9,6 +9,7 @@ session, service errors, the rewritten escape sequences and the fixed SQLGetInfo
 """
 import ctypes
 import datetime
+import json
 import random
 import re
 import subprocess
@@ -99,7 +100,6 @@ DESCRIBED = [
 
 
 def check_prepare_describe(c):
-    mark = c.run.mark()
     cn = c.dm.connect("DSN=" + DSN)
     st = cn.statement()
     try:
@@ -107,18 +107,17 @@ def check_prepare_describe(c):
             mark = c.run.mark()
             st.prepare(sql)
             c.expect(st.num_params() == len(want), "%s: SQLNumParams %d" % (sql, st.num_params()))
-            described = [st.describe_param(i + 1) for i in range(len(want))]
-            got = [(t, size if size_kept else None, digits if size_kept else None)
-                   for (t, size, digits, _), (_, _, _, size_kept) in zip(described, want)]
-            c.expect(got == [(t, sz, d) if k else (t, None, None) for t, sz, d, k in want],
-                     "%s: SQLDescribeParam %r" % (sql, described))
+            for number, (sql_type, size, digits, sized) in enumerate(want, 1):
+                got = st.describe_param(number)
+                c.expect(got[0] == sql_type and (not sized or got[1:3] == (size, digits)),
+                         "%s: SQLDescribeParam(%d) %r" % (sql, number, got))
             dry = c.queries(mark)
-            c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json_text(dry),
+            c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json.dumps(dry),
                      "%s: one dry run without values at prepare: %r" % (sql, dry))
         st.prepare("SELECT name FROM ds1.people WHERE id = ? AND score > ?")
         # The prepared statement runs with its values as query parameters.
-        one = st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
-        two = st.bind(2, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(7.0), 0)
+        st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
+        st.bind(2, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(7.0), 0)
         mark = c.run.mark()
         st.execute()
         c.expect(st.fetch_all() == [("Brian",)], "prepared rows")
@@ -128,15 +127,9 @@ def check_prepare_describe(c):
                  and [p["parameterType"]["type"] for p in sent[0]["queryParameters"]] == ["INT64", "FLOAT64"]
                  and [p["parameterValue"]["value"] for p in sent[0]["queryParameters"]] == ["2", "7"],
                  "the values travel as typed query parameters: %r" % sent)
-        del one, two
     finally:
         st.close()
         cn.close()
-
-
-def json_text(obj):
-    import json
-    return json.dumps(obj)
 
 
 def ts(y, mo, d, h, mi, s, frac):
