@@ -4,7 +4,6 @@ driver configuration, the stand-in of the service, and a thin ctypes layer over 
 SQLBindParameter with any C type)."""
 import ctypes
 import ctypes.util
-import glob
 import json
 import os
 import shutil
@@ -62,13 +61,6 @@ class Setup:
         env = self.env()
         os.environ.clear()
         os.environ.update(env)
-
-    def log_text(self):
-        out = []
-        for path in glob.glob(os.path.join(self.logs, "*")):
-            with open(path, "rb") as f:
-                out.append(f.read().decode("utf-8", "replace"))
-        return "\n".join(out)
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)

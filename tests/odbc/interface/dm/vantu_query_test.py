@@ -9,6 +9,7 @@ session, service errors, the rewritten escape sequences and the fixed SQLGetInfo
 """
 import ctypes
 import datetime
+import json
 import random
 import re
 import subprocess
@@ -99,7 +100,6 @@ DESCRIBED = [
 
 
 def check_prepare_describe(c):
-    mark = c.run.mark()
     cn = c.dm.connect("DSN=" + DSN)
     st = cn.statement()
     try:
@@ -107,18 +107,17 @@ def check_prepare_describe(c):
             mark = c.run.mark()
             st.prepare(sql)
             c.expect(st.num_params() == len(want), "%s: SQLNumParams %d" % (sql, st.num_params()))
-            described = [st.describe_param(i + 1) for i in range(len(want))]
-            got = [(t, size if size_kept else None, digits if size_kept else None)
-                   for (t, size, digits, _), (_, _, _, size_kept) in zip(described, want)]
-            c.expect(got == [(t, sz, d) if k else (t, None, None) for t, sz, d, k in want],
-                     "%s: SQLDescribeParam %r" % (sql, described))
+            for number, (sql_type, size, digits, sized) in enumerate(want, 1):
+                got = st.describe_param(number)
+                c.expect(got[0] == sql_type and (not sized or got[1:3] == (size, digits)),
+                         "%s: SQLDescribeParam(%d) %r" % (sql, number, got))
             dry = c.queries(mark)
-            c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json_text(dry),
+            c.expect(len(dry) == 1 and dry[0].get("dryRun") is True and "queryParameters" not in json.dumps(dry),
                      "%s: one dry run without values at prepare: %r" % (sql, dry))
         st.prepare("SELECT name FROM ds1.people WHERE id = ? AND score > ?")
         # The prepared statement runs with its values as query parameters.
-        one = st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
-        two = st.bind(2, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(7.0), 0)
+        st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
+        st.bind(2, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(7.0), 0)
         mark = c.run.mark()
         st.execute()
         c.expect(st.fetch_all() == [("Brian",)], "prepared rows")
@@ -128,15 +127,9 @@ def check_prepare_describe(c):
                  and [p["parameterType"]["type"] for p in sent[0]["queryParameters"]] == ["INT64", "FLOAT64"]
                  and [p["parameterValue"]["value"] for p in sent[0]["queryParameters"]] == ["2", "7"],
                  "the values travel as typed query parameters: %r" % sent)
-        del one, two
     finally:
         st.close()
         cn.close()
-
-
-def json_text(obj):
-    import json
-    return json.dumps(obj)
 
 
 def ts(y, mo, d, h, mi, s, frac):
@@ -425,39 +418,44 @@ def check_long_job(c):
 
 
 def check_cancel(c):
+    """SQLCancel from another thread while the job is polled, for a jobs.query statement and for a
+    parameterized one (an inserted job)."""
     cn = c.connect()
-    cur = cn.cursor()
-    mark = c.run.mark()
-    outcome = {}
+    for statement in (("SELECT id FROM ds1.people /* standin:polls=100000 */",),
+                      ("SELECT id FROM ds1.people WHERE id > ? /* standin:polls=100000 */", 0)):
+        cur = cn.cursor()
+        mark = c.run.mark()
+        outcome = {}
 
-    def execute():
+        def execute():
+            try:
+                cur.execute(*statement)
+                outcome["rows"] = cur.fetchall()
+            except c.pyodbc.Error as e:
+                outcome["error"] = e
+
+        worker = threading.Thread(target=execute)
+        worker.start()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and len(polls_of(c, mark)) < 2:
+            time.sleep(0.05)
+        c.expect(len(polls_of(c, mark)) >= 2, "%s: the job is being polled" % statement[0])
+        cur.cancel()
+        worker.join(60)
+        c.expect(not worker.is_alive(), "%s: the cancelled call returned" % statement[0])
+        err = outcome.get("error")
+        c.expect(err is not None and state_of(err) == "HY008" and "The query was canceled." in str(err),
+                 "%s: cancel ended the call with %r" % (statement[0], err or outcome))
+        polls = polls_of(c, mark)
+        job = re.search(r"/queries/([^/?]+)", polls[0]["path"]).group(1) if polls else "?"
+        cancels = c.requests(mark, "POST", suffix="/jobs/%s/cancel" % job)
+        c.expect(len(cancels) == 1, "%s: one jobs.cancel for job %s: %d" % (statement[0], job, len(cancels)))
+        # The cursor runs its next statement normally.
         try:
-            cur.execute("SELECT id FROM ds1.people /* standin:polls=100000 */")
-            outcome["rows"] = cur.fetchall()
+            again = [r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")]
+            c.expect(again == [1], "the statement after a cancel: %r" % again)
         except c.pyodbc.Error as e:
-            outcome["error"] = e
-
-    worker = threading.Thread(target=execute)
-    worker.start()
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and len(polls_of(c, mark)) < 2:
-        time.sleep(0.05)
-    c.expect(len(polls_of(c, mark)) >= 2, "the job is being polled")
-    cur.cancel()
-    worker.join(60)
-    c.expect(not worker.is_alive(), "the cancelled call returned")
-    err = outcome.get("error")
-    c.expect(err is not None and state_of(err) == "HY008", "cancel ended the call with %r" % (err or outcome))
-    polls = polls_of(c, mark)
-    job = re.search(r"/queries/([^/?]+)", polls[0]["path"]).group(1) if polls else "?"
-    cancels = c.requests(mark, "POST", suffix="/jobs/%s/cancel" % job)
-    c.expect(len(cancels) == 1, "one jobs.cancel for job %s: %d" % (job, len(cancels)))
-    # The statement runs again after a cancel.
-    try:
-        again = [r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")]
-        c.expect(again == [1], "the statement after a cancel: %r" % again)
-    except c.pyodbc.Error as e:
-        c.expect(False, "the statement after a cancel failed: %s" % e)
+            c.expect(False, "the statement after a cancel failed: %s" % e)
     cn.close()
 
 
@@ -680,24 +678,29 @@ def check_getinfo(c):
 # --- isql -------------------------------------------------------------------------------------------
 
 def check_isql(c):
-    if not shutil.which("isql"):
-        c.expect(False, "isql is missing")
-        return
-    script = ("SELECT name FROM ds1.people WHERE id = 2\n"
-              "SELECT {fn UCASE(name)} AS up FROM ds1.people WHERE id = 3\n"
-              "SELECT * FROM ds1.nosuch\n"
-              "CREATE TABLE ds2.isql_counted (id INT64)\n"
-              "INSERT INTO ds2.isql_counted VALUES (1), (2), (3)\n"
-              "UPDATE ds2.isql_counted SET id = id + 10 WHERE id >= 2\n")
-    done = subprocess.run(["isql", "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=120)
-    out = done.stdout.decode("utf-8", "replace")
-    c.expect(done.returncode == 0 and "Connected!" in out, "isql connects: %s" % out)
-    c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out, "isql shows the row: %s" % out)
-    c.expect("SQLRowCount returns 2" in out, "isql shows the UPDATE's row count: %s" % out)
-    c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "isql runs the rewritten escape: %s" % out)
-    # isql asks for ODBC 2 behaviour, where 42S02 reads S0002.
-    c.expect("[S0002]" in out and "Not found: Table p:ds1.nosuch" in out, "isql shows the service error: %s" % out)
+    """isql (ANSI calls) and iusql (wide calls) run the same script."""
+    # isql asks for ODBC 2 behaviour, where 42S02 reads S0002; iusql prints only the message of an error.
+    for tool, state in (("isql", "[S0002]"), ("iusql", "")):
+        if not shutil.which(tool):
+            c.expect(False, tool + " is missing")
+            continue
+        table = "ds2.%s_counted" % tool
+        script = ("SELECT name FROM ds1.people WHERE id = 2\n"
+                  "SELECT {fn UCASE(name)} AS up FROM ds1.people WHERE id = 3\n"
+                  "SELECT * FROM ds1.nosuch\n"
+                  "CREATE TABLE %s (id INT64)\n"
+                  "INSERT INTO %s VALUES (1), (2), (3)\n"
+                  "UPDATE %s SET id = id + 10 WHERE id >= 2\n") % (table, table, table)
+        done = subprocess.run([tool, "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=120)
+        out = done.stdout.decode("utf-8", "replace")
+        c.expect(done.returncode == 0 and "Connected!" in out, "%s connects: %s" % (tool, out))
+        c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out,
+                 "%s shows the row: %s" % (tool, out))
+        c.expect("SQLRowCount returns 2" in out, "%s shows the UPDATE's row count: %s" % (tool, out))
+        c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "%s runs the rewritten escape: %s" % (tool, out))
+        c.expect(state in out and "Table or view not found: Not found: Table p:ds1.nosuch" in out,
+                 "%s shows the service error: %s" % (tool, out))
 
 
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
