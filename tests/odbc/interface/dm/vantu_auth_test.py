@@ -289,30 +289,35 @@ def check_grants(entries, kinds, mode):
     elif mode in ("revoke", "threads", "threads-revoke"):
         if got != kinds * 2:
             return "grants %s, want %s (one shared refresh)" % (got, kinds * 2)
-    elif got != kinds:
+    elif mode != "bearers" and got != kinds:
         return "grants %s, want %s" % (got, kinds)
+    # REST requests carry the last grant; impersonation requests the last grant of their source.
     last = None
+    last_source = None
     rest = 0
     for e in entries:
         if e["service"] in ("corvanta", "iam"):
+            want = last if e["service"] == "corvanta" else last_source
             bearer = next((v[len("Bearer "):] for k, v in e["headers"] if k.lower() == "authorization"
                            and v.startswith("Bearer ")), None)
             if e["service"] == "corvanta":
                 rest += 1
             if e["status"] == 401 and mode in ("revoke", "threads-revoke") and bearer == tokens[0]:
                 continue
-            if last is None:
+            if want is None:
                 if bearer is None or not bearer.startswith("eyJ") or e["token"] != bearer:
                     return "request %d (%s %s) carries %r, want the service account's own JWT" % (
                         e["seq"], e["method"], e["path"], (bearer or "")[:20])
-            elif bearer != last or e["token"] != last:
+            elif bearer != want or e["token"] != want:
                 return "request %d (%s %s) carries %r, want the last grant %s" % (
-                    e["seq"], e["method"], e["path"], bearer, last)
+                    e["seq"], e["method"], e["path"], (bearer or "")[:20], want)
             if e["status"] != 200:
                 return "request %d (%s %s) answered %d" % (e["seq"], e["method"], e["path"], e["status"])
         token = granted(e)
         if token:
             last = token
+            if not token.startswith("imp-"):
+                last_source = token
     if rest == 0:
         return "no REST request"
     return None
@@ -537,6 +542,25 @@ def check(run, folder, driver, messages, universe):
         print("%-22s %-6s -> %s %s" % ("refresh-" + mode, "pyodbc", got["state"], "" if why is None else "FAIL: " + why))
         if why:
             failures.append("refresh %s: %s" % (mode, why))
+
+    # An impersonated token that expires at once is renewed before every use, from the source's cached token.
+    run.admin("/policy", {"kind": "imp", "expires_in": 30})
+    mark = run.mark()
+    got = run_pyodbc(env, base + "OAuthMechanism=0;SAI_Email=t@p.test;KeyFile=" + fx["service_account"])
+    run.admin("/policy", {"kind": "imp", "expires_in": 3600})
+    entries = run.journal(mark)
+    kinds = [t.rsplit("-", 1)[0] for t in (granted(e) for e in entries) if t]
+    why = None if got["state"] == "connected" else "%s %r" % (got["state"], got.get("message"))
+    sources = [k for k in kinds if k != "imp"]
+    if why is None and (sources != (["sa"] if universe == "default" else []) or kinds.count("imp") < 2):
+        why = "grants %s: want one source grant and a new impersonated token before every use" % kinds
+    for before, e in zip(entries, entries[1:]):
+        if why is None and e["service"] == "corvanta" and (granted(before) or "").rsplit("-", 1)[0] != "imp":
+            why = "request %d (%s %s) was not preceded by a new impersonated token" % (e["seq"], e["method"], e["path"])
+    why = why or check_grants(entries, [], "bearers")
+    print("%-22s %-6s -> %s %s" % ("refresh-impersonated", "pyodbc", got["state"], "" if why is None else "FAIL: " + why))
+    if why:
+        failures.append("impersonated refresh: " + why)
 
     # A single subject token of the legacy keys serves one exchange only: the refresh before the query fails.
     run.admin("/policy", {"kind": "sts", "expires_in": 30})
