@@ -63,6 +63,7 @@ const KeyHelper KEY_HELPERS[] = {
     { "PostError", 2 },
     { "PostWarning", 2 },
     { "MakeResult", 0 },
+    { "ThrowForCurrent", 1 },
 };
 
 // Exception classes that name their key themselves: what their callers pass are details (class and

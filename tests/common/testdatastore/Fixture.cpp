@@ -163,6 +163,10 @@ Fixture Fixture::Parse(const std::string& in_text)
         {
             entry.m_echo = true;
         }
+        else if ("chunks" == word)
+        {
+            entry.m_chunks = true;
+        }
         else if ("failset" == word)
         {
             std::istringstream words(rest);

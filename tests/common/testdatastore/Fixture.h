@@ -18,6 +18,8 @@
 //                                       SQLSTATE and text; the other sets succeed
 //   output 2 v#                         output or input-output parameter 2 gets this value in every
 //                                       set, '#' replaced by the set number; NULL is a null value
+//   chunks                              echo gives a pushed value as the sizes of the chunks it
+//                                       arrived in ("65532,34468") instead of its bytes
 //   stream 2.1 1.1                      the data store starts first and asks for data-at-execution
 //                                       values in this order (set.parameter, its own set numbers)
 //   end                                 closes the entry
@@ -49,6 +51,7 @@ struct FixtureEntry
     std::uint32_t m_delayMs = 0;
     std::uint16_t m_params = 0;
     bool m_echo = false;
+    bool m_chunks = false;
     // Set number -> SQLSTATE and text.
     std::map<std::uint32_t, std::pair<std::string, std::string>> m_failSets;
     // Parameter number -> value text.

@@ -352,6 +352,12 @@ public:
         const auto key = std::make_pair(in_paramSet, in_source->GetParameterNumber());
         std::uint32_t length = 0;
         const void* data = in_source->IsInputDefaultValue() ? nullptr : in_source->GetInputData(length);
+        if (m_entry.m_chunks)
+        {
+            std::optional<std::string>& sizes = m_pushed[key];
+            sizes = (sizes ? *sizes + "," : std::string()) + ((nullptr == data) ? std::string("NULL") : std::to_string(length));
+            return;
+        }
         const auto found = m_pushed.find(key);
         if (nullptr == data)
         {

@@ -384,6 +384,34 @@ def streaming_data_at_execution(odbc):
     expect(not failures, "\n  ".join([""] + failures))
 
 
+def pushed_values_reach_the_data_store_in_chunks(odbc):
+    # The echo gives the sizes of the chunks a pushed value arrived in: a piece longer than the
+    # chunk size is cut, an empty piece is one empty chunk.
+    cases = [("one piece of 100000 bytes", SQL_C_BINARY, SQL_VARBINARY, [(b"\x01" * 100000, 100000)], "65532,34468"),
+             ("three text pieces", SQL_C_CHAR, SQL_VARCHAR, [(b"ab", 2), (b"", 0), (b"cd", 2)], "2,0,2")]
+    failures = []
+    for name, c_type, sql_type, pieces, expected in cases:
+        stmt = odbc.statement()
+        length = SQLLEN(len_data_at_exec(0))
+        odbc.bind(stmt, 1, SQL_PARAM_INPUT, c_type, sql_type, 200000, ctypes.c_void_p(1), 0, ctypes.byref(length))
+        rc = odbc.execute(stmt, "SELECT ? /* chunks */")
+        token = ctypes.c_void_p()
+        rc = odbc.lib.SQLParamData(stmt, ctypes.byref(token)) if rc == SQL_NEED_DATA else rc
+        for data, size in pieces:
+            odbc.lib.SQLPutData(stmt, data, size)
+        rc = odbc.lib.SQLParamData(stmt, ctypes.byref(token))
+        received = None
+        if rc == SQL_SUCCESS and odbc.lib.SQLFetch(stmt) == SQL_SUCCESS:
+            buffer = ctypes.create_string_buffer(64)
+            size = SQLLEN()
+            odbc.lib.SQLGetData(stmt, 1, SQL_C_BINARY, buffer, 64, ctypes.byref(size))
+            received = buffer.raw[:size.value].decode()
+        if received != expected:
+            failures.append("%s: %r (%d %s)" % (name, received, rc, odbc.diags(SQL_HANDLE_STMT, stmt)))
+        odbc.free(stmt)
+    expect(not failures, "\n  ".join([""] + failures))
+
+
 def main():
     driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
     folder = tempfile.mkdtemp(prefix="orvex-params-dm-")
@@ -402,7 +430,8 @@ def main():
         for case in (arrays_with_status_and_an_ignored_and_a_failed_set, row_wise_arrays_with_a_bind_offset,
                      output_and_input_output_parameters_written_back, output_truncated_and_null_without_indicator,
                      data_at_execution_in_pieces_arrives_whole, data_at_execution_conversions,
-                     data_at_execution_order_and_processed_count, streaming_data_at_execution):
+                     data_at_execution_order_and_processed_count, streaming_data_at_execution,
+                     pushed_values_reach_the_data_store_in_chunks):
             try:
                 case(odbc)
                 print("ok " + case.__name__)
