@@ -19,6 +19,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -820,6 +821,51 @@ TEST_P(NeedDataExported, LeavingWithoutExecuting)
         }
         EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS)) << label;
     }
+}
+
+// A connection with statements waiting for data disconnects and takes them with it; an
+// application that asked for ODBC 2 sees the ODBC 2 SQLSTATEs of the refusals.
+TEST_P(NeedDataExported, DisconnectAndODBC2States)
+{
+    Enter("prepared", "S9", "INSERT INTO items VALUES (?, ?)");
+    SQLHANDLE other = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_STMT, m_dbc, &other));
+    std::swap(other, m_stmt);
+    Enter("direct", "S10", "INSERT INTO items VALUES (?, ?)");
+    std::swap(other, m_stmt);
+    EXPECT_EQ(SQL_SUCCESS, m_api.Disconnect(m_dbc)) << State(SQL_HANDLE_DBC, m_dbc);
+    if (GetParam())
+    {
+        // The statements went with the connection; the driver manager knows their handles are gone.
+        EXPECT_EQ(SQL_INVALID_HANDLE, m_api.Cancel(m_stmt));
+        EXPECT_EQ(SQL_INVALID_HANDLE, m_api.Cancel(other));
+    }
+    // Without handle validation in the driver the stale handles are not touched again.
+    m_stmt = nullptr;
+
+    // An ODBC 2 application in S9.
+    SQLHANDLE env = nullptr;
+    SQLHANDLE dbc = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+    ASSERT_EQ(SQL_SUCCESS, m_api.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC2), 0));
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_DBC, env, &dbc));
+    std::vector<SQLWCHAR> text = W(GetParam() ? "DSN=statementtest;UID=u;PWD=p" : "DRIVER={OrvexStatementTest};UID=u;PWD=p");
+    ASSERT_TRUE(SQL_SUCCEEDED(m_api.DriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+    SQLHANDLE stmt = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
+    std::swap(stmt, m_stmt);
+    Enter("prepared", "S9", "INSERT INTO items VALUES (?, ?)");
+    EXPECT_EQ(SQL_ERROR, m_api.Fetch(m_stmt));
+    EXPECT_EQ("S1010", StmtState());
+    EXPECT_EQ(SQL_ERROR, m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0));
+    EXPECT_EQ("S1011", StmtState());
+    EXPECT_EQ(SQL_SUCCESS, Put("ab"));
+    EXPECT_EQ(SQL_SUCCESS, Finish()) << StmtState();
+    std::swap(stmt, m_stmt);
+    EXPECT_EQ(SQL_SUCCESS, m_api.FreeHandle(SQL_HANDLE_STMT, stmt));
+    EXPECT_EQ(SQL_SUCCESS, m_api.Disconnect(dbc));
+    EXPECT_EQ(SQL_SUCCESS, m_api.FreeHandle(SQL_HANDLE_DBC, dbc));
+    EXPECT_EQ(SQL_SUCCESS, m_api.FreeHandle(SQL_HANDLE_ENV, env));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, NeedDataExported, ::testing::Values(false, true),
