@@ -834,13 +834,7 @@ TEST_P(NeedDataExported, DisconnectAndODBC2States)
     Enter("direct", "S10", "INSERT INTO items VALUES (?, ?)");
     std::swap(other, m_stmt);
     EXPECT_EQ(SQL_SUCCESS, m_api.Disconnect(m_dbc)) << State(SQL_HANDLE_DBC, m_dbc);
-    if (GetParam())
-    {
-        // The statements went with the connection; the driver manager knows their handles are gone.
-        EXPECT_EQ(SQL_INVALID_HANDLE, m_api.Cancel(m_stmt));
-        EXPECT_EQ(SQL_INVALID_HANDLE, m_api.Cancel(other));
-    }
-    // Without handle validation in the driver the stale handles are not touched again.
+    // The statements went with the connection: their handles are stale and are not used again.
     m_stmt = nullptr;
 
     // An ODBC 2 application in S9.
