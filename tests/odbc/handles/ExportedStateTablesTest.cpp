@@ -125,12 +125,15 @@ TEST_F(ExportedStateTables, ConnectionStatesByRow)
     const auto getAttr = [&](SQLINTEGER in_attribute) {
         return ORVEX_ODBC(SQLGetConnectAttr)(dbc, in_attribute, &value, sizeof(value), &length);
     };
+    std::string browseResult;
     const auto browse = [&](const char* in_text) {
         std::string text(in_text);
-        SQLCHAR out[256];
+        SQLCHAR out[256] = {0};
         SQLSMALLINT outLength = 0;
-        return ORVEX_ODBC(SQLBrowseConnect)(
+        const SQLRETURN rc = ORVEX_ODBC(SQLBrowseConnect)(
             dbc, reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS, out, sizeof(out), &outLength);
+        browseResult = reinterpret_cast<char*>(out);
+        return rc;
     };
     const auto connect = [&]() {
         SQLCHAR dsn[] = "orvextest";
@@ -162,6 +165,8 @@ TEST_F(ExportedStateTables, ConnectionStatesByRow)
 
     // A browse step that lacks the password: C3.
     ASSERT_EQ(SQL_NEED_DATA, browse("DSN=orvextest;UID=tester")) << Diagnostic(SQL_HANDLE_DBC, dbc);
+    // The browse string asks for the missing required key and offers the optional one.
+    EXPECT_EQ("PWD:PWD=?;*ROLE:ROLE={admin,reader};", browseResult);
     Run("C3", SQL_HANDLE_DBC, dbc,
         {
             {"SQLGetFunctions", [&]() { return Functions(dbc); }, SQL_ERROR, "HY010"},

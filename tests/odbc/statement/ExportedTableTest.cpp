@@ -19,6 +19,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,6 +215,8 @@ protected:
     SQLHANDLE m_stmt = nullptr;
 };
 
+#define ODBC_FN(name) (m_api.Get<decltype(::name)>(#name))
+
 TEST_P(Exported, MainRoads)
 {
     // exec-direct of a row count, its count, the end of results.
@@ -274,6 +277,9 @@ TEST_P(Exported, CancelFromAnotherThreadEndsABlockingExecution)
 TEST_P(Exported, OutOfSequenceCalls)
 {
     SQLLEN rowCount = 0;
+    SQLSMALLINT number = 0;
+    SQLINTEGER value = 0;
+    SQLULEN rowNumber = 0;
     struct Case
     {
         const char* m_name;
@@ -292,6 +298,25 @@ TEST_P(Exported, OutOfSequenceCalls)
              std::vector<SQLWCHAR> text = W("x");
              return m_api.ExecDirectW(m_stmt, text.data(), 0);
          }, SQL_ERROR, "HY090"},
+        {"SQLColAttributeW", [&] { return ODBC_FN(SQLColAttributeW)(m_stmt, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &rowCount); },
+            SQL_ERROR, "HY010"},
+        {"SQLDescribeColW", [&] { return ODBC_FN(SQLDescribeColW)(m_stmt, 1, nullptr, 0, nullptr, &number, nullptr, nullptr, nullptr); },
+            SQL_ERROR, "HY010"},
+        {"SQLDescribeParam", [&] { return ODBC_FN(SQLDescribeParam)(m_stmt, 1, &number, nullptr, nullptr, nullptr); },
+            SQL_ERROR, "HY010"},
+        {"SQLFetchScroll", [&] { return ODBC_FN(SQLFetchScroll)(m_stmt, SQL_FETCH_NEXT, 0); }, SQL_ERROR, "HY010"},
+        {"SQLGetData", [&] { return ODBC_FN(SQLGetData)(m_stmt, 1, SQL_C_SLONG, &value, 0, &rowCount); }, SQL_ERROR,
+            "HY010"},
+        {"SQLNumParams", [&] { return ODBC_FN(SQLNumParams)(m_stmt, &number); }, SQL_ERROR, "HY010"},
+        {"SQLNumResultCols", [&] { return m_api.NumResultCols(m_stmt, &number); }, SQL_ERROR, "HY010"},
+        {"SQLSetPos", [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }, SQL_ERROR, "HY010"},
+        {"SQLPutData", [&] { return ODBC_FN(SQLPutData)(m_stmt, &value, 0); }, SQL_ERROR, "HY010"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", [&] {
+             return ODBC_FN(SQLGetStmtAttrW)(m_stmt, SQL_ATTR_ROW_NUMBER, &rowNumber, 0, nullptr);
+         }, SQL_ERROR, "24000"},
+        {"cursor type", [&] {
+             return m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
+         }, SQL_SUCCESS, ""},
     };
     for (const Case& c : allocated)
     {
@@ -300,17 +325,33 @@ TEST_P(Exported, OutOfSequenceCalls)
     }
     ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect("SELECT id FROM items")));
     std::vector<SQLWCHAR> name = W("C1");
-    // The driver manager refuses the cursor type itself (HY011) and, once the driver has refused
-    // SQLExecute on the unprepared statement, no longer counts the cursor as open.
+    // Once the driver has refused SQLPrepare or SQLExecute on the open cursor, the driver manager
+    // no longer counts the cursor as open and answers SQLCloseCursor itself: those rows come last.
     const bool dm = GetParam();
     const std::vector<Case> cursor = {
         {"SQLExecDirectW", [&] { return ExecDirect("UPDATE items SET id = 0"); }, SQL_ERROR, "24000"},
-        {"SQLExecute", [&] { return m_api.Execute(m_stmt); }, SQL_ERROR, "HY010"},
         {"SQLSetCursorNameW", [&] { return m_api.SetCursorNameW(m_stmt, name.data(), SQL_NTS); }, SQL_ERROR, "24000"},
         {"cursor type", [&] {
              return m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0);
-         }, SQL_ERROR, dm ? "HY011" : "24000"},
+         }, SQL_ERROR, "24000"},
         {"SQLParamData", [&] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"},
+        {"SQLDescribeParam", [&] { return ODBC_FN(SQLDescribeParam)(m_stmt, 1, &number, nullptr, nullptr, nullptr); },
+            SQL_ERROR, "HY010"},
+        {"SQLGetData before a fetch", [&] { return ODBC_FN(SQLGetData)(m_stmt, 1, SQL_C_SLONG, &value, 0, &rowCount); },
+            SQL_ERROR, "24000"},
+        {"SQLGetStmtAttrW(ROW_NUMBER)", [&] {
+             return ODBC_FN(SQLGetStmtAttrW)(m_stmt, SQL_ATTR_ROW_NUMBER, &rowNumber, 0, nullptr);
+         }, SQL_ERROR, "24000"},
+        {"SQLSetPos", [&] { return ODBC_FN(SQLSetPos)(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }, SQL_ERROR, "24000"},
+        {"SQLColAttributeW", [&] { return ODBC_FN(SQLColAttributeW)(m_stmt, 1, SQL_DESC_TYPE, nullptr, 0, nullptr, &rowCount); },
+            SQL_SUCCESS, ""},
+        {"SQLTablesW", [&] { return m_api.TablesW(m_stmt, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }, SQL_ERROR,
+            "24000"},
+        {"SQLPrepareW", [&] {
+             std::vector<SQLWCHAR> text = W("UPDATE items SET id = 0");
+             return m_api.PrepareW(m_stmt, text.data(), SQL_NTS);
+         }, SQL_ERROR, "24000"},
+        {"SQLExecute", [&] { return m_api.Execute(m_stmt); }, SQL_ERROR, "HY010"},
     };
     for (const Case& c : cursor)
     {
@@ -331,7 +372,6 @@ TEST_P(Exported, OutOfSequenceCalls)
     EXPECT_EQ("24000", StmtState());
 }
 
-#define ODBC_FN(name) (m_api.Get<decltype(::name)>(#name))
 
 // The prepared, executed and cursor states, function by function: each row's return code and
 // SQLSTATE, the state unchanged unless the row says where it goes.
@@ -781,6 +821,45 @@ TEST_P(NeedDataExported, LeavingWithoutExecuting)
         }
         EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS)) << label;
     }
+}
+
+// A connection with statements waiting for data disconnects and takes them with it; an
+// application that asked for ODBC 2 sees the ODBC 2 SQLSTATEs of the refusals.
+TEST_P(NeedDataExported, DisconnectAndODBC2States)
+{
+    Enter("prepared", "S9", "INSERT INTO items VALUES (?, ?)");
+    SQLHANDLE other = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_STMT, m_dbc, &other));
+    std::swap(other, m_stmt);
+    Enter("direct", "S10", "INSERT INTO items VALUES (?, ?)");
+    std::swap(other, m_stmt);
+    EXPECT_EQ(SQL_SUCCESS, m_api.Disconnect(m_dbc)) << State(SQL_HANDLE_DBC, m_dbc);
+    // The statements went with the connection: their handles are stale and are not used again.
+    m_stmt = nullptr;
+
+    // An ODBC 2 application in S9.
+    SQLHANDLE env = nullptr;
+    SQLHANDLE dbc = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+    ASSERT_EQ(SQL_SUCCESS, m_api.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC2), 0));
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_DBC, env, &dbc));
+    std::vector<SQLWCHAR> text = W(GetParam() ? "DSN=statementtest;UID=u;PWD=p" : "DRIVER={OrvexStatementTest};UID=u;PWD=p");
+    ASSERT_TRUE(SQL_SUCCEEDED(m_api.DriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+    SQLHANDLE stmt = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, m_api.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
+    std::swap(stmt, m_stmt);
+    Enter("prepared", "S9", "INSERT INTO items VALUES (?, ?)");
+    EXPECT_EQ(SQL_ERROR, m_api.Fetch(m_stmt));
+    EXPECT_EQ("S1010", StmtState());
+    EXPECT_EQ(SQL_ERROR, m_api.SetStmtAttrW(m_stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), 0));
+    EXPECT_EQ("S1011", StmtState());
+    EXPECT_EQ(SQL_SUCCESS, Put("ab"));
+    EXPECT_EQ(SQL_SUCCESS, Finish()) << StmtState();
+    std::swap(stmt, m_stmt);
+    EXPECT_EQ(SQL_SUCCESS, m_api.FreeHandle(SQL_HANDLE_STMT, stmt));
+    EXPECT_EQ(SQL_SUCCESS, m_api.Disconnect(dbc));
+    EXPECT_EQ(SQL_SUCCESS, m_api.FreeHandle(SQL_HANDLE_DBC, dbc));
+    EXPECT_EQ(SQL_SUCCESS, m_api.FreeHandle(SQL_HANDLE_ENV, env));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, NeedDataExported, ::testing::Values(false, true),

@@ -555,6 +555,37 @@ TEST_F(NeedData, CancelWhileAPieceIsPushed)
     EXPECT_EQ(0u, InNeedData());
 }
 
+// Under manual commit the connection's end of transaction reaches the waiting statement, which
+// refuses its part on its own diagnostics: the commit goes through and the statement keeps waiting.
+TEST_F(NeedData, EndOfTransactionWhileAStatementWaits)
+{
+    Conn().GetDSIConnection()->SetProperty(Orvex::DSI::DSI_CONN_TXN_CAPABLE,
+        Orvex::Support::AttributeData::MakeNewUInt16AttributeData(SQL_TC_ALL));
+    EngineLog::Get().m_transactions = true;
+    const auto autocommit = [&](SQLULEN in_value) {
+        return Conn().SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(in_value), SQL_IS_UINTEGER);
+    };
+    ASSERT_EQ(SQL_SUCCESS, autocommit(SQL_AUTOCOMMIT_OFF)) << FirstMessage(Conn().GetDiagManager());
+    std::string leave;
+    Orvex::ODBC::Statement& stmt = Enter("prepared", "INSERT INTO t VALUES (?, ?)", leave);
+    ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
+    EXPECT_EQ(1, EngineLog::Get().m_begins.load());
+    EXPECT_TRUE(Conn().IsTransactionInProgress());
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr)) << FirstMessage(Conn().GetDiagManager());
+    EXPECT_EQ(1, EngineLog::Get().m_commits.load());
+    EXPECT_FALSE(Conn().IsTransactionInProgress());
+    EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+    EXPECT_EQ("S9", StateOf(stmt));
+    // The sequence goes on where it was.
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "ab"));
+    EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "cd"));
+    EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLParamData(nullptr))) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ("S4", StateOf(stmt));
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr)) << FirstMessage(Conn().GetDiagManager());
+    EXPECT_EQ(SQL_SUCCESS, autocommit(SQL_AUTOCOMMIT_ON)) << FirstMessage(Conn().GetDiagManager());
+}
+
 TEST_F(NeedData, FreeingAndTheConnectionsRefusal)
 {
     const auto timeout = [&]() {

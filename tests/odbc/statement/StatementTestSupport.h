@@ -88,6 +88,10 @@ struct EngineLog
     std::atomic<bool> m_cancelRequested{false};
     // Run when a piece of a pushed parameter reaches the data store; may be empty.
     std::function<void()> m_onPushedPiece;
+    // The data store begins, commits and rolls back transactions (counted) instead of refusing them.
+    std::atomic<bool> m_transactions{false};
+    std::atomic<int> m_begins{0};
+    std::atomic<int> m_commits{0};
 
     static EngineLog& Get()
     {
@@ -106,6 +110,9 @@ struct EngineLog
         m_clearCancels = 0;
         m_cancelRequested = false;
         m_onPushedPiece = nullptr;
+        m_transactions = false;
+        m_begins = 0;
+        m_commits = 0;
     }
 };
 
@@ -275,6 +282,34 @@ public:
     AutoPtr<Orvex::DSI::IStatement> CreateStatement() override
     {
         return AutoPtr<Orvex::DSI::IStatement>(new EngineStatement(this));
+    }
+
+    void BeginTransaction() override
+    {
+        if (!EngineLog::Get().m_transactions)
+        {
+            TestConnection::BeginTransaction();
+            return;
+        }
+        ++EngineLog::Get().m_begins;
+    }
+
+    void Commit() override
+    {
+        if (!EngineLog::Get().m_transactions)
+        {
+            TestConnection::Commit();
+            return;
+        }
+        ++EngineLog::Get().m_commits;
+    }
+
+    void Rollback() override
+    {
+        if (!EngineLog::Get().m_transactions)
+        {
+            TestConnection::Rollback();
+        }
     }
 };
 
