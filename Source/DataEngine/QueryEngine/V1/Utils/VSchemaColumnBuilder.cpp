@@ -150,6 +150,13 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
         {
             typeMetadata->SetLength(m_settings.m_defaultStringColumnLength);
         }
+        else if (SQL_NUMERIC == sqlType)
+        {
+            // The cells are fitted to these digits, so the column reports them too.
+            const bool big = ("BIGNUMERIC" == typeName);
+            typeMetadata->SetPrecision(big ? 77 : 38);
+            typeMetadata->SetScale(big ? 38 : 9);
+        }
         columnMetadata->m_label = orvex_wstring(name);
         columnMetadata->m_name = orvex_wstring(name);
         columnMetadata->m_catalogName = orvex_wstring(in_project);
