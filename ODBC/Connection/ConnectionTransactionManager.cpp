@@ -173,13 +173,35 @@ namespace ODBC
 
     void ConnectionTransactionManager::CompleteStatementTransactions()
     {
-        CriticalSectionLock lock(m_lock);
-        if (!m_endOfTransactionPending)
+        // The statements are told without this lock: their calls take their own lock first and
+        // this one second (an execution's implicit begin), so holding it here could deadlock.
+        SQLSMALLINT completionType = SQL_COMMIT;
+        bool flag = false;
         {
-            return;
+            CriticalSectionLock lock(m_lock);
+            if (!m_endOfTransactionPending)
+            {
+                return;
+            }
+            completionType = m_pendingCompletionType;
+            flag = m_pendingFlag;
+            m_endOfTransactionPending = false;
         }
-        m_parent.EndStatementTransactions(m_pendingCompletionType, m_pendingFlag);
-        m_endOfTransactionPending = false;
+        try
+        {
+            m_parent.EndStatementTransactions(completionType, flag);
+        }
+        catch (...)
+        {
+            CriticalSectionLock lock(m_lock);
+            if (!m_endOfTransactionPending)
+            {
+                m_endOfTransactionPending = true;
+                m_pendingCompletionType = completionType;
+                m_pendingFlag = flag;
+            }
+            throw;
+        }
     }
 
     void ConnectionTransactionManager::AbandonSuspendedTransaction()
@@ -195,6 +217,12 @@ namespace ODBC
     }
 
     void ConnectionTransactionManager::EndTransaction(SQLSMALLINT in_completionType, bool in_flag)
+    {
+        EndInDataStore(in_completionType, in_flag);
+        CompleteStatementTransactions();
+    }
+
+    void ConnectionTransactionManager::EndInDataStore(SQLSMALLINT in_completionType, bool in_flag)
     {
         CriticalSectionLock lock(m_lock);
         if (!m_transactionInProgress)
@@ -222,7 +250,6 @@ namespace ODBC
             throw;
         }
         RecordEndOfTransaction(in_completionType, in_flag);
-        CompleteStatementTransactions();
     }
 
     void ConnectionTransactionManager::CommitAllTransactions(bool in_flag)
@@ -263,10 +290,12 @@ namespace ODBC
                 }
                 if (DIAG_TRANSACTION_STILL_ACTIVE != state)
                 {
-                    CriticalSectionLock lock(m_lock);
-                    if (m_transactionInProgress)
                     {
-                        RecordEndOfTransaction(SQL_ROLLBACK, m_pendingFlag);
+                        CriticalSectionLock lock(m_lock);
+                        if (m_transactionInProgress)
+                        {
+                            RecordEndOfTransaction(SQL_ROLLBACK, m_pendingFlag);
+                        }
                     }
                     CompleteStatementTransactions();
                 }

@@ -78,6 +78,8 @@ namespace ODBC
         void RecordEndOfTransaction(SQLSMALLINT in_completionType, bool in_flag);
         void BeginInEnvironment();
         void EndTransaction(SQLSMALLINT in_completionType, bool in_flag);
+        // Commits or rolls back in the data store and records the end, under the lock.
+        void EndInDataStore(SQLSMALLINT in_completionType, bool in_flag);
 
         Support::CriticalSection m_lock;
         Connection& m_parent;

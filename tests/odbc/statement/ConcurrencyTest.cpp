@@ -97,5 +97,59 @@ TEST_F(Concurrency, CursorNamesEndOfTransactionAndCancelDoNotBlockEachOther)
     EXPECT_TRUE(Conn().HasOpenCursors());
 }
 
+// With real transactions: a statement's call takes its own lock and then the transaction's
+// (the implicit begin), while an end of transaction tells every statement. Run on two threads
+// they must not wait for each other.
+TEST_F(Concurrency, ImplicitBeginsBesideEndsOfTransaction)
+{
+    Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
+    Conn().GetDSIConnection()->SetProperty(Orvex::DSI::DSI_CONN_TXN_CAPABLE,
+        Orvex::Support::AttributeData::MakeNewUInt16AttributeData(SQL_TC_ALL));
+    EngineLog::Get().m_transactions = true;
+    ASSERT_EQ(SQL_SUCCESS,
+        Conn().SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_OFF)),
+            SQL_IS_UINTEGER));
+    Orvex::ODBC::Statement& first = AllocStatement();
+    Orvex::ODBC::Statement& second = AllocStatement();
+    const int iterations = 300;
+    std::atomic<int> prepared{0};
+    auto prepares = [&](Orvex::ODBC::Statement& io_stmt) {
+        for (int i = 0; i < iterations; ++i)
+        {
+            if (SQL_SUCCEEDED(Prepare(io_stmt, "UPDATE t SET a = 1")) && SQL_SUCCEEDED(io_stmt.SQLExecute()))
+            {
+                ++prepared;
+            }
+        }
+    };
+    auto ends = [&] {
+        for (int i = 0; i < iterations; ++i)
+        {
+            Conn().SQLEndTran(SQL_HANDLE_DBC, (0 == i % 2) ? SQL_COMMIT : SQL_ROLLBACK, nullptr);
+        }
+    };
+    std::vector<std::future<void>> workers;
+    workers.push_back(std::async(std::launch::async, [&] { prepares(first); }));
+    workers.push_back(std::async(std::launch::async, [&] { prepares(second); }));
+    workers.push_back(std::async(std::launch::async, ends));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (auto& worker : workers)
+    {
+        if (std::future_status::ready != worker.wait_until(deadline))
+        {
+            std::fprintf(stderr, "deadlock: the workers did not finish in time\n");
+            std::fflush(stderr);
+            std::_Exit(3);
+        }
+    }
+    EXPECT_EQ(2 * iterations, prepared.load());
+    EXPECT_GT(EngineLog::Get().m_begins.load(), 0);
+    EXPECT_EQ(SQL_SUCCESS, Conn().SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr));
+    EXPECT_FALSE(Conn().IsTransactionInProgress());
+    EXPECT_EQ(SQL_SUCCESS,
+        Conn().SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_ON)),
+            SQL_IS_UINTEGER));
+}
+
 } // namespace
 } // namespace StatementTest

@@ -560,9 +560,9 @@ protected:
         }
     }
 
-    SQLRETURN Put(const char* in_piece)
+    SQLRETURN Put(const char* in_chunk)
     {
-        return ODBC_FN(SQLPutData)(m_stmt, const_cast<char*>(in_piece), static_cast<SQLLEN>(std::strlen(in_piece)));
+        return ODBC_FN(SQLPutData)(m_stmt, const_cast<char*>(in_chunk), static_cast<SQLLEN>(std::strlen(in_chunk)));
     }
 
     // Supplies what is still wanted and runs the statement: the last SQLParamData's code.
@@ -743,7 +743,7 @@ TEST_P(NeedDataExported, EveryFunctionInS8S9S10)
     }
 }
 
-TEST_P(NeedDataExported, ResultSetAfterTheLastPiece)
+TEST_P(NeedDataExported, ResultSetAfterTheLastChunk)
 {
     Enter("prepared", "S10", "SELECT id FROM items WHERE a = ? AND b = ?");
     EXPECT_EQ(SQL_SUCCESS, Finish()) << StmtState();
@@ -791,7 +791,7 @@ TEST_P(NeedDataExported, LeavingWithoutExecuting)
             EXPECT_EQ(SQL_ERROR, ODBC_FN(SQLPutData)(m_stmt, nullptr, SQL_NULL_DATA)) << label;
             if (GetParam())
             {
-                // The driver manager refuses this piece itself and the statement keeps waiting.
+                // The driver manager refuses this chunk itself and the statement keeps waiting.
                 EXPECT_EQ("HY011", StmtState()) << label;
                 EXPECT_EQ(SQL_SUCCESS, m_api.Cancel(m_stmt)) << label;
                 EXPECT_EQ(SQL_SUCCESS, ODBC_FN(SQLFreeStmt)(m_stmt, SQL_RESET_PARAMS)) << label;

@@ -348,9 +348,9 @@ protected:
         return needData;
     }
 
-    SQLRETURN Put(Orvex::ODBC::Statement& io_stmt, const char* in_piece)
+    SQLRETURN Put(Orvex::ODBC::Statement& io_stmt, const char* in_chunk)
     {
-        return io_stmt.SQLPutData(const_cast<char*>(in_piece), static_cast<SQLLEN>(std::strlen(in_piece)));
+        return io_stmt.SQLPutData(const_cast<char*>(in_chunk), static_cast<SQLLEN>(std::strlen(in_chunk)));
     }
 
     SQLLEN m_indicator = SQL_DATA_AT_EXEC;
@@ -379,9 +379,9 @@ TEST_F(NeedData, RoadThroughS8S9S10)
         // A null token pointer: nothing is written, the state moves on.
         EXPECT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr)) << label;
         EXPECT_EQ("S9", StateOf(stmt)) << label;
-        for (const char* piece : {"ab", "cd", "", "ef"})
+        for (const char* chunk : {"ab", "cd", "", "ef"})
         {
-            EXPECT_EQ(SQL_SUCCESS, Put(stmt, piece)) << label << " " << FirstMessage(stmt.GetDiagManager());
+            EXPECT_EQ(SQL_SUCCESS, Put(stmt, chunk)) << label << " " << FirstMessage(stmt.GetDiagManager());
             EXPECT_EQ("S10", StateOf(stmt)) << label;
         }
         SQLPOINTER token = nullptr;
@@ -470,7 +470,7 @@ TEST_F(NeedData, LeavingWithoutExecuting)
         EXPECT_EQ(expected, FirstState(stmt.GetDiagManager())) << label << " " << FirstMessage(stmt.GetDiagManager());
         EXPECT_EQ(leave, StateOf(stmt)) << label;
         EXPECT_EQ(0u, InNeedData()) << label;
-        // Out of need data: a further piece is out of sequence; a prepared statement runs again.
+        // Out of need data: a further chunk is out of sequence; a prepared statement runs again.
         EXPECT_EQ(SQL_ERROR, Put(stmt, "ab")) << label;
         EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager())) << label;
         if ("prepared" == std::string(c.m_route))
@@ -508,7 +508,7 @@ TEST_F(NeedData, LeavingAPreparedQueryWithMetadataGoesToS3)
             }
             else if ("S8" == std::string(from))
             {
-                // S8 has no piece to fail; the sequence is simply refused.
+                // S8 has no chunk to fail; the sequence is simply refused.
                 EXPECT_EQ(SQL_ERROR, Put(stmt, "ab"));
                 EXPECT_EQ("S8", StateOf(stmt));
                 EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
@@ -528,14 +528,14 @@ TEST_F(NeedData, LeavingAPreparedQueryWithMetadataGoesToS3)
 }
 
 // SQLCancel from another thread while SQLPutData is inside the data store: the data store is
-// told, the piece and the state stand, and the next call goes on with the sequence.
-TEST_F(NeedData, CancelWhileAPieceIsPushed)
+// told, the chunk and the state stand, and the next call goes on with the sequence.
+TEST_F(NeedData, CancelWhileAChunkIsPushed)
 {
     std::string leave;
     Orvex::ODBC::Statement& stmt = Enter("prepared", "INSERT INTO t VALUES (?, ?)", leave);
     ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
     std::atomic<int> cancelled{-100};
-    EngineLog::Get().m_onPushedPiece = [&]() {
+    EngineLog::Get().m_onPushedChunk = [&]() {
         if (-100 == cancelled)
         {
             std::thread canceller([&]() { cancelled = stmt.SQLCancel(); });

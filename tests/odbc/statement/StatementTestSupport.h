@@ -86,8 +86,8 @@ struct EngineLog
     std::atomic<int> m_clearCancels{0};
     // Set by a cancel; a blocked execution ends when it sees it.
     std::atomic<bool> m_cancelRequested{false};
-    // Run when a piece of a pushed parameter reaches the data store; may be empty.
-    std::function<void()> m_onPushedPiece;
+    // Run when a chunk of a pushed parameter reaches the data store; may be empty.
+    std::function<void()> m_onPushedChunk;
     // The data store begins, commits and rolls back transactions (counted) instead of refusing them.
     std::atomic<bool> m_transactions{false};
     std::atomic<int> m_begins{0};
@@ -109,7 +109,7 @@ struct EngineLog
         m_cancels = 0;
         m_clearCancels = 0;
         m_cancelRequested = false;
-        m_onPushedPiece = nullptr;
+        m_onPushedChunk = nullptr;
         m_transactions = false;
         m_begins = 0;
         m_commits = 0;
@@ -142,7 +142,7 @@ public:
     }
 };
 
-// A scripted executor that runs the log's hook for every pushed piece.
+// A scripted executor that runs the log's hook for every pushed chunk.
 class PushHookExecutor : public OrvexTest::ScriptedQueryExecutor
 {
 public:
@@ -153,7 +153,7 @@ public:
         std::function<void()> hook;
         {
             std::lock_guard<std::mutex> lock(EngineLog::Get().m_lock);
-            hook = EngineLog::Get().m_onPushedPiece;
+            hook = EngineLog::Get().m_onPushedChunk;
         }
         if (hook)
         {
