@@ -47,6 +47,7 @@ every key but "answers" optional; the first scenario with answers left that matc
 real route. Answer: {"status", "headers" ({} or [[k, v]]), "json" | "body" | "body_b64", "gzip",
 "delay_ms" (before the status line), "body_delay_ms" (after the headers), "chunked" (bytes per chunk),
 "chunk_delay_ms", "cut_after" (close after N body bytes), "close", "reset" (RST instead of an answer),
+"reset_after" (RST after N body bytes),
 "repeat" (N copies), "pass" (the real route answers, with this answer's delivery options: gzip,
 delays, chunks, cut-off, close)}.
 """
@@ -124,8 +125,8 @@ class Answer:
             body = base64.b64decode(spec["body_b64"])
         else:
             body = spec.get("body", "").encode("utf-8")
-        opts = {k: spec[k] for k in ("gzip", "delay_ms", "body_delay_ms", "cut_after", "reset", "close",
-                                      "chunked", "chunk_delay_ms") if k in spec}
+        opts = {k: spec[k] for k in ("gzip", "delay_ms", "body_delay_ms", "cut_after", "reset", "reset_after",
+                                      "close", "chunked", "chunk_delay_ms") if k in spec}
         return Answer(int(spec.get("status", 200)), body, headers, **opts)
 
 
@@ -412,6 +413,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(body[:int(opts["cut_after"])])
                 self.wfile.flush()
                 self.connection.shutdown(socket.SHUT_RDWR)
+                return
+            if opts.get("reset_after") is not None:
+                self.wfile.write(body[:int(opts["reset_after"])])
+                self.wfile.flush()
+                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self.close_connection = True
+                self.connection.close()
+                self.wfile = _Null()
                 return
             if chunked > 0:
                 for i in range(0, len(body), chunked):

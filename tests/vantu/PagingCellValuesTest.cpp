@@ -370,6 +370,41 @@ INSTANTIATE_TEST_SUITE_P(Cells, PagingCellValues, ::testing::ValuesIn(CASES),
                              return name;
                          });
 
+// In legacy SQL the page keeps a nested value's first scalar: it goes out as it is, text or not.
+TEST_F(PagingCellValues, LegacyPagesGiveTheFirstScalarOfANestedValue)
+{
+    VantuSettings settings;
+    settings.m_sqlDialect = 0;
+    settings.m_rowsFetchedPerBlock = 10;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = true;
+    Job job;
+    context.m_currentJob = &job;
+    context.m_firstPage = "{\"rows\":[{\"f\":[{\"v\":[{\"v\":\"a b\"},{\"v\":\"c\"}]},"
+                          "{\"v\":{\"f\":[{\"v\":\"7\"}]}}]}]}";
+    std::vector<_CVCellMetadata> cells(2);
+    cells[0].sqlType = SQL_VARCHAR;
+    cells[0].cvType = VCVDatatype("ARRAY");
+    cells[0].isRepeated = true;
+    cells[1].sqlType = SQL_VARCHAR;
+    cells[1].cvType = VCVDatatype("RECORD");
+    cells[1].isNested = true;
+    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    Orvex::Vantu::VSqlDataFactory factory(nullptr);
+    const char* const expected[] = {"a b", "7"};
+    for (std::uint16_t column = 0; column < 2; ++column)
+    {
+        AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
+        data->SetNull(false);
+        EXPECT_FALSE(
+            fetcher.RetrieveDataFromCell(column, data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA));
+        EXPECT_EQ(expected[column], ValueText(SQL_VARCHAR, *data));
+    }
+    fetcher.StopFetching();
+}
+
 // A long nested value read in parts: true until its last part, and the parts make the whole.
 TEST_F(PagingCellValues, NestedValueReadInParts)
 {

@@ -2,8 +2,8 @@
 """Results of the warehouse driver through unixODBC against the stand-in:
 - many small pages, streamed in chunks with the page token before and after the rows, fetched by
   several workers: every row once, in order;
-- a failing page (status, body cut off, body that is not JSON) ends the fetch with an error that
-  stays; SQLCloseCursor in the middle of a download stops the page requests;
+- a failing page (status, body cut off, connection reset mid-body, body that is not JSON) ends the
+  fetch with an error that stays; SQLCloseCursor in the middle of a download stops the page requests;
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
   natural C type, against values derived here from the fixture data (decimal, datetime, base64).
 
@@ -78,9 +78,10 @@ DENIED = {"status": 403, "json": {"error": {"code": 403, "message": "Access Deni
 FAILURES = [
     # (name, answers of the second page, SQLSTATE, text the message holds)
     ("status 403", [dict(DENIED, repeat=2)], "HY000", "HTTP status 403 (accessDenied): Access Denied: Job p:x"),
-    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "HY000", ""),
+    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "HY000", "REST API error"),
+    ("connection reset mid-body", [{"pass": True, "reset_after": 120, "repeat": 6}], "HY000", "REST API error"),
     ("body not JSON", [{"status": 200, "body": '{"totalRows":"30","rows":[{"f":[{"v":"1"},', "repeat": 12}],
-     "HY000", ""),
+     "HY000", "The JSON text holds an invalid value."),
 ]
 
 
@@ -224,6 +225,28 @@ def expected(name, value, picos):
     raise AssertionError(name)
 
 
+def python_value(name, value):
+    """What pyodbc gives for a fixture cell: Python's own types."""
+    if value is None and name != "c_array":
+        return None
+    if name == "c_bool":
+        return bool(value)
+    if name == "c_float":
+        return float(value)
+    if name in ("c_numeric", "c_bignumeric"):
+        return D(value).quantize(D(1).scaleb(-9 if name == "c_numeric" else -38))
+    if name == "c_date":
+        return datetime.date.fromisoformat(value)
+    if name == "c_time":
+        return datetime.time.fromisoformat(value)
+    if name == "c_datetime":
+        return datetime.datetime.fromisoformat(value)
+    if name == "c_timestamp":
+        return epoch(value)
+    text = expected(name, value, True)[0]
+    return text if name not in ("c_int", "c_bytes") else value
+
+
 # Columns read in parts of a small buffer.
 PARTS = ("c_string", "c_geography", "c_json", "c_interval", "c_range", "c_array", "c_struct", "c_timestamp_picos")
 
@@ -275,6 +298,18 @@ def cell_values(run):
             check(not odbc.fetch(), "picos=%d: more rows than the fixture" % picos)
         odbc.close()
         print("cell values, EnableTimestampPicos=%d: %d cells compared" % (picos, compared))
+    # The same rows through pyodbc, against Python's own values of the fixture.
+    import pyodbc
+    connection = pyodbc.connect(run.connection_string(EnableTimestampPicos=1), autocommit=True)
+    rows = connection.cursor().execute("SELECT * FROM ds1.alltypes ORDER BY rowid").fetchall()
+    connection.close()
+    check(len(rows) == len(jobs_routes.ALLTYPES_ROWS), "pyodbc: %d rows" % len(rows))
+    for row, fixture in zip(rows, jobs_routes.ALLTYPES_ROWS):
+        for name, got, value in zip(names, row, fixture):
+            want = python_value(name, value)
+            if isinstance(want, float) and want != want:
+                got, want = repr(got), repr(want)
+            check(got == want, "pyodbc %s %r: got %r, expected %r" % (name, value, got, want))
     # Binary output in parts of two bytes, and character data as SQL_C_BINARY.
     odbc = vs.Odbc(run.connection_string())
     for column, c_type, size in (("c_bytes", vs.SQL_C_BINARY, 2), ("c_bytes", vs.SQL_C_CHAR, 3),

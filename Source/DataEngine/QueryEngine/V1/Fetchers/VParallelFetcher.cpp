@@ -503,7 +503,11 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
         case SQL_WVARCHAR:
         case SQL_WLONGVARCHAR:
         {
-            const std::string value = CharacterValue(in_column, cell, *text);
+            // Most character cells go out as they are, without a copy.
+            const bool asIs = !cell.isNested && !cell.isRepeated && cell.rangeElementType.empty() &&
+                              (cell.timestampPrecision <= MICRO_PRECISION);
+            const std::string converted = asIs ? std::string() : CharacterValue(in_column, cell, *text);
+            const std::string& value = asIs ? *text : converted;
             return DSI::DSITypeUtilities::OutputConvertedStringData(
                 value.data(), static_cast<std::uint32_t>(value.size()), ENC_UTF8, io_data, in_offset, in_maxSize);
         }
@@ -580,6 +584,12 @@ std::string VParallelFetcher::CharacterValue(std::uint16_t in_column,
 {
     if (in_cell.isNested || in_cell.isRepeated)
     {
+        // A page that keeps nested values as their first scalar (legacy SQL) holds no JSON to
+        // rewrite: the scalar goes out as it is.
+        if (m_currentPage && !m_currentPage->IsNestedAsJson())
+        {
+            return in_text;
+        }
         return NestedValue(in_column, in_cell, in_text);
     }
     if ("DATETIME" == in_cell.rangeElementType)
