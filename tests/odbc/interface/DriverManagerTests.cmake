@@ -67,4 +67,8 @@ foreach(universe other default)
   if(ORVEX_SANITIZE OR ORVEX_TSAN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endif()
+  # isql runs every case again; the plain x86_64 build keeps it, the slower builds run pyodbc alone.
+  if(ORVEX_SANITIZE OR ORVEX_TSAN OR CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVEX_VANTU_AUTH_CLIENTS=pyodbc")
+  endif()
 endforeach()

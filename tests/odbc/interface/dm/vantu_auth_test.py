@@ -24,6 +24,9 @@ import tempfile
 import threading
 import time
 
+# The clients each case runs through; the slower variants name pyodbc alone.
+CLIENTS = tuple(os.environ.get("ORVEX_VANTU_AUTH_CLIENTS", "pyodbc,isql").split(","))
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVICE = os.path.normpath(os.path.join(HERE, "..", "..", "..", "service"))
 sys.path.insert(0, HERE)
@@ -508,7 +511,7 @@ def check(run, folder, driver, messages, universe):
         if spec is None:
             continue
         case_env = dict(env, **extra)
-        for client_name in ("pyodbc", "isql"):
+        for client_name in CLIENTS:
             # A scenario answers every attempt: pyodbc tries the ANSI connect after a failed wide one.
             if options and "scenario" in options:
                 run.admin("/scenarios/clear", {})
