@@ -399,12 +399,17 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
     {
         return false;
     }
-    auto binding = [this](AppDescriptorRecord& in_record, void*& out_data, SQLLEN& out_length, SQLLEN*& out_lengths,
-                       SQLLEN*& out_indicators) {
-        out_data = in_record.GetDataPtrAtOffset();
-        out_length = in_record.GetElementSize();
-        out_lengths = in_record.GetOctetLengthPtrAtOffset();
-        out_indicators = in_record.GetIndicatorPtrAtOffset();
+    // Calls in_use(column, record, data, element size, lengths, indicators) for each bound column.
+    auto forEachBound = [this](auto in_use) {
+        for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+        {
+            AppDescriptorRecord* record = m_recordCaches[col].m_record;
+            if (nullptr != record)
+            {
+                in_use(col, *record, record->GetDataPtrAtOffset(), record->GetElementSize(),
+                    record->GetOctetLengthPtrAtOffset(), record->GetIndicatorPtrAtOffset());
+            }
+        }
     };
     if (m_bulkProcessorsStale)
     {
@@ -416,24 +421,14 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
             {
                 throw ODBCInternalException(orvex_wstring("DataConvError"));
             }
-            for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
-            {
-                AppDescriptorRecord* record = m_recordCaches[col].m_record;
-                if (nullptr == record)
-                {
-                    continue;
-                }
-                void* data = nullptr;
-                SQLLEN length = 0;
-                SQLLEN* lengths = nullptr;
-                SQLLEN* indicators = nullptr;
-                binding(*record, data, length, lengths, indicators);
+            forEachBound([&](std::uint16_t col, AppDescriptorRecord& record, void* data, SQLLEN length,
+                             SQLLEN* lengths, SQLLEN* indicators) {
                 const Support::SqlTypeMetadata* sqlType =
                     m_result->GetSelectColumns()->GetColumn(static_cast<std::uint16_t>(col - 1))->GetMetadata();
                 m_bulkProcessors.push_back(new SqlToCBulkConverterWrapper(static_cast<std::uint16_t>(col - 1), *sqlType,
-                    *record->GetSqlCData().GetMetadata(), data, length, record->GetDataStride(), lengths, indicators,
-                    record->GetLengthStride(), *m_diagMgr, *m_typeConversionInfo, *factory));
-            }
+                    *record.GetSqlCData().GetMetadata(), data, length, record.GetDataStride(), lengths, indicators,
+                    record.GetLengthStride(), *m_diagMgr, *m_typeConversionInfo, *factory));
+            });
         }
         catch (const std::exception& e)
         {
@@ -448,21 +443,11 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
     else
     {
         std::size_t index = 0;
-        for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
-        {
-            AppDescriptorRecord* record = m_recordCaches[col].m_record;
-            if (nullptr == record)
-            {
-                continue;
-            }
-            void* data = nullptr;
-            SQLLEN length = 0;
-            SQLLEN* lengths = nullptr;
-            SQLLEN* indicators = nullptr;
-            binding(*record, data, length, lengths, indicators);
+        forEachBound([&](std::uint16_t, AppDescriptorRecord& record, void* data, SQLLEN length, SQLLEN* lengths,
+                         SQLLEN* indicators) {
             static_cast<SqlToCBulkConverterWrapper*>(m_bulkProcessors[index++])
-                ->Reset(data, length, record->GetDataStride(), lengths, indicators, record->GetLengthStride());
-        }
+                ->Reset(data, length, record.GetDataStride(), lengths, indicators, record.GetLengthStride());
+        });
     }
 
     SQLULEN fetched = 0;
