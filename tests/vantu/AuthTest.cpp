@@ -154,6 +154,9 @@ TEST(VantuAuthBase, EndpointAndScopeTexts)
     }
     EXPECT_EQ("a b", VAbstractAuth::ScopeSetToString({"b", "a"}));
     EXPECT_EQ("", VAbstractAuth::ScopeSetToString({}));
+    // Form values: a secret holding "&" or "=" must not add or bend a field.
+    EXPECT_EQ("aZ09-._~", VAbstractAuth::PercentEncode("aZ09-._~"));
+    EXPECT_EQ("1%2F%2Ftok%2B%3D%26scope%3Dx%20%C3%A9", VAbstractAuth::PercentEncode("1//tok+=&scope=x \xC3\xA9"));
 }
 
 TEST(VantuAuthFiles, ServiceAccountKeyChecks)

@@ -116,6 +116,28 @@ bool VAbstractAuth::UrlHasEndpoint(const std::string& in_url, const std::string&
     return 0 == in_url.compare(position, std::string::npos, in_endpoint);
 }
 
+std::string VAbstractAuth::PercentEncode(const std::string& in_text)
+{
+    static const char* const HEX = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : in_text)
+    {
+        const bool unreserved = ((c >= 'A') && (c <= 'Z')) || ((c >= 'a') && (c <= 'z')) || ((c >= '0') && (c <= '9')) ||
+                                ('-' == c) || ('.' == c) || ('_' == c) || ('~' == c);
+        if (unreserved)
+        {
+            out.push_back(static_cast<char>(c));
+        }
+        else
+        {
+            out.push_back('%');
+            out.push_back(HEX[c >> 4]);
+            out.push_back(HEX[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
 std::string VAbstractAuth::ScopeSetToString(const std::set<std::string>& in_scopes)
 {
     std::string text;

@@ -84,6 +84,9 @@ public:
     // The scopes in set order joined by one blank.
     static std::string ScopeSetToString(const std::set<std::string>& in_scopes);
 
+    // Every byte but letters, digits and "-._~" as %XX, for form bodies.
+    static std::string PercentEncode(const std::string& in_text);
+
 protected:
     Support::ILogger* m_logger;
     const VantuSettings& m_settings;

@@ -63,22 +63,6 @@ int password_cb(char* io_buffer, int in_size, int, void* in_userData)
     return length;
 }
 
-std::string PercentEncode(const std::string& in_text)
-{
-    std::string encoded;
-    CURL* const handle = curl_easy_init();
-    if (nullptr != handle)
-    {
-        char* const escaped = curl_easy_escape(handle, in_text.c_str(), static_cast<int>(in_text.size()));
-        if (nullptr != escaped)
-        {
-            encoded = escaped;
-            curl_free(escaped);
-        }
-        curl_easy_cleanup(handle);
-    }
-    return encoded;
-}
 } // namespace
 
 // ---- JWT builders ----------------------------------------------------------------------------
@@ -454,7 +438,7 @@ void VServiceAuth::RefreshOAuth2()
     VAuthTokenRequest request(m_logger, DriverSupport::HTTPRequestType::HTTP_POST,
         DriverSupport::HTTPContentType::HTTP_CONTENT_FORM_URLENCODED, m_baseUrl,
         VAbstractAuth::Constants::TOKEN_SERVICE_ENDPOINT);
-    const std::string assertion = PercentEncode(m_jwtBuilder->GetCompleteJwt());
+    const std::string assertion = VAbstractAuth::PercentEncode(m_jwtBuilder->GetCompleteJwt());
     request.SetBody("assertion=" + assertion + "&grant_type=" + JWT_BEARER_GRANT + "&" +
         VAbstractAuth::Constants::PRETTY_PRINT_KEY + "=" + VAbstractAuth::Constants::PRETTY_PRINT_FALSE_DEFAULT);
     const std::string url = request.GetCompleteURL();

@@ -155,9 +155,9 @@ void VUserAuth::RefreshCredential()
         DriverSupport::HTTPContentType::HTTP_CONTENT_FORM_URLENCODED, m_baseUrl, m_tokenPath);
     const std::string url = request.GetCompleteURL();
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RefreshCredential", "Sending request to %s.", url.c_str());
-    request.SetBody(std::string(Constants::CLIENT_ID_KEY) + "=" + m_keyFile.client_id + "&" +
-        Constants::CLIENT_SECRET_KEY + "=" + m_keyFile.client_secret + "&" + VAbstractAuth::Constants::REFRESH_TOKEN_KEY +
-        "=" + m_keyFile.refresh_token + "&" + Constants::GRANT_TYPE_KEY + "=" + VAbstractAuth::Constants::REFRESH_TOKEN_KEY +
+    request.SetBody(std::string(Constants::CLIENT_ID_KEY) + "=" + PercentEncode(m_keyFile.client_id) + "&" +
+        Constants::CLIENT_SECRET_KEY + "=" + PercentEncode(m_keyFile.client_secret) + "&" +
+        VAbstractAuth::Constants::REFRESH_TOKEN_KEY + "=" + PercentEncode(m_keyFile.refresh_token) + "&" + Constants::GRANT_TYPE_KEY + "=" + VAbstractAuth::Constants::REFRESH_TOKEN_KEY +
         "&" + VAbstractAuth::Constants::PRETTY_PRINT_KEY + "=" + VAbstractAuth::Constants::PRETTY_PRINT_FALSE_DEFAULT);
     VAuthTokenResponse response(m_logger, url);
     m_apiClient->Reset();

@@ -49,25 +49,6 @@ const char* const ACCESS_TOKEN_TYPE = "urn:ietf:params:oauth:token-type:access_t
 const char* const DS_CURL_DEBUG_INFO_TYPENAME[] = {"CURLINFO_TEXT", "CURLINFO_HEADER_IN", "CURLINFO_HEADER_OUT",
     "CURLINFO_DATA_IN", "CURLINFO_DATA_OUT", "CURLINFO_SSL_DATA_IN", "CURLINFO_SSL_DATA_OUT", "CURLINFO_END"};
 
-std::string PercentEncode(const std::string& in_text)
-{
-    static const char* const HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : in_text)
-    {
-        if (std::isalnum(c) || ('-' == c) || ('.' == c) || ('_' == c) || ('~' == c))
-        {
-            out.push_back(static_cast<char>(c));
-        }
-        else
-        {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 0x0F]);
-        }
-    }
-    return out;
-}
 
 std::string Compact(const VJsonValue& in_value)
 {
@@ -572,7 +553,7 @@ void DefaultAuthStrategy::TokenRequest::BuildTokenRequestBody(const DefaultConfi
     const DriverSupport::Uri::Query plain = m_body->ToFormUrlBody();
     for (const auto& parameter : plain.GetQueryParams())
     {
-        encoded.AddParam(PercentEncode(parameter.first), PercentEncode(parameter.second));
+        encoded.AddParam(VAbstractAuth::PercentEncode(parameter.first), VAbstractAuth::PercentEncode(parameter.second));
     }
     const std::string text = encoded.ToString();
     SetBody((!text.empty() && ('?' == text.front())) ? text.substr(1) : text);
