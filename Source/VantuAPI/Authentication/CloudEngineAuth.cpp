@@ -161,14 +161,7 @@ void CloudEngineAuth::RefreshCredential()
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RefreshCredential");
     TokenRequest request(m_logger, GetTokenServiceUrl());
     VAuthTokenResponse response(m_logger, request.GetCompleteURL());
-    m_apiClient->Reset();
-    m_apiClient->Execute(request, response);
-    response.PostProcess();
-    if (!m_credentials)
-    {
-        m_credentials = std::make_shared<VHttpCredentials>(HTTP_CREDENTIALS_NONE, std::string(), 3600);
-    }
-    response.ConsumeCredentials(*m_credentials);
+    ExchangeForCredential(request, response);
 }
 
 } // namespace Authentication

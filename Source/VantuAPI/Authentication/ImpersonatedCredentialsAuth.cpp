@@ -244,14 +244,7 @@ void ImpersonatedCredentialsAuth::RefreshCredential()
     request.SetAuthCredentials(source);
     request.SetBody(m_body.ToText());
     ImpersonatedCredentialsResponse response(m_logger, url);
-    m_apiClient->Reset();
-    m_apiClient->Execute(request, response);
-    response.PostProcess();
-    if (!m_credentials)
-    {
-        m_credentials = std::make_shared<VHttpCredentials>();
-    }
-    response.ConsumeCredentials(*m_credentials);
+    ExchangeForCredential(request, response);
 }
 
 } // namespace Authentication

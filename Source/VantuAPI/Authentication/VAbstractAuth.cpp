@@ -1,4 +1,5 @@
 #include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "VantuAPI/Authentication/VAuthTokenResponse.h"
 
 #include "Core/ConnectionPropertyDefaults.h"
 #include "Core/VantuSettings.h"
@@ -114,6 +115,18 @@ bool VAbstractAuth::UrlHasEndpoint(const std::string& in_url, const std::string&
         return false;
     }
     return 0 == in_url.compare(position, std::string::npos, in_endpoint);
+}
+
+void VAbstractAuth::ExchangeForCredential(CorvantaApi::V3::VHTTPRequest& in_request, VAuthTokenResponse& io_response)
+{
+    m_apiClient->Reset();
+    m_apiClient->Execute(in_request, io_response);
+    io_response.PostProcess();
+    if (!m_credentials)
+    {
+        m_credentials = std::make_shared<CorvantaApi::V3::VHttpCredentials>();
+    }
+    io_response.ConsumeCredentials(*m_credentials);
 }
 
 std::string VAbstractAuth::PercentEncode(const std::string& in_text)

@@ -19,10 +19,13 @@ namespace CorvantaApi {
 namespace V3 {
 class VApiClient;
 class VHttpCredentials;
+class VHTTPRequest;
 } // namespace V3
 } // namespace CorvantaApi
 
 namespace Authentication {
+
+class VAuthTokenResponse;
 
 class VAbstractAuth : public IAuth
 {
@@ -88,6 +91,10 @@ public:
     static std::string PercentEncode(const std::string& in_text);
 
 protected:
+    // Sends a token request on a fresh token client and takes the credential from the answer,
+    // making the cached credential object on the first call.
+    void ExchangeForCredential(CorvantaApi::V3::VHTTPRequest& in_request, VAuthTokenResponse& io_response);
+
     Support::ILogger* m_logger;
     const VantuSettings& m_settings;
     VAuthType m_authType;

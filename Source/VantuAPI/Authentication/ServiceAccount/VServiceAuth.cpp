@@ -444,14 +444,7 @@ void VServiceAuth::RefreshOAuth2()
     const std::string url = request.GetCompleteURL();
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RefreshOAuth2", "Sending request to %s.", url.c_str());
     VAuthTokenResponse response(m_logger, url);
-    m_apiClient->Reset();
-    m_apiClient->Execute(request, response);
-    response.PostProcess();
-    if (!m_credentials)
-    {
-        m_credentials = std::make_shared<VHttpCredentials>(HTTP_CREDENTIALS_NONE, std::string(), 3600);
-    }
-    response.ConsumeCredentials(*m_credentials);
+    ExchangeForCredential(request, response);
 }
 
 void VServiceAuth::RefreshRawJwt()

@@ -160,14 +160,7 @@ void VUserAuth::RefreshCredential()
         VAbstractAuth::Constants::REFRESH_TOKEN_KEY + "=" + PercentEncode(m_keyFile.refresh_token) + "&" + Constants::GRANT_TYPE_KEY + "=" + VAbstractAuth::Constants::REFRESH_TOKEN_KEY +
         "&" + VAbstractAuth::Constants::PRETTY_PRINT_KEY + "=" + VAbstractAuth::Constants::PRETTY_PRINT_FALSE_DEFAULT);
     VAuthTokenResponse response(m_logger, url);
-    m_apiClient->Reset();
-    m_apiClient->Execute(request, response);
-    response.PostProcess();
-    if (!m_credentials)
-    {
-        m_credentials = std::make_shared<VHttpCredentials>();
-    }
-    response.ConsumeCredentials(*m_credentials);
+    ExchangeForCredential(request, response);
 }
 
 } // namespace UserAccount
