@@ -284,8 +284,9 @@ inline std::size_t Collect(char* in_data, std::size_t in_size, std::size_t in_co
     return in_size * in_count;
 }
 
-// One GET with peer and host verification on and the TLS-context callback installed; the proxy,
-// when given, is configured from its host, port, scheme and credentials.
+// One GET with the TLS-context callback installed and the HTTP library's own peer and host
+// checks as given (both on by default); the proxy, when given, is configured from its host, port,
+// scheme and credentials.
 struct Transfer
 {
     CURLcode m_code = CURLE_OK;
@@ -293,12 +294,12 @@ struct Transfer
     char m_errorBuffer[CURL_ERROR_SIZE] = {0};
 
     Transfer(const std::string& in_url, Orvex::DriverSupport::DSSSLSettings& io_settings,
-             const Orvex::DriverSupport::Proxy* in_proxy = nullptr)
+             const Orvex::DriverSupport::Proxy* in_proxy = nullptr, bool in_checkPeer = true, bool in_checkHost = true)
     {
         CURL* curl = curl_easy_init();
         curl_easy_setopt(curl, CURLOPT_URL, in_url.c_str());
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, in_checkPeer ? 1L : 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, in_checkHost ? 2L : 0L);
         curl_easy_setopt(curl, CURLOPT_CAINFO, io_settings.m_trustedCerts.c_str());
         curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Orvex::DriverSupport::SslCtx_Callback);
