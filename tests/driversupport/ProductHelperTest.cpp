@@ -302,6 +302,14 @@ TEST(DSProductHelperTest, IdentityFileOverridesTheProduct)
         ISO_EXPECT_EQ(W("acme_conn_12.log"), DSProductHelper::GetStandardizedConnectionLogFileName(12));
         // Fewer than two "." in the version: no version after "/".
         ISO_EXPECT_EQ(W("AcmeDriver/ (GPN:Orvex;)"), DSProductHelper::GetUserAgentString(W(""), W("")));
+
+        MemoryLogger productLines(Orvex::Support::LOG_DEBUG);
+        DSProductHelper::LogProductInfo(&productLines);
+        ISO_EXPECT_EQ(5u, productLines.Lines().size());
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Vendor name: Acme Data"));
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Driver name: Acme Driver"));
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Driver version: 7.1"));
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Driver is read-write"));
         return failures;
     });
 }
@@ -335,6 +343,14 @@ TEST(DSProductHelperTest, BrokenIdentityFilesAreIgnoredWithAWarning)
             ISO_EXPECT_EQ(true, DSProductHelper::IsDriverReadOnly());
             ISO_EXPECT_TRUE(log.Has(c.m_warning));
             Orvex::Support::ILogger::UnregisterGlobalLoggerSink(log);
+            // The file is read before any log exists: the product lines of every new log repeat why.
+            MemoryLogger productLines(Orvex::Support::LOG_DEBUG);
+            DSProductHelper::LogProductInfo(&productLines);
+            ISO_EXPECT_EQ(6u, productLines.Lines().size());
+            ISO_EXPECT_TRUE(productLines.Has("WARNING LogProductInfo: The product-identity file " +
+                                             DSProductHelper::GetDIDFilePath().GetAsUTF8()));
+            ISO_EXPECT_TRUE(productLines.Has(c.m_warning));
+            ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Vendor name: Orvex"));
             if (failures)
             {
                 std::fprintf(stderr, "%s\n%s", c.m_name, log.All().c_str());
