@@ -104,7 +104,9 @@ TEST(DSProductHelperTest, IdentityDocumentsParse)
     for (const Case& c : cases)
     {
         DriverID::Entries entries;
-        DriverID::ParseContent(c.m_document, entries);
+        const std::string error = DriverID::ParseContent(c.m_document, entries);
+        // Only the broken document reports the parser's error.
+        EXPECT_EQ(std::string(c.m_document) == "<did><a>1</a><b>2</did>" ? "mismatched tag" : "", error) << c.m_document;
         DriverID::Entries expected;
         for (const auto& entry : c.m_entries)
         {
@@ -142,11 +144,29 @@ TEST(DSProductHelperTest, IdentityInstanceFromAFile)
     // Names are case-sensitive; an empty text counts as absent.
     EXPECT_TRUE(DriverID::GetDriverIDValue(W("ignored"), W("Driver-Name"), &own).IsNull());
     EXPECT_EQ(0, DriverID::GetDriverIDValue(W("ignored"), W("empty"), &own).GetLength());
+    EXPECT_EQ("", own.GetWarning());
 
+    // A missing file is no fault; a damaged or broken one says why it is not used.
     DriverID missing(W((dir / "missing.did").string()));
     EXPECT_TRUE(missing.GetEntries().empty());
+    EXPECT_EQ("", missing.GetWarning());
     DriverID directory(W(dir.string() + "/"));
     EXPECT_TRUE(directory.GetEntries().empty());
+
+    const std::string damaged = (dir / "damaged.did").string();
+    std::ofstream(damaged, std::ios::binary) << std::string(48, '\x5a');
+    DriverID refused(W(damaged));
+    EXPECT_TRUE(refused.GetEntries().empty());
+    EXPECT_EQ("The product-identity file " + damaged + " cannot be deciphered; it is ignored.", refused.GetWarning());
+
+    const std::string broken = (dir / "broken.did").string();
+    DriverID::Encrypt("<did><driver-name>Own</driver-name><vendor-name>Cut", cipher);
+    std::ofstream(broken, std::ios::binary) << cipher;
+    DriverID partial(W(broken));
+    EXPECT_EQ(W("Own"), DriverID::GetDriverIDValue(W("ignored"), W("driver-name"), &partial));
+    EXPECT_EQ("The product-identity file " + broken +
+                  " is not well-formed XML (no element found); only the entries before the error are used.",
+        partial.GetWarning());
 }
 
 TEST(DSProductHelperTest, LibraryLocation)
