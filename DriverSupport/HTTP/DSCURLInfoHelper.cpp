@@ -45,10 +45,11 @@ const char* OrEmpty(const char* in_text)
 void DSCURLInfoHelper::HideSensitiveHeaders(const std::string& in_headers, const std::set<std::string>& in_names,
                                             std::string& io_result)
 {
-    if (in_names.empty())
+    static const char* const PROXY_CREDENTIALS = "Proxy-Authorization";
+    const bool noNames = in_names.empty();
+    if (noNames)
     {
-        io_result = in_headers;
-        return;
+        io_result.clear();
     }
     std::string::size_type start = 0;
     while (start < in_headers.size())
@@ -65,13 +66,14 @@ void DSCURLInfoHelper::HideSensitiveHeaders(const std::string& in_headers, const
         {
             const std::string name = line.substr(0, colon);
             // Header names are case-insensitive on the wire, so the match is too.
+            masked = Support::IsEqualCI(name, PROXY_CREDENTIALS);
             for (const std::string& sensitive : in_names)
             {
-                if (Support::IsEqualCI(name, sensitive))
+                if (masked)
                 {
-                    masked = true;
                     break;
                 }
+                masked = Support::IsEqualCI(name, sensitive);
             }
             if (masked)
             {
@@ -84,6 +86,11 @@ void DSCURLInfoHelper::HideSensitiveHeaders(const std::string& in_headers, const
         }
         io_result += "\n";
         start = end + 1;
+    }
+    // With no names the block stays as it was but for the masked values: no line feed is added.
+    if (noNames && !in_headers.empty() && ('\n' != in_headers.back()))
+    {
+        io_result.pop_back();
     }
 }
 

@@ -17,7 +17,9 @@ class DSCURLInfoHelper
 {
 public:
     // Appends the block to the result line by line, the values of the named headers replaced by
-    // ten asterisks. With no names the result is set to the block unchanged.
+    // ten asterisks. With no names the result is set to the block unchanged, except that the proxy
+    // credentials the HTTP library adds on its own ("Proxy-Authorization") are masked whatever the
+    // names, so that a connection through a proxy with a user and password never shows them in a log.
     static void HideSensitiveHeaders(const std::string& in_headers, const std::set<std::string>& in_names,
                                      std::string& io_result);
 

@@ -517,6 +517,12 @@ void DSProductHelper::LogProductInfo(Support::ILogger* in_log)
     Support::Platform* platform = Support::Platform::GetPlatform();
     const std::string application = platform ? OrEmpty(platform->GetApplicationName()).GetAsUTF8() : std::string();
     DEBUG_LOG(in_log, NS, CLS, FN, "%s", (application + " loaded this 32-bit driver").c_str());
+    // A refused identity file is read before any log exists; every new log says so.
+    const std::string& refused = DriverID::GetFileWarning(GetDIDFilePath());
+    if (!refused.empty())
+    {
+        WARNING_LOG(in_log, NS, CLS, FN, "%s", refused.c_str());
+    }
 }
 
 } // namespace DriverSupport

@@ -205,9 +205,8 @@ DriverID::DriverID(const orvex_wstring& in_path)
         {
             // A file of another key or a damaged one: none of its content is used.
             m_decryptedContent.clear();
-            WARNING_LOG(
-                log, NS, CLS, "DriverID", "The product-identity file %s cannot be deciphered; it is ignored.",
-                in_path.GetAsUTF8().c_str());
+            m_warning = "The product-identity file " + in_path.GetAsUTF8() + " cannot be deciphered; it is ignored.";
+            WARNING_LOG(log, NS, CLS, "DriverID", "%s", m_warning.c_str());
             return;
         }
     }
@@ -218,29 +217,35 @@ DriverID::DriverID(const orvex_wstring& in_path)
     }
     if (!m_decryptedContent.empty())
     {
-        ParseContent(m_decryptedContent, m_entries);
+        const std::string error = ParseContent(m_decryptedContent, m_entries);
+        if (!error.empty())
+        {
+            m_warning = "The product-identity file " + in_path.GetAsUTF8() + " is not well-formed XML (" + error +
+                        "); only the entries before the error are used.";
+            WARNING_LOG(log, NS, CLS, "DriverID", "%s", m_warning.c_str());
+        }
     }
 }
 
-void DriverID::ParseContent(const std::string& in_content, Entries& io_entries)
+std::string DriverID::ParseContent(const std::string& in_content, Entries& io_entries)
 {
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (nullptr == parser)
     {
-        return;
+        return "no parser";
     }
     ParseContext context{&io_entries, std::string(), std::string()};
     XML_SetUserData(parser, &context);
     XML_SetElementHandler(parser, &OnStart, &OnEnd);
     XML_SetCharacterDataHandler(parser, &OnText);
+    std::string error;
     if (XML_STATUS_OK != XML_Parse(parser, in_content.data(), static_cast<int>(in_content.size()), 1))
     {
-        WARNING_LOG(
-            Support::ILogger::GetGlobalLogger(), NS, CLS, "ParseContent",
-            "The product-identity file is not well-formed XML (%s); only the entries before the error are used.",
-            XML_ErrorString(XML_GetErrorCode(parser)));
+        const XML_LChar* text = XML_ErrorString(XML_GetErrorCode(parser));
+        error = text ? text : "unknown error";
     }
     XML_ParserFree(parser);
+    return error;
 }
 
 bool DriverID::Encrypt(const std::string& in_plainText, std::string& out_cipherText)
@@ -277,6 +282,11 @@ bool DriverID::HasDIDFile(const orvex_wstring& in_path)
 {
     GetInstance(in_path);
     return s_isValidDIDFileFound;
+}
+
+const std::string& DriverID::GetFileWarning(const orvex_wstring& in_path)
+{
+    return GetInstance(in_path).m_warning;
 }
 
 } // namespace DriverSupport

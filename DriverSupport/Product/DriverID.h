@@ -17,8 +17,8 @@ public:
 
     // Decrypts and parses the file; a missing or broken file gives no entries.
     explicit DriverID(const Support::orvex_wstring& in_path);
-    // Parses an already decrypted document.
-    static void ParseContent(const std::string& in_content, Entries& io_entries);
+    // Parses an already decrypted document; the parser's error text, empty when it parsed.
+    static std::string ParseContent(const std::string& in_content, Entries& io_entries);
 
     // The entry in the instance (null: the process-wide one, made from in_path on first use);
     // a null string when absent.
@@ -29,8 +29,11 @@ public:
 
     // Whether the process-wide instance found and decrypted its file.
     static bool HasDIDFile(const Support::orvex_wstring& in_path);
+    // Why the process-wide instance refused its file, or part of it; empty when nothing was refused.
+    static const std::string& GetFileWarning(const Support::orvex_wstring& in_path);
 
     const Entries& GetEntries() const { return m_entries; }
+    const std::string& GetWarning() const { return m_warning; }
 
     // The cipher of the file (AES-256-CBC, key and IV from the built-in salt and pass phrase):
     // used by the reader and by tools that write identity files.
@@ -42,6 +45,7 @@ private:
 
     std::string m_decryptedContent;
     Entries m_entries;
+    std::string m_warning;
 };
 
 } // namespace DriverSupport

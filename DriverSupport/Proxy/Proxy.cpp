@@ -38,31 +38,23 @@ Proxy::Proxy() : m_authType(NONE)
     m_uri.SetScheme(Uri::HTTP);
 }
 
+// The host-text forms: the scheme from the text, an argument or a scheme text; the forms with
+// credentials then replace the user info that the text gave.
 Proxy::Proxy(const std::string& in_host, std::uint32_t in_port) : Proxy()
 {
-    InitFromHostText(in_host, in_port, true);
-    SetAuthTypeFromUid();
+    SetFromHostText(in_host, in_port, true);
 }
 
 Proxy::Proxy(const std::string& in_host, std::uint32_t in_port, const std::string& in_uid,
              const std::string& in_pwd) :
-    Proxy()
+    Proxy(in_host, in_port, DSUidPwdSettings{in_uid, in_pwd})
 {
-    InitFromHostText(in_host, in_port, true);
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUid(in_uid);
-    authority.SetPwd(in_pwd);
-    m_uri.SetAuthority(authority);
-    SetAuthTypeFromUid();
 }
 
-Proxy::Proxy(const std::string& in_host, std::uint32_t in_port, const DSUidPwdSettings& in_userInfo) : Proxy()
+Proxy::Proxy(const std::string& in_host, std::uint32_t in_port, const DSUidPwdSettings& in_userInfo) :
+    Proxy(in_host, in_port)
 {
-    InitFromHostText(in_host, in_port, true);
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUserInfo(in_userInfo);
-    m_uri.SetAuthority(authority);
-    SetAuthTypeFromUid();
+    SetUserInfo(in_userInfo);
 }
 
 Proxy::Proxy(const Uri& in_uri) : m_uri(in_uri), m_authType(NONE)
@@ -73,68 +65,42 @@ Proxy::Proxy(const Uri& in_uri) : m_uri(in_uri), m_authType(NONE)
 Proxy::Proxy(Uri::Scheme in_scheme, const std::string& in_host, std::uint32_t in_port) : Proxy()
 {
     SetSupportedScheme(in_scheme);
-    InitFromHostText(in_host, in_port, false);
-    SetAuthTypeFromUid();
+    SetFromHostText(in_host, in_port, false);
 }
 
 Proxy::Proxy(Uri::Scheme in_scheme, const std::string& in_host, std::uint32_t in_port, const std::string& in_uid,
              const std::string& in_pwd) :
-    Proxy()
+    Proxy(in_scheme, in_host, in_port, DSUidPwdSettings{in_uid, in_pwd})
 {
-    SetSupportedScheme(in_scheme);
-    InitFromHostText(in_host, in_port, false);
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUid(in_uid);
-    authority.SetPwd(in_pwd);
-    m_uri.SetAuthority(authority);
-    SetAuthTypeFromUid();
 }
 
 Proxy::Proxy(Uri::Scheme in_scheme, const std::string& in_host, std::uint32_t in_port,
              const DSUidPwdSettings& in_userInfo) :
-    Proxy()
+    Proxy(in_scheme, in_host, in_port)
 {
-    SetSupportedScheme(in_scheme);
-    InitFromHostText(in_host, in_port, false);
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUserInfo(in_userInfo);
-    m_uri.SetAuthority(authority);
-    SetAuthTypeFromUid();
+    SetUserInfo(in_userInfo);
 }
 
 Proxy::Proxy(const std::string& in_scheme, const std::string& in_host, std::uint32_t in_port) : Proxy()
 {
     SetSupportedScheme(in_scheme);
-    InitFromHostText(in_host, in_port, false);
-    SetAuthTypeFromUid();
+    SetFromHostText(in_host, in_port, false);
 }
 
 Proxy::Proxy(const std::string& in_scheme, const std::string& in_host, std::uint32_t in_port,
              const std::string& in_uid, const std::string& in_pwd) :
-    Proxy()
+    Proxy(in_scheme, in_host, in_port, DSUidPwdSettings{in_uid, in_pwd})
 {
-    SetSupportedScheme(in_scheme);
-    InitFromHostText(in_host, in_port, false);
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUid(in_uid);
-    authority.SetPwd(in_pwd);
-    m_uri.SetAuthority(authority);
-    SetAuthTypeFromUid();
 }
 
 Proxy::Proxy(const std::string& in_scheme, const std::string& in_host, std::uint32_t in_port,
              const DSUidPwdSettings& in_userInfo) :
-    Proxy()
+    Proxy(in_scheme, in_host, in_port)
 {
-    SetSupportedScheme(in_scheme);
-    InitFromHostText(in_host, in_port, false);
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUserInfo(in_userInfo);
-    m_uri.SetAuthority(authority);
-    SetAuthTypeFromUid();
+    SetUserInfo(in_userInfo);
 }
 
-void Proxy::InitFromHostText(const std::string& in_host, std::uint32_t in_port, bool in_parseScheme)
+void Proxy::SetFromHostText(const std::string& in_host, std::uint32_t in_port, bool in_parseScheme)
 {
     if (in_parseScheme)
     {
@@ -144,6 +110,7 @@ void Proxy::InitFromHostText(const std::string& in_host, std::uint32_t in_port, 
     authority.ParseAuthority(in_host, 0);
     authority.SetPort(in_port);
     m_uri.SetAuthority(authority);
+    SetAuthTypeFromUid();
 }
 
 void Proxy::SetSupportedScheme(Uri::Scheme in_scheme)
@@ -195,44 +162,42 @@ Proxy& Proxy::SetScheme(const std::string& in_scheme)
     return *this;
 }
 
-Proxy& Proxy::SetHost(const std::string& in_host)
+template <class Change>
+void Proxy::ChangeAuthority(Change in_change)
 {
     Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetHost(in_host);
+    in_change(authority);
     m_uri.SetAuthority(authority);
+}
+
+Proxy& Proxy::SetHost(const std::string& in_host)
+{
+    ChangeAuthority([&](Uri::Authority& io_authority) { io_authority.SetHost(in_host); });
     return *this;
 }
 
 Proxy& Proxy::SetPort(std::uint32_t in_port)
 {
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetPort(in_port);
-    m_uri.SetAuthority(authority);
+    ChangeAuthority([&](Uri::Authority& io_authority) { io_authority.SetPort(in_port); });
     return *this;
 }
 
 Proxy& Proxy::SetPwd(const std::string& in_pwd)
 {
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetPwd(in_pwd);
-    m_uri.SetAuthority(authority);
+    ChangeAuthority([&](Uri::Authority& io_authority) { io_authority.SetPwd(in_pwd); });
     return *this;
 }
 
 Proxy& Proxy::SetUid(const std::string& in_uid)
 {
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUid(in_uid);
-    m_uri.SetAuthority(authority);
+    ChangeAuthority([&](Uri::Authority& io_authority) { io_authority.SetUid(in_uid); });
     SetAuthTypeFromUid();
     return *this;
 }
 
 Proxy& Proxy::SetUserInfo(const DSUidPwdSettings& in_userInfo)
 {
-    Uri::Authority authority = m_uri.GetAuthority();
-    authority.SetUserInfo(in_userInfo);
-    m_uri.SetAuthority(authority);
+    ChangeAuthority([&](Uri::Authority& io_authority) { io_authority.SetUserInfo(in_userInfo); });
     SetAuthTypeFromUid();
     return *this;
 }

@@ -106,7 +106,11 @@ public:
     static const std::map<std::string, Uri::Scheme> s_schemeStringsToEnumsMap;
 
 private:
-    void InitFromHostText(const std::string& in_host, std::uint32_t in_port, bool in_parseScheme);
+    // Host, port and user info from the text (its scheme too when asked), then the type.
+    void SetFromHostText(const std::string& in_host, std::uint32_t in_port, bool in_parseScheme);
+    // Changes a copy of the authority and stores it back in the URI.
+    template <class Change>
+    void ChangeAuthority(Change in_change);
     void SetSupportedScheme(Uri::Scheme in_scheme);
     void SetSupportedScheme(const std::string& in_scheme);
     void SetAuthTypeFromUid();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +36,13 @@ inline std::ostream& operator<<(std::ostream& io_out, const Orvex::Support::orve
 
 namespace DsCoreTest {
 
-// Keeps "LEVEL function: message" lines.
+// Keeps "LEVEL function: message" lines, or "LEVEL message" lines without the function names.
 class MemoryLogger : public Orvex::DSI::DSILogger
 {
 public:
-    explicit MemoryLogger(Orvex::Support::LogLevel in_level = Orvex::Support::LOG_TRACE)
-        : Orvex::DSI::DSILogger(in_level, "")
+    explicit MemoryLogger(
+        Orvex::Support::LogLevel in_level = Orvex::Support::LOG_TRACE, bool in_withFunctionNames = true)
+        : Orvex::DSI::DSILogger(in_level, ""), m_withFunctionNames(in_withFunctionNames)
     {
     }
 
@@ -52,7 +54,7 @@ public:
         const char* in_messageFormat,
         va_list& in_args) override
     {
-        char buffer[4096];
+        char buffer[8192];
         va_list copy;
         va_copy(copy, in_args);
         std::vsnprintf(buffer, sizeof(buffer), in_messageFormat, copy);
@@ -60,7 +62,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         static const char* const s_names[] = {"OFF", "FATAL", "ERROR", "WARNING", "INFO", "DEBUG", "TRACE"};
         const char* name = (in_logLevel >= 0 && in_logLevel <= 6) ? s_names[in_logLevel] : "?";
-        m_lines.push_back(std::string(name) + " " + in_functionName + ": " + buffer);
+        m_lines.push_back(
+            std::string(name) + " " + (m_withFunctionNames ? std::string(in_functionName) + ": " : "") + buffer);
     }
 
     std::vector<std::string> Lines()
@@ -82,6 +85,13 @@ public:
 
     bool Has(const std::string& in_text) { return Count(in_text) > 0; }
 
+    // Whether one line is exactly the text.
+    bool HasLine(const std::string& in_line)
+    {
+        const std::vector<std::string> lines = Lines();
+        return std::find(lines.begin(), lines.end(), in_line) != lines.end();
+    }
+
     std::string All()
     {
         std::string all;
@@ -93,6 +103,7 @@ public:
     }
 
 private:
+    const bool m_withFunctionNames;
     std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };

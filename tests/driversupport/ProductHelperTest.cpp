@@ -104,7 +104,9 @@ TEST(DSProductHelperTest, IdentityDocumentsParse)
     for (const Case& c : cases)
     {
         DriverID::Entries entries;
-        DriverID::ParseContent(c.m_document, entries);
+        const std::string error = DriverID::ParseContent(c.m_document, entries);
+        // Only the broken document reports the parser's error.
+        EXPECT_EQ(std::string(c.m_document) == "<did><a>1</a><b>2</did>" ? "mismatched tag" : "", error) << c.m_document;
         DriverID::Entries expected;
         for (const auto& entry : c.m_entries)
         {
@@ -142,11 +144,29 @@ TEST(DSProductHelperTest, IdentityInstanceFromAFile)
     // Names are case-sensitive; an empty text counts as absent.
     EXPECT_TRUE(DriverID::GetDriverIDValue(W("ignored"), W("Driver-Name"), &own).IsNull());
     EXPECT_EQ(0, DriverID::GetDriverIDValue(W("ignored"), W("empty"), &own).GetLength());
+    EXPECT_EQ("", own.GetWarning());
 
+    // A missing file is no fault; a damaged or broken one says why it is not used.
     DriverID missing(W((dir / "missing.did").string()));
     EXPECT_TRUE(missing.GetEntries().empty());
+    EXPECT_EQ("", missing.GetWarning());
     DriverID directory(W(dir.string() + "/"));
     EXPECT_TRUE(directory.GetEntries().empty());
+
+    const std::string damaged = (dir / "damaged.did").string();
+    std::ofstream(damaged, std::ios::binary) << std::string(48, '\x5a');
+    DriverID refused(W(damaged));
+    EXPECT_TRUE(refused.GetEntries().empty());
+    EXPECT_EQ("The product-identity file " + damaged + " cannot be deciphered; it is ignored.", refused.GetWarning());
+
+    const std::string broken = (dir / "broken.did").string();
+    DriverID::Encrypt("<did><driver-name>Own</driver-name><vendor-name>Cut", cipher);
+    std::ofstream(broken, std::ios::binary) << cipher;
+    DriverID partial(W(broken));
+    EXPECT_EQ(W("Own"), DriverID::GetDriverIDValue(W("ignored"), W("driver-name"), &partial));
+    EXPECT_EQ("The product-identity file " + broken +
+                  " is not well-formed XML (no element found); only the entries before the error are used.",
+        partial.GetWarning());
 }
 
 TEST(DSProductHelperTest, LibraryLocation)
@@ -302,6 +322,14 @@ TEST(DSProductHelperTest, IdentityFileOverridesTheProduct)
         ISO_EXPECT_EQ(W("acme_conn_12.log"), DSProductHelper::GetStandardizedConnectionLogFileName(12));
         // Fewer than two "." in the version: no version after "/".
         ISO_EXPECT_EQ(W("AcmeDriver/ (GPN:Orvex;)"), DSProductHelper::GetUserAgentString(W(""), W("")));
+
+        MemoryLogger productLines(Orvex::Support::LOG_DEBUG);
+        DSProductHelper::LogProductInfo(&productLines);
+        ISO_EXPECT_EQ(5u, productLines.Lines().size());
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Vendor name: Acme Data"));
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Driver name: Acme Driver"));
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Driver version: 7.1"));
+        ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Driver is read-write"));
         return failures;
     });
 }
@@ -335,6 +363,14 @@ TEST(DSProductHelperTest, BrokenIdentityFilesAreIgnoredWithAWarning)
             ISO_EXPECT_EQ(true, DSProductHelper::IsDriverReadOnly());
             ISO_EXPECT_TRUE(log.Has(c.m_warning));
             Orvex::Support::ILogger::UnregisterGlobalLoggerSink(log);
+            // The file is read before any log exists: the product lines of every new log repeat why.
+            MemoryLogger productLines(Orvex::Support::LOG_DEBUG);
+            DSProductHelper::LogProductInfo(&productLines);
+            ISO_EXPECT_EQ(6u, productLines.Lines().size());
+            ISO_EXPECT_TRUE(productLines.Has("WARNING LogProductInfo: The product-identity file " +
+                                             DSProductHelper::GetDIDFilePath().GetAsUTF8()));
+            ISO_EXPECT_TRUE(productLines.Has(c.m_warning));
+            ISO_EXPECT_TRUE(productLines.Has("DEBUG LogProductInfo: Vendor name: Orvex"));
             if (failures)
             {
                 std::fprintf(stderr, "%s\n%s", c.m_name, log.All().c_str());

@@ -122,6 +122,75 @@ TEST(DSSettingSourcesTest, PrecedenceOfConnectionAndDriverWideSettings)
     });
 }
 
+// Every source against every reading record: the connection settings (connection string and
+// data-source entry, merged by the ODBC layer), the driver configuration file, the identity
+// file's default, nothing.
+TEST(DSSettingSourcesTest, PrecedenceTable)
+{
+    RunIsolated([] {
+        int failures = 0;
+        SetUpSources("Full=dw\nNoConn=dw\nDwAlias=dw-alias\n",
+                     "<did><Full>did</Full><NoConn>did</NoConn><DidOnly>did</DidOnly></did>");
+        const auto conn = Settings({{"Full", "conn"}, {"ConnOnly", "conn"}});
+        struct Record
+        {
+            const char* m_name;
+            bool m_driverWide;
+            bool m_driverFirst;
+            bool m_identityDefaults;
+        };
+        const Record records[] = {
+            {"connection only", false, false, false},
+            {"driver-wide after the connection", true, false, false},
+            {"driver-wide first", true, true, false},
+            {"precedence without the driver-wide switch", false, true, false},
+            {"identity defaults", false, false, true},
+            {"driver-wide and identity defaults", true, false, true},
+            {"driver-wide first and identity defaults", true, true, true},
+        };
+        // One column per record, in the order above.
+        const std::vector<std::pair<const char*, std::vector<const char*>>> rows = {
+            {"Full", {"conn", "conn", "dw", "conn", "conn", "conn", "dw"}},
+            {"NoConn", {"<none>", "dw", "dw", "<none>", "did", "dw", "dw"}},
+            {"DidOnly", {"<none>", "<none>", "<none>", "<none>", "did", "did", "did"}},
+            {"ConnOnly", {"conn", "conn", "conn", "conn", "conn", "conn", "conn"}},
+            {"Nowhere", {"<none>", "<none>", "<none>", "<none>", "<none>", "<none>", "<none>"}},
+            // An alias of the table is tried in each source after the key.
+            {"Aliased", {"<none>", "dw-alias", "dw-alias", "<none>", "<none>", "dw-alias", "dw-alias"}},
+        };
+        for (std::size_t r = 0; r < sizeof(records) / sizeof(records[0]); ++r)
+        {
+            DSConnectionSettingProperties properties;
+            properties.m_useDriverWideConfigurations = records[r].m_driverWide;
+            properties.m_driverConfigTakePrecedence = records[r].m_driverFirst;
+            properties.m_useDriverIDDefaults = records[r].m_identityDefaults;
+            properties.m_aliasKeys[W("Aliased")] = {W("DwAlias")};
+            for (const auto& row : rows)
+            {
+                const std::string got = Read(row.first, conn, properties);
+                if (got != row.second[r])
+                {
+                    ++failures;
+                    std::fprintf(stderr, "%s, %s: %s, expected %s\n", records[r].m_name, row.first, got.c_str(),
+                                 row.second[r]);
+                }
+                // Required: a key found nowhere names itself; any source satisfies it.
+                const std::string required = Read(row.first, conn, properties, true);
+                const std::string expected = std::string(row.second[r]) == "<none>"
+                                                 ? std::string("throw:DSIReqSettingNotFound")
+                                                 : std::string(row.second[r]);
+                if (required != expected)
+                {
+                    ++failures;
+                    std::fprintf(stderr, "%s, %s required: %s, expected %s\n", records[r].m_name, row.first,
+                                 required.c_str(), expected.c_str());
+                }
+            }
+        }
+        return failures;
+    });
+}
+
 TEST(DSSettingSourcesTest, DriverWideSwitchFromTheIdentityFile)
 {
     for (const char* value : {"1", "true"})

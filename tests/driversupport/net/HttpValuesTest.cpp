@@ -125,6 +125,27 @@ TEST(HttpHeaderMasking, SensitiveValuesHidden)
         masked);
 }
 
+TEST(HttpHeaderMasking, ProxyCredentialsAlwaysHidden)
+{
+    // The HTTP library adds the proxy credentials itself; they are masked whatever names are given.
+    const std::string block = "CONNECT h:443 HTTP/1.1\r\nHost: h:443\r\nProxy-Authorization: Basic cHg6c2VjcmV0\r\n"
+                              "User-Agent: a\r\n\r\n";
+    const std::string hidden = "CONNECT h:443 HTTP/1.1\r\nHost: h:443\r\nProxy-Authorization: **********\n"
+                               "User-Agent: a\r\n\r\n";
+    std::string none("stale");
+    DSCURLInfoHelper::HideSensitiveHeaders(block, {}, none);
+    EXPECT_EQ(hidden, none);
+    std::string named;
+    DSCURLInfoHelper::HideSensitiveHeaders(block, {"Authorization"}, named);
+    EXPECT_EQ(hidden, named);
+    std::string lower;
+    DSCURLInfoHelper::HideSensitiveHeaders("PROXY-AUTHORIZATION: Basic eA==", {}, lower);
+    EXPECT_EQ("PROXY-AUTHORIZATION: **********", lower);
+    std::string empty("stale");
+    DSCURLInfoHelper::HideSensitiveHeaders("", {}, empty);
+    EXPECT_EQ("", empty);
+}
+
 TEST(HttpLibraryVersion, LoggedAtDebugOnly)
 {
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);

@@ -3,6 +3,8 @@
 // fixture (TLS listeners and a CONNECT proxy in Python) and a libcurl transfer that installs the
 // library's TLS-context callback the way the REST transport does.
 
+#include "../CoreTestSupport.h"
+
 #include "HTTP/DSSSLCallbacks.h"
 #include "HTTP/DSSSLSettings.h"
 #include "Proxy/Proxy.h"
@@ -164,80 +166,17 @@ private:
 };
 
 // Keeps "LEVEL message" lines.
-class MemoryLogger : public Orvex::DSI::DSILogger
+class MemoryLogger : public DsCoreTest::MemoryLogger
 {
 public:
     explicit MemoryLogger(Orvex::Support::LogLevel in_level = Orvex::Support::LOG_TRACE) :
-        Orvex::DSI::DSILogger(in_level, "")
+        DsCoreTest::MemoryLogger(in_level, false)
     {
     }
-
-    void LogLine(Orvex::Support::LogLevel in_logLevel, const char*, const char*, const char*,
-                 const char* in_messageFormat, va_list& in_args) override
-    {
-        char buffer[8192];
-        va_list copy;
-        va_copy(copy, in_args);
-        std::vsnprintf(buffer, sizeof(buffer), in_messageFormat, copy);
-        va_end(copy);
-        static const char* const s_names[] = {"OFF", "FATAL", "ERROR", "WARNING", "INFO", "DEBUG", "TRACE"};
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.push_back(std::string((in_logLevel >= 0 && in_logLevel <= 6) ? s_names[in_logLevel] : "?") + " " +
-                          buffer);
-    }
-
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-
-    bool Has(const std::string& in_line)
-    {
-        for (const std::string& line : Lines())
-        {
-            if (line == in_line)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool HasPrefix(const std::string& in_prefix)
-    {
-        for (const std::string& line : Lines())
-        {
-            if (0 == line.compare(0, in_prefix.size(), in_prefix))
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_lines;
 };
 
-inline Orvex::Support::orvex_wstring W(const std::string& in_text)
-{
-    Orvex::Support::orvex_wstring text;
-    text.SetFromUTF8(in_text);
-    return text;
-}
-
-inline Orvex::DSI::DSIConnSettingRequestMap SettingsOf(
-    std::initializer_list<std::pair<std::string, std::string>> in_entries)
-{
-    Orvex::DSI::DSIConnSettingRequestMap settings;
-    for (const auto& entry : in_entries)
-    {
-        settings[W(entry.first)] = Orvex::Support::Variant(W(entry.second));
-    }
-    return settings;
-}
+using DsCoreTest::W;
+inline constexpr auto& SettingsOf = DsCoreTest::Settings;
 
 // Sets (or, with null, unsets) an environment variable for the life of the scope.
 class ScopedEnv
@@ -284,8 +223,9 @@ inline std::size_t Collect(char* in_data, std::size_t in_size, std::size_t in_co
     return in_size * in_count;
 }
 
-// One GET with peer and host verification on and the TLS-context callback installed; the proxy,
-// when given, is configured from its host, port, scheme and credentials.
+// One GET with the TLS-context callback installed and the HTTP library's own peer and host
+// checks as given (both on by default); the proxy, when given, is configured from its host, port,
+// scheme and credentials.
 struct Transfer
 {
     CURLcode m_code = CURLE_OK;
@@ -293,12 +233,12 @@ struct Transfer
     char m_errorBuffer[CURL_ERROR_SIZE] = {0};
 
     Transfer(const std::string& in_url, Orvex::DriverSupport::DSSSLSettings& io_settings,
-             const Orvex::DriverSupport::Proxy* in_proxy = nullptr)
+             const Orvex::DriverSupport::Proxy* in_proxy = nullptr, bool in_checkPeer = true, bool in_checkHost = true)
     {
         CURL* curl = curl_easy_init();
         curl_easy_setopt(curl, CURLOPT_URL, in_url.c_str());
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, in_checkPeer ? 1L : 0L);
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, in_checkHost ? 2L : 0L);
         curl_easy_setopt(curl, CURLOPT_CAINFO, io_settings.m_trustedCerts.c_str());
         curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Orvex::DriverSupport::SslCtx_Callback);

@@ -3,6 +3,8 @@
 
 #include "NetTestSupport.h"
 
+#include "Core/DSConnectionSettingProperties.h"
+#include "Core/DSConnectionUtils.h"
 #include "HTTP/DSCommonSSLUtils.h"
 #include "HTTP/DSSSLCallbacks.h"
 
@@ -130,6 +132,79 @@ INSTANTIATE_TEST_SUITE_P(
         HandshakeCase{"ServerAtMinimumTls", "tls12only",
             [](DSSSLSettings& s) { s.m_minTlsVersion = DSMinTLSVersion::TLS_1_2; }, CURLE_OK, "", {}, 0}),
     [](const ::testing::TestParamInfo<HandshakeCase>& in_info) { return std::string(in_info.param.m_name); });
+
+// Peer and host verification stay on unless a connection key names the tolerance: the record is
+// read from connection settings, and the HTTP library checks the host name unless the record
+// allows a mismatch. The library's callback asks for peer verification whatever the HTTP library
+// was told.
+TEST(TlsVerification, OnUnlessAKeyTurnsItOff)
+{
+    LoopbackFixture& fixture = LoopbackFixture::Get();
+    ASSERT_TRUE(fixture.IsUp()) << "the loopback fixture did not start";
+    struct Case
+    {
+        const char* m_listener;
+        std::vector<std::pair<std::string, std::string>> m_keys;
+        // Empty when the transfer succeeds.
+        std::string m_key;
+    };
+    const Case cases[] = {
+        {"good", {}, ""},
+        {"selfsigned", {}, "DSSslErrorMessage"},
+        {"wronghost", {}, "DSSLError"},
+        {"expired", {}, "DSSslErrorMessage"},
+        {"notca", {}, "DSSslErrorMessage"},
+        // Only "1" or "true" switches a check off.
+        {"selfsigned", {{"AllowSelfSignedServerCert", "yes"}}, "DSSslErrorMessage"},
+        {"selfsigned", {{"AllowSelfSignedServerCert", "0"}}, "DSSslErrorMessage"},
+        {"selfsigned", {{"AllowSelfSignedServerCert", "1"}}, ""},
+        {"wronghost", {{"AllowSelfSignedServerCert", "1"}}, "DSSLError"},
+        {"expired", {{"AllowSelfSignedServerCert", "TRUE"}}, "DSSslErrorMessage"},
+        {"notca", {{"AllowInvalidCACert", "1"}}, ""},
+        {"selfsigned", {{"AllowInvalidCACert", "1"}}, "DSSslErrorMessage"},
+        {"wronghost", {{"AllowHostNameCNMismatch", "1"}}, ""},
+        // The host-name switch tolerates the name only, not the chain.
+        {"selfsigned", {{"AllowHostNameCNMismatch", "1"}}, "DSSslErrorMessage"},
+        {"expired", {{"AllowHostNameCNMismatch", "1"}}, "DSSslErrorMessage"},
+    };
+    for (const Case& c : cases)
+    {
+        Orvex::DSI::DSIConnSettingRequestMap settings = DsNetTest::SettingsOf({{"TrustedCerts", fixture.Text("ca")}});
+        std::string label = c.m_listener;
+        for (const auto& key : c.m_keys)
+        {
+            settings[DsNetTest::W(key.first)] = Orvex::Support::Variant(DsNetTest::W(key.second));
+            label += " " + key.first + "=" + key.second;
+        }
+        DSSSLSettings record;
+        Orvex::DriverSupport::DSConnectionUtils::ReadSslConnectionSettings(
+            settings, record, nullptr, true, Orvex::DriverSupport::DSConnectionSettingProperties());
+        DsNetTest::Transfer transfer(
+            fixture.Url(c.m_listener), record, nullptr, true, !record.m_allowHostNameCNMismatch);
+        std::string key;
+        try
+        {
+            CheckAndThrowStandardizedError(transfer.m_code, record, nullptr, transfer.m_errorBuffer);
+        }
+        catch (const ErrorException& e)
+        {
+            key = DsNetTest::Key(e);
+        }
+        EXPECT_EQ(c.m_key, key) << label << ": code " << transfer.m_code << " " << transfer.m_errorBuffer;
+        EXPECT_EQ(c.m_key.empty(), CURLE_OK == transfer.m_code) << label;
+        if (c.m_key.empty())
+        {
+            EXPECT_EQ("ok", transfer.m_body) << label;
+        }
+    }
+
+    // The HTTP library told not to verify the peer: the callback still does.
+    DSSSLSettings record;
+    Orvex::DriverSupport::DSConnectionUtils::ReadSslConnectionSettings(DsNetTest::SettingsOf({{"TrustedCerts",
+        fixture.Text("ca")}}), record, nullptr, true, Orvex::DriverSupport::DSConnectionSettingProperties());
+    DsNetTest::Transfer unchecked(fixture.Url("selfsigned"), record, nullptr, false, false);
+    EXPECT_EQ(CURLE_PEER_FAILED_VERIFICATION, unchecked.m_code) << unchecked.m_errorBuffer;
+}
 
 // The standard errors of the codes that need no listener.
 struct MappingCase

@@ -284,9 +284,9 @@ TEST(SslCallbacksLogging, ChainOfARefusedCertificate)
     settings.m_logger = &logger;
     DsNetTest::Transfer refused(fixture.Url("expired"), settings);
     EXPECT_EQ(CURLE_PEER_FAILED_VERIFICATION, refused.m_code);
-    EXPECT_TRUE(logger.Has("DEBUG The X509_STORE_CTX_get_error of SSL verification is: 10"));
-    EXPECT_TRUE(logger.Has("DEBUG Error depth: 0"));
-    EXPECT_TRUE(logger.Has("DEBUG Certificate chain:\n\tCert chain[0]\n\t\tsubject: CN=localhost,\n\t\tissuer: CN=Test CA"
+    EXPECT_TRUE(logger.HasLine("DEBUG The X509_STORE_CTX_get_error of SSL verification is: 10"));
+    EXPECT_TRUE(logger.HasLine("DEBUG Error depth: 0"));
+    EXPECT_TRUE(logger.HasLine("DEBUG Certificate chain:\n\tCert chain[0]\n\t\tsubject: CN=localhost,\n\t\tissuer: CN=Test CA"
                            "\n\tCert chain[1]\n\t\tsubject: CN=Test CA,\n\t\tissuer: CN=Test CA"))
         << (logger.Lines().empty() ? std::string() : logger.Lines().back());
 }

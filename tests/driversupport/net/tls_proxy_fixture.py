@@ -109,6 +109,17 @@ class QuietServer(socketserver.ThreadingTCPServer):
         pass
 
 
+def read_head(sock):
+    """Reads until the end of a request head; None when the peer closes first."""
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = sock.recv(4096)
+        if not chunk:
+            return None
+        data += chunk
+    return data
+
+
 class TlsHandler(socketserver.BaseRequestHandler):
     def handle(self):
         try:
@@ -116,12 +127,8 @@ class TlsHandler(socketserver.BaseRequestHandler):
         except (ssl.SSLError, OSError):
             return
         try:
-            data = b""
-            while b"\r\n\r\n" not in data:
-                chunk = conn.recv(4096)
-                if not chunk:
-                    return
-                data += chunk
+            if read_head(conn) is None:
+                return
             body = b"ok"
             conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n" + body)
         except (ssl.SSLError, OSError):
@@ -146,12 +153,9 @@ def tls_server(cert, key, maximum=None):
 class ProxyHandler(socketserver.BaseRequestHandler):
     def handle(self):
         sock = self.request
-        data = b""
-        while b"\r\n\r\n" not in data:
-            chunk = sock.recv(4096)
-            if not chunk:
-                return
-            data += chunk
+        data = read_head(sock)
+        if data is None:
+            return
         head, _, rest = data.partition(b"\r\n\r\n")
         lines = head.decode("latin-1").split("\r\n")
         headers = {}

@@ -253,8 +253,8 @@ int VCURLHTTPClient::DSCURLDebugCallback(CURL*, curl_infotype in_kind, char* in_
             return 0;
         }
         std::string text(in_bytes, in_size);
-        if ((CURLINFO_HEADER_OUT == in_kind) && (nullptr != data->m_sensitiveHeaders) &&
-            !data->m_sensitiveHeaders->empty())
+        // Masked also when no header is declared sensitive: proxy credentials are added by libcurl.
+        if ((CURLINFO_HEADER_OUT == in_kind) && (nullptr != data->m_sensitiveHeaders))
         {
             std::string masked;
             DSCURLInfoHelper::HideSensitiveHeaders(text, *data->m_sensitiveHeaders, masked);
