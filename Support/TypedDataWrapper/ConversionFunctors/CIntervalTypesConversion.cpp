@@ -555,18 +555,22 @@ void CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(const SQL
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return;
     }
-    const std::int32_t secondDigits = DigitCount(second);
-    if ((secondDigits > in_precision - in_scale) || (fractionDigits > in_scale))
+    if (DigitCount(second) > in_precision - in_scale)
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
         return;
     }
-    // s + f x 10^-fp, exact whatever the digit counts.
+    // s + f x 10^-fp, exact whatever the digit counts, then at the target's scale. The place of
+    // the fraction's digits decides, not their count: five at a precision of 6 is five millionths,
+    // which a scale of 2 would drop, while 500000 is half a second, 0.50. A value that would lose
+    // digits, or outgrow the exact type at the scale, is refused.
     TDWExactNumericType value = TDWExactNumericType(static_cast<unsigned long long>(second)) +
         TDWExactNumericType(fraction, static_cast<std::int32_t>(in_fractionPrecision), static_cast<std::int16_t>(1));
-    if ((in_fractionPrecision + secondDigits <= 20) && (in_fractionPrecision != in_scale))
+    bool outOfRange = false;
+    if ((in_fractionPrecision != in_scale) && (value.SetScale(in_scale, outOfRange) || outOfRange))
     {
-        value.SetScale(in_scale);
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
+        return;
     }
     if (1 == in_source.interval_sign)
     {
