@@ -263,6 +263,37 @@ TEST_F(CToSqlConverterTableTest, PairsOutsideTheMatrixAreRefusedNamingBothTypes)
             "DataConvAlgorithmNotSupported", {c.cName, c.sqlName}));
     }
 
+    // Every other pair of a C type and a SQL type that the table knows is refused the same way.
+    int refused = 0;
+    for (int c = 0; c < TDW_TYPE_COUNT; ++c)
+    {
+        for (int sql = 0; sql < TDW_TYPE_COUNT; ++sql)
+        {
+            const TDWType cType = static_cast<TDWType>(c);
+            const TDWType sqlType = static_cast<TDWType>(sql);
+            bool hasRow = false;
+            bool hasColumn = false;
+            for (int other = 0; other < TDW_TYPE_COUNT; ++other)
+            {
+                hasRow = hasRow || CToSqlConverterCells::MATRIX.Contains(cType, static_cast<TDWType>(other));
+                hasColumn = hasColumn || CToSqlConverterCells::MATRIX.Contains(static_cast<TDWType>(other), sqlType);
+            }
+            if (!hasRow || !hasColumn || CToSqlConverterCells::MATRIX.Contains(cType, sqlType))
+            {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << c << " to " << sql);
+            ConversionTest::SqlValue target = MakeTarget(Target{sqlType});
+            SqlCData source(m_cMetadataFactory, SqlToCTest::CCodeOf(cType));
+            EXPECT_TRUE(TypedDataTest::Raises<InvalidTypeConversionException>(
+                [&] { factory.CreateNewCToSqlConverter(source, *target.data, &m_listener); },
+                "DataConvAlgorithmNotSupported", {"*", "*"}));
+            ++refused;
+        }
+    }
+    // The rows times the columns of the matrix, less its 789 cells.
+    EXPECT_EQ(611, refused);
+
     // No C type reaches the two SQL types without a value.
     for (TDWType sql : {TDW_SQL_NOTYPE, TDW_SQL_CUSTOM})
     {
