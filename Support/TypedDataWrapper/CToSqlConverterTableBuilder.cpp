@@ -4,20 +4,13 @@
 #include "Support/TypedDataWrapper/CToSqlConverterCells.h"
 #include "Support/TypedDataWrapper/Conversions/QelCToSqlDefaultBuilder.h"
 
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlIdentEncodingFunctor.h") && \
-    __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlDiffEncodingFunctor.h")
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlDiffEncodingFunctor.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlIdentEncodingFunctor.h"
-#define ORVEX_CTOSQL_HAS_CHAR_FUNCTORS 1
-#else
-#define ORVEX_CTOSQL_HAS_CHAR_FUNCTORS 0
-#endif
 
 namespace Orvex { namespace Support {
 
 namespace {
 
-#if ORVEX_CTOSQL_HAS_CHAR_FUNCTORS
 // A character converter, its functor built from the two descriptions.
 template <class F>
 AutoPtr<ICToSqlConverter> BuildCharConverter(
@@ -27,7 +20,6 @@ AutoPtr<ICToSqlConverter> BuildCharConverter(
 {
     return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<F>(in_cMetadata, in_sqlMetadata, in_flagsSource));
 }
-#endif
 
 // The builder of each cell: the character-to-character builder or the default builder of the pair.
 template <TDWType C, TDWType SQL>
@@ -39,7 +31,6 @@ struct CToSqlCellBuilder
     {
         if constexpr (CToSqlConverterCells::IDENT_CHAR_CELLS.Contains(C, SQL))
         {
-            static_assert(ORVEX_CTOSQL_HAS_CHAR_FUNCTORS || (C < 0), "the character functors are built");
             return &CToSqlIdentCharCvtBuilder;
         }
         else
@@ -59,7 +50,6 @@ AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(
     const SqlTypeMetadata& in_sqlMetadata,
     IConversionFlagsSource* in_flagsSource)
 {
-#if ORVEX_CTOSQL_HAS_CHAR_FUNCTORS
     // The buffer's capacity is the first byte count the maximum size is derived from: a negative
     // one is refused as the two sizing rules refuse it (the copy only when the target has a limit).
     const std::int32_t capacity = static_cast<std::int32_t>(in_cMetadata.GetCapacity());
@@ -80,12 +70,6 @@ AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(
     (void)orvex_number_cast_throw<unsigned long long>(capacity, "GetMaxBytesAfterConversion",
         "../../Include/Support/EncodingInfo", 190);
     return BuildCharConverter<CToSqlDiffEncodingFunctor>(in_cMetadata, in_sqlMetadata, in_flagsSource);
-#else
-    (void)in_cMetadata;
-    (void)in_sqlMetadata;
-    (void)in_flagsSource;
-    return AutoPtr<ICToSqlConverter>();
-#endif
 }
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlConverterTable& io_table)

@@ -184,6 +184,41 @@ namespace
         }
         return bytes;
     }
+
+    // The parts of an exact number's image: exponent, fourteen words, the count of words in use,
+    // sign and invalid mark.
+    std::string ExactImage(std::int32_t in_exponent, const std::vector<std::uint32_t>& in_words, std::uint16_t in_count,
+        signed char in_sign, unsigned char in_invalid)
+    {
+        std::string bytes = Pattern(68, 1);
+        std::memcpy(&bytes[0], &in_exponent, 4);
+        for (std::size_t i = 0; i < 14; ++i)
+        {
+            const std::uint32_t word = (i < in_words.size()) ? in_words[i] : 0;
+            std::memcpy(&bytes[4 + 4 * i], &word, 4);
+        }
+        std::memcpy(&bytes[60], &in_count, 2);
+        bytes[64] = static_cast<char>(in_sign);
+        bytes[65] = static_cast<char>(in_invalid);
+        return bytes;
+    }
+
+    // A pattern image that its value type can hold: an exact number of one word, the flag of an
+    // interval or a GUID 0 or 1.
+    std::string SoundImage(TDWType in_sqlType, std::int32_t in_size, int in_seed)
+    {
+        if ((TDW_SQL_NUMERIC == in_sqlType) || (TDW_SQL_DECIMAL == in_sqlType))
+        {
+            return ExactImage(-3, {0x80000000u | static_cast<std::uint32_t>(in_seed)}, 1, -1, 0);
+        }
+        std::string bytes = Pattern(in_size, in_seed);
+        if ((TDW_SQL_GUID == in_sqlType) || ((TDW_SQL_INTERVAL_DAY <= in_sqlType) &&
+                                               (in_sqlType <= TDW_SQL_INTERVAL_YEAR_TO_MONTH)))
+        {
+            bytes[in_size - 4] = static_cast<char>(in_seed & 1);
+        }
+        return bytes;
+    }
 }
 
 TEST_F(CToSqlConverterFrameTest, RawImagesOfEveryFixedTypeAreCopiedAndAnyOtherCountIsOutOfRange)
@@ -191,7 +226,7 @@ TEST_F(CToSqlConverterFrameTest, RawImagesOfEveryFixedTypeAreCopiedAndAnyOtherCo
     for (const FixedImage& image : FIXED_IMAGES)
     {
         SCOPED_TRACE(image.sqlType);
-        const std::string bytes = Pattern(image.imageSize, image.sqlType);
+        const std::string bytes = SoundImage(image.sqlType, image.imageSize, image.sqlType);
         const Outcome exact = Convert({TDW_C_BINARY, bytes}, {image.sqlType});
         ASSERT_TRUE(exact.built);
         EXPECT_EQ("", exact.state);
@@ -256,6 +291,45 @@ TEST_F(CToSqlConverterFrameTest, RawImagesCarryTheirFieldsUnchecked)
     std::memcpy(&held, full.value.data(), sizeof(held));
     EXPECT_TRUE(held.IsValid());
     EXPECT_EQ("22003", Convert({TDW_C_BINARY, Pattern(16, 9)}, {TDW_SQL_GUID}).state);
+}
+
+TEST_F(CToSqlConverterFrameTest, RawImagesTheirValueTypeCannotHoldAreRefused)
+{
+    const struct
+    {
+        TDWType sqlType;
+        std::string bytes;
+        const char* state;
+    } cases[] = {
+        // Exact numbers: the words in use, their count, the sign and the invalid mark.
+        {TDW_SQL_NUMERIC, ExactImage(-2, {4660}, 1, 1, 0), ""},
+        {TDW_SQL_DECIMAL, ExactImage(0, {}, 0, -1, 0), ""},
+        {TDW_SQL_NUMERIC, ExactImage(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 14, 1, 0), ""},
+        {TDW_SQL_NUMERIC, ExactImage(0, {1}, 15, 1, 0), "22003"},
+        {TDW_SQL_DECIMAL, ExactImage(0, {1}, 0xFFFF, 1, 0), "22003"},
+        {TDW_SQL_NUMERIC, ExactImage(0, {1, 0}, 2, 1, 0), "22003"},
+        {TDW_SQL_NUMERIC, ExactImage(0, {1, 0, 0, 0, 0, 7}, 1, 1, 0), "22003"},
+        {TDW_SQL_NUMERIC, ExactImage(0, {1}, 1, 0, 0), "22003"},
+        {TDW_SQL_NUMERIC, ExactImage(0, {1}, 1, 2, 0), "22003"},
+        {TDW_SQL_DECIMAL, ExactImage(0, {1}, 1, 1, 1), "22003"},
+        // The negative flag of an interval and the set flag of a GUID are 0 or 1.
+        {TDW_SQL_INTERVAL_DAY, B<std::uint32_t>(0) + std::string("\x01\x00\x00\x00", 4), ""},
+        {TDW_SQL_INTERVAL_DAY, B<std::uint32_t>(5) + std::string("\x02\x00\x00\x00", 4), "22003"},
+        {TDW_SQL_INTERVAL_DAY_TO_SECOND, Pattern(20, 2) + std::string("\xFF\x00\x00\x00", 4), "22003"},
+        {TDW_SQL_GUID, Pattern(16, 4) + std::string("\x00\x07\x07\x07", 4), ""},
+        {TDW_SQL_GUID, Pattern(16, 4) + std::string("\x02\x00\x00\x00", 4), "22003"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(Hex(c.bytes));
+        ConversionTest::SqlValue target = MakeTarget({c.sqlType});
+        const std::uint32_t size = static_cast<std::uint32_t>(c.bytes.size());
+        std::memset(target.data->GetBuffer(), 0x5A, size);
+        const Outcome outcome = ConvertInto({TDW_C_BINARY, c.bytes}, target);
+        EXPECT_EQ(c.state, outcome.state);
+        EXPECT_EQ(size, outcome.converted);
+        EXPECT_EQ(Hex(*c.state ? std::string(size, '\x5A') : c.bytes), Hex(outcome.value));
+    }
 }
 
 TEST_F(CToSqlConverterFrameTest, RawBytesIntoTextAndBinaryTypesAreCopiedUpToTheByteLength)

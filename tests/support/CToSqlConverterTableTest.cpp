@@ -263,6 +263,37 @@ TEST_F(CToSqlConverterTableTest, PairsOutsideTheMatrixAreRefusedNamingBothTypes)
             "DataConvAlgorithmNotSupported", {c.cName, c.sqlName}));
     }
 
+    // Every other pair of a C type and a SQL type that the table knows is refused the same way.
+    int refused = 0;
+    for (int c = 0; c < TDW_TYPE_COUNT; ++c)
+    {
+        for (int sql = 0; sql < TDW_TYPE_COUNT; ++sql)
+        {
+            const TDWType cType = static_cast<TDWType>(c);
+            const TDWType sqlType = static_cast<TDWType>(sql);
+            bool hasRow = false;
+            bool hasColumn = false;
+            for (int other = 0; other < TDW_TYPE_COUNT; ++other)
+            {
+                hasRow = hasRow || CToSqlConverterCells::MATRIX.Contains(cType, static_cast<TDWType>(other));
+                hasColumn = hasColumn || CToSqlConverterCells::MATRIX.Contains(static_cast<TDWType>(other), sqlType);
+            }
+            if (!hasRow || !hasColumn || CToSqlConverterCells::MATRIX.Contains(cType, sqlType))
+            {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << c << " to " << sql);
+            ConversionTest::SqlValue target = MakeTarget(Target{sqlType});
+            SqlCData source(m_cMetadataFactory, SqlToCTest::CCodeOf(cType));
+            EXPECT_TRUE(TypedDataTest::Raises<InvalidTypeConversionException>(
+                [&] { factory.CreateNewCToSqlConverter(source, *target.data, &m_listener); },
+                "DataConvAlgorithmNotSupported", {"*", "*"}));
+            ++refused;
+        }
+    }
+    // The rows times the columns of the matrix, less its 789 cells.
+    EXPECT_EQ(611, refused);
+
     // No C type reaches the two SQL types without a value.
     for (TDWType sql : {TDW_SQL_NOTYPE, TDW_SQL_CUSTOM})
     {
@@ -316,11 +347,12 @@ TEST_F(CToSqlConverterTableTest, BuildersSizeTextTargetsFromTheColumnAndTheSourc
         {TDW_C_INTERVAL_DAY, TDW_SQL_VARCHAR, 0, ENC_INVALID, 0, 2, &Limit<TDW_C_INTERVAL_DAY, TDW_SQL_VARCHAR>, 0},
         {TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_WVARCHAR, 100, ENC_UTF32_LE, 0, 2,
             &Limit<TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_WVARCHAR>, 28},
-        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 100, ENC_INVALID, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 26},
-        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 100, ENC_INVALID, 0, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 20},
-        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, huge, ENC_INVALID, 3, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 23},
+        // A timestamp's text takes q + 21 characters at most: a negative year's sign counts.
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 100, ENC_INVALID, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 27},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 100, ENC_INVALID, 0, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 21},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, huge, ENC_INVALID, 3, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 24},
         {TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR, 0, ENC_INVALID, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_VARCHAR>, 0},
-        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_WCHAR>, 52},
+        {TDW_C_TYPE_TIMESTAMP, TDW_SQL_WCHAR, 100, ENC_UTF16_LE, 6, -1, &Limit<TDW_C_TYPE_TIMESTAMP, TDW_SQL_WCHAR>, 54},
         {TDW_C_TYPE_DATE, TDW_SQL_CHAR, 100, ENC_INVALID, KEEP, -1, &Limit<TDW_C_TYPE_DATE, TDW_SQL_CHAR>, 11},
         {TDW_C_TYPE_TIME, TDW_SQL_CHAR, 5, ENC_INVALID, KEEP, -1, &Limit<TDW_C_TYPE_TIME, TDW_SQL_CHAR>, 5},
         {TDW_C_TYPE_TIME, TDW_SQL_WVARCHAR, 100, ENC_UTF32_BE, KEEP, -1, &Limit<TDW_C_TYPE_TIME, TDW_SQL_WVARCHAR>, 32},

@@ -154,8 +154,11 @@ namespace
             {Stamp(2024, 3, 5, 7, 8, 9, 123000000), 3, 22, false, "", "22001"},
             {Stamp(2024, 3, 5, 7, 8, 9, 0), 3, 0, false, "", "22001"},
             {Stamp(2024, 2, 30, 0, 0, 0, 0), 3, 30, false, "", "22008"},
-            // The limit q + 20 leaves no room for the sign of a negative year with a fraction.
-            {Stamp(-44, 3, 15, 1, 2, 3, 100000000), 1, 30, false, "", "22001"},
+            // The limit q + 21 leaves room for the sign of a negative year with a fraction.
+            {Stamp(-44, 3, 15, 1, 2, 3, 100000000), 1, 30, false, "-0044-03-15 01:02:03.1", ""},
+            {Stamp(-44, 3, 15, 1, 2, 3, 100000000), 1, 22, false, "-0044-03-15 01:02:03.1", ""},
+            {Stamp(-44, 3, 15, 1, 2, 3, 100000000), 1, 21, false, "", "22001"},
+            {Stamp(2024, 3, 5, 7, 8, 9, 123000000), 3, 23, false, "2024-03-05 07:08:09.123", ""},
             {Stamp(-44, 3, 15, 1, 2, 3, 0), 1, 30, false, "-0044-03-15 01:02:03", ""},
         };
         for (const auto& k : cases)

@@ -396,13 +396,23 @@ namespace
             {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 5), 1, 5, 2, "12.50", ""},
             {TDW_C_INTERVAL_SECOND, Minus(0, 0, 0, 12, 5), 1, 5, 2, "-12.50", ""},
             {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 123), 3, 10, 2, "", "22003 INVALID"},
-            // The digit count of the fraction, not its position, is compared with the scale.
-            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 5), 6, 10, 2, "12.00", ""},
+            // The place of the fraction's digits decides, not their count: five millionths are
+            // refused at a scale of 2, while fifty thousandths and half a second keep their place.
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 5), 6, 10, 2, "", "22003 INVALID"},
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 50), 3, 10, 2, "12.05", ""},
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 500000), 6, 10, 2, "12.50", ""},
+            {TDW_C_INTERVAL_SECOND, Minus(0, 0, 0, 0, 250000), 6, 3, 2, "-0.25", ""},
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 5), 6, 10, 6, "12.000005", ""},
+            // A scale beyond the exact type's digits is refused, not raised.
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 5), 1, 400, 300, "", "22003 INVALID"},
             {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 12, 1234567), 6, 10, 8, "", "22015 INVALID"},
             {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 123456, 0), 6, 5, 2, "", "22003 INVALID"},
-            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 4294967295u, 5), 10, 30, 2, "4294967295.00", ""},
-            // Beyond 20 digits the sum keeps the fraction's scale.
-            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 1234567, 5), 15, 30, 2, "1234567.000000000000005", ""},
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 4294967295u, 5), 10, 30, 2, "", "22003 INVALID"},
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 4294967295u, 2500000000u), 10, 30, 2, "4294967295.25", ""},
+            // Beyond 20 digits the sum is rescaled all the same.
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 1234567, 5), 15, 30, 2, "", "22003 INVALID"},
+            {TDW_C_INTERVAL_SECOND, Plus(0, 0, 0, 1234567, 0), 15, 30, 2, "1234567.00", ""},
+            {TDW_C_INTERVAL_SECOND, Minus(0, 0, 0, 1234567, 5), 15, 30, 15, "-1234567.000000000000005", ""},
         };
         for (const ExactCase& c : cases)
         {

@@ -421,9 +421,10 @@ namespace
             {
                 source.bytes += static_cast<char>(i + 1);
             }
-            if (TDW_SQL_GUID == in_sql)
+            if ((TDW_SQL_GUID == in_sql) || IsSqlInterval(in_sql))
             {
-                source.bytes[16] = 1;
+                // The set or negative flag, after the fields.
+                source.bytes[size - 4] = 1;
             }
             if (IsExact(in_sql))
             {

@@ -1,11 +1,13 @@
 // Round trips: for every pair whose two directions exist, an application value that the SQL type
 // can hold goes C -> SQL -> C without a remark and comes back unchanged. The values are generated
-// from a fixed seed.
+// from a fixed seed; text, raw bytes and numeric structures are the C values of generated SQL
+// values, and every pair with both directions must have a generator.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <random>
 #include <string>
@@ -31,7 +33,7 @@ namespace
 
     typedef std::mt19937_64 Rng;
     constexpr std::uint64_t SEED = 20261217;
-    constexpr int VALUES_PER_PAIR = 400;
+    constexpr int VALUES_PER_PAIR = 2000;
 
     struct Range
     {
@@ -216,12 +218,163 @@ namespace
         return (std::string("-0") == text) ? "0" : text;
     }
 
+    // A floating-point value whose text at the source's digit count reads back as the same value:
+    // at most 6 significant digits for a float and 15 for a double, and no fraction digits beyond
+    // the fixed notation's.
+    std::string FloatingBytes(TDWType in_c, Rng& io_rng)
+    {
+        const bool isFloat = (TDW_C_FLOAT == in_c);
+        const int digits = 1 + static_cast<int>(io_rng() % (isFloat ? 6 : 15));
+        unsigned long long mantissa = 0;
+        for (int i = 0; i < digits; ++i)
+        {
+            mantissa = 10 * mantissa + io_rng() % 10;
+        }
+        const int exponent = static_cast<int>(io_rng() % (isFloat ? 11 : 21)) - static_cast<int>(io_rng() % digits);
+        char text[64];
+        std::snprintf(text, sizeof(text), "%s%llue%d", ((0 != mantissa) && (0 == io_rng() % 2)) ? "-" : "", mantissa,
+            exponent);
+        return isFloat ? B(std::strtof(text, nullptr)) : B(std::strtod(text, nullptr));
+    }
+
+    void Today(SQLSMALLINT& out_year, SQLUSMALLINT& out_month, SQLUSMALLINT& out_day)
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local = {};
+        localtime_r(&now, &local);
+        out_year = static_cast<SQLSMALLINT>(local.tm_year + 1900);
+        out_month = static_cast<SQLUSMALLINT>(local.tm_mon + 1);
+        out_day = static_cast<SQLUSMALLINT>(local.tm_mday);
+    }
+
+    // The fields of an interval type: year 0 and month 1, or day 0, hour 1, minute 2 and second 3,
+    // from the leading field to the trailing one.
+    struct Kind
+    {
+        bool yearMonth;
+        int lead;
+        int trail;
+    };
+
+    // In the order of the interval types: day, day to hour, day to minute, day to second, hour,
+    // hour to minute, hour to second, minute, minute to second, month, second, year, year to month.
+    constexpr Kind KINDS[] = {{false, 0, 0}, {false, 0, 1}, {false, 0, 2}, {false, 0, 3}, {false, 1, 1},
+        {false, 1, 2}, {false, 1, 3}, {false, 2, 2}, {false, 2, 3}, {true, 1, 1}, {false, 3, 3}, {true, 0, 0},
+        {true, 0, 1}};
+    constexpr SQLINTERVAL INTERVAL_CODES[] = {SQL_IS_DAY, SQL_IS_DAY_TO_HOUR, SQL_IS_DAY_TO_MINUTE,
+        SQL_IS_DAY_TO_SECOND, SQL_IS_HOUR, SQL_IS_HOUR_TO_MINUTE, SQL_IS_HOUR_TO_SECOND, SQL_IS_MINUTE,
+        SQL_IS_MINUTE_TO_SECOND, SQL_IS_MONTH, SQL_IS_SECOND, SQL_IS_YEAR, SQL_IS_YEAR_TO_MONTH};
+
+    bool IsSqlInterval(TDWType in_sql) { return IsIn(in_sql, TDW_SQL_INTERVAL_DAY, TDW_SQL_INTERVAL_YEAR_TO_MONTH); }
+    Kind KindOfC(TDWType in_c) { return KINDS[in_c - TDW_C_INTERVAL_DAY]; }
+    Kind KindOfSql(TDWType in_sql) { return KINDS[in_sql - TDW_SQL_INTERVAL_DAY]; }
+    bool IsSingleField(const Kind& in_kind) { return in_kind.lead == in_kind.trail; }
+
+    // A field's size in months or in microseconds.
+    std::uint64_t Unit(const Kind& in_kind, int in_field)
+    {
+        static const std::uint64_t dayTime[] = {86400000000ull, 3600000000ull, 60000000ull, 1000000ull};
+        return in_kind.yearMonth ? ((0 == in_field) ? 12 : 1) : dayTime[in_field];
+    }
+
+    // The smallest step of a kind's values: its trailing field, or a microsecond with seconds.
+    std::uint64_t Step(const Kind& in_kind)
+    {
+        return (!in_kind.yearMonth && (3 == in_kind.trail)) ? 1 : Unit(in_kind, in_kind.trail);
+    }
+
+    // The largest total whose leading field has at most nine digits, within in_limit.
+    long double LeadingLimit(const Kind& in_kind, long double in_limit)
+    {
+        return std::min(in_limit, 1e9L * static_cast<long double>(Unit(in_kind, in_kind.lead)) - 1);
+    }
     // One generated value: the source and the SQL description it goes into.
     struct Trial
     {
         Source source;
         Target target;
     };
+
+    // A C interval that a SQL interval of other fields, or a number, holds exactly: a total that
+    // both kinds can write, with leading fields of at most nine digits (the precisions are 9 and
+    // 6 on both sides); a number holds the leading field of a single-field interval, seconds with
+    // their fraction only in NUMERIC and DECIMAL.
+    bool IntervalTrial(TDWType in_c, TDWType in_sql, Rng& io_rng, Trial& out_trial)
+    {
+        const Kind c = KindOfC(in_c);
+        bool negative = (0 == io_rng() % 2);
+        std::uint64_t step = Step(c);
+        long double limit = LeadingLimit(c, 4611686018427387904.0L);
+        out_trial.source.leading = 9;
+        out_trial.source.precision = 6;
+        if (IsSqlInterval(in_sql))
+        {
+            const Kind sql = KindOfSql(in_sql);
+            if (sql.yearMonth != c.yearMonth)
+            {
+                return false;
+            }
+            step = std::max(step, Step(sql));
+            limit = LeadingLimit(sql, limit);
+            out_trial.target.leading = 9;
+            out_trial.target.precision = 6;
+        }
+        else
+        {
+            if (!IsSingleField(c))
+            {
+                return false;
+            }
+            Range range;
+            SqlRange(in_sql, range);
+            if (range.low >= 0)
+            {
+                negative = false;
+            }
+            const bool isExact = (TDW_SQL_NUMERIC == in_sql) || (TDW_SQL_DECIMAL == in_sql);
+            if (isExact)
+            {
+                out_trial.target.precision = 38;
+                out_trial.target.scale = (3 == c.lead) ? 6 : 0;
+            }
+            else
+            {
+                step = Unit(c, c.lead);
+            }
+            const long double magnitude = negative ? -range.low : range.high;
+            limit = std::min(limit, magnitude * static_cast<long double>(Unit(c, c.lead)));
+        }
+        const std::uint64_t steps = static_cast<std::uint64_t>(std::floor(limit / static_cast<long double>(step)));
+        const std::uint64_t count = (0 == io_rng() % 4) ? (io_rng() % 100) : (io_rng() % (steps + 1));
+        std::uint64_t rest = std::min(count, steps) * step;
+
+        SQL_INTERVAL_STRUCT interval{};
+        interval.interval_type = INTERVAL_CODES[in_c - TDW_C_INTERVAL_DAY];
+        interval.interval_sign = (negative && (0 != rest)) ? 1 : 0;
+        for (int field = c.lead; field <= c.trail; ++field)
+        {
+            const std::uint64_t unit = Unit(c, field);
+            const SQLUINTEGER value = static_cast<SQLUINTEGER>(rest / unit);
+            rest -= value * unit;
+            if (c.yearMonth)
+            {
+                (0 == field ? interval.intval.year_month.year : interval.intval.year_month.month) = value;
+                continue;
+            }
+            switch (field)
+            {
+                case 0: interval.intval.day_second.day = value; break;
+                case 1: interval.intval.day_second.hour = value; break;
+                case 2: interval.intval.day_second.minute = value; break;
+                default:
+                    interval.intval.day_second.second = value;
+                    interval.intval.day_second.fraction = static_cast<SQLUINTEGER>(rest);
+                    break;
+            }
+        }
+        out_trial.source.bytes = B(interval);
+        return true;
+    }
 
     // A value of the C type that the SQL type holds exactly, or false when this test has no
     // generator for the pair.
@@ -247,7 +400,9 @@ namespace
         {
             if (IsSqlChar(in_sql) && ((TDW_C_FLOAT == in_c) || (TDW_C_DOUBLE == in_c)))
             {
-                return false;
+                out_trial.target.length = 100;
+                out_trial.source.bytes = FloatingBytes(in_c, io_rng);
+                return true;
             }
             const Range cRange = CRange(in_c);
             Range both{std::max(cRange.low, sqlRange.low), std::min(cRange.high, sqlRange.high)};
@@ -342,21 +497,24 @@ namespace
         }
 
         // Dates, times and timestamps into their own SQL type.
-        if ((TDW_C_TYPE_DATE == in_c) && ((TDW_SQL_TYPE_DATE == in_sql) || IsSqlChar(in_sql)))
+        if ((TDW_C_TYPE_DATE == in_c) &&
+            ((TDW_SQL_TYPE_DATE == in_sql) || (TDW_SQL_TYPE_TIMESTAMP == in_sql) || IsSqlChar(in_sql)))
         {
             SQL_DATE_STRUCT date{static_cast<SQLSMALLINT>(1 + io_rng() % 9999), static_cast<SQLUSMALLINT>(1 + io_rng() % 12),
                 static_cast<SQLUSMALLINT>(1 + io_rng() % 28)};
             out_trial.source.bytes = B(date);
             return true;
         }
-        if ((TDW_C_TYPE_TIME == in_c) && ((TDW_SQL_TYPE_TIME == in_sql) || IsSqlChar(in_sql)))
+        if ((TDW_C_TYPE_TIME == in_c) &&
+            ((TDW_SQL_TYPE_TIME == in_sql) || (TDW_SQL_TYPE_TIMESTAMP == in_sql) || IsSqlChar(in_sql)))
         {
             SQL_TIME_STRUCT time{static_cast<SQLUSMALLINT>(io_rng() % 24), static_cast<SQLUSMALLINT>(io_rng() % 60),
                 static_cast<SQLUSMALLINT>(io_rng() % 60)};
             out_trial.source.bytes = B(time);
             return true;
         }
-        if ((TDW_C_TYPE_TIMESTAMP == in_c) && ((TDW_SQL_TYPE_TIMESTAMP == in_sql) || IsSqlChar(in_sql)))
+        if ((TDW_C_TYPE_TIMESTAMP == in_c) && ((TDW_SQL_TYPE_TIMESTAMP == in_sql) || (TDW_SQL_TYPE_DATE == in_sql) ||
+                                                  (TDW_SQL_TYPE_TIME == in_sql) || IsSqlChar(in_sql)))
         {
             SQL_TIMESTAMP_STRUCT stamp{};
             stamp.year = static_cast<SQLSMALLINT>(1 + io_rng() % 9999);
@@ -366,6 +524,17 @@ namespace
             stamp.minute = static_cast<SQLUSMALLINT>(io_rng() % 60);
             stamp.second = static_cast<SQLUSMALLINT>(io_rng() % 60);
             stamp.fraction = static_cast<SQLUINTEGER>((io_rng() % 1000000) * 1000);
+            if (TDW_SQL_TYPE_DATE == in_sql)
+            {
+                // A date holds midnight only.
+                stamp.hour = stamp.minute = stamp.second = 0;
+                stamp.fraction = 0;
+            }
+            else if (TDW_SQL_TYPE_TIME == in_sql)
+            {
+                // A time comes back on today's date.
+                Today(stamp.year, stamp.month, stamp.day);
+            }
             out_trial.source.bytes = B(stamp);
             out_trial.source.precision = 6;
             out_trial.target.precision = 6;
@@ -380,6 +549,22 @@ namespace
             }
             out_trial.source.bytes = B(guid);
             return true;
+        }
+
+        if (IsCInteger(in_c) && IsSqlInterval(in_sql) && IsSingleField(KindOfSql(in_sql)))
+        {
+            const Range cRange = CRange(in_c);
+            const Range leading{std::max(cRange.low, -999999999.0L), std::min(cRange.high, 999999999.0L)};
+            out_trial.source.bytes = IntegerBytes(in_c, Draw(io_rng, leading));
+            out_trial.target.leading = 9;
+            out_trial.target.precision = 6;
+            return true;
+        }
+        if (IsCInterval(in_c) && (in_sql != static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + (in_c - TDW_C_INTERVAL_DAY))) &&
+            (IsSqlInterval(in_sql) || IsSqlInteger(in_sql) || (TDW_SQL_NUMERIC == in_sql) ||
+                (TDW_SQL_DECIMAL == in_sql)))
+        {
+            return IntervalTrial(in_c, in_sql, io_rng, out_trial);
         }
 
         // Intervals into the SQL interval of the same fields.
@@ -437,19 +622,94 @@ namespace
                     break;
                 default: return false;
             }
-            static const SQLINTERVAL codes[] = {SQL_IS_DAY, SQL_IS_DAY_TO_HOUR, SQL_IS_DAY_TO_MINUTE,
-                SQL_IS_DAY_TO_SECOND, SQL_IS_HOUR, SQL_IS_HOUR_TO_MINUTE, SQL_IS_HOUR_TO_SECOND, SQL_IS_MINUTE,
-                SQL_IS_MINUTE_TO_SECOND, SQL_IS_MONTH, SQL_IS_SECOND, SQL_IS_YEAR, SQL_IS_YEAR_TO_MONTH};
-            interval.interval_type = codes[in_c - TDW_C_INTERVAL_DAY];
+            interval.interval_type = INTERVAL_CODES[in_c - TDW_C_INTERVAL_DAY];
+            const SQL_DAY_SECOND_STRUCT& f = interval.intval.day_second;
+            const bool isZero = KindOfC(in_c).yearMonth
+                ? ((0 == interval.intval.year_month.year) && (0 == interval.intval.year_month.month))
+                : ((0 == f.day) && (0 == f.hour) && (0 == f.minute) && (0 == f.second) && (0 == f.fraction));
+            if (isZero)
+            {
+                // No negative zero.
+                interval.interval_sign = 0;
+            }
             out_trial.source.bytes = B(interval);
             return true;
         }
         return false;
     }
 
+    // The C type whose values of a SQL type the generators above make.
+    TDWType NaturalC(TDWType in_sql)
+    {
+        if (IsSqlInterval(in_sql))
+        {
+            return static_cast<TDWType>(TDW_C_INTERVAL_DAY + (in_sql - TDW_SQL_INTERVAL_DAY));
+        }
+        if (IsSqlInteger(in_sql))
+        {
+            return (TDW_SQL_UBIGINT == in_sql) ? TDW_C_UBIGINT : TDW_C_SBIGINT;
+        }
+        switch (in_sql)
+        {
+            case TDW_SQL_CHAR:
+            case TDW_SQL_VARCHAR:
+            case TDW_SQL_LONGVARCHAR: return TDW_C_CHAR;
+            case TDW_SQL_WCHAR:
+            case TDW_SQL_WVARCHAR:
+            case TDW_SQL_WLONGVARCHAR: return TDW_C_WCHAR;
+            case TDW_SQL_BIT: return TDW_C_BIT;
+            case TDW_SQL_NUMERIC:
+            case TDW_SQL_DECIMAL: return TDW_C_NUMERIC;
+            case TDW_SQL_REAL:
+            case TDW_SQL_FLOAT:
+            case TDW_SQL_DOUBLE: return TDW_C_DOUBLE;
+            case TDW_SQL_BINARY:
+            case TDW_SQL_VARBINARY:
+            case TDW_SQL_LONGVARBINARY: return TDW_C_BINARY;
+            case TDW_SQL_TYPE_DATE: return TDW_C_TYPE_DATE;
+            case TDW_SQL_TYPE_TIME: return TDW_C_TYPE_TIME;
+            case TDW_SQL_TYPE_TIMESTAMP: return TDW_C_TYPE_TIMESTAMP;
+            case TDW_SQL_GUID: return TDW_C_GUID;
+            default: return TDW_C_NOTYPE;
+        }
+    }
+
+    // Text, raw bytes and numeric structures take their values from the SQL side: a SQL value
+    // made from its natural C type and converted into the source type is the C value sent.
+    bool IsDerivedSource(TDWType in_c)
+    {
+        return (TDW_C_CHAR == in_c) || (TDW_C_WCHAR == in_c) || (TDW_C_BINARY == in_c) || (TDW_C_NUMERIC == in_c);
+    }
+
     class CToSqlRoundTripTest : public CToSqlFixture
     {
     protected:
+        // A value of the SQL type made from its natural C type, then converted into the C type;
+        // false when the SQL value has no C value of the type without a remark.
+        bool Derive(TDWType in_c, TDWType in_sql, Rng& io_rng, Trial& out_trial)
+        {
+            Trial seed;
+            if (!Generate(NaturalC(in_sql), in_sql, io_rng, seed))
+            {
+                return false;
+            }
+            ConversionTest::SqlValue value = MakeTarget(seed.target);
+            if (!ConvertInto(seed.source, value).state.empty())
+            {
+                return false;
+            }
+            out_trial = Trial{Source{in_c, std::string()}, seed.target};
+            if (TDW_C_NUMERIC == in_c)
+            {
+                out_trial.source.precision = 38;
+                out_trial.source.scale = (TDW_SQL_INTERVAL_SECOND == in_sql) ? 6 : 0;
+            }
+            std::string state;
+            Back(out_trial, *value.data, out_trial.source.bytes, state);
+            out_trial.source.octetLength = 512;
+            return state.empty();
+        }
+
         // Converts the SQL value back into a buffer of the source's C type; returns its bytes.
         bool Back(const Trial& in_trial, SqlData& in_value, std::string& out_bytes, std::string& out_state)
         {
@@ -484,6 +744,7 @@ namespace
 TEST_F(CToSqlRoundTripTest, ValuesComeBackUnchangedThroughEveryPairWithBothDirections)
 {
     Rng rng(SEED);
+    std::string missing;
     int pairs = 0;
     int values = 0;
     for (int c = 0; c < TDW_TYPE_COUNT; ++c)
@@ -498,15 +759,23 @@ TEST_F(CToSqlRoundTripTest, ValuesComeBackUnchangedThroughEveryPairWithBothDirec
                 continue;
             }
             Trial probe;
-            if (!Generate(cType, sqlType, rng, probe))
+            const bool generated = Generate(cType, sqlType, rng, probe);
+            const bool derived = !generated && IsDerivedSource(cType);
+            if (!generated && !derived)
             {
+                missing += " " + std::to_string(c) + ">" + std::to_string(sql);
                 continue;
             }
             ++pairs;
+            int tried = 0;
             for (int i = 0; i < VALUES_PER_PAIR; ++i)
             {
                 Trial trial;
-                Generate(cType, sqlType, rng, trial);
+                if (derived ? !Derive(cType, sqlType, rng, trial) : !Generate(cType, sqlType, rng, trial))
+                {
+                    continue;
+                }
+                ++tried;
                 ConversionTest::SqlValue value = MakeTarget(trial.target);
                 const Outcome there = ConvertInto(trial.source, value);
                 ASSERT_TRUE(there.built) << c << " to " << sql;
@@ -527,9 +796,12 @@ TEST_F(CToSqlRoundTripTest, ValuesComeBackUnchangedThroughEveryPairWithBothDirec
                     break;
                 }
             }
+            EXPECT_GE(tried, VALUES_PER_PAIR / 2) << "C " << c << " to SQL " << sql << ": too few values";
         }
     }
     RecordProperty("pairs", pairs);
     RecordProperty("values", values);
-    EXPECT_GT(pairs, 0);
+    // Every pair with both directions has a generator.
+    EXPECT_EQ("", missing);
+    EXPECT_EQ(768, pairs);
 }

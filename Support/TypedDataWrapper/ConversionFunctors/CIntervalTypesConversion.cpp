@@ -106,24 +106,16 @@ std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::i
 
 } // namespace
 
+// The thirteen C interval types stand in the order of the SQL ones.
+static_assert((TDW_C_INTERVAL_SECOND - TDW_C_INTERVAL_DAY == TDW_SQL_INTERVAL_SECOND - TDW_SQL_INTERVAL_DAY) &&
+        (TDW_C_INTERVAL_MONTH - TDW_C_INTERVAL_DAY == TDW_SQL_INTERVAL_MONTH - TDW_SQL_INTERVAL_DAY) &&
+        (TDW_C_INTERVAL_YEAR_TO_MONTH - TDW_C_INTERVAL_DAY == 12) &&
+        (TDW_SQL_INTERVAL_YEAR_TO_MONTH - TDW_SQL_INTERVAL_DAY == 12),
+    "C and SQL interval types in the same order");
+
 CIntervalTypesConversion::Kind CIntervalTypesConversion::GetCKind(TDWType in_cType)
 {
-    switch (in_cType)
-    {
-        case TDW_C_INTERVAL_YEAR: return {true, 0, 0};
-        case TDW_C_INTERVAL_MONTH: return {true, 1, 1};
-        case TDW_C_INTERVAL_YEAR_TO_MONTH: return {true, 0, 1};
-        case TDW_C_INTERVAL_DAY: return {false, 0, 0};
-        case TDW_C_INTERVAL_DAY_TO_HOUR: return {false, 0, 1};
-        case TDW_C_INTERVAL_DAY_TO_MINUTE: return {false, 0, 2};
-        case TDW_C_INTERVAL_DAY_TO_SECOND: return {false, 0, 3};
-        case TDW_C_INTERVAL_HOUR: return {false, 1, 1};
-        case TDW_C_INTERVAL_HOUR_TO_MINUTE: return {false, 1, 2};
-        case TDW_C_INTERVAL_HOUR_TO_SECOND: return {false, 1, 3};
-        case TDW_C_INTERVAL_MINUTE: return {false, 2, 2};
-        case TDW_C_INTERVAL_MINUTE_TO_SECOND: return {false, 2, 3};
-        default: return {false, 3, 3};
-    }
+    return GetSqlKind(static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + (in_cType - TDW_C_INTERVAL_DAY)));
 }
 
 CIntervalTypesConversion::Kind CIntervalTypesConversion::GetSqlKind(TDWType in_sqlType)
@@ -555,18 +547,22 @@ void CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(const SQL
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return;
     }
-    const std::int32_t secondDigits = DigitCount(second);
-    if ((secondDigits > in_precision - in_scale) || (fractionDigits > in_scale))
+    if (DigitCount(second) > in_precision - in_scale)
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
         return;
     }
-    // s + f x 10^-fp, exact whatever the digit counts.
+    // s + f x 10^-fp, exact whatever the digit counts, then at the target's scale. The place of
+    // the fraction's digits decides, not their count: five at a precision of 6 is five millionths,
+    // which a scale of 2 would drop, while 500000 is half a second, 0.50. A value that would lose
+    // digits, or outgrow the exact type at the scale, is refused.
     TDWExactNumericType value = TDWExactNumericType(static_cast<unsigned long long>(second)) +
         TDWExactNumericType(fraction, static_cast<std::int32_t>(in_fractionPrecision), static_cast<std::int16_t>(1));
-    if ((in_fractionPrecision + secondDigits <= 20) && (in_fractionPrecision != in_scale))
+    bool outOfRange = false;
+    if ((in_fractionPrecision != in_scale) && (value.SetScale(in_scale, outOfRange) || outOfRange))
     {
-        value.SetScale(in_scale);
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
+        return;
     }
     if (1 == in_source.interval_sign)
     {

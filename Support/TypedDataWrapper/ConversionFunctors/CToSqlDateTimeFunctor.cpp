@@ -238,7 +238,7 @@ std::int64_t LongestText(TDWType in_c, std::int16_t in_precision)
     {
         case TDW_C_TYPE_DATE: return 11;
         case TDW_C_TYPE_TIME: return 8;
-        default: return static_cast<std::int64_t>(in_precision) + 20;
+        default: return static_cast<std::int64_t>(in_precision) + 21;
     }
 }
 

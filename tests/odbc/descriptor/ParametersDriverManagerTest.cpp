@@ -1,5 +1,6 @@
-// Parameters of the test driver through unixODBC: by ctypes (dm_params.py) and through pyodbc
-// (dm_pyodbc_params.py), both under /usr/bin/python3 against the interface fixture.
+// Parameters of the test driver through unixODBC: by ctypes (dm_params.py, and one value of each
+// C-to-SQL family in dm_ctosql_params.py) and through pyodbc (dm_pyodbc_params.py), all under
+// /usr/bin/python3 against the interface fixture.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -39,10 +40,16 @@ TEST_P(ParametersDriverManager, ScriptPasses)
     EXPECT_EQ(0, WEXITSTATUS(status)) << command;
 }
 
-INSTANTIATE_TEST_SUITE_P(Clients, ParametersDriverManager, ::testing::Values("dm_params.py", "dm_pyodbc_params.py"),
+// The names: Ctypes, Pyodbc and CtypesFamilies (every C-to-SQL family's value or outcome).
+INSTANTIATE_TEST_SUITE_P(Clients, ParametersDriverManager,
+    ::testing::Values("dm_params.py", "dm_pyodbc_params.py", "dm_ctosql_params.py"),
     [](const ::testing::TestParamInfo<const char*>& in_info) {
-        return std::string(in_info.param).find("pyodbc") != std::string::npos ? std::string("Pyodbc")
-                                                                                : std::string("Ctypes");
+        const std::string script(in_info.param);
+        if (script.find("pyodbc") != std::string::npos)
+        {
+            return std::string("Pyodbc");
+        }
+        return (script.find("ctosql") != std::string::npos) ? std::string("CtypesFamilies") : std::string("Ctypes");
     });
 
 } // namespace

@@ -412,7 +412,9 @@ def pushed_values_reach_the_data_store_in_chunks(odbc):
     expect(not failures, "\n  ".join([""] + failures))
 
 
-def main():
+def run(cases):
+    """Connects through a private driver manager set-up (arguments: driver, messages folder,
+    fixture) and runs each case with the connection; the exit code."""
     driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
     folder = tempfile.mkdtemp(prefix="orvex-params-dm-")
     try:
@@ -427,11 +429,7 @@ def main():
                            "ODBCINI": os.path.join(folder, "odbc.ini")})
         odbc = Odbc("DSN=orvextest;UID=u;PWD=p")
         failed = 0
-        for case in (arrays_with_status_and_an_ignored_and_a_failed_set, row_wise_arrays_with_a_bind_offset,
-                     output_and_input_output_parameters_written_back, output_truncated_and_null_without_indicator,
-                     data_at_execution_in_pieces_arrives_whole, data_at_execution_conversions,
-                     data_at_execution_order_and_processed_count, streaming_data_at_execution,
-                     pushed_values_reach_the_data_store_in_chunks):
+        for case in cases:
             try:
                 case(odbc)
                 print("ok " + case.__name__)
@@ -444,4 +442,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run((arrays_with_status_and_an_ignored_and_a_failed_set, row_wise_arrays_with_a_bind_offset,
+                  output_and_input_output_parameters_written_back, output_truncated_and_null_without_indicator,
+                  data_at_execution_in_pieces_arrives_whole, data_at_execution_conversions,
+                  data_at_execution_order_and_processed_count, streaming_data_at_execution,
+                  pushed_values_reach_the_data_store_in_chunks)))

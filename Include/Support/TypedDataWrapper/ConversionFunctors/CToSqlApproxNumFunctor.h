@@ -109,7 +109,7 @@ void ConvertToInteger(double in_value, void* out_target, IConversionListener& in
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::TOO_SMALL));
         return;
     }
-    // Inside the range: -0.9 into an unsigned type is 0.
+    // Inside the range (a negative zero into an unsigned type is 0).
     const I value = static_cast<I>(std::trunc(in_value));
     std::memcpy(out_target, &value, sizeof(value));
 }

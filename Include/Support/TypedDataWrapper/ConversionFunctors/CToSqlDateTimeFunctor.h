@@ -44,8 +44,8 @@ constexpr bool IsCToSqlDateTimeToTextPair(TDWType in_c, TDWType in_sql)
 
 namespace Impl { namespace CToSqlDateTime {
 
-// The longest text of a source, in characters: 11 for a date, 8 for a time, q + 20 for a
-// timestamp (the sign of a negative year not counted).
+// The longest text of a source, in characters: 11 for a date, 8 for a time, q + 21 for a
+// timestamp (a negative year's sign counted, so that its fraction fits a wide enough column).
 std::int64_t LongestText(TDWType in_c, std::int16_t in_precision);
 
 // A date-time source to a date-time target; in_precision is used by timestamp sources.

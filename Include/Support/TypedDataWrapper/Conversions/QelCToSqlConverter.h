@@ -34,6 +34,11 @@ constexpr int QEL_CTOSQL_LENGTH_CHECK_LINE = 67;
 // process with the cast report, one beyond 32 bits fails an assertion.
 std::int32_t CheckCToSqlSourceLength(SQLLEN in_length);
 
+// Whether the raw image of a fixed-length SQL value keeps the invariants its value type relies on:
+// the flag byte of an interval or a GUID 0 or 1; an exact number with at most its fourteen words
+// in use (the top one not zero, those above it zero), a sign of +1 or -1 and no invalid mark.
+bool IsSoundCToSqlRawImage(TDWType in_sqlType, const unsigned char* in_image);
+
 template <class F, class = void>
 struct IsCToSqlRawCopy : std::false_type {};
 template <class F>
@@ -153,7 +158,9 @@ private:
             io_target.SetLength(static_cast<std::uint32_t>(size));
             unsigned char* destination = io_target.GetBuffer();
             AutoPtr<ConversionResult> result;
-            if (CToSqlRawImageSize(sqlType) != in_sourceLength)
+            // An image of another size, or one whose words or flags its value type cannot hold
+            // (reading it would go past the value or load a flag that is no bool), is refused.
+            if ((CToSqlRawImageSize(sqlType) != in_sourceLength) || !Impl::IsSoundCToSqlRawImage(sqlType, in_source))
             {
                 result = ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID).Clone();
             }

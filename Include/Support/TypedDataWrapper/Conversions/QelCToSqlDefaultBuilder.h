@@ -9,35 +9,16 @@
 #include "Support/TypedDataWrapper/ConverterTables.h"
 #include "Support/TypedDataWrapper/Conversions/QelCToSqlConverter.h"
 
-// The functor families. A family that is not there yet leaves its cells empty.
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlBinaryFunctor.h"
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlCharFunctor.h")
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlCharFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlCharToIntervalFunctor.h")
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlCharToIntervalFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlDateTimeFunctor.h")
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlDateTimeFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlBitGuidFunctor.h")
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlBitGuidFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlSameRepresentationFunctor.h")
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlSameRepresentationFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlApproxNumFunctor.h")
+// The functor families.
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlApproxNumFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlExactNumFunctor.h")
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlBinaryFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlBitGuidFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlCharFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlCharToIntervalFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlDateTimeFunctor.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlExactNumFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlNumberToTextFunctor.h")
-#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlNumberToTextFunctor.h"
-#endif
-#if __has_include("Support/TypedDataWrapper/ConversionFunctors/CToSqlIntervalFunctor.h")
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlIntervalFunctor.h"
-#endif
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlNumberToTextFunctor.h"
 
 namespace Orvex { namespace Support {
 
@@ -50,7 +31,7 @@ struct IsCompleteCToSqlFunctor<T, decltype(void(sizeof(T)))> : std::true_type {}
 
 } // namespace Impl
 
-// Whether the functor of a pair is defined (its family is built).
+// Whether the functor of a pair is defined.
 template <TDWType C, TDWType SQL>
 constexpr bool HasCToSqlFunctor()
 {
