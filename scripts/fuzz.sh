@@ -17,13 +17,31 @@ if [ ${#targets[@]} -eq 0 ]; then
   for src in "$top"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
 cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
-for t in "${targets[@]}"; do
-  work="$dir/corpus/$t"
+# Up to ORVEX_JOBS targets at a time: each run is single-threaded.
+run_target() {
+  local t=$1 work="$dir/corpus/$1" rc=0
   mkdir -p "$work"
   cp -n "$top/tests/fuzz/corpus/$t"/* "$work"/ 2>/dev/null || true
-  echo "== fuzz $t: $seconds s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
     "$dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$work" \
-    > "$dir/fuzz_$t.log" 2>&1 || { tail -50 "$dir/fuzz_$t.log"; exit 1; }
-  grep -E 'stat::number_of_executed_units' "$dir/fuzz_$t.log" || true
+    > "$dir/fuzz_$t.log" 2>&1 || rc=$?
+  echo "$rc" > "$dir/fuzz_$t.rc"
+}
+running=0
+for t in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then wait -n; running=$(( running - 1 )); fi
+  echo "== fuzz $t: $seconds s"
+  rm -f "$dir/fuzz_$t.rc"
+  run_target "$t" &
+  running=$(( running + 1 ))
 done
+wait
+failed=0
+for t in "${targets[@]}"; do
+  if [ "$(cat "$dir/fuzz_$t.rc" 2>/dev/null)" != 0 ]; then
+    echo "== fuzz $t failed:"; tail -50 "$dir/fuzz_$t.log"; failed=1
+  else
+    grep -E 'stat::number_of_executed_units' "$dir/fuzz_$t.log" | sed "s/^/$t: /" || true
+  fi
+done
+exit "$failed"

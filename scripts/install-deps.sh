@@ -9,7 +9,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -gt 0 ]; then
   packages=("$@")
 else
-  mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$top/scripts/packages.txt")
+  # ORVEX_PACKAGES_SKIP: packages of the list this machine does without (the i386 root leaves out
+  # the fuzzing and compiling tools it never runs).
+  mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$top/scripts/packages.txt" |
+    grep -v -x -F -f <(printf '%s\n' ${ORVEX_PACKAGES_SKIP:-} ""))
 fi
 
 # One query for all: reading the package database is the slow part (the more so under emulation).
