@@ -29,6 +29,15 @@ if(ORVEX_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# gold links the large test programs in about half the time of the default linker.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold ORVEX_LINKER_GOLD)
+  if(ORVEX_LINKER_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
 # 64-bit file offsets and inode numbers on 32-bit targets too: without them, stat and directory
 # listings fail with EOVERFLOW on large files and on file systems with large inode numbers.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
