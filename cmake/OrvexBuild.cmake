@@ -15,10 +15,12 @@ endif()
 # Debug information of the optimised build: line tables and functions (enough for backtraces and
 # sanitizer reports) by default, which compiles in about 40% less time than full information;
 # "full" keeps variables and types for a debugger.
-set(ORVEX_DEBUG_INFO lines CACHE STRING "Debug information of the RelWithDebInfo build: lines or full")
-set_property(CACHE ORVEX_DEBUG_INFO PROPERTY STRINGS lines full)
+set(ORVEX_DEBUG_INFO lines CACHE STRING "Debug information of the RelWithDebInfo build: lines, full or none")
+set_property(CACHE ORVEX_DEBUG_INFO PROPERTY STRINGS lines full none)
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND ORVEX_DEBUG_INFO STREQUAL "lines")
   add_compile_options(-g1)
+elseif(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND ORVEX_DEBUG_INFO STREQUAL "none")
+  add_compile_options(-g0)
 endif()
 if(ORVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

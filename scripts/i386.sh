@@ -102,8 +102,13 @@ in_root() {
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive "$@"
 }
 
+# Packages of the list that the root does without (set once the way of compiling is known):
+# the fuzzing and benchmark tools and the storage read libraries, which no i386 target uses, and
+# where this machine compiles, the root's own compiler and build tools.
+root_skip=""
 package_list() {
-  sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$top/scripts/packages.txt"
+  sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$top/scripts/packages.txt" |
+    grep -v -x -F -f <(printf '%s\n' $root_skip "")
 }
 
 # A static i386 program that exits 0.
@@ -175,11 +180,6 @@ EOF
   done
 }
 
-# The cache key: the package list, the preparation steps and what they read.
-key=$( { package_list; declare -f prepare_root mount_system in_root; echo "$suite $mirror"; } \
-       | sha256sum | cut -c1-16)
-tarball="$cache/root-$key.tar.zst"
-
 "$top/scripts/install-deps.sh" debootstrap zstd binutils file
 ensure_i386_exec
 mode=${ORVEX_I386_BUILD:-}
@@ -191,6 +191,14 @@ case "$mode" in
   cross) "$top/scripts/install-deps.sh" g++-i686-linux-gnu cmake ninja-build ccache ;;
   *) echo "ORVEX_I386_BUILD: root or cross, not $mode" >&2; exit 2 ;;
 esac
+root_skip="clang-14 libclang-rt-14-dev libbenchmark-dev libgrpc++-dev libprotobuf-dev protobuf-compiler
+           protobuf-compiler-grpc libabsl-dev libavro-dev"
+if [ "$mode" = cross ]; then root_skip+=" g++ ninja-build ccache"; fi
+
+# The cache key: the package list, the preparation steps and what they read.
+key=$( { package_list; declare -f prepare_root mount_system in_root; echo "$suite $mirror"; } \
+       | sha256sum | cut -c1-16)
+tarball="$cache/root-$key.tar.zst"
 
 t0=$(date +%s)
 if [ ! -f "$tarball" ]; then
@@ -244,16 +252,18 @@ if [ "$(cat "$out/plain/.orvex-i386-build" 2>/dev/null)" != "$mode" ]; then
   echo "$mode" > "$out/plain/.orvex-i386-build"
 fi
 
-# The i386 stage builds no benchmarks and runs no fuzz smoke: both are the x86_64 stage's.
-test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF
-          ORVEX_FUZZ_SECONDS=0)
+# The i386 stage builds no benchmarks and runs no fuzz smoke: both are the x86_64 stage's. Its
+# build carries no debug information: nobody debugs its programs, and it compiles faster.
+cmake_args="-DORVEX_BUILD_BENCH=OFF -DORVEX_DEBUG_INFO=none"
+test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS="$cmake_args"
+          ORVEX_FUZZ_SECONDS=0 ORVEX_PACKAGES_SKIP="$(echo $root_skip)")
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"
   # i386 programs that the build may run (code generators from the root) find their libraries
   # in the root.
   QEMU_LD_PREFIX="$root" ORVEX_I386_SYSROOT="$root" ORVEX_TOOLCHAIN="$top/cmake/i386-cross.cmake" \
-    ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_CMAKE_ARGS=-DORVEX_BUILD_BENCH=OFF "$top/scripts/build.sh" plain
+    ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_CMAKE_ARGS="$cmake_args" "$top/scripts/build.sh" plain
   test_env+=(ORVEX_PREBUILT=1)
 fi
 # Under qemu-user, a whole test program whose death tests fork beside its threads can abort in
