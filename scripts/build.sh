@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-plain}
 case "$variant" in
   plain) opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  # The sanitizer variants build no benchmarks and keep line tables only; the
+  # The sanitizer variants build no benchmarks and compile at -O1 with line tables only; the
   # AddressSanitizer variant runs every test program whole, once, where a process start costs most.
   asan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF -DORVEX_TEST_WHOLE_PROGRAMS=ON) ;;
   tsan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_TSAN=ON -DORVEX_BUILD_BENCH=OFF) ;;
