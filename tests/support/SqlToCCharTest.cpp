@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +80,26 @@ namespace
                     for (int i = 0; i < 4; ++i)
                         out += static_cast<char>((c >> (8 * i)) & 0xFF);
                     break;
+                case ENC_CP1252:
+                case ENC_IBM_5348:
+                {
+                    // The characters of 0x80-0x9F that the texts use.
+                    const std::map<char32_t, char> upper = {{U'\u20AC', '\x80'}, {U'\u0160', '\x8A'},
+                        {U'\u0152', '\x8C'}, {U'\u2122', '\x99'}};
+                    const auto found = upper.find(c);
+                    out += (upper.end() != found) ? found->second
+                                                  : (((c < 0x80) || ((c >= 0xA0) && (c < 0x100))) ? static_cast<char>(c)
+                                                                                                   : '\x1A');
+                    break;
+                }
+                case ENC_ISO_8859_2:
+                {
+                    const std::map<char32_t, char> letters = {{U'\u0141', '\xA3'}, {U'\u010D', '\xE8'},
+                        {U'\u00E9', '\xE9'}, {U'\u0159', '\xF8'}, {U'\u00DF', '\xDF'}};
+                    const auto found = letters.find(c);
+                    out += (c < 0x80) ? static_cast<char>(c) : ((letters.end() != found) ? found->second : '\x1A');
+                    break;
+                }
                 default:
                     out += (c < 0x100) ? static_cast<char>(c) : '\x1A';
                     break;
@@ -270,26 +291,74 @@ TEST_F(SqlToCChar, CutsOnlyBetweenCharactersAtEveryCapacity)
     }
 }
 
-// A long value read in parts: each part holds whole characters, reports the length still to come,
-// and the parts join into the whole text.
-TEST_F(SqlToCChar, ReadInPartsWithExactLengths)
+// A long value read in parts at every capacity from the smallest that holds the widest character:
+// each part holds whole characters and a terminator, reports the length still to come, and the
+// parts join into the whole text. Unicode texts mix one- to four-byte characters; the ANSI texts
+// hold what their encodings can.
+TEST_F(SqlToCChar, ReadInPartsAtEveryCapacity)
 {
-    std::vector<char32_t> text;
-    for (int i = 0; i < 200; ++i)
+    std::vector<char32_t> unicode;
+    std::vector<char32_t> western;
+    std::vector<char32_t> central;
+    for (int i = 0; i < 60; ++i)
     {
-        text.push_back((0 == i % 4) ? U'x' : ((1 == i % 4) ? U'\u00E9' : ((2 == i % 4) ? U'\u20AC' : U'\U0001F600')));
+        const char32_t mixed[] = {U'x', U'\u00E9', U'\u20AC', U'\U0001F600'};
+        unicode.push_back(mixed[i % 4]);
+        const char32_t cp1252[] = {U'a', U'\u00E9', U'\u20AC', U'\u0160', U'\u00FF', U'\u2122'};
+        western.push_back(cp1252[i % 6]);
+        const char32_t latin2[] = {U'b', U'\u0141', U'\u00E9', U'\u010D', U'\u0159', U'\u00DF'};
+        central.push_back(latin2[i % 6]);
+    }
+    std::vector<char32_t> latin1;
+    for (int i = 0; i < 60; ++i)
+    {
+        const char32_t chars[] = {U'c', U'\u00E9', U'\u00FF', U'\u00A0'};
+        latin1.push_back(chars[i % 4]);
     }
     struct Pair
     {
         EncodingType source;
         EncodingType target;
+        const std::vector<char32_t>* text;
     };
-    for (const Pair& pair : {Pair{ENC_UTF8, ENC_UTF8}, Pair{ENC_UTF8, ENC_UTF16_LE}, Pair{ENC_UTF16_LE, ENC_UTF8},
-             Pair{ENC_UTF16_LE, ENC_UTF16_LE}, Pair{ENC_UTF16_LE, ENC_UTF32_LE}})
+    const Pair pairs[] = {
+        // Identity copies, fast and generic transcoding between the Unicode encodings.
+        {ENC_UTF8, ENC_UTF8, &unicode},
+        {ENC_UTF8, ENC_UTF16_LE, &unicode},
+        {ENC_UTF8, ENC_UTF16_BE, &unicode},
+        {ENC_UTF8, ENC_UTF32_LE, &unicode},
+        {ENC_UTF16_LE, ENC_UTF8, &unicode},
+        {ENC_UTF16_LE, ENC_UTF16_LE, &unicode},
+        {ENC_UTF16_LE, ENC_UTF32_LE, &unicode},
+        {ENC_UTF16_BE, ENC_UTF8, &unicode},
+        {ENC_UTF16_LE, ENC_UTF16_BE, &unicode},
+        // The application's ANSI encodings, to and from the warehouse's and the driver manager's.
+        {ENC_UTF8, ENC_CP1252, &western},
+        {ENC_UTF16_LE, ENC_CP1252, &western},
+        {ENC_CP1252, ENC_UTF8, &western},
+        {ENC_CP1252, ENC_UTF16_LE, &western},
+        {ENC_CP1252, ENC_CP1252, &western},
+        {ENC_UTF8, ENC_LATIN1, &latin1},
+        {ENC_LATIN1, ENC_UTF8, &latin1},
+        {ENC_LATIN1, ENC_UTF16_LE, &latin1},
+        {ENC_UTF8, ENC_ISO_8859_2, &central},
+        {ENC_UTF16_LE, ENC_ISO_8859_2, &central},
+        {ENC_ISO_8859_2, ENC_UTF8, &central},
+        {ENC_ISO_8859_2, ENC_UTF16_LE, &central},
+    };
+    for (const Pair& pair : pairs)
     {
+        const std::vector<char32_t>& text = *pair.text;
         const std::size_t unit = static_cast<std::size_t>(EncodingInfo::GetNumBytesInCodeUnit(pair.target));
-        for (std::size_t capacity : {std::size_t(9), std::size_t(16), std::size_t(33)})
+        std::size_t widest = 0;
+        for (char32_t c : text)
         {
+            widest = std::max(widest, Encode({c}, pair.target).size());
+        }
+        for (std::size_t capacity = widest + unit; capacity <= widest + unit + 16; ++capacity)
+        {
+            const std::string where = std::to_string(pair.source) + " to " + std::to_string(pair.target) +
+                ", capacity " + std::to_string(capacity);
             std::size_t done = 0;
             std::string joined;
             int calls = 0;
@@ -299,20 +368,24 @@ TEST_F(SqlToCChar, ReadInPartsWithExactLengths)
                 const std::string restTarget = Encode(rest, pair.target);
                 const SqlToCTest::Outcome outcome =
                     Run(pair.source, pair.target, Encode(rest, pair.source), static_cast<SQLLEN>(capacity));
-                EXPECT_EQ(static_cast<SQLLEN>(restTarget.size()), outcome.length);
-                // The characters this part holds.
+                EXPECT_EQ(static_cast<SQLLEN>(restTarget.size()), outcome.length) << where;
+                EXPECT_TRUE(outcome.guardIntact) << where;
+                // The whole characters that fit with the terminator.
                 const std::vector<std::size_t> ends = Boundaries(rest, pair.target);
                 std::size_t chars = 0;
                 while ((chars + 1 < ends.size()) && (ends[chars + 1] + unit <= capacity))
                 {
                     ++chars;
                 }
-                ASSERT_GT(chars, 0u);
+                ASSERT_GT(chars, 0u) << where;
+                EXPECT_EQ((chars < rest.size()) ? "01004" : "", outcome.state) << where;
+                EXPECT_EQ(Hex(restTarget.substr(0, ends[chars]) + std::string(unit, '\0')),
+                    Hex(outcome.buffer.substr(0, ends[chars] + unit)))
+                    << where;
                 joined += outcome.buffer.substr(0, ends[chars]);
-                EXPECT_EQ(std::string(unit, '\0'), outcome.buffer.substr(ends[chars], unit));
                 done += chars;
             }
-            EXPECT_EQ(Hex(Encode(text, pair.target)), Hex(joined)) << pair.source << " to " << pair.target;
+            EXPECT_EQ(Hex(Encode(text, pair.target)), Hex(joined)) << where;
         }
     }
 }
