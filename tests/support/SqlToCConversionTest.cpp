@@ -462,12 +462,12 @@ namespace
         {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
         {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
     };
-}
 
-// Cases print as their description.
-void PrintTo(const Case& in_case, std::ostream* out_stream)
-{
-    *out_stream << in_case.what;
+    // Cases print as their description.
+    void PrintTo(const Case& in_case, std::ostream* out_stream)
+    {
+        *out_stream << in_case.what;
+    }
 }
 
 class SqlToCConversion : public SqlToCTest::SqlToCFixture, public ::testing::WithParamInterface<Case>
