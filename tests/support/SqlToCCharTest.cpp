@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -423,6 +424,57 @@ TEST_F(SqlToCChar, PartEdgeCases)
     EXPECT_EQ(Hex(std::string("a\0b\0\0\0\xEE", 7)), Hex(outcome.buffer.substr(0, 7)));
     EXPECT_EQ(6, outcome.length);
     EXPECT_EQ("01004", outcome.state);
+}
+
+// Short UTF-8 text (up to 128 bytes) into the UTF-16 and UTF-32 encodings, well-formed or not,
+// gives what the transcoder gives for it: the same text after 200 ASCII letters (a source too
+// long for the short path) ends in the same bytes, and the lengths differ by the letters' share;
+// at every capacity from one code unit short of the whole the short text is cut where the long
+// one would be cut after the letters.
+TEST_F(SqlToCChar, ShortTextAgreesWithTheTranscoder)
+{
+    const std::vector<std::string> pieces = {"a", "Z", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
+        "\xEF\xBF\xBD", "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xE0\x80\x80", "\xE0\xA0", "\xED\xA0\x80",
+        "\xED\x9F\xBF", "\xF0\x80\x80\x80", "\xF0\x90", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFE", "\xFF",
+        std::string(1, '\0')};
+    const std::string letters(200, 'q');
+    std::mt19937 random(31);
+    for (const EncodingType target : {ENC_UTF16_LE, ENC_UTF16_BE, ENC_UTF32_LE, ENC_UTF32_BE})
+    {
+        const SQLLEN unit = (ENC_UTF16_LE == target || ENC_UTF16_BE == target) ? 2 : 4;
+        for (int i = 0; i < 400; ++i)
+        {
+            std::string text;
+            const std::size_t count = random() % 30;
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                const std::string& piece = pieces[random() % pieces.size()];
+                if (text.size() + piece.size() > 128)
+                {
+                    break;
+                }
+                text += piece;
+            }
+            const SqlToCTest::Outcome alone = Run(ENC_UTF8, target, text, 1024);
+            const SqlToCTest::Outcome after = Run(ENC_UTF8, target, letters + text, 2048);
+            const SQLLEN skip = static_cast<SQLLEN>(letters.size()) * unit;
+            ASSERT_EQ(after.length - skip, alone.length) << Hex(text);
+            ASSERT_EQ(Hex(after.buffer.substr(static_cast<std::size_t>(skip), static_cast<std::size_t>(alone.length))),
+                Hex(alone.buffer.substr(0, static_cast<std::size_t>(alone.length))))
+                << Hex(text);
+            for (SQLLEN capacity = unit; capacity <= alone.length; capacity += 1)
+            {
+                const SqlToCTest::Outcome cut = Run(ENC_UTF8, target, text, capacity);
+                const SqlToCTest::Outcome longCut = Run(ENC_UTF8, target, letters + text, skip + capacity);
+                ASSERT_EQ(longCut.length - skip, cut.length) << Hex(text) << " capacity " << capacity;
+                ASSERT_EQ(Hex(longCut.buffer.substr(static_cast<std::size_t>(skip), static_cast<std::size_t>(capacity))),
+                    Hex(cut.buffer.substr(0, static_cast<std::size_t>(capacity))))
+                    << Hex(text) << " capacity " << capacity;
+                ASSERT_EQ(longCut.state, cut.state);
+                ASSERT_TRUE(cut.guardIntact);
+            }
+        }
+    }
 }
 
 TEST_F(SqlToCChar, GenericConverterIsKeptAndReinitialised)
