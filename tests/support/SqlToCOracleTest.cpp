@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,42 @@ TEST_F(SqlToCOracle, IntegerTextReadsBack)
         char expected[16];
         std::snprintf(expected, sizeof(expected), "%" PRId32, small);
         EXPECT_EQ(expected, Text(Convert(SQL_INTEGER, false, B(small), SQL_C_CHAR, 16)));
+    }
+}
+
+// Every integer SQL type, signed and unsigned, into SQL_C_CHAR and SQL_C_WCHAR: the text is
+// std::to_chars's, the length its length (in UTF-16 bytes for the wide buffer); the limits and
+// random values of every width.
+TEST_F(SqlToCOracle, IntegerTextOfEveryTypeAgainstToChars)
+{
+    std::mt19937_64 random(43);
+    const auto check = [&](std::int16_t in_sql, bool in_isUnsigned, const std::string& in_bytes, const auto in_value) {
+        char expected[24];
+        const std::to_chars_result end = std::to_chars(expected, expected + sizeof(expected), in_value);
+        const std::string text(expected, end.ptr);
+        const SqlToCTest::Outcome narrow = Convert(in_sql, in_isUnsigned, in_bytes, SQL_C_CHAR, 24);
+        ASSERT_EQ(text, Text(narrow)) << in_sql << (in_isUnsigned ? " unsigned" : "");
+        ASSERT_EQ(static_cast<SQLLEN>(text.size()), narrow.length);
+        ASSERT_TRUE(UntouchedPastText(narrow)) << text;
+        const SqlToCTest::Outcome wide = Convert(in_sql, in_isUnsigned, in_bytes, SQL_C_WCHAR, 64);
+        ASSERT_EQ(static_cast<SQLLEN>(2 * text.size()), wide.length);
+        ASSERT_EQ(SqlToCTest::U16(text) + std::string(2, '\0'), wide.buffer.substr(0, 2 * text.size() + 2)) << text;
+    };
+    // Each width's limits are the low bits of one of these.
+    const std::vector<std::uint64_t> limits = {0, 1, ~0ull, 0x7F, 0x80, 0x7FFF, 0x8000, 0x7FFFFFFF, 0x80000000,
+        0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull};
+    for (std::size_t i = 0; i < 3000; ++i)
+    {
+        const std::uint64_t bits = random() >> (random() % 64);
+        const std::uint64_t flipped = (i < limits.size()) ? limits[i] : ((0 == i % 2) ? bits : ~bits);
+        check(SQL_TINYINT, false, B(static_cast<std::int8_t>(flipped)), static_cast<int>(static_cast<std::int8_t>(flipped)));
+        check(SQL_TINYINT, true, B(static_cast<std::uint8_t>(flipped)), static_cast<unsigned>(static_cast<std::uint8_t>(flipped)));
+        check(SQL_SMALLINT, false, B(static_cast<std::int16_t>(flipped)), static_cast<std::int16_t>(flipped));
+        check(SQL_SMALLINT, true, B(static_cast<std::uint16_t>(flipped)), static_cast<std::uint16_t>(flipped));
+        check(SQL_INTEGER, false, B(static_cast<std::int32_t>(flipped)), static_cast<std::int32_t>(flipped));
+        check(SQL_INTEGER, true, B(static_cast<std::uint32_t>(flipped)), static_cast<std::uint32_t>(flipped));
+        check(SQL_BIGINT, false, B(static_cast<std::int64_t>(flipped)), static_cast<std::int64_t>(flipped));
+        check(SQL_BIGINT, true, B(flipped), flipped);
     }
 }
 
