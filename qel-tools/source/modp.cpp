@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 
@@ -132,16 +131,20 @@ uint64_t GuardRoundTrip(double in_v, double in_r, int in_f, uint64_t in_frac) {
     return frac;
 }
 
-// printf's "%.*g" as the C locale has it, whatever the process's locale.
-int GFormat(double in_value, char* out_buf, int in_precision) {
-    const std::to_chars_result end =
-        std::to_chars(out_buf, out_buf + s_textMax - 1, in_value, std::chars_format::general, in_precision);
+// printf's "%.*g" (general) or "%.*e" (scientific) as the C locale has it, whatever the process's
+// locale.
+int CFormat(double in_value, char* out_buf, std::chars_format in_format, int in_precision) {
+    const std::to_chars_result end = std::to_chars(out_buf, out_buf + s_textMax - 1, in_value, in_format, in_precision);
     if (std::errc() != end.ec) {
         *out_buf = '\0';
         return -1;
     }
     *end.ptr = '\0';
     return static_cast<int>(end.ptr - out_buf);
+}
+
+int GFormat(double in_value, char* out_buf, int in_precision) {
+    return CFormat(in_value, out_buf, std::chars_format::general, in_precision);
 }
 
 // Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
@@ -151,8 +154,8 @@ int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_kee
     double mag = std::fabs(value);
     if (!(mag <= s_threshold) || mag < s_pow10neg[prec]) {
         if (in_keepZeros)
-            return sprintf(out_buf, "%e", value);
-        return sprintf(out_buf, "%.*g", prec, value);
+            return CFormat(value, out_buf, std::chars_format::scientific, 6);
+        return GFormat(value, out_buf, prec);
     }
     bool neg = value < 0;
     uint64_t whole = static_cast<uint64_t>(mag);
