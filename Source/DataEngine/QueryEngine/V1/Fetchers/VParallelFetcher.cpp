@@ -1,5 +1,6 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 
+#include "Core/VDriver.h"
 #include "Core/VantuSettings.h"
 #include "DataEngine/MetadataEngine/V1/Job.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
@@ -63,6 +64,15 @@ const int INVALID_PRECISION_CODE = 1000522;
 const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 // 0001-01-01T00:00:00 in seconds since the epoch.
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
+
+// Pages posted ahead of the reader: one per worker and one more, so that every worker has a page
+// to fetch while the reader waits for the oldest, and memory stays bounded whatever the result's
+// size.
+std::size_t ReadAheadLimit()
+{
+    const std::int32_t threads = VDriver::s_customDriverProperties().at(MAX_THREADS).GetValue().GetInt32Value();
+    return static_cast<std::size_t>(threads < 1 ? 1 : threads) + 1;
+}
 
 template <typename T>
 void Store(SqlData* io_data, const T& in_value)
@@ -252,7 +262,9 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     m_rowCount(0),
     m_cellMetadata(in_cellMetadata),
     m_settings(in_settings),
-    m_projectId(in_settings.m_catalog)
+    m_projectId(in_settings.m_catalog),
+    m_readAheadLimit(ReadAheadLimit()),
+    m_hasDeferredToken(false)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VParallelFetcher");
     if (nullptr != in_context.m_currentJob)
@@ -333,6 +345,23 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
         return;
     }
     CriticalSectionLock post(m_postLock);
+    // Stop sets the state before it waits for this lock: a post that got here after it ends now.
+    if (IsStopped())
+    {
+        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Fetcher is stopped, not posting task.");
+        return;
+    }
+    {
+        CriticalSectionLock lock(m_pageFuturesLock);
+        if (m_pageFutures.size() >= m_readAheadLimit)
+        {
+            // The reader is that many pages behind: the token waits until it takes one.
+            DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Read-ahead limit reached, deferring page.");
+            m_deferredToken = std::move(in_pageToken);
+            m_hasDeferredToken = true;
+            return;
+        }
+    }
     INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Posting task.");
     if (!in_pageToken.empty())
     {
@@ -463,6 +492,7 @@ bool VParallelFetcher::MoveToNextRowOrFail()
                 m_pageFutures.pop_front();
             }
             std::shared_ptr<VRestResponseCache> page = *future.Get();
+            PostDeferredPage();
             m_currentPage = page;
             INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "response %08x",
                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(page.get())));
@@ -475,6 +505,22 @@ bool VParallelFetcher::MoveToNextRowOrFail()
     ++m_rowCount;
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "current row: %d", static_cast<int>(m_rowCount));
     return true;
+}
+
+void VParallelFetcher::PostDeferredPage()
+{
+    std::string token;
+    {
+        CriticalSectionLock lock(m_pageFuturesLock);
+        if (!m_hasDeferredToken)
+        {
+            return;
+        }
+        token = std::move(m_deferredToken);
+        m_deferredToken.clear();
+        m_hasDeferredToken = false;
+    }
+    PostFetchTask(std::move(token));
 }
 
 const std::string* VParallelFetcher::GetCellText(std::uint16_t in_column) const
@@ -1256,6 +1302,12 @@ void VParallelFetcher::Stop()
     {
         // A post already under way finishes before its futures are cancelled.
         CriticalSectionLock barrier(m_postLock);
+    }
+    {
+        // A page held back by the read-ahead limit is never asked for.
+        CriticalSectionLock lock(m_pageFuturesLock);
+        m_deferredToken.clear();
+        m_hasDeferredToken = false;
     }
     for (;;)
     {

@@ -57,6 +57,9 @@ public:
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
 
+    // The most pages posted and not yet taken by the reader.
+    std::size_t GetReadAheadLimit() const { return m_readAheadLimit; }
+
     // Makes the page of the text the current page.
     void ParseResponse(std::string& in_text);
     // Posts the request of one page; an empty token asks for the first page.
@@ -101,6 +104,8 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
+    // Posts the page that the read-ahead limit held back, if any.
+    void PostDeferredPage();
     // The character value of a cell of a character column.
     std::string CharacterValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
     std::string NestedValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
@@ -129,6 +134,12 @@ private:
     std::string m_location;
     // The error of a failed page, raised again by every later move.
     std::unique_ptr<Support::ErrorException> m_failure;
+    // Pages posted and not yet taken by the reader, at most; the token of the page that would
+    // pass the limit waits in m_deferredToken (guarded by m_pageFuturesLock) until the reader
+    // takes a page.
+    const std::size_t m_readAheadLimit;
+    std::string m_deferredToken;
+    bool m_hasDeferredToken;
 };
 
 } // namespace V1
