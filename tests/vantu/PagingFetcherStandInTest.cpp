@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,9 +89,9 @@ protected:
         std::vector<std::string> cells;
         while (io_fetcher.MoveToNextRow())
         {
-            const std::string* cell = io_fetcher.GetCellText(0);
-            cells.push_back(cell ? *cell : "<null>");
-            EXPECT_EQ(nullptr, io_fetcher.GetCellText(1));
+            const std::optional<std::string_view> cell = io_fetcher.GetCellText(0);
+            cells.push_back(cell ? std::string(*cell) : "<null>");
+            EXPECT_FALSE(io_fetcher.GetCellText(1));
         }
         return cells;
     }

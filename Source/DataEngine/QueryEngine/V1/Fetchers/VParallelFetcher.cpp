@@ -74,6 +74,11 @@ std::size_t ReadAheadLimit()
     return static_cast<std::size_t>(threads < 1 ? 1 : threads) + 1;
 }
 
+std::uint32_t Length(std::string_view in_text)
+{
+    return static_cast<std::uint32_t>(in_text.size());
+}
+
 template <typename T>
 void Store(SqlData* io_data, const T& in_value)
 {
@@ -105,13 +110,13 @@ bool IsDigit(char in_c)
 }
 
 // The value of a run of digits as an unsigned 16-bit number; a bad run raises the parser's error.
-std::uint16_t Field(const std::string& in_text, std::size_t in_start, std::size_t in_length)
+std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t in_length)
 {
     return NumberConverter::ConvertStringToUInt16(in_text.data() + in_start, static_cast<std::uint32_t>(in_length), true);
 }
 
 // Nanoseconds of the fraction digits at the position: scaled by their count, cut after nine.
-std::uint32_t FractionNanos(const std::string& in_text, std::size_t in_start)
+std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
 {
     std::uint32_t value = 0;
     std::size_t digits = 0;
@@ -163,7 +168,7 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
 
 // A plain decimal text of seconds ("-12.345"): whole seconds (floored) and nanoseconds, cut
 // after nine fraction digits. False for any other text (exponent forms among them).
-bool ParseDecimalSeconds(const std::string& in_text, std::int64_t& out_seconds, std::uint32_t& out_nanos)
+bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, std::uint32_t& out_nanos)
 {
     std::size_t i = 0;
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
@@ -325,11 +330,10 @@ void VParallelFetcher::ParseResponse(std::string& in_text)
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "ParseResponse");
     m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql);
     m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, false);
-    m_currentPage->SetSkipNextWait();
-    m_currentPage->AppendChunk(in_text.data(), static_cast<unsigned>(in_text.size()));
     try
     {
-        VStreamingParser::RunPass(*m_currentPage, nullptr);
+        // The whole page is there: it is read where it is, without a copy.
+        VStreamingParser::ParseWholePage(*m_currentPage, in_text);
     }
     catch (const ErrorException&)
     {
@@ -523,9 +527,9 @@ void VParallelFetcher::PostDeferredPage()
     PostFetchTask(std::move(token));
 }
 
-const std::string* VParallelFetcher::GetCellText(std::uint16_t in_column) const
+std::optional<std::string_view> VParallelFetcher::GetCellText(std::uint16_t in_column) const
 {
-    return m_currentPage ? m_currentPage->GetCellData(in_column) : nullptr;
+    return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
 }
 
 bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
@@ -533,12 +537,14 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                                             std::int32_t in_offset,
                                             std::int32_t in_maxSize)
 {
-    const std::string* text = (in_column < m_cellMetadata.size()) ? GetCellText(in_column) : nullptr;
-    if (nullptr == text)
+    const std::optional<std::string_view> value =
+        (in_column < m_cellMetadata.size()) ? GetCellText(in_column) : std::nullopt;
+    if (!value)
     {
         io_data->SetNull(true);
         return false;
     }
+    const std::string_view text = *value;
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
     switch (cell.sqlType)
     {
@@ -552,65 +558,65 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             // Most character cells go out as they are, without a copy.
             const bool asIs = !cell.isNested && !cell.isRepeated && cell.rangeElementType.empty() &&
                               (cell.timestampPrecision <= MICRO_PRECISION);
-            const std::string converted = asIs ? std::string() : CharacterValue(in_column, cell, *text);
-            const std::string& value = asIs ? *text : converted;
+            const std::string converted = asIs ? std::string() : CharacterValue(in_column, cell, std::string(text));
+            const std::string_view out = asIs ? text : std::string_view(converted);
             return DSI::DSITypeUtilities::OutputConvertedStringData(
-                value.data(), static_cast<std::uint32_t>(value.size()), ENC_UTF8, io_data, in_offset, in_maxSize);
+                out.data(), static_cast<std::uint32_t>(out.size()), ENC_UTF8, io_data, in_offset, in_maxSize);
         }
         case SQL_BIT:
         {
             unsigned char bit = 0;
-            RestStringToBit(*text, bit);
+            RestStringToBit(text, bit);
             Store(io_data, bit);
             return false;
         }
         case SQL_BIGINT:
-            Store(io_data, NumberConverter::ConvertStringToInt64(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt64(text.data(), Length(text), true));
             return false;
         // The type mapping gives no narrower integer column; one would get the value in its own width.
         case SQL_INTEGER:
-            Store(io_data, NumberConverter::ConvertStringToInt32(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt32(text.data(), Length(text), true));
             return false;
         case SQL_SMALLINT:
-            Store(io_data, NumberConverter::ConvertStringToInt16(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt16(text.data(), Length(text), true));
             return false;
         case SQL_TINYINT:
-            Store(io_data, NumberConverter::ConvertStringToInt8(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt8(text.data(), Length(text), true));
             return false;
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
         {
             AutoArrayPtr<unsigned char> bytes;
-            RestStringToVarBinary(*text, bytes);
+            RestStringToVarBinary(std::string(text), bytes);
             return DSI::DSITypeUtilities::OutputVarBinaryData(bytes.Get(), bytes.GetLength(), io_data, in_offset,
                                                              in_maxSize);
         }
         case SQL_NUMERIC:
         case SQL_DECIMAL:
-            RestStringToNumeric(cell.cvType.GetValue(), *text,
+            RestStringToNumeric(cell.cvType.GetValue(), text,
                                 *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
             return false;
         case SQL_DATE:
         case SQL_TYPE_DATE:
-            RestStringToDate(*text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            RestStringToDate(text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
             return false;
         case SQL_TIME:
         case SQL_TYPE_TIME:
-            RestStringToTime(*text, *reinterpret_cast<TDWTime*>(io_data->GetBuffer()));
+            RestStringToTime(text, *reinterpret_cast<TDWTime*>(io_data->GetBuffer()));
             return false;
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
-            RestStringToTimestamp(*text, cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            RestStringToTimestamp(text, cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
             return false;
         case SQL_DOUBLE:
         {
-            const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-                text->data(), static_cast<std::uint32_t>(text->size()), true);
-            Store(io_data, value);
+            const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                text.data(), Length(text), true);
+            Store(io_data, number);
             if (VDoubleSqlData* holder = dynamic_cast<VDoubleSqlData*>(io_data))
             {
                 std::string kept;
-                RestStringToDouble(*text, kept, false);
+                RestStringToDouble(std::string(text), kept, false);
                 holder->SetCorvantaValue(std::move(kept));
             }
             return false;
@@ -736,7 +742,7 @@ std::string VParallelFetcher::NestedValue(std::uint16_t in_column,
     return out;
 }
 
-void VParallelFetcher::RestStringToBit(const std::string& in_text, unsigned char& out_value)
+void VParallelFetcher::RestStringToBit(std::string_view in_text, unsigned char& out_value)
 {
     // The text's first bytes (at most five) against "true" with its terminating NUL.
     static const char s_true[] = "true";
@@ -744,11 +750,11 @@ void VParallelFetcher::RestStringToBit(const std::string& in_text, unsigned char
     out_value = (0 == std::memcmp(in_text.data(), s_true, n)) ? 1 : 0;
 }
 
-void VParallelFetcher::RestStringToDate(const std::string& in_text, TDWDate& out_value)
+void VParallelFetcher::RestStringToDate(std::string_view in_text, TDWDate& out_value)
 {
     try
     {
-        out_value.Set(in_text, true);
+        out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     }
     catch (const ErrorException& error)
     {
@@ -757,7 +763,7 @@ void VParallelFetcher::RestStringToDate(const std::string& in_text, TDWDate& out
             throw;
         }
         // Short forms such as 2024-1-5: three runs of digits, each with one separator.
-        const char* position = in_text.c_str();
+        const char* position = in_text.data();
         std::size_t consumed = 0;
         std::uint16_t year = 0;
         std::uint16_t month = 0;
@@ -782,16 +788,16 @@ void VParallelFetcher::RestStringToDate(const std::string& in_text, TDWDate& out
     }
 }
 
-void VParallelFetcher::RestStringToTime(const std::string& in_text, TDWTime& out_value)
+void VParallelFetcher::RestStringToTime(std::string_view in_text, TDWTime& out_value)
 {
-    out_value.Set(in_text, true);
+    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
 }
 
 void VParallelFetcher::RestStringToNumeric(CorvantaDatatype in_type,
-                                           const std::string& in_text,
+                                           std::string_view in_text,
                                            TDWExactNumericType& out_value)
 {
-    out_value.Set(in_text, true);
+    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     if (CV_BIGNUMERIC == in_type)
     {
         out_value.Adjust(77, 38, nullptr);
@@ -810,14 +816,14 @@ void VParallelFetcher::RestStringToVarBinary(const std::string& in_text, AutoArr
     out_value = m_codec->Base64Decode(plain);
 }
 
-void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
+void VParallelFetcher::RestStringToTimestamp(std::string_view in_text,
                                              const VCVDatatype& in_type,
                                              TDWTimestamp& out_value) const
 {
     if (CV_TIMESTAMP != in_type.GetValue())
     {
         // DATETIME: six runs of digits, each with one separator, then the fraction digits.
-        const char* position = in_text.c_str();
+        const char* position = in_text.data();
         std::size_t consumed = 0;
         std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
         for (std::uint16_t& field : fields)
@@ -856,7 +862,7 @@ void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
             in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
         if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)))
         {
-            ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + in_text));
+            ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::string(in_text)));
         }
         if (!(value < static_cast<double>(END_OF_YEAR_9999)))
         {
@@ -874,7 +880,7 @@ void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
     EpochToTimestamp(seconds, nanos, out_value);
 }
 
-void VParallelFetcher::ParseIso8601TimestampToTDWTimestamp(const std::string& in_text, TDWTimestamp& out_value)
+void VParallelFetcher::ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, TDWTimestamp& out_value)
 {
     if (in_text.size() < 19)
     {
@@ -893,8 +899,8 @@ void VParallelFetcher::ParseIso8601TimestampToTDWTimestamp(const std::string& in
     value.Minute = Field(in_text, 14, 2);
     value.Second = Field(in_text, 17, 2);
     value.Fraction = 0;
-    const std::string::size_type dot = in_text.find('.', 19);
-    if (std::string::npos != dot)
+    const std::string_view::size_type dot = in_text.find('.', 19);
+    if (std::string_view::npos != dot)
     {
         std::size_t end = dot + 1;
         while ((end < in_text.size()) && IsDigit(in_text[end]))

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvex {
@@ -65,22 +67,23 @@ public:
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
 
-    // The cell text of the current row (null for NULL or without a row).
-    const std::string* GetCellText(std::uint16_t in_column) const;
+    // The cell text of the current row (none for NULL or without a row).
+    std::optional<std::string_view> GetCellText(std::uint16_t in_column) const;
 
     // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
-    // check a form of their own raise std::runtime_error with the rejection text.
-    static void RestStringToBit(const std::string& in_text, unsigned char& out_value);
-    static void RestStringToDate(const std::string& in_text, Support::TDWDate& out_value);
-    static void RestStringToTime(const std::string& in_text, Support::TDWTime& out_value);
+    // check a form of their own raise std::runtime_error with the rejection text. The texts of
+    // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
+    static void RestStringToBit(std::string_view in_text, unsigned char& out_value);
+    static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
+    static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
     static void RestStringToNumeric(CorvantaDatatype in_type,
-                                    const std::string& in_text,
+                                    std::string_view in_text,
                                     Support::TDWExactNumericType& out_value);
     void RestStringToVarBinary(const std::string& in_text, Support::AutoArrayPtr<unsigned char>& out_value) const;
-    void RestStringToTimestamp(const std::string& in_text,
+    void RestStringToTimestamp(std::string_view in_text,
                                const VCVDatatype& in_type,
                                Support::TDWTimestamp& out_value) const;
-    static void ParseIso8601TimestampToTDWTimestamp(const std::string& in_text, Support::TDWTimestamp& out_value);
+    static void ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, Support::TDWTimestamp& out_value);
     static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
     std::string RestConvertTimestampData(const std::string& in_text) const;
     std::string RestConvertDatetimeData(const std::string& in_text) const;
