@@ -74,6 +74,31 @@ std::size_t ReadAheadLimit()
     return static_cast<std::size_t>(threads < 1 ? 1 : threads) + 1;
 }
 
+// The value of a plain decimal text: an optional minus and 1 to 18 digits, the first not 0
+// unless it is the only one. False for any other text, which the number parser then reads.
+bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
+{
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t digits = in_text.size() - start;
+    if ((0 == digits) || (digits > 18) || (('0' == in_text[start]) && (1 != digits || negative)))
+    {
+        return false;
+    }
+    std::int64_t value = 0;
+    for (std::size_t i = start; i < in_text.size(); ++i)
+    {
+        const unsigned digit = static_cast<unsigned>(in_text[i]) - '0';
+        if (digit > 9)
+        {
+            return false;
+        }
+        value = value * 10 + static_cast<std::int64_t>(digit);
+    }
+    out_value = negative ? -value : value;
+    return true;
+}
+
 std::uint32_t Length(std::string_view in_text)
 {
     return static_cast<std::uint32_t>(in_text.size());
@@ -571,8 +596,15 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             return false;
         }
         case SQL_BIGINT:
-            Store(io_data, NumberConverter::ConvertStringToInt64(text.data(), Length(text), true));
+        {
+            std::int64_t number = 0;
+            if (!PlainDecimal(text, number))
+            {
+                number = NumberConverter::ConvertStringToInt64(text.data(), Length(text), true);
+            }
+            Store(io_data, number);
             return false;
+        }
         // The type mapping gives no narrower integer column; one would get the value in its own width.
         case SQL_INTEGER:
             Store(io_data, NumberConverter::ConvertStringToInt32(text.data(), Length(text), true));
@@ -615,9 +647,8 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             Store(io_data, number);
             if (VDoubleSqlData* holder = dynamic_cast<VDoubleSqlData*>(io_data))
             {
-                std::string kept;
-                RestStringToDouble(std::string(text), kept, false);
-                holder->SetCorvantaValue(std::move(kept));
+                RestStringToDouble(text, m_doubleText, false);
+                holder->SetCorvantaValue(m_doubleText);
             }
             return false;
         }
@@ -1005,9 +1036,9 @@ std::string VParallelFetcher::RestConvertDatetimeData(const std::string& in_text
     }
 }
 
-void VParallelFetcher::RestStringToDouble(std::string in_text, std::string& out_text, bool in_complex) const
+void VParallelFetcher::RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const
 {
-    out_text = std::move(in_text);
+    out_text.assign(in_text.data(), in_text.size());
     if (out_text.empty())
     {
         return;

@@ -87,7 +87,7 @@ public:
     static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
     std::string RestConvertTimestampData(const std::string& in_text) const;
     std::string RestConvertDatetimeData(const std::string& in_text) const;
-    void RestStringToDouble(std::string in_text, std::string& out_text, bool in_complex) const;
+    void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
 
     // Rewriters of a nested cell's JSON document, in place.
     void RestConvertPrimitiveValue(const VCVDatatype& in_type, VJsonValue& io_value, VJsonDocument& io_document) const;
@@ -141,6 +141,8 @@ private:
     // pass the limit waits in m_deferredToken (guarded by m_pageFuturesLock) until the reader
     // takes a page.
     const std::size_t m_readAheadLimit;
+    // The kept text of the DOUBLE cell read last; its room serves every cell.
+    std::string m_doubleText;
     std::string m_deferredToken;
     bool m_hasDeferredToken;
 };
