@@ -18,6 +18,7 @@
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -165,6 +166,13 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+long MinorFaults()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The wall time of the last SQLExecDirect (the first page arrives and is parsed in it).
 double s_executeSeconds = 0;
 
@@ -227,6 +235,7 @@ void FetchRows(benchmark::State& io_state, bool in_native)
     // The CPU time of every thread of this process (the driver's workers among them), not only
     // of the thread that calls SQLFetch.
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long faults = MinorFaults();
     for (auto _ : io_state)
     {
         if (FetchAll(io_state, rows, in_native) < 0)
@@ -240,6 +249,8 @@ void FetchRows(benchmark::State& io_state, bool in_native)
     io_state.SetItemsProcessed(total);
     io_state.counters["execute_ms"] = 1000 * execute / iterations;
     io_state.counters["process_cpu_ms"] = 1000 * (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / iterations;
+    // Touching fresh memory is dear on some virtual machines: the faults show how much a read does.
+    io_state.counters["page_faults"] = static_cast<double>(MinorFaults() - faults) / iterations;
 }
 
 void BM_DriverFetchCharRowArray1000(benchmark::State& io_state) { FetchRows(io_state, false); }

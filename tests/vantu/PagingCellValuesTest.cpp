@@ -11,6 +11,7 @@
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Core/VantuSettings.h"
 #include "Support/ErrorException.h"
+#include "Support/NumberConverter.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -369,6 +370,65 @@ INSTANTIATE_TEST_SUITE_P(Cells, PagingCellValues, ::testing::ValuesIn(CASES),
                              }
                              return name;
                          });
+
+// Every INT64 text gives what the number parser gives it, value or error, plain decimals and
+// the texts around the edges of the 64-bit range alike.
+TEST_F(PagingCellValues, IntegerCellsAgreeWithTheNumberParser)
+{
+    const char* const texts[] = {"0", "7", "-7", "-0", "007", "-007", "+5", "10", "1234567890123456789",
+                                 "999999999999999999", "9999999999999999999", "9223372036854775807",
+                                 "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+                                 "18446744073709551616", "12345678901234567890", "1e3", "1.5", " 5", "5 ",
+                                 "", "-", "1-"};
+    VantuSettings settings;
+    settings.m_sqlDialect = 1;
+    settings.m_rowsFetchedPerBlock = 100;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = false;
+    Job job;
+    context.m_currentJob = &job;
+    std::string page = "{\"rows\":[";
+    for (const char* text : texts)
+    {
+        page += std::string(text == texts[0] ? "" : ",") + "{\"f\":[{\"v\":\"" + text + "\"}]}";
+    }
+    context.m_firstPage = page + "]}";
+    std::vector<_CVCellMetadata> cells(1);
+    cells[0].sqlType = SQL_BIGINT;
+    cells[0].cvType = VCVDatatype("INT64");
+    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(SQL_BIGINT);
+    Orvex::Vantu::VSqlDataFactory factory(nullptr);
+    AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
+    for (const char* text : texts)
+    {
+        ASSERT_TRUE(fetcher.MoveToNextRow()) << text;
+        std::string expected;
+        try
+        {
+            expected = std::to_string(
+                NumberConverter::ConvertStringToInt64(text, static_cast<std::uint32_t>(std::strlen(text)), true));
+        }
+        catch (const ErrorException&)
+        {
+            expected = "error";
+        }
+        std::string got;
+        data->SetNull(false);
+        try
+        {
+            fetcher.RetrieveDataFromCell(0, data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA);
+            got = ValueText(SQL_BIGINT, *data);
+        }
+        catch (const ErrorException&)
+        {
+            got = "error";
+        }
+        EXPECT_EQ(expected, got) << "\"" << text << "\"";
+    }
+    EXPECT_FALSE(fetcher.MoveToNextRow());
+    fetcher.StopFetching();
+}
 
 // In legacy SQL the page keeps a nested value's first scalar: it goes out as it is, text or not.
 TEST_F(PagingCellValues, LegacyPagesGiveTheFirstScalarOfANestedValue)

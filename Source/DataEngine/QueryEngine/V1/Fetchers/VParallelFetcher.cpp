@@ -74,18 +74,19 @@ std::size_t ReadAheadLimit()
     return static_cast<std::size_t>(threads < 1 ? 1 : threads) + 1;
 }
 
-// The value of a plain decimal text: an optional minus and 1 to 18 digits, the first not 0
-// unless it is the only one. False for any other text, which the number parser then reads.
+// The value of a plain decimal text: an optional minus and 1 to 19 digits, the first not 0
+// unless it is the only one, within the 64-bit range. False for any other text, which the number
+// parser then reads (and refuses with its own error when it must).
 bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
 {
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
     const std::size_t start = negative ? 1 : 0;
     const std::size_t digits = in_text.size() - start;
-    if ((0 == digits) || (digits > 18) || (('0' == in_text[start]) && (1 != digits || negative)))
+    if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
     {
         return false;
     }
-    std::int64_t value = 0;
+    std::uint64_t value = 0;
     for (std::size_t i = start; i < in_text.size(); ++i)
     {
         const unsigned digit = static_cast<unsigned>(in_text[i]) - '0';
@@ -93,10 +94,33 @@ bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
         {
             return false;
         }
-        value = value * 10 + static_cast<std::int64_t>(digit);
+        value = value * 10 + digit;
     }
-    out_value = negative ? -value : value;
+    // Nineteen digits stay below 2^64; the magnitude must fit the sign.
+    const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (value > limit)
+    {
+        return false;
+    }
+    out_value = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
     return true;
+}
+
+bool HasExponent(std::string_view in_text)
+{
+    for (const char c : in_text)
+    {
+        if (('E' == c) || ('e' == c))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EndsWithPointZero(std::string_view in_text)
+{
+    return (in_text.size() >= 2) && ('.' == in_text[in_text.size() - 2]) && ('0' == in_text.back());
 }
 
 std::uint32_t Length(std::string_view in_text)
@@ -647,8 +671,13 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             Store(io_data, number);
             if (VDoubleSqlData* holder = dynamic_cast<VDoubleSqlData*>(io_data))
             {
-                RestStringToDouble(text, m_doubleText, false);
-                holder->SetCorvantaValue(m_doubleText);
+                // As RestStringToDouble keeps it outside a nested value, without a copy.
+                std::string_view kept;
+                if (!HasExponent(text))
+                {
+                    kept = EndsWithPointZero(text) ? text.substr(0, text.size() - 2) : text;
+                }
+                holder->SetCorvantaValue(kept);
             }
             return false;
         }
@@ -1043,7 +1072,7 @@ void VParallelFetcher::RestStringToDouble(std::string_view in_text, std::string&
     {
         return;
     }
-    if (std::string::npos != out_text.find_first_of("Ee"))
+    if (HasExponent(out_text))
     {
         if (!in_complex)
         {
@@ -1056,7 +1085,7 @@ void VParallelFetcher::RestStringToDouble(std::string_view in_text, std::string&
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Complex structure. New value: %s",
                   out_text.c_str());
     }
-    if ((out_text.size() >= 2) && (0 == out_text.compare(out_text.size() - 2, 2, ".0")))
+    if (EndsWithPointZero(out_text))
     {
         out_text.resize(out_text.size() - 2);
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Found a '.0'. New value: %s",

@@ -141,8 +141,6 @@ private:
     // pass the limit waits in m_deferredToken (guarded by m_pageFuturesLock) until the reader
     // takes a page.
     const std::size_t m_readAheadLimit;
-    // The kept text of the DOUBLE cell read last; its room serves every cell.
-    std::string m_doubleText;
     std::string m_deferredToken;
     bool m_hasDeferredToken;
 };
