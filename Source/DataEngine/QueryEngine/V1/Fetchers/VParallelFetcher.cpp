@@ -106,6 +106,58 @@ bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
     return true;
 }
 
+// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
+// set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
+// text, and for more than 29 digits before the point, which the number parser then reads (and
+// refuses with its own error when it must).
+bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
+{
+    const std::size_t SCALE = 9;
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    std::size_t position = negative ? 1 : 0;
+    const std::size_t start = position;
+    while ((position < in_text.size()) && ('0' == in_text[position]))
+    {
+        ++position;
+    }
+    const std::size_t significant = position;
+    unsigned __int128 value = 0;
+    for (; (position < in_text.size()) && ('0' <= in_text[position]) && (in_text[position] <= '9'); ++position)
+    {
+        value = value * 10 + static_cast<unsigned>(in_text[position] - '0');
+    }
+    if ((start == position) || (position - significant > 38 - SCALE))
+    {
+        return false;
+    }
+    std::size_t fraction = 0;
+    if (position < in_text.size())
+    {
+        if ('.' != in_text[position])
+        {
+            return false;
+        }
+        for (++position; (position < in_text.size()) && ('0' <= in_text[position]) && (in_text[position] <= '9');
+             ++position)
+        {
+            value = value * 10 + static_cast<unsigned>(in_text[position] - '0');
+            ++fraction;
+        }
+        if ((position < in_text.size()) || (0 == fraction) || (fraction > SCALE))
+        {
+            return false;
+        }
+    }
+    for (; fraction < SCALE; ++fraction)
+    {
+        value *= 10;
+    }
+    const std::uint32_t words[4] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32),
+                                    static_cast<std::uint32_t>(value >> 64), static_cast<std::uint32_t>(value >> 96)};
+    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(SCALE), negative ? -1 : 1);
+    return true;
+}
+
 bool HasExponent(std::string_view in_text)
 {
     for (const char c : in_text)
@@ -857,6 +909,10 @@ void VParallelFetcher::RestStringToNumeric(CorvantaDatatype in_type,
                                            std::string_view in_text,
                                            TDWExactNumericType& out_value)
 {
+    if ((CV_BIGNUMERIC != in_type) && PlainNumeric(in_text, out_value))
+    {
+        return;
+    }
     out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     if (CV_BIGNUMERIC == in_type)
     {
