@@ -106,6 +106,53 @@ bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
     return true;
 }
 
+const std::uint64_t POWERS_OF_TEN[19] = {1ULL,
+                                         10ULL,
+                                         100ULL,
+                                         1000ULL,
+                                         10000ULL,
+                                         100000ULL,
+                                         1000000ULL,
+                                         10000000ULL,
+                                         100000000ULL,
+                                         1000000000ULL,
+                                         10000000000ULL,
+                                         100000000000ULL,
+                                         1000000000000ULL,
+                                         10000000000000ULL,
+                                         100000000000000ULL,
+                                         1000000000000000ULL,
+                                         10000000000000000ULL,
+                                         100000000000000000ULL,
+                                         1000000000000000000ULL};
+
+// Appends the run of digits at io_position to io_value (18 at a time in a 64-bit word; the value
+// wraps when the run is too long for it, which the caller refuses by the count), and gives the
+// number of digits.
+std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, unsigned __int128& io_value)
+{
+    const std::size_t begin = io_position;
+    std::uint64_t block = 0;
+    std::size_t inBlock = 0;
+    for (; io_position < in_text.size(); ++io_position)
+    {
+        const unsigned digit = static_cast<unsigned>(in_text[io_position]) - '0';
+        if (digit > 9)
+        {
+            break;
+        }
+        block = block * 10 + digit;
+        if (18 == ++inBlock)
+        {
+            io_value = io_value * POWERS_OF_TEN[18] + block;
+            block = 0;
+            inBlock = 0;
+        }
+    }
+    io_value = io_value * POWERS_OF_TEN[inBlock] + block;
+    return io_position - begin;
+}
+
 // A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
 // set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
 // text, and for more than 29 digits before the point, which the number parser then reads (and
@@ -120,13 +167,10 @@ bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
     {
         ++position;
     }
-    const std::size_t significant = position;
+    const bool leadingZeros = (start != position);
     unsigned __int128 value = 0;
-    for (; (position < in_text.size()) && ('0' <= in_text[position]) && (in_text[position] <= '9'); ++position)
-    {
-        value = value * 10 + static_cast<unsigned>(in_text[position] - '0');
-    }
-    if ((start == position) || (position - significant > 38 - SCALE))
+    const std::size_t digits = AppendDigits(in_text, position, value);
+    if ((!leadingZeros && (0 == digits)) || (digits > 38 - SCALE))
     {
         return false;
     }
@@ -137,21 +181,14 @@ bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
         {
             return false;
         }
-        for (++position; (position < in_text.size()) && ('0' <= in_text[position]) && (in_text[position] <= '9');
-             ++position)
-        {
-            value = value * 10 + static_cast<unsigned>(in_text[position] - '0');
-            ++fraction;
-        }
+        ++position;
+        fraction = AppendDigits(in_text, position, value);
         if ((position < in_text.size()) || (0 == fraction) || (fraction > SCALE))
         {
             return false;
         }
     }
-    for (; fraction < SCALE; ++fraction)
-    {
-        value *= 10;
-    }
+    value *= POWERS_OF_TEN[SCALE - fraction];
     const std::uint32_t words[4] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32),
                                     static_cast<std::uint32_t>(value >> 64), static_cast<std::uint32_t>(value >> 96)};
     out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(SCALE), negative ? -1 : 1);
