@@ -3,6 +3,7 @@
 // types, and for SQLGetData per cell; peak RSS after 100k and after 10M rows.
 //   ORVEX_TEST_DRIVER names the test driver library (default: ../tests/liborvextestdriver.so
 //   beside this program); ORVEX_MESSAGES_DIR the message files (default: ../cmake/driver).
+#include <chrono>
 #include <benchmark/benchmark.h>
 
 #include <sql.h>
@@ -112,6 +113,19 @@ std::string Setting(const char* in_name, const std::string& in_default)
     return (nullptr == value) ? in_default : std::string(value);
 }
 
+// UTF-8 text of about in_bytes bytes: ASCII with two-, three- and four-byte characters, without
+// spaces at either end (a fixture row loses them).
+std::string LongText(std::size_t in_bytes)
+{
+    std::string text;
+    text.reserve(in_bytes + 32);
+    while (text.size() < in_bytes)
+    {
+        text += "warehouse-text-\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80-";
+    }
+    return text;
+}
+
 // The private ini files and the fixture of generated results, and the connection.
 DriverManager* Connection()
 {
@@ -131,6 +145,11 @@ DriverManager* Connection()
                     << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 INTEGER\ncolumn c4 CHAR\n"
                     << "column c5 TIMESTAMP\ncolumn c6 BIT\ncolumn c7 BIGINT\ncolumn c8 VARCHAR\n"
                     << "generate " << rows << "\nend\n";
+        }
+        // One long value of 1, 4 and 16 MB, of one- to four-byte characters.
+        for (int mb : {1, 4, 16})
+        {
+            fixture << "sql SELECT v FROM long_" << mb << "mb\ncolumn v VARCHAR\nrow " << LongText(mb << 20) << "\nend\n";
         }
         fixture.close();
         ::setenv("ODBCSYSINI", folder.c_str(), 1);
@@ -311,6 +330,109 @@ void BM_FetchGetDataPerCell(benchmark::State& io_state)
     io_state.counters["cells_per_s"] = benchmark::Counter(static_cast<double>(total * COLUMNS), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FetchGetDataPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// UTF-16 bytes of UTF-8 text: two per character, four for those beyond the basic plane.
+std::size_t Utf16Bytes(const std::string& in_text)
+{
+    std::size_t bytes = 0;
+    for (const char c : in_text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        bytes += ((byte & 0xC0) != 0x80) ? 2 : 0;
+        bytes += (byte >= 0xF0) ? 2 : 0;
+    }
+    return bytes;
+}
+
+// One long value read with SQLGetData in 4 KB parts, as SQL_C_CHAR (copied) and SQL_C_WCHAR
+// (transcoded to UTF-16): the time per MB (of the parts alone) is the same for a 1 MB and a 4 MB
+// value when each part costs time in proportion to its own size. Each truncated part reports the
+// bytes still to come, this part's included, or SQL_NO_TOTAL when the data store cannot tell
+// them; the parts must add up to the value.
+void BM_GetDataInParts(benchmark::State& io_state)
+{
+    DriverManager* dm = Connection();
+    if (!dm->m_error.empty())
+    {
+        io_state.SkipWithError(dm->m_error.c_str());
+        return;
+    }
+    const int mb = static_cast<int>(io_state.range(0));
+    const SQLSMALLINT cType = (0 == io_state.range(1)) ? SQL_C_CHAR : SQL_C_WCHAR;
+    const std::string sql = "SELECT v FROM long_" + std::to_string(mb) + "mb";
+    const std::string text = LongText(static_cast<std::size_t>(mb) << 20);
+    const std::size_t expected = (SQL_C_WCHAR == cType) ? Utf16Bytes(text) : text.size();
+    std::vector<char> part(4096);
+    long long parts = 0;
+    long long lengthsTold = 0;
+    double seconds = 0;
+    // One read of the value in parts; only the parts are timed (executing reads the fixture).
+    // Empty when the parts and their lengths add up, else what went wrong.
+    const auto readInParts = [&]() -> std::string {
+        SQLHSTMT stmt = nullptr;
+        dm->AllocHandle(SQL_HANDLE_STMT, dm->m_dbc, &stmt);
+        if (!SQL_SUCCEEDED(dm->ExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)) ||
+            !SQL_SUCCEEDED(dm->Fetch(stmt)))
+        {
+            const std::string error = "execute: " + dm->Diagnostic(SQL_HANDLE_STMT, stmt);
+            dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+            return error;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t received = 0;
+        bool lengthsWrong = false;
+        SQLRETURN rc = SQL_SUCCESS_WITH_INFO;
+        while (SQL_SUCCESS_WITH_INFO == rc)
+        {
+            SQLLEN length = 0;
+            rc = dm->GetData(stmt, 1, cType, part.data(), static_cast<SQLLEN>(part.size()), &length);
+            if (!SQL_SUCCEEDED(rc))
+            {
+                break;
+            }
+            if (SQL_NO_TOTAL != length)
+            {
+                lengthsWrong = lengthsWrong || (static_cast<SQLLEN>(expected - received) != length);
+                ++lengthsTold;
+            }
+            // The text holds no NUL: each part's bytes end at its terminator.
+            received += (SQL_C_WCHAR == cType)
+                ? 2 * std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(part.data()))
+                : std::strlen(part.data());
+            ++parts;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        dm->FreeHandle(SQL_HANDLE_STMT, stmt);
+        if (SQL_SUCCESS != rc)
+        {
+            return "SQLGetData did not end with SQL_SUCCESS";
+        }
+        return ((received != expected) || lengthsWrong) ? "the parts or their lengths do not add up to the value" : "";
+    };
+    // A first read outside the measure: the first execute loads the fixture.
+    std::string error = readInParts();
+    parts = 0;
+    lengthsTold = 0;
+    seconds = 0;
+    for (auto _ : io_state)
+    {
+        if (error.empty())
+        {
+            error = readInParts();
+        }
+        if (!error.empty())
+        {
+            io_state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    const double iterations = static_cast<double>(io_state.iterations());
+    io_state.SetBytesProcessed(io_state.iterations() * static_cast<std::int64_t>(text.size()));
+    io_state.counters["parts"] = static_cast<double>(parts) / iterations;
+    io_state.counters["lengths_told"] = static_cast<double>(lengthsTold) / iterations;
+    io_state.counters["ms_per_MB"] = seconds * 1e3 / (static_cast<double>(mb) * iterations);
+}
+BENCHMARK(BM_GetDataInParts)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 long PeakRssKb()
 {

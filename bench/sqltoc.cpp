@@ -1,5 +1,6 @@
 // SQL-to-C conversion of one cell through the converter factory's table, for the warehouse's hot
-// pairs, and a long character value read in 4 KB parts.
+// pairs. (SQLGetData reads a long value in parts through the output strategies, not by handing a
+// converter the rest of the value each time: bench_fetch's BM_GetDataInParts measures that.)
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
 #include "Support/Platform.h"
@@ -36,8 +37,7 @@ namespace {
 
 struct Cell
 {
-    Cell(std::int16_t in_sqlType, std::int16_t in_cType, const std::string& in_value, SQLLEN in_capacity,
-        bool in_attached = false)
+    Cell(std::int16_t in_sqlType, std::int16_t in_cType, const std::string& in_value, SQLLEN in_capacity)
         : m_sqlFactory(ENC_UTF8, ENC_UTF16_LE), m_buffer(static_cast<std::size_t>(in_capacity) + 8)
     {
         SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
@@ -45,24 +45,12 @@ struct Cell
         SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
         orvex_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
         m_sqlMetadata = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType, false);
-        if (in_attached)
-        {
-            m_sqlMetadata->SetBufferOwnership(TDW_BUFFER_ATTACHED);
-        }
         m_data = m_dataFactory.CreateNewSqlData(*m_sqlMetadata);
-        if (in_attached)
+        if (m_sqlMetadata->IsAnyCharacterType())
         {
-            m_data->AttachBuffer(reinterpret_cast<unsigned char*>(const_cast<char*>(in_value.data())),
-                static_cast<std::uint32_t>(in_value.size()));
+            m_data->SetLength(static_cast<std::uint32_t>(in_value.size()));
         }
-        else
-        {
-            if (m_sqlMetadata->IsAnyCharacterType())
-            {
-                m_data->SetLength(static_cast<std::uint32_t>(in_value.size()));
-            }
-            std::memcpy(m_data->GetBuffer(), in_value.data(), in_value.size());
-        }
+        std::memcpy(m_data->GetBuffer(), in_value.data(), in_value.size());
         m_target.Reset(new SqlCData(m_cFactory, in_cType));
         m_target->GetMetadata()->SetEncoding((SQL_C_WCHAR == in_cType) ? ENC_UTF16_LE : ENC_UTF8);
         m_target->GetMetadata()->SetOctetLength(in_capacity);
@@ -180,48 +168,6 @@ void BM_TimestampToTimestamp(benchmark::State& state)
     RunCell(state, cell);
 }
 
-// A 1 MB value read in 4 KB parts: each call converts the rest of the value from where the last part
-// ended, as SQLGetData does.
-void RunParts(benchmark::State& state, std::int16_t in_cType)
-{
-    std::string value;
-    while (value.size() < (1u << 20))
-    {
-        value += "abcdefghijklmno\xC3\xA9";
-    }
-    Cell cell(SQL_VARCHAR, in_cType, value, 4096, true);
-    const bool wide = SQL_C_WCHAR == in_cType;
-    for (auto _ : state)
-    {
-        std::size_t offset = 0;
-        while (offset < value.size())
-        {
-            unsigned char* rest = reinterpret_cast<unsigned char*>(&value[offset]);
-            cell.m_data->AttachBuffer(rest, static_cast<std::uint32_t>(value.size() - offset));
-            AutoPtr<ConversionResult> result = cell.m_converter->Convert(*cell.m_data, *cell.m_target);
-            benchmark::DoNotOptimize(result.Get());
-            // The source bytes of the characters written.
-            if (!wide)
-            {
-                offset += std::strlen(reinterpret_cast<const char*>(cell.m_buffer.data()));
-                continue;
-            }
-            std::size_t units = 0;
-            while ((0 != cell.m_buffer[2 * units]) || (0 != cell.m_buffer[2 * units + 1]))
-            {
-                ++units;
-            }
-            for (std::size_t i = 0; i < units; ++i)
-            {
-                offset += (0xC3 == static_cast<unsigned char>(value[offset])) ? 2 : 1;
-            }
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(value.size()));
-}
-void BM_LongVarcharToCharInParts(benchmark::State& state) { RunParts(state, SQL_C_CHAR); }
-void BM_LongVarcharToWCharInParts(benchmark::State& state) { RunParts(state, SQL_C_WCHAR); }
-
 } // namespace
 
 BENCHMARK(BM_BigintToSbigint);
@@ -232,7 +178,5 @@ BENCHMARK(BM_VarcharToChar);
 BENCHMARK(BM_VarcharToWChar);
 BENCHMARK(BM_NumericToChar);
 BENCHMARK(BM_TimestampToTimestamp);
-BENCHMARK(BM_LongVarcharToCharInParts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongVarcharToWCharInParts)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -18,6 +18,8 @@
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +159,23 @@ struct Buffers
     }
 };
 
+double Seconds(clockid_t in_clock)
+{
+    timespec now = {};
+    ::clock_gettime(in_clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+long MinorFaults()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The wall time of the last SQLExecDirect (the first page arrives and is parsed in it).
+double s_executeSeconds = 0;
+
 // Executes the statement and fetches to the end in row arrays; the rows, or -1 (state skipped).
 long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native)
 {
@@ -168,7 +187,10 @@ long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native
     SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(ARRAY), 0);
     SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     std::string sql = Statement(in_rows);
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)))
+    const double start = Seconds(CLOCK_MONOTONIC);
+    const SQLRETURN executed = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS);
+    s_executeSeconds = Seconds(CLOCK_MONOTONIC) - start;
+    if (!SQL_SUCCEEDED(executed))
     {
         io_state.SkipWithError(("execute: " + Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
@@ -209,15 +231,26 @@ void FetchRows(benchmark::State& io_state, bool in_native)
         return;
     }
     long long total = 0;
+    double execute = 0;
+    // The CPU time of every thread of this process (the driver's workers among them), not only
+    // of the thread that calls SQLFetch.
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long faults = MinorFaults();
     for (auto _ : io_state)
     {
         if (FetchAll(io_state, rows, in_native) < 0)
         {
             return;
         }
+        execute += s_executeSeconds;
         total += rows;
     }
+    const double iterations = static_cast<double>(io_state.iterations());
     io_state.SetItemsProcessed(total);
+    io_state.counters["execute_ms"] = 1000 * execute / iterations;
+    io_state.counters["process_cpu_ms"] = 1000 * (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / iterations;
+    // Touching fresh memory is dear on some virtual machines: the faults show how much a read does.
+    io_state.counters["page_faults"] = static_cast<double>(MinorFaults() - faults) / iterations;
 }
 
 void BM_DriverFetchCharRowArray1000(benchmark::State& io_state) { FetchRows(io_state, false); }
@@ -234,8 +267,23 @@ std::size_t Collect(char* in_data, std::size_t in_size, std::size_t in_count, vo
     return in_size * in_count;
 }
 
-// Every page of the result, in order, as the service's bytes; empty on an error (in out_error).
-std::vector<std::string> CurlPages(long long in_rows, std::string& out_error)
+// The page token of a page's text: it stands before the rows or ends the text.
+std::string::size_type FindToken(const std::string& in_text, const std::string& in_key)
+{
+    const std::string::size_type window = 4096;
+    const std::string::size_type head = in_text.substr(0, window).find(in_key);
+    if (std::string::npos != head)
+    {
+        return head;
+    }
+    const std::string::size_type from = (in_text.size() > window) ? in_text.size() - window : 0;
+    const std::string::size_type tail = in_text.substr(from).rfind(in_key);
+    return (std::string::npos == tail) ? tail : from + tail;
+}
+
+// Every page of the result, in order, as the service's bytes, into the strings of io_pages (their
+// room is reused, so that the client touches no new memory); empty on an error (in out_error).
+void CurlPages(long long in_rows, std::vector<std::string>& io_pages, std::string& out_error)
 {
     RestTest::StandIn& standIn = RestTest::StandIn::Get();
     std::string mint = standIn.Admin("/token", "{\"kind\": \"sa\"}");
@@ -251,13 +299,18 @@ std::vector<std::string> CurlPages(long long in_rows, std::string& out_error)
     curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    std::vector<std::string> pages;
+    std::size_t count = 0;
     std::string body = "{\"query\":\"" + Statement(in_rows) + "\",\"maxResults\":" + page + ",\"timeoutMs\":10000}";
     std::string url = base + "?prettyPrint=false";
     std::string job;
     for (;;)
     {
-        std::string text;
+        if (io_pages.size() <= count)
+        {
+            io_pages.emplace_back();
+        }
+        std::string& text = io_pages[count];
+        text.clear();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
         if (body.empty())
@@ -272,8 +325,8 @@ std::vector<std::string> CurlPages(long long in_rows, std::string& out_error)
         if ((CURLE_OK != curl_easy_perform(curl)) ||
             (CURLE_OK != curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status)) || (200 != status))
         {
-            out_error = "page " + std::to_string(pages.size()) + " answered " + std::to_string(status);
-            pages.clear();
+            out_error = "page " + std::to_string(count) + " answered " + std::to_string(status);
+            count = 0;
             break;
         }
         body.clear();
@@ -285,19 +338,19 @@ std::vector<std::string> CurlPages(long long in_rows, std::string& out_error)
         }
         // The token stands before or after the rows; the rows hold no such member name.
         const std::string key = "\"pageToken\":\"";
-        const std::string::size_type at = text.rfind(key);
-        pages.push_back(std::move(text));
+        const std::string::size_type at = FindToken(text, key);
+        ++count;
         if (std::string::npos == at)
         {
             break;
         }
-        const std::string& last = pages.back();
+        const std::string& last = text;
         const std::string next = last.substr(at + key.size(), last.find('"', at + key.size()) - at - key.size());
         url = base + "/" + job + "?prettyPrint=false&maxResults=" + page + "&pageToken=" + next;
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    return pages;
+    io_pages.resize(count);
 }
 
 std::vector<std::string>& Pages()
@@ -319,7 +372,7 @@ void BM_StandInPagesToCurl(benchmark::State& io_state)
     for (auto _ : io_state)
     {
         std::string error;
-        Pages() = CurlPages(rows, error);
+        CurlPages(rows, Pages(), error);
         if (Pages().empty())
         {
             io_state.SkipWithError(error.c_str());
@@ -395,9 +448,10 @@ void BM_StandInPagesToParallelCurl(benchmark::State& io_state)
                 curl_easy_setopt(curl, CURLOPT_CAINFO, standIn.GetCa().c_str());
                 curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
                 curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+                std::string text;
                 for (long long start = t * page; start < rows; start += threads * page)
                 {
-                    std::string text;
+                    text.clear();
                     const std::string url = base + "/" + job + "?prettyPrint=false&maxResults=" +
                         std::to_string(page) + "&startIndex=" + std::to_string(start);
                     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -1,6 +1,5 @@
 #include "VDoubleSqlData.h"
 
-#include <utility>
 
 namespace Orvex {
 namespace Vantu {
@@ -9,15 +8,15 @@ VDoubleSqlData::VDoubleSqlData(const Support::SqlTypeMetadata& in_metadata) : Sq
 
 VDoubleSqlData::~VDoubleSqlData() = default;
 
-void VDoubleSqlData::SetCorvantaValue(std::string in_text)
+void VDoubleSqlData::SetCorvantaValue(std::string_view in_text)
 {
     if (m_text.IsNull())
     {
-        m_text.Reset(new std::string(std::move(in_text)));
+        m_text.Reset(new std::string(in_text));
     }
     else
     {
-        *m_text = std::move(in_text);
+        m_text->assign(in_text.data(), in_text.size());
     }
 }
 

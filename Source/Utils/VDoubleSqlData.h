@@ -5,6 +5,7 @@
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 
 #include <string>
+#include <string_view>
 
 namespace Orvex {
 namespace Vantu {
@@ -15,7 +16,8 @@ public:
     explicit VDoubleSqlData(const Support::SqlTypeMetadata& in_metadata);
     ~VDoubleSqlData() override;
 
-    void SetCorvantaValue(std::string in_text);
+    // Copies the text into the room of the text kept before.
+    void SetCorvantaValue(std::string_view in_text);
 
     // Null until a text was stored.
     const Support::AutoPtr<std::string>& GetCorvantaValue() const { return m_text; }

@@ -19,6 +19,7 @@
 #include "Support/orvex_strtod.h"
 #include "Support/tcb_span.h"
 #include "orvextools/buf.h"
+#include "orvextools/digits.h"
 #include "orvextools/modp.h"
 #include "orvextools/trace.h"
 
@@ -35,18 +36,6 @@ namespace Orvex { namespace Support {
 namespace {
 
 typedef std::int32_t orvex_int32;
-
-const char s_digitPairs[] =
-    "00010203040506070809"
-    "10111213141516171819"
-    "20212223242526272829"
-    "30313233343536373839"
-    "40414243444546474849"
-    "50515253545556575859"
-    "60616263646566676869"
-    "70717273747576777879"
-    "80818283848586878889"
-    "90919293949596979899";
 
 const char ORVEX_INT32_MIN_AS_STR[] = "-2147483648";
 const char ORVEX_INT64_MIN_AS_STR[] = "-9223372036854775808";
@@ -436,8 +425,8 @@ char* WriteDigitsBackward(U in_value, char* in_first, char* in_end)
         const unsigned int pair = static_cast<unsigned int>(in_value % 100) * 2;
         in_value /= 100;
         p -= 2;
-        p[0] = s_digitPairs[pair];
-        p[1] = s_digitPairs[pair + 1];
+        p[0] = DECIMAL_DIGIT_PAIRS[pair];
+        p[1] = DECIMAL_DIGIT_PAIRS[pair + 1];
     }
     if ((0 == in_value) && (p != in_end))
     {

@@ -1,5 +1,5 @@
 // The filler of the SQL-to-C converter table: the character-to-character cells get the builder
-// that chooses by encodings, every other cell of a built family the default builder of its pair.
+// that chooses by encodings, every other cell the default builder of its pair.
 #include "Support/TypedDataWrapper/ConverterTables.h"
 #include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "Support/TypedDataWrapper/SqlToCConverterCells.h"
@@ -10,7 +10,7 @@ namespace {
 
 struct CharToCharCells
 {
-    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(SqlToCFamily::CHAR_TO_CHAR, true);
+    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(SqlToCFamily::CHAR_TO_CHAR);
 };
 
 template <TDWType Source, TDWType Target>

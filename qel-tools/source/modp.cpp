@@ -1,11 +1,13 @@
-// Fast number-to-text writers: digits least significant first, then the text reversed in place.
+// Fast number-to-text writers: integers and modp_dtoa3 write their digits from the left, modp_dtoa and
+// modp_dtoa2 least significant first and then reverse the text in place.
 #include "orvextools/modp.h"
 
+#include "orvextools/digits.h"
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include "orvextools/strutil.h"
 
 namespace {
 
@@ -15,25 +17,8 @@ const double s_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 const double s_pow10neg[] = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                              1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                              1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-const uint64_t s_pow10int[] = {1ull,
-                               10ull,
-                               100ull,
-                               1000ull,
-                               10000ull,
-                               100000ull,
-                               1000000ull,
-                               10000000ull,
-                               100000000ull,
-                               1000000000ull,
-                               10000000000ull,
-                               100000000000ull,
-                               1000000000000ull,
-                               10000000000000ull,
-                               100000000000000ull,
-                               1000000000000000ull,
-                               10000000000000000ull,
-                               100000000000000000ull};
 const double s_threshold = 2147483647.0;
+
 const int s_textMax = 25;  // buffer size of modp_dtoa3
 
 void strreverse(char* begin, char* end) {
@@ -146,8 +131,20 @@ uint64_t GuardRoundTrip(double in_v, double in_r, int in_f, uint64_t in_frac) {
     return frac;
 }
 
+// printf's "%.*g" (general) or "%.*e" (scientific) as the C locale has it, whatever the process's
+// locale.
+int CFormat(double in_value, char* out_buf, std::chars_format in_format, int in_precision) {
+    const std::to_chars_result end = std::to_chars(out_buf, out_buf + s_textMax - 1, in_value, in_format, in_precision);
+    if (std::errc() != end.ec) {
+        *out_buf = '\0';
+        return -1;
+    }
+    *end.ptr = '\0';
+    return static_cast<int>(end.ptr - out_buf);
+}
+
 int GFormat(double in_value, char* out_buf, int in_precision) {
-    return Orvex::orvex_sprintf(out_buf, s_textMax, "%.*g", in_precision, in_value);
+    return CFormat(in_value, out_buf, std::chars_format::general, in_precision);
 }
 
 // Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
@@ -157,8 +154,8 @@ int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_kee
     double mag = std::fabs(value);
     if (!(mag <= s_threshold) || mag < s_pow10neg[prec]) {
         if (in_keepZeros)
-            return sprintf(out_buf, "%e", value);
-        return sprintf(out_buf, "%.*g", prec, value);
+            return CFormat(value, out_buf, std::chars_format::scientific, 6);
+        return GFormat(value, out_buf, prec);
     }
     bool neg = value < 0;
     uint64_t whole = static_cast<uint64_t>(mag);
@@ -169,7 +166,7 @@ int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_kee
     if (prec > 0) {
         if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1)))) {
             ++frac;
-            if (frac >= s_pow10int[prec]) {
+            if (frac >= Orvex::DECIMAL_POWERS[prec]) {
                 frac = 0;
                 ++whole;
                 rolled = true;
@@ -219,33 +216,23 @@ int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_kee
 extern "C" {
 
 void modp_itoa10(int32_t in_value, char* out_buf) {
-    uint32_t mag = in_value < 0 ? 0u - static_cast<uint32_t>(in_value) : static_cast<uint32_t>(in_value);
-    char* w = WriteDigits(mag, out_buf);
-    if (in_value < 0)
-        *w++ = '-';
-    *w = '\0';
-    strreverse(out_buf, w - 1);
+    modp_litoa10(in_value, out_buf);
 }
 
 void modp_uitoa10(uint32_t in_value, char* out_buf) {
-    char* w = WriteDigits(in_value, out_buf);
-    *w = '\0';
-    strreverse(out_buf, w - 1);
+    modp_ulitoa10(in_value, out_buf);
 }
 
 void modp_litoa10(int64_t in_value, char* out_buf) {
-    uint64_t mag = in_value < 0 ? 0u - static_cast<uint64_t>(in_value) : static_cast<uint64_t>(in_value);
-    char* w = WriteDigits(mag, out_buf);
     if (in_value < 0)
-        *w++ = '-';
-    *w = '\0';
-    strreverse(out_buf, w - 1);
+        *out_buf++ = '-';
+    modp_ulitoa10(in_value < 0 ? 0u - static_cast<uint64_t>(in_value) : static_cast<uint64_t>(in_value), out_buf);
 }
 
 void modp_ulitoa10(uint64_t in_value, char* out_buf) {
-    char* w = WriteDigits(in_value, out_buf);
-    *w = '\0';
-    strreverse(out_buf, w - 1);
+    const int count = Orvex::DecimalDigitCount(in_value);
+    Orvex::WriteDecimalDigits(in_value, out_buf, count);
+    out_buf[count] = '\0';
 }
 
 int modp_dtoa(double in_value, char* out_buf, int in_precision) {
@@ -264,7 +251,8 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
     if (!(mag <= s_threshold) || mag < s_pow10neg[p])
         return GFormat(in_value, out_buf, p);
     bool neg = in_value < 0;
-    uint64_t whole = static_cast<uint64_t>(mag);
+    // Below the threshold both parts fit a signed conversion, which needs no range test.
+    uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
     int f;
     if (whole == 0) {
         // p significant digits: skip the zeros after the point. A text that would not fit
@@ -276,44 +264,38 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
             return GFormat(in_value, out_buf, p);
         f = p + zeros;
     } else {
-        int d = 1;
-        while (d < 20 && whole >= s_pow10int[d])
-            ++d;
+        const int d = Orvex::DecimalDigitCount(whole);
         f = d <= p ? p - d : 0;
     }
     double r = mag - static_cast<double>(whole);
     double t = r * s_pow10[f];
-    uint64_t frac = static_cast<uint64_t>(t);
+    uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
     double diff = t - static_cast<double>(frac);
     if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1))))
         ++frac;
     if (p == 17 && f > 0)
         frac = GuardRoundTrip(mag, r, f, frac);
     // With leading zeros (f > p) the digits cannot reach 10^f.
-    if (f <= 17 && frac >= s_pow10int[f]) {
+    if (f <= 17 && frac >= Orvex::DECIMAL_POWERS[f]) {
         frac = 0;
         ++whole;
     }
+    // Sign, integer digits, and the fraction at f digits without its trailing zeros.
     char* w = out_buf;
-    if (f > 0 && frac != 0) {
-        int count = f;
-        while (frac % 10 == 0) {
-            --count;
-            frac /= 10;
-        }
-        do {
-            --count;
-            *w++ = static_cast<char>('0' + frac % 10);
-        } while (frac /= 10);
-        while (count-- > 0)
-            *w++ = '0';
-        *w++ = '.';
-    }
-    w = WriteDigits(whole, w);
     if (neg)
         *w++ = '-';
+    const int wholeDigits = Orvex::DecimalDigitCount(whole);
+    Orvex::WriteDecimalDigits(whole, w, wholeDigits);
+    w += wholeDigits;
+    if (f > 0 && frac != 0) {
+        // The trailing zeros go before the digits are written, so nothing is written past the
+        // text's end.
+        Orvex::DropTrailingZeros(frac, f);
+        *w++ = '.';
+        Orvex::WriteDecimalDigits(frac, w, f);
+        w += f;
+    }
     *w = '\0';
-    strreverse(out_buf, w - 1);
     return static_cast<int>(w - out_buf);
 }
 

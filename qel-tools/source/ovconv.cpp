@@ -1164,7 +1164,9 @@ template <OVCONV_TYPE Src, OVCONV_TYPE Dst>
 int32_t ovconv_proc_icu69_final(BUF* in_src, BUF* io_dst)
 {
     static_assert(ovconv_has_proc(Src, Dst), "no converter for this pair");
-    return ovconv_proc(Src, Dst)(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
+    // Looked up once per pair: the processor's level does not change.
+    static const OVCONV_FUNC s_convert = ovconv_proc(Src, Dst);
+    return s_convert(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
 }
 
 #define ORVEX_OVCONV_FINAL(S, D) template int32_t ovconv_proc_icu69_final<S, D>(BUF*, BUF*);

@@ -241,15 +241,15 @@ class Generated(Result):
     cache_lock = threading.Lock()
 
     def page_text(self, start, count):
-        """(row count, JSON text of the rows) of a page, rendered once and kept (a few pages)."""
+        """(row count, JSON text of the rows as UTF-8) of a page, rendered once and kept (a few pages)."""
         end = min(self.n, start + count)
         key = (start, end)
         with Generated.cache_lock:
             text = Generated.cache.get(key)
         if text is None:
             row = '{"f":[{"v":"%d"},{"v":"row-%d"},{"v":"%r"},{"v":"%s"},{"v":"%d.5"}]}'
-            text = "[" + ",".join(row % (i, i, i * 0.5, "true" if i % 2 else "false", 1700000000 + i)
-                                  for i in range(start, end)) + "]"
+            text = ("[" + ",".join(row % (i, i, i * 0.5, "true" if i % 2 else "false", 1700000000 + i)
+                                   for i in range(start, end)) + "]").encode("utf-8")
             with Generated.cache_lock:
                 if len(Generated.cache) >= 16:
                     Generated.cache.pop(next(iter(Generated.cache)))
@@ -389,8 +389,8 @@ class Seeded(Result):
             text = Seeded.cache.get(key)
         if text is None:
             tails = seeded_tables(self.seed)[0]
-            text = "[" + ",".join(['{"f":[{"v":"' + str(i) + '"},' + tails[i % SEEDED_PERIOD] + "]}"
-                                   for i in range(start, end)]) + "]"
+            text = ("[" + ",".join(['{"f":[{"v":"' + str(i) + '"},' + tails[i % SEEDED_PERIOD] + "]}"
+                                    for i in range(start, end)]) + "]").encode("utf-8")
             with Generated.cache_lock:
                 if key not in Seeded.cache:
                     while Seeded.cache and Seeded.cache_bytes + len(text) > Seeded.CACHE_BUDGET:
@@ -424,9 +424,13 @@ def seeded_checksum(n, seed):
 
 
 class RawRows:
-    def __init__(self, text, token_last=False):
+    """Rows rendered as UTF-8 JSON text, spliced into an answer without a copy; the tail follows
+    them (a page token that ends the text)."""
+
+    def __init__(self, text, token_last=False, tail=b""):
         self.text = text
         self.token_last = token_last
+        self.tail = tail
 
 
 class Job:
@@ -784,7 +788,7 @@ class Routes:
             out["pageToken"] = token
             token = None
         if n:
-            out["rows"] = RawRows(text if token is None else text + ',"pageToken":' + json.dumps(token))
+            out["rows"] = RawRows(text, tail=b"" if token is None else (',"pageToken":' + json.dumps(token)).encode("utf-8"))
         elif token is not None:
             out["pageToken"] = token
         return out
@@ -800,11 +804,10 @@ class Routes:
         del rest["rows"]
         token = rest.pop("pageToken", None) if rows.token_last else None
         head = json.dumps(rest, separators=(",", ":"))
-        body = head[:-1] + ("," if len(head) > 2 else "") + '"rows":' + rows.text
-        if token is not None:
-            body += ',"pageToken":' + json.dumps(token)
-        body += "}"
-        return Answer(200, body.encode("utf-8"), [("Content-Type", "application/json; charset=UTF-8")])
+        tail = rows.tail + (b"" if token is None else (',"pageToken":' + json.dumps(token)).encode("utf-8")) + b"}"
+        # The rows go out as they were rendered: a page of several megabytes is not copied.
+        parts = ((head[:-1] + ("," if len(head) > 2 else "") + '"rows":').encode("utf-8"), rows.text, tail)
+        return Answer(200, parts, [("Content-Type", "application/json; charset=UTF-8")])
 
     def dml_members(self, job, into):
         if job.dml is not None and not job.no_dml_count:

@@ -385,14 +385,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         body = a.body
         headers = list(a.headers)
+        # A body in parts goes out part by part unless an option works on the whole of it.
+        parts = body if isinstance(body, tuple) else (body,)
+        if len(parts) > 1 and any(opts.get(k) is not None for k in ("gzip", "chunked", "cut_after", "reset_after")):
+            parts = (b"".join(parts),)
+        body = parts[0] if len(parts) == 1 else None
         if opts.get("gzip"):
             body = gzip.compress(body)
+            parts = (body,)
             headers.append(("Content-Encoding", "gzip"))
         chunked = int(opts.get("chunked") or 0)
         if chunked > 0:
             headers.append(("Transfer-Encoding", "chunked"))
         else:
-            headers.append(("Content-Length", str(len(body))))
+            headers.append(("Content-Length", str(sum(len(p) for p in parts))))
         if opts.get("close") or opts.get("cut_after") is not None:
             headers.append(("Connection", "close"))
             self.close_connection = True
@@ -431,7 +437,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         stop.wait(opts["chunk_delay_ms"] / 1000.0)
                 self.wfile.write(b"0\r\n\r\n")
             else:
-                self.wfile.write(body)
+                for part in parts:
+                    self.wfile.write(part)
             self.wfile.flush()
         except OSError:
             self.close_connection = True

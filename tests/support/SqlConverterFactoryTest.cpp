@@ -325,18 +325,8 @@ TEST_F(SqlConverterFactoryTest, UnsupportedPairsNameBothTypes)
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
         [&] { factory.CreateNewSqlToCConverter(*binary.data, slong, &m_listener); }, key,
         {"SQL_BINARY", "SQL_C_SLONG"}));
-    // The error names the C type as given, DEFAULT included; once the pair converts, DEFAULT
-    // resolves to it.
-    if (SqlToCConverterCells::CELLS.Contains(TDW_SQL_SINTEGER, TDW_C_SLONG))
-    {
-        EXPECT_NE(nullptr, factory.CreateNewSqlToCConverter(*integer.data, cDefault, &m_listener).Get());
-    }
-    else
-    {
-        EXPECT_TRUE(Raises<InvalidTypeConversionException>(
-            [&] { factory.CreateNewSqlToCConverter(*integer.data, cDefault, &m_listener); }, key,
-            {"SQL_INTEGER", "SQL_C_DEFAULT"}));
-    }
+    // DEFAULT resolves to the SQL type's default C type.
+    EXPECT_NE(nullptr, factory.CreateNewSqlToCConverter(*integer.data, cDefault, &m_listener).Get());
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
         [&] { factory.CreateNewCToSqlConverter(cDate, *integer.data, &m_listener); }, key,
         {"SQL_C_TYPE_DATE", "SQL_INTEGER"}));
@@ -504,14 +494,11 @@ TEST_F(SqlConverterFactoryTest, ShortcutsNeedTheProcessWideFactory)
     SqlCData slong(m_cMetadataFactory, SQL_C_SLONG);
     EXPECT_NE(std::string::npos, AssertionText([&] { slong.Convert(*integer.data, &m_listener); }).find("s_instance"));
 
-    // With the standard tables every pair is refused for now.
+    // With the standard tables an unsupported pair is refused.
     SingletonWrapperT<SqlConverterFactory>::SetInstance(new SqlConverterFactory());
-    if (!SqlToCConverterCells::CELLS.Contains(TDW_SQL_BINARY, TDW_C_SLONG))
-    {
-        SqlValue binary = MakeSql(SQL_BINARY);
-        EXPECT_TRUE(Raises<InvalidTypeConversionException>(
-            [&] { slong.Convert(*binary.data, &m_listener); }, "DataConvAlgorithmNotSupported",
-            {"SQL_BINARY", "SQL_C_SLONG"}));
-    }
+    SqlValue binary = MakeSql(SQL_BINARY);
+    EXPECT_TRUE(Raises<InvalidTypeConversionException>(
+        [&] { slong.Convert(*binary.data, &m_listener); }, "DataConvAlgorithmNotSupported",
+        {"SQL_BINARY", "SQL_C_SLONG"}));
     SingletonWrapperT<SqlConverterFactory>::DestroyInstance();
 }

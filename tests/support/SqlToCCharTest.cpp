@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,26 @@ namespace
                     for (int i = 0; i < 4; ++i)
                         out += static_cast<char>((c >> (8 * i)) & 0xFF);
                     break;
+                case ENC_CP1252:
+                case ENC_IBM_5348:
+                {
+                    // The characters of 0x80-0x9F that the texts use.
+                    const std::map<char32_t, char> upper = {{U'\u20AC', '\x80'}, {U'\u0160', '\x8A'},
+                        {U'\u0152', '\x8C'}, {U'\u2122', '\x99'}};
+                    const auto found = upper.find(c);
+                    out += (upper.end() != found) ? found->second
+                                                  : (((c < 0x80) || ((c >= 0xA0) && (c < 0x100))) ? static_cast<char>(c)
+                                                                                                   : '\x1A');
+                    break;
+                }
+                case ENC_ISO_8859_2:
+                {
+                    const std::map<char32_t, char> letters = {{U'\u0141', '\xA3'}, {U'\u010D', '\xE8'},
+                        {U'\u00E9', '\xE9'}, {U'\u0159', '\xF8'}, {U'\u00DF', '\xDF'}};
+                    const auto found = letters.find(c);
+                    out += (c < 0x80) ? static_cast<char>(c) : ((letters.end() != found) ? found->second : '\x1A');
+                    break;
+                }
                 default:
                     out += (c < 0x100) ? static_cast<char>(c) : '\x1A';
                     break;
@@ -270,26 +292,74 @@ TEST_F(SqlToCChar, CutsOnlyBetweenCharactersAtEveryCapacity)
     }
 }
 
-// A long value read in parts: each part holds whole characters, reports the length still to come,
-// and the parts join into the whole text.
-TEST_F(SqlToCChar, ReadInPartsWithExactLengths)
+// A long value read in parts at every capacity from the smallest that holds the widest character:
+// each part holds whole characters and a terminator, reports the length still to come, and the
+// parts join into the whole text. Unicode texts mix one- to four-byte characters; the ANSI texts
+// hold what their encodings can.
+TEST_F(SqlToCChar, ReadInPartsAtEveryCapacity)
 {
-    std::vector<char32_t> text;
-    for (int i = 0; i < 200; ++i)
+    std::vector<char32_t> unicode;
+    std::vector<char32_t> western;
+    std::vector<char32_t> central;
+    for (int i = 0; i < 60; ++i)
     {
-        text.push_back((0 == i % 4) ? U'x' : ((1 == i % 4) ? U'\u00E9' : ((2 == i % 4) ? U'\u20AC' : U'\U0001F600')));
+        const char32_t mixed[] = {U'x', U'\u00E9', U'\u20AC', U'\U0001F600'};
+        unicode.push_back(mixed[i % 4]);
+        const char32_t cp1252[] = {U'a', U'\u00E9', U'\u20AC', U'\u0160', U'\u00FF', U'\u2122'};
+        western.push_back(cp1252[i % 6]);
+        const char32_t latin2[] = {U'b', U'\u0141', U'\u00E9', U'\u010D', U'\u0159', U'\u00DF'};
+        central.push_back(latin2[i % 6]);
+    }
+    std::vector<char32_t> latin1;
+    for (int i = 0; i < 60; ++i)
+    {
+        const char32_t chars[] = {U'c', U'\u00E9', U'\u00FF', U'\u00A0'};
+        latin1.push_back(chars[i % 4]);
     }
     struct Pair
     {
         EncodingType source;
         EncodingType target;
+        const std::vector<char32_t>* text;
     };
-    for (const Pair& pair : {Pair{ENC_UTF8, ENC_UTF8}, Pair{ENC_UTF8, ENC_UTF16_LE}, Pair{ENC_UTF16_LE, ENC_UTF8},
-             Pair{ENC_UTF16_LE, ENC_UTF16_LE}, Pair{ENC_UTF16_LE, ENC_UTF32_LE}})
+    const Pair pairs[] = {
+        // Identity copies, fast and generic transcoding between the Unicode encodings.
+        {ENC_UTF8, ENC_UTF8, &unicode},
+        {ENC_UTF8, ENC_UTF16_LE, &unicode},
+        {ENC_UTF8, ENC_UTF16_BE, &unicode},
+        {ENC_UTF8, ENC_UTF32_LE, &unicode},
+        {ENC_UTF16_LE, ENC_UTF8, &unicode},
+        {ENC_UTF16_LE, ENC_UTF16_LE, &unicode},
+        {ENC_UTF16_LE, ENC_UTF32_LE, &unicode},
+        {ENC_UTF16_BE, ENC_UTF8, &unicode},
+        {ENC_UTF16_LE, ENC_UTF16_BE, &unicode},
+        // The application's ANSI encodings, to and from the warehouse's and the driver manager's.
+        {ENC_UTF8, ENC_CP1252, &western},
+        {ENC_UTF16_LE, ENC_CP1252, &western},
+        {ENC_CP1252, ENC_UTF8, &western},
+        {ENC_CP1252, ENC_UTF16_LE, &western},
+        {ENC_CP1252, ENC_CP1252, &western},
+        {ENC_UTF8, ENC_LATIN1, &latin1},
+        {ENC_LATIN1, ENC_UTF8, &latin1},
+        {ENC_LATIN1, ENC_UTF16_LE, &latin1},
+        {ENC_UTF8, ENC_ISO_8859_2, &central},
+        {ENC_UTF16_LE, ENC_ISO_8859_2, &central},
+        {ENC_ISO_8859_2, ENC_UTF8, &central},
+        {ENC_ISO_8859_2, ENC_UTF16_LE, &central},
+    };
+    for (const Pair& pair : pairs)
     {
+        const std::vector<char32_t>& text = *pair.text;
         const std::size_t unit = static_cast<std::size_t>(EncodingInfo::GetNumBytesInCodeUnit(pair.target));
-        for (std::size_t capacity : {std::size_t(9), std::size_t(16), std::size_t(33)})
+        std::size_t widest = 0;
+        for (char32_t c : text)
         {
+            widest = std::max(widest, Encode({c}, pair.target).size());
+        }
+        for (std::size_t capacity = widest + unit; capacity <= widest + unit + 16; ++capacity)
+        {
+            const std::string where = std::to_string(pair.source) + " to " + std::to_string(pair.target) +
+                ", capacity " + std::to_string(capacity);
             std::size_t done = 0;
             std::string joined;
             int calls = 0;
@@ -299,20 +369,24 @@ TEST_F(SqlToCChar, ReadInPartsWithExactLengths)
                 const std::string restTarget = Encode(rest, pair.target);
                 const SqlToCTest::Outcome outcome =
                     Run(pair.source, pair.target, Encode(rest, pair.source), static_cast<SQLLEN>(capacity));
-                EXPECT_EQ(static_cast<SQLLEN>(restTarget.size()), outcome.length);
-                // The characters this part holds.
+                EXPECT_EQ(static_cast<SQLLEN>(restTarget.size()), outcome.length) << where;
+                EXPECT_TRUE(outcome.guardIntact) << where;
+                // The whole characters that fit with the terminator.
                 const std::vector<std::size_t> ends = Boundaries(rest, pair.target);
                 std::size_t chars = 0;
                 while ((chars + 1 < ends.size()) && (ends[chars + 1] + unit <= capacity))
                 {
                     ++chars;
                 }
-                ASSERT_GT(chars, 0u);
+                ASSERT_GT(chars, 0u) << where;
+                EXPECT_EQ((chars < rest.size()) ? "01004" : "", outcome.state) << where;
+                EXPECT_EQ(Hex(restTarget.substr(0, ends[chars]) + std::string(unit, '\0')),
+                    Hex(outcome.buffer.substr(0, ends[chars] + unit)))
+                    << where;
                 joined += outcome.buffer.substr(0, ends[chars]);
-                EXPECT_EQ(std::string(unit, '\0'), outcome.buffer.substr(ends[chars], unit));
                 done += chars;
             }
-            EXPECT_EQ(Hex(Encode(text, pair.target)), Hex(joined)) << pair.source << " to " << pair.target;
+            EXPECT_EQ(Hex(Encode(text, pair.target)), Hex(joined)) << where;
         }
     }
 }
@@ -350,6 +424,57 @@ TEST_F(SqlToCChar, PartEdgeCases)
     EXPECT_EQ(Hex(std::string("a\0b\0\0\0\xEE", 7)), Hex(outcome.buffer.substr(0, 7)));
     EXPECT_EQ(6, outcome.length);
     EXPECT_EQ("01004", outcome.state);
+}
+
+// Short UTF-8 text (up to 128 bytes) into the UTF-16 and UTF-32 encodings, well-formed or not,
+// gives what the transcoder gives for it: the same text after 200 ASCII letters (a source too
+// long for the short path) ends in the same bytes, and the lengths differ by the letters' share;
+// at every capacity from one code unit short of the whole the short text is cut where the long
+// one would be cut after the letters.
+TEST_F(SqlToCChar, ShortTextAgreesWithTheTranscoder)
+{
+    const std::vector<std::string> pieces = {"a", "Z", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF",
+        "\xEF\xBF\xBD", "\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xC2", "\xE0\x80\x80", "\xE0\xA0", "\xED\xA0\x80",
+        "\xED\x9F\xBF", "\xF0\x80\x80\x80", "\xF0\x90", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFE", "\xFF",
+        std::string(1, '\0')};
+    const std::string letters(200, 'q');
+    std::mt19937 random(31);
+    for (const EncodingType target : {ENC_UTF16_LE, ENC_UTF16_BE, ENC_UTF32_LE, ENC_UTF32_BE})
+    {
+        const SQLLEN unit = (ENC_UTF16_LE == target || ENC_UTF16_BE == target) ? 2 : 4;
+        for (int i = 0; i < 400; ++i)
+        {
+            std::string text;
+            const std::size_t count = random() % 30;
+            for (std::size_t k = 0; k < count; ++k)
+            {
+                const std::string& piece = pieces[random() % pieces.size()];
+                if (text.size() + piece.size() > 128)
+                {
+                    break;
+                }
+                text += piece;
+            }
+            const SqlToCTest::Outcome alone = Run(ENC_UTF8, target, text, 1024);
+            const SqlToCTest::Outcome after = Run(ENC_UTF8, target, letters + text, 2048);
+            const SQLLEN skip = static_cast<SQLLEN>(letters.size()) * unit;
+            ASSERT_EQ(after.length - skip, alone.length) << Hex(text);
+            ASSERT_EQ(Hex(after.buffer.substr(static_cast<std::size_t>(skip), static_cast<std::size_t>(alone.length))),
+                Hex(alone.buffer.substr(0, static_cast<std::size_t>(alone.length))))
+                << Hex(text);
+            for (SQLLEN capacity = unit; capacity <= alone.length; capacity += 1)
+            {
+                const SqlToCTest::Outcome cut = Run(ENC_UTF8, target, text, capacity);
+                const SqlToCTest::Outcome longCut = Run(ENC_UTF8, target, letters + text, skip + capacity);
+                ASSERT_EQ(longCut.length - skip, cut.length) << Hex(text) << " capacity " << capacity;
+                ASSERT_EQ(Hex(longCut.buffer.substr(static_cast<std::size_t>(skip), static_cast<std::size_t>(capacity))),
+                    Hex(cut.buffer.substr(0, static_cast<std::size_t>(capacity))))
+                    << Hex(text) << " capacity " << capacity;
+                ASSERT_EQ(longCut.state, cut.state);
+                ASSERT_TRUE(cut.guardIntact);
+            }
+        }
+    }
 }
 
 TEST_F(SqlToCChar, GenericConverterIsKeptAndReinitialised)

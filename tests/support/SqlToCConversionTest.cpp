@@ -28,7 +28,16 @@
 using namespace Orvex::Support;
 using namespace std::string_literals;
 using SqlToCTest::B;
+using SqlToCTest::Date;
+using SqlToCTest::E;
+using SqlToCTest::GUID_TEXT;
+using SqlToCTest::GUID_VALUE;
 using SqlToCTest::Hex;
+using SqlToCTest::Interval;
+using SqlToCTest::Numeric;
+using SqlToCTest::Stamp;
+using SqlToCTest::Time;
+using SqlToCTest::U16;
 
 namespace
 {
@@ -55,46 +64,6 @@ namespace
 
     const double NaN = std::numeric_limits<double>::quiet_NaN();
     const double Inf = std::numeric_limits<double>::infinity();
-
-    std::string Interval(std::int32_t in_code, std::int16_t in_sign, std::uint32_t in_f1, std::uint32_t in_f2,
-        std::uint32_t in_f3, std::uint32_t in_f4, std::uint32_t in_f5)
-    {
-        return B(in_code) + B(in_sign) + B(std::int16_t(0)) + B(in_f1) + B(in_f2) + B(in_f3) + B(in_f4) + B(in_f5);
-    }
-    std::string Numeric(std::uint8_t in_precision, std::int8_t in_scale, std::uint8_t in_sign, std::uint64_t in_low)
-    {
-        return B(in_precision) + B(in_scale) + B(in_sign) + B(in_low) + B(std::uint64_t(0));
-    }
-    std::string Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
-    {
-        return B(in_year) + B(in_month) + B(in_day);
-    }
-    std::string Time(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
-    {
-        return B(in_hour) + B(in_minute) + B(in_second) + B(std::uint16_t(0)) + B(in_fraction);
-    }
-    std::string Stamp(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
-        std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
-    {
-        return Date(in_year, in_month, in_day) + B(in_hour) + B(in_minute) + B(in_second) + B(in_fraction);
-    }
-    std::string E(const char* in_text)
-    {
-        const TDWExactNumericType value(in_text, true);
-        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
-    }
-    const std::string GUID_VALUE = "\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF"s;
-    const std::string GUID_TEXT = "01234567-89AB-CDEF-0123-456789ABCDEF";
-    std::string U16(const std::string& in_ascii)
-    {
-        std::string out;
-        for (char c : in_ascii)
-        {
-            out += c;
-            out += '\0';
-        }
-        return out;
-    }
 
     const Case s_cases[] = {
         // Identity copies.
@@ -493,12 +462,12 @@ namespace
         {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
         {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
     };
-}
 
-// Cases print as their description.
-void PrintTo(const Case& in_case, std::ostream* out_stream)
-{
-    *out_stream << in_case.what;
+    // Cases print as their description.
+    void PrintTo(const Case& in_case, std::ostream* out_stream)
+    {
+        *out_stream << in_case.what;
+    }
 }
 
 class SqlToCConversion : public SqlToCTest::SqlToCFixture, public ::testing::WithParamInterface<Case>

@@ -1,11 +1,13 @@
 // SQL-to-C number conversions against independent oracles: the C library's number readers and
 // printf, and Python's decimal module for floating-point values into SQL_C_NUMERIC.
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 
 #include "SqlToCTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 using namespace Orvex::Support;
 using SqlToCTest::B;
@@ -26,6 +29,13 @@ protected:
     std::string Text(const SqlToCTest::Outcome& in_outcome)
     {
         return std::string(in_outcome.buffer.c_str());
+    }
+
+    // Nothing written past the text's terminator (the buffer was filled with EE).
+    static bool UntouchedPastText(const SqlToCTest::Outcome& in_outcome)
+    {
+        const std::size_t end = std::strlen(in_outcome.buffer.c_str()) + 1;
+        return std::string::npos == in_outcome.buffer.find_first_not_of('\xEE', end);
     }
 };
 
@@ -48,6 +58,42 @@ TEST_F(SqlToCOracle, IntegerTextReadsBack)
     }
 }
 
+// Every integer SQL type, signed and unsigned, into SQL_C_CHAR and SQL_C_WCHAR: the text is
+// std::to_chars's, the length its length (in UTF-16 bytes for the wide buffer); the limits and
+// random values of every width.
+TEST_F(SqlToCOracle, IntegerTextOfEveryTypeAgainstToChars)
+{
+    std::mt19937_64 random(43);
+    const auto check = [&](std::int16_t in_sql, bool in_isUnsigned, const std::string& in_bytes, const auto in_value) {
+        char expected[24];
+        const std::to_chars_result end = std::to_chars(expected, expected + sizeof(expected), in_value);
+        const std::string text(expected, end.ptr);
+        const SqlToCTest::Outcome narrow = Convert(in_sql, in_isUnsigned, in_bytes, SQL_C_CHAR, 24);
+        ASSERT_EQ(text, Text(narrow)) << in_sql << (in_isUnsigned ? " unsigned" : "");
+        ASSERT_EQ(static_cast<SQLLEN>(text.size()), narrow.length);
+        ASSERT_TRUE(UntouchedPastText(narrow)) << text;
+        const SqlToCTest::Outcome wide = Convert(in_sql, in_isUnsigned, in_bytes, SQL_C_WCHAR, 64);
+        ASSERT_EQ(static_cast<SQLLEN>(2 * text.size()), wide.length);
+        ASSERT_EQ(SqlToCTest::U16(text) + std::string(2, '\0'), wide.buffer.substr(0, 2 * text.size() + 2)) << text;
+    };
+    // Each width's limits are the low bits of one of these.
+    const std::vector<std::uint64_t> limits = {0, 1, ~0ull, 0x7F, 0x80, 0x7FFF, 0x8000, 0x7FFFFFFF, 0x80000000,
+        0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull};
+    for (std::size_t i = 0; i < 3000; ++i)
+    {
+        const std::uint64_t bits = random() >> (random() % 64);
+        const std::uint64_t flipped = (i < limits.size()) ? limits[i] : ((0 == i % 2) ? bits : ~bits);
+        check(SQL_TINYINT, false, B(static_cast<std::int8_t>(flipped)), static_cast<int>(static_cast<std::int8_t>(flipped)));
+        check(SQL_TINYINT, true, B(static_cast<std::uint8_t>(flipped)), static_cast<unsigned>(static_cast<std::uint8_t>(flipped)));
+        check(SQL_SMALLINT, false, B(static_cast<std::int16_t>(flipped)), static_cast<std::int16_t>(flipped));
+        check(SQL_SMALLINT, true, B(static_cast<std::uint16_t>(flipped)), static_cast<std::uint16_t>(flipped));
+        check(SQL_INTEGER, false, B(static_cast<std::int32_t>(flipped)), static_cast<std::int32_t>(flipped));
+        check(SQL_INTEGER, true, B(static_cast<std::uint32_t>(flipped)), static_cast<std::uint32_t>(flipped));
+        check(SQL_BIGINT, false, B(static_cast<std::int64_t>(flipped)), static_cast<std::int64_t>(flipped));
+        check(SQL_BIGINT, true, B(flipped), flipped);
+    }
+}
+
 TEST_F(SqlToCOracle, DoubleTextAgainstPrintfAndStrtod)
 {
     std::mt19937_64 random(7);
@@ -64,6 +110,7 @@ TEST_F(SqlToCOracle, DoubleTextAgainstPrintfAndStrtod)
         const SqlToCTest::Outcome outcome = Convert(SQL_DOUBLE, false, B(value), SQL_C_CHAR, 32);
         const std::string text = Text(outcome);
         EXPECT_EQ(static_cast<SQLLEN>(text.size()), outcome.length);
+        EXPECT_TRUE(UntouchedPastText(outcome)) << text;
         const double back = std::strtod(text.c_str(), nullptr);
         const double magnitude = std::fabs(value);
         if (std::string::npos != text.find('e'))
@@ -89,6 +136,120 @@ TEST_F(SqlToCOracle, DoubleTextAgainstPrintfAndStrtod)
         {
             // 15 digits after the point.
             EXPECT_LE(std::fabs(back - value), 1e-15) << text;
+        }
+    }
+}
+
+// Outside the fixed range (beyond 2147483647, or below 1e-15 for DOUBLE and 1e-7 for REAL) the
+// whole text is printf's %.15g (%.7g for REAL) with at least three exponent digits: values from
+// every binary exponent with any bits, subnormals, short decimals whose zeros printf writes out
+// ("5000000000"), and values one unit of the last place either side of a decimal tie.
+TEST_F(SqlToCOracle, GeneralFormAgainstPrintf)
+{
+    const auto printfText = [](double in_value, int in_precision) {
+        char text[48];
+        std::snprintf(text, sizeof(text), "%.*g", in_precision, in_value);
+        std::string widened(text);
+        const std::size_t e = widened.find('e');
+        if ((std::string::npos != e) && (widened.size() - e == 4))
+        {
+            widened.insert(e + 2, "0");
+        }
+        return widened;
+    };
+    const auto general = [](double in_value, bool in_isSingle) {
+        const double magnitude = std::fabs(in_value);
+        // Zero of either sign is "0", as for the fixed range.
+        return std::isfinite(in_value) && (0.0 != magnitude) &&
+            ((magnitude > 2147483647.0) || (magnitude < (in_isSingle ? 1e-7 : 1e-15)));
+    };
+    std::vector<double> values;
+    std::mt19937_64 random(19);
+    for (int i = 0; i < 6000; ++i)
+    {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        values.push_back(value);
+    }
+    for (int i = 0; i < 3000; ++i)
+    {
+        // Up to 16 digits times a power of ten, and its neighbours.
+        const std::uint64_t digits = random() % 10000000000000000ull >> (random() % 50);
+        const double value = static_cast<double>(digits) * std::pow(10.0, static_cast<int>(random() % 600) - 300);
+        values.push_back(value);
+        values.push_back(std::nextafter(value, 0.0));
+        values.push_back(std::nextafter(value, HUGE_VAL));
+    }
+    for (int i = 0; i < 2000; ++i)
+    {
+        // 16 digits ending in 5: the neighbours fall either side of the 15-digit tie.
+        const std::uint64_t digits = (100000000000000ull + random() % 900000000000000ull) * 10 + 5;
+        const double value = static_cast<double>(digits) * std::pow(10.0, static_cast<int>(random() % 560) - 280);
+        values.push_back(std::nextafter(value, 0.0));
+        values.push_back(std::nextafter(value, HUGE_VAL));
+    }
+    for (const double denormal : {4.9406564584124654e-324, 2.2250738585072009e-308, 1.2345e-310})
+    {
+        values.push_back(denormal);
+    }
+    int checked = 0;
+    for (const double value : values)
+    {
+        if (general(value, false))
+        {
+            ++checked;
+            const SqlToCTest::Outcome outcome = Convert(SQL_DOUBLE, false, B(value), SQL_C_CHAR, 40);
+            ASSERT_EQ(printfText(value, 15), Text(outcome)) << value;
+            ASSERT_TRUE(UntouchedPastText(outcome)) << value;
+        }
+        const float single = static_cast<float>(value);
+        if (general(single, true))
+        {
+            ++checked;
+            const SqlToCTest::Outcome outcome = Convert(SQL_REAL, false, B(single), SQL_C_CHAR, 40);
+            ASSERT_EQ(printfText(single, 7), Text(outcome)) << single;
+            ASSERT_TRUE(UntouchedPastText(outcome)) << single;
+        }
+    }
+    EXPECT_GT(checked, 15000);
+}
+
+// The part of the text a character buffer may not cut: up to the point, or the whole text for the
+// exponent form, found by reading the text; for values of every size, with carries into a new
+// integer digit ("9.9999999999999999" is "10"). Nothing is written past the terminator.
+TEST_F(SqlToCOracle, IntegerWidthIsWhereThePointIs)
+{
+    std::vector<double> values = {0.5, 0.99999999999999999, 9.9999999999999999, 99.99999999999999, 1.0, 1e-7,
+        9.99999999e-8, 1.5e-8, 2147483647.0, 2147483646.9999999, 1e-15, 123.0};
+    std::mt19937_64 random(29);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 40) - 20));
+    }
+    for (const double magnitude : values)
+    {
+        for (const double value : {magnitude, -magnitude})
+        {
+            for (const bool single : {false, true})
+            {
+                char text[32];
+                std::memset(text, 'X', sizeof(text));
+                std::int32_t width = -1;
+                const std::int32_t length =
+                    Impl::ApproxNumTypesConversion::FormatApproxNumber(value, single, text, width);
+                const std::string written(text);
+                ASSERT_EQ(static_cast<std::size_t>(length), written.size()) << value;
+                // Nothing past the terminator: the text may be written straight into a buffer.
+                ASSERT_EQ(std::string(sizeof(text) - length - 1, 'X'), std::string(text + length + 1, text + sizeof(text)))
+                    << written;
+                const std::size_t point = written.find('.');
+                const std::int32_t expected = (std::string::npos != written.find('e'))
+                    ? length
+                    : ((std::string::npos == point) ? length : static_cast<std::int32_t>(point));
+                ASSERT_EQ(expected, width) << written;
+            }
         }
     }
 }

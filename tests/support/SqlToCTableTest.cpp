@@ -7,13 +7,17 @@
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlToCConverterCells.h"
 
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
+
 #include "ConversionTestSupport.h"
+#include "SqlToCTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -108,7 +112,7 @@ TEST(SqlToCTable, FamiliesCoverExactlyTheSupportedCells)
     EXPECT_EQ(890u, count);
     EXPECT_EQ(890u, expected.Count());
 
-    const TDWTypePairSet families = SqlToCFamilyCells(SqlToCFamily::NONE, false);
+    const TDWTypePairSet families = SqlToCFamilyCells(SqlToCFamily::NONE);
     EXPECT_EQ(890u, families.Count());
     for (int sql = 0; sql < TDW_TYPE_COUNT; ++sql)
     {
@@ -124,10 +128,10 @@ TEST(SqlToCTable, FamiliesCoverExactlyTheSupportedCells)
         EXPECT_EQ((rows.end() == row) ? 0u : row->second.size(), rowCount) << "row " << sql;
     }
     // Twelve character-to-character cells, 878 default cells.
-    EXPECT_EQ(12u, SqlToCFamilyCells(SqlToCFamily::CHAR_TO_CHAR, false).Count());
+    EXPECT_EQ(12u, SqlToCFamilyCells(SqlToCFamily::CHAR_TO_CHAR).Count());
     // The sixteen identity copies and the 98 refusals of a number into a multi-field interval.
-    EXPECT_EQ(16u, SqlToCFamilyCells(SqlToCFamily::IDENTITY, false).Count());
-    EXPECT_EQ(98u, SqlToCFamilyCells(SqlToCFamily::NUMBER_TO_MULTI_INTERVAL, false).Count());
+    EXPECT_EQ(16u, SqlToCFamilyCells(SqlToCFamily::IDENTITY).Count());
+    EXPECT_EQ(98u, SqlToCFamilyCells(SqlToCFamily::NUMBER_TO_MULTI_INTERVAL).Count());
 }
 
 TEST(SqlToCTable, FamilySizes)
@@ -154,55 +158,42 @@ TEST(SqlToCTable, FamilySizes)
     std::size_t total = 12 + 16 + 98;
     for (const auto& size : sizes)
     {
-        EXPECT_EQ(size.second, SqlToCFamilyCells(size.first, false).Count()) << static_cast<int>(size.first);
+        EXPECT_EQ(size.second, SqlToCFamilyCells(size.first).Count()) << static_cast<int>(size.first);
         total += size.second;
     }
     EXPECT_EQ(890u, total);
 }
 
-class SqlToCFactoryTable : public ConversionTest::ConversionFixture
+class SqlToCFactoryTable : public SqlToCTest::SqlToCFixture
 {
 };
 
-TEST_F(SqlToCFactoryTable, HoldsTheBuiltFamiliesAndRefusesTheRest)
+// The factory's table holds a builder in exactly the 890 cells of the rows above, each building a
+// converter for its own pair.
+TEST_F(SqlToCFactoryTable, HoldsEveryCellOfTheRows)
 {
-    SqlConverterFactory factory;
-    const SqlToCConverterTable& table = factory.GetSqlToCTable();
-    const TDWTypePairSet all = SqlToCFamilyCells(SqlToCFamily::NONE, false);
+    const SqlToCConverterTable& table = m_factory.GetSqlToCTable();
+    const std::map<TDWType, Types> rows = Rows();
     std::size_t built = 0;
     for (int sql = 0; sql < TDW_TYPE_COUNT; ++sql)
     {
+        const auto row = rows.find(static_cast<TDWType>(sql));
         for (int c = 0; c < TDW_TYPE_COUNT; ++c)
         {
-            const TDWType s = static_cast<TDWType>(sql);
-            const TDWType t = static_cast<TDWType>(c);
-            const bool filled = nullptr != table[sql][c];
-            EXPECT_EQ(SqlToCConverterCells::CELLS.Contains(s, t), filled) << sql << ", " << c;
-            EXPECT_TRUE(!filled || all.Contains(s, t)) << sql << ", " << c;
-            built += filled ? 1 : 0;
+            const bool listed = (rows.end() != row) &&
+                (row->second.end() != std::find(row->second.begin(), row->second.end(), static_cast<TDWType>(c)));
+            EXPECT_EQ(listed, nullptr != table[sql][c]) << sql << ", " << c;
+            built += (nullptr != table[sql][c]) ? 1 : 0;
         }
     }
-    EXPECT_EQ(SqlToCConverterCells::CELLS.Count(), built);
-    // The families needed for integer, floating-point, bit, character and binary columns.
-    for (SqlToCFamily family : {SqlToCFamily::CHAR_TO_CHAR, SqlToCFamily::IDENTITY, SqlToCFamily::BIT_TO_C,
-             SqlToCFamily::INTEGER_TO_NUMBER, SqlToCFamily::INTEGER_TO_TEXT_OR_INTERVAL,
-             SqlToCFamily::APPROX_TO_NUMBER, SqlToCFamily::APPROX_TO_TEXT, SqlToCFamily::BINARY_TO_TEXT,
-             SqlToCFamily::VARIABLE_TO_BINARY})
-    {
-        const TDWTypePairSet cells = SqlToCFamilyCells(family, false);
-        for (int sql = TDW_SQL_CHAR; sql <= TDW_SQL_GUID; ++sql)
-        {
-            for (int c = TDW_C_CHAR; c <= TDW_C_GUID; ++c)
-            {
-                if (cells.Contains(static_cast<TDWType>(sql), static_cast<TDWType>(c)))
-                {
-                    EXPECT_NE(nullptr, table[sql][c]) << sql << ", " << c;
-                }
-            }
-        }
-    }
+    EXPECT_EQ(890u, built);
+    EXPECT_EQ(890u, SqlToCConverterCells::CELLS.Count());
+}
 
-    // Unsupported pairs name both types.
+// Every pair of a SQL type and a C type outside the rows is refused, naming both types.
+TEST_F(SqlToCFactoryTable, RefusesEveryOtherPairNamingBothTypes)
+{
+    // Spelled out for a few pairs.
     struct Refused
     {
         std::int16_t sql;
@@ -215,14 +206,50 @@ TEST_F(SqlToCFactoryTable, HoldsTheBuiltFamiliesAndRefusesTheRest)
         {SQL_GUID, SQL_C_SLONG, "SQL_GUID", "SQL_C_SLONG"},
         {SQL_TYPE_DATE, SQL_C_TYPE_TIME, "SQL_TYPE_DATE", "SQL_C_TYPE_TIME"},
         {SQL_VARBINARY, SQL_C_DOUBLE, "SQL_VARBINARY", "SQL_C_DOUBLE"},
+        {SQL_INTERVAL_DAY, SQL_C_DOUBLE, "SQL_INTERVAL_DAY", "SQL_C_DOUBLE"},
+        {SQL_INTERVAL_YEAR, SQL_C_INTERVAL_DAY, "SQL_INTERVAL_YEAR", "SQL_C_INTERVAL_DAY"},
     };
     for (const Refused& pair : refused)
     {
         ConversionTest::SqlValue source = MakeSql(pair.sql);
         SqlCData target(m_cMetadataFactory, pair.c);
         EXPECT_TRUE(TypedDataTest::Raises<InvalidTypeConversionException>(
-            [&] { factory.CreateNewSqlToCConverter(*source.data, target, &m_listener); },
+            [&] { m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener); },
             "DataConvAlgorithmNotSupported", {pair.sqlName, pair.cName}))
             << pair.sqlName << " " << pair.cName;
     }
+
+    // Every other pair of the 40 SQL types and the 35 C types.
+    const std::map<TDWType, Types> rows = Rows();
+    const TypeConversionInfo& info = m_factory.GetTypeConversionInfo();
+    std::size_t count = 0;
+    for (int s = TDW_SQL_CHAR; s <= TDW_SQL_GUID; ++s)
+    {
+        const TDWType sql = static_cast<TDWType>(s);
+        const Types& row = rows.at(sql);
+        bool isUnsigned = false;
+        const std::int16_t code = SqlToCTest::SqlCodeOf(sql, isUnsigned);
+        ConversionTest::SqlValue source = MakeSql(code, isUnsigned);
+        ASSERT_EQ(sql, source.metadata->GetTDWType());
+        for (int t = TDW_C_CHAR; t <= TDW_C_GUID; ++t)
+        {
+            const TDWType c = static_cast<TDWType>(t);
+            if (row.end() != std::find(row.begin(), row.end(), c))
+            {
+                continue;
+            }
+            ++count;
+            SqlCData target(m_cMetadataFactory, SqlToCTest::CCodeOf(c));
+            target.GetMetadata()->SetTDWType(c);
+            const std::string sqlName = info.GetNameStringForTypeMetadata(source.metadata.Get()).GetAsUTF8();
+            const std::string cName = info.GetNameStringForTypeMetadata(target.GetMetadata()).GetAsUTF8();
+            EXPECT_EQ(0u, sqlName.find("SQL_")) << sqlName;
+            EXPECT_EQ(0u, cName.find("SQL_C_")) << cName;
+            EXPECT_TRUE(TypedDataTest::Raises<InvalidTypeConversionException>(
+                [&] { m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener); },
+                "DataConvAlgorithmNotSupported", {sqlName, cName}))
+                << sqlName << " " << cName;
+        }
+    }
+    EXPECT_EQ(40u * 35u - 890u, count);
 }

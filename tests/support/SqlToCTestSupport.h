@@ -17,6 +17,7 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/orvex_wstring.h"
 
 #include "ConversionTestSupport.h"
@@ -40,6 +41,50 @@ namespace SqlToCTest
             out += digits[c >> 4];
             out += digits[c & 15];
             out += ' ';
+        }
+        return out;
+    }
+
+    // The images of the ODBC structures and of the value types.
+    inline std::string Interval(std::int32_t in_code, std::int16_t in_sign, std::uint32_t in_f1, std::uint32_t in_f2,
+        std::uint32_t in_f3, std::uint32_t in_f4, std::uint32_t in_f5)
+    {
+        return B(in_code) + B(in_sign) + B(std::int16_t(0)) + B(in_f1) + B(in_f2) + B(in_f3) + B(in_f4) + B(in_f5);
+    }
+    inline std::string Numeric(std::uint8_t in_precision, std::int8_t in_scale, std::uint8_t in_sign, std::uint64_t in_low)
+    {
+        return B(in_precision) + B(in_scale) + B(in_sign) + B(in_low) + B(std::uint64_t(0));
+    }
+    inline std::string Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+    {
+        return B(in_year) + B(in_month) + B(in_day);
+    }
+    // The SQL time value: the C structure's fields and the fraction after two bytes of padding.
+    inline std::string Time(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+        std::uint32_t in_fraction)
+    {
+        return B(in_hour) + B(in_minute) + B(in_second) + B(std::uint16_t(0)) + B(in_fraction);
+    }
+    inline std::string Stamp(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
+        std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
+    {
+        return Date(in_year, in_month, in_day) + B(in_hour) + B(in_minute) + B(in_second) + B(in_fraction);
+    }
+    inline std::string E(const char* in_text)
+    {
+        const TDWExactNumericType value(in_text, true);
+        return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+    }
+    const std::string GUID_VALUE("\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF", 16);
+    const std::string GUID_TEXT = "01234567-89AB-CDEF-0123-456789ABCDEF";
+    // ASCII text as UTF-16LE.
+    inline std::string U16(const std::string& in_ascii)
+    {
+        std::string out;
+        for (char c : in_ascii)
+        {
+            out += c;
+            out += '\0';
         }
         return out;
     }

@@ -11,6 +11,7 @@
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Core/VantuSettings.h"
 #include "Support/ErrorException.h"
+#include "Support/NumberConverter.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu;
@@ -369,6 +371,135 @@ INSTANTIATE_TEST_SUITE_P(Cells, PagingCellValues, ::testing::ValuesIn(CASES),
                              }
                              return name;
                          });
+
+// A numeric with its sign and scale, which its text alone does not show for a zero.
+std::string NumericText(const TDWExactNumericType& in_value)
+{
+    return in_value.ToString(true) + " sign " + std::to_string(in_value.GetSign()) + " scale " +
+           std::to_string(in_value.GetScale()) + (in_value.IsValid() ? "" : " invalid");
+}
+
+// The value of every text as a cell of a column of one type, as the table gives it (numerics
+// with their sign and scale), or "error".
+std::vector<std::string> ReadColumn(std::int16_t in_sqlType, const char* in_type, const std::vector<std::string>& in_texts)
+{
+    VantuSettings settings;
+    settings.m_sqlDialect = 1;
+    settings.m_rowsFetchedPerBlock = 100;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = false;
+    Job job;
+    context.m_currentJob = &job;
+    std::string page = "{\"rows\":[";
+    for (const std::string& text : in_texts)
+    {
+        page += std::string((page.back() == '[') ? "" : ",") + "{\"f\":[{\"v\":\"" + text + "\"}]}";
+    }
+    context.m_firstPage = page + "]}";
+    std::vector<_CVCellMetadata> cells(1);
+    cells[0].sqlType = in_sqlType;
+    cells[0].cvType = VCVDatatype(in_type);
+    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(in_sqlType);
+    Orvex::Vantu::VSqlDataFactory factory(nullptr);
+    AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
+    std::vector<std::string> values;
+    while (fetcher.MoveToNextRow())
+    {
+        data->SetNull(false);
+        try
+        {
+            fetcher.RetrieveDataFromCell(0, data.Get(), 0, Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA);
+            values.push_back((SQL_NUMERIC == in_sqlType)
+                                 ? NumericText(*reinterpret_cast<TDWExactNumericType*>(data->GetBuffer()))
+                                 : ValueText(in_sqlType, *data));
+        }
+        catch (const ErrorException&)
+        {
+            values.push_back("error");
+        }
+    }
+    fetcher.StopFetching();
+    return values;
+}
+
+// Every INT64 text gives what the number parser gives it, value or error, plain decimals and
+// the texts around the edges of the 64-bit range alike.
+TEST_F(PagingCellValues, IntegerCellsAgreeWithTheNumberParser)
+{
+    const std::vector<std::string> texts = {
+        "0", "7", "-7", "-0", "007", "-007", "+5", "10", "1234567890123456789", "999999999999999999",
+        "9999999999999999999", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+        "-9223372036854775809", "18446744073709551616", "12345678901234567890", "1e3", "1.5", " 5", "5 ", "",
+        "-", "1-"};
+    std::vector<std::string> expected;
+    for (const std::string& text : texts)
+    {
+        try
+        {
+            expected.push_back(std::to_string(NumberConverter::ConvertStringToInt64(text, true)));
+        }
+        catch (const ErrorException&)
+        {
+            expected.push_back("error");
+        }
+    }
+    EXPECT_EQ(expected, ReadColumn(SQL_BIGINT, "INT64", texts));
+}
+
+// Every NUMERIC and BIGNUMERIC text gives what the numeric parser and the fitting to the column's
+// precision and scale give it: the value, its sign (a negative zero keeps it) and its scale.
+TEST_F(PagingCellValues, NumericCellsAgreeWithTheNumericParser)
+{
+    std::vector<std::string> texts = {
+        "0", "-0", "0.000000000", "-0.0", "00012.5", "1.", ".5", "-.5", "1.5", "-1.5", "123.456000000",
+        "1.0000000001", "1.999999999", "-1.9999999999", "12345678901234567890123456789.123456789",
+        "-99999999999999999999999999999.999999999", "100000000000000000000000000000", "000000000000000000000000000000001",
+        "1e3", "1.5E-2", "+5", "5x", "1.2.3", "", "-", "--1", " 1", "1 ", "18446744073709551616.5",
+        "340282366920938463463374607431.768211455"};
+    // Random plain texts of every width up to the limits of both types.
+    std::uint64_t state = 42;
+    const auto next = [&state]() { state = state * 6364136223846793005ULL + 1442695040888963407ULL; return state >> 33; };
+    for (int i = 0; i < 400; ++i)
+    {
+        std::string text = (next() & 1) ? "-" : "";
+        const std::uint64_t integral = 1 + next() % 31;
+        for (std::uint64_t d = 0; d < integral; ++d)
+        {
+            text += static_cast<char>('0' + next() % 10);
+        }
+        const std::uint64_t fraction = next() % 12;
+        if (fraction > 0)
+        {
+            text += '.';
+            for (std::uint64_t d = 0; d < fraction; ++d)
+            {
+                text += static_cast<char>('0' + next() % 10);
+            }
+        }
+        texts.push_back(text);
+    }
+    for (const char* type : {"NUMERIC", "BIGNUMERIC"})
+    {
+        const bool big = (0 == std::strcmp(type, "BIGNUMERIC"));
+        std::vector<std::string> expected;
+        for (const std::string& text : texts)
+        {
+            try
+            {
+                TDWExactNumericType value;
+                value.Set(text.data(), static_cast<std::uint32_t>(text.size()), true);
+                value.Adjust(big ? 77 : 38, big ? 38 : 9, nullptr);
+                expected.push_back(NumericText(value));
+            }
+            catch (const ErrorException&)
+            {
+                expected.push_back("error");
+            }
+        }
+        EXPECT_EQ(expected, ReadColumn(SQL_NUMERIC, type, texts)) << type;
+    }
+}
 
 // In legacy SQL the page keeps a nested value's first scalar: it goes out as it is, text or not.
 TEST_F(PagingCellValues, LegacyPagesGiveTheFirstScalarOfANestedValue)

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Orvex::Vantu;
@@ -86,9 +89,9 @@ protected:
         std::vector<std::string> cells;
         while (io_fetcher.MoveToNextRow())
         {
-            const std::string* cell = io_fetcher.GetCellText(0);
-            cells.push_back(cell ? *cell : "<null>");
-            EXPECT_EQ(nullptr, io_fetcher.GetCellText(1));
+            const std::optional<std::string_view> cell = io_fetcher.GetCellText(0);
+            cells.push_back(cell ? std::string(*cell) : "<null>");
+            EXPECT_FALSE(io_fetcher.GetCellText(1));
         }
         return cells;
     }
@@ -184,6 +187,97 @@ TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
     fetcher.StopFetching();
     EXPECT_TRUE(fetcher.IsStopped());
     fetcher.StopFetching();
+}
+
+// A result of many pages of three rows: the first from the query's answer, the others by token.
+class PagingReadAhead : public PagingFetcherStandIn
+{
+protected:
+    static const int PAGES = 40;
+
+    void SetUp() override
+    {
+        PagingFetcherStandIn::SetUp();
+        m_context->m_firstPage = Page(1, 3, "tok-2");
+        std::string answers;
+        for (int page = 2; page <= PAGES; ++page)
+        {
+            const std::string next = (page < PAGES) ? "tok-" + std::to_string(page + 1) : std::string();
+            answers += (answers.empty() ? "[" : ",") + Answer(Page(3 * page - 2, 3, next), ", \"chunked\": 40");
+        }
+        Play(answers + "]");
+    }
+
+    // The page requests once their number has stopped growing for a while.
+    std::vector<JournalRequest> SettledPageRequests() const
+    {
+        std::vector<JournalRequest> requests = PageRequests();
+        for (int quiet = 0; quiet < 4;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::vector<JournalRequest> now = PageRequests();
+            quiet = (now.size() == requests.size()) ? quiet + 1 : 0;
+            requests = now;
+        }
+        return requests;
+    }
+
+    static std::vector<std::string> Tokens(const std::vector<JournalRequest>& in_requests)
+    {
+        std::vector<std::string> tokens;
+        for (const JournalRequest& request : in_requests)
+        {
+            const std::string::size_type at = request.m_query.find("pageToken=");
+            tokens.push_back((std::string::npos == at) ? std::string()
+                                                       : request.m_query.substr(at + 10, request.m_query.find('&', at) - at - 10));
+        }
+        return tokens;
+    }
+};
+
+TEST_F(PagingReadAhead, ASlowReaderHoldsBackThePagesBeyondTheLimit)
+{
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    const std::size_t limit = fetcher.GetReadAheadLimit();
+    ASSERT_LT(limit + 2, static_cast<std::size_t>(PAGES));
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    // The reader stays on the first page: no more pages are asked for than the limit.
+    EXPECT_EQ(limit, SettledPageRequests().size());
+
+    // Each page the reader takes lets one more be asked for.
+    for (int row = 2; row <= 6; ++row)
+    {
+        ASSERT_TRUE(fetcher.MoveToNextRow());
+    }
+    EXPECT_EQ("6", *fetcher.GetCellText(0));
+    EXPECT_EQ(limit + 1, SettledPageRequests().size());
+
+    // Reading on, every row arrives once and in order, and every page is asked for once.
+    std::vector<std::string> cells = {"1", "2", "3", "4", "5", "6"};
+    const std::vector<std::string> rest = ReadAll(fetcher);
+    cells.insert(cells.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Numbers(3 * PAGES), cells);
+    fetcher.StopFetching();
+    std::vector<std::string> expected;
+    for (int page = 2; page <= PAGES; ++page)
+    {
+        expected.push_back("tok-" + std::to_string(page));
+    }
+    EXPECT_EQ(expected, Tokens(PageRequests()));
+}
+
+TEST_F(PagingReadAhead, StopWhileAPageIsHeldBackAsksForNoMore)
+{
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    const std::size_t asked = SettledPageRequests().size();
+    EXPECT_EQ(fetcher.GetReadAheadLimit(), asked);
+    fetcher.StopFetching();
+    // The rows of the current page are still there; the pages held ahead are dropped.
+    EXPECT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_FALSE(fetcher.MoveToNextRow());
+    EXPECT_EQ(asked, SettledPageRequests().size());
 }
 
 TEST_F(PagingFetcherStandIn, RequestParametersOfATask)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +40,8 @@ std::vector<Cells> ReadAll(VRestResponseCache& io_cache, std::size_t in_columns)
         Cells cells;
         for (std::size_t c = 0; c < in_columns; ++c)
         {
-            const std::string* cell = io_cache.GetCellData(static_cast<unsigned short>(c));
-            cells.push_back(nullptr == cell ? NULL_CELL : *cell);
+            const std::optional<std::string_view> cell = io_cache.GetCellData(static_cast<unsigned short>(c));
+            cells.push_back(cell ? std::string(*cell) : NULL_CELL);
         }
         rows.push_back(cells);
     }
@@ -271,12 +272,12 @@ TEST(PagingParser, ReaderFollowsAWriterOnAnotherThread)
     int seen = 0;
     while (cache.MoveToNextRow())
     {
-        const std::string* cell = cache.GetCellData(0);
-        ASSERT_NE(nullptr, cell);
+        const std::optional<std::string_view> cell = cache.GetCellData(0);
+        ASSERT_TRUE(cell);
         EXPECT_EQ(std::to_string(seen), *cell);
-        EXPECT_EQ(nullptr, cache.GetCellData(1));
+        EXPECT_FALSE(cache.GetCellData(1));
         // Beyond the row's cells.
-        EXPECT_EQ(nullptr, cache.GetCellData(7));
+        EXPECT_FALSE(cache.GetCellData(7));
         ++seen;
     }
     writer.join();

@@ -1,5 +1,5 @@
 // The cells of the SQL-to-C converter table: the pairs of SQL to application (C) types that
-// convert in this build, from the family table of the SQL-to-C functors.
+// convert, from the family table of the SQL-to-C functors.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLTOCCONVERTERCELLS_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLTOCCONVERTERCELLS_H
 
@@ -10,7 +10,7 @@ namespace Orvex { namespace Support {
 
 struct SqlToCConverterCells
 {
-    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(SqlToCFamily::NONE, true);
+    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(SqlToCFamily::NONE);
 };
 
 }} // namespace Orvex::Support

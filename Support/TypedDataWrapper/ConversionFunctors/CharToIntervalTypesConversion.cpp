@@ -15,6 +15,7 @@
 #include "Support/TypedDataWrapper/TDWSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
 #include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support {
 
@@ -29,25 +30,10 @@ bool IsDigit(char in_c)
     return ('0' <= in_c) && (in_c <= '9');
 }
 
+// 10^0 to 10^9.
 std::uint32_t PowerOfTen(std::int32_t in_exponent)
 {
-    std::uint32_t value = 1;
-    for (std::int32_t i = 0; i < in_exponent; ++i)
-    {
-        value *= 10;
-    }
-    return value;
-}
-
-std::int32_t DigitCount(std::uint64_t in_value)
-{
-    std::int32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
+    return static_cast<std::uint32_t>(DECIMAL_POWERS[in_exponent]);
 }
 
 ConversionStatus LeadingTooLarge(bool in_isNegative)
@@ -801,7 +787,7 @@ void CharToIntervalTypesConversion::ConvertToSqlIntervalSeconds(
     }
     const Folded folded = Fold(value, kind);
     const std::uint64_t leading = LeadingOf(folded, kind);
-    if (value.isLeadingPrecisionSet && (DigitCount(leading) > value.leadingPrecision))
+    if (value.isLeadingPrecisionSet && (DecimalDigitCount(leading) > value.leadingPrecision))
     {
         ConvertWarningToErrorPosting(LeadingTooLarge(value.isNegative), in_listener);
         return;
@@ -821,7 +807,7 @@ void CharToIntervalTypesConversion::ConvertToSqlIntervalSeconds(
             fraction /= PowerOfTen(precision - target);
         }
     }
-    if (DigitCount(leading) > in_leadingPrecision)
+    if (DecimalDigitCount(leading) > in_leadingPrecision)
     {
         ConvertWarningToErrorPosting(LeadingTooLarge(value.isNegative), in_listener);
         return;
@@ -872,7 +858,7 @@ void CharToIntervalTypesConversion::ConvertToSqlInterval(
         }
         return;
     }
-    const std::int32_t digits = DigitCount(LeadingOf(folded, kind));
+    const std::int32_t digits = DecimalDigitCount(LeadingOf(folded, kind));
     if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
     {
         if (isValid)
@@ -941,7 +927,7 @@ void ConvertYearMonth(
         }
         return;
     }
-    const std::int32_t digits = DigitCount(leading);
+    const std::int32_t digits = DecimalDigitCount(leading);
     if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
     {
         if (isValid)
@@ -1137,7 +1123,7 @@ void ToCIntervalSeconds(IntervalType in_kind, const char* in_text, std::uint32_t
     }
     const Folded folded = Fold(value, in_kind);
     const std::uint64_t leading = LeadingOf(folded, in_kind);
-    if (value.isLeadingPrecisionSet && (DigitCount(leading) > value.leadingPrecision))
+    if (value.isLeadingPrecisionSet && (DecimalDigitCount(leading) > value.leadingPrecision))
     {
         CharToIntervalTypesConversion::ConvertErrorPosting(OverflowStatus(value.isNegative), in_listener);
         return;
@@ -1161,7 +1147,7 @@ void ToCIntervalSeconds(IntervalType in_kind, const char* in_text, std::uint32_t
             digits = target;
         }
     }
-    if (DigitCount(leading) > in_leadingPrecision)
+    if (DecimalDigitCount(leading) > in_leadingPrecision)
     {
         CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(value.isNegative), in_listener);
         return;
@@ -1201,13 +1187,13 @@ void ToCIntervalDayTime(IntervalType in_kind, const char* in_text, std::uint32_t
         {
             status = FractionTruncated(isNegative);
         }
-        else if (value.isLeadingPrecisionSet && (DigitCount(LeadingOf(folded, in_kind)) > value.leadingPrecision))
+        else if (value.isLeadingPrecisionSet && (DecimalDigitCount(LeadingOf(folded, in_kind)) > value.leadingPrecision))
         {
             status = OverflowStatus(isNegative);
         }
         else
         {
-            if (DigitCount(LeadingOf(folded, in_kind)) > in_leadingPrecision)
+            if (DecimalDigitCount(LeadingOf(folded, in_kind)) > in_leadingPrecision)
             {
                 CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(isNegative), in_listener);
                 return;
@@ -1246,11 +1232,11 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
         status = FractionTruncated(value.isNegative);
     }
     else if ((CONV_STATUS_SUCCESS == status) && value.isLeadingPrecisionSet
-        && (DigitCount(leading) > value.leadingPrecision))
+        && (DecimalDigitCount(leading) > value.leadingPrecision))
     {
         status = OverflowStatus(value.isNegative);
     }
-    else if ((CONV_STATUS_SUCCESS == status) && (DigitCount(leading) > in_leadingPrecision))
+    else if ((CONV_STATUS_SUCCESS == status) && (DecimalDigitCount(leading) > in_leadingPrecision))
     {
         CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(value.isNegative), in_listener);
         return;

@@ -128,21 +128,169 @@ bool DoReziduConvert(EncodingType in_sourceEncoding, ByteView& io_source, unsign
     return false;
 }
 
+// Short UTF-8 text into UTF-16 or UTF-32 without the transcoder's set-up: well-formed characters
+// are decoded here, each written whole while it fits. Stops at the end, before the first character
+// that does not fit, or at the first byte that does not start a well-formed character (the
+// transcoder takes over there, with its substitution rules).
+enum class ShortTextStop
+{
+    END,
+    FULL,
+    ILL_FORMED
+};
+
+constexpr std::size_t SHORT_TEXT_LIMIT = 128;
+
+constexpr bool HasShortTextPath(OVCONV_TYPE in_source, OVCONV_TYPE in_target)
+{
+    return (OVCONV_UTF8 == in_source) && ((OVCONV_UTF16LE == in_target) || (OVCONV_UTF16BE == in_target) ||
+                                             (OVCONV_UTF32LE == in_target) || (OVCONV_UTF32BE == in_target));
+}
+
+// The code point of the well-formed UTF-8 character at in_text and its length, or 0 bytes.
+inline std::uint32_t DecodeUtf8(const unsigned char* in_text, std::size_t in_left, std::size_t& out_length)
+{
+    const std::uint32_t b0 = in_text[0];
+    out_length = 0;
+    if (b0 < 0x80)
+    {
+        out_length = 1;
+        return b0;
+    }
+    auto continuation = [&](std::size_t in_at, std::uint32_t in_low, std::uint32_t in_high) {
+        return (in_at < in_left) && (in_text[in_at] >= in_low) && (in_text[in_at] <= in_high);
+    };
+    if ((b0 >= 0xC2) && (b0 <= 0xDF) && continuation(1, 0x80, 0xBF))
+    {
+        out_length = 2;
+        return ((b0 & 0x1F) << 6) | (in_text[1] & 0x3F);
+    }
+    if ((b0 >= 0xE0) && (b0 <= 0xEF))
+    {
+        const std::uint32_t low = (0xE0 == b0) ? 0xA0 : 0x80;
+        const std::uint32_t high = (0xED == b0) ? 0x9F : 0xBF;
+        if (continuation(1, low, high) && continuation(2, 0x80, 0xBF))
+        {
+            out_length = 3;
+            return ((b0 & 0x0F) << 12) | ((in_text[1] & 0x3F) << 6) | (in_text[2] & 0x3F);
+        }
+        return 0;
+    }
+    if ((b0 >= 0xF0) && (b0 <= 0xF4))
+    {
+        const std::uint32_t low = (0xF0 == b0) ? 0x90 : 0x80;
+        const std::uint32_t high = (0xF4 == b0) ? 0x8F : 0xBF;
+        if (continuation(1, low, high) && continuation(2, 0x80, 0xBF) && continuation(3, 0x80, 0xBF))
+        {
+            out_length = 4;
+            return ((b0 & 0x07) << 18) | ((in_text[1] & 0x3F) << 12) | ((in_text[2] & 0x3F) << 6) | (in_text[3] & 0x3F);
+        }
+    }
+    return 0;
+}
+
+template <OVCONV_TYPE T>
+inline void PutUnit(unsigned char* out_bytes, std::uint32_t in_unit)
+{
+    if constexpr (OVCONV_UTF16LE == T)
+    {
+        out_bytes[0] = static_cast<unsigned char>(in_unit);
+        out_bytes[1] = static_cast<unsigned char>(in_unit >> 8);
+    }
+    else if constexpr (OVCONV_UTF16BE == T)
+    {
+        out_bytes[0] = static_cast<unsigned char>(in_unit >> 8);
+        out_bytes[1] = static_cast<unsigned char>(in_unit);
+    }
+    else if constexpr (OVCONV_UTF32LE == T)
+    {
+        out_bytes[0] = static_cast<unsigned char>(in_unit);
+        out_bytes[1] = static_cast<unsigned char>(in_unit >> 8);
+        out_bytes[2] = static_cast<unsigned char>(in_unit >> 16);
+        out_bytes[3] = 0;
+    }
+    else
+    {
+        out_bytes[0] = 0;
+        out_bytes[1] = static_cast<unsigned char>(in_unit >> 16);
+        out_bytes[2] = static_cast<unsigned char>(in_unit >> 8);
+        out_bytes[3] = static_cast<unsigned char>(in_unit);
+    }
+}
+
+// Converts from the source view into in_target (null: only counts) while characters fit in_capacity;
+// the view then holds the rest and out_written the bytes produced.
+template <OVCONV_TYPE T>
+ShortTextStop ConvertShortText(ByteView& io_source, unsigned char* in_target, std::size_t in_capacity,
+    std::size_t& out_written)
+{
+    constexpr bool utf16 = (OVCONV_UTF16LE == T) || (OVCONV_UTF16BE == T);
+    std::size_t written = 0;
+    ShortTextStop stop = ShortTextStop::END;
+    while (0 != io_source.length)
+    {
+        std::size_t length = 0;
+        const std::uint32_t c = DecodeUtf8(io_source.data, io_source.length, length);
+        if (0 == length)
+        {
+            stop = ShortTextStop::ILL_FORMED;
+            break;
+        }
+        const std::size_t size = utf16 ? ((c >= 0x10000) ? 4 : 2) : 4;
+        if (nullptr != in_target)
+        {
+            if (written + size > in_capacity)
+            {
+                stop = ShortTextStop::FULL;
+                break;
+            }
+            if (utf16 && (c >= 0x10000))
+            {
+                PutUnit<T>(in_target + written, 0xD800 + ((c - 0x10000) >> 10));
+                PutUnit<T>(in_target + written + 2, 0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+            else
+            {
+                PutUnit<T>(in_target + written, c);
+            }
+        }
+        written += size;
+        io_source.data += length;
+        io_source.length -= length;
+    }
+    out_written = written;
+    return stop;
+}
+
 template <OVCONV_TYPE S, OVCONV_TYPE T, int W>
 void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_sourceEncoding,
     std::int32_t in_sourceLength, void* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener)
 {
     ByteView rest = {static_cast<const unsigned char*>(in_source), static_cast<std::size_t>(in_sourceLength)};
     std::uint64_t total = 0;
+    constexpr bool shortTextPath = HasShortTextPath(S, T);
+    const bool isShort = shortTextPath && (rest.length <= SHORT_TEXT_LIMIT);
     if (nullptr != in_target)
     {
         const std::int32_t capacity = io_targetLength;
         if (capacity >= W)
         {
             unsigned char* target = static_cast<unsigned char*>(in_target);
+            const std::size_t room = static_cast<std::size_t>(capacity - W);
             std::size_t written = 0;
-            const bool full = DoReziduConvert<S, T>(in_sourceEncoding, rest, target,
-                static_cast<std::size_t>(capacity - W), written);
+            bool full = false;
+            ShortTextStop stop = ShortTextStop::ILL_FORMED;
+            if (isShort)
+            {
+                stop = ConvertShortText<T>(rest, target, room, written);
+                full = ShortTextStop::FULL == stop;
+            }
+            if (ShortTextStop::ILL_FORMED == stop)
+            {
+                std::size_t more = 0;
+                full = DoReziduConvert<S, T>(in_sourceEncoding, rest, target + written, room - written, more);
+                written += more;
+            }
             std::memset(target + written, 0, W);
             if (!full)
             {
@@ -153,13 +301,19 @@ void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_
         }
         Impl::PostStringTruncation(in_listener);
     }
-    do
+    if (isShort)
+    {
+        std::size_t counted = 0;
+        ConvertShortText<T>(rest, nullptr, 0, counted);
+        total += counted;
+    }
+    while (0 != rest.length)
     {
         unsigned char scratch[32768];
         std::size_t written = 0;
         DoReziduConvert<S, T>(in_sourceEncoding, rest, scratch, sizeof(scratch), written);
         total += written;
-    } while (0 != rest.length);
+    }
     io_targetLength = (total > 0x7FFFFFFFu) ? SQLTOC_NO_TOTAL : static_cast<std::int32_t>(total);
 }
 

@@ -4,6 +4,7 @@
 #include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
 #include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
@@ -133,7 +134,7 @@ void ConvertIntervalToInterval(const IntervalFields& in_value, IntervalKind in_s
                 ? TypeConversionFractionalTruncationSpecifier::ROUNDED_UP
                 : TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
     }
-    if (tooWide || (DigitCount(target[lt]) > in_cLeadingPrecision))
+    if (tooWide || (DecimalDigitCount(target[lt]) > in_cLeadingPrecision))
     {
         PostIntervalOverflow(in_listener, in_value.isNegative ? TypeConversionOverflowSpecifier::TOO_SMALL
                                                               : TypeConversionOverflowSpecifier::TOO_LARGE);

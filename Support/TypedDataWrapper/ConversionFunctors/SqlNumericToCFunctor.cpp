@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "orvextools/digits.h"
+
 namespace Orvex { namespace Support { namespace Impl { namespace NumericTypesConversion {
 
 namespace {
@@ -213,7 +215,7 @@ void ConvertExactNumericToInterval(const TDWExactNumericType& in_value, TDWType 
     bool overflow = false;
     const std::int64_t integral = in_value.GetInt32(overflow);
     const std::uint64_t magnitude = (integral < 0) ? static_cast<std::uint64_t>(-integral) : static_cast<std::uint64_t>(integral);
-    if (overflow || (magnitude > 999999999u) || (in_leadingPrecision < DigitCount(magnitude)))
+    if (overflow || (magnitude > 999999999u) || (in_leadingPrecision < DecimalDigitCount(magnitude)))
     {
         PostIntervalOverflow(in_listener,
             positive ? TypeConversionOverflowSpecifier::TOO_LARGE : TypeConversionOverflowSpecifier::TOO_SMALL);

@@ -34,10 +34,15 @@ namespace TestDataStore {
 
 namespace {
 
-// The bytes of a cell in the layout of its SQL type.
-std::string Encode(std::int16_t in_sqlType, const std::string& in_text)
+// The bytes of a cell in the layout of its SQL type: the text itself for the types kept as text
+// (not copied: a long value read in parts costs each part only its own bytes), else the bytes
+// made in out_bytes.
+const std::string& Encode(std::int16_t in_sqlType, const std::string& in_text, std::string& out_bytes)
 {
-    auto raw = [](const auto in_value) { return std::string(reinterpret_cast<const char*>(&in_value), sizeof(in_value)); };
+    auto raw = [&out_bytes](const auto in_value) -> const std::string& {
+        out_bytes.assign(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
+        return out_bytes;
+    };
     switch (in_sqlType)
     {
     case SQL_INTEGER:
@@ -130,21 +135,23 @@ public:
             throw std::logic_error("no such cell");
         }
         const std::int16_t type = m_entry.m_columns[in_column].m_sqlType;
-        std::optional<std::string> text;
+        std::optional<std::string> generated;
+        const std::optional<std::string>* text = &generated;
         if (0 != m_entry.m_generatedRows)
         {
-            text = Fixture::GeneratedCell(type, m_row, in_column);
+            generated = Fixture::GeneratedCell(type, m_row, in_column);
         }
         else
         {
-            text = m_entry.m_rows[m_row][in_column];
+            text = &m_entry.m_rows[m_row][in_column];
         }
-        if (!text)
+        if (!*text)
         {
             io_data->SetNull(true);
             return false;
         }
-        const std::string cell = Encode(type, *text);
+        std::string bytes;
+        const std::string& cell = Encode(type, **text, bytes);
         io_data->SetNull(false);
         const std::size_t offset = static_cast<std::size_t>(std::max<std::int32_t>(0, in_offset));
         const std::size_t left = (offset < cell.size()) ? cell.size() - offset : 0;
@@ -264,7 +271,8 @@ std::string EncodeFor(const SqlTypeMetadata& in_type, const std::string& in_text
     {
         return orvex_wstring(in_text).GetAsAnsiString(in_type.GetEncoding());
     }
-    return Encode(in_type.GetSqlType(), in_text);
+    std::string bytes;
+    return Encode(in_type.GetSqlType(), in_text, bytes);
 }
 
 // The scripted executor with a cancellable delay; with parameters it reads every set's values

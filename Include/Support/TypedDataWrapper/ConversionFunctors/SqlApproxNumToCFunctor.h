@@ -13,6 +13,7 @@
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumberTraits.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericStructWriter.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
@@ -235,7 +236,7 @@ private:
         }
         const Source whole = std::trunc(magnitude);
         const std::uint32_t field = static_cast<std::uint32_t>(whole);
-        if (m_cLeadingPrecision < DigitCount(field))
+        if (m_cLeadingPrecision < DecimalDigitCount(field))
         {
             PostIntervalOverflow(in_listener, bound);
             return;
@@ -284,8 +285,18 @@ public:
     {
         Source value;
         std::memcpy(&value, in_source, sizeof(value));
-        char text[32];
         std::int32_t width = 0;
+        if constexpr (TDW_C_CHAR == C)
+        {
+            if ((nullptr != in_target) && (io_targetLength >= 32))
+            {
+                // Room for any text and its terminator: written in place, and nothing past them.
+                io_targetLength = ApproxNumTypesConversion::FormatApproxNumber(
+                    value, std::is_same<Source, float>::value, *static_cast<char(*)[32]>(in_target), width);
+                return;
+            }
+        }
+        char text[32];
         const std::int32_t length = ApproxNumTypesConversion::FormatApproxNumber(
             value, std::is_same<Source, float>::value, text, width);
         const std::int32_t unit = CodeUnitSize(m_targetEncoding);

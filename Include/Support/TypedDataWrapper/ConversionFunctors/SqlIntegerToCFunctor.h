@@ -12,6 +12,7 @@
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumberTraits.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericStructWriter.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
@@ -156,9 +157,11 @@ public:
         }
         else
         {
-            char text[24];
-            const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
-            const std::int32_t length = static_cast<std::int32_t>(end.ptr - text);
+            // Sign and digits, written straight into a CHAR buffer that holds them and the NUL.
+            const bool negative = value < 0;
+            const std::uint64_t magnitude = Magnitude(value);
+            const std::int32_t digits = DecimalDigitCount(magnitude);
+            const std::int32_t length = digits + (negative ? 1 : 0);
             if constexpr (TDW_C_CHAR == C)
             {
                 if (nullptr == in_target)
@@ -172,19 +175,26 @@ public:
                 }
                 else
                 {
-                    std::memcpy(in_target, text, static_cast<std::size_t>(length));
-                    static_cast<char*>(in_target)[length] = 0;
+                    char* text = static_cast<char*>(in_target);
+                    text[0] = '-';
+                    WriteDecimalDigits(magnitude, text + (negative ? 1 : 0), digits);
+                    text[length] = 0;
                     io_targetLength = length;
                 }
             }
             else
             {
                 io_targetLength = length * CodeUnitSize(m_targetEncoding);
-                if ((nullptr != in_target) &&
-                    !WriteAsciiAsCodeUnits(text, length, static_cast<unsigned char*>(in_target), m_targetLength,
-                        m_targetEncoding, true))
+                if (nullptr != in_target)
                 {
-                    PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+                    char text[24];
+                    text[0] = '-';
+                    WriteDecimalDigits(magnitude, text + (negative ? 1 : 0), digits);
+                    if (!WriteAsciiAsCodeUnits(text, length, static_cast<unsigned char*>(in_target), m_targetLength,
+                            m_targetEncoding, true))
+                    {
+                        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+                    }
                 }
             }
         }
@@ -201,7 +211,7 @@ private:
         {
             StartInterval(in_target, C, negative);
         }
-        if (m_cLeadingPrecision < DigitCount(magnitude))
+        if (m_cLeadingPrecision < DecimalDigitCount(magnitude))
         {
             PostIntervalOverflow(in_listener,
                 (0 == magnitude) ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE);

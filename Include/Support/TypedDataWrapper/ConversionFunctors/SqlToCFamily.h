@@ -224,39 +224,8 @@ constexpr SqlToCFamily SqlToCFamilyOf(TDWType in_sql, TDWType in_c)
     return SqlToCFamily::NONE;
 }
 
-// Whether the functors of a family exist in this build; the converter table holds exactly the
-// pairs of the families that do.
-constexpr bool IsSqlToCFamilyBuilt(SqlToCFamily in_family)
-{
-    switch (in_family)
-    {
-        case SqlToCFamily::CHAR_TO_CHAR:
-        case SqlToCFamily::IDENTITY:
-        case SqlToCFamily::NUMBER_TO_MULTI_INTERVAL:
-        case SqlToCFamily::BIT_TO_C:
-        case SqlToCFamily::BINARY_TO_TEXT:
-        case SqlToCFamily::VARIABLE_TO_BINARY:
-        case SqlToCFamily::FIXED_TO_BINARY:
-        case SqlToCFamily::INTEGER_TO_NUMBER:
-        case SqlToCFamily::INTEGER_TO_TEXT_OR_INTERVAL:
-        case SqlToCFamily::APPROX_TO_NUMBER:
-        case SqlToCFamily::APPROX_TO_TEXT:
-        case SqlToCFamily::CHAR_TO_NUMBER:
-        case SqlToCFamily::GUID_TO_C:
-        case SqlToCFamily::DATETIME_TO_C:
-        case SqlToCFamily::EXACT_TO_C:
-        case SqlToCFamily::CHAR_TO_DATETIME:
-        case SqlToCFamily::CHAR_TO_INTERVAL:
-        case SqlToCFamily::INTERVAL_TO_INTERVAL:
-        case SqlToCFamily::INTERVAL_TO_TEXT_OR_NUMBER:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The pairs of one family, or of every family (in_family NONE).
-constexpr TDWTypePairSet SqlToCFamilyCells(SqlToCFamily in_family, bool in_builtOnly)
+constexpr TDWTypePairSet SqlToCFamilyCells(SqlToCFamily in_family)
 {
     TDWTypePairSet cells;
     for (int sql = TDW_SQL_CHAR; sql <= TDW_SQL_GUID; ++sql)
@@ -264,8 +233,7 @@ constexpr TDWTypePairSet SqlToCFamilyCells(SqlToCFamily in_family, bool in_built
         for (int c = TDW_C_CHAR; c <= TDW_C_GUID; ++c)
         {
             const SqlToCFamily family = SqlToCFamilyOf(static_cast<TDWType>(sql), static_cast<TDWType>(c));
-            if ((SqlToCFamily::NONE != family) && ((SqlToCFamily::NONE == in_family) || (family == in_family)) &&
-                (!in_builtOnly || IsSqlToCFamilyBuilt(family)))
+            if ((SqlToCFamily::NONE != family) && ((SqlToCFamily::NONE == in_family) || (family == in_family)))
             {
                 cells.Add(static_cast<TDWType>(sql), static_cast<TDWType>(c));
             }

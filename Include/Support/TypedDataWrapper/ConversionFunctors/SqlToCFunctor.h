@@ -193,18 +193,6 @@ inline void StoreUInt32(unsigned char* out_target, std::size_t in_offset, std::u
     std::memcpy(out_target + in_offset, &in_value, sizeof(in_value));
 }
 
-// Decimal digits of a magnitude, 1 for zero.
-inline std::int32_t DigitCount(std::uint64_t in_value)
-{
-    std::int32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
 } // namespace Impl
 
 // The functor of one supported pair.

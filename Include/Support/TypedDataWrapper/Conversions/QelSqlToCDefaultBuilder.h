@@ -37,7 +37,7 @@ namespace Impl {
 template <SqlToCFamily Family>
 struct SqlToCFamilyCellSet
 {
-    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(Family, true);
+    static constexpr TDWTypePairSet CELLS = SqlToCFamilyCells(Family);
 };
 
 template <TDWType SQL, TDWType C>
@@ -54,7 +54,7 @@ void FillSqlToCFamily(SqlToCConverterTable& io_table)
     FillConverterTable<SqlToCFamilyCellSet<Family>, SqlToCDefaultCellBuilder>(io_table);
 }
 
-// One per built family other than the character-to-character one, defined in its unit.
+// One per family other than the character-to-character one, defined in its unit.
 void FillSqlToCIdentityCells(SqlToCConverterTable& io_table);
 void FillSqlToCBitCells(SqlToCConverterTable& io_table);
 void FillSqlToCBinaryCells(SqlToCConverterTable& io_table);

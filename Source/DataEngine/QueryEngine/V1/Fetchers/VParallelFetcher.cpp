@@ -1,5 +1,6 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 
+#include "Core/VDriver.h"
 #include "Core/VantuSettings.h"
 #include "DataEngine/MetadataEngine/V1/Job.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
@@ -64,6 +65,158 @@ const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 // 0001-01-01T00:00:00 in seconds since the epoch.
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
+// Pages posted ahead of the reader: one per worker and one more, so that every worker has a page
+// to fetch while the reader waits for the oldest, and memory stays bounded whatever the result's
+// size.
+std::size_t ReadAheadLimit()
+{
+    const std::int32_t threads = VDriver::s_customDriverProperties().at(MAX_THREADS).GetValue().GetInt32Value();
+    return static_cast<std::size_t>(threads < 1 ? 1 : threads) + 1;
+}
+
+// The value of a plain decimal text: an optional minus and 1 to 19 digits, the first not 0
+// unless it is the only one, within the 64-bit range. False for any other text, which the number
+// parser then reads (and refuses with its own error when it must).
+bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
+{
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t digits = in_text.size() - start;
+    if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
+    {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = start; i < in_text.size(); ++i)
+    {
+        const unsigned digit = static_cast<unsigned>(in_text[i]) - '0';
+        if (digit > 9)
+        {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    // Nineteen digits stay below 2^64; the magnitude must fit the sign.
+    const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (value > limit)
+    {
+        return false;
+    }
+    out_value = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+    return true;
+}
+
+const std::uint64_t POWERS_OF_TEN[19] = {1ULL,
+                                         10ULL,
+                                         100ULL,
+                                         1000ULL,
+                                         10000ULL,
+                                         100000ULL,
+                                         1000000ULL,
+                                         10000000ULL,
+                                         100000000ULL,
+                                         1000000000ULL,
+                                         10000000000ULL,
+                                         100000000000ULL,
+                                         1000000000000ULL,
+                                         10000000000000ULL,
+                                         100000000000000ULL,
+                                         1000000000000000ULL,
+                                         10000000000000000ULL,
+                                         100000000000000000ULL,
+                                         1000000000000000000ULL};
+
+// Appends the run of digits at io_position to io_value (18 at a time in a 64-bit word; the value
+// wraps when the run is too long for it, which the caller refuses by the count), and gives the
+// number of digits.
+std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, unsigned __int128& io_value)
+{
+    const std::size_t begin = io_position;
+    std::uint64_t block = 0;
+    std::size_t inBlock = 0;
+    for (; io_position < in_text.size(); ++io_position)
+    {
+        const unsigned digit = static_cast<unsigned>(in_text[io_position]) - '0';
+        if (digit > 9)
+        {
+            break;
+        }
+        block = block * 10 + digit;
+        if (18 == ++inBlock)
+        {
+            io_value = io_value * POWERS_OF_TEN[18] + block;
+            block = 0;
+            inBlock = 0;
+        }
+    }
+    io_value = io_value * POWERS_OF_TEN[inBlock] + block;
+    return io_position - begin;
+}
+
+// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
+// set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
+// text, and for more than 29 digits before the point, which the number parser then reads (and
+// refuses with its own error when it must).
+bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
+{
+    const std::size_t SCALE = 9;
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    std::size_t position = negative ? 1 : 0;
+    const std::size_t start = position;
+    while ((position < in_text.size()) && ('0' == in_text[position]))
+    {
+        ++position;
+    }
+    const bool leadingZeros = (start != position);
+    unsigned __int128 value = 0;
+    const std::size_t digits = AppendDigits(in_text, position, value);
+    if ((!leadingZeros && (0 == digits)) || (digits > 38 - SCALE))
+    {
+        return false;
+    }
+    std::size_t fraction = 0;
+    if (position < in_text.size())
+    {
+        if ('.' != in_text[position])
+        {
+            return false;
+        }
+        ++position;
+        fraction = AppendDigits(in_text, position, value);
+        if ((position < in_text.size()) || (0 == fraction) || (fraction > SCALE))
+        {
+            return false;
+        }
+    }
+    value *= POWERS_OF_TEN[SCALE - fraction];
+    const std::uint32_t words[4] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32),
+                                    static_cast<std::uint32_t>(value >> 64), static_cast<std::uint32_t>(value >> 96)};
+    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(SCALE), negative ? -1 : 1);
+    return true;
+}
+
+bool HasExponent(std::string_view in_text)
+{
+    for (const char c : in_text)
+    {
+        if (('E' == c) || ('e' == c))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EndsWithPointZero(std::string_view in_text)
+{
+    return (in_text.size() >= 2) && ('.' == in_text[in_text.size() - 2]) && ('0' == in_text.back());
+}
+
+std::uint32_t Length(std::string_view in_text)
+{
+    return static_cast<std::uint32_t>(in_text.size());
+}
+
 template <typename T>
 void Store(SqlData* io_data, const T& in_value)
 {
@@ -95,13 +248,13 @@ bool IsDigit(char in_c)
 }
 
 // The value of a run of digits as an unsigned 16-bit number; a bad run raises the parser's error.
-std::uint16_t Field(const std::string& in_text, std::size_t in_start, std::size_t in_length)
+std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t in_length)
 {
     return NumberConverter::ConvertStringToUInt16(in_text.data() + in_start, static_cast<std::uint32_t>(in_length), true);
 }
 
 // Nanoseconds of the fraction digits at the position: scaled by their count, cut after nine.
-std::uint32_t FractionNanos(const std::string& in_text, std::size_t in_start)
+std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
 {
     std::uint32_t value = 0;
     std::size_t digits = 0;
@@ -153,7 +306,7 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
 
 // A plain decimal text of seconds ("-12.345"): whole seconds (floored) and nanoseconds, cut
 // after nine fraction digits. False for any other text (exponent forms among them).
-bool ParseDecimalSeconds(const std::string& in_text, std::int64_t& out_seconds, std::uint32_t& out_nanos)
+bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, std::uint32_t& out_nanos)
 {
     std::size_t i = 0;
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
@@ -252,7 +405,9 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     m_rowCount(0),
     m_cellMetadata(in_cellMetadata),
     m_settings(in_settings),
-    m_projectId(in_settings.m_catalog)
+    m_projectId(in_settings.m_catalog),
+    m_readAheadLimit(ReadAheadLimit()),
+    m_hasDeferredToken(false)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VParallelFetcher");
     if (nullptr != in_context.m_currentJob)
@@ -313,11 +468,10 @@ void VParallelFetcher::ParseResponse(std::string& in_text)
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "ParseResponse");
     m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql);
     m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, false);
-    m_currentPage->SetSkipNextWait();
-    m_currentPage->AppendChunk(in_text.data(), static_cast<unsigned>(in_text.size()));
     try
     {
-        VStreamingParser::RunPass(*m_currentPage, nullptr);
+        // The whole page is there: it is read where it is, without a copy.
+        VStreamingParser::ParseWholePage(*m_currentPage, in_text);
     }
     catch (const ErrorException&)
     {
@@ -333,6 +487,23 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
         return;
     }
     CriticalSectionLock post(m_postLock);
+    // Stop sets the state before it waits for this lock: a post that got here after it ends now.
+    if (IsStopped())
+    {
+        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Fetcher is stopped, not posting task.");
+        return;
+    }
+    {
+        CriticalSectionLock lock(m_pageFuturesLock);
+        if (m_pageFutures.size() >= m_readAheadLimit)
+        {
+            // The reader is that many pages behind: the token waits until it takes one.
+            DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Read-ahead limit reached, deferring page.");
+            m_deferredToken = std::move(in_pageToken);
+            m_hasDeferredToken = true;
+            return;
+        }
+    }
     INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Posting task.");
     if (!in_pageToken.empty())
     {
@@ -463,6 +634,7 @@ bool VParallelFetcher::MoveToNextRowOrFail()
                 m_pageFutures.pop_front();
             }
             std::shared_ptr<VRestResponseCache> page = *future.Get();
+            PostDeferredPage();
             m_currentPage = page;
             INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "response %08x",
                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(page.get())));
@@ -477,9 +649,25 @@ bool VParallelFetcher::MoveToNextRowOrFail()
     return true;
 }
 
-const std::string* VParallelFetcher::GetCellText(std::uint16_t in_column) const
+void VParallelFetcher::PostDeferredPage()
 {
-    return m_currentPage ? m_currentPage->GetCellData(in_column) : nullptr;
+    std::string token;
+    {
+        CriticalSectionLock lock(m_pageFuturesLock);
+        if (!m_hasDeferredToken)
+        {
+            return;
+        }
+        token = std::move(m_deferredToken);
+        m_deferredToken.clear();
+        m_hasDeferredToken = false;
+    }
+    PostFetchTask(std::move(token));
+}
+
+std::optional<std::string_view> VParallelFetcher::GetCellText(std::uint16_t in_column) const
+{
+    return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
 }
 
 bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
@@ -487,12 +675,14 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                                             std::int32_t in_offset,
                                             std::int32_t in_maxSize)
 {
-    const std::string* text = (in_column < m_cellMetadata.size()) ? GetCellText(in_column) : nullptr;
-    if (nullptr == text)
+    const std::optional<std::string_view> value =
+        (in_column < m_cellMetadata.size()) ? GetCellText(in_column) : std::nullopt;
+    if (!value)
     {
         io_data->SetNull(true);
         return false;
     }
+    const std::string_view text = *value;
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
     switch (cell.sqlType)
     {
@@ -506,66 +696,77 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             // Most character cells go out as they are, without a copy.
             const bool asIs = !cell.isNested && !cell.isRepeated && cell.rangeElementType.empty() &&
                               (cell.timestampPrecision <= MICRO_PRECISION);
-            const std::string converted = asIs ? std::string() : CharacterValue(in_column, cell, *text);
-            const std::string& value = asIs ? *text : converted;
+            const std::string converted = asIs ? std::string() : CharacterValue(in_column, cell, std::string(text));
+            const std::string_view out = asIs ? text : std::string_view(converted);
             return DSI::DSITypeUtilities::OutputConvertedStringData(
-                value.data(), static_cast<std::uint32_t>(value.size()), ENC_UTF8, io_data, in_offset, in_maxSize);
+                out.data(), static_cast<std::uint32_t>(out.size()), ENC_UTF8, io_data, in_offset, in_maxSize);
         }
         case SQL_BIT:
         {
             unsigned char bit = 0;
-            RestStringToBit(*text, bit);
+            RestStringToBit(text, bit);
             Store(io_data, bit);
             return false;
         }
         case SQL_BIGINT:
-            Store(io_data, NumberConverter::ConvertStringToInt64(*text, true));
+        {
+            std::int64_t number = 0;
+            if (!PlainDecimal(text, number))
+            {
+                number = NumberConverter::ConvertStringToInt64(text.data(), Length(text), true);
+            }
+            Store(io_data, number);
             return false;
+        }
         // The type mapping gives no narrower integer column; one would get the value in its own width.
         case SQL_INTEGER:
-            Store(io_data, NumberConverter::ConvertStringToInt32(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt32(text.data(), Length(text), true));
             return false;
         case SQL_SMALLINT:
-            Store(io_data, NumberConverter::ConvertStringToInt16(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt16(text.data(), Length(text), true));
             return false;
         case SQL_TINYINT:
-            Store(io_data, NumberConverter::ConvertStringToInt8(*text, true));
+            Store(io_data, NumberConverter::ConvertStringToInt8(text.data(), Length(text), true));
             return false;
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
         {
             AutoArrayPtr<unsigned char> bytes;
-            RestStringToVarBinary(*text, bytes);
+            RestStringToVarBinary(std::string(text), bytes);
             return DSI::DSITypeUtilities::OutputVarBinaryData(bytes.Get(), bytes.GetLength(), io_data, in_offset,
                                                              in_maxSize);
         }
         case SQL_NUMERIC:
         case SQL_DECIMAL:
-            RestStringToNumeric(cell.cvType.GetValue(), *text,
+            RestStringToNumeric(cell.cvType.GetValue(), text,
                                 *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
             return false;
         case SQL_DATE:
         case SQL_TYPE_DATE:
-            RestStringToDate(*text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            RestStringToDate(text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
             return false;
         case SQL_TIME:
         case SQL_TYPE_TIME:
-            RestStringToTime(*text, *reinterpret_cast<TDWTime*>(io_data->GetBuffer()));
+            RestStringToTime(text, *reinterpret_cast<TDWTime*>(io_data->GetBuffer()));
             return false;
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
-            RestStringToTimestamp(*text, cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            RestStringToTimestamp(text, cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
             return false;
         case SQL_DOUBLE:
         {
-            const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-                text->data(), static_cast<std::uint32_t>(text->size()), true);
-            Store(io_data, value);
+            const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                text.data(), Length(text), true);
+            Store(io_data, number);
             if (VDoubleSqlData* holder = dynamic_cast<VDoubleSqlData*>(io_data))
             {
-                std::string kept;
-                RestStringToDouble(*text, kept, false);
-                holder->SetCorvantaValue(std::move(kept));
+                // As RestStringToDouble keeps it outside a nested value, without a copy.
+                std::string_view kept;
+                if (!HasExponent(text))
+                {
+                    kept = EndsWithPointZero(text) ? text.substr(0, text.size() - 2) : text;
+                }
+                holder->SetCorvantaValue(kept);
             }
             return false;
         }
@@ -690,7 +891,7 @@ std::string VParallelFetcher::NestedValue(std::uint16_t in_column,
     return out;
 }
 
-void VParallelFetcher::RestStringToBit(const std::string& in_text, unsigned char& out_value)
+void VParallelFetcher::RestStringToBit(std::string_view in_text, unsigned char& out_value)
 {
     // The text's first bytes (at most five) against "true" with its terminating NUL.
     static const char s_true[] = "true";
@@ -698,11 +899,11 @@ void VParallelFetcher::RestStringToBit(const std::string& in_text, unsigned char
     out_value = (0 == std::memcmp(in_text.data(), s_true, n)) ? 1 : 0;
 }
 
-void VParallelFetcher::RestStringToDate(const std::string& in_text, TDWDate& out_value)
+void VParallelFetcher::RestStringToDate(std::string_view in_text, TDWDate& out_value)
 {
     try
     {
-        out_value.Set(in_text, true);
+        out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     }
     catch (const ErrorException& error)
     {
@@ -711,7 +912,7 @@ void VParallelFetcher::RestStringToDate(const std::string& in_text, TDWDate& out
             throw;
         }
         // Short forms such as 2024-1-5: three runs of digits, each with one separator.
-        const char* position = in_text.c_str();
+        const char* position = in_text.data();
         std::size_t consumed = 0;
         std::uint16_t year = 0;
         std::uint16_t month = 0;
@@ -736,16 +937,20 @@ void VParallelFetcher::RestStringToDate(const std::string& in_text, TDWDate& out
     }
 }
 
-void VParallelFetcher::RestStringToTime(const std::string& in_text, TDWTime& out_value)
+void VParallelFetcher::RestStringToTime(std::string_view in_text, TDWTime& out_value)
 {
-    out_value.Set(in_text, true);
+    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
 }
 
 void VParallelFetcher::RestStringToNumeric(CorvantaDatatype in_type,
-                                           const std::string& in_text,
+                                           std::string_view in_text,
                                            TDWExactNumericType& out_value)
 {
-    out_value.Set(in_text, true);
+    if ((CV_BIGNUMERIC != in_type) && PlainNumeric(in_text, out_value))
+    {
+        return;
+    }
+    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     if (CV_BIGNUMERIC == in_type)
     {
         out_value.Adjust(77, 38, nullptr);
@@ -764,14 +969,14 @@ void VParallelFetcher::RestStringToVarBinary(const std::string& in_text, AutoArr
     out_value = m_codec->Base64Decode(plain);
 }
 
-void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
+void VParallelFetcher::RestStringToTimestamp(std::string_view in_text,
                                              const VCVDatatype& in_type,
                                              TDWTimestamp& out_value) const
 {
     if (CV_TIMESTAMP != in_type.GetValue())
     {
         // DATETIME: six runs of digits, each with one separator, then the fraction digits.
-        const char* position = in_text.c_str();
+        const char* position = in_text.data();
         std::size_t consumed = 0;
         std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
         for (std::uint16_t& field : fields)
@@ -810,7 +1015,7 @@ void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
             in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
         if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)))
         {
-            ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + in_text));
+            ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::string(in_text)));
         }
         if (!(value < static_cast<double>(END_OF_YEAR_9999)))
         {
@@ -828,7 +1033,7 @@ void VParallelFetcher::RestStringToTimestamp(const std::string& in_text,
     EpochToTimestamp(seconds, nanos, out_value);
 }
 
-void VParallelFetcher::ParseIso8601TimestampToTDWTimestamp(const std::string& in_text, TDWTimestamp& out_value)
+void VParallelFetcher::ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, TDWTimestamp& out_value)
 {
     if (in_text.size() < 19)
     {
@@ -847,8 +1052,8 @@ void VParallelFetcher::ParseIso8601TimestampToTDWTimestamp(const std::string& in
     value.Minute = Field(in_text, 14, 2);
     value.Second = Field(in_text, 17, 2);
     value.Fraction = 0;
-    const std::string::size_type dot = in_text.find('.', 19);
-    if (std::string::npos != dot)
+    const std::string_view::size_type dot = in_text.find('.', 19);
+    if (std::string_view::npos != dot)
     {
         std::size_t end = dot + 1;
         while ((end < in_text.size()) && IsDigit(in_text[end]))
@@ -953,14 +1158,14 @@ std::string VParallelFetcher::RestConvertDatetimeData(const std::string& in_text
     }
 }
 
-void VParallelFetcher::RestStringToDouble(std::string in_text, std::string& out_text, bool in_complex) const
+void VParallelFetcher::RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const
 {
-    out_text = std::move(in_text);
+    out_text.assign(in_text.data(), in_text.size());
     if (out_text.empty())
     {
         return;
     }
-    if (std::string::npos != out_text.find_first_of("Ee"))
+    if (HasExponent(out_text))
     {
         if (!in_complex)
         {
@@ -973,7 +1178,7 @@ void VParallelFetcher::RestStringToDouble(std::string in_text, std::string& out_
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Complex structure. New value: %s",
                   out_text.c_str());
     }
-    if ((out_text.size() >= 2) && (0 == out_text.compare(out_text.size() - 2, 2, ".0")))
+    if (EndsWithPointZero(out_text))
     {
         out_text.resize(out_text.size() - 2);
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Found a '.0'. New value: %s",
@@ -1256,6 +1461,12 @@ void VParallelFetcher::Stop()
     {
         // A post already under way finishes before its futures are cancelled.
         CriticalSectionLock barrier(m_postLock);
+    }
+    {
+        // A page held back by the read-ahead limit is never asked for.
+        CriticalSectionLock lock(m_pageFuturesLock);
+        m_deferredToken.clear();
+        m_hasDeferredToken = false;
     }
     for (;;)
     {

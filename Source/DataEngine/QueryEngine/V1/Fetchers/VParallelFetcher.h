@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvex {
@@ -57,31 +59,35 @@ public:
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
 
+    // The most pages posted and not yet taken by the reader.
+    std::size_t GetReadAheadLimit() const { return m_readAheadLimit; }
+
     // Makes the page of the text the current page.
     void ParseResponse(std::string& in_text);
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
 
-    // The cell text of the current row (null for NULL or without a row).
-    const std::string* GetCellText(std::uint16_t in_column) const;
+    // The cell text of the current row (none for NULL or without a row).
+    std::optional<std::string_view> GetCellText(std::uint16_t in_column) const;
 
     // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
-    // check a form of their own raise std::runtime_error with the rejection text.
-    static void RestStringToBit(const std::string& in_text, unsigned char& out_value);
-    static void RestStringToDate(const std::string& in_text, Support::TDWDate& out_value);
-    static void RestStringToTime(const std::string& in_text, Support::TDWTime& out_value);
+    // check a form of their own raise std::runtime_error with the rejection text. The texts of
+    // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
+    static void RestStringToBit(std::string_view in_text, unsigned char& out_value);
+    static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
+    static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
     static void RestStringToNumeric(CorvantaDatatype in_type,
-                                    const std::string& in_text,
+                                    std::string_view in_text,
                                     Support::TDWExactNumericType& out_value);
     void RestStringToVarBinary(const std::string& in_text, Support::AutoArrayPtr<unsigned char>& out_value) const;
-    void RestStringToTimestamp(const std::string& in_text,
+    void RestStringToTimestamp(std::string_view in_text,
                                const VCVDatatype& in_type,
                                Support::TDWTimestamp& out_value) const;
-    static void ParseIso8601TimestampToTDWTimestamp(const std::string& in_text, Support::TDWTimestamp& out_value);
+    static void ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, Support::TDWTimestamp& out_value);
     static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
     std::string RestConvertTimestampData(const std::string& in_text) const;
     std::string RestConvertDatetimeData(const std::string& in_text) const;
-    void RestStringToDouble(std::string in_text, std::string& out_text, bool in_complex) const;
+    void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
 
     // Rewriters of a nested cell's JSON document, in place.
     void RestConvertPrimitiveValue(const VCVDatatype& in_type, VJsonValue& io_value, VJsonDocument& io_document) const;
@@ -101,6 +107,8 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
+    // Posts the page that the read-ahead limit held back, if any.
+    void PostDeferredPage();
     // The character value of a cell of a character column.
     std::string CharacterValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
     std::string NestedValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
@@ -129,6 +137,12 @@ private:
     std::string m_location;
     // The error of a failed page, raised again by every later move.
     std::unique_ptr<Support::ErrorException> m_failure;
+    // Pages posted and not yet taken by the reader, at most; the token of the page that would
+    // pass the limit waits in m_deferredToken (guarded by m_pageFuturesLock) until the reader
+    // takes a page.
+    const std::size_t m_readAheadLimit;
+    std::string m_deferredToken;
+    bool m_hasDeferredToken;
 };
 
 } // namespace V1

@@ -10,28 +10,45 @@ namespace V1 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VRestResponseCache";
+const std::size_t NO_ROW = static_cast<std::size_t>(-1);
 } // namespace
+
+void VRestResponseCache::Segment::Clear()
+{
+    m_text.clear();
+    m_cells.clear();
+    m_rowEnds.clear();
+}
 
 VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
                                        const std::vector<_CVCellMetadata>& in_columns,
                                        bool in_nestedAsJson) :
-    m_currentRow(0),
-    m_skipNextWait(false),
-    m_done(false),
     m_nestedAsJson(in_nestedAsJson),
     m_rowSignalling(true),
+    m_done(false),
     m_logger(in_logger),
     m_columns(in_columns),
     m_rowsAdded(0),
-    m_currentIndex(-1),
     m_totalRows(0),
-    m_readerRow(nullptr)
+    m_published(0),
+    m_pending(nullptr),
+    m_committedCells(0),
+    m_committedText(0),
+    m_readerNext(0),
+    m_readerSegment(nullptr),
+    m_readerRow(NO_ROW),
+    m_currentIndex(-1),
+    m_rowCells(nullptr),
+    m_rowCellCount(0),
+    m_rowText(nullptr)
 {
+    m_segments.emplace_back(new Segment());
+    m_pending = m_segments.front().get();
+    m_rowSignalling = true;
 }
 
 VRestResponseCache::~VRestResponseCache()
 {
-    Reset();
 }
 
 void VRestResponseCache::AppendChunk(const void* in_data, unsigned in_length)
@@ -49,43 +66,60 @@ void VRestResponseCache::RemoveParsed(unsigned in_begin, unsigned in_end)
     }
 }
 
-VRestResponseCache::Row& VRestResponseCache::WriterRow() const
+void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)
 {
-    if (m_currentRow >= m_rows.size())
+    Segment& segment = *m_pending;
+    if (nullptr == in_text)
     {
-        std::lock_guard<std::mutex> lock(m_rowsLock);
-        while (m_currentRow >= m_rows.size())
-        {
-            m_rows.emplace_back();
-        }
+        segment.m_cells.push_back(Cell{0, NULL_LENGTH});
+        return;
     }
-    return m_rows[m_currentRow];
+    const std::size_t offset = segment.m_text.size();
+    segment.m_text.append(in_text, in_length);
+    segment.m_text.push_back('\0');
+    segment.m_cells.push_back(Cell{static_cast<std::uint32_t>(offset), in_length});
 }
 
-void VRestResponseCache::AddFieldToCurrentRow(std::string* in_cell) const
+void VRestResponseCache::ClearCurrentRow()
 {
-    WriterRow().emplace_back(in_cell);
-}
-
-void VRestResponseCache::ReserveCurrentRow(std::size_t in_cells) const
-{
-    WriterRow().reserve(in_cells);
-}
-
-void VRestResponseCache::ClearCurrentRow() const
-{
-    if (m_currentRow < m_rows.size())
-    {
-        m_rows[m_currentRow].clear();
-    }
+    m_pending->m_cells.resize(m_committedCells);
+    m_pending->m_text.resize(m_committedText);
 }
 
 void VRestResponseCache::EndCurrentRow()
 {
-    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "EndCurrentRow");
-    WriterRow();
-    ++m_currentRow;
-    ++m_rowsAdded;
+    Segment& segment = *m_pending;
+    m_committedCells = segment.m_cells.size();
+    m_committedText = segment.m_text.size();
+    segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
+    m_rowsAdded.fetch_add(1, std::memory_order_relaxed);
+}
+
+void VRestResponseCache::NextPendingSegment()
+{
+    if (m_published == m_segments.size())
+    {
+        m_segments.emplace_back(new Segment());
+    }
+    m_pending = m_segments[m_published].get();
+}
+
+void VRestResponseCache::PublishRows()
+{
+    if (m_pending->m_rowEnds.empty())
+    {
+        return;
+    }
+    // Cells after the last committed row stay with the writer.
+    ClearCurrentRow();
+    {
+        std::lock_guard<std::mutex> lock(m_rowsLock);
+        ++m_published;
+        NextPendingSegment();
+    }
+    m_pending->Clear();
+    m_committedCells = 0;
+    m_committedText = 0;
     if (m_rowSignalling)
     {
         m_semaphore.Up();
@@ -94,7 +128,12 @@ void VRestResponseCache::EndCurrentRow()
 
 void VRestResponseCache::MarkDone()
 {
-    m_done = true;
+    ClearCurrentRow();
+    PublishRows();
+    {
+        std::lock_guard<std::mutex> lock(m_rowsLock);
+        m_done = true;
+    }
     if (m_rowSignalling)
     {
         m_semaphore.Up();
@@ -105,65 +144,70 @@ void VRestResponseCache::MarkDone()
 bool VRestResponseCache::MoveToNextRow()
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow");
-    if (m_skipNextWait)
+    for (;;)
     {
-        m_skipNextWait = false;
-    }
-    else if (m_rowSignalling)
-    {
+        if ((nullptr != m_readerSegment) && (m_readerRow + 1 < m_readerSegment->m_rowEnds.size()))
+        {
+            ++m_readerRow;
+            const std::uint32_t begin = (0 == m_readerRow) ? 0 : m_readerSegment->m_rowEnds[m_readerRow - 1];
+            m_rowCells = m_readerSegment->m_cells.data() + begin;
+            m_rowCellCount = m_readerSegment->m_rowEnds[m_readerRow] - begin;
+            m_rowText = m_readerSegment->m_text.data();
+            ++m_currentIndex;
+            return true;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_rowsLock);
+            if (m_readerNext < m_published)
+            {
+                m_readerSegment = m_segments[m_readerNext++].get();
+                m_readerRow = NO_ROW;
+                continue;
+            }
+            // Without row signalling the page was parsed before it was read: what is there is all.
+            if (m_done || !m_rowSignalling)
+            {
+                INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "%08x false",
+                         static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
+                m_rowCells = nullptr;
+                m_rowCellCount = 0;
+                return false;
+            }
+        }
+        // A signal for every handed-over segment and one for the end: taken one at a time, and
+        // the lists are looked at again after each.
         m_semaphore.Down();
     }
-    if (m_done && m_currentIndex == m_rowsAdded - 1)
-    {
-        INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "%08x false",
-                 static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
-        m_readerRow = nullptr;
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(m_rowsLock);
-    if (m_currentIndex > 0)
-    {
-        m_rows[static_cast<std::size_t>(m_currentIndex)].clear();
-    }
-    ++m_currentIndex;
-    m_readerRow = &m_rows[static_cast<std::size_t>(m_currentIndex)];
-    return true;
-}
-
-const std::string* VRestResponseCache::GetCellData(unsigned short in_column) const
-{
-    if (nullptr == m_readerRow || in_column >= m_readerRow->size())
-    {
-        return nullptr;
-    }
-    return (*m_readerRow)[in_column].get();
 }
 
 void VRestResponseCache::Reset()
 {
     m_done = false;
-    m_currentIndex = -1;
     m_rowsAdded = 0;
     m_text.clear();
-    m_skipNextWait = false;
+    m_rowSignalling = false;
     {
         std::lock_guard<std::mutex> lock(m_rowsLock);
-        m_rows.clear();
+        m_published = 0;
+        m_pending = m_segments.front().get();
     }
-    m_rowSignalling = false;
-    m_currentRow = 0;
-    m_readerRow = nullptr;
+    m_pending->Clear();
+    m_committedCells = 0;
+    m_committedText = 0;
+    m_readerNext = 0;
+    m_readerSegment = nullptr;
+    m_readerRow = NO_ROW;
+    m_currentIndex = -1;
+    m_rowCells = nullptr;
+    m_rowCellCount = 0;
+    m_rowText = nullptr;
 }
 
-void VRestResponseCache::Reset(unsigned in_rows, bool in_rowSignalling)
+void VRestResponseCache::Reset(unsigned, bool in_rowSignalling)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
     Reset();
-    {
-        std::lock_guard<std::mutex> lock(m_rowsLock);
-        m_rows.resize(in_rows);
-    }
-    // Signals the previous reader did not take would let the next one run ahead of the rows.
+    // Signals the previous reader did not take would let the next one wait for nothing.
     while (m_semaphore.TryDown())
     {
     }

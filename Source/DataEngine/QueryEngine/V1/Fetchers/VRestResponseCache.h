@@ -1,6 +1,12 @@
-// The row cache of one result page: the page text not yet consumed, the rows parsed so far (one
-// owned string per cell, null for NULL), the page token, the total row count, and a semaphore
-// through which the reader follows the rows as they are committed.
+// The row cache of one result page: the page text not yet consumed, the rows parsed so far, the
+// page token, the total row count, and a semaphore through which the reader follows the rows as
+// they are committed.
+//
+// The rows are kept in segments, one per streaming pass: the cell texts of a segment lie one after
+// the other in one buffer (each followed by a 0 byte), and each cell is an offset and a length into
+// it. The writer fills its segment alone and hands it to the reader at the end of the pass; the
+// reader reads handed-over segments without a lock. A reset cache keeps its segments and buffers,
+// so a recycled cache fills again without allocating.
 #pragma once
 
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -8,10 +14,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvex {
@@ -25,8 +32,6 @@ namespace V1 {
 class VRestResponseCache
 {
 public:
-    typedef std::vector<std::unique_ptr<std::string>> Row;
-
     VRestResponseCache(Support::ILogger* in_logger,
                        const std::vector<_CVCellMetadata>& in_columns,
                        bool in_nestedAsJson);
@@ -39,57 +44,103 @@ public:
     // Removes [in_begin, in_end) of the text; nothing when the two are equal.
     void RemoveParsed(unsigned in_begin, unsigned in_end);
 
-    // Takes ownership; null is a NULL cell.
-    void AddFieldToCurrentRow(std::string* in_cell) const;
-    // Reserves one cell per column in the row being filled.
-    void ReserveCurrentRow(std::size_t in_cells) const;
-    // Frees the cells of the row being filled (an incomplete row).
-    void ClearCurrentRow() const;
+    // Writer side. A cell of the row being filled, its text copied; a null text is a NULL cell.
+    void AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length);
+    // Drops the cells of the row being filled (an incomplete row).
+    void ClearCurrentRow();
     void EndCurrentRow();
+    // Hands the rows committed since the last call to the reader.
+    void PublishRows();
+    // Publishes the last rows and marks the page done.
     void MarkDone();
 
     // Reader side: advances to the next row; false at the end of the page.
     bool MoveToNextRow();
-    // The cell of the current row; null for NULL, for a row without cells and beyond the cells.
-    const std::string* GetCellData(unsigned short in_column) const;
+    // The cell of the current row; none for NULL, for a row without cells and beyond the cells.
+    // The text is followed by a 0 byte.
+    std::optional<std::string_view> GetCellData(unsigned short in_column) const
+    {
+        if (in_column >= m_rowCellCount)
+        {
+            return std::nullopt;
+        }
+        const Cell& cell = m_rowCells[in_column];
+        if (NULL_LENGTH == cell.m_length)
+        {
+            return std::nullopt;
+        }
+        return std::string_view(m_rowText + cell.m_offset, cell.m_length);
+    }
 
     void Reset();
-    // Reset, then exactly in_rows empty row slots and row signalling as given.
+    // Reset for a page of in_rows rows (a page may bring more), with row signalling as given.
     void Reset(unsigned in_rows, bool in_rowSignalling);
 
     std::string& GetText() { return m_text; }
+    // The buffer that a streaming pass copies the text into and parses in place.
+    std::vector<char>& GetScratch() { return m_scratch; }
     const std::string& GetPageToken() const { return m_pageToken; }
     void SetPageToken(const std::string& in_token) { m_pageToken = in_token; }
     std::int64_t GetTotalRows() const { return m_totalRows; }
     void SetTotalRows(std::int64_t in_rows) { m_totalRows = in_rows; }
     bool IsDone() const { return m_done; }
     std::int64_t GetRowsAdded() const { return m_rowsAdded; }
-    void SetSkipNextWait() { m_skipNextWait = true; }
     bool IsNestedAsJson() const { return m_nestedAsJson; }
     std::size_t GetColumnCount() const { return m_columns.size(); }
 
 private:
-    Row& WriterRow() const;
+    static const std::uint32_t NULL_LENGTH = 0xFFFFFFFFu;
 
-    // Index of the row being filled.
-    std::size_t m_currentRow;
-    bool m_skipNextWait;
-    std::atomic<bool> m_done;
-    const bool m_nestedAsJson;
+    struct Cell
+    {
+        std::uint32_t m_offset;
+        std::uint32_t m_length;
+    };
+
+    // The rows of one pass: their cell texts, their cells, and the end of each row's cells.
+    struct Segment
+    {
+        std::string m_text;
+        std::vector<Cell> m_cells;
+        std::vector<std::uint32_t> m_rowEnds;
+
+        void Clear();
+    };
+
+    // Makes the segment after the published ones the writer's (under m_rowsLock).
+    void NextPendingSegment();
+
+    bool m_nestedAsJson;
     bool m_rowSignalling;
+    std::atomic<bool> m_done;
     Support::ILogger* m_logger;
-    // A deque keeps every row in place when a page brings more rows than its slots.
-    mutable std::deque<Row> m_rows;
+    const std::vector<_CVCellMetadata>& m_columns;
     std::string m_pageToken;
     std::string m_text;
-    const std::vector<_CVCellMetadata>& m_columns;
+    std::vector<char> m_scratch;
     std::atomic<std::int64_t> m_rowsAdded;
-    std::int64_t m_currentIndex;
-    Support::Semaphore m_semaphore;
     std::int64_t m_totalRows;
-    // Guards the growth of the row list against the reader's look-up of its row.
+    Support::Semaphore m_semaphore;
+
+    // Every segment ever filled, kept for reuse; the first m_published belong to the reader.
+    // Growth and the published count are guarded by m_rowsLock.
+    std::vector<std::unique_ptr<Segment>> m_segments;
+    std::size_t m_published;
     mutable std::mutex m_rowsLock;
-    const Row* m_readerRow;
+
+    // Writer: the segment being filled, and its cells and text up to the last committed row.
+    Segment* m_pending;
+    std::size_t m_committedCells;
+    std::size_t m_committedText;
+
+    // Reader: the next segment to read, the one being read, the row in it and that row's cells.
+    std::size_t m_readerNext;
+    const Segment* m_readerSegment;
+    std::size_t m_readerRow;
+    std::int64_t m_currentIndex;
+    const Cell* m_rowCells;
+    std::uint32_t m_rowCellCount;
+    const char* m_rowText;
 };
 
 } // namespace V1

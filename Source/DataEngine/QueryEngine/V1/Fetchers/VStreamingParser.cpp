@@ -32,8 +32,8 @@ void CheckText(const char* in_text)
 
 VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
                                    VRestResponseCache* in_cache,
-                                   char*& out_firstRowStart,
-                                   char*& out_lastRowStart) :
+                                   std::size_t& out_firstRowStart,
+                                   std::size_t& out_lastRowStart) :
     m_pageTokenPromise(in_pageTokenPromise),
     m_cache(in_cache),
     m_jsonNesting(0),
@@ -42,6 +42,7 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_column(0),
     m_firstRowStart(out_firstRowStart),
     m_lastRowStart(out_lastRowStart),
+    m_objectStart(NO_OFFSET),
     m_inJsonValue(false),
     m_rowCellsExpected(false),
     m_pageTokenExpected(false),
@@ -49,10 +50,11 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_cellValueExpected(false),
     m_rowOpen(false),
     m_nestedAsJson(in_cache->IsNestedAsJson()),
-    m_columnCount(static_cast<unsigned>(in_cache->GetColumnCount())),
-    m_bufferStart(nullptr)
+    m_cursor(nullptr),
+    m_start(nullptr)
 {
-    m_jsonText.reserve(2048);
+    m_firstRowStart = NO_OFFSET;
+    m_lastRowStart = NO_OFFSET;
 }
 
 VStreamingParser::~VStreamingParser()
@@ -61,31 +63,41 @@ VStreamingParser::~VStreamingParser()
     {
         m_cache->ClearCurrentRow();
     }
+    m_cache->PublishRows();
 }
 
 void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise)
 {
     const std::string& text = io_cache.GetText();
-    std::vector<char> scratch(text.begin(), text.end());
+    std::vector<char>& scratch = io_cache.GetScratch();
+    scratch.assign(text.begin(), text.end());
     scratch.push_back('\0');
-    char* firstRowStart = nullptr;
-    char* lastRowStart = nullptr;
+    std::size_t firstRowStart = NO_OFFSET;
+    std::size_t lastRowStart = NO_OFFSET;
     {
         VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
-        parser.SetBufferStart(scratch.data());
         rapidjson::InsituStringStream stream(scratch.data());
+        parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), scratch.data());
         rapidjson::Reader reader;
         // A text that ends inside the document stops the pass where it ends.
         reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
-        if (!io_cache.IsDone())
-        {
-            const unsigned begin =
-                nullptr == firstRowStart ? 0 : static_cast<unsigned>(firstRowStart - scratch.data());
-            const unsigned end =
-                nullptr == lastRowStart ? 0 : static_cast<unsigned>(lastRowStart - scratch.data());
-            io_cache.RemoveParsed(begin, end);
-        }
     }
+    if (!io_cache.IsDone() && (NO_OFFSET != firstRowStart))
+    {
+        // Both offsets are at the start of a row object: what is left is a prefix of the page.
+        io_cache.RemoveParsed(static_cast<unsigned>(firstRowStart), static_cast<unsigned>(lastRowStart));
+    }
+}
+
+void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache, const std::string& in_text)
+{
+    std::size_t firstRowStart = NO_OFFSET;
+    std::size_t lastRowStart = NO_OFFSET;
+    VStreamingParser parser(nullptr, &io_cache, firstRowStart, lastRowStart);
+    rapidjson::StringStream stream(in_text.c_str());
+    parser.SetPositionSource(&stream.src_, in_text.c_str());
+    rapidjson::Reader reader;
+    reader.Parse<rapidjson::kParseDefaultFlags>(stream, parser);
 }
 
 void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
@@ -101,9 +113,9 @@ void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
     }
 }
 
-void VStreamingParser::AddCell(std::string* in_cell)
+void VStreamingParser::AddCell(const char* in_text, std::uint32_t in_length)
 {
-    m_cache->AddFieldToCurrentRow(in_cell);
+    m_cache->AddFieldToCurrentRow(in_text, in_length);
     ++m_column;
     m_cellValueExpected = false;
 }
@@ -138,18 +150,16 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
         }
         if (ROW_DEPTH == m_depth)
         {
-            char* const position = const_cast<char*>(in_text);
-            m_lastRowStart = position;
-            if (nullptr == m_firstRowStart)
+            m_lastRowStart = m_objectStart;
+            if (NO_OFFSET == m_firstRowStart)
             {
-                m_firstRowStart = position;
+                m_firstRowStart = m_objectStart;
             }
             if (m_rowOpen)
             {
                 m_cache->EndCurrentRow();
                 m_rowOpen = false;
             }
-            m_cache->ReserveCurrentRow(m_columnCount);
             m_rowCellsExpected = true;
         }
     }
@@ -192,7 +202,7 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
         }
         else
         {
-            AddCell(new std::string(in_text, in_length));
+            AddCell(in_text, in_length);
         }
     }
     return true;
@@ -208,7 +218,7 @@ bool VStreamingParser::Null()
         }
         else
         {
-            AddCell(nullptr);
+            AddCell(nullptr, 0);
         }
     }
     return true;
@@ -220,6 +230,7 @@ void VStreamingParser::StartJsonObject(bool in_isArray)
     m_jsonNesting = 0;
     m_inJsonValue = true;
     m_jsonText.clear();
+    m_jsonText.reserve(2048);
     m_jsonText.append("{\"v\":");
     ++m_jsonNesting;
     m_jsonText.push_back(in_isArray ? '[' : '{');
@@ -231,11 +242,16 @@ void VStreamingParser::EndJsonObject()
     m_jsonText.push_back('}');
     m_inJsonValue = false;
     m_jsonStartDepth = 0;
-    AddCell(new std::string(m_jsonText));
+    AddCell(m_jsonText.data(), static_cast<std::uint32_t>(m_jsonText.size()));
 }
 
 bool VStreamingParser::StartObject()
 {
+    if (ROW_DEPTH - 1 == m_depth)
+    {
+        // The reader has just taken the object's opening brace.
+        m_objectStart = static_cast<std::size_t>(*m_cursor - m_start) - 1;
+    }
     if (m_nestedAsJson && (m_cellValueExpected || m_inJsonValue))
     {
         if (m_inJsonValue)
@@ -314,7 +330,7 @@ bool VStreamingParser::EndObject(unsigned)
     // column, as NULL, so the cells after it stay in their columns.
     if (CELL_DEPTH - 1 == m_depth && m_cellValueExpected)
     {
-        AddCell(nullptr);
+        AddCell(nullptr, 0);
     }
     if (0 == m_depth)
     {

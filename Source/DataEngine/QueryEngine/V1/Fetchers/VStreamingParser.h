@@ -6,6 +6,7 @@
 #include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Orvex {
@@ -20,19 +21,27 @@ typedef DriverSupport::DSPromise<std::string, VFetcherFunctor> VPageTokenPromise
 class VStreamingParser
 {
 public:
-    // A null promise stores the page token in the cache.
+    // A null promise stores the page token in the cache. The offsets of the first and of the
+    // latest row met go to the two outputs (NO_OFFSET when none was met).
     VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
                      VRestResponseCache* in_cache,
-                     char*& out_firstRowStart,
-                     char*& out_lastRowStart);
-    // Ended inside the document: the incomplete row is dropped, to be parsed again.
+                     std::size_t& out_firstRowStart,
+                     std::size_t& out_lastRowStart);
+    // Ended inside the document: the incomplete row is dropped, to be parsed again. The rows
+    // committed in the pass go to the reader.
     ~VStreamingParser();
 
     VStreamingParser(const VStreamingParser&) = delete;
     VStreamingParser& operator=(const VStreamingParser&) = delete;
 
-    // One pass over the cache's whole text; the rows committed in it are cut from the text.
+    static const std::size_t NO_OFFSET = static_cast<std::size_t>(-1);
+
+    // One pass over the cache's whole text, parsed in place in the cache's scratch copy; the
+    // rows committed in it are cut from the text.
     static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise);
+    // One pass over a whole page that is not kept (the first page of a query's answer): the
+    // text is only read.
+    static void ParseWholePage(VRestResponseCache& io_cache, const std::string& in_text);
     // Appends the chunk and runs a pass; a cache already done only keeps the bytes.
     static void StreamChunk(VRestResponseCache& io_cache,
                             VPageTokenPromise* in_pageTokenPromise,
@@ -54,13 +63,17 @@ public:
     bool StartArray();
     bool EndArray(unsigned in_elements);
 
-    // The start of the scratch text the reader runs over; key positions are taken against it.
-    void SetBufferStart(char* in_start) { m_bufferStart = in_start; }
+    // The read position of the stream the reader runs over: its cursor and its start.
+    void SetPositionSource(const char* const* in_cursor, const char* in_start)
+    {
+        m_cursor = in_cursor;
+        m_start = in_start;
+    }
 
 private:
     void StartJsonObject(bool in_isArray);
     void EndJsonObject();
-    void AddCell(std::string* in_cell);
+    void AddCell(const char* in_text, std::uint32_t in_length);
 
     VPageTokenPromise* m_pageTokenPromise;
     VRestResponseCache* m_cache;
@@ -69,8 +82,10 @@ private:
     int m_depth;
     int m_jsonStartDepth;
     int m_column;
-    char*& m_firstRowStart;
-    char*& m_lastRowStart;
+    std::size_t& m_firstRowStart;
+    std::size_t& m_lastRowStart;
+    // Where the latest object at row depth began.
+    std::size_t m_objectStart;
     bool m_inJsonValue;
     bool m_rowCellsExpected;
     bool m_pageTokenExpected;
@@ -78,8 +93,8 @@ private:
     bool m_cellValueExpected;
     bool m_rowOpen;
     bool m_nestedAsJson;
-    unsigned m_columnCount;
-    char* m_bufferStart;
+    const char* const* m_cursor;
+    const char* m_start;
 };
 
 } // namespace V1

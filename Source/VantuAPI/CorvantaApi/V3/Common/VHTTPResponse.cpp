@@ -13,6 +13,10 @@
 
 #include <rapidjson/error/error.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 using namespace Orvex::Support;
 
 namespace Orvex {
@@ -70,6 +74,30 @@ void VHTTPResponse::Reset()
     SetPayload(std::unique_ptr<PayloadHolder>(new PayloadHolder()));
     DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Reset", "Entering HTTPResponse::Reset()");
     HTTPResponse::Reset();
+}
+
+DriverSupport::HTTPResponse& VHTTPResponse::AddHeader(const std::string& in_line)
+{
+    DriverSupport::HTTPResponse::AddHeader(in_line);
+    static const char NAME[] = "content-length:";
+    const std::size_t name = sizeof(NAME) - 1;
+    if ((&VHTTPResponse::DefaultWriteResponseToString != m_writeFunction) || (in_line.size() <= name) ||
+        !std::equal(NAME, NAME + name, in_line.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+    {
+        return *this;
+    }
+    const char* const digits = in_line.c_str() + name;
+    char* end = nullptr;
+    const unsigned long long length = std::strtoull(digits, &end, 10);
+    // A length beyond this is not believed; the body then grows as it comes.
+    const unsigned long long limit = 1ULL << 30;
+    if ((end != digits) && (length < limit) && m_data->m_body.empty())
+    {
+        // One more for the terminator of the in-place parse.
+        m_data->m_body.reserve(static_cast<std::size_t>(length) + 1);
+    }
+    return *this;
 }
 
 bool VHTTPResponse::IsEmpty() const

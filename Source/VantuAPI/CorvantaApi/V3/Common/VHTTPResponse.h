@@ -37,6 +37,11 @@ public:
     // retry counters stay.
     void Reset() override;
 
+    // A "Content-Length" header gives the body its room at once, so that a large body is not
+    // copied while it grows.
+    using DriverSupport::HTTPResponse::AddHeader;
+    DriverSupport::HTTPResponse& AddHeader(const std::string& in_line) override;
+
     virtual bool IsEmpty() const;
     virtual bool IsRetriable() const { return m_isRetriable; }
 
