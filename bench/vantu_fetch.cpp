@@ -17,6 +17,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "ReadInParts.h"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -295,7 +296,7 @@ void BM_DriverGetDataInParts(benchmark::State& io_state)
     double seconds = 0;
     // One read of the value in parts: empty when the parts and their lengths add up, else what
     // went wrong.
-    const auto readInParts = [&]() -> std::string {
+    const auto readOnce = [&]() -> std::string {
         SQLHSTMT stmt = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, connection.m_dbc, &stmt);
         if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)) ||
@@ -306,41 +307,28 @@ void BM_DriverGetDataInParts(benchmark::State& io_state)
             return error;
         }
         const double start = Seconds(CLOCK_MONOTONIC);
-        std::size_t received = 0;
-        bool lengthsWrong = false;
-        SQLRETURN rc = SQL_SUCCESS_WITH_INFO;
-        while (SQL_SUCCESS_WITH_INFO == rc)
-        {
-            SQLLEN length = 0;
-            rc = SQLGetData(stmt, 1, cType, part.data(), static_cast<SQLLEN>(part.size()), &length);
-            if (!SQL_SUCCEEDED(rc))
-            {
-                break;
-            }
-            if (SQL_NO_TOTAL != length)
-            {
-                lengthsWrong = lengthsWrong || (static_cast<SQLLEN>(expected - received) != length);
-                ++lengthsTold;
-            }
-            // The text holds no NUL: each part's bytes end at its terminator.
-            received += (SQL_C_WCHAR == cType)
-                ? 2 * std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(part.data()))
-                : std::strlen(part.data());
-            ++parts;
-        }
+        const PartsRead read = ReadInParts(
+            [&](SQLPOINTER in_buffer, SQLLEN in_length, SQLLEN* out_length) {
+                return SQLGetData(stmt, 1, cType, in_buffer, in_length, out_length);
+            },
+            cType, part, expected);
         seconds += Seconds(CLOCK_MONOTONIC) - start;
-        const std::string error = (SQL_SUCCESS != rc) ? "SQLGetData: " + Diagnostic(SQL_HANDLE_STMT, stmt) : "";
+        parts += read.m_parts;
+        lengthsTold += read.m_lengthsTold;
+        const std::string error = (SQL_SUCCESS != read.m_rc) ? "SQLGetData: " + Diagnostic(SQL_HANDLE_STMT, stmt) : "";
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         if (!error.empty())
         {
             return error;
         }
-        return ((received != expected) || lengthsWrong) ? "the parts or their lengths do not add up to the value" : "";
+        return ((read.m_received != expected) || !read.m_lengthsRight)
+            ? "the parts or their lengths do not add up to the value"
+            : "";
     };
     std::string error;
     for (auto _ : io_state)
     {
-        error = readInParts();
+        error = readOnce();
         if (!error.empty())
         {
             io_state.SkipWithError(error.c_str());
