@@ -69,7 +69,8 @@ def read_parts(odbc, column, c_type, size, limit=None):
 
 
 def long_values(run):
-    groups = 3000
+    # 40000 bytes a value, in up to 8000 parts.
+    groups = 4000
     value = GROUP * groups
     other = OTHER * groups
     for wide in (0, 1):
