@@ -1,5 +1,7 @@
 // Result-cell output of long text: a whole converted value at once against a piecewise read in
-// chunks of the default size, which converts the value again from its start for every piece.
+// chunks of the default size, which converts the value again from its start for every piece;
+// small parts from the start of the value against parts that go on from a cursor.
+#include "DSI/ConvertedStringCursor.h"
 #include "DSI/DSITypeUtilities.h"
 #include "Support/Platform.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -11,6 +13,7 @@
 
 #include <sqlext.h>
 
+#include <chrono>
 #include <string>
 
 using namespace Orvex::DSI;
@@ -76,9 +79,66 @@ void BM_ConvertedInPieces(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * text.GetLengthInBytes());
 }
 
+// range(0) MB of UTF-8 text (the warehouse's cells) into a UTF-16LE cell in 4 KB parts, each
+// part from where the last one ended: converted from the start of the value for every part, or
+// going on from a cursor. The time per MB stays the same from 1 to 4 MB only when each part
+// costs in proportion to its own size.
+void ConvertedInParts(benchmark::State& state, bool in_withCursor)
+{
+    Fixture fixture;
+    const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+    std::string text;
+    while (text.size() < size)
+    {
+        text += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    }
+    text.resize(size - size % 10);
+    const DSITypeUtilities::ConstByteSpan bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    AutoPtr<SqlTypeMetadata> wide = fixture.m_factory.CreateNewSqlTypeMetadata(SQL_WVARCHAR);
+    wide->SetEncoding(ENC_UTF16_LE);
+    SqlVarLengthOwnedType cell(*wide);
+    ConvertedStringCursor cursor;
+    std::uint64_t parts = 0;
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::uint64_t offset = 0;
+        cursor.Reset();
+        for (;;)
+        {
+            const std::uint64_t left = in_withCursor
+                ? DSITypeUtilities::OutputConvertedStringData(bytes, ENC_UTF8, cell, offset, 4094, cursor)
+                : DSITypeUtilities::OutputConvertedStringData(bytes, ENC_UTF8, cell, offset, 4094);
+            offset += cell.GetLength();
+            ++parts;
+            if (DSITypeUtilities::NO_TOTAL != left)
+            {
+                break;
+            }
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Ten bytes a group in UTF-16 as in UTF-8.
+        if (offset != text.size())
+        {
+            state.SkipWithError("the parts do not add up to the value");
+            return;
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["parts"] = static_cast<double>(parts) / iterations;
+    state.counters["ms_per_MB"] = seconds * 1e3 * (1 << 20) / (static_cast<double>(text.size()) * iterations);
+}
+
+void BM_ConvertedInPartsFromTheStart(benchmark::State& state) { ConvertedInParts(state, false); }
+void BM_ConvertedInPartsWithCursor(benchmark::State& state) { ConvertedInParts(state, true); }
+
 } // namespace
 
 BENCHMARK(BM_ConvertedWhole)->Arg(1 << 19)->Arg(5 << 20);
 BENCHMARK(BM_ConvertedInPieces)->Arg(1 << 19)->Arg(5 << 20);
+BENCHMARK(BM_ConvertedInPartsFromTheStart)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertedInPartsWithCursor)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "ReadInParts.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -379,35 +381,22 @@ void BM_GetDataInParts(benchmark::State& io_state)
             return error;
         }
         const auto start = std::chrono::steady_clock::now();
-        std::size_t received = 0;
-        bool lengthsWrong = false;
-        SQLRETURN rc = SQL_SUCCESS_WITH_INFO;
-        while (SQL_SUCCESS_WITH_INFO == rc)
-        {
-            SQLLEN length = 0;
-            rc = dm->GetData(stmt, 1, cType, part.data(), static_cast<SQLLEN>(part.size()), &length);
-            if (!SQL_SUCCEEDED(rc))
-            {
-                break;
-            }
-            if (SQL_NO_TOTAL != length)
-            {
-                lengthsWrong = lengthsWrong || (static_cast<SQLLEN>(expected - received) != length);
-                ++lengthsTold;
-            }
-            // The text holds no NUL: each part's bytes end at its terminator.
-            received += (SQL_C_WCHAR == cType)
-                ? 2 * std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(part.data()))
-                : std::strlen(part.data());
-            ++parts;
-        }
+        const PartsRead read = ReadInParts(
+            [&](SQLPOINTER in_buffer, SQLLEN in_length, SQLLEN* out_length) {
+                return dm->GetData(stmt, 1, cType, in_buffer, in_length, out_length);
+            },
+            cType, part, expected);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        parts += read.m_parts;
+        lengthsTold += read.m_lengthsTold;
         dm->FreeHandle(SQL_HANDLE_STMT, stmt);
-        if (SQL_SUCCESS != rc)
+        if (SQL_SUCCESS != read.m_rc)
         {
             return "SQLGetData did not end with SQL_SUCCESS";
         }
-        return ((received != expected) || lengthsWrong) ? "the parts or their lengths do not add up to the value" : "";
+        return ((read.m_received != expected) || !read.m_lengthsRight)
+            ? "the parts or their lengths do not add up to the value"
+            : "";
     };
     // A first read outside the measure: the first execute loads the fixture.
     std::string error = readInParts();

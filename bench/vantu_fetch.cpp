@@ -2,7 +2,7 @@
 // columns from memory (no SQLite): rows per second for bound SQL_C_CHAR row arrays of 1000 and for
 // native C types; the same pages fetched with plain libcurl (how fast the stand-in serves them) and
 // parsed with a single-core RapidJSON SAX pass (the floor of the driver's own work); peak RSS after
-// 100k and after 10M rows.
+// 100k and after 10M rows; one long text value read with SQLGetData in 4 KB parts.
 //   ORVEX_BENCH_DRIVER names the driver library (default: ../cmake/driver/libyondarcorvantaodbc.so
 //   beside this program); ORVEX_BENCH_MAXTHREADS the driver's MaxThreads (default 8);
 //   ORVEX_BENCH_PAGE the rows of a page (RowsFetchedPerBlock, default 100000); ORVEX_BENCH_KEYS more
@@ -17,6 +17,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "ReadInParts.h"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -77,7 +78,8 @@ struct Connection
     std::string m_error;
     std::string m_page;
 
-    Connection()
+    // in_keys: more connection keys ("Key=Value;...").
+    explicit Connection(const std::string& in_keys)
     {
         RestTest::StandIn& standIn = RestTest::StandIn::Get();
         if (!standIn.IsRunning())
@@ -105,7 +107,7 @@ struct Connection
         const Orvex::Vantu::VJsonDocument& info = standIn.GetInfo();
         std::string text = "Driver={Corvanta};Catalog=p;OAuthMechanism=0;KeyFile=" +
             RestTest::Member(info["fixtures"], "service_account") + ";" + standIn.GetConnection() +
-            ";RowsFetchedPerBlock=" + m_page + ";" + Setting("ORVEX_BENCH_KEYS", "");
+            ";RowsFetchedPerBlock=" + m_page + ";" + in_keys;
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
         SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
@@ -118,7 +120,14 @@ struct Connection
 
     static Connection& Get()
     {
-        static Connection s_connection;
+        static Connection s_connection(Setting("ORVEX_BENCH_KEYS", ""));
+        return s_connection;
+    }
+
+    // Character columns described as SQL_WVARCHAR (UTF-16 cells).
+    static Connection& GetWide()
+    {
+        static Connection s_connection(Setting("ORVEX_BENCH_KEYS", "") + ";UseWVarChar=1");
         return s_connection;
     }
 };
@@ -258,6 +267,86 @@ BENCHMARK(BM_DriverFetchCharRowArray1000)->Arg(1000000)->Iterations(3)->UseRealT
 
 void BM_DriverFetchNativeRowArray1000(benchmark::State& io_state) { FetchRows(io_state, true); }
 BENCHMARK(BM_DriverFetchNativeRowArray1000)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// --- one long value read with SQLGetData in parts ----------------------------------------------
+
+// One value of about range(0) MB, of one-, two-, three- and four-byte characters ("a", U+00E9,
+// U+20AC, U+1F600: 10 bytes as UTF-8 and as UTF-16), read with SQLGetData in 4 KB parts as
+// SQL_C_CHAR (range(1) 0) or SQL_C_WCHAR (1) from a STRING column described as SQL_VARCHAR
+// (range(2) 0: UTF-8 cells) or SQL_WVARCHAR (1: UTF-16 cells, transcoded from the page's UTF-8).
+// Only the parts are timed: the time per MB is the same for a 1 MB and a 4 MB value when each
+// part costs time in proportion to its own size. The parts must add up to the value, and every
+// length told (SQL_NO_TOTAL aside) must be the bytes still to come.
+void BM_DriverGetDataInParts(benchmark::State& io_state)
+{
+    Connection& connection = (0 == io_state.range(2)) ? Connection::Get() : Connection::GetWide();
+    if (!connection.m_error.empty())
+    {
+        io_state.SkipWithError(connection.m_error.c_str());
+        return;
+    }
+    const long long groups = (io_state.range(0) << 20) / 10;
+    const SQLSMALLINT cType = (0 == io_state.range(1)) ? SQL_C_CHAR : SQL_C_WCHAR;
+    std::string sql = "SELECT replace(hex(zeroblob(" + std::to_string(groups)
+        + ")), '00', 'a' || char(233, 8364, 128512)) AS s";
+    const std::size_t expected = static_cast<std::size_t>(10 * groups);
+    std::vector<char> part(4096);
+    long long parts = 0;
+    long long lengthsTold = 0;
+    double seconds = 0;
+    // One read of the value in parts: empty when the parts and their lengths add up, else what
+    // went wrong.
+    const auto readOnce = [&]() -> std::string {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, connection.m_dbc, &stmt);
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)) ||
+            !SQL_SUCCEEDED(SQLFetch(stmt)))
+        {
+            const std::string error = "execute: " + Diagnostic(SQL_HANDLE_STMT, stmt);
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            return error;
+        }
+        const double start = Seconds(CLOCK_MONOTONIC);
+        const PartsRead read = ReadInParts(
+            [&](SQLPOINTER in_buffer, SQLLEN in_length, SQLLEN* out_length) {
+                return SQLGetData(stmt, 1, cType, in_buffer, in_length, out_length);
+            },
+            cType, part, expected);
+        seconds += Seconds(CLOCK_MONOTONIC) - start;
+        parts += read.m_parts;
+        lengthsTold += read.m_lengthsTold;
+        const std::string error = (SQL_SUCCESS != read.m_rc) ? "SQLGetData: " + Diagnostic(SQL_HANDLE_STMT, stmt) : "";
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (!error.empty())
+        {
+            return error;
+        }
+        return ((read.m_received != expected) || !read.m_lengthsRight)
+            ? "the parts or their lengths do not add up to the value"
+            : "";
+    };
+    std::string error;
+    for (auto _ : io_state)
+    {
+        error = readOnce();
+        if (!error.empty())
+        {
+            io_state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    const double iterations = static_cast<double>(io_state.iterations());
+    io_state.SetBytesProcessed(io_state.iterations() * static_cast<std::int64_t>(expected));
+    io_state.counters["parts"] = static_cast<double>(parts) / iterations;
+    io_state.counters["lengths_told"] = static_cast<double>(lengthsTold) / iterations;
+    io_state.counters["ms_per_MB"] = seconds * 1e3 * static_cast<double>(1 << 20) / (static_cast<double>(expected) * iterations);
+}
+BENCHMARK(BM_DriverGetDataInParts)
+    ->ArgsProduct({{1, 4}, {0, 1}, {0, 1}})
+    ->ArgNames({"MB", "wchar", "wide_column"})
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // --- the same pages with plain libcurl, then parsed with RapidJSON SAX --------------------------
 

@@ -1,10 +1,9 @@
 #include "DSI/DSITypeUtilities.h"
 
+#include "DSI/ConvertedStringCursor.h"
 #include "DSI/DSIException.h"
-#include "Support/AutoPtr.h"
 #include "Support/EncodingInfo.h"
 #include "Support/IWStreamConverter.h"
-#include "Support/IWStreamConverterFactory.h"
 #include "Support/IWStringConverter.h"
 #include "Support/NumberCast.h"
 #include "Support/OrvexAbort.h"
@@ -42,13 +41,6 @@ const std::uint64_t NO_TOTAL = DSITypeUtilities::NO_TOTAL;
 const std::uint64_t MIN_SCRATCH_SIZE = 32768;
 // The converted-text holder of attached output grows by 1.5 up to two thirds of 2^32.
 const std::uint32_t MAX_HOLDER_GROWTH = 0xAAAAAAAAu;
-
-IWStreamConverterFactory& StreamConverterFactory()
-{
-    Platform* const platform = Platform::GetPlatform();
-    ORVEX_ASSERT_THROW(platform);
-    return *platform->GetWStreamConverterFactory();
-}
 
 IWStringConverter& WStringConverter()
 {
@@ -224,6 +216,18 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
     std::uint64_t in_offset,
     std::int32_t in_maxSize)
 {
+    ConvertedStringCursor cursor;
+    return OutputConvertedStringData(in_value, in_sourceEnc, out_data, in_offset, in_maxSize, cursor);
+}
+
+std::uint64_t DSITypeUtilities::OutputConvertedStringData(
+    ConstByteSpan in_value,
+    EncodingType in_sourceEnc,
+    SqlData& out_data,
+    std::uint64_t in_offset,
+    std::int32_t in_maxSize,
+    ConvertedStringCursor& io_cursor)
+{
     ORVEX_ASSERT_THROW((RETRIEVE_ALL_DATA == in_maxSize) || (in_maxSize >= 0));
     ORVEX_ASSERT_THROW(out_data.GetMetadata()->GetBufferOwnership() == TDW_BUFFER_OWNED);
     ORVEX_ASSERT_THROW(out_data.GetMetadata()->IsAnyCharacterType());
@@ -258,6 +262,20 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
         return left;
     }
 
+    // The cursor keeps its converter only when this part leaves more of the value to read.
+    struct KeepOrReset
+    {
+        ConvertedStringCursor& m_cursor;
+        bool m_keep;
+        ~KeepOrReset()
+        {
+            if (!m_keep)
+            {
+                m_cursor.Reset();
+            }
+        }
+    } keepOrReset = {io_cursor, false};
+
     const std::uint32_t lengthUpperBound = ORVEX_NUMBER_CAST(
         std::uint32_t, EncodingInfo::DoGetMaxBytesAfterConversion(in_value.size(), in_sourceEnc, targetEnc));
     if (0 != in_offset)
@@ -281,8 +299,8 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
         return converted;
     }
 
-    // In whole characters through a stream converter; a read from a non-zero offset converts from
-    // the start and throws the first offset bytes away.
+    // In whole characters through a stream converter: the cursor's, where the last part ended,
+    // or a new one from the start; converted text before the offset is thrown away.
     const std::uint64_t maxOutputCodePointSize = static_cast<std::uint64_t>(EncodingInfo::GetMaxBytesInCodePoint(targetEnc));
     std::uint64_t toOutput = lengthUpperBound - in_offset;
     if (RETRIEVE_ALL_DATA != in_maxSize)
@@ -290,30 +308,29 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
         toOutput = std::min<std::uint64_t>(toOutput, static_cast<std::uint64_t>(in_maxSize));
     }
 
-    AutoPtr<IWStreamConverter> converter = StreamConverterFactory().MakeNewWStreamConverter(in_sourceEnc, targetEnc, true);
-    converter->SetSource(in_value.data(), ORVEX_NUMBER_CAST(std::int32_t, in_value.size()));
+    IWStreamConverter& converter = io_cursor.Seek(in_value.data(), in_value.size(), in_sourceEnc, targetEnc, in_offset);
 
     // Every target below is at most this long; checked before anything is sized by it.
     const std::int32_t outputLength = ORVEX_NUMBER_CAST(std::int32_t, toOutput + codeUnit);
     std::vector<unsigned char> output(static_cast<std::size_t>(outputLength));
     std::uint64_t prefix = 0;
-    if (in_offset > 0)
+    std::uint64_t skipped = io_cursor.GetOffset();
+    if (skipped < in_offset)
     {
         std::vector<unsigned char> scratch(
             static_cast<std::size_t>(std::max<std::uint64_t>(MIN_SCRATCH_SIZE, static_cast<std::uint64_t>(outputLength))));
-        std::uint64_t skipped = 0;
-        while ((skipped < in_offset) && converter->HasTargetDataLeft())
+        while ((skipped < in_offset) && converter.HasTargetDataLeft())
         {
             const std::uint64_t toSkip = in_offset - skipped;
             const std::uint64_t targetLength = std::min<std::uint64_t>(scratch.size(), toSkip + codeUnit);
-            converter->SetTarget(scratch.data(), static_cast<std::int32_t>(targetLength));
-            const std::int32_t skippedNow = converter->Convert(true);
+            converter.SetTarget(scratch.data(), static_cast<std::int32_t>(targetLength));
+            const std::int32_t skippedNow = converter.Convert(true);
             if (skippedNow > 0)
             {
                 skipped += static_cast<std::uint64_t>(skippedNow);
                 continue;
             }
-            if (!converter->HasTargetDataLeft())
+            if (!converter.HasTargetDataLeft())
             {
                 break;
             }
@@ -321,12 +338,13 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
             // The offset falls inside the next character: its tail comes first.
             ORVEX_ASSERT_THROW(toSkip < maxOutputCodePointSize);
             std::vector<unsigned char> split(static_cast<std::size_t>(codeUnit + maxOutputCodePointSize));
-            converter->SetTarget(split.data(), static_cast<std::int32_t>(split.size()));
-            const std::uint64_t converted = static_cast<std::uint64_t>(std::max<std::int32_t>(converter->Convert(true), 0));
+            converter.SetTarget(split.data(), static_cast<std::int32_t>(split.size()));
+            const std::uint64_t converted = static_cast<std::uint64_t>(std::max<std::int32_t>(converter.Convert(true), 0));
             ORVEX_ASSERT_THROW((converted >= toSkip) && (converted <= maxOutputCodePointSize));
             prefix = converted - toSkip;
             if (prefix > toOutput)
             {
+                // The rest of the character is not kept: a later part converts from the start.
                 CopyIntoOwnedCell(out_data, split.data() + toSkip, static_cast<std::uint32_t>(toOutput));
                 return NO_TOTAL;
             }
@@ -340,11 +358,17 @@ std::uint64_t DSITypeUtilities::OutputConvertedStringData(
         }
     }
 
-    converter->SetTarget(output.data() + prefix, static_cast<std::int32_t>(outputLength - static_cast<std::int32_t>(prefix)));
-    const std::int32_t convertedNow = std::max<std::int32_t>(converter->Convert(true), 0);
+    converter.SetTarget(output.data() + prefix, static_cast<std::int32_t>(outputLength - static_cast<std::int32_t>(prefix)));
+    const std::int32_t convertedNow = std::max<std::int32_t>(converter.Convert(true), 0);
     const std::uint32_t cellLength = static_cast<std::uint32_t>(prefix + static_cast<std::uint64_t>(convertedNow));
     CopyIntoOwnedCell(out_data, output.data(), cellLength);
-    return converter->HasTargetDataLeft() ? NO_TOTAL : cellLength;
+    if (!converter.HasTargetDataLeft())
+    {
+        return cellLength;
+    }
+    io_cursor.SetOffset(in_offset + cellLength);
+    keepOrReset.m_keep = true;
+    return NO_TOTAL;
 }
 
 std::uint64_t DSITypeUtilities::OutputWVarCharStringData(
@@ -415,10 +439,23 @@ bool DSITypeUtilities::OutputConvertedStringData(
     std::int32_t in_offset,
     std::int32_t in_maxSize)
 {
+    ConvertedStringCursor cursor;
+    return OutputConvertedStringData(in_value, in_length, in_sourceEnc, io_data, in_offset, in_maxSize, cursor);
+}
+
+bool DSITypeUtilities::OutputConvertedStringData(
+    const void* in_value,
+    std::uint32_t in_length,
+    EncodingType in_sourceEnc,
+    SqlData* io_data,
+    std::int32_t in_offset,
+    std::int32_t in_maxSize,
+    ConvertedStringCursor& io_cursor)
+{
     ORVEX_ASSERT_THROW(io_data);
     const ConstByteSpan bytes(static_cast<const unsigned char*>(in_value), in_length);
-    return HasMoreData(
-        *io_data, OutputConvertedStringData(bytes, in_sourceEnc, *io_data, WidenOffset(in_offset), in_maxSize));
+    return HasMoreData(*io_data,
+        OutputConvertedStringData(bytes, in_sourceEnc, *io_data, WidenOffset(in_offset), in_maxSize, io_cursor));
 }
 
 bool DSITypeUtilities::OutputWVarCharStringData(

@@ -17,6 +17,7 @@ namespace Support {
 class SqlData;
 }
 namespace DSI {
+class ConvertedStringCursor;
 
 class DSITypeUtilities
 {
@@ -53,6 +54,15 @@ public:
         Support::SqlData& out_data,
         std::uint64_t in_offset,
         std::int32_t in_maxSize);
+    // The same for a value read in parts: a part that starts where the cursor's last part ended
+    // goes on converting from there; any other part converts from the value's start.
+    static std::uint64_t OutputConvertedStringData(
+        ConstByteSpan in_value,
+        Support::EncodingType in_sourceEnc,
+        Support::SqlData& out_data,
+        std::uint64_t in_offset,
+        std::int32_t in_maxSize,
+        ConvertedStringCursor& io_cursor);
     // UTF-16LE wide text into the cell's encoding.
     static std::uint64_t OutputWVarCharStringData(
         const Support::orvex_wstring* in_value,
@@ -95,6 +105,14 @@ public:
         Support::SqlData* io_data,
         std::int32_t in_offset,
         std::int32_t in_maxSize);
+    static bool OutputConvertedStringData(
+        const void* in_value,
+        std::uint32_t in_length,
+        Support::EncodingType in_sourceEnc,
+        Support::SqlData* io_data,
+        std::int32_t in_offset,
+        std::int32_t in_maxSize,
+        ConvertedStringCursor& io_cursor);
     static bool OutputWVarCharStringData(
         const Support::orvex_wstring* in_value,
         Support::SqlData* io_data,

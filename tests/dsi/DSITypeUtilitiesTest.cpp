@@ -1,3 +1,4 @@
+#include "DSI/ConvertedStringCursor.h"
 #include "DSI/DSIException.h"
 #include "DSI/DSITypeUtilities.h"
 #include "Support/ErrorException.h"
@@ -339,6 +340,192 @@ TEST_F(DSITypeUtilitiesTest, ConvertedTextReadInPiecesComesBackWhole)
         },
         *cell, nullptr);
     EXPECT_EQ(Utf16le(shortText), read);
+}
+
+// Whether the part ends no character of the target encoding in its middle (a UTF-16 surrogate
+// pair or a UTF-8 sequence is whole) and starts none in its middle either.
+bool WholeCharacters(const std::string& in_part, EncodingType in_encoding)
+{
+    const auto byte = [&](std::size_t in_at) { return static_cast<unsigned char>(in_part[in_at]); };
+    switch (in_encoding)
+    {
+        case ENC_UTF16_LE:
+        case ENC_UTF16_BE:
+        {
+            if (0 != in_part.size() % 2)
+            {
+                return false;
+            }
+            const std::size_t high = (ENC_UTF16_LE == in_encoding) ? 1 : 0;
+            const auto unit = [&](std::size_t in_at) { return byte(in_at + high) & 0xFC; };
+            return in_part.empty() || ((0xDC != unit(0)) && (0xD8 != unit(in_part.size() - 2)));
+        }
+        case ENC_UTF32_LE:
+            return 0 == in_part.size() % 4;
+        default:
+            // UTF-8 and CESU-8: whole sequences from the first byte to the last.
+            for (std::size_t at = 0; at < in_part.size();)
+            {
+                const unsigned char lead = byte(at);
+                const std::size_t length = (lead < 0x80) ? 1 : (lead >= 0xF0) ? 4 : (lead >= 0xE0) ? 3 : (lead >= 0xC0) ? 2 : 0;
+                if ((0 == length) || (at + length > in_part.size()))
+                {
+                    return false;
+                }
+                at += length;
+            }
+            return true;
+    }
+}
+
+// A read in parts that goes on from a cursor gives, part by part, what a read from the start of
+// the value gives: the same bytes and the same result at every maximum, so the cuts fall at every
+// character boundary, and no part splits a character (a surrogate pair, a UTF-8 sequence).
+TEST_F(DSITypeUtilitiesTest, ConvertedTextReadWithACursorGivesThePartsOfAReadFromTheStart)
+{
+    std::string mixed;
+    std::string reversed;
+    for (int i = 0; i < 20; ++i)
+    {
+        mixed += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+        reversed += "\xF0\x9F\x98\x80\xE2\x82\xAC\xC3\xA9" "b";
+    }
+    // Past the 32768 bytes of the scratch buffer.
+    std::string longText;
+    for (int i = 0; i < 4000; ++i)
+    {
+        longText += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    }
+    struct Pair
+    {
+        EncodingType m_source;
+        EncodingType m_target;
+        std::int32_t m_smallest; // the bytes of the target's longest character
+    } pairs[] = {
+        {ENC_UTF8, ENC_UTF16_LE, 4}, {ENC_UTF8, ENC_UTF32_LE, 4}, {ENC_UTF16_LE, ENC_UTF8, 4},
+        {ENC_UTF16_LE, ENC_UTF16_BE, 4}, {ENC_UTF8, ENC_CESU_8, 6},
+    };
+    struct Text
+    {
+        const std::string* m_utf8;
+        std::vector<std::int32_t> m_maxima;
+    } texts[] = {
+        {&mixed, {}}, {&reversed, {}}, {&longText, {4094, 4096, 9999}},
+    };
+    for (int max = 4; max <= 24; ++max)
+    {
+        texts[0].m_maxima.push_back(max);
+        texts[1].m_maxima.push_back(max);
+    }
+    for (const Text& t : texts)
+    {
+        for (const Pair& p : pairs)
+        {
+            const std::string source = (ENC_UTF8 == p.m_source) ? *t.m_utf8 : Utf16le(*t.m_utf8);
+            auto whole = OwnedCell(p.m_target);
+            DTU::OutputConvertedStringData(Bytes(source), p.m_source, *whole, 0, ALL);
+            for (const std::int32_t max : t.m_maxima)
+            {
+                if (max < p.m_smallest)
+                {
+                    continue;
+                }
+                const std::string where = std::to_string(p.m_source) + " to " + std::to_string(p.m_target) +
+                                          ", maximum " + std::to_string(max) + ", " + std::to_string(source.size()) + " bytes";
+                ConvertedStringCursor cursor;
+                auto cell = OwnedCell(p.m_target);
+                auto fromStart = OwnedCell(p.m_target);
+                std::string read;
+                for (std::uint64_t offset = 0;;)
+                {
+                    const std::uint64_t result = DTU::OutputConvertedStringData(Bytes(source), p.m_source, *cell, offset, max, cursor);
+                    const std::string part = Contents(*cell);
+                    ASSERT_EQ(DTU::OutputConvertedStringData(Bytes(source), p.m_source, *fromStart, offset, max), result)
+                        << where << ", offset " << offset;
+                    ASSERT_EQ(Contents(*fromStart), part) << where << ", offset " << offset;
+                    EXPECT_TRUE(WholeCharacters(part, p.m_target)) << where << ", offset " << offset;
+                    read += part;
+                    offset += part.size();
+                    if (NO_TOTAL != result)
+                    {
+                        EXPECT_EQ(0u, cursor.GetOffset()) << where << ": the last part lets the value go";
+                        break;
+                    }
+                    ASSERT_FALSE(part.empty()) << where << ", offset " << offset;
+                    EXPECT_EQ(offset, cursor.GetOffset()) << where;
+                }
+                EXPECT_EQ(Contents(*whole), read) << where;
+            }
+        }
+    }
+}
+
+// A cursor goes on only for its own value, in the same pair of encodings, from where its last
+// part ended or later; anything else is converted from the start, as without a cursor.
+TEST_F(DSITypeUtilitiesTest, ACursorGoesOnOnlyFromWhereItsValueStopped)
+{
+    // "aé€😀" five times: 50 bytes of UTF-8 and 50 of UTF-16; the emojis at UTF-16 offsets 6, 16, ...
+    std::string value;
+    for (int i = 0; i < 5; ++i)
+    {
+        value += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    }
+    std::string other = value;
+    other[0] = 'z';
+    auto wide = OwnedCell(ENC_UTF16_LE);
+    auto wider = OwnedCell(ENC_UTF32_LE);
+    auto reference = OwnedCell(ENC_UTF16_LE);
+    ConvertedStringCursor cursor;
+    // One part through the cursor, checked against a read from the start; the cursor's offset
+    // afterwards.
+    const auto part = [&](const std::string& in_value, SqlData& io_cell, std::uint64_t in_offset, std::int32_t in_max) {
+        const std::uint64_t result = DTU::OutputConvertedStringData(Bytes(in_value), ENC_UTF8, io_cell, in_offset, in_max, cursor);
+        auto fromStart = OwnedCell(io_cell.GetMetadata()->GetEncoding());
+        EXPECT_EQ(DTU::OutputConvertedStringData(Bytes(in_value), ENC_UTF8, *fromStart, in_offset, in_max), result)
+            << in_offset << " " << in_max;
+        EXPECT_EQ(Contents(*fromStart), Contents(io_cell)) << in_offset << " " << in_max;
+        return cursor.GetOffset();
+    };
+    const std::string u16 = Utf16le(value);
+    EXPECT_EQ(6u, part(value, *wide, 0, 6));
+    EXPECT_EQ(u16.substr(0, 6), Contents(*wide));
+    EXPECT_EQ(6u, part(value, *wide, 6, 2));      // no room for the emoji: nothing, and it waits
+    EXPECT_EQ(0u, wide->GetLength());
+    EXPECT_EQ(10u, part(value, *wide, 6, 4));     // and comes with room for it
+    EXPECT_EQ(u16.substr(6, 4), Contents(*wide));
+    EXPECT_EQ(26u, part(value, *wide, 20, 8));    // forward past the last part; the emoji does not fit
+    EXPECT_EQ(12u, part(value, *wide, 4, 8));     // back: from the start
+    EXPECT_EQ(24u, part(value, *wide, 18, 6));    // inside a surrogate pair: its low half first
+    EXPECT_EQ(u16.substr(18, 6), Contents(*wide));
+    EXPECT_EQ(30u, part(other, *wide, 24, 6));    // another value of the same size
+    EXPECT_EQ(Utf16le(other).substr(24, 6), Contents(*wide));
+    EXPECT_EQ(32u, part(other, *wider, 32, 2));   // another target encoding: nothing fits there
+    EXPECT_EQ(0u, wider->GetLength());
+    EXPECT_EQ(0u, part(other, *wide, 30, ALL));   // the rest: the value is let go
+    EXPECT_EQ(Utf16le(other).substr(30), Contents(*wide));
+
+    // The older shape with a cursor answers as without one.
+    EXPECT_TRUE(DTU::OutputConvertedStringData(value.data(), 50, ENC_UTF8, reference.get(), 0, 10, cursor));
+    EXPECT_EQ(10u, cursor.GetOffset());
+    EXPECT_FALSE(DTU::OutputConvertedStringData(value.data(), 50, ENC_UTF8, reference.get(), 10, 40, cursor));
+    EXPECT_EQ(u16.substr(10), Contents(*reference));
+
+    // Another cell than the last one resets the cursor; the same cell keeps it.
+    cursor.SetCell(1, 2);
+    EXPECT_EQ(10u, part(value, *wide, 0, 10));
+    cursor.SetCell(1, 2);
+    EXPECT_EQ(10u, cursor.GetOffset());
+    cursor.SetCell(1, 3);
+    EXPECT_EQ(0u, cursor.GetOffset());
+    EXPECT_EQ(10u, part(value, *wide, 0, 10));
+    cursor.SetCell(2, 3);
+    EXPECT_EQ(0u, cursor.GetOffset());
+
+    // NULL and the whole value at once leave the cursor empty.
+    EXPECT_EQ(0u, DTU::OutputConvertedStringData(Span(), ENC_UTF8, *wide, 0, 10, cursor));
+    EXPECT_TRUE(wide->IsNull());
+    EXPECT_EQ(10u, part(value, *wide, 0, 10));
+    EXPECT_EQ(0u, part(value, *wide, 0, ALL));
 }
 
 TEST_F(DSITypeUtilitiesTest, CallerErrorsAreAssertions)

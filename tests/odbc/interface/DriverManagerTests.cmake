@@ -48,6 +48,14 @@ set_tests_properties(DriverManager.vantu_cells PROPERTIES TIMEOUT 300)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_cells APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# Long text values of the warehouse driver read with SQLGetData in parts, narrow and wide.
+add_test(NAME DriverManager.vantu_long_text
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_long_text_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR})
+set_tests_properties(DriverManager.vantu_long_text PROPERTIES TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_long_text APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 add_test(NAME DriverManager.vantu_query
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_query_test.py $<TARGET_FILE:yondarcorvantaodbc>

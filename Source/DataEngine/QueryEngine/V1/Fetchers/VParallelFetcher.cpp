@@ -698,8 +698,18 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                               (cell.timestampPrecision <= MICRO_PRECISION);
             const std::string converted = asIs ? std::string() : CharacterValue(in_column, cell, std::string(text));
             const std::string_view out = asIs ? text : std::string_view(converted);
-            return DSI::DSITypeUtilities::OutputConvertedStringData(
-                out.data(), static_cast<std::uint32_t>(out.size()), ENC_UTF8, io_data, in_offset, in_maxSize);
+            // The page's text stays in place while its row is current: a wide cell read in parts
+            // goes on converting where the last part ended. Text made for this call does not.
+            if (asIs)
+            {
+                m_textCursor.SetCell(static_cast<std::uint64_t>(m_rowCount), in_column);
+            }
+            else
+            {
+                m_textCursor.Reset();
+            }
+            return DSI::DSITypeUtilities::OutputConvertedStringData(out.data(), static_cast<std::uint32_t>(out.size()),
+                                                                   ENC_UTF8, io_data, in_offset, in_maxSize, m_textCursor);
         }
         case SQL_BIT:
         {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Concurrency/DSFuture.h"
+#include "DSI/ConvertedStringCursor.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -143,6 +144,8 @@ private:
     const std::size_t m_readAheadLimit;
     std::string m_deferredToken;
     bool m_hasDeferredToken;
+    // Where the character cell read in parts stands.
+    DSI::ConvertedStringCursor m_textCursor;
 };
 
 } // namespace V1

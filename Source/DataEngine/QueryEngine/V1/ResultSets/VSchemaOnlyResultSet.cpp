@@ -34,15 +34,16 @@ bool VSchemaOnlyResultSet::MoveToNextRow()
     return m_currentRow != m_rows.end();
 }
 
-bool VSchemaOnlyResultSet::RetrieveData(std::uint16_t, SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize)
+bool VSchemaOnlyResultSet::RetrieveData(std::uint16_t in_column, SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize)
 {
     if (m_currentRow == m_rows.end())
     {
         return false;
     }
+    m_textCursor.SetCell(static_cast<std::uint64_t>(m_currentRow - m_rows.cbegin()), in_column);
     return DSITypeUtilities::OutputConvertedStringData(m_currentRow->data(),
                                                        static_cast<std::uint32_t>(m_currentRow->size()), ENC_UTF8,
-                                                       io_data, in_offset, in_maxSize);
+                                                       io_data, in_offset, in_maxSize, m_textCursor);
 }
 
 } // namespace V1

@@ -1,6 +1,7 @@
 // The one-row result of schema-only mode: every column of the row is the schema JSON text.
 #pragma once
 
+#include "DSI/ConvertedStringCursor.h"
 #include "DSI/DSISimpleResultSet.h"
 
 #include <string>
@@ -41,6 +42,8 @@ private:
     DSI::IColumns& m_columns;
     std::vector<std::string> m_rows;
     std::vector<std::string>::const_iterator m_currentRow;
+    // Where the cell read in parts stands.
+    DSI::ConvertedStringCursor m_textCursor;
 };
 
 } // namespace V1

@@ -1,0 +1,111 @@
+"""Long text values of the warehouse driver read with SQLGetData in parts through unixODBC, against
+the stand-in: from STRING columns described as SQL_VARCHAR and as SQL_WVARCHAR (UseWVarChar=1), as
+SQL_C_CHAR and SQL_C_WCHAR, in buffers of several sizes. The parts add up to the value; a truncated
+part tells the bytes still to come or SQL_NO_TOTAL, the last part its own length, and a call after
+it SQL_NO_DATA. Two rows whose values have the same length but other characters, and two columns
+of one row, show that each value is read from its own start."""
+import ctypes
+import sys
+
+import vantu_standin as vs
+
+# One-, two-, three- and four-byte characters; ten bytes as UTF-8 and as UTF-16.
+GROUP = "a\u00e9\u20ac\U0001F600"
+OTHER = "\U0001F600\u20ac\u00e9b"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def text_sql(groups, first):
+    """A SQLite expression of `groups` copies of GROUP, or of OTHER when `first` is false."""
+    chars = "'a' || char(233, 8364, 128512)" if first else "char(128512, 8364, 233) || 'b'"
+    return "replace(hex(zeroblob(%d)), '00', %s)" % (groups, chars)
+
+
+def encoded(text, c_type):
+    return text.encode("utf-16-le" if c_type == vs.SQL_C_WCHAR else "utf-8")
+
+
+def part_bytes(raw, unit):
+    """The bytes before the terminator (the values hold no NUL)."""
+    for at in range(0, len(raw) - unit + 1, unit):
+        if raw[at:at + unit] == b"\0" * unit:
+            return raw[:at]
+    return raw
+
+
+def read_parts(odbc, column, c_type, size, limit=None):
+    """The bytes of the cell read in parts of a buffer of `size` bytes (at most `limit` parts), and
+    a description of the first thing wrong with the parts' return codes and lengths."""
+    unit = 2 if c_type == vs.SQL_C_WCHAR else 1
+    indicator = vs.SQLLEN()
+    data = b""
+    told = []  # (bytes received before a truncated part, the length it told)
+    while limit is None or len(told) < limit:
+        buffer = ctypes.create_string_buffer(size)
+        rc = odbc.lib.SQLGetData(odbc.stmt, column, c_type, buffer, size, ctypes.byref(indicator))
+        if rc == vs.SQL_SUCCESS_WITH_INFO:
+            told.append((len(data), indicator.value))
+            data += part_bytes(buffer.raw, unit)
+            continue
+        if rc != vs.SQL_SUCCESS:
+            return data, "return code %d after %d bytes %s" % (rc, len(data), odbc.diag(vs.SQL_HANDLE_STMT, odbc.stmt))
+        if indicator.value != len(part_bytes(buffer.raw, unit)):
+            return data, "the last part told %d" % indicator.value
+        data += buffer.raw[:indicator.value]
+        rc = odbc.lib.SQLGetData(odbc.stmt, column, c_type, buffer, size, ctypes.byref(indicator))
+        if rc != vs.SQL_NO_DATA:
+            return data, "a call after the last part returned %d" % rc
+        for before, length in told:
+            if length not in (vs.SQL_NO_TOTAL, len(data) - before):
+                return data, "a part after %d bytes told %d" % (before, length)
+        break
+    return data, ""
+
+
+def long_values(run):
+    # 40000 bytes a value, in up to 8000 parts.
+    groups = 4000
+    value = GROUP * groups
+    other = OTHER * groups
+    for wide in (0, 1):
+        odbc = vs.Odbc(run.connection_string(UseWVarChar=wide))
+        for c_type in (vs.SQL_C_CHAR, vs.SQL_C_WCHAR):
+            for size in ((5, 8, 13, 4096) if c_type == vs.SQL_C_CHAR else (7, 10, 14, 4096)):
+                where = "UseWVarChar=%d, C type %d, buffer %d" % (wide, c_type, size)
+                odbc.close_cursor_if_open()
+                odbc.execute("SELECT %s AS s, %s AS t UNION ALL SELECT %s, %s" % (
+                    text_sql(groups, True), text_sql(groups, False), text_sql(groups, False), text_sql(groups, True)))
+                check(odbc.fetch(), where + ": no first row")
+                # The first column read in part only, then the second one whole.
+                data, wrong = read_parts(odbc, 1, c_type, size, limit=3)
+                check(not wrong and encoded(value, c_type).startswith(data), where + ": first column " + wrong)
+                data, wrong = read_parts(odbc, 2, c_type, size)
+                check(not wrong and data == encoded(other, c_type), where + ": second column " + wrong)
+                check(odbc.fetch(), where + ": no second row")
+                data, wrong = read_parts(odbc, 1, c_type, size)
+                check(not wrong and data == encoded(other, c_type), where + ": second row " + wrong)
+        odbc.close()
+
+
+def main():
+    driver, messages = sys.argv[1], sys.argv[2]
+    run = vs.StandinRun(driver, messages)
+    try:
+        long_values(run)
+    except vs.OdbcError as e:
+        check(False, str(e))
+    finally:
+        run.stop()
+    if failures:
+        vs.fail("%d checks failed" % len(failures))
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
