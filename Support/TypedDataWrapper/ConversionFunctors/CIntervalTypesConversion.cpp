@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlFunctor.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/IConversionListener.h"
 #include "Support/TypedDataWrapper/TDWDayHourInterval.h"
@@ -16,6 +17,7 @@
 #include "Support/TypedDataWrapper/TDWSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
 #include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support {
 
@@ -24,24 +26,6 @@ namespace {
 // Units of each chain position in its smallest field: seconds, or months.
 const std::uint64_t DAY_TIME_UNITS[4] = {86400, 3600, 60, 1};
 const std::uint64_t YEAR_MONTH_UNITS[2] = {12, 1};
-
-// 10^0 to 10^19.
-const std::uint64_t POWERS_OF_TEN[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
-    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
-    10000000000000000000ull};
-
-// Decimal digits; 0 has one.
-std::int32_t DigitCount(std::uint64_t in_value)
-{
-    std::int32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
-}
 
 void PostFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
 {
@@ -85,7 +69,7 @@ std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::i
         return in_fraction;
     }
     const std::int32_t difference = (in_q > in_p) ? (in_q - in_p) : (in_p - in_q);
-    const std::uint64_t power = POWERS_OF_TEN[(difference > 19) ? 19 : difference];
+    const std::uint64_t power = DECIMAL_POWERS[(difference > 19) ? 19 : difference];
     const std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
     if (in_q > in_p)
     {
@@ -182,7 +166,7 @@ std::uint32_t CIntervalTypesConversion::GetLeadingFieldValue(const SQL_INTERVAL_
 std::uint32_t CIntervalTypesConversion::CheckIntervalLeadingPrecision(std::uint64_t in_value, bool,
     std::int32_t in_leadingPrecision, IConversionListener& in_listener)
 {
-    if ((in_value > std::numeric_limits<std::uint32_t>::max()) || (DigitCount(in_value) > in_leadingPrecision))
+    if ((in_value > std::numeric_limits<std::uint32_t>::max()) || (DecimalDigitCount(in_value) > in_leadingPrecision))
     {
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return 0;
@@ -369,7 +353,7 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlInterval(const void* in_sour
     CopyFieldsCIntervalToSqlInterval(source, GetCKind(in_cType), in_sourceFractionPrecision, in_sourceLeadingPrecision,
         target, targetKind, in_targetFractionPrecision, in_targetLeadingPrecision, in_listener);
     out_length = WriteSqlInterval(target, in_sqlType, out_target);
-    if (DigitCount(target.field[targetKind.first]) > in_targetLeadingPrecision)
+    if (DecimalDigitCount(target.field[targetKind.first]) > in_targetLeadingPrecision)
     {
         PostFieldOverflow(in_listener, BySign(source.isNegative));
     }
@@ -410,7 +394,7 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
         return false;
     }
     const std::uint32_t leading = fields.field[kind.first];
-    if (DigitCount(leading) > in_leadingPrecision)
+    if (DecimalDigitCount(leading) > in_leadingPrecision)
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
         return false;
@@ -441,7 +425,7 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
         *at++ = '.';
         char* const end = at + in_fractionPrecision;
         std::memset(at, '0', static_cast<std::size_t>(in_fractionPrecision));
-        if (DigitCount(fields.fraction) > in_fractionPrecision)
+        if (DecimalDigitCount(fields.fraction) > in_fractionPrecision)
         {
             // The positions keep their zeros.
             in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
@@ -498,10 +482,8 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlWChar(const SQL_INTERVAL_STR
     {
         return;
     }
-    const std::int32_t width = ((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding)) ? 2
-        : (((ENC_UTF32_LE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? 4 : 1);
     const std::int64_t characters = array.data() + array.size() - 1 - start;
-    const std::int64_t bytes = characters * width;
+    const std::int64_t bytes = characters * CToSqlCodeUnitWidth(in_encoding);
     if (io_length < bytes)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
@@ -509,13 +491,7 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlWChar(const SQL_INTERVAL_STR
     }
     if (nullptr != out_target)
     {
-        unsigned char* target = static_cast<unsigned char*>(out_target);
-        const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
-        std::memset(target, 0, static_cast<std::size_t>(bytes));
-        for (std::int64_t i = 0; i < characters; ++i)
-        {
-            target[i * width + high] = static_cast<unsigned char>(start[i]);
-        }
+        CToSqlWidenAscii(start, static_cast<std::int32_t>(characters), out_target, io_length, in_encoding);
     }
     io_length = static_cast<int>(bytes);
 }
@@ -525,7 +501,7 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlExactNumeric(const SQL_INTER
     IConversionListener& in_listener)
 {
     const std::uint32_t value = GetLeadingFieldValue(in_source, in_cType);
-    if ((0 != value) && (DigitCount(value) > in_integerDigits))
+    if ((0 != value) && (DecimalDigitCount(value) > in_integerDigits))
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
         return;
@@ -541,13 +517,13 @@ void CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(const SQL
 {
     const std::uint32_t second = in_source.intval.day_second.second;
     const std::uint32_t fraction = in_source.intval.day_second.fraction;
-    const std::int32_t fractionDigits = (0 == fraction) ? 0 : DigitCount(fraction);
+    const std::int32_t fractionDigits = (0 == fraction) ? 0 : DecimalDigitCount(fraction);
     if ((in_fractionPrecision < 0) || (fractionDigits > in_fractionPrecision))
     {
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return;
     }
-    if (DigitCount(second) > in_precision - in_scale)
+    if (DecimalDigitCount(second) > in_precision - in_scale)
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
         return;
