@@ -7,25 +7,12 @@
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlFunctor.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/IConversionListener.h"
-#include "Support/TypedDataWrapper/TDWDayHourInterval.h"
-#include "Support/TypedDataWrapper/TDWDayMinuteInterval.h"
-#include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
-#include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
-#include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWIntervalText.h"
-#include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
-#include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
 #include "orvextools/digits.h"
 
 namespace Orvex { namespace Support {
 
 namespace {
-
-// Units of each chain position in its smallest field: seconds, or months.
-const std::uint64_t DAY_TIME_UNITS[4] = {86400, 3600, 60, 1};
-const std::uint64_t YEAR_MONTH_UNITS[2] = {12, 1};
 
 void PostFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
 {
@@ -35,11 +22,6 @@ void PostFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowS
 TypeConversionOverflowSpecifier BySign(bool in_isNegative)
 {
     return in_isNegative ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE;
-}
-
-bool HasSeconds(CIntervalTypesConversion::Kind in_kind)
-{
-    return !in_kind.isYearMonth && (3 == in_kind.last);
 }
 
 // The fraction carried from precision p to q; posts 22015 INVALID and gives 0 when it cannot.
@@ -90,38 +72,6 @@ std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::i
 
 } // namespace
 
-// The thirteen C interval types stand in the order of the SQL ones.
-static_assert((TDW_C_INTERVAL_SECOND - TDW_C_INTERVAL_DAY == TDW_SQL_INTERVAL_SECOND - TDW_SQL_INTERVAL_DAY) &&
-        (TDW_C_INTERVAL_MONTH - TDW_C_INTERVAL_DAY == TDW_SQL_INTERVAL_MONTH - TDW_SQL_INTERVAL_DAY) &&
-        (TDW_C_INTERVAL_YEAR_TO_MONTH - TDW_C_INTERVAL_DAY == 12) &&
-        (TDW_SQL_INTERVAL_YEAR_TO_MONTH - TDW_SQL_INTERVAL_DAY == 12),
-    "C and SQL interval types in the same order");
-
-CIntervalTypesConversion::Kind CIntervalTypesConversion::GetCKind(TDWType in_cType)
-{
-    return GetSqlKind(static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + (in_cType - TDW_C_INTERVAL_DAY)));
-}
-
-CIntervalTypesConversion::Kind CIntervalTypesConversion::GetSqlKind(TDWType in_sqlType)
-{
-    switch (in_sqlType)
-    {
-        case TDW_SQL_INTERVAL_YEAR: return {true, 0, 0};
-        case TDW_SQL_INTERVAL_MONTH: return {true, 1, 1};
-        case TDW_SQL_INTERVAL_YEAR_TO_MONTH: return {true, 0, 1};
-        case TDW_SQL_INTERVAL_DAY: return {false, 0, 0};
-        case TDW_SQL_INTERVAL_DAY_TO_HOUR: return {false, 0, 1};
-        case TDW_SQL_INTERVAL_DAY_TO_MINUTE: return {false, 0, 2};
-        case TDW_SQL_INTERVAL_DAY_TO_SECOND: return {false, 0, 3};
-        case TDW_SQL_INTERVAL_HOUR: return {false, 1, 1};
-        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE: return {false, 1, 2};
-        case TDW_SQL_INTERVAL_HOUR_TO_SECOND: return {false, 1, 3};
-        case TDW_SQL_INTERVAL_MINUTE: return {false, 2, 2};
-        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND: return {false, 2, 3};
-        default: return {false, 3, 3};
-    }
-}
-
 SQL_INTERVAL_STRUCT CIntervalTypesConversion::LoadCInterval(const void* in_source)
 {
     SQL_INTERVAL_STRUCT value;
@@ -132,7 +82,7 @@ SQL_INTERVAL_STRUCT CIntervalTypesConversion::LoadCInterval(const void* in_sourc
 CIntervalTypesConversion::Fields CIntervalTypesConversion::ReadCInterval(const SQL_INTERVAL_STRUCT& in_source,
     TDWType in_cType)
 {
-    const Kind kind = GetCKind(in_cType);
+    const Kind kind = Impl::CIntervalKind(in_cType);
     Fields fields;
     fields.isNegative = (1 == in_source.interval_sign);
     if (kind.isYearMonth)
@@ -159,7 +109,7 @@ CIntervalTypesConversion::Fields CIntervalTypesConversion::ReadCInterval(const S
 
 std::uint32_t CIntervalTypesConversion::GetLeadingFieldValue(const SQL_INTERVAL_STRUCT& in_source, TDWType in_cType)
 {
-    const Kind kind = GetCKind(in_cType);
+    const Kind kind = Impl::CIntervalKind(in_cType);
     return ReadCInterval(in_source, in_cType).field[kind.first];
 }
 
@@ -179,165 +129,21 @@ void CIntervalTypesConversion::CopyFieldsCIntervalToSqlInterval(const Fields& in
     std::int16_t in_targetFractionPrecision, std::int32_t in_targetLeadingPrecision,
     IConversionListener& in_listener)
 {
-    const std::uint64_t* units = in_sourceKind.isYearMonth ? YEAR_MONTH_UNITS : DAY_TIME_UNITS;
-    const std::int32_t sourceFirst = in_sourceKind.first;
-    const std::int32_t sourceLast = in_sourceKind.last;
-    const std::int32_t targetFirst = in_targetKind.first;
-    const std::int32_t targetLast = in_targetKind.last;
-    bool leftover = false;
-    std::int32_t next = sourceFirst + 1;
-    if (targetFirst > sourceFirst)
+    const Impl::IntervalCarry carry =
+        Impl::CarryIntervalFields(in_source, in_sourceKind, in_targetKind, out_target.field);
+    if (in_targetKind.first > in_sourceKind.first)
     {
-        // Finer target leading field: the sum of the source fields down to it, in its units.
-        std::uint64_t sum = 0;
-        const std::int32_t last = (sourceLast < targetFirst) ? sourceLast : targetFirst;
-        for (std::int32_t i = sourceFirst; i <= last; ++i)
-        {
-            sum += static_cast<std::uint64_t>(in_source.field[i]) * (units[i] / units[targetFirst]);
-        }
-        out_target.field[targetFirst] =
-            CheckIntervalLeadingPrecision(sum, in_source.isNegative, in_targetLeadingPrecision, in_listener);
-        next = targetFirst + 1;
+        out_target.field[in_targetKind.first] =
+            CheckIntervalLeadingPrecision(carry.leading, in_source.isNegative, in_targetLeadingPrecision, in_listener);
     }
-    else if (targetFirst == sourceFirst)
-    {
-        out_target.field[targetFirst] = in_source.field[sourceFirst];
-    }
-    else
-    {
-        // Coarser target leading field: the source's leading value split from the top.
-        std::uint64_t rest = in_source.field[sourceFirst];
-        const std::int32_t last = (targetLast < sourceFirst) ? targetLast : sourceFirst;
-        for (std::int32_t j = targetFirst; j <= last; ++j)
-        {
-            const std::uint64_t divisor = units[j] / units[sourceFirst];
-            out_target.field[j] = static_cast<std::uint32_t>(rest / divisor);
-            rest %= divisor;
-        }
-        leftover = leftover || (0 != rest);
-    }
-    for (std::int32_t i = next; i <= sourceLast; ++i)
-    {
-        if (i <= targetLast)
-        {
-            out_target.field[i] = in_source.field[i];
-        }
-        else if (0 != in_source.field[i])
-        {
-            leftover = true;
-        }
-    }
-    const bool sourceSeconds = HasSeconds(in_sourceKind);
-    const bool targetSeconds = HasSeconds(in_targetKind);
-    if (sourceSeconds && !targetSeconds && (0 != in_source.fraction))
-    {
-        leftover = true;
-    }
-    if (leftover)
+    if (carry.dropped)
     {
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
     }
-    if (sourceSeconds && targetSeconds)
+    if (Impl::HasSeconds(in_sourceKind) && Impl::HasSeconds(in_targetKind))
     {
         out_target.fraction = CarryFraction(
             in_source.fraction, in_sourceFractionPrecision, in_targetFractionPrecision, in_listener);
-    }
-}
-
-int CIntervalTypesConversion::WriteSqlInterval(const Fields& in_value, TDWType in_sqlType, void* out_target)
-{
-    const std::uint32_t* f = in_value.field;
-    const bool negative = in_value.isNegative;
-    switch (in_sqlType)
-    {
-        case TDW_SQL_INTERVAL_YEAR_TO_MONTH:
-        {
-            TDWYearMonthInterval value;
-            value.m_year = f[0];
-            value.m_month = f[1];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_DAY_TO_HOUR:
-        {
-            TDWDayHourInterval value;
-            value.m_day = f[0];
-            value.m_hour = f[1];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_DAY_TO_MINUTE:
-        {
-            TDWDayMinuteInterval value;
-            value.m_day = f[0];
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_DAY_TO_SECOND:
-        {
-            TDWDaySecondInterval value;
-            value.m_day = f[0];
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE:
-        {
-            TDWHourMinuteInterval value;
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_HOUR_TO_SECOND:
-        {
-            TDWHourSecondInterval value;
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND:
-        {
-            TDWMinuteSecondInterval value;
-            value.m_minute = f[2];
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_SECOND:
-        {
-            TDWSecondInterval value;
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        default:
-        {
-            // Year, month, day, hour, minute.
-            TDWSingleFieldInterval value;
-            value.m_value = f[GetSqlKind(in_sqlType).first];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
     }
 }
 
@@ -347,12 +153,12 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlInterval(const void* in_sour
     int& out_length, IConversionListener& in_listener)
 {
     const Fields source = ReadCInterval(LoadCInterval(in_source), in_cType);
-    const Kind targetKind = GetSqlKind(in_sqlType);
+    const Kind targetKind = Impl::SqlIntervalKind(in_sqlType);
     Fields target;
     target.isNegative = source.isNegative;
-    CopyFieldsCIntervalToSqlInterval(source, GetCKind(in_cType), in_sourceFractionPrecision, in_sourceLeadingPrecision,
-        target, targetKind, in_targetFractionPrecision, in_targetLeadingPrecision, in_listener);
-    out_length = WriteSqlInterval(target, in_sqlType, out_target);
+    CopyFieldsCIntervalToSqlInterval(source, Impl::CIntervalKind(in_cType), in_sourceFractionPrecision,
+        in_sourceLeadingPrecision, target, targetKind, in_targetFractionPrecision, in_targetLeadingPrecision, in_listener);
+    out_length = Impl::WriteSqlInterval(target, targetKind, out_target);
     if (DecimalDigitCount(target.field[targetKind.first]) > in_targetLeadingPrecision)
     {
         PostFieldOverflow(in_listener, BySign(source.isNegative));
@@ -363,9 +169,9 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
     TDWType in_cType, std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
     std::vector<char>& io_array, const char*& out_start, IConversionListener& in_listener, bool in_pad)
 {
-    const Kind kind = GetCKind(in_cType);
+    const Kind kind = Impl::CIntervalKind(in_cType);
     const Fields fields = ReadCInterval(in_source, in_cType);
-    const bool seconds = HasSeconds(kind);
+    const bool seconds = Impl::HasSeconds(kind);
     // The fields' own ranges.
     bool valid = fields.field[kind.first] < 1000000000u;
     for (std::int32_t i = kind.first + 1; i <= kind.last; ++i)
