@@ -3,6 +3,8 @@
 #include "DataEngine/VReplacerSupport.h"
 #include "Utils/ODBCEscapeFunctions.h"
 
+#include <iterator>
+
 namespace Orvex { namespace Vantu {
 
 using Support::ODBCEscaper;
@@ -13,9 +15,6 @@ using namespace ReplacerSupport;
 typedef std::vector<orvex_wstring> Arguments;
 
 namespace {
-
-// Indexed by the kind minus DATE; each keyword ends with a blank.
-const char* const KEYWORDS[] = { "DATE ", "ESCAPE ", nullptr, "INTERVAL ", "TIME ", "TIMESTAMP ", "" };
 
 // F(x), in place, then its text.
 orvex_wstring F(orvex_wstring& io_argument)
@@ -30,14 +29,6 @@ orvex_wstring TSF(orvex_wstring& io_argument)
     VLegacyReplacer::FixDateAndTimestampSyntax(io_argument);
     VLegacyReplacer::WrapTimestampExpression(io_argument);
     return io_argument;
-}
-
-[[noreturn]] void RaiseInterval(const Arguments& in_a)
-{
-    std::vector<orvex_wstring> parameters;
-    parameters.push_back(in_a[0]);
-    parameters.push_back(in_a[1]);
-    Raise("VInvalidEscapeInterval", parameters);
 }
 
 orvex_wstring Quoted(const orvex_wstring& in_text)
@@ -83,14 +74,6 @@ orvex_wstring DatePart(const char* in_function, Arguments& a)
 {
     return in_function + ("(TIMESTAMP(CAST(" + F(a[1]) + " AS STRING)))");
 }
-
-struct FunctionRule
-{
-    const orvex_wstring* m_name;
-    std::size_t m_minCount;
-    std::size_t m_maxCount;
-    orvex_wstring (*m_output)(Arguments& a);
-};
 
 // In the order of comparison. Composite expressions are parenthesised so that the operators
 // around the escape keep their meaning.
@@ -169,8 +152,7 @@ orvex_wstring VLegacyReplacer::operator()(ODBCEscaper::ESC_TYPE in_type, Argumen
         case ODBCEscaper::DATE:
         case ODBCEscaper::TIME:
         case ODBCEscaper::TIMESTAMP:
-            return "CAST (" + JoinAll(io_arguments, " ") + " AS " + orvex_wstring(KEYWORDS[in_type - ODBCEscaper::DATE]) +
-                ")";
+            return "CAST (" + JoinAll(io_arguments, " ") + " AS " + orvex_wstring(LiteralKeyword(in_type)) + ")";
         case ODBCEscaper::ESCAPE:
             return orvex_wstring("");
         case ODBCEscaper::OUTERJOIN:
@@ -185,28 +167,14 @@ orvex_wstring VLegacyReplacer::operator()(ODBCEscaper::ESC_TYPE in_type, Argumen
 
 orvex_wstring VLegacyReplacer::ReplaceFunction(Arguments& io_arguments) const
 {
-    if (io_arguments.empty())
-    {
-        Raise("VUnsupportedOdbcEscape");
-    }
-    const orvex_wstring& name = io_arguments[0];
-    for (const orvex_wstring* refused : { &ODBC_NUM_FN_SIGN, &ODBC_NUM_FN_TRUNCATE, &ODBC_TDI_FN_EXTRACT,
+    orvex_wstring text;
+    if (ApplyFunctionRules(io_arguments, { &ODBC_NUM_FN_SIGN, &ODBC_NUM_FN_TRUNCATE, &ODBC_TDI_FN_EXTRACT,
              &ODBC_TDI_FN_HOUR, &ODBC_TDI_FN_MINUTE, &ODBC_TDI_FN_SECOND, &ODBC_STR_FN_BIT_LENGTH, &ODBC_STR_FN_CHAR,
              &ODBC_STR_FN_CHAR_LENGTH, &ODBC_STR_FN_CHARACTER_LENGTH, &ODBC_STR_FN_OCTET_LENGTH,
-             &ODBC_STR_FN_DIFFERENCE, &ODBC_STR_FN_POSITION, &ODBC_STR_FN_SOUNDEX })
+             &ODBC_STR_FN_DIFFERENCE, &ODBC_STR_FN_POSITION, &ODBC_STR_FN_SOUNDEX }, FUNCTION_RULES,
+            std::size(FUNCTION_RULES), text))
     {
-        if (IsName(name, *refused))
-        {
-            Raise("VUnsupportedScalarFn", Arguments(1, name));
-        }
-    }
-    for (const FunctionRule& rule : FUNCTION_RULES)
-    {
-        if (IsName(name, *rule.m_name))
-        {
-            RequireCount(io_arguments, rule.m_minCount, rule.m_maxCount);
-            return rule.m_output(io_arguments);
-        }
+        return text;
     }
     return CallText(io_arguments);
 }

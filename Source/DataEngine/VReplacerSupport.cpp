@@ -52,4 +52,51 @@ void WrapCast(orvex_wstring& io_expression, const char* in_type)
     io_expression.Swap(wrapped);
 }
 
+const char* LiteralKeyword(Support::ODBCEscaper::ESC_TYPE in_type)
+{
+    switch (in_type)
+    {
+        case Support::ODBCEscaper::DATE: return "DATE ";
+        case Support::ODBCEscaper::TIME: return "TIME ";
+        case Support::ODBCEscaper::TIMESTAMP: return "TIMESTAMP ";
+        default: return "";
+    }
+}
+
+void RaiseInterval(const std::vector<orvex_wstring>& in_arguments)
+{
+    std::vector<orvex_wstring> parameters;
+    parameters.push_back(in_arguments[0]);
+    parameters.push_back(in_arguments[1]);
+    Raise("VInvalidEscapeInterval", parameters);
+}
+
+bool ApplyFunctionRules(std::vector<orvex_wstring>& io_arguments,
+    std::initializer_list<const orvex_wstring*> in_refused, const FunctionRule* in_rules, std::size_t in_ruleCount,
+    orvex_wstring& out_text)
+{
+    if (io_arguments.empty())
+    {
+        Raise("VUnsupportedOdbcEscape");
+    }
+    const orvex_wstring& name = io_arguments[0];
+    for (const orvex_wstring* refused : in_refused)
+    {
+        if (IsName(name, *refused))
+        {
+            Raise("VUnsupportedScalarFn", std::vector<orvex_wstring>(1, name));
+        }
+    }
+    for (const FunctionRule* rule = in_rules; rule != in_rules + in_ruleCount; ++rule)
+    {
+        if (IsName(name, *rule->m_name))
+        {
+            RequireCount(io_arguments, rule->m_minCount, rule->m_maxCount);
+            out_text = rule->m_output(io_arguments);
+            return true;
+        }
+    }
+    return false;
+}
+
 }}}

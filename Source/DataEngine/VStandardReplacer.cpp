@@ -4,6 +4,8 @@
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 #include "Utils/ODBCEscapeFunctions.h"
 
+#include <iterator>
+
 namespace Orvex { namespace Vantu {
 
 using Support::ODBCEscaper;
@@ -14,9 +16,6 @@ using namespace ReplacerSupport;
 typedef std::vector<orvex_wstring> Arguments;
 
 namespace {
-
-// Indexed by the kind minus DATE; each keyword ends with a blank.
-const char* const KEYWORDS[] = { "DATE ", "ESCAPE ", nullptr, "INTERVAL ", "TIME ", "TIMESTAMP ", "" };
 
 // The warehouse type names CONVERT casts to.
 const char* const CV_INT64 = "INT64";
@@ -44,14 +43,6 @@ orvex_wstring TS(orvex_wstring& io_argument)
 {
     VStandardReplacer::WrapTimestampExpression(io_argument);
     return io_argument;
-}
-
-[[noreturn]] void RaiseInterval(const Arguments& in_a)
-{
-    std::vector<orvex_wstring> parameters;
-    parameters.push_back(in_a[0]);
-    parameters.push_back(in_a[1]);
-    Raise("VInvalidEscapeInterval", parameters);
 }
 
 // The interval constant a1 names, among in_accepted; null when none.
@@ -118,14 +109,6 @@ orvex_wstring Extract(Arguments& a)
     }
     return a[0] + "(" + a[1] + ")";
 }
-
-struct FunctionRule
-{
-    const orvex_wstring* m_name;
-    std::size_t m_minCount;
-    std::size_t m_maxCount;
-    orvex_wstring (*m_output)(Arguments& a);
-};
 
 // In the order of comparison. Composite expressions are parenthesised so that the operators
 // around the escape keep their meaning.
@@ -218,7 +201,7 @@ orvex_wstring VStandardReplacer::operator()(ODBCEscaper::ESC_TYPE in_type, Argum
         case ODBCEscaper::DATE:
         case ODBCEscaper::TIME:
         case ODBCEscaper::TIMESTAMP:
-            return KEYWORDS[in_type - ODBCEscaper::DATE] + JoinAll(io_arguments, " ");
+            return LiteralKeyword(in_type) + JoinAll(io_arguments, " ");
         case ODBCEscaper::ESCAPE:
             return orvex_wstring("");
         case ODBCEscaper::OUTERJOIN:
@@ -232,28 +215,14 @@ orvex_wstring VStandardReplacer::operator()(ODBCEscaper::ESC_TYPE in_type, Argum
 
 orvex_wstring VStandardReplacer::ReplaceFunction(Arguments& io_arguments) const
 {
-    if (io_arguments.empty())
+    orvex_wstring text;
+    if (ApplyFunctionRules(io_arguments,
+            { &ODBC_NUM_FN_TRUNCATE, &ODBC_STR_FN_DIFFERENCE, &ODBC_STR_FN_POSITION, &ODBC_STR_FN_SOUNDEX },
+            FUNCTION_RULES, std::size(FUNCTION_RULES), text))
     {
-        Raise("VUnsupportedOdbcEscape");
+        return text;
     }
-    const orvex_wstring& name = io_arguments[0];
-    for (const orvex_wstring* refused :
-        { &ODBC_NUM_FN_TRUNCATE, &ODBC_STR_FN_DIFFERENCE, &ODBC_STR_FN_POSITION, &ODBC_STR_FN_SOUNDEX })
-    {
-        if (IsName(name, *refused))
-        {
-            Raise("VUnsupportedScalarFn", Arguments(1, name));
-        }
-    }
-    for (const FunctionRule& rule : FUNCTION_RULES)
-    {
-        if (IsName(name, *rule.m_name))
-        {
-            RequireCount(io_arguments, rule.m_minCount, rule.m_maxCount);
-            return rule.m_output(io_arguments);
-        }
-    }
-    if (IsName(name, ODBC_CONVERT_FN))
+    if (IsName(io_arguments[0], ODBC_CONVERT_FN))
     {
         RequireCount(io_arguments, 3, 3);
         return GetCastClause(io_arguments[1], io_arguments[2]);

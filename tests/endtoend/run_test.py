@@ -11,8 +11,9 @@ import subprocess
 import sys
 import tempfile
 
-import vantu_harness as h
-import jobs_routes  # the stand-in's sample data (vantu_harness puts tests/service on the path)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "odbc", "interface", "dm"))
+import vantu_dm as v  # noqa: E402
+import jobs_routes  # noqa: E402  (the stand-in's sample data; vantu_dm puts tests/service on the path)
 
 
 def main():
@@ -33,24 +34,24 @@ def check(driver, script, folder):
     out = done.stdout.decode("utf-8", "replace")
     print(out)
     if done.returncode != 0:
-        h.fail("run.sh ended with %d: %s" % (done.returncode, done.stderr.decode("utf-8", "replace")))
+        v.fail("run.sh ended with %d: %s" % (done.returncode, done.stderr.decode("utf-8", "replace")))
     lines = out.splitlines()
     if "id|name|score" not in lines:
-        h.fail("no header line of the rows")
+        v.fail("no header line of the rows")
     rows = lines[lines.index("id|name|score") + 1:]
     got = [r.split("|") for r in rows if r.count("|") == 2]
     expected = [(str(i), name, score) for i, name, score in jobs_routes.PEOPLE]
     if len(got) != len(expected):
-        h.fail("%d rows printed, %d expected" % (len(got), len(expected)))
+        v.fail("%d rows printed, %d expected" % (len(got), len(expected)))
     for (i, name, score), (gi, gname, gscore) in zip(expected, got):
         if (gi, gname) != (i, name) or (score is None) != (gscore == "") or \
                 (score is not None and float(gscore) != score):
-            h.fail("row %s printed as %s|%s|%s" % (i, gi, gname, gscore))
+            v.fail("row %s printed as %s|%s|%s" % (i, gi, gname, gscore))
     with open(os.path.join(odbcsysini, "odbcinst.ini")) as f:
         if "Driver=%s" % driver not in f.read().replace(" ", ""):
-            h.fail("the driver is not registered in the private odbcinst.ini")
+            v.fail("the driver is not registered in the private odbcinst.ini")
     if os.listdir(tmp):
-        h.fail("the run left %s behind (the stand-in's folder)" % os.listdir(tmp))
+        v.fail("the run left %s behind (the stand-in's folder)" % os.listdir(tmp))
 
 
 if __name__ == "__main__":

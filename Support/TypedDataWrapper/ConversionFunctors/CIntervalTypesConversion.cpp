@@ -4,44 +4,15 @@
 #include <limits>
 #include <string>
 
+#include "Support/TypedDataWrapper/ConversionFunctors/CToSqlFunctor.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/IConversionListener.h"
-#include "Support/TypedDataWrapper/TDWDayHourInterval.h"
-#include "Support/TypedDataWrapper/TDWDayMinuteInterval.h"
-#include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
-#include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
-#include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWIntervalText.h"
-#include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
-#include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support {
 
 namespace {
-
-// Units of each chain position in its smallest field: seconds, or months.
-const std::uint64_t DAY_TIME_UNITS[4] = {86400, 3600, 60, 1};
-const std::uint64_t YEAR_MONTH_UNITS[2] = {12, 1};
-
-// 10^0 to 10^19.
-const std::uint64_t POWERS_OF_TEN[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
-    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
-    10000000000000000000ull};
-
-// Decimal digits; 0 has one.
-std::int32_t DigitCount(std::uint64_t in_value)
-{
-    std::int32_t digits = 1;
-    while (in_value >= 10)
-    {
-        in_value /= 10;
-        ++digits;
-    }
-    return digits;
-}
 
 void PostFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
 {
@@ -51,11 +22,6 @@ void PostFieldOverflow(IConversionListener& in_listener, TypeConversionOverflowS
 TypeConversionOverflowSpecifier BySign(bool in_isNegative)
 {
     return in_isNegative ? TypeConversionOverflowSpecifier::TOO_SMALL : TypeConversionOverflowSpecifier::TOO_LARGE;
-}
-
-bool HasSeconds(CIntervalTypesConversion::Kind in_kind)
-{
-    return !in_kind.isYearMonth && (3 == in_kind.last);
 }
 
 // The fraction carried from precision p to q; posts 22015 INVALID and gives 0 when it cannot.
@@ -85,7 +51,7 @@ std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::i
         return in_fraction;
     }
     const std::int32_t difference = (in_q > in_p) ? (in_q - in_p) : (in_p - in_q);
-    const std::uint64_t power = POWERS_OF_TEN[(difference > 19) ? 19 : difference];
+    const std::uint64_t power = DECIMAL_POWERS[(difference > 19) ? 19 : difference];
     const std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
     if (in_q > in_p)
     {
@@ -106,38 +72,6 @@ std::uint32_t CarryFraction(std::uint32_t in_fraction, std::int16_t in_p, std::i
 
 } // namespace
 
-// The thirteen C interval types stand in the order of the SQL ones.
-static_assert((TDW_C_INTERVAL_SECOND - TDW_C_INTERVAL_DAY == TDW_SQL_INTERVAL_SECOND - TDW_SQL_INTERVAL_DAY) &&
-        (TDW_C_INTERVAL_MONTH - TDW_C_INTERVAL_DAY == TDW_SQL_INTERVAL_MONTH - TDW_SQL_INTERVAL_DAY) &&
-        (TDW_C_INTERVAL_YEAR_TO_MONTH - TDW_C_INTERVAL_DAY == 12) &&
-        (TDW_SQL_INTERVAL_YEAR_TO_MONTH - TDW_SQL_INTERVAL_DAY == 12),
-    "C and SQL interval types in the same order");
-
-CIntervalTypesConversion::Kind CIntervalTypesConversion::GetCKind(TDWType in_cType)
-{
-    return GetSqlKind(static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + (in_cType - TDW_C_INTERVAL_DAY)));
-}
-
-CIntervalTypesConversion::Kind CIntervalTypesConversion::GetSqlKind(TDWType in_sqlType)
-{
-    switch (in_sqlType)
-    {
-        case TDW_SQL_INTERVAL_YEAR: return {true, 0, 0};
-        case TDW_SQL_INTERVAL_MONTH: return {true, 1, 1};
-        case TDW_SQL_INTERVAL_YEAR_TO_MONTH: return {true, 0, 1};
-        case TDW_SQL_INTERVAL_DAY: return {false, 0, 0};
-        case TDW_SQL_INTERVAL_DAY_TO_HOUR: return {false, 0, 1};
-        case TDW_SQL_INTERVAL_DAY_TO_MINUTE: return {false, 0, 2};
-        case TDW_SQL_INTERVAL_DAY_TO_SECOND: return {false, 0, 3};
-        case TDW_SQL_INTERVAL_HOUR: return {false, 1, 1};
-        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE: return {false, 1, 2};
-        case TDW_SQL_INTERVAL_HOUR_TO_SECOND: return {false, 1, 3};
-        case TDW_SQL_INTERVAL_MINUTE: return {false, 2, 2};
-        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND: return {false, 2, 3};
-        default: return {false, 3, 3};
-    }
-}
-
 SQL_INTERVAL_STRUCT CIntervalTypesConversion::LoadCInterval(const void* in_source)
 {
     SQL_INTERVAL_STRUCT value;
@@ -148,7 +82,7 @@ SQL_INTERVAL_STRUCT CIntervalTypesConversion::LoadCInterval(const void* in_sourc
 CIntervalTypesConversion::Fields CIntervalTypesConversion::ReadCInterval(const SQL_INTERVAL_STRUCT& in_source,
     TDWType in_cType)
 {
-    const Kind kind = GetCKind(in_cType);
+    const Kind kind = Impl::CIntervalKind(in_cType);
     Fields fields;
     fields.isNegative = (1 == in_source.interval_sign);
     if (kind.isYearMonth)
@@ -175,14 +109,14 @@ CIntervalTypesConversion::Fields CIntervalTypesConversion::ReadCInterval(const S
 
 std::uint32_t CIntervalTypesConversion::GetLeadingFieldValue(const SQL_INTERVAL_STRUCT& in_source, TDWType in_cType)
 {
-    const Kind kind = GetCKind(in_cType);
+    const Kind kind = Impl::CIntervalKind(in_cType);
     return ReadCInterval(in_source, in_cType).field[kind.first];
 }
 
 std::uint32_t CIntervalTypesConversion::CheckIntervalLeadingPrecision(std::uint64_t in_value, bool,
     std::int32_t in_leadingPrecision, IConversionListener& in_listener)
 {
-    if ((in_value > std::numeric_limits<std::uint32_t>::max()) || (DigitCount(in_value) > in_leadingPrecision))
+    if ((in_value > std::numeric_limits<std::uint32_t>::max()) || (DecimalDigitCount(in_value) > in_leadingPrecision))
     {
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return 0;
@@ -195,165 +129,21 @@ void CIntervalTypesConversion::CopyFieldsCIntervalToSqlInterval(const Fields& in
     std::int16_t in_targetFractionPrecision, std::int32_t in_targetLeadingPrecision,
     IConversionListener& in_listener)
 {
-    const std::uint64_t* units = in_sourceKind.isYearMonth ? YEAR_MONTH_UNITS : DAY_TIME_UNITS;
-    const std::int32_t sourceFirst = in_sourceKind.first;
-    const std::int32_t sourceLast = in_sourceKind.last;
-    const std::int32_t targetFirst = in_targetKind.first;
-    const std::int32_t targetLast = in_targetKind.last;
-    bool leftover = false;
-    std::int32_t next = sourceFirst + 1;
-    if (targetFirst > sourceFirst)
+    const Impl::IntervalCarry carry =
+        Impl::CarryIntervalFields(in_source, in_sourceKind, in_targetKind, out_target.field);
+    if (in_targetKind.first > in_sourceKind.first)
     {
-        // Finer target leading field: the sum of the source fields down to it, in its units.
-        std::uint64_t sum = 0;
-        const std::int32_t last = (sourceLast < targetFirst) ? sourceLast : targetFirst;
-        for (std::int32_t i = sourceFirst; i <= last; ++i)
-        {
-            sum += static_cast<std::uint64_t>(in_source.field[i]) * (units[i] / units[targetFirst]);
-        }
-        out_target.field[targetFirst] =
-            CheckIntervalLeadingPrecision(sum, in_source.isNegative, in_targetLeadingPrecision, in_listener);
-        next = targetFirst + 1;
+        out_target.field[in_targetKind.first] =
+            CheckIntervalLeadingPrecision(carry.leading, in_source.isNegative, in_targetLeadingPrecision, in_listener);
     }
-    else if (targetFirst == sourceFirst)
-    {
-        out_target.field[targetFirst] = in_source.field[sourceFirst];
-    }
-    else
-    {
-        // Coarser target leading field: the source's leading value split from the top.
-        std::uint64_t rest = in_source.field[sourceFirst];
-        const std::int32_t last = (targetLast < sourceFirst) ? targetLast : sourceFirst;
-        for (std::int32_t j = targetFirst; j <= last; ++j)
-        {
-            const std::uint64_t divisor = units[j] / units[sourceFirst];
-            out_target.field[j] = static_cast<std::uint32_t>(rest / divisor);
-            rest %= divisor;
-        }
-        leftover = leftover || (0 != rest);
-    }
-    for (std::int32_t i = next; i <= sourceLast; ++i)
-    {
-        if (i <= targetLast)
-        {
-            out_target.field[i] = in_source.field[i];
-        }
-        else if (0 != in_source.field[i])
-        {
-            leftover = true;
-        }
-    }
-    const bool sourceSeconds = HasSeconds(in_sourceKind);
-    const bool targetSeconds = HasSeconds(in_targetKind);
-    if (sourceSeconds && !targetSeconds && (0 != in_source.fraction))
-    {
-        leftover = true;
-    }
-    if (leftover)
+    if (carry.dropped)
     {
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
     }
-    if (sourceSeconds && targetSeconds)
+    if (Impl::HasSeconds(in_sourceKind) && Impl::HasSeconds(in_targetKind))
     {
         out_target.fraction = CarryFraction(
             in_source.fraction, in_sourceFractionPrecision, in_targetFractionPrecision, in_listener);
-    }
-}
-
-int CIntervalTypesConversion::WriteSqlInterval(const Fields& in_value, TDWType in_sqlType, void* out_target)
-{
-    const std::uint32_t* f = in_value.field;
-    const bool negative = in_value.isNegative;
-    switch (in_sqlType)
-    {
-        case TDW_SQL_INTERVAL_YEAR_TO_MONTH:
-        {
-            TDWYearMonthInterval value;
-            value.m_year = f[0];
-            value.m_month = f[1];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_DAY_TO_HOUR:
-        {
-            TDWDayHourInterval value;
-            value.m_day = f[0];
-            value.m_hour = f[1];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_DAY_TO_MINUTE:
-        {
-            TDWDayMinuteInterval value;
-            value.m_day = f[0];
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_DAY_TO_SECOND:
-        {
-            TDWDaySecondInterval value;
-            value.m_day = f[0];
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE:
-        {
-            TDWHourMinuteInterval value;
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_HOUR_TO_SECOND:
-        {
-            TDWHourSecondInterval value;
-            value.m_hour = f[1];
-            value.m_minute = f[2];
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND:
-        {
-            TDWMinuteSecondInterval value;
-            value.m_minute = f[2];
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        case TDW_SQL_INTERVAL_SECOND:
-        {
-            TDWSecondInterval value;
-            value.m_second = f[3];
-            value.m_fraction = in_value.fraction;
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
-        default:
-        {
-            // Year, month, day, hour, minute.
-            TDWSingleFieldInterval value;
-            value.m_value = f[GetSqlKind(in_sqlType).first];
-            value.m_isNegative = negative;
-            std::memcpy(out_target, &value, sizeof(value));
-            return static_cast<int>(sizeof(value));
-        }
     }
 }
 
@@ -363,13 +153,13 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlInterval(const void* in_sour
     int& out_length, IConversionListener& in_listener)
 {
     const Fields source = ReadCInterval(LoadCInterval(in_source), in_cType);
-    const Kind targetKind = GetSqlKind(in_sqlType);
+    const Kind targetKind = Impl::SqlIntervalKind(in_sqlType);
     Fields target;
     target.isNegative = source.isNegative;
-    CopyFieldsCIntervalToSqlInterval(source, GetCKind(in_cType), in_sourceFractionPrecision, in_sourceLeadingPrecision,
-        target, targetKind, in_targetFractionPrecision, in_targetLeadingPrecision, in_listener);
-    out_length = WriteSqlInterval(target, in_sqlType, out_target);
-    if (DigitCount(target.field[targetKind.first]) > in_targetLeadingPrecision)
+    CopyFieldsCIntervalToSqlInterval(source, Impl::CIntervalKind(in_cType), in_sourceFractionPrecision,
+        in_sourceLeadingPrecision, target, targetKind, in_targetFractionPrecision, in_targetLeadingPrecision, in_listener);
+    out_length = Impl::WriteSqlInterval(target, targetKind, out_target);
+    if (DecimalDigitCount(target.field[targetKind.first]) > in_targetLeadingPrecision)
     {
         PostFieldOverflow(in_listener, BySign(source.isNegative));
     }
@@ -379,9 +169,9 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
     TDWType in_cType, std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
     std::vector<char>& io_array, const char*& out_start, IConversionListener& in_listener, bool in_pad)
 {
-    const Kind kind = GetCKind(in_cType);
+    const Kind kind = Impl::CIntervalKind(in_cType);
     const Fields fields = ReadCInterval(in_source, in_cType);
-    const bool seconds = HasSeconds(kind);
+    const bool seconds = Impl::HasSeconds(kind);
     // The fields' own ranges.
     bool valid = fields.field[kind.first] < 1000000000u;
     for (std::int32_t i = kind.first + 1; i <= kind.last; ++i)
@@ -410,7 +200,7 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
         return false;
     }
     const std::uint32_t leading = fields.field[kind.first];
-    if (DigitCount(leading) > in_leadingPrecision)
+    if (DecimalDigitCount(leading) > in_leadingPrecision)
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
         return false;
@@ -441,7 +231,7 @@ bool CIntervalTypesConversion::ConvertCIntervalToAnsiCharArray(const SQL_INTERVA
         *at++ = '.';
         char* const end = at + in_fractionPrecision;
         std::memset(at, '0', static_cast<std::size_t>(in_fractionPrecision));
-        if (DigitCount(fields.fraction) > in_fractionPrecision)
+        if (DecimalDigitCount(fields.fraction) > in_fractionPrecision)
         {
             // The positions keep their zeros.
             in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
@@ -498,10 +288,8 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlWChar(const SQL_INTERVAL_STR
     {
         return;
     }
-    const std::int32_t width = ((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding)) ? 2
-        : (((ENC_UTF32_LE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? 4 : 1);
     const std::int64_t characters = array.data() + array.size() - 1 - start;
-    const std::int64_t bytes = characters * width;
+    const std::int64_t bytes = characters * CToSqlCodeUnitWidth(in_encoding);
     if (io_length < bytes)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
@@ -509,13 +297,7 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlWChar(const SQL_INTERVAL_STR
     }
     if (nullptr != out_target)
     {
-        unsigned char* target = static_cast<unsigned char*>(out_target);
-        const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
-        std::memset(target, 0, static_cast<std::size_t>(bytes));
-        for (std::int64_t i = 0; i < characters; ++i)
-        {
-            target[i * width + high] = static_cast<unsigned char>(start[i]);
-        }
+        CToSqlWidenAscii(start, static_cast<std::int32_t>(characters), out_target, io_length, in_encoding);
     }
     io_length = static_cast<int>(bytes);
 }
@@ -525,7 +307,7 @@ void CIntervalTypesConversion::ConvertCIntervalToSqlExactNumeric(const SQL_INTER
     IConversionListener& in_listener)
 {
     const std::uint32_t value = GetLeadingFieldValue(in_source, in_cType);
-    if ((0 != value) && (DigitCount(value) > in_integerDigits))
+    if ((0 != value) && (DecimalDigitCount(value) > in_integerDigits))
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
         return;
@@ -541,13 +323,13 @@ void CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(const SQL
 {
     const std::uint32_t second = in_source.intval.day_second.second;
     const std::uint32_t fraction = in_source.intval.day_second.fraction;
-    const std::int32_t fractionDigits = (0 == fraction) ? 0 : DigitCount(fraction);
+    const std::int32_t fractionDigits = (0 == fraction) ? 0 : DecimalDigitCount(fraction);
     if ((in_fractionPrecision < 0) || (fractionDigits > in_fractionPrecision))
     {
         PostFieldOverflow(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return;
     }
-    if (DigitCount(second) > in_precision - in_scale)
+    if (DecimalDigitCount(second) > in_precision - in_scale)
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier::INVALID));
         return;

@@ -1,15 +1,15 @@
 #include "Support/TypedDataWrapper/ConversionFunctors/CToSqlApproxNumFunctor.h"
 
-#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <exception>
 
 #include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "Support/TypedDataWrapper/TDWSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
-#include "orvextools/modp.h"
+#include "orvextools/digits.h"
 
 namespace Orvex { namespace Support { namespace Impl { namespace CToSqlApproxNum {
 
@@ -27,80 +27,19 @@ void PostFractionalTruncation(IConversionListener& in_listener, bool in_isNegati
             : TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN));
 }
 
-const std::uint32_t POWERS_OF_TEN[10] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-    1000000000u};
-
-} // namespace
-
-std::int32_t FormatApproxNumber(double in_value, bool in_isFloat, char (&out_text)[32],
-    std::int32_t& out_integerLength, bool& out_isSpecial, bool& out_isExponent)
-{
-    out_isSpecial = false;
-    out_isExponent = false;
-    const std::string* special = nullptr;
-    if (NumberConverter::IsNan(in_value))
-    {
-        special = &NAN_STR;
-    }
-    else if (std::isinf(in_value))
-    {
-        special = (in_value > 0) ? &POS_INF_STR : &NEG_INF_STR;
-    }
-    if (nullptr != special)
-    {
-        std::memcpy(out_text, special->c_str(), special->size() + 1);
-        out_isSpecial = true;
-        out_integerLength = static_cast<std::int32_t>(special->size());
-        return out_integerLength;
-    }
-    const int digits = in_isFloat ? 7 : 15;
-    const double magnitude = std::fabs(in_value);
-    std::int32_t length = 0;
-    if ((0.0 != magnitude) && ((magnitude > 2147483647.0) || (magnitude < (in_isFloat ? 1e-7 : 1e-15))))
-    {
-        // printf's "%.*g" at that many significant digits.
-        const std::to_chars_result end =
-            std::to_chars(out_text, out_text + sizeof(out_text) - 1, in_value, std::chars_format::general, digits);
-        *end.ptr = '\0';
-        length = static_cast<std::int32_t>(end.ptr - out_text);
-    }
-    else
-    {
-        length = modp_dtoa3(in_value, out_text, static_cast<std::uint16_t>(digits));
-    }
-    // Exponents of at least three digits: "1.5e+10" becomes "1.5e+010".
-    if ((length > 4) && ('e' == out_text[length - 4]))
-    {
-        std::memmove(out_text + length - 1, out_text + length - 2, 3);
-        out_text[length - 2] = '0';
-        ++length;
-    }
-    if (nullptr != std::memchr(out_text, 'e', static_cast<std::size_t>(length)))
-    {
-        out_isExponent = true;
-        out_integerLength = 0;
-        return length;
-    }
-    const char* point = static_cast<const char*>(std::memchr(out_text, '.', static_cast<std::size_t>(length)));
-    out_integerLength = (nullptr == point) ? length : static_cast<std::int32_t>(point - out_text);
-    return length;
-}
-
-namespace {
-
 // How many characters of the text of in_length go into in_room characters: the whole text, a cut
 // of its fraction digits (out_cut), or none (-1, 22003 posted).
-std::int32_t FitText(std::int32_t in_length, std::int32_t in_integerLength, bool in_isSpecial, bool in_isExponent,
-    std::int32_t in_room, bool& out_cut, IConversionListener& in_listener)
+std::int32_t FitText(std::int32_t in_length, std::int32_t in_integerWidth, std::int32_t in_room, bool& out_cut,
+    IConversionListener& in_listener)
 {
     out_cut = false;
     if (in_length <= in_room)
     {
         return in_length;
     }
-    // A special value, an integral part or an exponent form that does not fit would change the
-    // value: nothing is written.
-    if (in_isSpecial || in_isExponent || (in_room < in_integerLength))
+    // A special value, an integral part or an exponent form (all of whose text is its integer
+    // width) that does not fit would change the value: nothing is written.
+    if (in_room < in_integerWidth)
     {
         PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return -1;
@@ -115,13 +54,11 @@ void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std
     std::int32_t& io_length, IConversionListener& in_listener)
 {
     char text[32];
-    std::int32_t integerLength = 0;
-    bool isSpecial = false;
-    bool isExponent = false;
-    const std::int32_t length = FormatApproxNumber(in_value, in_isFloat, text, integerLength, isSpecial, isExponent);
+    std::int32_t integerWidth = 0;
+    const std::int32_t length = ApproxNumTypesConversion::FormatApproxNumber(in_value, in_isFloat, text, integerWidth);
     // The fit is judged also without a buffer: a limit of 0 leaves the converter none.
     bool cut = false;
-    const std::int32_t kept = FitText(length, integerLength, isSpecial, isExponent, in_limit, cut, in_listener);
+    const std::int32_t kept = FitText(length, integerWidth, in_limit, cut, in_listener);
     if (kept < 0)
     {
         io_length = 0;
@@ -143,14 +80,11 @@ void ConvertToWideChar(double in_value, bool in_isFloat, void* out_target, std::
     EncodingType in_encoding, std::int32_t& io_length, IConversionListener& in_listener)
 {
     char text[32];
-    std::int32_t integerLength = 0;
-    bool isSpecial = false;
-    bool isExponent = false;
-    const std::int32_t length = FormatApproxNumber(in_value, in_isFloat, text, integerLength, isSpecial, isExponent);
+    std::int32_t integerWidth = 0;
+    const std::int32_t length = ApproxNumTypesConversion::FormatApproxNumber(in_value, in_isFloat, text, integerWidth);
     const std::int32_t width = CToSqlCodeUnitWidth(in_encoding);
     bool cut = false;
-    const std::int32_t kept =
-        FitText(length, integerLength, isSpecial, isExponent, in_limit / width, cut, in_listener);
+    const std::int32_t kept = FitText(length, integerWidth, in_limit / width, cut, in_listener);
     if (kept < 0)
     {
         io_length = 0;
@@ -158,13 +92,7 @@ void ConvertToWideChar(double in_value, bool in_isFloat, void* out_target, std::
     }
     if (nullptr != out_target)
     {
-        unsigned char* target = static_cast<unsigned char*>(out_target);
-        const std::int32_t high = ((ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? (width - 1) : 0;
-        std::memset(target, 0, static_cast<std::size_t>(kept * width));
-        for (std::int32_t i = 0; i < kept; ++i)
-        {
-            target[i * width + high] = static_cast<unsigned char>(text[i]);
-        }
+        CToSqlWidenAscii(text, kept, out_target, kept * width, in_encoding);
     }
     io_length = width * kept;
     if (cut)
@@ -263,13 +191,13 @@ void ConvertToSingleFieldInterval(double in_value, bool in_isFloat, TDWType in_s
     if (in_isFloat)
     {
         const float single = static_cast<float>(magnitude);
-        const float scaled = (single - static_cast<float>(whole)) * static_cast<float>(POWERS_OF_TEN[digits]);
+        const float scaled = (single - static_cast<float>(whole)) * static_cast<float>(DECIMAL_POWERS[digits]);
         fraction = static_cast<std::uint32_t>(scaled);
         remainder = scaled != static_cast<float>(fraction);
     }
     else
     {
-        const double scaled = (magnitude - static_cast<double>(whole)) * static_cast<double>(POWERS_OF_TEN[digits]);
+        const double scaled = (magnitude - static_cast<double>(whole)) * static_cast<double>(DECIMAL_POWERS[digits]);
         fraction = static_cast<std::uint32_t>(scaled);
         remainder = scaled != static_cast<double>(fraction);
     }

@@ -47,7 +47,7 @@ void ConvertToText(const IntervalFields& in_value, IntervalKind in_kind, std::in
         text += in_kind.isYearMonth ? '-' : s_dayTimeSeparators[i];
         AppendTwoDigits(text, in_value.field[i]);
     }
-    const bool hasSeconds = !in_kind.isYearMonth && (3 == in_kind.last);
+    const bool hasSeconds = HasSeconds(in_kind);
     std::int32_t point = -1;
     const std::int32_t fp = (in_secondsPrecision < 0) ? 0 : ((in_secondsPrecision > 9) ? 9 : in_secondsPrecision);
     if (hasSeconds && (fp > 0))
@@ -94,7 +94,7 @@ void ConvertToText(const IntervalFields& in_value, IntervalKind in_kind, std::in
 void ConvertToNumeric(const IntervalFields& in_value, IntervalKind in_kind, std::int16_t in_secondsPrecision,
     std::int16_t in_precision, std::int16_t in_scale, unsigned char* in_target, IConversionListener& in_listener)
 {
-    const bool hasSeconds = !in_kind.isYearMonth && (3 == in_kind.last);
+    const bool hasSeconds = HasSeconds(in_kind);
     const std::int32_t q = hasSeconds ? ((in_secondsPrecision < 0) ? 0 : ((in_secondsPrecision > 9) ? 9 : in_secondsPrecision)) : 0;
     if (hasSeconds && (in_value.fraction >= orvex_pow10(q)))
     {

@@ -52,11 +52,11 @@ def check(ok, message):
 def worker():
     """One SQLDriverConnect (and, when asked, one query) on one connection handle through unixODBC; the
     outcome as JSON on standard output."""
-    import vantu_standin
+    import vantu_dm
     job = json.load(sys.stdin)
     try:
-        odbc = vantu_standin.Odbc(job["connect"])
-    except vantu_standin.OdbcError as e:
+        odbc = vantu_dm.Odbc(job["connect"])
+    except vantu_dm.OdbcError as e:
         print(json.dumps({"state": e.state, "message": e.text}))
         return
     out = {"state": "connected"}
@@ -66,7 +66,7 @@ def worker():
             out["rows"] = 0
             while odbc.fetch():
                 out["rows"] += 1
-        except vantu_standin.OdbcError as e:
+        except vantu_dm.OdbcError as e:
             out = {"state": "query " + e.state, "message": e.text}
     odbc.close()
     print(json.dumps(out))

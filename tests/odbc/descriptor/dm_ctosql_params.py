@@ -8,10 +8,12 @@ statement and read back as text, or its execution fails with the SQLSTATE of the
 Exit code 0 passes, anything else fails.
 """
 import ctypes
+import os
 import struct
 import sys
 
-from dm_params import SQL_ERROR, SQL_HANDLE_STMT, SQL_NTS, SQL_PARAM_INPUT, SQLLEN, expect, run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from dm_testdriver import SQL_ERROR, SQL_HANDLE_STMT, SQL_PARAM_INPUT, SQLLEN, expect, run  # noqa: E402
 
 SQL_C_CHAR, SQL_C_WCHAR, SQL_C_BIT, SQL_C_BINARY, SQL_C_NUMERIC = 1, -8, -7, -2, 2
 SQL_C_SLONG, SQL_C_SBIGINT, SQL_C_FLOAT, SQL_C_DOUBLE, SQL_C_GUID = -16, -25, 7, 8, -11
@@ -120,4 +122,5 @@ def unsupported_pair_is_refused_when_bound(odbc):
 
 
 if __name__ == "__main__":
-    sys.exit(run((each_family_sends_its_value_or_fails_with_its_sqlstate, unsupported_pair_is_refused_when_bound)))
+    sys.exit(run((each_family_sends_its_value_or_fails_with_its_sqlstate, unsupported_pair_is_refused_when_bound),
+                 prefix="orvex-params-dm-"))

@@ -8,123 +8,25 @@ The fixture's echo statements return the values the data store received.
 Exit code 0 passes, anything else fails.
 """
 import ctypes
-import ctypes.util
 import os
-import shutil
 import sys
-import tempfile
 
-SQLLEN = ctypes.c_ssize_t
-SQLULEN = ctypes.c_size_t
-SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NEED_DATA, SQL_NO_DATA, SQL_ERROR = 0, 1, 99, 100, -1
-SQL_HANDLE_ENV, SQL_HANDLE_DBC, SQL_HANDLE_STMT = 1, 2, 3
-SQL_C_CHAR, SQL_C_WCHAR, SQL_C_SLONG, SQL_C_BINARY, SQL_C_DOUBLE = 1, -8, -16, -2, 8
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from dm_testdriver import (SQL_C_CHAR, SQL_C_WCHAR, SQL_DATA_AT_EXEC, SQL_ERROR, SQL_HANDLE_STMT,  # noqa: E402
+                           SQL_NEED_DATA, SQL_NTS, SQL_NULL_DATA, SQL_PARAM_INPUT, SQL_PARAM_INPUT_OUTPUT,
+                           SQL_PARAM_OUTPUT, SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQLLEN, SQLULEN, expect,
+                           pointer_to, run)
+
+SQL_C_SLONG, SQL_C_BINARY, SQL_C_DOUBLE = -16, -2, 8
 SQL_CHAR, SQL_VARCHAR, SQL_WVARCHAR, SQL_INTEGER, SQL_VARBINARY, SQL_DOUBLE = 1, 12, -9, 4, -3, 8
-SQL_PARAM_INPUT, SQL_PARAM_INPUT_OUTPUT, SQL_PARAM_OUTPUT = 1, 2, 4
-SQL_NTS, SQL_NULL_DATA, SQL_DATA_AT_EXEC = -3, -1, -2
 SQL_ATTR_PARAM_BIND_TYPE, SQL_ATTR_PARAM_BIND_OFFSET_PTR, SQL_ATTR_PARAMSET_SIZE = 18, 17, 22
 SQL_ATTR_PARAM_OPERATION_PTR, SQL_ATTR_PARAM_STATUS_PTR, SQL_ATTR_PARAMS_PROCESSED_PTR = 19, 20, 21
 SQL_PARAM_PROCEED, SQL_PARAM_IGNORE = 0, 1
 PARAM_SUCCESS, PARAM_ERROR, PARAM_UNUSED = 0, 5, 7
-SQL_DIAG_ROW_NUMBER, SQL_DIAG_COLUMN_NUMBER = -1248, -1247
 
 
 def len_data_at_exec(length):
     return -100 - length
-
-
-class Odbc:
-    def __init__(self, connection_string):
-        self.lib = ctypes.CDLL(ctypes.util.find_library("odbc") or "libodbc.so.2")
-        self.lib.SQLBindParameter.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_short,
-                                              ctypes.c_short, SQLULEN, ctypes.c_short, ctypes.c_void_p, SQLLEN,
-                                              ctypes.c_void_p]
-        self.lib.SQLPutData.argtypes = [ctypes.c_void_p, ctypes.c_void_p, SQLLEN]
-        self.lib.SQLParamData.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_void_p)]
-        self.lib.SQLSetStmtAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
-        self.lib.SQLExecDirect.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        self.lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, SQLLEN,
-                                        ctypes.POINTER(SQLLEN)]
-        self.env = ctypes.c_void_p()
-        self.dbc = ctypes.c_void_p()
-        self.check(self.lib.SQLAllocHandle(SQL_HANDLE_ENV, None, ctypes.byref(self.env)), "env")
-        self.lib.SQLSetEnvAttr(self.env, 200, ctypes.c_void_p(3), 0)
-        self.check(self.lib.SQLAllocHandle(SQL_HANDLE_DBC, self.env, ctypes.byref(self.dbc)), "dbc")
-        text = connection_string.encode()
-        rc = self.lib.SQLDriverConnect(self.dbc, None, text, len(text), None, 0, None, 0)
-        if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
-            raise AssertionError("connect: %s" % self.diags(SQL_HANDLE_DBC, self.dbc))
-
-    @staticmethod
-    def check(rc, what):
-        if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
-            raise AssertionError("%s returned %d" % (what, rc))
-
-    def diags(self, kind, handle):
-        """(SQLSTATE, row, column, text) of every diagnostic record."""
-        out = []
-        for i in range(1, 200):
-            state = ctypes.create_string_buffer(6)
-            native = ctypes.c_int()
-            text = ctypes.create_string_buffer(512)
-            length = ctypes.c_short()
-            if self.lib.SQLGetDiagRec(kind, handle, i, state, ctypes.byref(native), text, 512,
-                                      ctypes.byref(length)) != SQL_SUCCESS:
-                break
-            row = SQLLEN()
-            column = ctypes.c_int()
-            self.lib.SQLGetDiagField(kind, handle, i, SQL_DIAG_ROW_NUMBER, ctypes.byref(row), 0, None)
-            self.lib.SQLGetDiagField(kind, handle, i, SQL_DIAG_COLUMN_NUMBER, ctypes.byref(column), 0, None)
-            out.append((state.value.decode(), row.value, column.value, text.value.decode("utf-8", "replace")))
-        return out
-
-    def statement(self, attributes=()):
-        stmt = ctypes.c_void_p()
-        self.check(self.lib.SQLAllocHandle(SQL_HANDLE_STMT, self.dbc, ctypes.byref(stmt)), "stmt")
-        for attribute, value in attributes:
-            self.check(self.lib.SQLSetStmtAttr(stmt, attribute, value, 0), "SQLSetStmtAttr %d" % attribute)
-        return stmt
-
-    def bind(self, stmt, number, direction, c_type, sql_type, size, buffer, buffer_length, indicator):
-        rc = self.lib.SQLBindParameter(stmt, number, direction, c_type, sql_type, size, 0,
-                                       ctypes.cast(buffer, ctypes.c_void_p) if buffer is not None else None,
-                                       buffer_length,
-                                       ctypes.cast(indicator, ctypes.c_void_p) if indicator is not None else None)
-        self.check(rc, "SQLBindParameter %d: %s" % (number, self.diags(SQL_HANDLE_STMT, stmt)))
-
-    def execute(self, stmt, sql):
-        return self.lib.SQLExecDirect(stmt, sql.encode(), SQL_NTS)
-
-    def rows(self, stmt):
-        """Every row of the current result as text (SQL_C_CHAR), None for NULL."""
-        columns = ctypes.c_short()
-        self.check(self.lib.SQLNumResultCols(stmt, ctypes.byref(columns)), "SQLNumResultCols")
-        out = []
-        while True:
-            rc = self.lib.SQLFetch(stmt)
-            if rc == SQL_NO_DATA:
-                return out
-            self.check(rc, "SQLFetch: %s" % self.diags(SQL_HANDLE_STMT, stmt))
-            row = []
-            for column in range(1, columns.value + 1):
-                buffer = ctypes.create_string_buffer(300000)
-                length = SQLLEN()
-                self.check(self.lib.SQLGetData(stmt, column, SQL_C_CHAR, buffer, len(buffer), ctypes.byref(length)),
-                           "SQLGetData")
-                row.append(None if length.value == SQL_NULL_DATA else buffer.value.decode())
-            out.append(tuple(row))
-
-    def free(self, stmt):
-        self.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt)
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def pointer_to(value):
-    return ctypes.cast(ctypes.pointer(value), ctypes.c_void_p)
 
 
 def arrays_with_status_and_an_ignored_and_a_failed_set(odbc):
@@ -412,38 +314,9 @@ def pushed_values_reach_the_data_store_in_chunks(odbc):
     expect(not failures, "\n  ".join([""] + failures))
 
 
-def run(cases):
-    """Connects through a private driver manager set-up (arguments: driver, messages folder,
-    fixture) and runs each case with the connection; the exit code."""
-    driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
-    folder = tempfile.mkdtemp(prefix="orvex-params-dm-")
-    try:
-        with open(os.path.join(folder, "odbcinst.ini"), "w") as f:
-            f.write("[OrvexTest]\nDriver = %s\nThreading = 0\n" % driver)
-        with open(os.path.join(folder, "odbc.ini"), "w") as f:
-            f.write("[orvextest]\nDriver = OrvexTest\n")
-        with open(os.path.join(folder, "orvex.ini"), "w") as f:
-            f.write("[Driver]\nERRORMESSAGESPATH=%s\n" % messages)
-        os.environ.update({"HOME": folder, "ORVEXINI": os.path.join(folder, "orvex.ini"),
-                           "ORVEX_TEST_FIXTURE": fixture, "ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini",
-                           "ODBCINI": os.path.join(folder, "odbc.ini")})
-        odbc = Odbc("DSN=orvextest;UID=u;PWD=p")
-        failed = 0
-        for case in cases:
-            try:
-                case(odbc)
-                print("ok " + case.__name__)
-            except AssertionError as e:
-                failed += 1
-                print("FAIL %s: %s" % (case.__name__, e))
-        return 1 if failed else 0
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-
-
 if __name__ == "__main__":
     sys.exit(run((arrays_with_status_and_an_ignored_and_a_failed_set, row_wise_arrays_with_a_bind_offset,
                   output_and_input_output_parameters_written_back, output_truncated_and_null_without_indicator,
                   data_at_execution_in_pieces_arrives_whole, data_at_execution_conversions,
                   data_at_execution_order_and_processed_count, streaming_data_at_execution,
-                  pushed_values_reach_the_data_store_in_chunks)))
+                  pushed_values_reach_the_data_store_in_chunks), prefix="orvex-params-dm-"))

@@ -10,11 +10,12 @@ Exit code 0 passes, anything else fails.
 import datetime
 import decimal
 import os
-import shutil
 import sys
-import tempfile
 
 import pyodbc
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from dm_testdriver import run  # noqa: E402
 
 # Values of every type pyodbc sends, with edge cases of each.
 VALUES = [
@@ -88,33 +89,7 @@ def check_fetchmany(connection):
     assert seen == 100000, seen
 
 
-def main():
-    driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
-    folder = tempfile.mkdtemp(prefix="orvex-pyodbc-params-")
-    try:
-        with open(os.path.join(folder, "odbcinst.ini"), "w") as f:
-            f.write("[OrvexTest]\nDriver = %s\nThreading = 0\n" % driver)
-        with open(os.path.join(folder, "odbc.ini"), "w") as f:
-            f.write("[orvextest]\nDriver = OrvexTest\n")
-        with open(os.path.join(folder, "orvex.ini"), "w") as f:
-            f.write("[Driver]\nERRORMESSAGESPATH=%s\n" % messages)
-        os.environ.update({"HOME": folder, "ORVEXINI": os.path.join(folder, "orvex.ini"),
-                           "ORVEX_TEST_FIXTURE": fixture, "ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini",
-                           "ODBCINI": os.path.join(folder, "odbc.ini")})
-        connection = pyodbc.connect("DSN=orvextest;UID=u;PWD=p", autocommit=True)
-        failed = 0
-        for case in (check_each_value_type, check_two_parameters_and_description, check_executemany,
-                     check_fetchmany):
-            try:
-                case(connection)
-                print("ok " + case.__name__)
-            except (AssertionError, pyodbc.Error) as e:
-                failed += 1
-                print("FAIL %s: %s" % (case.__name__, e))
-        return 1 if failed else 0
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run((check_each_value_type, check_two_parameters_and_description, check_executemany, check_fetchmany),
+                 lambda text: pyodbc.connect(text, autocommit=True), (AssertionError, pyodbc.Error),
+                 "orvex-pyodbc-params-"))

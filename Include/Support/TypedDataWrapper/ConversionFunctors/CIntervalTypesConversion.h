@@ -10,6 +10,7 @@
 #include <sqltypes.h>
 
 #include "Support/EncodingType.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/IntervalKind.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 
@@ -20,25 +21,8 @@ class IConversionListener;
 class CIntervalTypesConversion
 {
 public:
-    // The fields of a C or SQL interval kind on one chain: day, hour, minute, second (0 to 3),
-    // or year, month (0 to 1).
-    struct Kind
-    {
-        bool isYearMonth;
-        std::int32_t first;
-        std::int32_t last;
-    };
-
-    // An interval as plain fields by chain index, the fraction and the sign.
-    struct Fields
-    {
-        std::uint32_t field[4] = {0, 0, 0, 0};
-        std::uint32_t fraction = 0;
-        bool isNegative = false;
-    };
-
-    static Kind GetCKind(TDWType in_cType);
-    static Kind GetSqlKind(TDWType in_sqlType);
+    using Kind = Impl::IntervalKind;
+    using Fields = Impl::IntervalFields;
 
     // The fields of the structure that the C type reads (the others stay 0); negative when
     // interval_sign is 1. interval_type is not read.
@@ -68,10 +52,6 @@ public:
         std::int16_t in_sourceFractionPrecision, std::int32_t in_sourceLeadingPrecision, void* out_target,
         TDWType in_sqlType, std::int16_t in_targetFractionPrecision, std::int32_t in_targetLeadingPrecision,
         int& out_length, IConversionListener& in_listener);
-
-    // The value of in_sqlType's SQL value type for the fields, written to out_target; returns
-    // its size.
-    static int WriteSqlInterval(const Fields& in_value, TDWType in_sqlType, void* out_target);
 
     // The text into io_array (made of ComputeCIntervalToSqlCharSize characters when it has
     // another size); out_start points at its first character, the text ending one character

@@ -56,12 +56,6 @@ namespace Impl { namespace CToSqlApproxNum {
 // The longest text of the source type: 14 characters for FLOAT, 24 for DOUBLE.
 constexpr std::int64_t LongestText(TDWType in_c) { return (TDW_C_FLOAT == in_c) ? 14 : 24; }
 
-// The text of a value (see the header comment) into out_text (terminated); returns its length.
-// out_integerLength: the characters before the point (all of a text without one; 0 for the
-// exponent form); out_isSpecial for NaN and the infinities; out_isExponent for the exponent form.
-std::int32_t FormatApproxNumber(double in_value, bool in_isFloat, char (&out_text)[32],
-    std::int32_t& out_integerLength, bool& out_isSpecial, bool& out_isExponent);
-
 // The text into a narrow or wide target of in_limit bytes; io_length becomes the bytes written,
 // or that would be written when out_target is null (the same results are posted).
 void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std::int32_t in_limit,

@@ -33,8 +33,9 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, SERVICE)
 
 import client  # noqa: E402
-import vantu_connect_test as harness  # noqa: E402
+from vantu_dm import Setup, fail  # noqa: E402
 
+DSN = "vantutest"
 SQL = "SELECT id, name FROM ds1.people ORDER BY id"
 ROWS = [[1, "Ada"], [2, "Brian"], [3, "Chen"], [4, "Dara"], [5, "\u00c9mile"]]
 CLOUD_SCOPE = "https://www.yondarapis.com/auth/cloud-platform"
@@ -43,11 +44,6 @@ USER = {"client_id": "cid-Hq7Wm", "client_secret": "csec-Zx81QmVt", "refresh_tok
 EXTERNAL_USER = {"client_id": "ecid-3Rt", "client_secret": "ecsec-Vb55NqJd", "refresh_token": "ertok-Kd91Jz/+="}
 SUBJECT = "subj-Tq48RmXc"
 THREADS = 4
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 def compact(path):
@@ -494,11 +490,12 @@ def check(run, folder, driver, messages, universe):
     fx = info["fixtures"]
     run.admin("/auth/register", {"user": USER, "external_user": EXTERNAL_USER, "subject_token": SUBJECT})
     files = make_files(os.path.realpath(folder), fx)
-    dsn = "Catalog = p\n" + "".join("%s = %s\n" % tuple(p.split("=", 1)) for p in info["connection"].split(";") if p)
-    env, logs = harness.make_environment(folder, driver, messages, dsn)
+    keys = dict([("Catalog", "p")] + [tuple(p.split("=", 1)) for p in info["connection"].split(";") if p])
+    setup = Setup(driver, messages, DSN, keys, log_level=6, folder=folder)
+    env, logs = setup.env(), setup.logs
     for key in ("YONDAR_APPLICATION_CREDENTIALS", "YCE_METADATA_HOST"):
         env.pop(key, None)
-    base = "DSN=%s;" % harness.DSN
+    base = "DSN=%s;" % DSN
     failures = []
     completed = []
     messages_seen = []

@@ -17,11 +17,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import vantu_standin as vs  # noqa: E402
+import vantu_dm as v  # noqa: E402
+import jobs_routes  # noqa: E402  (the fixture rows, the oracle's input; vantu_dm puts tests/service on the path)
 
-sys.path.insert(0, os.path.join(vs.TOP, "tests", "service"))
-import jobs_routes  # noqa: E402  (the fixture rows, the oracle's input)
-
+DSN = "vantu"
 PAGE_PATH = r"/corvanta/v2/projects/p/queries/.+"
 MAX_THREADS = 4
 failures = []
@@ -34,22 +33,22 @@ def check(condition, message):
 
 
 def page_requests(run, since):
-    return [e for e in run.requests(since) if e["method"] == "GET" and "/queries/" in e["path"]]
+    return v.journal_requests(run, since, method="GET", contains="/queries/", prefix="/corvanta/v2/")
 
 
 # --- many pages ------------------------------------------------------------------------------------
 def many_pages(run):
     for marker, chunk in (("", 97), ("/* standin:token_last */", 61)):
-        run.clear()
-        run.scenario({"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
+        run.admin("/scenarios/clear", {})
+        run.admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
                       "answers": [{"pass": True, "chunked": chunk, "chunk_delay_ms": 1, "repeat": 100}]})
         since = run.mark()
-        odbc = vs.Odbc(run.connection_string(RowsFetchedPerBlock=37))
+        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=37))
         odbc.execute("SELECT * FROM generated.rows_1000 " + marker)
         ids, names = [], []
         while odbc.fetch():
-            ids.append(odbc.get(1, vs.SQL_C_SBIGINT))
-            names.append(odbc.get(2, vs.SQL_C_CHAR))
+            ids.append(odbc.get(1, v.SQL_C_SBIGINT))
+            names.append(odbc.get(2, v.SQL_C_CHAR))
         odbc.close()
         label = "token %s the rows" % ("after" if marker else "before")
         print("many pages, %s: %d rows" % (label, len(ids)))
@@ -87,9 +86,9 @@ FAILURES = [
 
 def failing_pages(run):
     for name, answers, state, text in FAILURES:
-        run.clear()
-        run.scenario({"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH, "answers": answers})
-        odbc = vs.Odbc(run.connection_string(RowsFetchedPerBlock=10))
+        run.admin("/scenarios/clear", {})
+        run.admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH, "answers": answers})
+        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=10))
         odbc.execute("SELECT * FROM generated.rows_30")
         rows = 0
         errors = []
@@ -98,7 +97,7 @@ def failing_pages(run):
                 while odbc.fetch():
                     rows += 1
                 errors.append(None)
-            except vs.OdbcError as e:
+            except v.OdbcError as e:
                 errors.append(e)
         odbc.close()
         print("%s: %d rows, then %s" % (name, rows, [(e.state, e.text) if e else "end" for e in errors]))
@@ -109,15 +108,15 @@ def failing_pages(run):
                 check(e.state == state and text in e.text, "%s: %s %s, expected %s with '%s'" %
                       (name, e.state, e.text, state, text))
         check(len({(e.state, e.text) for e in errors if e}) == 1, "%s: later fetches report another error" % name)
-    run.clear()
+    run.admin("/scenarios/clear", {})
 
 
 def close_mid_download(run):
-    run.clear()
-    run.scenario({"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
+    run.admin("/scenarios/clear", {})
+    run.admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
                   "answers": [{"pass": True, "body_delay_ms": 400, "repeat": 200}]})
     since = run.mark()
-    odbc = vs.Odbc(run.connection_string(RowsFetchedPerBlock=10))
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=10))
     odbc.execute("SELECT * FROM generated.rows_2000")
     for _ in range(15):
         check(odbc.fetch(), "close: a row is missing")
@@ -130,7 +129,7 @@ def close_mid_download(run):
     check(not late, "page requests after SQLCloseCursor: %s" % [e["query"] for e in late])
     check(before < 199, "the whole result was requested")
     # The statement runs again after the close.
-    run.clear()
+    run.admin("/scenarios/clear", {})
     odbc.execute("SELECT * FROM generated.rows_3")
     count = 0
     while odbc.fetch():
@@ -185,43 +184,43 @@ def expected(name, value, picos):
     if value is None and name not in ("c_array",):
         return None, None, None
     if name == "c_bool":
-        return str(int(value)), vs.SQL_C_BIT, int(value)
+        return str(int(value)), v.SQL_C_BIT, int(value)
     if name == "c_int":
-        return str(value), vs.SQL_C_SBIGINT, value
+        return str(value), v.SQL_C_SBIGINT, value
     if name == "c_float":
         number = float(value)
         text = "NaN" if number != number else repr(number)
-        return text, vs.SQL_C_DOUBLE, number
+        return text, v.SQL_C_DOUBLE, number
     if name in ("c_numeric", "c_bignumeric"):
         # SQLGetData as SQL_C_NUMERIC takes the default precision 38 and scale 0: the value cut
         # toward zero, its sign 1 for positive, 0 for negative.
         number = D(value)
-        return (numeric_text(value, 9 if name == "c_numeric" else 38), vs.SQL_C_NUMERIC,
+        return (numeric_text(value, 9 if name == "c_numeric" else 38), v.SQL_C_NUMERIC,
                 (38, 0, 1 if number >= 0 else 0, int(abs(number.to_integral_value(rounding=decimal.ROUND_DOWN)))))
     if name in ("c_string", "c_geography", "c_json", "c_interval", "c_range"):
-        return value, vs.SQL_C_CHAR, None
+        return value, v.SQL_C_CHAR, None
     if name == "c_bytes":
-        return value.hex().upper(), vs.SQL_C_BINARY, value
+        return value.hex().upper(), v.SQL_C_BINARY, value
     if name == "c_date":
         d = datetime.date.fromisoformat(value)
-        return d.isoformat(), vs.SQL_C_TYPE_DATE, (d.year, d.month, d.day)
+        return d.isoformat(), v.SQL_C_TYPE_DATE, (d.year, d.month, d.day)
     if name == "c_time":
         t = datetime.time.fromisoformat(value)
-        return t.strftime("%H:%M:%S"), vs.SQL_C_TYPE_TIME, (t.hour, t.minute, t.second)
+        return t.strftime("%H:%M:%S"), v.SQL_C_TYPE_TIME, (t.hour, t.minute, t.second)
     if name in ("c_datetime", "c_timestamp"):
         moment = datetime.datetime.fromisoformat(value) if name == "c_datetime" else epoch(value)
-        return (stamp_text(moment, 6 if moment.microsecond else 0), vs.SQL_C_TYPE_TIMESTAMP,
+        return (stamp_text(moment, 6 if moment.microsecond else 0), v.SQL_C_TYPE_TIMESTAMP,
                 (moment.year, moment.month, moment.day, moment.hour, moment.minute, moment.second,
                  moment.microsecond * 1000))
     if name == "c_timestamp_picos":
         if not picos:
             return None, None, None
-        return value[:10] + " " + value[11:19] + "." + value[20:32], vs.SQL_C_CHAR, None
+        return value[:10] + " " + value[11:19] + "." + value[20:32], v.SQL_C_CHAR, None
     if name in ("c_array", "c_struct"):
         fields = dict((f[0], f) for f in jobs_routes.ALLTYPES)
         n, t, m = fields[name]
         field = jobs_routes._field(n, t, m)
-        return nested(field, value), vs.SQL_C_CHAR, None
+        return nested(field, value), v.SQL_C_CHAR, None
     raise AssertionError(name)
 
 
@@ -252,7 +251,7 @@ PARTS = ("c_string", "c_geography", "c_json", "c_interval", "c_range", "c_array"
 
 
 def natural(value):
-    if isinstance(value, vs.Numeric):
+    if isinstance(value, v.NUMERIC_STRUCT):
         return (value.precision, value.scale, value.sign, int.from_bytes(bytes(value.val), "little"))
     if hasattr(value, "_fields_"):
         return tuple(getattr(value, f[0]) for f in value._fields_)
@@ -260,13 +259,13 @@ def natural(value):
 
 
 def cell_values(run):
-    run.clear()
+    run.admin("/scenarios/clear", {})
     names = [c[0] for c in jobs_routes.ALLTYPES]
     for picos in (1, 0):
         columns = names if picos else [n for n in names if n != "c_timestamp_picos"]
-        odbc = vs.Odbc(run.connection_string(EnableTimestampPicos=picos))
+        odbc = v.Odbc(v.connection_string(run, DSN, EnableTimestampPicos=picos))
         compared = 0
-        for c_type, label in ((vs.SQL_C_CHAR, "SQL_C_CHAR"), (vs.SQL_C_WCHAR, "SQL_C_WCHAR"), (None, "natural")):
+        for c_type, label in ((v.SQL_C_CHAR, "SQL_C_CHAR"), (v.SQL_C_WCHAR, "SQL_C_WCHAR"), (None, "natural")):
             odbc.close_cursor_if_open()
             odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % ", ".join(columns))
             for row in jobs_routes.ALLTYPES_ROWS:
@@ -276,16 +275,16 @@ def cell_values(run):
                     text, natural_type, natural_value = expected(name, value, picos)
                     kind = c_type if c_type is not None else natural_type
                     if kind is None:
-                        kind = vs.SQL_C_CHAR
+                        kind = v.SQL_C_CHAR
                     # Character columns in small parts; numerics and the rest in one buffer.
                     size = 64 if name in PARTS else 512
                     try:
                         got = odbc.get(i + 1, kind, size)
-                    except vs.OdbcError as e:
+                    except v.OdbcError as e:
                         got = "error %s %s" % (e.state, e.text)
-                    if c_type == vs.SQL_C_CHAR:
+                    if c_type == v.SQL_C_CHAR:
                         want = None if text is None else text.encode("utf-8")
-                    elif c_type == vs.SQL_C_WCHAR:
+                    elif c_type == v.SQL_C_WCHAR:
                         want = text
                     else:
                         want = natural_value if natural_value is not None or text is None else text.encode()
@@ -300,7 +299,7 @@ def cell_values(run):
         print("cell values, EnableTimestampPicos=%d: %d cells compared" % (picos, compared))
     # The same rows through pyodbc, against Python's own values of the fixture.
     import pyodbc
-    connection = pyodbc.connect(run.connection_string(EnableTimestampPicos=1), autocommit=True)
+    connection = pyodbc.connect(v.connection_string(run, DSN, EnableTimestampPicos=1), autocommit=True)
     rows = connection.cursor().execute("SELECT * FROM ds1.alltypes ORDER BY rowid").fetchall()
     connection.close()
     check(len(rows) == len(jobs_routes.ALLTYPES_ROWS), "pyodbc: %d rows" % len(rows))
@@ -311,22 +310,22 @@ def cell_values(run):
                 got, want = repr(got), repr(want)
             check(got == want, "pyodbc %s %r: got %r, expected %r" % (name, value, got, want))
     # Binary output in parts of two bytes, and character data as SQL_C_BINARY.
-    odbc = vs.Odbc(run.connection_string())
-    for column, c_type, size in (("c_bytes", vs.SQL_C_BINARY, 2), ("c_bytes", vs.SQL_C_CHAR, 3),
-                                 ("c_string", vs.SQL_C_BINARY, 2)):
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    for column, c_type, size in (("c_bytes", v.SQL_C_BINARY, 2), ("c_bytes", v.SQL_C_CHAR, 3),
+                                 ("c_string", v.SQL_C_BINARY, 2)):
         odbc.close_cursor_if_open()
         odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % column)
         check(odbc.fetch(), "binary parts: no row")
         value = jobs_routes.ALLTYPES_ROWS[0][names.index(column)]
-        want = value.hex().upper().encode() if c_type == vs.SQL_C_CHAR else (
+        want = value.hex().upper().encode() if c_type == v.SQL_C_CHAR else (
             value if isinstance(value, bytes) else value.encode())
         got = odbc.get(1, c_type, size)
         check(got == want, "%s as C type %d in parts of %d: %r, expected %r" % (column, c_type, size, got, want))
     odbc.close()
     # Infinities and NaN of a FLOAT64 expression.
-    odbc = vs.Odbc(run.connection_string())
-    for c_type, want in ((vs.SQL_C_DOUBLE, [float("inf"), float("-inf")]),
-                         (vs.SQL_C_CHAR, [b"INFINITY", b"-INFINITY"]), (vs.SQL_C_WCHAR, ["INFINITY", "-INFINITY"])):
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    for c_type, want in ((v.SQL_C_DOUBLE, [float("inf"), float("-inf")]),
+                         (v.SQL_C_CHAR, [b"INFINITY", b"-INFINITY"]), (v.SQL_C_WCHAR, ["INFINITY", "-INFINITY"])):
         odbc.close_cursor_if_open()
         odbc.execute("SELECT 9e999 AS p, -9e999 AS n")
         check(odbc.fetch(), "infinities: no row")
@@ -337,17 +336,22 @@ def cell_values(run):
 
 def main():
     driver, messages = sys.argv[1], sys.argv[2]
-    run = vs.StandinRun(driver, messages, max_threads=MAX_THREADS)
+    run = v.start_standin(time_limit=900)
+    setup = None
     try:
+        setup = v.Setup(driver, messages, DSN, driver_keys={"MaxThreads": MAX_THREADS})
+        setup.apply()
         for case in (cell_values, many_pages, failing_pages, close_mid_download):
             try:
                 case(run)
-            except vs.OdbcError as e:
+            except v.OdbcError as e:
                 check(False, "%s: %s" % (case.__name__, e))
     finally:
         run.stop()
+        if setup:
+            setup.remove()
     if failures:
-        vs.fail("%d checks failed" % len(failures))
+        v.fail("%d checks failed" % len(failures))
     print("PASS")
 
 

@@ -7,21 +7,19 @@ The logs of a LogLevel 6 connect are searched for the key text, a secret.
     vantu_connect_test.py <driver library> <messages folder>
 """
 import glob
+import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
 
 SECRET = "Key-9q4Zt7-SecretValue"
 # An encrypted companion is a secret too.
 ENC_SECRET = "Enc-3h8Wd2-SecretValue"
 DSN = "vantutest"
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
 
 
 CASES = [
@@ -48,43 +46,16 @@ CASES = [
 
 def main():
     driver, messages = sys.argv[1], sys.argv[2]
-    if not os.path.isfile(driver):
-        fail("the driver library is missing: " + driver)
-    folder = tempfile.mkdtemp(prefix="orvex-vantu-")
+    setup = v.Setup(driver, messages, DSN, {"Catalog": "dsnproject", "OAuthMechanism": "0", "KeyFile": SECRET},
+                    log_level=6)
     try:
-        run(folder, driver, messages)
+        run(setup.env(), setup.logs)
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        setup.remove()
     print("PASS")
 
 
-def make_environment(folder, driver, messages, dsn_body):
-    """A private odbcinst.ini, an odbc.ini with the DSN and a driver configuration at LogLevel 6 under folder;
-    returns the environment for the clients and the log folder."""
-    logs = os.path.join(folder, "logs")
-    os.mkdir(logs)
-    with open(os.path.join(folder, "odbcinst.ini"), "w") as f:
-        f.write("[Corvanta]\nDescription = Warehouse driver\nDriver = %s\nThreading = 0\n" % driver)
-    with open(os.path.join(folder, "odbc.ini"), "w") as f:
-        f.write("[%s]\nDriver = Corvanta\n%s" % (DSN, dsn_body))
-    config = "[Driver]\nERRORMESSAGESPATH=%s\nLogLevel=6\nLogPath=%s\n" % (messages, logs)
-    for name in ("orvex.ini", "orvex.yondarcorvantaodbc.ini"):
-        with open(os.path.join(folder, name), "w") as f:
-            f.write(config)
-    env = dict(os.environ)
-    env.update({"HOME": folder, "ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini",
-                "ODBCINI": os.path.join(folder, "odbc.ini"),
-                "ORVEXINI": os.path.join(folder, "orvex.ini"),
-                "ORVEXYONDARCORVANTAODBCINI": os.path.join(folder, "orvex.yondarcorvantaodbc.ini")})
-    for key in ("HTTP_PROXY", "http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY", "no_proxy"):
-        env.pop(key, None)
-    return env, logs
-
-
-def run(folder, driver, messages):
-    env, logs = make_environment(folder, driver, messages,
-                                 "Catalog = dsnproject\nOAuthMechanism = 0\nKeyFile = %s\n" % SECRET)
-
+def run(env, logs):
     script = r'''
 import json, pyodbc, sys
 results = []
@@ -97,21 +68,20 @@ for extra in json.loads(sys.argv[1]):
         results.append([e.args[0], e.args[1]])
 print(json.dumps(results))
 ''' % (DSN, SECRET)
-    import json
     # The results come on standard output; a sanitizer runtime may write to the error stream.
     done = subprocess.run(["/usr/bin/python3", "-c", script, json.dumps([c[0] for c in CASES])], env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
     out = done.stdout.decode("utf-8", "replace")
     errors = done.stderr.decode("utf-8", "replace")
     if done.returncode != 0 or not out.strip():
-        fail("pyodbc run ended with %d:\n%s\n%s" % (done.returncode, out, errors))
+        v.fail("pyodbc run ended with %d:\n%s\n%s" % (done.returncode, out, errors))
     results = json.loads(out.strip().splitlines()[-1])
     for (extra, state, text), (got_state, message) in zip(CASES, results):
         print("%-60s -> %s %s" % (extra or "(DSN only)", got_state, message))
         if got_state != state or text not in message:
-            fail("'%s': expected %s with '%s'" % (extra, state, text))
+            v.fail("'%s': expected %s with '%s'" % (extra, state, text))
         if "[Orvex]" not in message:
-            fail("'%s': the message does not come from the message files: %s" % (extra, message))
+            v.fail("'%s': the message does not come from the message files: %s" % (extra, message))
 
     # isql shows the same refusal and ends with an error code.
     if shutil.which("isql"):
@@ -120,21 +90,21 @@ print(json.dumps(results))
         out = done.stdout.decode("utf-8", "replace")
         print(out)
         if done.returncode == 0 or "28000" not in out:
-            fail("isql: the connect was not refused with 28000")
+            v.fail("isql: the connect was not refused with 28000")
 
     # The connection logs exist under LogPath, numbered, and never hold the secret.
     files = glob.glob(os.path.join(logs, "*"))
     if not any("_connection_0" in os.path.basename(f) for f in files):
-        fail("no connection log numbered 0 in " + str(files))
+        v.fail("no connection log numbered 0 in " + str(files))
     for path in files:
         with open(path, "rb") as f:
             body = f.read().decode("utf-8", "replace")
         for secret in (SECRET, ENC_SECRET):
             if secret in body:
-                fail("a secret appears in " + path)
+                v.fail("a secret appears in " + path)
     if not any("Reading setting: KeyFile (22) Value: ***" in open(p, "rb").read().decode("utf-8", "replace")
                for p in files):
-        fail("no log shows the key setting masked")
+        v.fail("no log shows the key setting masked")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 """Shared pieces of the warehouse-driver tests through unixODBC: a private odbcinst.ini, odbc.ini and
-driver configuration, the stand-in of the service, and a thin ctypes layer over the driver manager
-(libodbc) for the calls that pyodbc does not offer (SQLNumParams, SQLDescribeParam, SQLNativeSql,
-SQLBindParameter with any C type)."""
+driver configuration, the stand-in of the service and the connection strings that reach it, and a thin
+ctypes layer over the driver manager (libodbc) for the calls that pyodbc does not offer (SQLNumParams,
+SQLDescribeParam, SQLNativeSql, SQLBindParameter and SQLGetData with any C type).
+
+The environment of a run is set in this process by Setup.apply(): load unixODBC (DriverManager, Odbc,
+pyodbc) only after it."""
 import ctypes
 import ctypes.util
 import json
@@ -11,27 +14,33 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SERVICE = os.path.join(HERE, "..", "..", "..", "service")
-sys.path.insert(0, os.path.abspath(SERVICE))
+TOP = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
+SERVICE = os.path.join(TOP, "tests", "service")
+sys.path.insert(0, SERVICE)
 
 import client  # noqa: E402  (the stand-in's own test client)
 
 DRIVER_NAME = "Corvanta"
+PROXY_VARIABLES = ("HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "no_proxy")
 
 
 def fail(message):
     print("FAIL: " + message)
+    sys.stdout.flush()
     sys.exit(1)
 
 
 class Setup:
-    """A run folder with odbcinst.ini, odbc.ini (one DSN of the given keys) and the driver
-    configuration; env() is the environment that points unixODBC and the driver at them."""
+    """A run folder (a new one unless given) with odbcinst.ini, odbc.ini (one DSN of the given keys) and
+    the driver configuration: the messages folder, LogLevel and LogPath (the folder's logs/) unless
+    log_level is None, then the driver keys; env() is the environment that points unixODBC and the
+    driver at them."""
 
-    def __init__(self, driver, messages, dsn, keys, log_level=0):
+    def __init__(self, driver, messages, dsn="vantu", keys=None, log_level=0, driver_keys=None, folder=None,
+                 prefix="orvex-vantu-"):
         if not os.path.isfile(driver):
             fail("the driver library is missing: " + driver)
-        self.folder = tempfile.mkdtemp(prefix="orvex-vantu-")
+        self.folder = folder or tempfile.mkdtemp(prefix=prefix)
         self.logs = os.path.join(self.folder, "logs")
         os.mkdir(self.logs)
         self.dsn = dsn
@@ -39,21 +48,22 @@ class Setup:
             f.write("[%s]\nDescription = Warehouse driver\nDriver = %s\nThreading = 0\n" % (DRIVER_NAME, driver))
         with open(os.path.join(self.folder, "odbc.ini"), "w") as f:
             f.write("[%s]\nDriver = %s\n" % (dsn, DRIVER_NAME))
-            for k, v in keys.items():
+            for k, v in (keys or {}).items():
                 f.write("%s = %s\n" % (k, v))
-        config = "[Driver]\nERRORMESSAGESPATH=%s\nLogLevel=%d\nLogPath=%s\n" % (messages, log_level, self.logs)
+        config = "[Driver]\nERRORMESSAGESPATH=%s\n" % messages
+        if log_level is not None:
+            config += "LogLevel=%d\nLogPath=%s\n" % (log_level, self.logs)
+        config += "".join("%s=%s\n" % kv for kv in sorted((driver_keys or {}).items()))
         for name in ("orvex.ini", "orvex.yondarcorvantaodbc.ini"):
             with open(os.path.join(self.folder, name), "w") as f:
                 f.write(config)
 
     def env(self):
-        env = dict(os.environ)
+        env = {k: v for k, v in os.environ.items() if k not in PROXY_VARIABLES}
         env.update({"HOME": self.folder, "ODBCSYSINI": self.folder, "ODBCINSTINI": "odbcinst.ini",
                     "ODBCINI": os.path.join(self.folder, "odbc.ini"),
                     "ORVEXINI": os.path.join(self.folder, "orvex.ini"),
                     "ORVEXYONDARCORVANTAODBCINI": os.path.join(self.folder, "orvex.yondarcorvantaodbc.ini")})
-        for key in ("HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy", "all_proxy", "ALL_PROXY"):
-            env.pop(key, None)
         return env
 
     def apply(self):
@@ -66,6 +76,10 @@ class Setup:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
+def start_standin(time_limit=600):
+    return client.Run(time_limit=time_limit, max_requests=20000)
+
+
 def standin_keys(run):
     """DSN keys that connect to the stand-in with its service-account key file."""
     keys = {"Catalog": "p", "OAuthMechanism": "0", "KeyFilePath": run.info["fixtures"]["service_account"]}
@@ -75,8 +89,13 @@ def standin_keys(run):
     return keys
 
 
-def start_standin(time_limit=600):
-    return client.Run(time_limit=time_limit, max_requests=20000)
+def connection_string(run, dsn=None, **keys):
+    """Connects to the stand-in with its service-account key file, through the DSN when one is named, else
+    through the driver's name; the given keys follow."""
+    head = ("DSN=%s" % dsn) if dsn else ("Driver={%s}" % DRIVER_NAME)
+    text = "%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (head, run.info["fixtures"]["service_account"],
+                                                             run.info["connection"])
+    return text + "".join(";%s=%s" % kv for kv in keys.items())
 
 
 # --- the driver manager through ctypes ----------------------------------------------------------
@@ -86,7 +105,7 @@ SQL_NEED_DATA = 99
 SQL_HANDLE_ENV, SQL_HANDLE_DBC, SQL_HANDLE_STMT, SQL_HANDLE_DESC = 1, 2, 3, 4
 SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3 = 200, 3
 SQL_NTS = -3
-SQL_NULL_DATA = -1
+SQL_NULL_DATA, SQL_NO_TOTAL = -1, -4
 SQL_DRIVER_NOPROMPT = 0
 SQL_PARAM_INPUT = 1
 SQL_RESET_PARAMS, SQL_CLOSE = 3, 0
@@ -174,6 +193,7 @@ class DriverManager:
                                  ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
             "SQLFreeStmt": [h, ctypes.c_ushort],
             "SQLFetch": [h],
+            "SQLCloseCursor": [h],
             "SQLGetData": [h, ctypes.c_ushort, ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
             "SQLNumResultCols": [h, ctypes.POINTER(ctypes.c_short)],
             "SQLNativeSql": [h, ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int,
@@ -226,6 +246,9 @@ class DriverManager:
         self.check(self.lib.SQLDriverConnect(dbc, None, text.encode(), SQL_NTS, out, 4096, ctypes.byref(size),
                                              SQL_DRIVER_NOPROMPT), SQL_HANDLE_DBC, dbc, "SQLDriverConnect")
         return Connection(self, dbc)
+
+    def close(self):
+        self.lib.SQLFreeHandle(SQL_HANDLE_ENV, self.env)
 
 
 class Connection:
@@ -338,15 +361,77 @@ class Statement:
         self.dm.lib.SQLFreeHandle(SQL_HANDLE_STMT, self.h)
 
 
-def journal_requests(run, since, method=None, suffix=None, contains=None):
-    """The stand-in's requests after mark `since`, filtered by method, path ending and path text."""
+class Odbc:
+    """One connection and one statement: SQLGetData with exactly the C type a test names."""
+
+    def __init__(self, connection_string):
+        self.dm = DriverManager()
+        self.connection = self.dm.connect(connection_string)
+        self.statement = self.connection.statement()
+
+    def execute(self, sql):
+        self.statement.exec_direct(sql)
+
+    def fetch(self):
+        """True for a row, False at the end; an error raises OdbcError."""
+        return self.statement.call("SQLFetch") != SQL_NO_DATA
+
+    def close_cursor(self):
+        self.statement.call("SQLCloseCursor")
+
+    def close_cursor_if_open(self):
+        self.dm.lib.SQLFreeStmt(self.statement.h, SQL_CLOSE)  # no error without a cursor
+
+    def get(self, column, c_type, size=64):
+        """The cell as the C type: None for NULL, bytes for SQL_C_CHAR/SQL_C_BINARY (read in parts
+        of a buffer of the size), str for SQL_C_WCHAR, else the value (int, float, structure)."""
+        fixed = {SQL_C_BIT: ctypes.c_ubyte, SQL_C_SBIGINT: ctypes.c_longlong, SQL_C_DOUBLE: ctypes.c_double,
+                 SQL_C_TYPE_DATE: DATE_STRUCT, SQL_C_TYPE_TIME: TIME_STRUCT, SQL_C_TYPE_TIMESTAMP: TIMESTAMP_STRUCT,
+                 SQL_C_NUMERIC: NUMERIC_STRUCT}
+        indicator = SQLLEN()
+        if c_type in fixed:
+            value = fixed[c_type]()
+            self.statement.call("SQLGetData", column, c_type, ctypes.byref(value), ctypes.sizeof(value),
+                                ctypes.byref(indicator))
+            if indicator.value == SQL_NULL_DATA:
+                return None
+            return value.value if hasattr(value, "value") else value
+        unit = 2 if c_type == SQL_C_WCHAR else 1
+        terminator = 0 if c_type == SQL_C_BINARY else unit
+        data = b""
+        while True:
+            buffer = ctypes.create_string_buffer(size)
+            rc = self.statement.call("SQLGetData", column, c_type, buffer, size, ctypes.byref(indicator))
+            if rc == SQL_NO_DATA:
+                break
+            if indicator.value == SQL_NULL_DATA:
+                return None
+            if rc == SQL_SUCCESS_WITH_INFO and (indicator.value == SQL_NO_TOTAL or indicator.value >= size -
+                                                terminator):
+                data += buffer.raw[:size - terminator]
+                continue
+            data += buffer.raw[:indicator.value]
+            break
+        return data.decode("utf-16-le") if c_type == SQL_C_WCHAR else data
+
+    def close(self):
+        self.statement.close()
+        self.connection.close()
+        self.dm.close()
+
+
+def journal_requests(run, since, method=None, suffix=None, contains=None, prefix=None):
+    """The stand-in's requests after mark `since`, filtered by method, path start and ending, and path text."""
     out = []
     for e in run.journal(since):
+        path = e.get("path") or ""
         if method and e.get("method") != method:
             continue
-        if suffix and not e.get("path", "").endswith(suffix):
+        if prefix and not path.startswith(prefix):
             continue
-        if contains and contains not in e.get("path", ""):
+        if suffix and not path.endswith(suffix):
+            continue
+        if contains and contains not in path:
             continue
         out.append(e)
     return out
