@@ -7,7 +7,7 @@ of one row, show that each value is read from its own start."""
 import ctypes
 import sys
 
-import vantu_standin as vs
+import vantu_dm as vs
 
 # One-, two-, three- and four-byte characters; ten bytes as UTF-8 and as UTF-16.
 GROUP = "a\u00e9\u20ac\U0001F600"
@@ -48,17 +48,18 @@ def read_parts(odbc, column, c_type, size, limit=None):
     told = []  # (bytes received before a truncated part, the length it told)
     while limit is None or len(told) < limit:
         buffer = ctypes.create_string_buffer(size)
-        rc = odbc.lib.SQLGetData(odbc.stmt, column, c_type, buffer, size, ctypes.byref(indicator))
+        rc = odbc.dm.lib.SQLGetData(odbc.statement.h, column, c_type, buffer, size, ctypes.byref(indicator))
         if rc == vs.SQL_SUCCESS_WITH_INFO:
             told.append((len(data), indicator.value))
             data += part_bytes(buffer.raw, unit)
             continue
         if rc != vs.SQL_SUCCESS:
-            return data, "return code %d after %d bytes %s" % (rc, len(data), odbc.diag(vs.SQL_HANDLE_STMT, odbc.stmt))
+            return data, "return code %d after %d bytes %s" % (rc, len(data),
+                                                               odbc.dm.diag(vs.SQL_HANDLE_STMT, odbc.statement.h))
         if indicator.value != len(part_bytes(buffer.raw, unit)):
             return data, "the last part told %d" % indicator.value
         data += buffer.raw[:indicator.value]
-        rc = odbc.lib.SQLGetData(odbc.stmt, column, c_type, buffer, size, ctypes.byref(indicator))
+        rc = odbc.dm.lib.SQLGetData(odbc.statement.h, column, c_type, buffer, size, ctypes.byref(indicator))
         if rc != vs.SQL_NO_DATA:
             return data, "a call after the last part returned %d" % rc
         for before, length in told:
@@ -74,7 +75,7 @@ def long_values(run):
     value = GROUP * groups
     other = OTHER * groups
     for wide in (0, 1):
-        odbc = vs.Odbc(run.connection_string(UseWVarChar=wide))
+        odbc = vs.Odbc(vs.connection_string(run, dsn="vantu", UseWVarChar=wide))
         for c_type in (vs.SQL_C_CHAR, vs.SQL_C_WCHAR):
             for size in ((5, 8, 13, 4096) if c_type == vs.SQL_C_CHAR else (7, 10, 14, 4096)):
                 where = "UseWVarChar=%d, C type %d, buffer %d" % (wide, c_type, size)
@@ -95,13 +96,18 @@ def long_values(run):
 
 def main():
     driver, messages = sys.argv[1], sys.argv[2]
-    run = vs.StandinRun(driver, messages)
+    run = vs.start_standin()
+    setup = None
     try:
+        setup = vs.Setup(driver, messages)
+        setup.apply()
         long_values(run)
     except vs.OdbcError as e:
         check(False, str(e))
     finally:
         run.stop()
+        if setup:
+            setup.remove()
     if failures:
         vs.fail("%d checks failed" % len(failures))
     print("PASS")
