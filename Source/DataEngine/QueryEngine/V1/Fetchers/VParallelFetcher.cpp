@@ -23,6 +23,7 @@
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
+#include "Support/UInt128.h"
 #include "Utils/VDoubleSqlData.h"
 #include "Utils/VOpenSslCodec.h"
 #include "Utils/VUtilities.h"
@@ -129,7 +130,7 @@ const std::uint64_t POWERS_OF_TEN[19] = {1ULL,
 // Appends the run of digits at io_position to io_value (18 at a time in a 64-bit word; the value
 // wraps when the run is too long for it, which the caller refuses by the count), and gives the
 // number of digits.
-std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, unsigned __int128& io_value)
+std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Support::UInt128& io_value)
 {
     const std::size_t begin = io_position;
     std::uint64_t block = 0;
@@ -168,7 +169,7 @@ bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
         ++position;
     }
     const bool leadingZeros = (start != position);
-    unsigned __int128 value = 0;
+    Support::UInt128 value = 0;
     const std::size_t digits = AppendDigits(in_text, position, value);
     if ((!leadingZeros && (0 == digits)) || (digits > 38 - SCALE))
     {
