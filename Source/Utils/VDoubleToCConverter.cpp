@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cstring>
-#include <string>
 
 using namespace Orvex::Support;
 
@@ -100,23 +99,20 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     VDoubleSqlData& source = dynamic_cast<VDoubleSqlData&>(io_source);
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value in source buffer: %f", source.GetValue());
 
-    std::string text;
+    double value = source.GetValue();
     const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
-    if (!warehouseText.IsNull() && !warehouseText->empty())
+    if (!warehouseText.IsNull() && !warehouseText->empty() && !source.IsValueOfText())
     {
-        const double parsed = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+        value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
             warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
-        text = NumberConverter::ConvertDouble64ToString(parsed);
     }
-    else
-    {
-        text = NumberConverter::ConvertDouble64ToString(source.GetValue());
-    }
-    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text.c_str());
+    char text[NumberConverter::FLOAT_BUFFER_LENGTH];
+    const SQLLEN length =
+        static_cast<SQLLEN>(NumberConverter::ConvertDouble64ToCharArray(value, text, sizeof(text)));
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
 
-    const std::string::size_type dot = text.find('.');
-    const SQLLEN dotPosition = (dot == std::string::npos) ? -1 : static_cast<SQLLEN>(dot);
-    const SQLLEN length = static_cast<SQLLEN>(text.size());
+    const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
+    const SQLLEN dotPosition = (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
     AutoPtr<ConversionResult> result;
 
     switch (metadata->GetTDWType())
@@ -130,14 +126,14 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         }
         if (length < capacity)
         {
-            std::memcpy(destination, text.c_str(), text.size() + 1);
+            std::memcpy(destination, text, static_cast<std::size_t>(length) + 1);
             io_target.SetProducedLength(length);
         }
         else
         {
             result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
                 TypeConversionFractionalTruncationSpecifier::INVALID);
-            std::memcpy(destination, text.data(), static_cast<std::size_t>(capacity - 1));
+            std::memcpy(destination, text, static_cast<std::size_t>(capacity - 1));
             destination[capacity - 1] = '\0';
             io_target.SetProducedLength(capacity - 1);
         }
@@ -159,11 +155,11 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         {
             result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
                 TypeConversionFractionalTruncationSpecifier::INVALID);
-            ConvertFromChar(text.data(), static_cast<std::int32_t>(room), destination, produced, encoding, true);
+            ConvertFromChar(text, static_cast<std::int32_t>(room), destination, produced, encoding, true);
         }
         else
         {
-            ConvertFromChar(text.data(), static_cast<std::int32_t>(length), destination, produced, encoding, true);
+            ConvertFromChar(text, static_cast<std::int32_t>(length), destination, produced, encoding, true);
         }
         io_target.SetProducedLength(produced);
         break;
@@ -173,7 +169,7 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
             DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
             std::vector<orvex_wstring>{orvex_wstring(std::to_string(static_cast<int>(metadata->GetTDWType())))}));
     }
-    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after final conversion: %s", text.c_str());
+    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after final conversion: %s", text);
     return result;
 }
 

@@ -9,6 +9,8 @@
 
 #include "TDWErrors.h"
 
+#include "orvextools/digits.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -96,6 +98,21 @@ std::uint32_t DivideSmall(std::uint32_t* io_words, int& io_count, std::uint32_t 
         const std::uint64_t current = (remainder << 32) | io_words[i];
         io_words[i] = static_cast<std::uint32_t>(current / in_divisor);
         remainder = current % in_divisor;
+    }
+    io_count = UsedWords(io_words, io_count);
+    return static_cast<std::uint32_t>(remainder);
+}
+
+// io_words divided by 10^9; returns the remainder. The constant divisor lets the compiler multiply
+// instead of divide.
+std::uint32_t DivideByGroup(std::uint32_t* io_words, int& io_count)
+{
+    std::uint64_t remainder = 0;
+    for (int i = io_count - 1; i >= 0; --i)
+    {
+        const std::uint64_t current = (remainder << 32) | io_words[i];
+        io_words[i] = static_cast<std::uint32_t>(current / GROUP_DIVISOR);
+        remainder = current % GROUP_DIVISOR;
     }
     io_count = UsedWords(io_words, io_count);
     return static_cast<std::uint32_t>(remainder);
@@ -710,53 +727,40 @@ ORVEX_LI_PLAIN_DEFINE(std::uint64_t)
 
 std::int32_t LargeInteger::ToString(char* out_string, std::int32_t in_fracDigitCount) const
 {
-    // Base-10^9 groups, least significant first, by repeated short division of a copy.
-    std::uint32_t words[WORD_ARRAY_SIZE];
-    std::memcpy(words, m_wordArray, sizeof(words));
-    int count = UsedWords(words, std::min<int>(m_wordCount, WORD_ARRAY_SIZE));
-
-    std::uint32_t groups[MAX_GROUPS];
-    int groupCount = 0;
-    while ((count > 0) && (groupCount < MAX_GROUPS))
-    {
-        groups[groupCount++] = DivideSmall(words, count, GROUP_DIVISOR);
-    }
-
-    if (0 == groupCount)
+    // Base-10^9 groups, least significant first, by short division of a copy until the rest fits
+    // 64 bits.
+    int count = UsedWords(m_wordArray, std::min<int>(m_wordCount, WORD_ARRAY_SIZE));
+    if (0 == count)
     {
         out_string[0] = '0';
         out_string[1] = '\0';
         return 1;
     }
+    std::uint32_t words[WORD_ARRAY_SIZE];
+    std::memcpy(words, m_wordArray, static_cast<std::size_t>(count) * sizeof(words[0]));
 
-    // All digits, most significant first, without leading zeros.
-    char digits[MAX_GROUPS * GROUP_DIGITS];
-    int digitCount = 0;
+    std::uint32_t groups[MAX_GROUPS];
+    int groupCount = 0;
+    while ((count > 2) && (groupCount < MAX_GROUPS))
+    {
+        groups[groupCount++] = DivideByGroup(words, count);
+    }
+    const std::uint64_t top = (static_cast<std::uint64_t>((count > 1) ? words[1] : 0) << 32) | words[0];
+
+    // All digits, most significant first, without leading zeros; in place when there is no point.
+    char room[MAX_GROUPS * GROUP_DIGITS + 20];
+    char* const digits = (in_fracDigitCount <= 0) ? out_string : room;
+    int digitCount = DecimalDigitCount(top);
+    WriteDecimalDigits(top, digits, digitCount);
     for (int g = groupCount - 1; g >= 0; --g)
     {
-        char group[GROUP_DIGITS];
-        std::uint32_t value = groups[g];
-        for (int d = GROUP_DIGITS - 1; d >= 0; --d)
-        {
-            group[d] = static_cast<char>('0' + (value % 10));
-            value /= 10;
-        }
-        int first = 0;
-        if (g == groupCount - 1)
-        {
-            while ((first < GROUP_DIGITS - 1) && ('0' == group[first]))
-            {
-                ++first;
-            }
-        }
-        std::memcpy(digits + digitCount, group + first, static_cast<std::size_t>(GROUP_DIGITS - first));
-        digitCount += GROUP_DIGITS - first;
+        WriteDecimalDigits(groups[g], digits + digitCount, GROUP_DIGITS);
+        digitCount += GROUP_DIGITS;
     }
 
     char* out = out_string;
     if (in_fracDigitCount <= 0)
     {
-        std::memcpy(out, digits, static_cast<std::size_t>(digitCount));
         out += digitCount;
     }
     else if (in_fracDigitCount < digitCount)

@@ -20,6 +20,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -191,4 +192,32 @@ TEST_F(DoubleConverter, NullAndHoldersWithoutTextAndOtherTargets)
     // A SQL type other than DOUBLE gets the standard holder.
     AutoPtr<SqlTypeMetadata> integer = m_sqlMetadataFactory.CreateNewSqlTypeMetadata(SQL_INTEGER, false);
     EXPECT_EQ(nullptr, dynamic_cast<VDoubleSqlData*>(m_dataFactory.CreateNewSqlData(*integer).Get()));
+}
+
+// A text stored with the double it reads as gives the bytes of the text read again; once the held
+// double changes, the text is read again.
+TEST_F(DoubleConverter, TextStoredWithItsValue)
+{
+    for (const char* text : {"0.1", "1.5", "-2.0000000000000004", "123456789.12345679", "1e-300", "NaN",
+             "-Infinity", "2147483648", "0.30000000000000004"})
+    {
+        VDoubleSqlData& holder = Value(0.0, text);
+        const Result reread = Convert(SQL_C_CHAR, 40);
+        const double value = std::strtod(text, nullptr);
+        holder.GetValue() = value;
+        holder.SetCorvantaValue(text, value);
+        EXPECT_TRUE(holder.IsValueOfText()) << text;
+        const Result kept = Convert(SQL_C_CHAR, 40);
+        EXPECT_EQ(reread.m_bytes, kept.m_bytes) << text;
+        EXPECT_EQ(reread.m_length, kept.m_length) << text;
+    }
+    VDoubleSqlData& holder = Value(0.0, nullptr);
+    holder.SetCorvantaValue("1.5", 1.5);
+    holder.GetValue() = 7.0;
+    EXPECT_FALSE(holder.IsValueOfText());
+    EXPECT_STREQ("1.5", reinterpret_cast<const char*>(Convert(SQL_C_CHAR, 10).m_bytes.data()));
+    holder.SetCorvantaValue("2.5");
+    holder.GetValue() = 1.5;
+    EXPECT_FALSE(holder.IsValueOfText());
+    EXPECT_STREQ("2.5", reinterpret_cast<const char*>(Convert(SQL_C_CHAR, 10).m_bytes.data()));
 }

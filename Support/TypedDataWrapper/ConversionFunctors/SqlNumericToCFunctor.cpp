@@ -10,10 +10,16 @@ namespace Orvex { namespace Support { namespace Impl { namespace NumericTypesCon
 
 namespace {
 
+// Room for the text of every value whose magnitude fits four words (38 digits) at any scale the
+// column types allow; longer texts are made in a string.
+const std::uint32_t TEXT_ROOM = 192;
+
 // The value's text: "-", the integer digits, the point and the scale's digits; a value below 1
-// starts with the point unless in_keepLeadingZero; zero is "0" unless it shows scale zeros.
-void FormatExactNumeric(const TDWExactNumericType& in_value, bool in_keepLeadingZero, bool in_truncateZero,
-    std::string& out_text, std::int32_t& out_integerDigits, bool& out_isNegative)
+// starts with the point unless in_keepLeadingZero; zero is "0" unless it shows scale zeros. The
+// text goes to io_room when it fits, else to io_long; the result points at it.
+const char* FormatExactNumeric(const TDWExactNumericType& in_value, bool in_keepLeadingZero, bool in_truncateZero,
+    char (&io_room)[TEXT_ROOM], std::string& io_long, std::int32_t& out_length, std::int32_t& out_integerDigits,
+    bool& out_isNegative)
 {
     const std::int32_t scale = in_value.GetScale();
     out_isNegative = false;
@@ -22,34 +28,36 @@ void FormatExactNumeric(const TDWExactNumericType& in_value, bool in_keepLeading
         out_integerDigits = 1;
         if (in_truncateZero || (scale <= 0))
         {
-            out_text = "0";
-            return;
+            out_length = 1;
+            return "0";
         }
-        out_text = in_keepLeadingZero ? "0." : ".";
-        out_text.append(static_cast<std::size_t>(scale), '0');
+        io_long = in_keepLeadingZero ? "0." : ".";
+        io_long.append(static_cast<std::size_t>(scale), '0');
         out_integerDigits = in_keepLeadingZero ? 1 : 0;
-        return;
+        out_length = static_cast<std::int32_t>(io_long.size());
+        return io_long.c_str();
     }
-    // Most values fit a stack buffer; longer ones take the allocating form.
-    const std::uint32_t size = in_value.GetCharArraySize(true);
-    char buffer[192];
-    if (size <= sizeof(buffer))
+    // Ten digits a word bound the magnitude's digits without counting them.
+    const std::int64_t exponent = in_value.GetExponent();
+    const std::uint64_t bound =
+        10u * static_cast<std::uint64_t>(in_value.GetMagnitude().GetWordCount()) +
+        static_cast<std::uint64_t>((exponent < 0) ? -exponent : exponent) + 4u;
+    const char* text = io_room;
+    if (bound <= TEXT_ROOM)
     {
-        const std::uint32_t length = in_value.ToCharArray(orvex_thirdparty_tcb::span<char>(buffer, sizeof(buffer)), true);
-        out_text.assign(buffer, length);
+        out_length = static_cast<std::int32_t>(in_value.ToCharArray(
+            orvex_thirdparty_tcb::span<char>(io_room, TEXT_ROOM), in_keepLeadingZero));
     }
     else
     {
-        out_text = in_value.ToString(true);
+        io_long = in_value.ToString(in_keepLeadingZero);
+        out_length = static_cast<std::int32_t>(io_long.size());
+        text = io_long.c_str();
     }
-    out_isNegative = ('-' == out_text[0]);
-    const std::size_t start = out_isNegative ? 1 : 0;
-    if (!in_keepLeadingZero && (out_text.compare(start, 2, "0.") == 0))
-    {
-        out_text.erase(start, 1);
-    }
-    const std::size_t point = out_text.find('.');
-    out_integerDigits = static_cast<std::int32_t>(((std::string::npos == point) ? out_text.size() : point) - start);
+    out_isNegative = ('-' == text[0]);
+    // A positive scale writes the point and exactly that many digits after it.
+    out_integerDigits = out_length - (out_isNegative ? 1 : 0) - ((scale > 0) ? scale + 1 : 0);
+    return text;
 }
 
 } // namespace
@@ -58,39 +66,43 @@ void ConvertExactNumericToText(const TDWExactNumericType& in_value, unsigned cha
     std::int32_t& io_targetLength, EncodingType in_encoding, bool in_keepLeadingZero, bool in_truncateZero,
     IConversionListener& in_listener)
 {
-    std::string text;
+    char room[TEXT_ROOM];
+    std::string longText;
+    std::int32_t length = 0;
     std::int32_t integerDigits = 0;
     bool negative = false;
-    FormatExactNumeric(in_value, in_keepLeadingZero, in_truncateZero, text, integerDigits, negative);
+    const char* const text = FormatExactNumeric(in_value, in_keepLeadingZero, in_truncateZero, room, longText, length,
+        integerDigits, negative);
     const std::int32_t unit = CodeUnitSize(in_encoding);
     const std::int32_t capacity = io_targetLength;
-    const std::int32_t length = static_cast<std::int32_t>(text.size());
     // The full length in every outcome.
     io_targetLength = length * unit;
     if (nullptr == in_target)
     {
         return;
     }
-    const std::int32_t room = capacity / unit;
-    const bool belowOne = in_value.IsMagnitudeLessthan1();
+    const std::int32_t room32 = capacity / unit;
+    // Below 1 the text has no integer digit but a lone 0.
+    const bool belowOne =
+        in_value.IsZero() || (0 == integerDigits) || ((1 == integerDigits) && ('0' == text[negative ? 1 : 0]));
     const std::int32_t minimum = ((integerDigits < 1) ? 1 : integerDigits) + ((negative && !belowOne) ? 1 : 0) + 1;
-    if (room < minimum)
+    if (room32 < minimum)
     {
         PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return;
     }
     std::int32_t kept = length;
-    const char* written = text.c_str();
-    if (length + 1 > room)
+    const char* written = text;
+    if (length + 1 > room32)
     {
         PostStringTruncation(in_listener);
-        kept = room - 1;
-        if (!in_value.IsZero() && belowOne && (room < (negative ? 1 : 0) + 3 + 1))
+        kept = room32 - 1;
+        if (!in_value.IsZero() && belowOne && (room32 < (negative ? 1 : 0) + 3 + 1))
         {
             written = "0";
             kept = 1;
         }
-        else if ((kept > 0) && ('.' == text[static_cast<std::size_t>(kept - 1)]))
+        else if ((kept > 0) && ('.' == text[kept - 1]))
         {
             --kept;
         }

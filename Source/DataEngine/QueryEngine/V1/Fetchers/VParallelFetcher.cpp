@@ -777,7 +777,7 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                 {
                     kept = EndsWithPointZero(text) ? text.substr(0, text.size() - 2) : text;
                 }
-                holder->SetCorvantaValue(kept);
+                holder->SetCorvantaValue(kept, number);
             }
             return false;
         }
