@@ -142,6 +142,28 @@ TEST_F(QueryStandIn, DirectSelectReadsEveryPageInOrder)
     EXPECT_EQ(std::string::npos, sent[0].m_body.find("parameterMode")) << "no markers, no parameters";
 }
 
+// A result many times its first page, which would be read through the storage read path where one
+// is built, starts from the first page of the query's answer: no page is asked for without a token
+// and no jobs.get is sent.
+TEST_F(QueryStandIn, LargeResultStartsFromTheFirstPageOfTheAnswer)
+{
+    std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard("SELECT * FROM generated.rows_9", true);
+    executor->Execute(nullptr, nullptr, nullptr, nullptr);
+    Orvex::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
+    EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}), Column(*result, 0));
+    std::size_t pages = 0;
+    for (const JournalRequest& r : Sent("projects/p/"))
+    {
+        EXPECT_EQ(std::string::npos, r.m_path.find("/jobs/")) << r.m_path;
+        if ("GET" == r.m_method)
+        {
+            ++pages;
+            EXPECT_NE(std::string::npos, r.m_query.find("pageToken=")) << r.m_query;
+        }
+    }
+    EXPECT_EQ(4u, pages) << "nine rows in pages of two, the first from the answer";
+}
+
 TEST_F(QueryStandIn, UpdateCountsItsRowsFromTheAnswerAndAsksJobsGetWithoutIt)
 {
     std::unique_ptr<V1::VAbstractQueryExecutor> executor =

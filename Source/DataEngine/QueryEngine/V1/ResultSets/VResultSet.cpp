@@ -85,8 +85,8 @@ void VResultSet::Initialize()
 void VResultSet::InitializeFetcher()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeFetcher");
-    // The rows are read over REST, pages fetched ahead on the fetcher's own workers; the storage
-    // read path is not part of this build, so a job that chose it is read the same way.
+    // The rows are read over REST, pages fetched ahead on the fetcher's own workers, starting from
+    // the first page of the query's answer.
     m_fetcher.reset();
     m_fetcher.reset(new VParallelFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata));
 }

@@ -40,6 +40,8 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V2";
 const char* const LOG_CLASS = "VAbstractQueryClient";
 const std::uint32_t SERVER_WAIT_MS = 10000;
+// Every result is read page by page: this build has no storage-read fetcher.
+const bool STORAGE_READ_PATH_BUILT = false;
 
 std::string WriteCompact(const VJsonValue& in_value)
 {
@@ -288,7 +290,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         }
         else
         {
-            useStorageRead = true;
+            useStorageRead = STORAGE_READ_PATH_BUILT;
         }
     }
     job.m_useStorageRead = useStorageRead;
