@@ -420,7 +420,8 @@ SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset)
         }
         try
         {
-            cache.m_record->SetOffset(in_rowInRowset, m_bindOffset, m_bindType);
+            // PrepareBoundRecords set the strides of this fetch.
+            cache.m_record->MoveToRow(in_rowInRowset);
             SQLLEN* indicator = cache.m_record->GetIndicatorPtrAtOffset();
             SQLLEN* length = cache.m_record->GetOctetLengthPtrAtOffset();
             int outcome = OUTPUT_DONE;

@@ -92,10 +92,6 @@ protected:
         Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
         bool m_fixedWidthBuilt = false;
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
-        // Row positioning of the current fetch.
-        SQLLEN m_currentOffset = 0;
-        SQLLEN m_indicatorStride = 0;
-        SQLLEN m_dataStride = 0;
     };
 
     struct GetDataCache

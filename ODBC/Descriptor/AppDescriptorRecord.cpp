@@ -368,6 +368,13 @@ void AppDescriptorRecord::SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULE
     m_data->SetOffset(static_cast<SQLULEN>(in_bindOffset + m_dataStride * index));
 }
 
+void AppDescriptorRecord::MoveToRow(SQLULEN in_row)
+{
+    const SQLLEN index = static_cast<SQLLEN>(in_row - 1);
+    m_lengthOffset = m_bindOffset + m_lengthStride * index;
+    m_data->SetOffset(static_cast<SQLULEN>(m_bindOffset + m_dataStride * index));
+}
+
 SQLLEN* AppDescriptorRecord::GetIndicatorPtrAtOffset() const
 {
     return (nullptr == m_indicatorPtr)

@@ -59,6 +59,8 @@ public:
     void OverrideEncodingIfNeeded(const Support::SqlTypeMetadata& in_sqlType);
     // Positions the record on row in_row (1-based) of a bound array.
     void SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULEN in_bindType);
+    // Positions the record on row in_row (1-based) of the array that the last SetOffset described.
+    void MoveToRow(SQLULEN in_row);
 
     Support::SqlCData& GetSqlCData() const { return *m_data; }
     std::int16_t GetConciseType() const;
