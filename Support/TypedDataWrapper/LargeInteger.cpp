@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Orvex { namespace Support {
@@ -89,33 +90,32 @@ bool MultiplySmall(std::uint32_t* io_words, int& io_count, std::uint32_t in_fact
     return true;
 }
 
-// io_words divided by a one-word divisor; returns the remainder.
-std::uint32_t DivideSmall(std::uint32_t* io_words, int& io_count, std::uint32_t in_divisor)
+// io_words divided by a one-word divisor; returns the remainder. A divisor given as a constant
+// (std::integral_constant) lets the compiler multiply instead of divide.
+template <typename Divisor>
+std::uint32_t DivideWords(std::uint32_t* io_words, int& io_count, Divisor in_divisor)
 {
+    const std::uint64_t divisor = in_divisor;
     std::uint64_t remainder = 0;
     for (int i = io_count - 1; i >= 0; --i)
     {
         const std::uint64_t current = (remainder << 32) | io_words[i];
-        io_words[i] = static_cast<std::uint32_t>(current / in_divisor);
-        remainder = current % in_divisor;
+        io_words[i] = static_cast<std::uint32_t>(current / divisor);
+        remainder = current % divisor;
     }
     io_count = UsedWords(io_words, io_count);
     return static_cast<std::uint32_t>(remainder);
 }
 
-// io_words divided by 10^9; returns the remainder. The constant divisor lets the compiler multiply
-// instead of divide.
+std::uint32_t DivideSmall(std::uint32_t* io_words, int& io_count, std::uint32_t in_divisor)
+{
+    return DivideWords(io_words, io_count, in_divisor);
+}
+
+// io_words divided by 10^9; returns the remainder.
 std::uint32_t DivideByGroup(std::uint32_t* io_words, int& io_count)
 {
-    std::uint64_t remainder = 0;
-    for (int i = io_count - 1; i >= 0; --i)
-    {
-        const std::uint64_t current = (remainder << 32) | io_words[i];
-        io_words[i] = static_cast<std::uint32_t>(current / GROUP_DIVISOR);
-        remainder = current % GROUP_DIVISOR;
-    }
-    io_count = UsedWords(io_words, io_count);
-    return static_cast<std::uint32_t>(remainder);
+    return DivideWords(io_words, io_count, std::integral_constant<std::uint32_t, GROUP_DIVISOR>());
 }
 
 // Knuth's algorithm D in base 2^32: out_quotient (m - n + 1 words, zeroed by the caller) and
