@@ -8,11 +8,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-plain}
 case "$variant" in
-  plain) opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  plain) opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_TEST_WHOLE_PROGRAMS=OFF) ;;
   # The sanitizer variants build no benchmarks and compile at -O1 with line tables only; the
   # AddressSanitizer variant runs every test program whole, once, where a process start costs most.
   asan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF -DORVEX_TEST_WHOLE_PROGRAMS=ON) ;;
-  tsan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_TSAN=ON -DORVEX_BUILD_BENCH=OFF) ;;
+  tsan)  opts=(-DCMAKE_BUILD_TYPE=Debug -DORVEX_TSAN=ON -DORVEX_BUILD_BENCH=OFF -DORVEX_TEST_WHOLE_PROGRAMS=OFF) ;;
   *) echo "unknown variant: $variant" >&2; exit 2 ;;
 esac
 if [ -n "${ORVEX_CMAKE_ARGS:-}" ]; then

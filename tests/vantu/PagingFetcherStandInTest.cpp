@@ -208,11 +208,18 @@ protected:
         Play(answers + "]");
     }
 
-    // The page requests once their number has stopped growing for a while.
-    std::vector<JournalRequest> SettledPageRequests() const
+    // The page requests once there are at least in_atLeast of them (or a long wait has passed, on a
+    // slow or emulated machine) and their number has then stopped growing for a while.
+    std::vector<JournalRequest> SettledPageRequests(std::size_t in_atLeast) const
     {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::vector<JournalRequest> requests = PageRequests();
-        for (int quiet = 0; quiet < 4;)
+        while ((requests.size() < in_atLeast) && (std::chrono::steady_clock::now() < deadline))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            requests = PageRequests();
+        }
+        for (int quiet = 0; quiet < 5;)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const std::vector<JournalRequest> now = PageRequests();
@@ -242,7 +249,7 @@ TEST_F(PagingReadAhead, ASlowReaderHoldsBackThePagesBeyondTheLimit)
     ASSERT_LT(limit + 2, static_cast<std::size_t>(PAGES));
     ASSERT_TRUE(fetcher.MoveToNextRow());
     // The reader stays on the first page: no more pages are asked for than the limit.
-    EXPECT_EQ(limit, SettledPageRequests().size());
+    EXPECT_EQ(limit, SettledPageRequests(limit).size());
 
     // Each page the reader takes lets one more be asked for.
     for (int row = 2; row <= 6; ++row)
@@ -250,7 +257,7 @@ TEST_F(PagingReadAhead, ASlowReaderHoldsBackThePagesBeyondTheLimit)
         ASSERT_TRUE(fetcher.MoveToNextRow());
     }
     EXPECT_EQ("6", *fetcher.GetCellText(0));
-    EXPECT_EQ(limit + 1, SettledPageRequests().size());
+    EXPECT_EQ(limit + 1, SettledPageRequests(limit + 1).size());
 
     // Reading on, every row arrives once and in order, and every page is asked for once.
     std::vector<std::string> cells = {"1", "2", "3", "4", "5", "6"};
@@ -270,14 +277,14 @@ TEST_F(PagingReadAhead, StopWhileAPageIsHeldBackAsksForNoMore)
 {
     VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
     ASSERT_TRUE(fetcher.MoveToNextRow());
-    const std::size_t asked = SettledPageRequests().size();
+    const std::size_t asked = SettledPageRequests(fetcher.GetReadAheadLimit()).size();
     EXPECT_EQ(fetcher.GetReadAheadLimit(), asked);
     fetcher.StopFetching();
     // The rows of the current page are still there; the pages held ahead are dropped.
     EXPECT_TRUE(fetcher.MoveToNextRow());
     EXPECT_TRUE(fetcher.MoveToNextRow());
     EXPECT_FALSE(fetcher.MoveToNextRow());
-    EXPECT_EQ(asked, SettledPageRequests().size());
+    EXPECT_EQ(asked, SettledPageRequests(asked).size());
 }
 
 TEST_F(PagingFetcherStandIn, RequestParametersOfATask)
