@@ -36,7 +36,7 @@ class IStatement;
 class ITransactionStateListener;
 
 // The connection-string keys that the connection base reads for itself.
-enum DefaultConnStrBehaviour
+enum DefaultConnStrBehaviour : int
 {
     DSI_CONN_STR_LOCALE = 0
 };

@@ -4,7 +4,7 @@
 
 namespace Orvex { namespace Support {
 
-enum FileOpenMode
+enum FileOpenMode : int
 {
     OPENMODE_READONLY = 1,       // "rb"
     OPENMODE_WRITE_NEW = 2,      // "wb": created or truncated
