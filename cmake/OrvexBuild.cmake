@@ -66,6 +66,9 @@ find_package(ZLIB REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem regex date_time)
 
+set(ORVEX_LAYER_PRECOMPILED_HEADERS <algorithm> <atomic> <cstdint> <cstring> <limits> <map> <memory>
+  <mutex> <set> <stdexcept> <string> <type_traits> <utility> <vector>)
+
 # orvex_layer(<target> DIRS <dir>... [DEPS <lib>...])
 # One static library per layer, made from every source file under its folders, so work on one
 # layer touches only that folder. A layer without sources yet is an interface library.
@@ -80,6 +83,9 @@ function(orvex_layer target)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_compile_options(${target} PRIVATE ${ORVEX_WARNINGS})
+    # Most of a layer source's compile time goes on parsing the standard headers: each layer
+    # parses the common ones once.
+    target_precompile_headers(${target} PRIVATE ${ORVEX_LAYER_PRECOMPILED_HEADERS})
     target_include_directories(${target} PUBLIC ${L_INCLUDES})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
   else()
