@@ -2,8 +2,7 @@
 
 find_program(ORVEX_CCACHE ccache)
 if(ORVEX_CCACHE)
-  # The sloppiness lets ccache keep the test programs' precompiled headers and the sources
-  # compiled with them.
+  # The sloppiness lets ccache keep the precompiled headers and the sources compiled with them.
   set(ORVEX_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${ORVEX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${ORVEX_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVEX_CCACHE_LAUNCHER})

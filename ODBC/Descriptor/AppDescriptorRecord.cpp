@@ -353,7 +353,6 @@ void AppDescriptorRecord::SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULE
 {
     ORVEX_ASSERT_THROW(in_row > 0);
     m_bindOffset = in_bindOffset;
-    SQLLEN index = static_cast<SQLLEN>(in_row - 1);
     if (in_bindType > 0)
     {
         m_lengthStride = static_cast<SQLLEN>(in_bindType);
@@ -364,8 +363,7 @@ void AppDescriptorRecord::SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULE
         m_lengthStride = static_cast<SQLLEN>(sizeof(SQLLEN));
         m_dataStride = GetElementSize();
     }
-    m_lengthOffset = in_bindOffset + m_lengthStride * index;
-    m_data->SetOffset(static_cast<SQLULEN>(in_bindOffset + m_dataStride * index));
+    MoveToRow(in_row);
 }
 
 void AppDescriptorRecord::MoveToRow(SQLULEN in_row)
