@@ -68,11 +68,14 @@ find_package(Boost 1.74 REQUIRED COMPONENTS filesystem regex date_time)
 set(ORVEX_LAYER_PRECOMPILED_HEADERS <algorithm> <atomic> <cstdint> <cstring> <limits> <map> <memory>
   <mutex> <set> <stdexcept> <string> <type_traits> <utility> <vector>)
 
-# orvex_layer(<target> DIRS <dir>... [DEPS <lib>...])
+# orvex_layer(<target> DIRS <dir>... [DEPS <lib>...] [INCLUDES <dir>...] [UNITY_SKIP <source>...])
 # One static library per layer, made from every source file under its folders, so work on one
 # layer touches only that folder. A layer without sources yet is an interface library.
+# Sources compile eight to a unit. The UNITY_SKIP ones (paths relative to the layer's folder)
+# define file-local names that a neighbour defines too (a log namespace and class, a helper) and
+# compile alone; a new source that collides with a neighbour joins them.
 function(orvex_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;INCLUDES;UNITY_SKIP" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -85,6 +88,18 @@ function(orvex_layer target)
     # Most of a layer source's compile time goes on parsing the standard headers: each layer
     # parses the common ones once.
     target_precompile_headers(${target} PRIVATE ${ORVEX_LAYER_PRECOMPILED_HEADERS})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A source compiled in a unit is an included file to the compiler, which then warns about a
+    # class of that source whose member has a type of its anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    foreach(f IN LISTS L_UNITY_SKIP)
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+        message(FATAL_ERROR "${target}: UNITY_SKIP names a missing source ${f}")
+      endif()
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
     target_include_directories(${target} PUBLIC ${L_INCLUDES})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
   else()
