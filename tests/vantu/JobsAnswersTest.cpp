@@ -14,6 +14,8 @@
 
 #include <boost/variant/get.hpp>
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <functional>
 
@@ -334,5 +336,135 @@ TEST_F(JobsAnswers, PollAnswers)
         ASSERT_EQ(2u, params.size());
         EXPECT_EQ("timeoutMs", params[1].first);
         EXPECT_EQ("0", params[1].second);
+    }
+}
+
+namespace {
+
+// A results answer whose body is parsed here, without an exchange.
+class BodyParseProbe : public VJobsGetQueryResultsResponse
+{
+public:
+    BodyParseProbe() : VJobsGetQueryResultsResponse(nullptr, "https://h", "/e", "j", "p") {}
+
+    void Parse(const std::string& in_body)
+    {
+        GetPayload().m_body = in_body;
+        GetPayload().m_isParsed = false;
+        ParseBody();
+    }
+};
+
+// The text as a JSON string.
+std::string JsonString(const std::string& in_text)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.String(in_text.c_str(), static_cast<rapidjson::SizeType>(in_text.size()));
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The oracle: the whole text parsed as a document, then the root's "rows" arrays emptied; the
+// first one's elements counted.
+std::size_t ParseWithoutRows(const std::string& in_body, VJsonDocument& out_document)
+{
+    out_document.Parse(in_body.c_str());
+    std::size_t rows = 0;
+    bool counted = false;
+    if (!out_document.HasParseError() && out_document.IsObject())
+    {
+        for (auto& member : out_document.GetObject())
+        {
+            if ((std::string("rows") == member.name.GetString()) && member.value.IsArray())
+            {
+                rows = counted ? rows : member.value.Size();
+                counted = true;
+                member.value.Clear();
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// A query answer and a results answer keep their body as the service sent it, and their document
+// has the rest of it with the root's rows left out.
+TEST_F(JobsAnswers, AnswersWithRowsKeepTheirBody)
+{
+    const char* const bodies[] = {
+        "{\"jobComplete\": true, \"jobReference\": {\"jobId\": \"j\", \"location\": \"US\"},\n"
+        "  \"totalRows\": \"3\", \"pageToken\": \"t\\/2\",\n"
+        "  \"rows\": [ {\"f\": [{\"v\": \"caf\\u00e9\"}, {\"v\": null}]},\n"
+        "            {\"f\": [{\"v\": [{\"v\": \"1\"}]}, {\"v\": {\"f\": []}}]}, {\"f\": []} ],\n"
+        "  \"schema\": {\"fields\": [{\"name\": \"rows\", \"type\": \"STRING\"}]}}\n",
+        R"({"jobComplete":true,"jobReference":{"jobId":"j"},"rows":[]})",
+        R"({"jobComplete":true,"jobReference":{"jobId":"j"},"rows":"not a list","totalRows":"0"})",
+        R"({"jobComplete":true,"jobReference":{"jobId":"j"},"schema":{"rows":[1,2]},"x":[[1],{"rows":[3]}]})",
+        R"({"jobComplete":true,"jobReference":{"jobId":"j"},"rows":[[1,2],3,"4",true,null,[]],"n":-1.5e3})",
+        R"({"jobComplete":true,"jobReference":{"jobId":"j"},"rows":[{"f":[]}],"rows":[{"f":[]},{"f":[]}]})",
+    };
+    for (const char* body : bodies)
+    {
+        SCOPED_TRACE(body);
+        const std::string text(body);
+        VJsonDocument expected;
+        const std::size_t rows = ParseWithoutRows(text, expected);
+        ASSERT_FALSE(expected.HasParseError());
+        const std::string answer = "{\"status\": 200, \"body\": " + JsonString(text) + "}";
+
+        Answer("POST", "projects/p/queries", answer);
+        VJobsQueryRequest request(nullptr, "p");
+        request.GetRequestBody().SetQuery("SELECT 1");
+        VJobsQueryResponse query(nullptr, request);
+        m_manager->ExecuteRetriable(request, query);
+        EXPECT_TRUE(query.RowsStayInBody());
+        EXPECT_EQ(rows, query.GetRowCount());
+        EXPECT_TRUE(expected == query.GetDocument());
+        EXPECT_EQ("j", query.GetJobId());
+        EXPECT_EQ(text, query.TakeBody());
+        EXPECT_TRUE(expected == query.GetDocument()) << "the document stays without the body";
+
+        Answer("GET", "projects/p/queries/j", answer);
+        VJobsGetQueryResultsRequest page("p", "j", nullptr);
+        VJobsGetQueryResultsResponse results(nullptr, page);
+        m_manager->ExecuteRetriable(page, results);
+        EXPECT_EQ(rows, results.GetRowCount());
+        EXPECT_TRUE(expected == results.GetDocument());
+        EXPECT_EQ(text, results.TakeBody());
+    }
+}
+
+// A body that does not parse gives the document the error and offset of a whole parse, also after
+// a body that parsed, and a body that parses after one that did not has no error left.
+TEST_F(JobsAnswers, AnswersWithRowsReportParseErrorsOfTheWholeText)
+{
+    const char* const bodies[] = {
+        R"({"rows":[{"f":[{"v":"a"}]},{"f":[{"v":"b"]}]})",
+        R"({"rows":[{"f":[{"v":"a"}]}],)",
+        R"({"rows":[{"f":[{"v":"\x"}]}]})",
+        R"({"rows":[{"f":[{"v":"a"}]}]} {})",
+        R"({"totalRows": 01, "rows": []})",
+        "",
+        R"({"rows":[{"f":[{"v":"a"}]}]})",
+        "[1, 2",
+        R"({"jobComplete": true, "rows": [[[[]]]], "pageToken": "t"})",
+    };
+    BodyParseProbe probe;
+    for (const char* body : bodies)
+    {
+        SCOPED_TRACE(body);
+        VJsonDocument expected;
+        const std::size_t rows = ParseWithoutRows(body, expected);
+        probe.Parse(body);
+        const VJsonDocument& document = probe.GetDocument();
+        EXPECT_EQ(expected.GetParseError(), document.GetParseError());
+        EXPECT_EQ(expected.GetErrorOffset(), document.GetErrorOffset());
+        EXPECT_EQ(expected.HasParseError(), !probe.IsParsed());
+        if (!expected.HasParseError())
+        {
+            EXPECT_EQ(rows, probe.GetRowCount());
+            EXPECT_TRUE(expected == document);
+        }
     }
 }

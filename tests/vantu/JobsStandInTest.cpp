@@ -147,7 +147,8 @@ TEST_F(JobsStandIn, QueryAnswersWithItsJobAndSendsTheBodyAsWritten)
     EXPECT_FALSE(response->GetJobId().empty());
     EXPECT_EQ("US", response->GetLocation());
     EXPECT_THROW(response->GetQueryId(), std::runtime_error);
-    EXPECT_TRUE(response->GetDocument().HasMember("rows")) << "the first page stays in the document";
+    EXPECT_EQ(1u, response->GetRowCount()) << "the first page's rows stay in the body";
+    EXPECT_NE(std::string::npos, response->TakeBody().find("\"rows\""));
 
     const std::vector<JournalRequest> sent = Sent("projects/p/queries");
     ASSERT_EQ(1u, sent.size());

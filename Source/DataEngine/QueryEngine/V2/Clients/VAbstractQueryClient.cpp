@@ -268,7 +268,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
                                           : WriteCompact(totalValue);
         // 64-bit arithmetic: a page times the threshold must not wrap around.
         const std::uint64_t total = NumberConverter::ConvertStringToUInt64(totalText, true);
-        const std::uint64_t page = document["rows"].Size();
+        const std::uint64_t page = response->GetRowCount();
         const std::uint64_t threshold = m_settings.m_htapiActivationThreshold;
         if (total == page)
         {
@@ -297,7 +297,8 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
     TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Fetch with HTAPI: %s", useStorageRead ? "true" : "false");
     if (!useStorageRead)
     {
-        io_context.m_firstPage = WriteCompact(document);
+        // A body that kept its rows is the page as the service wrote it: the page parser reads it as it is.
+        io_context.m_firstPage = response->RowsStayInBody() ? response->TakeBody() : WriteCompact(document);
     }
     InitializeMetadata(io_context, document);
     return response;

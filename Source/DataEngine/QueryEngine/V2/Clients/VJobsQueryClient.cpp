@@ -183,7 +183,15 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::FinalizeExecute(
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Query ID: %s", jobsQuery->GetQueryId().c_str());
     io_context.m_currentJob->m_useStorageRead = false;
     TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Fetch with HTAPI: false");
-    DriverSupport::DSRapidJSONUtils::StringifyValue(jobsQuery->GetDocument(), io_context.m_firstPage);
+    // A body that kept its rows is the page as the service wrote it: the page parser reads it as it is.
+    if (jobsQuery->RowsStayInBody())
+    {
+        io_context.m_firstPage = jobsQuery->TakeBody();
+    }
+    else
+    {
+        DriverSupport::DSRapidJSONUtils::StringifyValue(jobsQuery->GetDocument(), io_context.m_firstPage);
+    }
     InitializeMetadata(io_context, jobsQuery->GetDocument());
     return in_response;
 }

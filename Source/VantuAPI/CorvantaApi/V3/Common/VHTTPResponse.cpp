@@ -12,10 +12,12 @@
 #include "VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <rapidjson/error/error.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Orvex::Support;
 
@@ -33,6 +35,115 @@ const VJsonDocument& EmptyDocument()
     static const VJsonDocument s_empty;
     return s_empty;
 }
+
+// Hands the reader's events on to a document, but for what stands inside the root object's
+// "rows" arrays: the first such array's elements are counted.
+class RowSkippingHandler
+{
+public:
+    explicit RowSkippingHandler(VJsonDocument& io_document) : m_document(io_document) {}
+
+    std::size_t GetRowCount() const { return m_rows; }
+
+    bool Null() { return Value() || m_document.Null(); }
+    bool Bool(bool in_value) { return Value() || m_document.Bool(in_value); }
+    bool Int(int in_value) { return Value() || m_document.Int(in_value); }
+    bool Uint(unsigned in_value) { return Value() || m_document.Uint(in_value); }
+    bool Int64(std::int64_t in_value) { return Value() || m_document.Int64(in_value); }
+    bool Uint64(std::uint64_t in_value) { return Value() || m_document.Uint64(in_value); }
+    bool Double(double in_value) { return Value() || m_document.Double(in_value); }
+    bool RawNumber(const char* in_text, rapidjson::SizeType in_length, bool in_copy)
+    {
+        return Value() || m_document.RawNumber(in_text, in_length, in_copy);
+    }
+    bool String(const char* in_text, rapidjson::SizeType in_length, bool in_copy)
+    {
+        return Value() || m_document.String(in_text, in_length, in_copy);
+    }
+    bool Key(const char* in_text, rapidjson::SizeType in_length, bool in_copy)
+    {
+        if (0 != m_skipDepth)
+        {
+            return true;
+        }
+        m_rowsNext = m_rootIsObject && (1 == m_depth) && (4 == in_length) && (0 == std::memcmp(in_text, "rows", 4));
+        return m_document.Key(in_text, in_length, in_copy);
+    }
+    bool StartObject()
+    {
+        const bool skipped = Value();
+        if (0 == m_depth)
+        {
+            m_rootIsObject = true;
+        }
+        ++m_depth;
+        return skipped || m_document.StartObject();
+    }
+    bool EndObject(rapidjson::SizeType in_members)
+    {
+        --m_depth;
+        return (0 != m_skipDepth) || m_document.EndObject(in_members);
+    }
+    bool StartArray()
+    {
+        const bool rows = m_rowsNext;
+        const bool skipped = Value();
+        ++m_depth;
+        if (skipped)
+        {
+            return true;
+        }
+        if (rows)
+        {
+            // The elements of this array are passed over; the document gets it empty.
+            m_skipDepth = m_depth;
+            m_counting = !m_counted;
+            m_counted = true;
+        }
+        return m_document.StartArray();
+    }
+    bool EndArray(rapidjson::SizeType in_elements)
+    {
+        --m_depth;
+        if (0 == m_skipDepth)
+        {
+            return m_document.EndArray(in_elements);
+        }
+        if (m_depth + 1 != m_skipDepth)
+        {
+            return true;
+        }
+        m_skipDepth = 0;
+        m_counting = false;
+        return m_document.EndArray(0);
+    }
+
+private:
+    // Takes note of a value that starts: true when it is passed over.
+    bool Value()
+    {
+        m_rowsNext = false;
+        if (0 == m_skipDepth)
+        {
+            return false;
+        }
+        if (m_counting && (m_depth == m_skipDepth))
+        {
+            ++m_rows;
+        }
+        return true;
+    }
+
+    VJsonDocument& m_document;
+    std::size_t m_rows = 0;
+    int m_depth = 0;
+    // The depth inside the array being passed over, 0 outside it.
+    int m_skipDepth = 0;
+    bool m_rootIsObject = false;
+    bool m_rowsNext = false;
+    bool m_counting = false;
+    bool m_counted = false;
+};
 } // namespace
 
 VHTTPResponse::VHTTPResponse(ILogger* in_log, const std::string& in_baseUrl, const std::string& in_endpoint) :
@@ -44,6 +155,8 @@ VHTTPResponse::VHTTPResponse(ILogger* in_log, const std::string& in_baseUrl, con
     m_endpoint(in_endpoint),
     m_apiError(EmptyDocument()),
     m_isRetriable(false),
+    m_rowsStayInBody(false),
+    m_bodyRowCount(0),
     m_maxRetries(0),
     m_serverErrorCount(0),
     m_attemptCount(0)
@@ -125,10 +238,58 @@ void VHTTPResponse::ParseBody()
         return;
     }
     std::string& body = m_data->m_body;
+    m_bodyRowCount = 0;
+    if (m_rowsStayInBody)
+    {
+        rapidjson::StringStream stream(body.c_str());
+        rapidjson::Reader reader;
+        std::size_t rows = 0;
+        bool parsed = false;
+        auto generate = [&](VJsonDocument& io_document) {
+            RowSkippingHandler handler(io_document);
+            parsed = !reader.Parse<rapidjson::kParseDefaultFlags>(stream, handler).IsError();
+            rows = handler.GetRowCount();
+            return parsed;
+        };
+        // A new document: one reused from an attempt before would keep that attempt's parse error.
+        VJsonDocument document;
+        document.Populate(generate);
+        if (!parsed)
+        {
+            // The whole parse again, for the document's error and its offset.
+            document.Parse<rapidjson::kParseDefaultFlags>(body.c_str());
+        }
+        m_data->m_document.Swap(document);
+        m_bodyRowCount = rows;
+        m_data->m_isParsed = true;
+        return;
+    }
     // In-situ parsing needs a NUL-terminated buffer that lives as long as the document.
     body.reserve(body.size() + 1);
     m_data->m_document.ParseInsitu<rapidjson::kParseDefaultFlags>(&body[0]);
     m_data->m_isParsed = true;
+}
+
+std::size_t VHTTPResponse::GetRowCount() const
+{
+    if (m_rowsStayInBody)
+    {
+        return m_bodyRowCount;
+    }
+    const VJsonDocument& document = m_data->m_document;
+    if (!document.IsObject())
+    {
+        return 0;
+    }
+    VJsonDocument::ConstMemberIterator rows = document.FindMember("rows");
+    return ((rows == document.MemberEnd()) || !rows->value.IsArray()) ? 0 : rows->value.Size();
+}
+
+std::string VHTTPResponse::TakeBody()
+{
+    std::string body;
+    body.swap(m_data->m_body);
+    return body;
 }
 
 const char* VHTTPResponse::ParseErrorKey(int in_code)

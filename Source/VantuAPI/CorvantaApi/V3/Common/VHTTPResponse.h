@@ -64,6 +64,15 @@ public:
     PayloadHolder& GetPayload() { return *m_data; }
     const PayloadHolder& GetPayload() const { return *m_data; }
     const VJsonDocument& GetDocument() const { return m_data->m_document; }
+    // The elements of the root's "rows" array (0 without one): counted by the parse when the rows
+    // stay in the body, else those of the document.
+    std::size_t GetRowCount() const;
+    // True when the parse leaves the body as it came and gives the document the root's "rows"
+    // array empty (the rows are read from the body).
+    bool RowsStayInBody() const { return m_rowsStayInBody; }
+    // Hands the body over; the document stays. Only a body whose rows stay in it is the service's
+    // text: an in-place parse changes it.
+    std::string TakeBody();
     bool IsParsed() const { return m_data->IsParseOk(); }
     const VCVApiError& GetApiError() const { return m_apiError; }
     const std::string& GetBaseUrl() const { return m_baseUrl; }
@@ -83,8 +92,11 @@ protected:
     // Installs a holder of a derived type; the write buffer follows it.
     void SetPayload(std::unique_ptr<PayloadHolder> in_holder);
 
-    // Parses the body in place unless already parsed; marks the holder parsed.
+    // Parses the body unless already parsed (in place, unless the rows stay in it); marks the
+    // holder parsed.
     void ParseBody();
+    // The rows of every later parse stay in the body (see RowsStayInBody).
+    void SetRowsStayInBody() { m_rowsStayInBody = true; }
 
     Support::ILogger* m_log;
     ProgressFunction m_progressFunction;
@@ -94,6 +106,9 @@ protected:
     std::string m_endpoint;
     VCVApiError m_apiError;
     bool m_isRetriable;
+    bool m_rowsStayInBody;
+    // The elements of the root's "rows" array that the last parse left in the body.
+    std::size_t m_bodyRowCount;
     std::uint8_t m_maxRetries;
     std::uint8_t m_serverErrorCount;
     std::uint8_t m_attemptCount;

@@ -33,6 +33,8 @@ VJobsGetQueryResultsResponse::VJobsGetQueryResultsResponse(Support::ILogger* in_
     m_jobState(JOB_STATE_DONE)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VJobsGetQueryResultsResponse");
+    // A page's rows are read from the body by the result's page parser.
+    SetRowsStayInBody();
 }
 
 VJobsGetQueryResultsResponse::~VJobsGetQueryResultsResponse()

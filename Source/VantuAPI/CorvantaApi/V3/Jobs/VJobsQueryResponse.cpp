@@ -48,6 +48,8 @@ VJobsQueryResponse::VJobsQueryResponse(Support::ILogger* in_log, std::string in_
     m_hasJobReference(false)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VJobsQueryResponse");
+    // The first page's rows are read from the body by the result's page parser.
+    SetRowsStayInBody();
 }
 
 VJobsQueryResponse::~VJobsQueryResponse()
