@@ -137,6 +137,50 @@ TEST_F(PagingFetcherStandIn, FirstPageFromTheAnswerThenPagesByToken)
     }
 }
 
+// Wherever the first page has its token, before or after its rows or before a row that does not
+// parse, the next page is asked for once by that token; a first page without one asks for none.
+TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
+{
+    const std::string rows = "\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}]";
+    const struct
+    {
+        const char* m_name;
+        std::string m_firstPage;
+        std::vector<std::string> m_cells;
+        std::size_t m_requests;
+    } cases[] = {
+        {"token first", "{\"pageToken\":\"tok-2\"," + rows + "}", {"1", "2", "4", "5", "6"}, 1},
+        {"token last", "{" + rows + ",\"pageToken\":\"tok-2\"}", {"1", "2", "4", "5", "6"}, 1},
+        {"no token", "{" + rows + ",\"totalRows\":\"2\"}", {"1", "2"}, 0},
+        {"token, then a row that does not parse",
+         "{\"pageToken\":\"tok-2\",\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"]}]}",
+         {"1", "4", "5", "6"}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        Play("[" + Answer(Page(4, 3, ""), ", \"chunked\": 9") + "]");
+        m_context->m_firstPage = c.m_firstPage;
+        VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+        std::vector<std::string> cells;
+        while (fetcher.MoveToNextRow())
+        {
+            const std::optional<std::string_view> cell = fetcher.GetCellText(0);
+            cells.push_back(cell ? std::string(*cell) : "<null>");
+        }
+        EXPECT_EQ(c.m_cells, cells);
+        fetcher.StopFetching();
+        const std::vector<JournalRequest> requests = PageRequests();
+        ASSERT_EQ(c.m_requests, requests.size());
+        if (!requests.empty())
+        {
+            EXPECT_NE(std::string::npos, requests[0].m_query.find("pageToken=tok-2"));
+        }
+    }
+}
+
 TEST_F(PagingFetcherStandIn, WithoutFirstPageTheFirstRequestCarriesNoToken)
 {
     Play("[" + Answer(Page(1, 2, "t")) + "," + Answer(Page(3, 0, "u")) + "," + Answer(Page(3, 1, "")) + "]");

@@ -436,12 +436,20 @@ void VParallelFetcher::Start()
     if (!m_firstPage.empty())
     {
         INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Start", "Have pre-loaded response. Parsing.");
-        ParseResponse(m_firstPage);
+        // The next page is asked for the moment the parser reads the token, as a worker's page
+        // does, not after the whole first page.
+        VPageTokenPromise token(m_firstTokenCondition, m_functor);
+        {
+            CriticalSectionLock lock(m_tokenFuturesLock);
+            m_tokenFutures.push_back(token.GetFuture());
+        }
+        ParseResponse(m_firstPage, &token);
         INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Start", "Rows parsed: %lld",
                  static_cast<long long>(m_currentPage->GetRowsAdded()));
-        if (!m_currentPage->GetPageToken().empty())
+        if (!token.IsReady())
         {
-            PostFetchTask(m_currentPage->GetPageToken());
+            // A page without a token is the last: its empty token asks for nothing.
+            token.Set(std::string());
         }
     }
     else
@@ -464,7 +472,7 @@ void VParallelFetcher::Start()
     m_rowCount = 0;
 }
 
-void VParallelFetcher::ParseResponse(std::string& in_text)
+void VParallelFetcher::ParseResponse(std::string& in_text, VPageTokenPromise* in_pageTokenPromise)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "ParseResponse");
     m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql);
@@ -472,7 +480,7 @@ void VParallelFetcher::ParseResponse(std::string& in_text)
     try
     {
         // The whole page is there: it is read where it is, without a copy.
-        VStreamingParser::ParseWholePage(*m_currentPage, in_text);
+        VStreamingParser::ParseWholePage(*m_currentPage, in_text, in_pageTokenPromise);
     }
     catch (const ErrorException&)
     {

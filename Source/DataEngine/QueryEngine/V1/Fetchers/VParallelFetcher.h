@@ -6,8 +6,10 @@
 #include "DSI/ConvertedStringCursor.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/AutoArrayPtr.h"
+#include "Support/ConditionVariable.h"
 #include "Support/CriticalSection.h"
 #include "Support/ErrorException.h"
 #include "Utils/ICodec.h"
@@ -63,8 +65,9 @@ public:
     // The most pages posted and not yet taken by the reader.
     std::size_t GetReadAheadLimit() const { return m_readAheadLimit; }
 
-    // Makes the page of the text the current page.
-    void ParseResponse(std::string& in_text);
+    // Makes the page of the text the current page; the page token goes to the promise when there
+    // is one.
+    void ParseResponse(std::string& in_text, VPageTokenPromise* in_pageTokenPromise = nullptr);
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
 
@@ -125,6 +128,8 @@ private:
     VFetcherFunctor m_functor;
     std::list<DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>> m_pageFutures;
     Support::CriticalSection m_pageFuturesLock;
+    // The lock of the first page's token promise; it outlives the token futures.
+    Support::ConditionVariable m_firstTokenCondition;
     std::list<DriverSupport::DSFuture<std::string>> m_tokenFutures;
     Support::CriticalSection m_tokenFuturesLock;
     std::shared_ptr<VRestResponseCache> m_currentPage;

@@ -89,11 +89,13 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
     }
 }
 
-void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache, const std::string& in_text)
+void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
+                                      const std::string& in_text,
+                                      VPageTokenPromise* in_pageTokenPromise)
 {
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
-    VStreamingParser parser(nullptr, &io_cache, firstRowStart, lastRowStart);
+    VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
     rapidjson::StringStream stream(in_text.c_str());
     parser.SetPositionSource(&stream.src_, in_text.c_str());
     rapidjson::Reader reader;

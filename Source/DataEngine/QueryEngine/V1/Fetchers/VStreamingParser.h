@@ -40,8 +40,10 @@ public:
     // rows committed in it are cut from the text.
     static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise);
     // One pass over a whole page that is not kept (the first page of a query's answer): the
-    // text is only read.
-    static void ParseWholePage(VRestResponseCache& io_cache, const std::string& in_text);
+    // text is only read. The page token goes to the promise when there is one.
+    static void ParseWholePage(VRestResponseCache& io_cache,
+                               const std::string& in_text,
+                               VPageTokenPromise* in_pageTokenPromise = nullptr);
     // Appends the chunk and runs a pass; a cache already done only keeps the bytes.
     static void StreamChunk(VRestResponseCache& io_cache,
                             VPageTokenPromise* in_pageTokenPromise,
