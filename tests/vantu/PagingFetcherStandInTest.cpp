@@ -164,6 +164,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         Play("[" + Answer(Page(4, 3, ""), ", \"chunked\": 9") + "]");
         m_context->m_firstPage = c.m_firstPage;
         VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+        EXPECT_TRUE(m_context->m_firstPage.empty()) << "the first page is parsed in place and given back";
         std::vector<std::string> cells;
         while (fetcher.MoveToNextRow())
         {

@@ -444,6 +444,8 @@ void VParallelFetcher::Start()
             m_tokenFutures.push_back(token.GetFuture());
         }
         ParseResponse(m_firstPage, &token);
+        // Parsed in place, the text is of no more use: its room goes back now.
+        std::string().swap(m_firstPage);
         INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Start", "Rows parsed: %lld",
                  static_cast<long long>(m_currentPage->GetRowsAdded()));
         if (!token.IsReady())

@@ -65,8 +65,8 @@ public:
     // The most pages posted and not yet taken by the reader.
     std::size_t GetReadAheadLimit() const { return m_readAheadLimit; }
 
-    // Makes the page of the text the current page; the page token goes to the promise when there
-    // is one.
+    // Makes the page of the text the current page, parsing the text in place; the page token goes
+    // to the promise when there is one.
     void ParseResponse(std::string& in_text, VPageTokenPromise* in_pageTokenPromise = nullptr);
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);

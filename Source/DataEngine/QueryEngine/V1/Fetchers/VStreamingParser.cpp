@@ -90,16 +90,18 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
 }
 
 void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
-                                      const std::string& in_text,
+                                      std::string& io_text,
                                       VPageTokenPromise* in_pageTokenPromise)
 {
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
     VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
-    rapidjson::StringStream stream(in_text.c_str());
-    parser.SetPositionSource(&stream.src_, in_text.c_str());
+    // The string's terminator ends the in-place stream.
+    char* const start = &io_text[0];
+    rapidjson::InsituStringStream stream(start);
+    parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), start);
     rapidjson::Reader reader;
-    reader.Parse<rapidjson::kParseDefaultFlags>(stream, parser);
+    reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
 }
 
 void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,

@@ -39,10 +39,11 @@ public:
     // One pass over the cache's whole text, parsed in place in the cache's scratch copy; the
     // rows committed in it are cut from the text.
     static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise);
-    // One pass over a whole page that is not kept (the first page of a query's answer): the
-    // text is only read. The page token goes to the promise when there is one.
+    // One pass over a whole page that is not kept (the first page of a query's answer), parsed
+    // in place: the text is of no use after it. The page token goes to the promise when there
+    // is one.
     static void ParseWholePage(VRestResponseCache& io_cache,
-                               const std::string& in_text,
+                               std::string& io_text,
                                VPageTokenPromise* in_pageTokenPromise = nullptr);
     // Appends the chunk and runs a pass; a cache already done only keeps the bytes.
     static void StreamChunk(VRestResponseCache& io_cache,

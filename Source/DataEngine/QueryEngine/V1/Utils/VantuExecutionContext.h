@@ -66,6 +66,8 @@ public:
     bool m_enableTimestampPicos;
     bool m_useLegacySql;
     bool m_useQueryCache;
+    // The text of the first page of the answer; the fetcher that starts from it parses it in place
+    // and empties it.
     std::string m_firstPage;
     VJobCreationModeType m_jobCreationMode;
     const VantuSettings& m_connectionSettings;
