@@ -141,6 +141,14 @@ void VRestResponseCache::MarkDone()
     INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MarkDone", "%d", static_cast<int>(m_rowsAdded));
 }
 
+void VRestResponseCache::ReserveForPage(std::size_t in_pageBytes)
+{
+    // The cell texts with their terminators are no longer than the page's text; a cell takes
+    // some 16 bytes of it or more.
+    m_pending->m_text.reserve(in_pageBytes);
+    m_pending->m_cells.reserve(in_pageBytes / 16);
+}
+
 bool VRestResponseCache::MoveToNextRow()
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow");

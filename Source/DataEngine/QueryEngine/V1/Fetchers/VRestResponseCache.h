@@ -53,6 +53,9 @@ public:
     void PublishRows();
     // Publishes the last rows and marks the page done.
     void MarkDone();
+    // Room in the writer's segment for the rows of a whole page of in_pageBytes, so that the
+    // segment does not copy its cells while it grows (room not filled is not touched).
+    void ReserveForPage(std::size_t in_pageBytes);
 
     // Reader side: advances to the next row; false at the end of the page.
     bool MoveToNextRow();

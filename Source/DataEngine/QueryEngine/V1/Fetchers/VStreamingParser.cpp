@@ -95,6 +95,7 @@ void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
 {
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
+    io_cache.ReserveForPage(io_text.size());
     VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
     // The string's terminator ends the in-place stream.
     char* const start = &io_text[0];
