@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace Orvex {
 namespace Support {
 // Test output of wide texts.
@@ -126,11 +128,34 @@ inline Orvex::DSI::DSIConnSettingRequestMap Settings(
     return settings;
 }
 
-// A fresh folder under the tests' scratch root, named after the running test.
-inline std::filesystem::path ScratchDir(const std::string& in_tag)
+// The program's scratch root: a test may run in two programs at once (alone and in the shuffled
+// whole-program run), each with folders of its own. A forked child keeps its parent's root.
+inline const pid_t g_scratchOwner = getpid();
+
+inline std::filesystem::path ScratchRoot()
 {
     const char* root = std::getenv("ORVEX_TEST_TMP");
-    std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    return base / ("dscore-" + std::to_string(static_cast<long long>(g_scratchOwner)));
+}
+
+// Removes the scratch root when the program, not a forked child, ends.
+struct ScratchRootRemover
+{
+    ~ScratchRootRemover()
+    {
+        if (getpid() == g_scratchOwner)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchRoot(), ignored);
+        }
+    }
+};
+inline ScratchRootRemover g_scratchRootRemover;
+
+// A fresh folder under the process's scratch root, named after the running test.
+inline std::filesystem::path ScratchDir(const std::string& in_tag)
+{
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = in_tag;
     if (info)
@@ -144,7 +169,7 @@ inline std::filesystem::path ScratchDir(const std::string& in_tag)
             c = '_';
         }
     }
-    std::filesystem::path dir = base / "dscore" / name;
+    std::filesystem::path dir = ScratchRoot() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -199,6 +224,9 @@ void RunIsolated(Body in_body)
         {
             const int failures = in_body();
             std::fflush(stderr);
+            // _Exit skips the remover of the child's own scratch root.
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchRoot(), ignored);
             std::_Exit(0 == failures ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
