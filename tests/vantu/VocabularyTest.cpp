@@ -22,6 +22,8 @@
 #include <regex>
 #include <set>
 
+#include <unistd.h>
+
 using namespace Orvex::Support;
 using namespace Orvex::Vantu;
 using namespace VantuTest;
@@ -283,7 +285,8 @@ TEST(Utilities, JobIdsPathsAndKeys)
     const char* tmp = std::getenv("ORVEX_TEST_TMP");
     const std::string folder = tmp ? tmp : "/tmp";
     std::system(("mkdir -p '" + folder + "'").c_str());
-    const std::string file = (boost::filesystem::canonical(folder) / "vantu-path.json").string();
+    const std::string name = "vantu-path-" + std::to_string(::getpid()) + ".json";
+    const std::string file = (boost::filesystem::canonical(folder) / name).string();
     std::ofstream(file) << "{}";
     const std::string dir = file.substr(0, file.rfind('/'));
     const struct
@@ -292,8 +295,8 @@ TEST(Utilities, JobIdsPathsAndKeys)
         const char* m_reason;
     } paths[] = {
         {"relative/file.json", "Invalid filepath prefix. Must begin with a '/' on Posix"},
-        {dir + "//vantu-path.json", "Filepath is not canonical."},
-        {dir + "/./vantu-path.json", "Filepath is not canonical."},
+        {dir + "//" + name, "Filepath is not canonical."},
+        {dir + "/./" + name, "Filepath is not canonical."},
         {file, nullptr},
     };
     for (const auto& row : paths)
