@@ -366,7 +366,12 @@ class TlsNegatives(unittest.TestCase):
         mark = RUN.mark()
         with self.assertRaises(ssl.SSLError):
             self.handshake("tls12_only", ssl.TLSVersion.TLSv1_3)
-        errors = [e for e in RUN.journal(mark, kind="tls_error") if e["listener"] == "tls12_only"]
+        # The service journals the failure on its own thread, after the client has seen it.
+        deadline = time.monotonic() + 10
+        errors = []
+        while not errors and time.monotonic() < deadline:
+            errors = [e for e in RUN.journal(mark, kind="tls_error") if e["listener"] == "tls12_only"]
+            time.sleep(0.05)
         self.assertEqual(len(errors), 1)
 
 
