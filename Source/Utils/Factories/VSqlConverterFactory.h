@@ -1,5 +1,6 @@
 // The converter factory of a connection: FLOAT64 into SQL_C_CHAR and SQL_C_WCHAR goes through
-// VDoubleToCConverter, every other pair through the base tables.
+// VDoubleToCConverter, NUMERIC into them through VNumericToCConverter, every other pair through
+// the base tables.
 #pragma once
 
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"

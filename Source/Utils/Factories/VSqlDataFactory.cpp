@@ -2,6 +2,7 @@
 
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Utils/VDoubleSqlData.h"
+#include "Utils/VNumericSqlData.h"
 
 using namespace Orvex::Support;
 
@@ -15,6 +16,10 @@ AutoPtr<SqlData> VSqlDataFactory::CreateNewCustomSqlData(const SqlTypeMetadata& 
     if (in_metadata.GetTDWType() == TDW_SQL_DOUBLE)
     {
         return AutoPtr<SqlData>(new VDoubleSqlData(in_metadata));
+    }
+    if ((in_metadata.GetTDWType() == TDW_SQL_NUMERIC) || (in_metadata.GetTDWType() == TDW_SQL_DECIMAL))
+    {
+        return AutoPtr<SqlData>(new VNumericSqlData(in_metadata));
     }
     return AutoPtr<SqlData>();
 }

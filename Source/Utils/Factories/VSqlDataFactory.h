@@ -1,4 +1,5 @@
-// Makes VDoubleSqlData holders for SQL DOUBLE values; the base makes every other holder.
+// Makes VDoubleSqlData holders for SQL DOUBLE values and VNumericSqlData ones for NUMERIC and
+// DECIMAL; the base makes every other holder.
 #pragma once
 
 #include "Support/TypedDataWrapper/SqlDataFactory.h"

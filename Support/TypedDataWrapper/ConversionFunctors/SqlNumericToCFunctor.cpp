@@ -73,10 +73,18 @@ void ConvertExactNumericToText(const TDWExactNumericType& in_value, unsigned cha
     bool negative = false;
     const char* const text = FormatExactNumeric(in_value, in_keepLeadingZero, in_truncateZero, room, longText, length,
         integerDigits, negative);
+    WriteExactNumericText(text, length, integerDigits, negative, in_value.IsZero(), in_target, io_targetLength,
+        in_encoding, in_listener);
+}
+
+void WriteExactNumericText(const char* in_text, std::int32_t in_length, std::int32_t in_integerDigits,
+    bool in_isNegative, bool in_isZero, unsigned char* in_target, std::int32_t& io_targetLength,
+    EncodingType in_encoding, IConversionListener& in_listener)
+{
     const std::int32_t unit = CodeUnitSize(in_encoding);
     const std::int32_t capacity = io_targetLength;
     // The full length in every outcome.
-    io_targetLength = length * unit;
+    io_targetLength = in_length * unit;
     if (nullptr == in_target)
     {
         return;
@@ -84,29 +92,30 @@ void ConvertExactNumericToText(const TDWExactNumericType& in_value, unsigned cha
     const std::int32_t room32 = capacity / unit;
     // Below 1 the text has no integer digit but a lone 0.
     const bool belowOne =
-        in_value.IsZero() || (0 == integerDigits) || ((1 == integerDigits) && ('0' == text[negative ? 1 : 0]));
-    const std::int32_t minimum = ((integerDigits < 1) ? 1 : integerDigits) + ((negative && !belowOne) ? 1 : 0) + 1;
+        in_isZero || (0 == in_integerDigits) || ((1 == in_integerDigits) && ('0' == in_text[in_isNegative ? 1 : 0]));
+    const std::int32_t minimum =
+        ((in_integerDigits < 1) ? 1 : in_integerDigits) + ((in_isNegative && !belowOne) ? 1 : 0) + 1;
     if (room32 < minimum)
     {
         PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return;
     }
-    std::int32_t kept = length;
-    const char* written = text;
-    if (length + 1 > room32)
+    std::int32_t kept = in_length;
+    const char* written = in_text;
+    if (in_length + 1 > room32)
     {
         PostStringTruncation(in_listener);
         kept = room32 - 1;
-        if (!in_value.IsZero() && belowOne && (room32 < (negative ? 1 : 0) + 3 + 1))
+        if (!in_isZero && belowOne && (room32 < (in_isNegative ? 1 : 0) + 3 + 1))
         {
             written = "0";
             kept = 1;
         }
-        else if ((kept > 0) && ('.' == text[kept - 1]))
+        else if ((kept > 0) && ('.' == in_text[kept - 1]))
         {
             --kept;
         }
-        if ((1 == kept) && in_value.IsZero())
+        if ((1 == kept) && in_isZero)
         {
             written = "0";
         }

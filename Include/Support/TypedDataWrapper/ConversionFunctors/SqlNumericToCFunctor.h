@@ -17,6 +17,12 @@ void ConvertExactNumericToText(const TDWExactNumericType& in_value, unsigned cha
     std::int32_t& io_targetLength, EncodingType in_encoding, bool in_keepLeadingZero, bool in_truncateZero,
     IConversionListener& in_listener);
 
+// Writes a value's text as ConvertExactNumericToText made it (in_integerDigits before the point,
+// none for a value below 1 that starts with the point), with the same length and outcomes.
+void WriteExactNumericText(const char* in_text, std::int32_t in_length, std::int32_t in_integerDigits,
+    bool in_isNegative, bool in_isZero, unsigned char* in_target, std::int32_t& io_targetLength,
+    EncodingType in_encoding, IConversionListener& in_listener);
+
 void ConvertExactNumericToBit(const TDWExactNumericType& in_value, unsigned char* in_target,
     IConversionListener& in_listener);
 

@@ -25,6 +25,7 @@
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Support/UInt128.h"
 #include "Utils/VDoubleSqlData.h"
+#include "Utils/VNumericSqlData.h"
 #include "Utils/VOpenSslCodec.h"
 #include "Utils/VUtilities.h"
 #include "VantuAPI/Exceptions/VTaskCancelledException.h"
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <typeinfo>
 
 using namespace Orvex::Support;
 
@@ -761,6 +763,10 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
         case SQL_DECIMAL:
             RestStringToNumeric(cell.cvType.GetValue(), text,
                                 *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
+            if (typeid(*io_data) == typeid(VNumericSqlData))
+            {
+                static_cast<VNumericSqlData*>(io_data)->SetCorvantaValue(text);
+            }
             return false;
         case SQL_DATE:
         case SQL_TYPE_DATE:
@@ -779,8 +785,9 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
                 text.data(), Length(text), true);
             Store(io_data, number);
-            if (VDoubleSqlData* holder = dynamic_cast<VDoubleSqlData*>(io_data))
+            if (typeid(*io_data) == typeid(VDoubleSqlData))
             {
+                VDoubleSqlData* const holder = static_cast<VDoubleSqlData*>(io_data);
                 // As RestStringToDouble keeps it outside a nested value, without a copy.
                 std::string_view kept;
                 if (!HasExponent(text))

@@ -1,0 +1,276 @@
+// NUMERIC cells into application text from the text the cell kept, against the general converter
+// over a generated corpus: the same bytes, length and outcome at every capacity.
+#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "Support/SingletonWrapperT.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlConverterFactory.h"
+#include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlFixedLengthType.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Utils/Factories/VSqlConverterFactory.h"
+#include "Utils/Factories/VSqlDataFactory.h"
+#include "Utils/VNumericSqlData.h"
+#include "Utils/VNumericToCConverter.h"
+#include "testdatastore/RecordingWarningListener.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Support;
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::QueryEngine::V1;
+using OrvexTest::RecordingWarningListener;
+
+namespace {
+
+const int NO_RESULT = -1;
+
+struct Outcome
+{
+    std::vector<unsigned char> m_bytes;
+    SQLLEN m_length;
+    bool m_null;
+    int m_state;
+    int m_overflow;
+    int m_fraction;
+
+    bool operator==(const Outcome& in_other) const
+    {
+        return (m_bytes == in_other.m_bytes) && (m_length == in_other.m_length) && (m_null == in_other.m_null) &&
+               (m_state == in_other.m_state) && (m_overflow == in_other.m_overflow) &&
+               (m_fraction == in_other.m_fraction);
+    }
+};
+
+std::string Show(const Outcome& in_outcome)
+{
+    std::string text = "length " + std::to_string(in_outcome.m_length) + " state " +
+                       std::to_string(in_outcome.m_state) + " bytes ";
+    for (const unsigned char c : in_outcome.m_bytes)
+    {
+        text += (c >= 32 && c < 127) ? static_cast<char>(c) : '~';
+    }
+    return text;
+}
+
+class NumericTextConverter : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
+        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+        m_metadata = m_sqlMetadataFactory.CreateNewSqlTypeMetadata(SQL_NUMERIC, false);
+        m_fast = m_dataFactory.CreateNewSqlData(*m_metadata);
+        m_plain = m_baseDataFactory.CreateNewSqlData(*m_metadata);
+    }
+
+    void TearDown() override
+    {
+        m_fast.Reset();
+        m_plain.Reset();
+        m_metadata.Reset();
+        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
+        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
+        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
+    }
+
+    // Both holders take the cell as the fetcher reads it; false when the text is refused.
+    bool Load(CorvantaDatatype in_type, const std::string& in_text)
+    {
+        TDWExactNumericType value;
+        try
+        {
+            VParallelFetcher::RestStringToNumeric(in_type, in_text, value);
+        }
+        catch (...)
+        {
+            return false;
+        }
+        VNumericSqlData& fast = dynamic_cast<VNumericSqlData&>(*m_fast);
+        fast.GetValue() = value;
+        fast.SetNull(false);
+        fast.SetCorvantaValue(in_text);
+        dynamic_cast<SqlFixedLengthType<TDWExactNumericType>&>(*m_plain).GetValue() = value;
+        m_plain->SetNull(false);
+        return true;
+    }
+
+    bool KeepsText() const
+    {
+        std::int32_t length = 0;
+        std::int32_t digits = 0;
+        return nullptr != dynamic_cast<const VNumericSqlData&>(*m_fast).GetValueText(length, digits);
+    }
+
+    Outcome Convert(SqlData& in_source, SqlConverterFactory& in_factory, std::int16_t in_cType, SQLLEN in_capacity,
+                    EncodingType in_encoding, bool in_buffer)
+    {
+        SqlCData target(m_cMetadataFactory, in_cType);
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(in_capacity) + 8, 0xEE);
+        target.SetBuffer(buffer.data());
+        target.SetBufferValid(in_buffer);
+        target.GetMetadata()->SetOctetLength(in_capacity);
+        if (SQL_C_WCHAR == in_cType)
+        {
+            target.GetMetadata()->SetEncoding(in_encoding);
+        }
+        target.SetProducedLength(-99);
+        RecordingWarningListener listener;
+        AutoPtr<ISqlToCConverter> converter = in_factory.CreateNewSqlToCConverter(in_source, target, &listener);
+        AutoPtr<ConversionResult> result = converter->Convert(in_source, target);
+        return {buffer,
+                target.GetProducedLength(),
+                target.IsNull(),
+                result ? static_cast<int>(result->GetConversionState()) : NO_RESULT,
+                result ? static_cast<int>(result->GetOverflowSpecifier()) : NO_RESULT,
+                result ? static_cast<int>(result->GetFractionalTruncationSpecifier()) : NO_RESULT};
+    }
+
+    // Every capacity up to past the text, every text target; true when all agree.
+    void ExpectSame(const std::string& in_text)
+    {
+        const struct
+        {
+            std::int16_t m_cType;
+            EncodingType m_encoding;
+        } targets[] = {{SQL_C_CHAR, ENC_US_ASCII}, {SQL_C_WCHAR, ENC_UTF16_LE}, {SQL_C_WCHAR, ENC_UTF32_LE}};
+        for (const auto& t : targets)
+        {
+            const SQLLEN unit = (ENC_UTF32_LE == t.m_encoding) ? 4 : (SQL_C_WCHAR == t.m_cType) ? 2 : 1;
+            const SQLLEN most = (static_cast<SQLLEN>(in_text.size()) + 14) * unit;
+            for (SQLLEN capacity = 0; capacity <= most; ++capacity)
+            {
+                for (const bool buffer : {true, false})
+                {
+                    if (!buffer && (capacity > 1))
+                    {
+                        continue;
+                    }
+                    const Outcome fast = Convert(*m_fast, m_factory, t.m_cType, capacity, t.m_encoding, buffer);
+                    const Outcome general = Convert(*m_plain, m_baseFactory, t.m_cType, capacity, t.m_encoding, buffer);
+                    ASSERT_TRUE(fast == general) << in_text << " into " << capacity << " bytes of C type " << t.m_cType
+                                                 << ": " << Show(fast) << " against " << Show(general);
+                }
+            }
+        }
+    }
+
+    SqlTypeMetadataFactory m_sqlMetadataFactory{ENC_UTF8, ENC_UTF16_LE};
+    SqlCTypeMetadataFactory m_cMetadataFactory;
+    VSqlDataFactory m_dataFactory{nullptr};
+    SqlDataFactory m_baseDataFactory;
+    VSqlConverterFactory m_factory{nullptr};
+    SqlConverterFactory m_baseFactory;
+    AutoPtr<SqlTypeMetadata> m_metadata;
+    AutoPtr<SqlData> m_fast;
+    AutoPtr<SqlData> m_plain;
+};
+
+} // namespace
+
+TEST_F(NumericTextConverter, KeepsOnlyPlainTexts)
+{
+    const struct
+    {
+        CorvantaDatatype m_type;
+        const char* m_text;
+        bool m_kept;
+    } cases[] = {
+        {CV_NUMERIC, "123.456000000", true},
+        {CV_NUMERIC, "-123.4", true},
+        {CV_NUMERIC, "7", true},
+        {CV_NUMERIC, "99999999999999999999999999999.999999999", true},
+        {CV_NUMERIC, "-99999999999999999999999999999.999999999", true},
+        {CV_NUMERIC, "0.5", false},
+        {CV_NUMERIC, "0", false},
+        {CV_NUMERIC, "-0", false},
+        {CV_NUMERIC, "007.5", false},
+        {CV_NUMERIC, "1.5e3", false},
+        {CV_NUMERIC, "1.", false},
+        {CV_NUMERIC, "1.1234567891", false},
+        {CV_BIGNUMERIC, "123.456", false},
+    };
+    for (const auto& row : cases)
+    {
+        ASSERT_TRUE(Load(row.m_type, row.m_text)) << row.m_text;
+        EXPECT_EQ(row.m_kept, KeepsText()) << row.m_text;
+        ExpectSame(row.m_text);
+    }
+}
+
+TEST_F(NumericTextConverter, SameAsGeneralOverCorpus)
+{
+    std::mt19937_64 random(20261217);
+    std::vector<std::string> corpus = {"0", "-0", "0.0", "-0.000000000", ".5", "-.5", "00", "000123.5", "1e5",
+        "-1.5E-3", "1E+28", "+5", "5.", "12345678901234567890123456789", "123456789012345678901234567890",
+        "1.000000000", "10", "-10.10", "0.000000001", "-0.000000001", "1.0000000005", "99999999999999999999999999999.9999999995"};
+    auto digits = [&random](int in_count, bool in_leadingNonZero) {
+        std::string text;
+        for (int i = 0; i < in_count; ++i)
+        {
+            const int low = (0 == i && in_leadingNonZero) ? 1 : 0;
+            text += static_cast<char>('0' + low + static_cast<int>(random() % static_cast<unsigned>(10 - low)));
+        }
+        return text;
+    };
+    for (int integer = 0; integer <= 30; ++integer)
+    {
+        for (int fraction = 0; fraction <= 10; ++fraction)
+        {
+            for (int sample = 0; sample < 2; ++sample)
+            {
+                std::string text = (random() & 1) ? "-" : "";
+                text += (0 == integer) ? std::string("0") : digits(integer, 0 == sample);
+                if (fraction > 0)
+                {
+                    text += "." + digits(fraction, false);
+                }
+                corpus.push_back(text);
+            }
+        }
+    }
+    int kept = 0;
+    for (const std::string& text : corpus)
+    {
+        for (const CorvantaDatatype type : {CV_NUMERIC, CV_BIGNUMERIC})
+        {
+            if (!Load(type, text))
+            {
+                continue;
+            }
+            kept += KeepsText() ? 1 : 0;
+            ExpectSame(text);
+            if (HasFatalFailure())
+            {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(kept, 400);
+}
+
+TEST_F(NumericTextConverter, ChangedValueLeavesTheText)
+{
+    ASSERT_TRUE(Load(CV_NUMERIC, "1.5"));
+    TDWExactNumericType other;
+    VParallelFetcher::RestStringToNumeric(CV_NUMERIC, "2.25", other);
+    dynamic_cast<VNumericSqlData&>(*m_fast).GetValue() = other;
+    dynamic_cast<SqlFixedLengthType<TDWExactNumericType>&>(*m_plain).GetValue() = other;
+    EXPECT_FALSE(KeepsText());
+    ExpectSame("2.25");
+}
