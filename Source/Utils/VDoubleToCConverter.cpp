@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <typeinfo>
 
 using namespace Orvex::Support;
 
@@ -85,7 +86,12 @@ bool VDoubleToCConverter::ConvertFromChar(
 
 AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCData& io_target)
 {
-    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert");
+    // The three sites below log at the same level: one check serves them all.
+    const bool trace = ORVEX_LOG_WANTS_(m_logger, LOG_TRACE, 4);
+    if (trace)
+    {
+        ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert");
+    }
     if (io_source.IsNull())
     {
         io_target.SetNull(true);
@@ -96,8 +102,16 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     SqlCTypeMetadata* const metadata = io_target.GetMetadata();
     const SQLLEN capacity = metadata->GetCapacity();
 
-    VDoubleSqlData& source = dynamic_cast<VDoubleSqlData&>(io_source);
-    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value in source buffer: %f", source.GetValue());
+    // The holder's own type, as a reference cast would refuse any other.
+    if (typeid(io_source) != typeid(VDoubleSqlData))
+    {
+        throw std::bad_cast();
+    }
+    VDoubleSqlData& source = static_cast<VDoubleSqlData&>(io_source);
+    if (trace)
+    {
+        TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value in source buffer: %f", source.GetValue());
+    }
 
     double value = source.GetValue();
     const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
@@ -109,7 +123,10 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     char text[NumberConverter::FLOAT_BUFFER_LENGTH];
     const SQLLEN length =
         static_cast<SQLLEN>(NumberConverter::ConvertDouble64ToCharArray(value, text, sizeof(text)));
-    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
+    if (trace)
+    {
+        TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
+    }
 
     const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
     const SQLLEN dotPosition = (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
@@ -169,7 +186,10 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
             DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
             std::vector<orvex_wstring>{orvex_wstring(std::to_string(static_cast<int>(metadata->GetTDWType())))}));
     }
-    TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after final conversion: %s", text);
+    if (trace)
+    {
+        TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after final conversion: %s", text);
+    }
     return result;
 }
 
