@@ -18,6 +18,7 @@ import base64
 import glob
 import json
 import os
+import random
 import re
 import shutil
 import stat
@@ -227,13 +228,13 @@ GOOD_IDENTITY = """<did>
 """
 
 
-def foreign(plain):
+def foreign(plain, rng):
     """The same document enciphered as a product-identity file of another key would be."""
     from cryptography.hazmat.primitives import padding
     from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
     padder = padding.PKCS7(128).padder()
     data = padder.update(plain.encode("utf-8")) + padder.finalize()
-    encryptor = Cipher(algorithms.AES(os.urandom(32)), modes.CBC(os.urandom(16))).encryptor()
+    encryptor = Cipher(algorithms.AES(rng.randbytes(32)), modes.CBC(rng.randbytes(16))).encryptor()
     return encryptor.update(data) + encryptor.finalize()
 
 
@@ -298,9 +299,11 @@ def identity(top, driver, messages, tool):
           "configuration beside the library: log files %s" % names)
 
     # Files that are refused: the built-in identity, a warning with the product lines, the same outcome as without one.
+    # Fixed bytes: about one in 256 random texts deciphers with valid padding, to a text that is not XML.
+    rng = random.Random(20261217)
     refused = [
-        ("random bytes", os.urandom(96), "cannot be deciphered"),
-        ("foreign key", foreign(GOOD_IDENTITY), "cannot be deciphered"),
+        ("random bytes", rng.randbytes(96), "cannot be deciphered"),
+        ("foreign key", foreign(GOOD_IDENTITY, rng), "cannot be deciphered"),
         ("truncated", good[:-5], "cannot be deciphered"),
         ("clear text", GOOD_IDENTITY.encode("utf-8"), "cannot be deciphered"),
         ("empty", b"", "cannot be deciphered"),
