@@ -21,8 +21,6 @@ public:
     // value of at most four words and a scale below 10; else keeps none.
     void SetCorvantaValue(std::string_view in_text);
 
-    void ClearCorvantaValue() { m_textLength = 0; }
-
     // The text with the scale's digits after its point, while the held value is still the one it
     // was kept for; null otherwise.
     const char* GetValueText(std::int32_t& out_length, std::int32_t& out_integerDigits) const;

@@ -4,7 +4,6 @@
 #include "Core/VantuSettings.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "DataEngine/QueryEngine/V2/Clients/VQueryClientTemplates.h"
-#include "DataConversion/DSRapidJSONUtils.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
@@ -183,15 +182,8 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::FinalizeExecute(
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Query ID: %s", jobsQuery->GetQueryId().c_str());
     io_context.m_currentJob->m_useStorageRead = false;
     TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Fetch with HTAPI: false");
-    // A body that kept its rows is the page as the service wrote it: the page parser reads it as it is.
-    if (jobsQuery->RowsStayInBody())
-    {
-        io_context.m_firstPage = jobsQuery->TakeBody();
-    }
-    else
-    {
-        DriverSupport::DSRapidJSONUtils::StringifyValue(jobsQuery->GetDocument(), io_context.m_firstPage);
-    }
+    // A query answer keeps its rows in the body as the service wrote it: the page parser reads it as it is.
+    io_context.m_firstPage = jobsQuery->TakeBody();
     InitializeMetadata(io_context, jobsQuery->GetDocument());
     return in_response;
 }
