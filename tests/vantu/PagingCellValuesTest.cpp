@@ -501,6 +501,134 @@ TEST_F(PagingCellValues, NumericCellsAgreeWithTheNumericParser)
     }
 }
 
+// FLOAT64, DATE, TIMESTAMP and DATETIME cells, whose values are read where the page is parsed,
+// give what the text readers give the same texts, value or error; and which texts are read there.
+TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
+{
+    struct Column
+    {
+        std::int16_t m_sqlType;
+        const char* m_type;
+        std::vector<std::string> m_texts;
+    };
+    const Column columns[] = {
+        {SQL_DOUBLE, "FLOAT64",
+         {"0", "-0", "1.5", "0.1000", "1.0", "1e308", "1.7976931348623157e308", "2e308", "5e-324", "-2.5E-310",
+          "NaN", "Infinity", "-Infinity", "inf", "12x", "", "0x10", " 1"}},
+        {SQL_TYPE_DATE, "DATE",
+         {"2024-02-29", "0001-01-01", "9999-12-31", "1970-01-01", "2024-1-5", "2024-13-4", "2023-02-29",
+          "2024-02-30x", "x", ""}},
+        {SQL_TYPE_TIMESTAMP, "TIMESTAMP",
+         {"0", "1700000000.123456", "-0.5", "-1.5", "1.7E9", "1.0000005", "0.0000004", "253402300799.999999",
+          "253402300799.9999995", "253402300800", "1e20", "-62135596800", "-62135596801", "-1e20", "NaN", "x", ""}},
+        {SQL_TYPE_TIMESTAMP, "DATETIME",
+         {"2024-01-02T03:04:05", "2024-01-02 03:04:05.5", "2024-01-02T03:04:05.123456", "2024-01-02T03:04:05.123456789",
+          "9999-12-31T23:59:59.999999", "2024-01-02", "x"}},
+    };
+    VantuSettings settings;
+    settings.m_sqlDialect = 1;
+    settings.m_rowsFetchedPerBlock = 10;
+    VantuExecutionContext context("SELECT 1", settings);
+    context.m_useLegacySql = false;
+    Job job;
+    context.m_currentJob = &job;
+    for (const Column& column : columns)
+    {
+        std::vector<_CVCellMetadata> cells(1);
+        cells[0].sqlType = column.m_sqlType;
+        cells[0].cvType = VCVDatatype(column.m_type);
+        context.m_firstPage = "{\"rows\":[]}";
+        VParallelFetcher readers(nullptr, nullptr, settings, context, cells);
+        std::vector<std::string> expected;
+        for (const std::string& text : column.m_texts)
+        {
+            try
+            {
+                char value[64] = {};
+                if (SQL_DOUBLE == column.m_sqlType)
+                {
+                    const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                        text.data(), static_cast<std::uint32_t>(text.size()), true);
+                    std::snprintf(value, sizeof(value), "%.17g", number);
+                    expected.push_back(value);
+                }
+                else if (SQL_TYPE_DATE == column.m_sqlType)
+                {
+                    TDWDate date;
+                    VParallelFetcher::RestStringToDate(text, date);
+                    expected.push_back(date.ToString());
+                }
+                else
+                {
+                    TDWTimestamp timestamp;
+                    readers.RestStringToTimestamp(text, cells[0].cvType, timestamp);
+                    expected.push_back(timestamp.ToString(9, true));
+                }
+            }
+            catch (const std::exception&)
+            {
+                expected.push_back("error");
+            }
+        }
+        EXPECT_EQ(expected, ReadColumn(column.m_sqlType, column.m_type, column.m_texts)) << column.m_type;
+        readers.StopFetching();
+    }
+}
+
+// Which cells carry a value read with their page: the count of its words, 0 where the reader of
+// the rows converts the text itself.
+TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)
+{
+    struct Case
+    {
+        std::int16_t m_sqlType;
+        const char* m_type;
+        bool m_picos;
+        const char* m_text;
+        unsigned m_words;
+    };
+    const Case cases[] = {
+        {SQL_BIGINT, "INT64", false, "-9223372036854775808", 1},
+        {SQL_BIGINT, "INT64", false, "007", 0},
+        {SQL_BIGINT, "INT64", false, "9223372036854775808", 0},
+        {SQL_DOUBLE, "FLOAT64", false, "NaN", 1},
+        {SQL_DOUBLE, "FLOAT64", false, "12x", 0},
+        {SQL_NUMERIC, "NUMERIC", false, "-99999999999999999999999999999.999999999", 2},
+        {SQL_NUMERIC, "NUMERIC", false, "1.0000000001", 0},
+        {SQL_NUMERIC, "BIGNUMERIC", false, "1.5", 0},
+        {SQL_TYPE_DATE, "DATE", false, "2024-1-5", 1},
+        {SQL_TYPE_DATE, "DATE", false, "2024-13-4", 0},
+        {SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, "1700000000.123456", 1},
+        {SQL_TYPE_TIMESTAMP, "TIMESTAMP", false, "-62135596801", 0},
+        {SQL_TYPE_TIMESTAMP, "TIMESTAMP", true, "1700000000.123456", 0},
+        {SQL_TYPE_TIMESTAMP, "DATETIME", false, "2024-01-02T03:04:05.123456", 1},
+        {SQL_TYPE_TIMESTAMP, "DATETIME", false, "2024-01-02T03:04:05.123456789", 0},
+        {SQL_BIT, "BOOL", false, "true", 0},
+        {SQL_VARCHAR, "STRING", false, "12", 0},
+    };
+    for (const Case& c : cases)
+    {
+        VantuSettings settings;
+        settings.m_sqlDialect = 1;
+        settings.m_rowsFetchedPerBlock = 10;
+        settings.m_enableTimestampPicos = c.m_picos;
+        VantuExecutionContext context("SELECT 1", settings);
+        context.m_useLegacySql = false;
+        context.m_enableTimestampPicos = c.m_picos;
+        Job job;
+        context.m_currentJob = &job;
+        context.m_firstPage = "{\"rows\":[]}";
+        std::vector<_CVCellMetadata> cells(1);
+        cells[0].sqlType = c.m_sqlType;
+        cells[0].cvType = VCVDatatype(c.m_type);
+        VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+        std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
+        EXPECT_EQ(c.m_words, fetcher.ReadCellValue(0, c.m_text, words)) << c.m_type << " " << c.m_text;
+        EXPECT_EQ(0u, fetcher.ReadCellValue(1, c.m_text, words)) << "a column beyond the result's";
+        fetcher.StopFetching();
+    }
+}
+
 // In legacy SQL the page keeps a nested value's first scalar: it goes out as it is, text or not.
 TEST_F(PagingCellValues, LegacyPagesGiveTheFirstScalarOfANestedValue)
 {

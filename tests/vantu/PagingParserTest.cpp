@@ -1,6 +1,7 @@
 // The streaming page parser and its row cache: pages cut into chunks at every byte give the rows of
 // the whole page, NULL and empty cells, nested values as JSON or as their first scalar, the page
 // token published once, the total row count, and a reader that follows a writer on another thread.
+#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Support/ConditionVariable.h"
@@ -86,6 +87,83 @@ TEST(PagingParser, EveryCutOfThePageGivesTheRowsOfTheWholePage)
     for (std::size_t cut = 1; cut < PAGE.size(); ++cut)
     {
         ASSERT_EQ(PAGE_ROWS, StreamAndRead(PAGE, 2, false, {cut, PAGE.size()})) << "cut at " << cut;
+    }
+}
+
+// Reads a cell of digits as one word in column 0 and as two in column 1 (the number and its
+// complement); no value for other texts and columns.
+class DigitsReader : public IVCellValueReader
+{
+public:
+    unsigned ReadCellValue(std::uint16_t in_column, std::string_view in_text, std::uint64_t* out_words) const override
+    {
+        if ((in_column > 1) || in_text.empty() || ('\0' != in_text.data()[in_text.size()]))
+        {
+            return 0;
+        }
+        std::uint64_t value = 0;
+        for (const char c : in_text)
+        {
+            if ((c < '0') || (c > '9'))
+            {
+                return 0;
+            }
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        out_words[0] = value;
+        out_words[1] = ~value;
+        return in_column + 1;
+    }
+};
+
+// Cells of rows cut across chunks at every byte keep the values read with them: the words of an
+// incomplete row's cells go with the row, and are read again with it.
+TEST(PagingParser, CellValuesFollowTheirCellsAcrossEveryCut)
+{
+    std::string page = "{\"rows\":[";
+    std::vector<std::vector<std::string>> expected;
+    for (int r = 0; r < 12; ++r)
+    {
+        const std::string a = (r % 5 == 3) ? "x" + std::to_string(r) : std::to_string(r * 7);
+        const std::string b = (r % 4 == 1) ? "" : std::to_string(1000 + r);
+        page += std::string((r > 0) ? "," : "") + "{\"f\":[{\"v\":\"" + a + "\"},{\"v\":\"" + b + "\"},{\"v\":\"9\"}]}";
+        expected.push_back({a, b});
+    }
+    page += "]}";
+    const DigitsReader reader;
+    const std::vector<_CVCellMetadata> columns = Columns(3);
+    for (std::size_t cut = 1; cut < page.size(); cut += 3)
+    {
+        VRestResponseCache cache(nullptr, columns, false, &reader);
+        cache.Reset(4, true);
+        for (std::size_t at = 0; at < page.size(); at += cut)
+        {
+            VStreamingParser::StreamChunk(cache, nullptr, page.data() + at, std::min(cut, page.size() - at));
+        }
+        ASSERT_TRUE(cache.IsDone());
+        std::size_t row = 0;
+        for (; cache.MoveToNextRow(); ++row)
+        {
+            ASSERT_LT(row, expected.size());
+            for (unsigned short c = 0; c < 3; ++c)
+            {
+                const std::uint64_t* words = nullptr;
+                const std::optional<std::string_view> text = cache.GetCellData(c, words);
+                ASSERT_TRUE(text);
+                std::uint64_t want[2] = {};
+                const unsigned count = reader.ReadCellValue(c, std::string(*text).c_str(), want);
+                ASSERT_EQ(0 != count, nullptr != words) << "cut " << cut << " row " << row << " column " << c;
+                for (unsigned w = 0; w < count; ++w)
+                {
+                    EXPECT_EQ(want[w], words[w]) << "cut " << cut << " row " << row << " column " << c;
+                }
+                if (c < 2)
+                {
+                    EXPECT_EQ(expected[row][c], *text);
+                }
+            }
+        }
+        EXPECT_EQ(expected.size(), row) << "cut " << cut;
     }
 }
 

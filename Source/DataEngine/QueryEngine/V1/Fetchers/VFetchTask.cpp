@@ -33,7 +33,8 @@ VFetchTask::VFetchTask(const VFetcherFunctor& in_functor,
                        bool in_nestedAsJson,
                        const std::vector<_CVCellMetadata>& in_columns,
                        long long in_timeoutMs,
-                       const std::string& in_pageToken) :
+                       const std::string& in_pageToken,
+                       const IVCellValueReader* in_values) :
     VApiTask<VJobsGetQueryResultsRequest>(in_logger, in_clientManager),
     m_location(in_location),
     m_pageSize(in_pageSize),
@@ -42,6 +43,7 @@ VFetchTask::VFetchTask(const VFetcherFunctor& in_functor,
     m_functor(in_functor),
     m_nestedAsJson(in_nestedAsJson),
     m_columns(in_columns),
+    m_values(in_values),
     m_timeoutMs(in_timeoutMs)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VFetchTask");
@@ -51,7 +53,7 @@ VFetchTask::VFetchTask(const VFetcherFunctor& in_functor,
         BuildRequest(in_pageToken);
     }
     m_response.reset(new VFetchQueryResultsResponse(m_logger, *m_request, m_functor, m_columns, m_nestedAsJson,
-                                                    m_pageSize, nullptr));
+        m_pageSize, std::make_shared<VRestResponseCache>(m_logger, m_columns, m_nestedAsJson, m_values)));
     m_pageDataPromise->SetCancelNotification(this);
 }
 
@@ -94,7 +96,7 @@ void VFetchTask::Reset(std::string in_pageToken, std::shared_ptr<VRestResponseCa
     m_pageDataPromise->SetCancelNotification(this);
     if (!in_cache)
     {
-        in_cache = std::make_shared<VRestResponseCache>(m_logger, m_columns, m_nestedAsJson);
+        in_cache = std::make_shared<VRestResponseCache>(m_logger, m_columns, m_nestedAsJson, m_values);
     }
     m_response->RecycleResponseCache(in_cache);
 }

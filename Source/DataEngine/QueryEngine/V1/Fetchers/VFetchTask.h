@@ -21,6 +21,8 @@ namespace Vantu {
 namespace QueryEngine {
 namespace V1 {
 
+class IVCellValueReader;
+
 typedef DriverSupport::DSPromise<std::shared_ptr<VRestResponseCache>, DriverSupport::DSNotifications::DoNothing>
     VPageDataPromise;
 
@@ -38,7 +40,8 @@ public:
                bool in_nestedAsJson,
                const std::vector<_CVCellMetadata>& in_columns,
                long long in_timeoutMs,
-               const std::string& in_pageToken);
+               const std::string& in_pageToken,
+               const IVCellValueReader* in_values = nullptr);
     ~VFetchTask() override;
 
     void Run() override;
@@ -66,6 +69,8 @@ private:
     VFetcherFunctor m_functor;
     bool m_nestedAsJson;
     const std::vector<_CVCellMetadata>& m_columns;
+    // Reads the values of the page's cells as they are parsed (may be null).
+    const IVCellValueReader* m_values;
     Support::ConditionVariable m_condition;
     std::unique_ptr<VFetchQueryResultsResponse> m_response;
     std::unique_ptr<VPageDataPromise> m_pageDataPromise;

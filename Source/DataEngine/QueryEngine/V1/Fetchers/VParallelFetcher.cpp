@@ -160,9 +160,12 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
 // set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
 // text, and for more than 29 digits before the point, which the number parser then reads (and
 // refuses with its own error when it must).
-bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
+const std::size_t PLAIN_NUMERIC_SCALE = 9;
+
+// The magnitude at scale 9 and the sign of a plain NUMERIC text, as PlainNumeric reads it.
+bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
 {
-    const std::size_t SCALE = 9;
+    const std::size_t SCALE = PLAIN_NUMERIC_SCALE;
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
     std::size_t position = negative ? 1 : 0;
     const std::size_t start = position;
@@ -191,11 +194,85 @@ bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
             return false;
         }
     }
-    value *= POWERS_OF_TEN[SCALE - fraction];
-    const std::uint32_t words[4] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32),
-                                    static_cast<std::uint32_t>(value >> 64), static_cast<std::uint32_t>(value >> 96)};
-    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(SCALE), negative ? -1 : 1);
+    out_value = value * POWERS_OF_TEN[SCALE - fraction];
+    out_negative = negative;
     return true;
+}
+
+void SetPlainNumeric(const Support::UInt128& in_value, bool in_negative, TDWExactNumericType& out_value)
+{
+    const std::uint32_t words[4] = {static_cast<std::uint32_t>(in_value), static_cast<std::uint32_t>(in_value >> 32),
+                                    static_cast<std::uint32_t>(in_value >> 64),
+                                    static_cast<std::uint32_t>(in_value >> 96)};
+    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(PLAIN_NUMERIC_SCALE), in_negative ? -1 : 1);
+}
+
+bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
+{
+    Support::UInt128 value = 0;
+    bool negative = false;
+    if (!PlainNumericDigits(in_text, value, negative))
+    {
+        return false;
+    }
+    SetPlainNumeric(value, negative, out_value);
+    return true;
+}
+
+// What ReadCellValue reads from a cell, by the column's type.
+enum CellValueKind : std::uint8_t
+{
+    NO_VALUE,
+    INT64_VALUE,
+    DOUBLE_VALUE,
+    NUMERIC_VALUE,
+    DATE_VALUE,
+    TIMESTAMP_VALUE
+};
+
+// A NUMERIC value packed in two words: its magnitude at scale 9, and the sign in the top bit.
+const std::uint64_t NUMERIC_SIGN = 1ULL << 63;
+
+std::uint64_t PackDate(const TDWDate& in_value)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(in_value.Year)) |
+           (static_cast<std::uint64_t>(in_value.Month) << 16) | (static_cast<std::uint64_t>(in_value.Day) << 32);
+}
+
+void UnpackDate(std::uint64_t in_value, TDWDate& out_value)
+{
+    out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
+    out_value.Month = static_cast<std::uint16_t>(in_value >> 16);
+    out_value.Day = static_cast<std::uint16_t>(in_value >> 32);
+}
+
+// A timestamp in 64 bits: year 16, month 4, day 5, hour 5, minute 6, second 6 and microseconds
+// 22; false for fields beyond those widths and for a fraction that is not whole microseconds.
+bool PackTimestamp(const TDWTimestamp& in_value, std::uint64_t& out_value)
+{
+    if ((in_value.Month > 15) || (in_value.Day > 31) || (in_value.Hour > 31) || (in_value.Minute > 63) ||
+        (in_value.Second > 63) || (0 != in_value.Fraction % 1000) || (in_value.Fraction / 1000 >= (1u << 22)))
+    {
+        return false;
+    }
+    out_value = static_cast<std::uint64_t>(static_cast<std::uint16_t>(in_value.Year)) |
+                (static_cast<std::uint64_t>(in_value.Month) << 16) | (static_cast<std::uint64_t>(in_value.Day) << 20) |
+                (static_cast<std::uint64_t>(in_value.Hour) << 25) |
+                (static_cast<std::uint64_t>(in_value.Minute) << 30) |
+                (static_cast<std::uint64_t>(in_value.Second) << 36) |
+                (static_cast<std::uint64_t>(in_value.Fraction / 1000) << 42);
+    return true;
+}
+
+void UnpackTimestamp(std::uint64_t in_value, TDWTimestamp& out_value)
+{
+    out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
+    out_value.Month = static_cast<std::uint16_t>((in_value >> 16) & 0xF);
+    out_value.Day = static_cast<std::uint16_t>((in_value >> 20) & 0x1F);
+    out_value.Hour = static_cast<std::uint16_t>((in_value >> 25) & 0x1F);
+    out_value.Minute = static_cast<std::uint16_t>((in_value >> 30) & 0x3F);
+    out_value.Second = static_cast<std::uint16_t>((in_value >> 36) & 0x3F);
+    out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
 }
 
 bool HasExponent(std::string_view in_text)
@@ -419,6 +496,36 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
         m_location = in_context.m_currentJob->m_location;
     }
     m_functor.SetFetcher(this);
+    m_valueKinds.reserve(in_cellMetadata.size());
+    for (const _CVCellMetadata& cell : in_cellMetadata)
+    {
+        std::uint8_t kind = NO_VALUE;
+        switch (cell.sqlType)
+        {
+            case SQL_BIGINT:
+                kind = INT64_VALUE;
+                break;
+            case SQL_DOUBLE:
+                kind = DOUBLE_VALUE;
+                break;
+            case SQL_NUMERIC:
+            case SQL_DECIMAL:
+                kind = (CV_BIGNUMERIC != cell.cvType.GetValue()) ? NUMERIC_VALUE : NO_VALUE;
+                break;
+            case SQL_DATE:
+            case SQL_TYPE_DATE:
+                kind = DATE_VALUE;
+                break;
+            case SQL_TIMESTAMP:
+            case SQL_TYPE_TIMESTAMP:
+                // An ISO 8601 text that does not parse is logged where it is read.
+                kind = m_context.m_enableTimestampPicos ? NO_VALUE : TIMESTAMP_VALUE;
+                break;
+            default:
+                break;
+        }
+        m_valueKinds.push_back(kind);
+    }
     Start();
 }
 
@@ -479,7 +586,7 @@ void VParallelFetcher::Start()
 void VParallelFetcher::ParseResponse(std::string& in_text, VPageTokenPromise* in_pageTokenPromise)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "ParseResponse");
-    m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql);
+    m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql, this);
     m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, false);
     try
     {
@@ -542,7 +649,7 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
     {
         task = new VFetchTask(m_functor, m_logger, m_clientManager, m_projectId, m_jobId, m_location,
                               m_settings.m_rowsFetchedPerBlock, STANDARD_SQL == m_settings.m_sqlDialect,
-                              m_cellMetadata, static_cast<long long>(m_context.m_timeoutMs), in_pageToken);
+                              m_cellMetadata, static_cast<long long>(m_context.m_timeoutMs), in_pageToken, this);
         recycled.Reset(task);
     }
     {
@@ -683,13 +790,88 @@ std::optional<std::string_view> VParallelFetcher::GetCellText(std::uint16_t in_c
     return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
 }
 
+std::optional<std::string_view> VParallelFetcher::GetCellText(std::uint16_t in_column,
+                                                              const std::uint64_t*& out_value) const
+{
+    out_value = nullptr;
+    return m_currentPage ? m_currentPage->GetCellData(in_column, out_value) : std::nullopt;
+}
+
+unsigned VParallelFetcher::ReadCellValue(std::uint16_t in_column,
+                                         std::string_view in_text,
+                                         std::uint64_t* out_words) const
+{
+    if (in_column >= m_valueKinds.size())
+    {
+        return 0;
+    }
+    // The same readers as RetrieveDataFromCell's: a text they refuse is refused there again,
+    // with its error.
+    try
+    {
+        switch (m_valueKinds[in_column])
+        {
+            case INT64_VALUE:
+            {
+                std::int64_t number = 0;
+                if (!PlainDecimal(in_text, number))
+                {
+                    return 0;
+                }
+                out_words[0] = static_cast<std::uint64_t>(number);
+                return 1;
+            }
+            case DOUBLE_VALUE:
+            {
+                const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                    in_text.data(), Length(in_text), true);
+                std::memcpy(out_words, &number, sizeof(number));
+                return 1;
+            }
+            case NUMERIC_VALUE:
+            {
+                // The magnitude is below 10^38, so the top bit is free for the sign.
+                Support::UInt128 magnitude = 0;
+                bool negative = false;
+                if (!PlainNumericDigits(in_text, magnitude, negative))
+                {
+                    return 0;
+                }
+                out_words[0] = static_cast<std::uint64_t>(magnitude);
+                out_words[1] = static_cast<std::uint64_t>(magnitude >> 64) | (negative ? NUMERIC_SIGN : 0);
+                return 2;
+            }
+            case DATE_VALUE:
+            {
+                TDWDate date;
+                RestStringToDate(in_text, date);
+                out_words[0] = PackDate(date);
+                return 1;
+            }
+            case TIMESTAMP_VALUE:
+            {
+                TDWTimestamp timestamp;
+                RestStringToTimestamp(in_text, m_cellMetadata[in_column].cvType, timestamp);
+                return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
+            }
+            default:
+                return 0;
+        }
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
 bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                                             SqlData* io_data,
                                             std::int32_t in_offset,
                                             std::int32_t in_maxSize)
 {
+    const std::uint64_t* parsed = nullptr;
     const std::optional<std::string_view> value =
-        (in_column < m_cellMetadata.size()) ? GetCellText(in_column) : std::nullopt;
+        (in_column < m_cellMetadata.size()) ? GetCellText(in_column, parsed) : std::nullopt;
     if (!value)
     {
         io_data->SetNull(true);
@@ -734,7 +916,11 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
         case SQL_BIGINT:
         {
             std::int64_t number = 0;
-            if (!PlainDecimal(text, number))
+            if (nullptr != parsed)
+            {
+                number = static_cast<std::int64_t>(*parsed);
+            }
+            else if (!PlainDecimal(text, number))
             {
                 number = NumberConverter::ConvertStringToInt64(text.data(), Length(text), true);
             }
@@ -761,8 +947,18 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
         }
         case SQL_NUMERIC:
         case SQL_DECIMAL:
-            RestStringToNumeric(cell.cvType.GetValue(), text,
+            if (nullptr != parsed)
+            {
+                const Support::UInt128 magnitude =
+                    (Support::UInt128(parsed[1] & ~NUMERIC_SIGN) << 64) | Support::UInt128(parsed[0]);
+                SetPlainNumeric(magnitude, 0 != (parsed[1] & NUMERIC_SIGN),
                                 *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
+            }
+            else
+            {
+                RestStringToNumeric(cell.cvType.GetValue(), text,
+                                    *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
+            }
             if (typeid(*io_data) == typeid(VNumericSqlData))
             {
                 static_cast<VNumericSqlData*>(io_data)->SetCorvantaValue(text);
@@ -770,7 +966,14 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             return false;
         case SQL_DATE:
         case SQL_TYPE_DATE:
-            RestStringToDate(text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            if (nullptr != parsed)
+            {
+                UnpackDate(*parsed, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            }
+            else
+            {
+                RestStringToDate(text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            }
             return false;
         case SQL_TIME:
         case SQL_TYPE_TIME:
@@ -778,12 +981,27 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             return false;
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
-            RestStringToTimestamp(text, cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            if (nullptr != parsed)
+            {
+                UnpackTimestamp(*parsed, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            }
+            else
+            {
+                RestStringToTimestamp(text, cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            }
             return false;
         case SQL_DOUBLE:
         {
-            const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-                text.data(), Length(text), true);
+            double number = 0;
+            if (nullptr != parsed)
+            {
+                std::memcpy(&number, parsed, sizeof(number));
+            }
+            else
+            {
+                number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text.data(),
+                                                                                                 Length(text), true);
+            }
             Store(io_data, number);
             if (typeid(*io_data) == typeid(VDoubleSqlData))
             {

@@ -4,6 +4,7 @@
 
 #include "Concurrency/DSFuture.h"
 #include "DSI/ConvertedStringCursor.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
@@ -39,7 +40,7 @@ class VantuExecutionContext;
 namespace QueryEngine {
 namespace V1 {
 
-class VParallelFetcher : public IVQueryResultsFetcher, public VThreadpoolFetcher
+class VParallelFetcher : public IVQueryResultsFetcher, public VThreadpoolFetcher, public IVCellValueReader
 {
 public:
     // Starts the fetcher: when it returns, the first page is parsed, fetched or failed.
@@ -57,6 +58,9 @@ public:
                               std::int32_t in_offset,
                               std::int32_t in_maxSize) override;
     void StopFetching() override;
+    // 64-bit integers, doubles, plain NUMERIC texts, dates, and timestamps (unless they are read as
+    // ISO 8601 texts), as RetrieveDataFromCell reads them.
+    unsigned ReadCellValue(std::uint16_t in_column, std::string_view in_text, std::uint64_t* out_words) const override;
 
     void Start() override;
     void Stop() override;
@@ -71,8 +75,10 @@ public:
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
 
-    // The cell text of the current row (none for NULL or without a row).
+    // The cell text of the current row (none for NULL or without a row), and the value read from
+    // it where the page was parsed (null when there is none).
     std::optional<std::string_view> GetCellText(std::uint16_t in_column) const;
+    std::optional<std::string_view> GetCellText(std::uint16_t in_column, const std::uint64_t*& out_value) const;
 
     // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
     // check a form of their own raise std::runtime_error with the rejection text. The texts of
@@ -136,6 +142,8 @@ private:
     std::list<std::shared_ptr<VRestResponseCache>> m_recycledPages;
     Support::CriticalSection m_recycledPagesLock;
     const std::vector<_CVCellMetadata>& m_cellMetadata;
+    // What ReadCellValue reads for each column.
+    std::vector<std::uint8_t> m_valueKinds;
     const VantuSettings& m_settings;
     // The request values, kept here because every task refers to them.
     std::string m_projectId;

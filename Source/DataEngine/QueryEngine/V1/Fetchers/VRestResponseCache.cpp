@@ -1,5 +1,7 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
+#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
+
 #include "Support/ILogger.h"
 
 namespace Orvex {
@@ -18,29 +20,34 @@ void VRestResponseCache::Segment::Clear()
     m_text.clear();
     m_cells.clear();
     m_rowEnds.clear();
+    m_words.clear();
 }
 
 VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
                                        const std::vector<_CVCellMetadata>& in_columns,
-                                       bool in_nestedAsJson) :
+                                       bool in_nestedAsJson,
+                                       const IVCellValueReader* in_values) :
     m_nestedAsJson(in_nestedAsJson),
     m_rowSignalling(true),
     m_done(false),
     m_logger(in_logger),
     m_columns(in_columns),
+    m_values(in_values),
     m_rowsAdded(0),
     m_totalRows(0),
     m_published(0),
     m_pending(nullptr),
     m_committedCells(0),
     m_committedText(0),
+    m_committedWords(0),
     m_readerNext(0),
     m_readerSegment(nullptr),
     m_readerRow(NO_ROW),
     m_currentIndex(-1),
     m_rowCells(nullptr),
     m_rowCellCount(0),
-    m_rowText(nullptr)
+    m_rowText(nullptr),
+    m_rowWords(nullptr)
 {
     m_segments.emplace_back(new Segment());
     m_pending = m_segments.front().get();
@@ -71,19 +78,40 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
     Segment& segment = *m_pending;
     if (nullptr == in_text)
     {
-        segment.m_cells.push_back(Cell{0, NULL_LENGTH});
+        segment.m_cells.push_back(Cell{0, NULL_LENGTH, 0});
         return;
     }
     const std::size_t offset = segment.m_text.size();
     segment.m_text.append(in_text, in_length);
     segment.m_text.push_back('\0');
-    segment.m_cells.push_back(Cell{static_cast<std::uint32_t>(offset), in_length});
+    Cell cell{static_cast<std::uint32_t>(offset), in_length, 0};
+    // The cells of the row so far give the column; the copy is followed by its 0 byte.
+    const std::size_t column = segment.m_cells.size() - m_committedCells;
+    if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF))
+    {
+        std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
+        const unsigned count = m_values->ReadCellValue(static_cast<std::uint16_t>(column),
+            std::string_view(segment.m_text.data() + offset, in_length), words);
+        if (1 == count)
+        {
+            cell.m_value = words[0];
+            cell.m_length |= VALUE_FLAG;
+        }
+        else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
+        {
+            cell.m_value = segment.m_words.size();
+            segment.m_words.insert(segment.m_words.end(), words, words + count);
+            cell.m_length |= WIDE_VALUE_FLAG;
+        }
+    }
+    segment.m_cells.push_back(cell);
 }
 
 void VRestResponseCache::ClearCurrentRow()
 {
     m_pending->m_cells.resize(m_committedCells);
     m_pending->m_text.resize(m_committedText);
+    m_pending->m_words.resize(m_committedWords);
 }
 
 void VRestResponseCache::EndCurrentRow()
@@ -91,6 +119,7 @@ void VRestResponseCache::EndCurrentRow()
     Segment& segment = *m_pending;
     m_committedCells = segment.m_cells.size();
     m_committedText = segment.m_text.size();
+    m_committedWords = segment.m_words.size();
     segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
     m_rowsAdded.fetch_add(1, std::memory_order_relaxed);
 }
@@ -120,6 +149,7 @@ void VRestResponseCache::PublishRows()
     m_pending->Clear();
     m_committedCells = 0;
     m_committedText = 0;
+    m_committedWords = 0;
     if (m_rowSignalling)
     {
         m_semaphore.Up();
@@ -161,6 +191,7 @@ bool VRestResponseCache::MoveToNextRow()
             m_rowCells = m_readerSegment->m_cells.data() + begin;
             m_rowCellCount = m_readerSegment->m_rowEnds[m_readerRow] - begin;
             m_rowText = m_readerSegment->m_text.data();
+            m_rowWords = m_readerSegment->m_words.data();
             ++m_currentIndex;
             return true;
         }
@@ -202,6 +233,7 @@ void VRestResponseCache::Reset()
     m_pending->Clear();
     m_committedCells = 0;
     m_committedText = 0;
+    m_committedWords = 0;
     m_readerNext = 0;
     m_readerSegment = nullptr;
     m_readerRow = NO_ROW;
@@ -209,6 +241,7 @@ void VRestResponseCache::Reset()
     m_rowCells = nullptr;
     m_rowCellCount = 0;
     m_rowText = nullptr;
+    m_rowWords = nullptr;
 }
 
 void VRestResponseCache::Reset(unsigned, bool in_rowSignalling)

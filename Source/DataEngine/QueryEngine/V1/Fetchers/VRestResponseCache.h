@@ -6,7 +6,8 @@
 // the other in one buffer (each followed by a 0 byte), and each cell is an offset and a length into
 // it. The writer fills its segment alone and hands it to the reader at the end of the pass; the
 // reader reads handed-over segments without a lock. A reset cache keeps its segments and buffers,
-// so a recycled cache fills again without allocating.
+// so a recycled cache fills again without allocating. A cell may also carry a value read from its
+// text by the cache's value reader while the page is parsed.
 #pragma once
 
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -29,12 +30,16 @@ namespace Vantu {
 namespace QueryEngine {
 namespace V1 {
 
+class IVCellValueReader;
+
 class VRestResponseCache
 {
 public:
+    // in_values (may be null) reads the values of the cells as they are added; it outlives the cache.
     VRestResponseCache(Support::ILogger* in_logger,
                        const std::vector<_CVCellMetadata>& in_columns,
-                       bool in_nestedAsJson);
+                       bool in_nestedAsJson,
+                       const IVCellValueReader* in_values = nullptr);
     ~VRestResponseCache();
 
     VRestResponseCache(const VRestResponseCache&) = delete;
@@ -63,6 +68,13 @@ public:
     // The text is followed by a 0 byte.
     std::optional<std::string_view> GetCellData(unsigned short in_column) const
     {
+        const std::uint64_t* value = nullptr;
+        return GetCellData(in_column, value);
+    }
+    // The same, and the words of the value the value reader gave the cell (null when it gave none).
+    std::optional<std::string_view> GetCellData(unsigned short in_column, const std::uint64_t*& out_value) const
+    {
+        out_value = nullptr;
         if (in_column >= m_rowCellCount)
         {
             return std::nullopt;
@@ -72,7 +84,15 @@ public:
         {
             return std::nullopt;
         }
-        return std::string_view(m_rowText + cell.m_offset, cell.m_length);
+        if (0 != (cell.m_length & VALUE_FLAG))
+        {
+            out_value = &cell.m_value;
+        }
+        else if (0 != (cell.m_length & WIDE_VALUE_FLAG))
+        {
+            out_value = m_rowWords + cell.m_value;
+        }
+        return std::string_view(m_rowText + cell.m_offset, cell.m_length & ~(VALUE_FLAG | WIDE_VALUE_FLAG));
     }
 
     void Reset();
@@ -93,11 +113,16 @@ public:
 
 private:
     static const std::uint32_t NULL_LENGTH = 0xFFFFFFFFu;
+    // Set in the length of a cell whose value is its one word, or whose value's words are in its
+    // segment's words from the index its word gives.
+    static const std::uint32_t VALUE_FLAG = 0x80000000u;
+    static const std::uint32_t WIDE_VALUE_FLAG = 0x40000000u;
 
     struct Cell
     {
         std::uint32_t m_offset;
         std::uint32_t m_length;
+        std::uint64_t m_value;
     };
 
     // The rows of one pass: their cell texts, their cells, and the end of each row's cells.
@@ -106,6 +131,8 @@ private:
         std::string m_text;
         std::vector<Cell> m_cells;
         std::vector<std::uint32_t> m_rowEnds;
+        // The values of more than one word.
+        std::vector<std::uint64_t> m_words;
 
         void Clear();
     };
@@ -118,6 +145,7 @@ private:
     std::atomic<bool> m_done;
     Support::ILogger* m_logger;
     const std::vector<_CVCellMetadata>& m_columns;
+    const IVCellValueReader* m_values;
     std::string m_pageToken;
     std::string m_text;
     std::vector<char> m_scratch;
@@ -135,6 +163,7 @@ private:
     Segment* m_pending;
     std::size_t m_committedCells;
     std::size_t m_committedText;
+    std::size_t m_committedWords;
 
     // Reader: the next segment to read, the one being read, the row in it and that row's cells.
     std::size_t m_readerNext;
@@ -144,6 +173,7 @@ private:
     const Cell* m_rowCells;
     std::uint32_t m_rowCellCount;
     const char* m_rowText;
+    const std::uint64_t* m_rowWords;
 };
 
 } // namespace V1

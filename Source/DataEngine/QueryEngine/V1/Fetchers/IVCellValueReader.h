@@ -1,0 +1,30 @@
+// Reads the value of a typed cell where its page is parsed, so that the reader of the rows only
+// copies it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+class IVCellValueReader
+{
+public:
+    virtual ~IVCellValueReader() {}
+
+    static const unsigned MAX_WORDS = 2;
+
+    // Writes the value of the cell text of the column, packed in 64-bit words, and gives their
+    // count (at most MAX_WORDS); 0 when the column has no such value or the text does not give
+    // one (the reader then converts the text itself). The text is followed by a 0 byte. Called on
+    // the thread that parses the page: it must not throw.
+    virtual unsigned ReadCellValue(std::uint16_t in_column, std::string_view in_text, std::uint64_t* out_words) const = 0;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex
