@@ -366,27 +366,6 @@ void AppDescriptorRecord::SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULE
     MoveToRow(in_row);
 }
 
-void AppDescriptorRecord::MoveToRow(SQLULEN in_row)
-{
-    const SQLLEN index = static_cast<SQLLEN>(in_row - 1);
-    m_lengthOffset = m_bindOffset + m_lengthStride * index;
-    m_data->SetOffset(static_cast<SQLULEN>(m_bindOffset + m_dataStride * index));
-}
-
-SQLLEN* AppDescriptorRecord::GetIndicatorPtrAtOffset() const
-{
-    return (nullptr == m_indicatorPtr)
-        ? nullptr
-        : reinterpret_cast<SQLLEN*>(reinterpret_cast<unsigned char*>(m_indicatorPtr) + m_lengthOffset);
-}
-
-SQLLEN* AppDescriptorRecord::GetOctetLengthPtrAtOffset() const
-{
-    return (nullptr == m_octetLengthPtr)
-        ? nullptr
-        : reinterpret_cast<SQLLEN*>(reinterpret_cast<unsigned char*>(m_octetLengthPtr) + m_lengthOffset);
-}
-
 unsigned char* AppDescriptorRecord::GetDataPtrAtOffset() const
 {
     return m_data->GetBufferAtOffset();

@@ -4,6 +4,7 @@
 #define ORVEX_ODBC_APPDESCRIPTORRECORD_H
 
 #include "Descriptor/DescriptorRecord.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -60,7 +61,12 @@ public:
     // Positions the record on row in_row (1-based) of a bound array.
     void SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULEN in_bindType);
     // Positions the record on row in_row (1-based) of the array that the last SetOffset described.
-    void MoveToRow(SQLULEN in_row);
+    void MoveToRow(SQLULEN in_row)
+    {
+        const SQLLEN index = static_cast<SQLLEN>(in_row - 1);
+        m_lengthOffset = m_bindOffset + m_lengthStride * index;
+        m_data->SetOffset(static_cast<SQLULEN>(m_bindOffset + m_dataStride * index));
+    }
 
     Support::SqlCData& GetSqlCData() const { return *m_data; }
     std::int16_t GetConciseType() const;
@@ -68,8 +74,8 @@ public:
     SQLLEN* GetIndicatorPtr() const { return m_indicatorPtr; }
     SQLLEN* GetOctetLengthPtr() const { return m_octetLengthPtr; }
     // The current row's values' addresses; null without the pointer.
-    SQLLEN* GetIndicatorPtrAtOffset() const;
-    SQLLEN* GetOctetLengthPtrAtOffset() const;
+    SQLLEN* GetIndicatorPtrAtOffset() const { return AtLengthOffset(m_indicatorPtr); }
+    SQLLEN* GetOctetLengthPtrAtOffset() const { return AtLengthOffset(m_octetLengthPtr); }
     // The current row's data address; null without a data pointer.
     unsigned char* GetDataPtrAtOffset() const;
     SQLLEN GetLengthOffset() const { return m_lengthOffset; }
@@ -82,6 +88,12 @@ public:
 
 private:
     void NotifyChanged();
+    SQLLEN* AtLengthOffset(SQLLEN* in_pointer) const
+    {
+        return (nullptr == in_pointer)
+            ? nullptr
+            : reinterpret_cast<SQLLEN*>(reinterpret_cast<unsigned char*>(in_pointer) + m_lengthOffset);
+    }
 
     Support::SqlCData* m_data;
     SQLLEN* m_indicatorPtr;
