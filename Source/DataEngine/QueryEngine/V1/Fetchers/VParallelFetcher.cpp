@@ -785,18 +785,6 @@ void VParallelFetcher::PostDeferredPage()
     PostFetchTask(std::move(token));
 }
 
-std::optional<std::string_view> VParallelFetcher::GetCellText(std::uint16_t in_column) const
-{
-    return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
-}
-
-std::optional<std::string_view> VParallelFetcher::GetCellText(std::uint16_t in_column,
-                                                              const std::uint64_t*& out_value) const
-{
-    out_value = nullptr;
-    return m_currentPage ? m_currentPage->GetCellData(in_column, out_value) : std::nullopt;
-}
-
 unsigned VParallelFetcher::ReadCellValue(std::uint16_t in_column,
                                          std::string_view in_text,
                                          std::uint64_t* out_words) const

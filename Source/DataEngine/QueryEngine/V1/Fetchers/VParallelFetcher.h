@@ -77,8 +77,15 @@ public:
 
     // The cell text of the current row (none for NULL or without a row), and the value read from
     // it where the page was parsed (null when there is none).
-    std::optional<std::string_view> GetCellText(std::uint16_t in_column) const;
-    std::optional<std::string_view> GetCellText(std::uint16_t in_column, const std::uint64_t*& out_value) const;
+    std::optional<std::string_view> GetCellText(std::uint16_t in_column) const
+    {
+        return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
+    }
+    std::optional<std::string_view> GetCellText(std::uint16_t in_column, const std::uint64_t*& out_value) const
+    {
+        out_value = nullptr;
+        return m_currentPage ? m_currentPage->GetCellData(in_column, out_value) : std::nullopt;
+    }
 
     // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
     // check a form of their own raise std::runtime_error with the rejection text. The texts of
