@@ -156,13 +156,9 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
     return io_position - begin;
 }
 
-// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
-// set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
-// text, and for more than 29 digits before the point, which the number parser then reads (and
-// refuses with its own error when it must).
 const std::size_t PLAIN_NUMERIC_SCALE = 9;
 
-// The magnitude at scale 9 and the sign of a plain NUMERIC text, as PlainNumeric reads it.
+// The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
 bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
 {
     const std::size_t SCALE = PLAIN_NUMERIC_SCALE;
@@ -207,6 +203,10 @@ void SetPlainNumeric(const Support::UInt128& in_value, bool in_negative, TDWExac
     out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(PLAIN_NUMERIC_SCALE), in_negative ? -1 : 1);
 }
 
+// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
+// set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
+// text, and for more than 29 digits before the point, which the number parser then reads (and
+// refuses with its own error when it must).
 bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
 {
     Support::UInt128 value = 0;
