@@ -379,27 +379,41 @@ std::string NumericText(const TDWExactNumericType& in_value)
            std::to_string(in_value.GetScale()) + (in_value.IsValid() ? "" : " invalid");
 }
 
+// The settings, execution context and job of a fetcher of one column over a first page.
+struct FirstPage
+{
+    VantuSettings m_settings;
+    std::unique_ptr<VantuExecutionContext> m_context;
+    Job m_job;
+    std::vector<_CVCellMetadata> m_cells = std::vector<_CVCellMetadata>(1);
+
+    FirstPage(std::int16_t in_sqlType, const char* in_type, bool in_picos = false)
+    {
+        m_settings.m_sqlDialect = 1;
+        m_settings.m_rowsFetchedPerBlock = 100;
+        m_settings.m_enableTimestampPicos = in_picos;
+        m_context.reset(new VantuExecutionContext("SELECT 1", m_settings));
+        m_context->m_useLegacySql = false;
+        m_context->m_enableTimestampPicos = in_picos;
+        m_context->m_currentJob = &m_job;
+        m_context->m_firstPage = "{\"rows\":[]}";
+        m_cells[0].sqlType = in_sqlType;
+        m_cells[0].cvType = VCVDatatype(in_type);
+    }
+};
+
 // The value of every text as a cell of a column of one type, as the table gives it (numerics
 // with their sign and scale), or "error".
 std::vector<std::string> ReadColumn(std::int16_t in_sqlType, const char* in_type, const std::vector<std::string>& in_texts)
 {
-    VantuSettings settings;
-    settings.m_sqlDialect = 1;
-    settings.m_rowsFetchedPerBlock = 100;
-    VantuExecutionContext context("SELECT 1", settings);
-    context.m_useLegacySql = false;
-    Job job;
-    context.m_currentJob = &job;
+    FirstPage first(in_sqlType, in_type);
     std::string page = "{\"rows\":[";
     for (const std::string& text : in_texts)
     {
         page += std::string((page.back() == '[') ? "" : ",") + "{\"f\":[{\"v\":\"" + text + "\"}]}";
     }
-    context.m_firstPage = page + "]}";
-    std::vector<_CVCellMetadata> cells(1);
-    cells[0].sqlType = in_sqlType;
-    cells[0].cvType = VCVDatatype(in_type);
-    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+    first.m_context->m_firstPage = page + "]}";
+    VParallelFetcher fetcher(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
     AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(in_sqlType);
     Orvex::Vantu::VSqlDataFactory factory(nullptr);
     AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
@@ -525,20 +539,10 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
          {"2024-01-02T03:04:05", "2024-01-02 03:04:05.5", "2024-01-02T03:04:05.123456", "2024-01-02T03:04:05.123456789",
           "9999-12-31T23:59:59.999999", "2024-01-02", "x"}},
     };
-    VantuSettings settings;
-    settings.m_sqlDialect = 1;
-    settings.m_rowsFetchedPerBlock = 10;
-    VantuExecutionContext context("SELECT 1", settings);
-    context.m_useLegacySql = false;
-    Job job;
-    context.m_currentJob = &job;
     for (const Column& column : columns)
     {
-        std::vector<_CVCellMetadata> cells(1);
-        cells[0].sqlType = column.m_sqlType;
-        cells[0].cvType = VCVDatatype(column.m_type);
-        context.m_firstPage = "{\"rows\":[]}";
-        VParallelFetcher readers(nullptr, nullptr, settings, context, cells);
+        FirstPage first(column.m_sqlType, column.m_type);
+        VParallelFetcher readers(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
         std::vector<std::string> expected;
         for (const std::string& text : column.m_texts)
         {
@@ -561,7 +565,7 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
                 else
                 {
                     TDWTimestamp timestamp;
-                    readers.RestStringToTimestamp(text, cells[0].cvType, timestamp);
+                    readers.RestStringToTimestamp(text, first.m_cells[0].cvType, timestamp);
                     expected.push_back(timestamp.ToString(9, true));
                 }
             }
@@ -608,20 +612,8 @@ TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)
     };
     for (const Case& c : cases)
     {
-        VantuSettings settings;
-        settings.m_sqlDialect = 1;
-        settings.m_rowsFetchedPerBlock = 10;
-        settings.m_enableTimestampPicos = c.m_picos;
-        VantuExecutionContext context("SELECT 1", settings);
-        context.m_useLegacySql = false;
-        context.m_enableTimestampPicos = c.m_picos;
-        Job job;
-        context.m_currentJob = &job;
-        context.m_firstPage = "{\"rows\":[]}";
-        std::vector<_CVCellMetadata> cells(1);
-        cells[0].sqlType = c.m_sqlType;
-        cells[0].cvType = VCVDatatype(c.m_type);
-        VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+        FirstPage first(c.m_sqlType, c.m_type, c.m_picos);
+        VParallelFetcher fetcher(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
         std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
         EXPECT_EQ(c.m_words, fetcher.ReadCellValue(0, c.m_text, words)) << c.m_type << " " << c.m_text;
         EXPECT_EQ(0u, fetcher.ReadCellValue(1, c.m_text, words)) << "a column beyond the result's";
