@@ -615,8 +615,14 @@ TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)
         FirstPage first(c.m_sqlType, c.m_type, c.m_picos);
         VParallelFetcher fetcher(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
         std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
-        EXPECT_EQ(c.m_words, fetcher.ReadCellValue(0, c.m_text, words)) << c.m_type << " " << c.m_text;
-        EXPECT_EQ(0u, fetcher.ReadCellValue(1, c.m_text, words)) << "a column beyond the result's";
+        bool textNeeded = false;
+        EXPECT_EQ(c.m_words, fetcher.ReadCellValue(0, c.m_text, words, textNeeded)) << c.m_type << " " << c.m_text;
+        // The holders of doubles and numerics keep the text for the character forms.
+        if (0 != c.m_words)
+        {
+            EXPECT_EQ((SQL_DOUBLE == c.m_sqlType) || (SQL_NUMERIC == c.m_sqlType), textNeeded) << c.m_text;
+        }
+        EXPECT_EQ(0u, fetcher.ReadCellValue(1, c.m_text, words, textNeeded)) << "a column beyond the result's";
         fetcher.StopFetching();
     }
 }

@@ -91,12 +91,16 @@ TEST(PagingParser, EveryCutOfThePageGivesTheRowsOfTheWholePage)
 }
 
 // Reads a cell of digits as one word in column 0 and as two in column 1 (the number and its
-// complement); no value for other texts and columns.
+// complement), whose text it does not need; no value for other texts and columns.
 class DigitsReader : public IVCellValueReader
 {
 public:
-    unsigned ReadCellValue(std::uint16_t in_column, std::string_view in_text, std::uint64_t* out_words) const override
+    unsigned ReadCellValue(std::uint16_t in_column,
+                           std::string_view in_text,
+                           std::uint64_t* out_words,
+                           bool& out_textNeeded) const override
     {
+        out_textNeeded = (0 == in_column);
         if ((in_column > 1) || in_text.empty() || ('\0' != in_text.data()[in_text.size()]))
         {
             return 0;
@@ -150,17 +154,18 @@ TEST(PagingParser, CellValuesFollowTheirCellsAcrossEveryCut)
                 const std::uint64_t* words = nullptr;
                 const std::optional<std::string_view> text = cache.GetCellData(c, words);
                 ASSERT_TRUE(text);
+                const std::string written = (c < 2) ? expected[row][c] : "9";
                 std::uint64_t want[2] = {};
-                const unsigned count = reader.ReadCellValue(c, std::string(*text).c_str(), want);
+                bool textNeeded = true;
+                const unsigned count = reader.ReadCellValue(c, written.c_str(), want, textNeeded);
                 ASSERT_EQ(0 != count, nullptr != words) << "cut " << cut << " row " << row << " column " << c;
                 for (unsigned w = 0; w < count; ++w)
                 {
                     EXPECT_EQ(want[w], words[w]) << "cut " << cut << " row " << row << " column " << c;
                 }
-                if (c < 2)
-                {
-                    EXPECT_EQ(expected[row][c], *text);
-                }
+                // A value whose text is not needed leaves an empty text.
+                EXPECT_EQ(((0 != count) && !textNeeded) ? std::string() : written, std::string(*text))
+                    << "cut " << cut << " row " << row << " column " << c;
             }
         }
         EXPECT_EQ(expected.size(), row) << "cut " << cut;

@@ -787,12 +787,15 @@ void VParallelFetcher::PostDeferredPage()
 
 unsigned VParallelFetcher::ReadCellValue(std::uint16_t in_column,
                                          std::string_view in_text,
-                                         std::uint64_t* out_words) const
+                                         std::uint64_t* out_words,
+                                         bool& out_textNeeded) const
 {
     if (in_column >= m_valueKinds.size())
     {
         return 0;
     }
+    // The holders of doubles and numerics keep their text for the character forms.
+    out_textNeeded = (DOUBLE_VALUE == m_valueKinds[in_column]) || (NUMERIC_VALUE == m_valueKinds[in_column]);
     // The same readers as RetrieveDataFromCell's: a text they refuse is refused there again,
     // with its error.
     try

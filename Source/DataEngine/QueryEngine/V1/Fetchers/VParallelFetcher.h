@@ -59,8 +59,12 @@ public:
                               std::int32_t in_maxSize) override;
     void StopFetching() override;
     // 64-bit integers, doubles, plain NUMERIC texts, dates, and timestamps (unless they are read as
-    // ISO 8601 texts), as RetrieveDataFromCell reads them.
-    unsigned ReadCellValue(std::uint16_t in_column, std::string_view in_text, std::uint64_t* out_words) const override;
+    // ISO 8601 texts), as RetrieveDataFromCell reads them; it needs the text of doubles and
+    // numerics only.
+    unsigned ReadCellValue(std::uint16_t in_column,
+                           std::string_view in_text,
+                           std::uint64_t* out_words,
+                           bool& out_textNeeded) const override;
 
     void Start() override;
     void Stop() override;

@@ -90,8 +90,15 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
     if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF))
     {
         std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
+        bool textNeeded = true;
         const unsigned count = m_values->ReadCellValue(static_cast<std::uint16_t>(column),
-            std::string_view(segment.m_text.data() + offset, in_length), words);
+            std::string_view(segment.m_text.data() + offset, in_length), words, textNeeded);
+        if ((0 != count) && !textNeeded)
+        {
+            // The value is all its reader needs: the text's room goes back.
+            segment.m_text.resize(offset);
+            cell.m_length = 0;
+        }
         if (1 == count)
         {
             cell.m_value = words[0];

@@ -71,7 +71,8 @@ public:
         const std::uint64_t* value = nullptr;
         return GetCellData(in_column, value);
     }
-    // The same, and the words of the value the value reader gave the cell (null when it gave none).
+    // The same, and the words of the value the value reader gave the cell (null when it gave none);
+    // the text of a cell with a value is empty when the value reader said it is not needed.
     std::optional<std::string_view> GetCellData(unsigned short in_column, const std::uint64_t*& out_value) const
     {
         out_value = nullptr;
