@@ -182,7 +182,8 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
-// The wall time of the last SQLExecDirect (the first page arrives and is parsed in it).
+// The wall time of the last SQLExecDirect (the first page arrives in it; its rows are parsed while
+// they are fetched).
 double s_executeSeconds = 0;
 
 // Executes the statement and fetches to the end in row arrays; the rows, or -1 (state skipped).

@@ -1,9 +1,11 @@
 // The parallel page fetcher against the local stand-in: the first page from the query's answer,
 // later pages requested by their tokens and streamed in chunks, a first page fetched with no token,
-// a page that keeps failing, and a stop while pages are still on the way.
+// a page that keeps failing, and a stop while pages are still on the way or the first page is
+// still being parsed.
 #include "DataEngine/MetadataEngine/V1/Job.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
@@ -138,7 +140,8 @@ TEST_F(PagingFetcherStandIn, FirstPageFromTheAnswerThenPagesByToken)
 }
 
 // Wherever the first page has its token, before or after its rows or before a row that does not
-// parse, the next page is asked for once by that token; a first page without one asks for none.
+// parse or a row count that is no number, the next page is asked for once by that token; a first
+// page without one asks for none.
 TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
 {
     const std::string rows = "\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}]";
@@ -155,6 +158,8 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         {"token, then a row that does not parse",
          "{\"pageToken\":\"tok-2\",\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"]}]}",
          {"1", "4", "5", "6"}, 1},
+        {"token, then a row count that is no number", "{\"pageToken\":\"tok-2\",\"totalRows\":\"many\"," + rows + "}",
+         {"4", "5", "6"}, 1},
     };
     for (const auto& c : cases)
     {
@@ -164,7 +169,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         Play("[" + Answer(Page(4, 3, ""), ", \"chunked\": 9") + "]");
         m_context->m_firstPage = c.m_firstPage;
         VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
-        EXPECT_TRUE(m_context->m_firstPage.empty()) << "the first page is parsed in place and given back";
+        EXPECT_TRUE(m_context->m_firstPage.empty()) << "the fetcher takes the first page over";
         std::vector<std::string> cells;
         while (fetcher.MoveToNextRow())
         {
@@ -232,6 +237,20 @@ TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
     fetcher.StopFetching();
     EXPECT_TRUE(fetcher.IsStopped());
     fetcher.StopFetching();
+}
+
+// Closing while the first page is still being parsed: the reader keeps the start of the page, in
+// order, and nothing after it.
+TEST_F(PagingFetcherStandIn, StopWhileTheFirstPageIsParsed)
+{
+    const int rows = 8 * static_cast<int>(VStreamingParser::WHOLE_PAGE_BATCH_ROWS);
+    m_context->m_firstPage = Page(1, rows, "tok-2");
+    Play("[" + Answer(Page(rows + 1, 3, ""), ", \"body_delay_ms\": 200") + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    fetcher.StopFetching();
+    const std::vector<std::string> cells = ReadAll(fetcher);
+    EXPECT_LE(cells.size(), static_cast<std::size_t>(rows));
+    EXPECT_EQ(Numbers(static_cast<int>(cells.size())), cells);
 }
 
 // A result of many pages of three rows: the first from the query's answer, the others by token.

@@ -1,9 +1,11 @@
 // The streaming page parser and its row cache: pages cut into chunks at every byte give the rows of
 // the whole page, NULL and empty cells, nested values as JSON or as their first scalar, the page
-// token published once, the total row count, and a reader that follows a writer on another thread.
+// token published once, the total row count, a reader that follows a writer on another thread,
+// and a whole page parsed on a thread of its own, handed over in batches, however it ends.
 #include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 #include "Support/ConditionVariable.h"
 #include "Support/ErrorException.h"
 #include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
@@ -11,7 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -380,6 +388,148 @@ TEST(PagingParser, ResetCacheIsReusedForAnotherPage)
     cache.Reset(2, true);
     VStreamingParser::StreamChunk(cache, nullptr, second.data(), second.size());
     EXPECT_EQ((std::vector<Cells>{{"c"}}), ReadAll(cache, 1));
+}
+
+// Holds the parse in the page token's notification until it is opened (or a minute has passed,
+// so that a reader that waits for nothing fails instead of hanging); can throw from there.
+class GateFetcher : public VThreadpoolFetcher
+{
+public:
+    GateFetcher() : VThreadpoolFetcher(nullptr, nullptr, AutoPtr<ThreadPool>(new ThreadPool(1))) {}
+
+    void PostTaskFromFunctor(IVFunctor&) override
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_opened.wait_for(lock, std::chrono::minutes(1), [this] { return m_open; });
+        if (m_throw)
+        {
+            throw std::runtime_error("no room");
+        }
+    }
+
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+    bool m_throw = false;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// A page of numbered rows of a text cell and a NULL cell, with what comes before and after them.
+std::string NumberedPage(std::size_t in_rows, const std::string& in_before, const std::string& in_after)
+{
+    std::string page = "{" + in_before + "\"rows\":[";
+    for (std::size_t i = 0; i < in_rows; ++i)
+    {
+        page += (i ? "," : "");
+        page += "{\"f\":[{\"v\":\"" + std::to_string(i) + "\"},{\"v\":null}]}";
+    }
+    return page + "]" + in_after + "}";
+}
+
+// Reads up to in_most rows, checking that they go on from io_seen in order.
+void ReadNumbered(VRestResponseCache& io_cache, std::size_t& io_seen, std::size_t in_most = static_cast<std::size_t>(-1))
+{
+    while ((io_seen < in_most) && io_cache.MoveToNextRow())
+    {
+        const std::optional<std::string_view> cell = io_cache.GetCellData(0);
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(std::to_string(io_seen), *cell);
+        ASSERT_FALSE(io_cache.GetCellData(1));
+        ++io_seen;
+    }
+}
+
+TEST(PagingParser, AWholePageReachesTheReaderInBatchesWhileItIsParsed)
+{
+    const std::size_t batch = VStreamingParser::WHOLE_PAGE_BATCH_ROWS;
+    const std::size_t rows = 2 * batch + 100;
+    std::string page = NumberedPage(rows, "", ",\"pageToken\":\"next\"");
+    GateFetcher gate;
+    VFetcherFunctor functor(&gate);
+    Orvex::Support::ConditionVariable condition;
+    VPageTokenPromise promise(condition, functor);
+    const std::vector<_CVCellMetadata> columns = Columns(2);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(100, true);
+    std::thread parser([&] { VStreamingParser::ParseWholePage(cache, page, &promise); });
+    // Held at the token, after the rows: the two whole batches are the reader's already.
+    std::size_t seen = 0;
+    ReadNumbered(cache, seen, 2 * batch);
+    EXPECT_EQ(2 * batch, seen);
+    EXPECT_FALSE(cache.IsDone());
+    gate.Open();
+    ReadNumbered(cache, seen);
+    parser.join();
+    EXPECT_TRUE(cache.IsDone());
+    EXPECT_EQ(rows, seen);
+}
+
+// However the parse of a page on its own thread ends, the reader comes to the end after the rows
+// committed before it (a row is committed when the next begins or the page ends); an error other
+// than an ErrorException is kept for the owner, and the token goes to the promise, empty when the
+// parse did not reach it.
+TEST(PagingParser, AWholePageParsedOnItsOwnThreadEndsTheReaderHoweverItEnds)
+{
+    const std::size_t batch = VStreamingParser::WHOLE_PAGE_BATCH_ROWS;
+    const std::size_t rows = batch + 3;
+    const std::string full = NumberedPage(rows, "", "");
+    const struct
+    {
+        const char* m_name;
+        std::string m_page;
+        bool m_throw;
+        bool m_stop;
+        std::size_t m_rows;
+        bool m_error;
+        const char* m_token;
+    } cases[] = {
+        {"whole", NumberedPage(rows, "", ",\"pageToken\":\"next\""), false, false, rows, false, "next"},
+        {"an ErrorException", NumberedPage(rows, "", ",\"totalRows\":\"many\""), false, false, rows - 1, false, ""},
+        {"another error", NumberedPage(rows, "", ",\"pageToken\":\"next\""), true, false, rows - 1, true, "next"},
+        {"a text cut short", full.substr(0, full.size() - 20), false, false, rows - 1, false, ""},
+        {"stopped at the token before the rows", NumberedPage(rows, "\"pageToken\":\"next\",", ""), false, true,
+         batch, false, "next"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        GateFetcher gate;
+        gate.m_throw = c.m_throw;
+        VFetcherFunctor functor(&gate);
+        Orvex::Support::ConditionVariable condition;
+        std::unique_ptr<VPageTokenPromise> promise(new VPageTokenPromise(condition, functor));
+        Orvex::DriverSupport::DSFuture<std::string> token = promise->GetFuture();
+        const std::vector<_CVCellMetadata> columns = Columns(2);
+        std::shared_ptr<VRestResponseCache> cache = std::make_shared<VRestResponseCache>(nullptr, columns, false);
+        cache->Reset(100, true);
+        VWholePageParser parser(cache, c.m_page, std::move(promise));
+        if (c.m_stop)
+        {
+            parser.Stop();
+        }
+        gate.Open();
+        std::size_t seen = 0;
+        ReadNumbered(*cache, seen);
+        EXPECT_EQ(c.m_rows, seen);
+        const std::exception_ptr error = parser.Join();
+        EXPECT_EQ(c.m_error, nullptr != error);
+        if (error)
+        {
+            EXPECT_THROW(std::rethrow_exception(error), std::runtime_error);
+        }
+        ASSERT_TRUE(token.IsReady());
+        EXPECT_EQ(c.m_token, *token.Get());
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "DataConversion/DSConversionUtils.h"
 #include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 #include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/CriticalSectionLock.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -545,23 +547,21 @@ void VParallelFetcher::Start()
     if (!m_firstPage.empty())
     {
         INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Start", "Have pre-loaded response. Parsing.");
+        // Every execution writes the context's text anew: the parse takes this one over.
+        std::string text;
+        text.swap(m_firstPage);
         // The next page is asked for the moment the parser reads the token, as a worker's page
         // does, not after the whole first page.
-        VPageTokenPromise token(m_firstTokenCondition, m_functor);
+        std::unique_ptr<VPageTokenPromise> token(new VPageTokenPromise(m_firstTokenCondition, m_functor));
         {
             CriticalSectionLock lock(m_tokenFuturesLock);
-            m_tokenFutures.push_back(token.GetFuture());
+            m_tokenFutures.push_back(token->GetFuture());
         }
-        ParseResponse(m_firstPage, &token);
-        // Parsed in place, the text is of no more use: its room goes back now.
-        std::string().swap(m_firstPage);
-        INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Start", "Rows parsed: %lld",
-                 static_cast<long long>(m_currentPage->GetRowsAdded()));
-        if (!token.IsReady())
-        {
-            // A page without a token is the last: its empty token asks for nothing.
-            token.Set(std::string());
-        }
+        m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
+                                                             this);
+        // The reader follows the rows while the rest of the page is parsed.
+        m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, true);
+        m_firstPageParser.reset(new VWholePageParser(m_currentPage, std::move(text), std::move(token)));
     }
     else
     {
@@ -583,20 +583,21 @@ void VParallelFetcher::Start()
     m_rowCount = 0;
 }
 
-void VParallelFetcher::ParseResponse(std::string& in_text, VPageTokenPromise* in_pageTokenPromise)
+void VParallelFetcher::EndFirstPageParse()
 {
-    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "ParseResponse");
-    m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql, this);
-    m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, false);
-    try
+    if (!m_firstPageParser)
     {
-        // The whole page is there: it is read where it is, without a copy.
-        VStreamingParser::ParseWholePage(*m_currentPage, in_text, in_pageTokenPromise);
+        return;
     }
-    catch (const ErrorException&)
+    const std::exception_ptr error = m_firstPageParser->Join();
+    if (error)
     {
-        // The rows parsed before the error stay.
+        // The parser stays, so that every later move comes here and raises its error again.
+        m_currentPage.reset();
+        StopFetching();
+        std::rethrow_exception(error);
     }
+    m_firstPageParser.reset();
 }
 
 void VParallelFetcher::PostFetchTask(std::string in_pageToken)
@@ -724,6 +725,8 @@ bool VParallelFetcher::MoveToNextRowOrFail()
 {
     if (!(m_currentPage && m_currentPage->MoveToNextRow()))
     {
+        // The first page's cache may be recycled below: its parse is over first.
+        EndFirstPageParse();
         for (;;)
         {
             DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>* front = nullptr;
@@ -1695,6 +1698,12 @@ void VParallelFetcher::Stop()
         return;
     }
     m_state = STATE_STOPPING;
+    if (m_firstPageParser)
+    {
+        // A first page still being parsed ends at its next batch; its token asks for nothing now.
+        m_firstPageParser->Stop();
+        m_firstPageParser->Join();
+    }
     {
         // A post already under way finishes before its futures are cancelled.
         CriticalSectionLock barrier(m_postLock);

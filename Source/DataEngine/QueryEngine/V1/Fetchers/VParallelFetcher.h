@@ -40,10 +40,15 @@ class VantuExecutionContext;
 namespace QueryEngine {
 namespace V1 {
 
-class VParallelFetcher : public IVQueryResultsFetcher, public VThreadpoolFetcher, public IVCellValueReader
+class VWholePageParser;
+
+// Final: the first page's parse may call back its virtual functions before its constructor has
+// returned.
+class VParallelFetcher final : public IVQueryResultsFetcher, public VThreadpoolFetcher, public IVCellValueReader
 {
 public:
-    // Starts the fetcher: when it returns, the first page is parsed, fetched or failed.
+    // Starts the fetcher: when it returns, the first page of the answer is being parsed on a
+    // thread of its own, or the first page asked for is fetched or failed.
     VParallelFetcher(Support::ILogger* in_logger,
                      std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                      const VantuSettings& in_settings,
@@ -73,9 +78,6 @@ public:
     // The most pages posted and not yet taken by the reader.
     std::size_t GetReadAheadLimit() const { return m_readAheadLimit; }
 
-    // Makes the page of the text the current page, parsing the text in place; the page token goes
-    // to the promise when there is one.
-    void ParseResponse(std::string& in_text, VPageTokenPromise* in_pageTokenPromise = nullptr);
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
 
@@ -128,6 +130,9 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
+    // Waits for the end of the first page's parse, if it is still there; an error other than an
+    // ErrorException that ended it is raised now, after the page's rows, and by every later move.
+    void EndFirstPageParse();
     // Posts the page that the read-ahead limit held back, if any.
     void PostDeferredPage();
     // The character value of a cell of a character column.
@@ -170,6 +175,9 @@ private:
     bool m_hasDeferredToken;
     // Where the character cell read in parts stands.
     DSI::ConvertedStringCursor m_textCursor;
+    // The parse of the answer's first page, the current page, until the reader has passed it (or
+    // for good when an error other than an ErrorException ended it). Last, so that it ends first.
+    std::unique_ptr<VWholePageParser> m_firstPageParser;
 };
 
 } // namespace V1

@@ -133,10 +133,13 @@ void VRestResponseCache::EndCurrentRow()
 
 void VRestResponseCache::NextPendingSegment()
 {
-    if (m_published == m_segments.size())
+    // The next segment is there before the pending one is counted: a failed allocation changes
+    // nothing.
+    if (m_published + 1 == m_segments.size())
     {
-        m_segments.emplace_back(new Segment());
+        m_segments.push_back(std::make_unique<Segment>());
     }
+    ++m_published;
     m_pending = m_segments[m_published].get();
 }
 
@@ -150,7 +153,6 @@ void VRestResponseCache::PublishRows()
     ClearCurrentRow();
     {
         std::lock_guard<std::mutex> lock(m_rowsLock);
-        ++m_published;
         NextPendingSegment();
     }
     m_pending->Clear();
@@ -166,7 +168,22 @@ void VRestResponseCache::PublishRows()
 void VRestResponseCache::MarkDone()
 {
     ClearCurrentRow();
-    PublishRows();
+    try
+    {
+        PublishRows();
+    }
+    catch (...)
+    {
+        // The reader still comes to the end, without the rows that could not be handed over.
+        EndRows();
+        throw;
+    }
+    EndRows();
+    INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MarkDone", "%d", static_cast<int>(m_rowsAdded));
+}
+
+void VRestResponseCache::EndRows()
+{
     {
         std::lock_guard<std::mutex> lock(m_rowsLock);
         m_done = true;
@@ -175,15 +192,14 @@ void VRestResponseCache::MarkDone()
     {
         m_semaphore.Up();
     }
-    INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MarkDone", "%d", static_cast<int>(m_rowsAdded));
 }
 
-void VRestResponseCache::ReserveForPage(std::size_t in_pageBytes)
+void VRestResponseCache::ReserveForText(std::size_t in_textBytes)
 {
-    // The cell texts with their terminators are no longer than the page's text; a cell takes
-    // some 16 bytes of it or more.
-    m_pending->m_text.reserve(in_pageBytes);
-    m_pending->m_cells.reserve(in_pageBytes / 16);
+    // The cell texts with their terminators are no longer than the page text they come from; a
+    // cell takes some 16 bytes of it or more.
+    m_pending->m_text.reserve(in_textBytes);
+    m_pending->m_cells.reserve(in_textBytes / 16);
 }
 
 bool VRestResponseCache::MoveToNextRow()

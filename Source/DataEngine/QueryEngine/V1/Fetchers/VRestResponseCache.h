@@ -56,11 +56,11 @@ public:
     void EndCurrentRow();
     // Hands the rows committed since the last call to the reader.
     void PublishRows();
-    // Publishes the last rows and marks the page done.
+    // Publishes the last rows and marks the page done (done also when the publishing fails).
     void MarkDone();
-    // Room in the writer's segment for the rows of a whole page of in_pageBytes, so that the
+    // Room in the writer's segment for the rows of in_textBytes of page text, so that the
     // segment does not copy its cells while it grows (room not filled is not touched).
-    void ReserveForPage(std::size_t in_pageBytes);
+    void ReserveForText(std::size_t in_textBytes);
 
     // Reader side: advances to the next row; false at the end of the page.
     bool MoveToNextRow();
@@ -138,8 +138,10 @@ private:
         void Clear();
     };
 
-    // Makes the segment after the published ones the writer's (under m_rowsLock).
+    // Publishes the writer's segment and makes the one after it the writer's (under m_rowsLock).
     void NextPendingSegment();
+    // Marks the page done and wakes the reader.
+    void EndRows();
 
     bool m_nestedAsJson;
     bool m_rowSignalling;

@@ -51,7 +51,11 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_rowOpen(false),
     m_nestedAsJson(in_cache->IsNestedAsJson()),
     m_cursor(nullptr),
-    m_start(nullptr)
+    m_start(nullptr),
+    m_batchRows(0),
+    m_rowsInBatch(0),
+    m_batchStart(0),
+    m_stop(nullptr)
 {
     m_firstRowStart = NO_OFFSET;
     m_lastRowStart = NO_OFFSET;
@@ -91,12 +95,14 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
 
 void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
                                       std::string& io_text,
-                                      VPageTokenPromise* in_pageTokenPromise)
+                                      VPageTokenPromise* in_pageTokenPromise,
+                                      const std::atomic<bool>* in_stop)
 {
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
-    io_cache.ReserveForPage(io_text.size());
     VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
+    parser.m_batchRows = WHOLE_PAGE_BATCH_ROWS;
+    parser.m_stop = in_stop;
     // The string's terminator ends the in-place stream.
     char* const start = &io_text[0];
     rapidjson::InsituStringStream stream(start);
@@ -123,6 +129,16 @@ void VStreamingParser::AddCell(const char* in_text, std::uint32_t in_length)
     m_cache->AddFieldToCurrentRow(in_text, in_length);
     ++m_column;
     m_cellValueExpected = false;
+}
+
+bool VStreamingParser::EndBatch()
+{
+    m_rowsInBatch = 0;
+    m_cache->PublishRows();
+    const std::size_t at = static_cast<std::size_t>(*m_cursor - m_start);
+    m_cache->ReserveForText(at - m_batchStart);
+    m_batchStart = at;
+    return (nullptr == m_stop) || !m_stop->load(std::memory_order_relaxed);
 }
 
 bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
@@ -164,6 +180,10 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
             {
                 m_cache->EndCurrentRow();
                 m_rowOpen = false;
+                if ((0 != m_batchRows) && (++m_rowsInBatch == m_batchRows) && !EndBatch())
+                {
+                    return false;
+                }
             }
             m_rowCellsExpected = true;
         }

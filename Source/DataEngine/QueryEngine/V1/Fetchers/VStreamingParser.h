@@ -5,6 +5,7 @@
 #include "Concurrency/DSPromise.h"
 #include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,16 +36,21 @@ public:
     VStreamingParser& operator=(const VStreamingParser&) = delete;
 
     static const std::size_t NO_OFFSET = static_cast<std::size_t>(-1);
+    // The rows that a whole-page pass hands to the reader at a time.
+    static const std::size_t WHOLE_PAGE_BATCH_ROWS = 4096;
 
     // One pass over the cache's whole text, parsed in place in the cache's scratch copy; the
     // rows committed in it are cut from the text.
     static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise);
     // One pass over a whole page that is not kept (the first page of a query's answer), parsed
-    // in place: the text is of no use after it. The page token goes to the promise when there
-    // is one.
+    // in place: the text is of no use after it. Its rows go to the reader every
+    // WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest is parsed; a stop flag that
+    // is set ends the pass at the next batch, without the rows after it. The page token goes to
+    // the promise when there is one.
     static void ParseWholePage(VRestResponseCache& io_cache,
                                std::string& io_text,
-                               VPageTokenPromise* in_pageTokenPromise = nullptr);
+                               VPageTokenPromise* in_pageTokenPromise = nullptr,
+                               const std::atomic<bool>* in_stop = nullptr);
     // Appends the chunk and runs a pass; a cache already done only keeps the bytes.
     static void StreamChunk(VRestResponseCache& io_cache,
                             VPageTokenPromise* in_pageTokenPromise,
@@ -77,6 +83,9 @@ private:
     void StartJsonObject(bool in_isArray);
     void EndJsonObject();
     void AddCell(const char* in_text, std::uint32_t in_length);
+    // Hands the batch's rows to the reader, with room for a next batch like it; false when the
+    // pass is to stop.
+    bool EndBatch();
 
     VPageTokenPromise* m_pageTokenPromise;
     VRestResponseCache* m_cache;
@@ -98,6 +107,12 @@ private:
     bool m_nestedAsJson;
     const char* const* m_cursor;
     const char* m_start;
+    // A whole-page pass: the rows of a batch (0: the pass is one segment), the rows committed in
+    // the batch under way and the offset where it began, and the stop flag.
+    std::size_t m_batchRows;
+    std::size_t m_rowsInBatch;
+    std::size_t m_batchStart;
+    const std::atomic<bool>* m_stop;
 };
 
 } // namespace V1

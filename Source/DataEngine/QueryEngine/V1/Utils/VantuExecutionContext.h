@@ -66,8 +66,8 @@ public:
     bool m_enableTimestampPicos;
     bool m_useLegacySql;
     bool m_useQueryCache;
-    // The text of the first page of the answer; the fetcher that starts from it parses it in place
-    // and empties it.
+    // The text of the first page of the answer; the fetcher that starts from it takes it over at
+    // once and parses it in place.
     std::string m_firstPage;
     VJobCreationModeType m_jobCreationMode;
     const VantuSettings& m_connectionSettings;

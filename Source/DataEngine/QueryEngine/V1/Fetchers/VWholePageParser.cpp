@@ -1,0 +1,99 @@
+#include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
+
+#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Support/ErrorException.h"
+
+#include <utility>
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
+                                   std::string in_text,
+                                   std::unique_ptr<VPageTokenPromise> in_pageTokenPromise) :
+    m_cache(std::move(in_cache)),
+    m_text(std::move(in_text)),
+    m_pageTokenPromise(std::move(in_pageTokenPromise)),
+    m_stop(false)
+{
+    // Started last: the thread uses every member.
+    m_thread = std::thread(&VWholePageParser::Run, this);
+}
+
+VWholePageParser::~VWholePageParser()
+{
+    Stop();
+    Join();
+}
+
+void VWholePageParser::Stop()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+}
+
+std::exception_ptr VWholePageParser::Join()
+{
+    std::lock_guard<std::mutex> lock(m_joinLock);
+    if (m_thread.joinable())
+    {
+        m_thread.join();
+    }
+    return m_error;
+}
+
+void VWholePageParser::Run()
+{
+    try
+    {
+        VStreamingParser::ParseWholePage(*m_cache, m_text, m_pageTokenPromise.get(), &m_stop);
+    }
+    catch (const Support::ErrorException&)
+    {
+        // The rows parsed before the error stay.
+    }
+    catch (...)
+    {
+        m_error = std::current_exception();
+    }
+    // Parsed in place, the text is of no more use: its room goes back now.
+    std::string().swap(m_text);
+    try
+    {
+        if (!m_pageTokenPromise->IsReady())
+        {
+            // A page without a token is the last: its empty token asks for nothing.
+            m_pageTokenPromise->Set(std::string());
+        }
+    }
+    catch (...)
+    {
+        if (!m_error)
+        {
+            m_error = std::current_exception();
+        }
+    }
+    m_pageTokenPromise.reset();
+    if (!m_cache->IsDone())
+    {
+        // A parse that stopped, failed or met a text cut short: the reader ends with its rows.
+        try
+        {
+            m_cache->MarkDone();
+        }
+        catch (...)
+        {
+            if (!m_error)
+            {
+                m_error = std::current_exception();
+            }
+        }
+    }
+    m_cache.reset();
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex
