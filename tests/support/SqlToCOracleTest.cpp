@@ -140,10 +140,11 @@ TEST_F(SqlToCOracle, DoubleTextAgainstPrintfAndStrtod)
     }
 }
 
-// Outside the fixed range (beyond 2147483647, or below 1e-15 for DOUBLE and 1e-7 for REAL) the
-// whole text is printf's %.15g (%.7g for REAL) with at least three exponent digits: values from
-// every binary exponent with any bits, subnormals, short decimals whose zeros printf writes out
-// ("5000000000"), and values one unit of the last place either side of a decimal tie.
+// Outside the fixed range (beyond 2147483647, or below 1e-8 for DOUBLE, 1e-7 for a negative one
+// and for REAL) the whole text is printf's %.15g (%.7g for REAL) with at least three exponent
+// digits: values from every binary exponent with any bits, subnormals, short decimals whose zeros
+// printf writes out ("5000000000"), values one unit of the last place either side of a decimal
+// tie, and values either side of where the fixed range ends.
 TEST_F(SqlToCOracle, GeneralFormAgainstPrintf)
 {
     const auto printfText = [](double in_value, int in_precision) {
@@ -161,7 +162,7 @@ TEST_F(SqlToCOracle, GeneralFormAgainstPrintf)
         const double magnitude = std::fabs(in_value);
         // Zero of either sign is "0", as for the fixed range.
         return std::isfinite(in_value) && (0.0 != magnitude) &&
-            ((magnitude > 2147483647.0) || (magnitude < (in_isSingle ? 1e-7 : 1e-15)));
+            ((magnitude > 2147483647.0) || (magnitude < ((in_isSingle || (in_value < 0)) ? 1e-7 : 1e-8)));
     };
     std::vector<double> values;
     std::mt19937_64 random(19);
@@ -192,6 +193,20 @@ TEST_F(SqlToCOracle, GeneralFormAgainstPrintf)
     for (const double denormal : {4.9406564584124654e-324, 2.2250738585072009e-308, 1.2345e-310})
     {
         values.push_back(denormal);
+    }
+    for (int i = 0; i < 2000; ++i)
+    {
+        // Either side of where the fixed form ends for DOUBLE, both signs.
+        const double mantissa = std::uniform_real_distribution<double>(-10.0, 10.0)(random);
+        values.push_back(mantissa * std::pow(10.0, static_cast<int>(random() % 10) - 16));
+    }
+    for (const double edge : {1e-8, 1e-7, 1e-15})
+    {
+        for (const double value : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1.0)})
+        {
+            values.push_back(value);
+            values.push_back(-value);
+        }
     }
     int checked = 0;
     for (const double value : values)

@@ -248,7 +248,10 @@ std::int32_t FormatApproxNumber(double in_value, bool in_isSingle, char (&out_te
         out_integerWidth = 1;
         return 1;
     }
-    if ((magnitude > 2147483647.0) || (magnitude < (in_isSingle ? 1e-7 : 1e-15)))
+    // Below 1e-8 (1e-7 with a sign) the fixed writer's text would not fit its buffer, and it would
+    // take the exponent form by the library's far slower path.
+    const double fixedFloor = (in_isSingle || (in_value < 0)) ? 1e-7 : 1e-8;
+    if ((magnitude > 2147483647.0) || (magnitude < fixedFloor))
     {
         return GeneralFormat(in_value, precision, out_text, out_integerWidth);
     }
