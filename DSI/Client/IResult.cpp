@@ -1,4 +1,5 @@
 #include "DSI/IResult.h"
+#include "DSI/IRowBlockResult.h"
 
 #include "../Core/DSIErrorSites.h"
 #include "DSI/ExecutedSQLInfo.h"
@@ -37,6 +38,22 @@ std::int32_t NarrowOffset(std::uint64_t in_offset)
     return static_cast<std::int32_t>(in_offset);
 }
 
+// The total of a cell read through in_read(offset): DSI_RETRIEVE_NO_TOTAL when more remains, 0
+// for NULL, else the holder's length.
+template <typename Read>
+std::int64_t RetrieveTotal(Read in_read, const SqlData& in_data, std::uint64_t in_offset)
+{
+    if (in_read(NarrowOffset(in_offset)))
+    {
+        return DSI_RETRIEVE_NO_TOTAL;
+    }
+    if (in_data.IsNull())
+    {
+        return 0;
+    }
+    return static_cast<std::int64_t>(in_data.GetLength());
+}
+
 } // namespace
 
 bool IResult::RetrieveData(std::uint16_t, SqlData*, std::int32_t, std::int32_t)
@@ -50,16 +67,21 @@ std::int64_t IResult::RetrieveData(
     std::uint64_t in_offset,
     std::int32_t in_maxSize)
 {
-    const std::int32_t offset = NarrowOffset(in_offset);
-    if (RetrieveData(in_column, &io_data, offset, in_maxSize))
-    {
-        return DSI_RETRIEVE_NO_TOTAL;
-    }
-    if (io_data.IsNull())
-    {
-        return 0;
-    }
-    return static_cast<std::int64_t>(io_data.GetLength());
+    return RetrieveTotal(
+        [&](std::int32_t in_narrow) { return RetrieveData(in_column, &io_data, in_narrow, in_maxSize); }, io_data,
+        in_offset);
+}
+
+std::int64_t IRowBlockResult::RetrieveBlockData(
+    std::uint32_t in_row,
+    std::uint16_t in_column,
+    SqlData& io_data,
+    std::uint64_t in_offset,
+    std::int32_t in_maxSize)
+{
+    return RetrieveTotal(
+        [&](std::int32_t in_narrow) { return RetrieveBlockData(in_row, in_column, &io_data, in_narrow, in_maxSize); },
+        io_data, in_offset);
 }
 
 std::uint32_t IResult::GetRowCount()

@@ -1,6 +1,9 @@
 #include "Cursor/Cursor.h"
 
 #include "Connection/Connection.h"
+#include "Cursor/ConversionWorkers.h"
+#include "DataProcessing/OutputDataAnsiBinaryStrategy.h"
+#include "DataProcessing/ResultSetAdaptor.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/AppDescriptorRecord.h"
 #include "Driver/Driver.h"
@@ -13,6 +16,7 @@
 #include "DSI/IColumns.h"
 #include "DSI/IConnection.h"
 #include "DSI/IResult.h"
+#include "DSI/IRowBlockResult.h"
 #include "DSI/IStatement.h"
 #include "DSI/ODBCSemantics.h"
 
@@ -28,12 +32,17 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
+#include <atomic>
+
 namespace Orvex {
 namespace ODBC {
 
 using Support::orvex_wstring;
 
 namespace {
+
+// Blocks this large are converted on several threads.
+const std::uint32_t PARALLEL_BLOCK_ROWS = 64;
 
 [[noreturn]] void ThrowDiag(Support::DiagState in_state, const char* in_key, int in_row = -1, int in_column = -1)
 {
@@ -103,6 +112,7 @@ Cursor::Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagMan
     m_getDataCaches.resize(m_columnCount);
     m_typeConversionInfo = m_connection->GetTypeConversionInfo();
     m_cDataPool = m_connection->GetSqlCDataPool();
+    m_rowBlocks = dynamic_cast<DSI::IRowBlockResult*>(in_result);
 }
 
 Cursor::~Cursor()
@@ -339,6 +349,8 @@ void Cursor::CreateConverters()
         if (nullptr == cache.m_cData)
         {
             cache.m_multipart = nullptr;
+            cache.m_resultAdaptor = nullptr;
+            cache.m_multipartQuiet = false;
             cache.m_fixedWidth = nullptr;
             cache.m_fixedWidthBuilt = false;
             cache.m_changed = false;
@@ -363,7 +375,11 @@ void Cursor::CreateConverters()
                 {
                     cache.m_multipart->InitializeStrategy(resolved);
                 }
-                cache.m_multipart->GetStrategy()->SetTarget(cache.m_cData);
+                OutputDataMultipartStrategy* target = cache.m_multipart->GetStrategy();
+                target->SetTarget(cache.m_cData);
+                cache.m_resultAdaptor = dynamic_cast<ResultSetAdaptor*>(&cache.m_multipart->GetAdaptor());
+                // The one strategy that posts diagnostics of its own.
+                cache.m_multipartQuiet = (nullptr == dynamic_cast<OutputDataAnsiBinaryStrategy*>(target));
             }
         }
         else
@@ -373,6 +389,8 @@ void Cursor::CreateConverters()
                 cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, col));
                 cache.m_fixedWidthBuilt = true;
                 cache.m_multipart = nullptr;
+                cache.m_resultAdaptor = nullptr;
+                cache.m_multipartQuiet = false;
                 cache.m_changed = true;
             }
             if (cache.m_changed)
@@ -399,8 +417,10 @@ void Cursor::PrepareBoundRecords(AppDescriptor& in_ard)
     }
 }
 
-SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset)
+SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset, std::int64_t in_blockRow)
 {
+    DSI::IRowBlockResult* const block = (in_blockRow < 0) ? nullptr : m_rowBlocks;
+    const std::uint32_t blockRow = (in_blockRow < 0) ? 0 : static_cast<std::uint32_t>(in_blockRow);
     if (m_highestBoundRecord > m_columnCount)
     {
         ORVEX_THROW_ASSERTION("%s", "m_highestBoundRecord <= m_columnCount");
@@ -427,12 +447,17 @@ SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset)
             int outcome = OUTPUT_DONE;
             if (!cache.m_multipart.IsNull())
             {
+                if (nullptr != cache.m_resultAdaptor)
+                {
+                    cache.m_resultAdaptor->SetBlockRow(block, blockRow);
+                }
                 cache.m_multipart->ResetForNewValue();
                 cache.m_multipart->SetRow(in_rowInRowset);
                 outcome = cache.m_multipart->GetStrategy()->Convert(length, indicator);
             }
             else
             {
+                cache.m_fixedWidth->SetBlockRow(block, blockRow);
                 outcome = cache.m_fixedWidth->Convert(length, indicator, in_rowInRowset);
             }
             switch (outcome)
@@ -466,6 +491,100 @@ SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset)
         return SQL_ROW_ERROR;
     }
     return warning ? SQL_ROW_SUCCESS_WITH_INFO : SQL_ROW_SUCCESS;
+}
+
+const std::vector<SQLUSMALLINT>& Cursor::FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows)
+{
+    m_blockStatuses.assign(in_rows, SQL_ROW_SUCCESS);
+    if ((0 == m_highestBoundRecord) || ConvertBlockQuietly(in_firstRow, in_rows))
+    {
+        return m_blockStatuses;
+    }
+    for (std::uint32_t row = 0; row < in_rows; ++row)
+    {
+        m_blockStatuses[row] = FetchRow(in_firstRow + row, row);
+    }
+    return m_blockStatuses;
+}
+
+bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows)
+{
+    if ((in_rows < PARALLEL_BLOCK_ROWS) || (m_highestBoundRecord > m_columnCount))
+    {
+        return false;
+    }
+    m_blockColumns.clear();
+    for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+    {
+        const RecordCache& cache = m_recordCaches[col];
+        if (nullptr == cache.m_record)
+        {
+            continue;
+        }
+        if (!cache.m_multipart.IsNull() && ((nullptr == cache.m_resultAdaptor) || !cache.m_multipartQuiet))
+        {
+            return false;
+        }
+        if (cache.m_multipart.IsNull() && cache.m_fixedWidth.IsNull())
+        {
+            return false;
+        }
+        m_blockColumns.push_back(col);
+    }
+    if (m_blockColumns.size() < 2)
+    {
+        return false;
+    }
+    if (!m_workersTried)
+    {
+        m_workersTried = true;
+        const unsigned helpers = ConversionWorkers::DefaultHelpers();
+        if (0 != helpers)
+        {
+            m_workers.reset(new ConversionWorkers(helpers));
+        }
+    }
+    if (!m_workers || (0 == m_workers->GetHelperCount()))
+    {
+        return false;
+    }
+    std::atomic<bool> held(false);
+    m_workers->Run(m_blockColumns.size(), [&](std::size_t in_item) {
+        RecordCache& cache = m_recordCaches[m_blockColumns[in_item]];
+        for (std::uint32_t row = 0; (row < in_rows) && !held.load(std::memory_order_relaxed); ++row)
+        {
+            if (!ConvertCellQuietly(cache, in_firstRow + row, row))
+            {
+                held.store(true, std::memory_order_relaxed);
+            }
+        }
+    });
+    return !held.load(std::memory_order_relaxed);
+}
+
+bool Cursor::ConvertCellQuietly(RecordCache& io_cache, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow)
+{
+    try
+    {
+        io_cache.m_record->MoveToRow(in_rowInRowset);
+        SQLLEN* indicator = io_cache.m_record->GetIndicatorPtrAtOffset();
+        SQLLEN* length = io_cache.m_record->GetOctetLengthPtrAtOffset();
+        if (!io_cache.m_multipart.IsNull())
+        {
+            io_cache.m_resultAdaptor->SetBlockRow(m_rowBlocks, in_blockRow);
+            io_cache.m_multipart->ResetForNewValue();
+            io_cache.m_multipart->SetRow(in_rowInRowset);
+            return OUTPUT_DONE == io_cache.m_multipart->GetStrategy()->Convert(length, indicator);
+        }
+        bool held = false;
+        io_cache.m_fixedWidth->SetBlockRow(m_rowBlocks, in_blockRow);
+        const int outcome = io_cache.m_fixedWidth->Convert(length, indicator, in_rowInRowset, &held);
+        return !held && (OUTPUT_DONE == outcome);
+    }
+    catch (...)
+    {
+        return false;
+    }
 }
 
 SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,

@@ -12,12 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Orvex {
 namespace DSI {
 class IConnection;
 class IResult;
+class IRowBlockResult;
 class IStatement;
 class ODBCSemantics;
 } // namespace DSI
@@ -33,7 +35,9 @@ namespace ODBC {
 
 class AppDescriptor;
 class AppDescriptorRecord;
+class ConversionWorkers;
 class DiagManager;
+class ResultSetAdaptor;
 class Statement;
 
 // What a cursor needs of its statement; built from the statement, or directly by tests.
@@ -90,6 +94,9 @@ protected:
         std::uint64_t m_stamp = 0;
         bool m_changed = false;
         Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
+        // The multipart converter's source, and whether its strategy posts no diagnostics itself.
+        ResultSetAdaptor* m_resultAdaptor = nullptr;
+        bool m_multipartQuiet = false;
         bool m_fixedWidthBuilt = false;
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
     };
@@ -118,8 +125,16 @@ protected:
     // True when any bound column changed.
     bool CheckBoundColumns(AppDescriptor& in_ard);
     void CreateConverters();
-    // Converts the current data-store row into every bound column at that rowset position.
-    SQLUSMALLINT FetchRow(std::uint32_t in_rowInRowset);
+    // Converts the current data-store row, or row in_blockRow of the result's last block, into
+    // every bound column at that rowset position.
+    SQLUSMALLINT FetchRow(std::uint32_t in_rowInRowset, std::int64_t in_blockRow = -1);
+    // The result's blocks of rows; null when it gives none.
+    DSI::IRowBlockResult* GetRowBlocks() const { return m_rowBlocks; }
+    // Converts the in_rows rows of the result's last block into rowset rows in_firstRow on; the
+    // status of each. Several threads convert the columns of a large block, each column on one;
+    // when one of them meets a warning or an error, the block is converted again row by row,
+    // which posts the diagnostics in the order of the rows.
+    const std::vector<SQLUSMALLINT>& FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows);
     // Positions every bound record for the first row of a rowset.
     void PrepareBoundRecords(AppDescriptor& in_ard);
     void ForbidGetData() { m_getDataAllowed.clear(); }
@@ -154,6 +169,18 @@ protected:
     // Bind offset and type latched for the current rowset.
     SQLLEN m_bindOffset = 0;
     SQLULEN m_bindType = 0;
+
+private:
+    // True when the block's cells were all converted without a diagnostic, on several threads.
+    bool ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows);
+    // One cell, nothing posted: false when it would post a diagnostic or failed.
+    bool ConvertCellQuietly(RecordCache& io_cache, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow);
+
+    DSI::IRowBlockResult* m_rowBlocks = nullptr;
+    std::unique_ptr<ConversionWorkers> m_workers;
+    bool m_workersTried = false;
+    std::vector<std::uint16_t> m_blockColumns;
+    std::vector<SQLUSMALLINT> m_blockStatuses;
 };
 
 } // namespace ODBC

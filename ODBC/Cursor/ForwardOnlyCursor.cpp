@@ -17,6 +17,7 @@
 
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IResult.h"
+#include "DSI/IRowBlockResult.h"
 #include "DSI/IStatement.h"
 #include "DSI/ODBCSemantics.h"
 
@@ -301,24 +302,40 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
     SQLULEN errorRows = 0;
     SQLULEN noRows = 0;
     bool anyWarning = false;
+    const auto takeStatus = [&](SQLULEN in_row, SQLUSMALLINT in_status) {
+        if (SQL_ROW_ERROR == in_status)
+        {
+            ++errorRows;
+        }
+        else if (SQL_ROW_SUCCESS_WITH_INFO == in_status)
+        {
+            anyWarning = true;
+        }
+        else if (SQL_ROW_SUCCESS != in_status)
+        {
+            throw ODBCInternalException(orvex_wstring("InvalidRowStatus"));
+        }
+        SetStatus(out_rowStatus, in_row - 1, in_status);
+    };
+    DSI::IRowBlockResult* const blocks = (rowsetSize >= 2) ? GetRowBlocks() : nullptr;
     for (SQLULEN i = 1; i <= rowsetSize; ++i)
     {
+        // The rows the result gives as one block, then the next by a move.
+        const std::uint32_t blockRows =
+            (nullptr == blocks) ? 0 : blocks->MoveToRowBlock(static_cast<std::uint32_t>(rowsetSize - i + 1));
+        if (0 != blockRows)
+        {
+            const std::vector<SQLUSMALLINT>& statuses = FetchRowBlock(static_cast<std::uint32_t>(i), blockRows);
+            for (std::uint32_t row = 0; row < blockRows; ++row)
+            {
+                takeStatus(i + row, statuses[row]);
+            }
+            i += blockRows - 1;
+            continue;
+        }
         if (m_result->Move(DSI::DSI_DIR_NEXT, 0))
         {
-            const SQLUSMALLINT status = FetchRow(static_cast<std::uint32_t>(i));
-            if (SQL_ROW_ERROR == status)
-            {
-                ++errorRows;
-            }
-            else if (SQL_ROW_SUCCESS_WITH_INFO == status)
-            {
-                anyWarning = true;
-            }
-            else if (SQL_ROW_SUCCESS != status)
-            {
-                throw ODBCInternalException(orvex_wstring("InvalidRowStatus"));
-            }
-            SetStatus(out_rowStatus, i - 1, status);
+            takeStatus(i, FetchRow(static_cast<std::uint32_t>(i)));
             continue;
         }
         m_location = AFTER_RESULT_SET;

@@ -7,6 +7,7 @@
 #include "DSI/IColumns.h"
 #include "DSI/IConnection.h"
 #include "DSI/IResult.h"
+#include "DSI/IRowBlockResult.h"
 
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -41,10 +42,11 @@ void FixedWidthCellConverter::CreateConverter()
     m_cType = m_target->GetMetadata()->GetCType();
 }
 
-int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row)
+int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row, bool* out_held)
 {
     m_data->SetNull(false);
-    const std::int64_t total = m_result->RetrieveData(m_columnIndex, *m_data, 0, -1);
+    const std::int64_t total = (nullptr != m_block) ? m_block->RetrieveBlockData(m_blockRow, m_columnIndex, *m_data, 0, -1)
+                                                    : m_result->RetrieveData(m_columnIndex, *m_data, 0, -1);
     if ((SQL_NO_TOTAL != total) && (total < 0))
     {
         ORVEX_THROW_ASSERTION("%s", "(SQL_NO_TOTAL == totalSourceLengthInBytes) || (totalSourceLengthInBytes >= 0)");
@@ -55,6 +57,11 @@ int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, 
     Support::AutoPtr<Support::ConversionResult> result = m_converter->Convert(*m_data, *m_target);
     if (!result.IsNull())
     {
+        if (nullptr != out_held)
+        {
+            *out_held = true;
+            return OUTPUT_DONE;
+        }
         result->Check(*m_diagMgr, m_columnIndex + 1, static_cast<std::int32_t>(in_row), true);
     }
     if (m_data->IsNull() || m_target->IsNull())

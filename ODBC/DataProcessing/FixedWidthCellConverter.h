@@ -13,6 +13,7 @@ namespace Orvex {
 namespace DSI {
 class IConnection;
 class IResult;
+class IRowBlockResult;
 } // namespace DSI
 namespace Support {
 class SqlCData;
@@ -40,9 +41,17 @@ public:
     std::int16_t GetCType() const { return m_cType; }
     Support::SqlData& GetSqlData() { return *m_data; }
 
-    // Converts the current row's cell; posts warnings (row, column), throws errors. Returns an
-    // OutputConversionOutcome.
-    int Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row);
+    // Reads the cells of row in_row of in_block's last block; a null block reads the current row.
+    void SetBlockRow(DSI::IRowBlockResult* in_block, std::uint32_t in_row)
+    {
+        m_block = in_block;
+        m_blockRow = in_row;
+    }
+
+    // Converts the cell; posts warnings (row, column), throws errors. Returns an
+    // OutputConversionOutcome. With out_held, a warning or error of the conversion itself is not
+    // posted: it sets *out_held instead.
+    int Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row, bool* out_held = nullptr);
 
 private:
     DSI::IResult* m_result;
@@ -53,6 +62,8 @@ private:
     std::uint16_t m_columnIndex;
     std::int16_t m_cType;
     DSI::IConnection* m_connection;
+    DSI::IRowBlockResult* m_block = nullptr;
+    std::uint32_t m_blockRow = 0;
 };
 
 } // namespace ODBC

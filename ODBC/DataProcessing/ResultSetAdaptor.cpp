@@ -3,6 +3,7 @@
 #include "Exceptions/ODBCInternalException.h"
 
 #include "DSI/IResult.h"
+#include "DSI/IRowBlockResult.h"
 
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -23,8 +24,10 @@ ResultSetAdaptor::~ResultSetAdaptor() {}
 Support::SqlData* ResultSetAdaptor::GetData(std::int64_t in_offset, std::int32_t in_maxSize)
 {
     m_data->SetNull(false);
-    const std::int64_t total =
-        m_result.RetrieveData(m_columnIndex, *m_data, static_cast<std::uint64_t>(in_offset), in_maxSize);
+    const std::uint64_t offset = static_cast<std::uint64_t>(in_offset);
+    const std::int64_t total = (nullptr != m_block)
+        ? m_block->RetrieveBlockData(m_blockRow, m_columnIndex, *m_data, offset, in_maxSize)
+        : m_result.RetrieveData(m_columnIndex, *m_data, offset, in_maxSize);
     m_remainingLength = total;
     if ((total > 0) && !m_data->IsNull())
     {

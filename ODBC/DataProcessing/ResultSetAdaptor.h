@@ -1,4 +1,5 @@
-// Output source over one cell of the current row of a result, read through IResult::RetrieveData.
+// Output source over one cell of the current row of a result, read through IResult::RetrieveData,
+// or of a row of the result's last block.
 #pragma once
 
 #include "DataProcessing/OutputDataSourceAdaptor.h"
@@ -8,6 +9,7 @@
 namespace Orvex {
 namespace DSI {
 class IResult;
+class IRowBlockResult;
 } // namespace DSI
 
 namespace ODBC {
@@ -19,6 +21,13 @@ public:
     ResultSetAdaptor(DSI::IResult& in_result, std::uint16_t in_column, Support::AutoPtr<Support::SqlData> in_data);
     ~ResultSetAdaptor() override;
 
+    // Reads the cell of row in_row of in_block's last block; a null block reads the current row.
+    void SetBlockRow(DSI::IRowBlockResult* in_block, std::uint32_t in_row)
+    {
+        m_block = in_block;
+        m_blockRow = in_row;
+    }
+
     Support::SqlData* GetData(std::int64_t in_offset, std::int32_t in_maxSize) override;
     // Not supported on a result: throws "InvalidSrcData".
     void ResetSqlData(Support::SqlData* in_data) override;
@@ -27,6 +36,8 @@ private:
     DSI::IResult& m_result;
     std::uint16_t m_columnIndex;
     Support::AutoPtr<Support::SqlData> m_ownedData;
+    DSI::IRowBlockResult* m_block = nullptr;
+    std::uint32_t m_blockRow = 0;
 };
 
 } // namespace ODBC

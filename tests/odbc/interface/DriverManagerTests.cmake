@@ -32,30 +32,19 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
-# The warehouse driver through unixODBC: the connect road up to the authentication set-up.
-add_test(NAME DriverManager.vantu_connect
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_connect_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR})
-set_tests_properties(DriverManager.vantu_connect PROPERTIES TIMEOUT 300)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_connect APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
-# Results of the warehouse driver against the stand-in: pages, page failures, cell values.
-add_test(NAME DriverManager.vantu_cells
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_cells_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR})
-set_tests_properties(DriverManager.vantu_cells PROPERTIES TIMEOUT 300)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_cells APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
-# Long text values of the warehouse driver read with SQLGetData in parts, narrow and wide.
-add_test(NAME DriverManager.vantu_long_text
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_long_text_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR})
-set_tests_properties(DriverManager.vantu_long_text PROPERTIES TIMEOUT 300)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_long_text APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+# The warehouse driver through unixODBC against the stand-in: the connect road up to the
+# authentication set-up (connect); pages, page failures and cell values (cells); row arrays against
+# the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
+# parts, narrow and wide (long_text).
+foreach(case connect cells row_arrays long_text)
+  add_test(NAME DriverManager.vantu_${case}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_${case}_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR})
+  set_tests_properties(DriverManager.vantu_${case} PROPERTIES TIMEOUT 300)
+  if(ORVEX_SANITIZE OR ORVEX_TSAN)
+    set_property(TEST DriverManager.vantu_${case} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  endif()
+endforeach()
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 add_test(NAME DriverManager.vantu_query
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_query_test.py $<TARGET_FILE:yondarcorvantaodbc>

@@ -335,24 +335,8 @@ def cell_values(run):
 
 
 def main():
-    driver, messages = sys.argv[1], sys.argv[2]
-    run = v.start_standin(time_limit=900)
-    setup = None
-    try:
-        setup = v.Setup(driver, messages, DSN, driver_keys={"MaxThreads": MAX_THREADS})
-        setup.apply()
-        for case in (cell_values, many_pages, failing_pages, close_mid_download):
-            try:
-                case(run)
-            except v.OdbcError as e:
-                check(False, "%s: %s" % (case.__name__, e))
-    finally:
-        run.stop()
-        if setup:
-            setup.remove()
-    if failures:
-        v.fail("%d checks failed" % len(failures))
-    print("PASS")
+    v.main([cell_values, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+           driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 
 if __name__ == "__main__":

@@ -80,6 +80,29 @@ def start_standin(time_limit=600):
     return client.Run(time_limit=time_limit, max_requests=20000)
 
 
+def main(cases, check, failures, dsn="vantu", driver_keys=None, time_limit=600):
+    """The body of a test program <driver library> <messages folder>: the stand-in, the set-up applied to
+    this process, each case given the run (an OdbcError fails its check); exits 1 when a check failed."""
+    driver, messages = sys.argv[1], sys.argv[2]
+    run = start_standin(time_limit=time_limit)
+    setup = None
+    try:
+        setup = Setup(driver, messages, dsn, driver_keys=driver_keys)
+        setup.apply()
+        for case in cases:
+            try:
+                case(run)
+            except OdbcError as e:
+                check(False, "%s: %s" % (case.__name__, e))
+    finally:
+        run.stop()
+        if setup:
+            setup.remove()
+    if failures:
+        fail("%d checks failed" % len(failures))
+    print("PASS")
+
+
 def standin_keys(run):
     """DSN keys that connect to the stand-in with its service-account key file."""
     keys = {"Catalog": "p", "OAuthMechanism": "0", "KeyFilePath": run.info["fixtures"]["service_account"]}
@@ -107,6 +130,7 @@ SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3 = 200, 3
 SQL_NTS = -3
 SQL_NULL_DATA, SQL_NO_TOTAL = -1, -4
 SQL_DRIVER_NOPROMPT = 0
+SQL_DIAG_ROW_NUMBER, SQL_DIAG_COLUMN_NUMBER = -1248, -1247
 SQL_PARAM_INPUT = 1
 SQL_RESET_PARAMS, SQL_CLOSE = 3, 0
 SQL_ATTR_APP_PARAM_DESC = 10011
@@ -183,6 +207,8 @@ class DriverManager:
             "SQLDisconnect": [h],
             "SQLGetDiagRec": [ctypes.c_short, h, ctypes.c_short, ctypes.c_char_p, ctypes.POINTER(ctypes.c_int),
                               ctypes.c_char_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short)],
+            "SQLGetDiagField": [ctypes.c_short, h, ctypes.c_short, ctypes.c_short, h, ctypes.c_short,
+                                ctypes.POINTER(ctypes.c_short)],
             "SQLPrepare": [h, ctypes.c_char_p, ctypes.c_int],
             "SQLExecute": [h],
             "SQLExecDirect": [h, ctypes.c_char_p, ctypes.c_int],
@@ -193,6 +219,8 @@ class DriverManager:
                                  ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
             "SQLFreeStmt": [h, ctypes.c_ushort],
             "SQLFetch": [h],
+            "SQLFetchScroll": [h, ctypes.c_short, SQLLEN],
+            "SQLBindCol": [h, ctypes.c_ushort, ctypes.c_short, h, SQLLEN, h],
             "SQLCloseCursor": [h],
             "SQLGetData": [h, ctypes.c_ushort, ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
             "SQLNumResultCols": [h, ctypes.POINTER(ctypes.c_short)],
@@ -221,9 +249,10 @@ class DriverManager:
                                                         parent))
         return out
 
-    def diag(self, kind, handle):
+    def diag(self, kind, handle, most=19, cells=False):
+        """(state, native, text) of each record, with (row, column) after them when cells is set."""
         records = []
-        for i in range(1, 20):
+        for i in range(1, most + 1):
             state = ctypes.create_string_buffer(6)
             native = ctypes.c_int()
             text = ctypes.create_string_buffer(4096)
@@ -231,7 +260,13 @@ class DriverManager:
             rc = self.lib.SQLGetDiagRec(kind, handle, i, state, ctypes.byref(native), text, 4096, ctypes.byref(size))
             if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
                 break
-            records.append((state.value.decode(), native.value, text.value.decode("utf-8", "replace")))
+            record = (state.value.decode(), native.value, text.value.decode("utf-8", "replace"))
+            if cells:
+                row, column = SQLLEN(), ctypes.c_int()
+                self.lib.SQLGetDiagField(kind, handle, i, SQL_DIAG_ROW_NUMBER, ctypes.byref(row), 0, None)
+                self.lib.SQLGetDiagField(kind, handle, i, SQL_DIAG_COLUMN_NUMBER, ctypes.byref(column), 0, None)
+                record += (row.value, column.value)
+            records.append(record)
         return records
 
     def check(self, rc, kind, handle, function):

@@ -95,22 +95,7 @@ def long_values(run):
 
 
 def main():
-    driver, messages = sys.argv[1], sys.argv[2]
-    run = vs.start_standin()
-    setup = None
-    try:
-        setup = vs.Setup(driver, messages)
-        setup.apply()
-        long_values(run)
-    except vs.OdbcError as e:
-        check(False, str(e))
-    finally:
-        run.stop()
-        if setup:
-            setup.remove()
-    if failures:
-        vs.fail("%d checks failed" % len(failures))
-    print("PASS")
+    vs.main([long_values], check, failures)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
+#include "Support/OrvexAbort.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -489,7 +490,8 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     m_settings(in_settings),
     m_projectId(in_settings.m_catalog),
     m_readAheadLimit(ReadAheadLimit()),
-    m_hasDeferredToken(false)
+    m_hasDeferredToken(false),
+    m_blockFirstRow(0)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VParallelFetcher");
     if (nullptr != in_context.m_currentJob)
@@ -863,9 +865,71 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                                             std::int32_t in_offset,
                                             std::int32_t in_maxSize)
 {
+    static const VRestResponseCache::RowView s_noRow;
+    return RetrieveCell(m_currentPage ? m_currentPage->GetCurrentRow() : s_noRow, m_rowCount, m_textCursor, in_column,
+                        io_data, in_offset, in_maxSize);
+}
+
+std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows)
+{
+    if (m_failure)
+    {
+        throw *m_failure;
+    }
+    m_block.clear();
+    if (!m_currentPage)
+    {
+        return 0;
+    }
+    // Rows of this page only: the move to the next page waits for it and recycles this one.
+    while ((m_block.size() < in_rows) && m_currentPage->MoveToNextRow())
+    {
+        m_block.push_back(m_currentPage->GetCurrentRow());
+        ++m_rowCount;
+        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "current row: %d", static_cast<int>(m_rowCount));
+    }
+    m_blockFirstRow = m_rowCount - static_cast<std::int64_t>(m_block.size()) + 1;
+    if (m_blockCursors.size() < m_cellMetadata.size())
+    {
+        m_blockCursors.resize(m_cellMetadata.size());
+    }
+    for (std::unique_ptr<DSI::ConvertedStringCursor>& cursor : m_blockCursors)
+    {
+        if (!cursor)
+        {
+            cursor.reset(new DSI::ConvertedStringCursor());
+        }
+        cursor->Reset();
+    }
+    return static_cast<std::uint32_t>(m_block.size());
+}
+
+bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_row,
+                                         std::uint16_t in_column,
+                                         SqlData* io_data,
+                                         std::int32_t in_offset,
+                                         std::int32_t in_maxSize)
+{
+    if ((in_row >= m_block.size()) || (in_column >= m_blockCursors.size()))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_row < m_block.size() && in_column < m_blockCursors.size()");
+    }
+    return RetrieveCell(m_block[in_row], m_blockFirstRow + in_row, *m_blockCursors[in_column], in_column, io_data,
+                        in_offset, in_maxSize);
+}
+
+bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,
+                                    std::int64_t in_rowNumber,
+                                    DSI::ConvertedStringCursor& io_cursor,
+                                    std::uint16_t in_column,
+                                    SqlData* io_data,
+                                    std::int32_t in_offset,
+                                    std::int32_t in_maxSize) const
+{
     const std::uint64_t* parsed = nullptr;
-    const std::optional<std::string_view> value =
-        (in_column < m_cellMetadata.size()) ? GetCellText(in_column, parsed) : std::nullopt;
+    const std::optional<std::string_view> value = (in_column < m_cellMetadata.size())
+                                                      ? VRestResponseCache::GetCellData(in_row, in_column, parsed)
+                                                      : std::nullopt;
     if (!value)
     {
         io_data->SetNull(true);
@@ -891,14 +955,14 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
             // goes on converting where the last part ended. Text made for this call does not.
             if (asIs)
             {
-                m_textCursor.SetCell(static_cast<std::uint64_t>(m_rowCount), in_column);
+                io_cursor.SetCell(static_cast<std::uint64_t>(in_rowNumber), in_column);
             }
             else
             {
-                m_textCursor.Reset();
+                io_cursor.Reset();
             }
             return DSI::DSITypeUtilities::OutputConvertedStringData(out.data(), static_cast<std::uint32_t>(out.size()),
-                                                                   ENC_UTF8, io_data, in_offset, in_maxSize, m_textCursor);
+                                                                   ENC_UTF8, io_data, in_offset, in_maxSize, io_cursor);
         }
         case SQL_BIT:
         {

@@ -6,6 +6,7 @@
 #include "DSI/ConvertedStringCursor.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -44,7 +45,10 @@ class VWholePageParser;
 
 // Final: the first page's parse may call back its virtual functions before its constructor has
 // returned.
-class VParallelFetcher final : public IVQueryResultsFetcher, public VThreadpoolFetcher, public IVCellValueReader
+class VParallelFetcher final : public IVQueryResultsFetcher,
+                               public VThreadpoolFetcher,
+                               public IVCellValueReader,
+                               public IVRowBlockFetcher
 {
 public:
     // Starts the fetcher: when it returns, the first page of the answer is being parsed on a
@@ -63,6 +67,12 @@ public:
                               std::int32_t in_offset,
                               std::int32_t in_maxSize) override;
     void StopFetching() override;
+    std::uint32_t MoveToRowBlock(std::uint32_t in_rows) override;
+    bool RetrieveBlockCell(std::uint32_t in_row,
+                           std::uint16_t in_column,
+                           Support::SqlData* io_data,
+                           std::int32_t in_offset,
+                           std::int32_t in_maxSize) override;
     // 64-bit integers, doubles, plain NUMERIC texts, dates, and timestamps (unless they are read as
     // ISO 8601 texts), as RetrieveDataFromCell reads them; it needs the text of doubles and
     // numerics only.
@@ -130,6 +140,15 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
+    // The cell of a row of the current page; in_rowNumber and io_cursor follow a character cell
+    // read in parts.
+    bool RetrieveCell(const VRestResponseCache::RowView& in_row,
+                      std::int64_t in_rowNumber,
+                      DSI::ConvertedStringCursor& io_cursor,
+                      std::uint16_t in_column,
+                      Support::SqlData* io_data,
+                      std::int32_t in_offset,
+                      std::int32_t in_maxSize) const;
     // Waits for the end of the first page's parse, if it is still there; an error other than an
     // ErrorException that ended it is raised now, after the page's rows, and by every later move.
     void EndFirstPageParse();
@@ -175,6 +194,11 @@ private:
     bool m_hasDeferredToken;
     // Where the character cell read in parts stands.
     DSI::ConvertedStringCursor m_textCursor;
+    // The rows of the last block, the number of its first row, and where the character cell of
+    // each column read in parts stands.
+    std::vector<VRestResponseCache::RowView> m_block;
+    std::int64_t m_blockFirstRow;
+    std::vector<std::unique_ptr<DSI::ConvertedStringCursor>> m_blockCursors;
     // The parse of the answer's first page, the current page, until the reader has passed it (or
     // for good when an error other than an ErrorException ended it). Last, so that it ends first.
     std::unique_ptr<VWholePageParser> m_firstPageParser;

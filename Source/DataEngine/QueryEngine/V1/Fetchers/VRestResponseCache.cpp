@@ -44,10 +44,7 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     m_readerSegment(nullptr),
     m_readerRow(NO_ROW),
     m_currentIndex(-1),
-    m_rowCells(nullptr),
-    m_rowCellCount(0),
-    m_rowText(nullptr),
-    m_rowWords(nullptr)
+    m_row()
 {
     m_segments.emplace_back(new Segment());
     m_pending = m_segments.front().get();
@@ -211,10 +208,10 @@ bool VRestResponseCache::MoveToNextRow()
         {
             ++m_readerRow;
             const std::uint32_t begin = (0 == m_readerRow) ? 0 : m_readerSegment->m_rowEnds[m_readerRow - 1];
-            m_rowCells = m_readerSegment->m_cells.data() + begin;
-            m_rowCellCount = m_readerSegment->m_rowEnds[m_readerRow] - begin;
-            m_rowText = m_readerSegment->m_text.data();
-            m_rowWords = m_readerSegment->m_words.data();
+            m_row.m_cells = m_readerSegment->m_cells.data() + begin;
+            m_row.m_count = m_readerSegment->m_rowEnds[m_readerRow] - begin;
+            m_row.m_text = m_readerSegment->m_text.data();
+            m_row.m_words = m_readerSegment->m_words.data();
             ++m_currentIndex;
             return true;
         }
@@ -231,8 +228,7 @@ bool VRestResponseCache::MoveToNextRow()
             {
                 INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "%08x false",
                          static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
-                m_rowCells = nullptr;
-                m_rowCellCount = 0;
+                m_row = RowView();
                 return false;
             }
         }
@@ -261,10 +257,7 @@ void VRestResponseCache::Reset()
     m_readerSegment = nullptr;
     m_readerRow = NO_ROW;
     m_currentIndex = -1;
-    m_rowCells = nullptr;
-    m_rowCellCount = 0;
-    m_rowText = nullptr;
-    m_rowWords = nullptr;
+    m_row = RowView();
 }
 
 void VRestResponseCache::Reset(unsigned, bool in_rowSignalling)

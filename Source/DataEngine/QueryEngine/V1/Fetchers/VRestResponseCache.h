@@ -34,7 +34,24 @@ class IVCellValueReader;
 
 class VRestResponseCache
 {
+    struct Cell
+    {
+        std::uint32_t m_offset;
+        std::uint32_t m_length;
+        std::uint64_t m_value;
+    };
+
 public:
+    // One row of the page, readable while the page is read (the reader may move past it).
+    class RowView
+    {
+        friend class VRestResponseCache;
+        const Cell* m_cells = nullptr;
+        std::uint32_t m_count = 0;
+        const char* m_text = nullptr;
+        const std::uint64_t* m_words = nullptr;
+    };
+
     // in_values (may be null) reads the values of the cells as they are added; it outlives the cache.
     VRestResponseCache(Support::ILogger* in_logger,
                        const std::vector<_CVCellMetadata>& in_columns,
@@ -75,12 +92,21 @@ public:
     // the text of a cell with a value is empty when the value reader said it is not needed.
     std::optional<std::string_view> GetCellData(unsigned short in_column, const std::uint64_t*& out_value) const
     {
+        return GetCellData(m_row, in_column, out_value);
+    }
+    // The current row; an empty one before the first row and at the end.
+    const RowView& GetCurrentRow() const { return m_row; }
+    // The same for a row of the page.
+    static std::optional<std::string_view> GetCellData(const RowView& in_row,
+                                                       unsigned short in_column,
+                                                       const std::uint64_t*& out_value)
+    {
         out_value = nullptr;
-        if (in_column >= m_rowCellCount)
+        if (in_column >= in_row.m_count)
         {
             return std::nullopt;
         }
-        const Cell& cell = m_rowCells[in_column];
+        const Cell& cell = in_row.m_cells[in_column];
         if (NULL_LENGTH == cell.m_length)
         {
             return std::nullopt;
@@ -91,9 +117,9 @@ public:
         }
         else if (0 != (cell.m_length & WIDE_VALUE_FLAG))
         {
-            out_value = m_rowWords + cell.m_value;
+            out_value = in_row.m_words + cell.m_value;
         }
-        return std::string_view(m_rowText + cell.m_offset, cell.m_length & ~(VALUE_FLAG | WIDE_VALUE_FLAG));
+        return std::string_view(in_row.m_text + cell.m_offset, cell.m_length & ~(VALUE_FLAG | WIDE_VALUE_FLAG));
     }
 
     void Reset();
@@ -118,13 +144,6 @@ private:
     // segment's words from the index its word gives.
     static const std::uint32_t VALUE_FLAG = 0x80000000u;
     static const std::uint32_t WIDE_VALUE_FLAG = 0x40000000u;
-
-    struct Cell
-    {
-        std::uint32_t m_offset;
-        std::uint32_t m_length;
-        std::uint64_t m_value;
-    };
 
     // The rows of one pass: their cell texts, their cells, and the end of each row's cells.
     struct Segment
@@ -173,10 +192,7 @@ private:
     const Segment* m_readerSegment;
     std::size_t m_readerRow;
     std::int64_t m_currentIndex;
-    const Cell* m_rowCells;
-    std::uint32_t m_rowCellCount;
-    const char* m_rowText;
-    const std::uint64_t* m_rowWords;
+    RowView m_row;
 };
 
 } // namespace V1

@@ -48,6 +48,7 @@ VResultSet::~VResultSet()
     {
         m_fetcher->StopFetching();
     }
+    m_blockFetcher = nullptr;
     m_fetcher.reset();
 }
 
@@ -87,8 +88,27 @@ void VResultSet::InitializeFetcher()
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeFetcher");
     // The rows are read over REST, pages fetched ahead on the fetcher's own workers, starting from
     // the first page of the query's answer.
+    m_blockFetcher = nullptr;
     m_fetcher.reset();
-    m_fetcher.reset(new VParallelFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata));
+    VParallelFetcher* fetcher = new VParallelFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata);
+    m_fetcher.reset(fetcher);
+    m_blockFetcher = fetcher;
+}
+
+std::uint32_t VResultSet::MoveToRowBlock(std::uint32_t in_rows)
+{
+    const std::uint32_t rows = (nullptr != m_blockFetcher) ? m_blockFetcher->MoveToRowBlock(in_rows) : 0;
+    for (std::uint32_t i = 0; i < rows; ++i)
+    {
+        IncCurrRow();
+    }
+    return rows;
+}
+
+bool VResultSet::RetrieveBlockData(
+    std::uint32_t in_row, std::uint16_t in_column, SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize)
+{
+    return (nullptr != m_blockFetcher) && m_blockFetcher->RetrieveBlockCell(in_row, in_column, io_data, in_offset, in_maxSize);
 }
 
 bool VResultSet::MoveToNextRow()

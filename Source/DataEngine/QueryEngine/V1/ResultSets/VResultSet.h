@@ -2,7 +2,9 @@
 #pragma once
 
 #include "DSI/DSISimpleResultSet.h"
+#include "DSI/IRowBlockResult.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 
 #include <memory>
@@ -26,7 +28,7 @@ class VClientManager;
 namespace QueryEngine {
 namespace V1 {
 
-class VResultSet : public DSI::DSISimpleResultSet
+class VResultSet : public DSI::DSISimpleResultSet, public DSI::IRowBlockResult
 {
 public:
     VResultSet(
@@ -49,6 +51,14 @@ public:
     using DSI::IResult::GetRowCount;
     std::uint32_t GetRowCount() override;
     DSI::IColumns* GetSelectColumns() override;
+    // Blocks of the rows of the page being read, when the fetcher gives them.
+    std::uint32_t MoveToRowBlock(std::uint32_t in_rows) override;
+    using DSI::IRowBlockResult::RetrieveBlockData;
+    bool RetrieveBlockData(std::uint32_t in_row,
+        std::uint16_t in_column,
+        Support::SqlData* io_data,
+        std::int32_t in_offset,
+        std::int32_t in_maxSize) override;
 
     const std::vector<_CVCellMetadata>& GetCellMetadata() const { return m_cellMetadata; }
 
@@ -61,6 +71,8 @@ private:
 
     Support::ILogger* m_log;
     std::unique_ptr<IVQueryResultsFetcher> m_fetcher;
+    // The fetcher as a giver of row blocks; null when it gives none.
+    IVRowBlockFetcher* m_blockFetcher = nullptr;
     VantuExecutionContext& m_context;
     const VantuSettings& m_settings;
     DSI::DSIResultSetColumns* m_columns;

@@ -1,0 +1,97 @@
+#include "Cursor/ConversionWorkers.h"
+
+#include <algorithm>
+
+namespace Orvex {
+namespace ODBC {
+
+ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
+    m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_stop(false)
+{
+    try
+    {
+        for (unsigned i = 0; i < in_helpers; ++i)
+        {
+            m_threads.emplace_back(&ConversionWorkers::Serve, this);
+        }
+    }
+    catch (...)
+    {
+        // Fewer helpers than asked for; none at worst.
+    }
+}
+
+ConversionWorkers::~ConversionWorkers()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+    {
+        thread.join();
+    }
+}
+
+unsigned ConversionWorkers::DefaultHelpers()
+{
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return (hardware <= 1) ? 0 : std::min(hardware - 1, 3u);
+}
+
+void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_work = &in_work;
+        m_items = in_items;
+        m_next.store(0, std::memory_order_relaxed);
+        m_busy = static_cast<unsigned>(m_threads.size());
+        ++m_job;
+    }
+    m_wake.notify_all();
+    Work();
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_finished.wait(lock, [this] { return 0 == m_busy; });
+    m_work = nullptr;
+}
+
+void ConversionWorkers::Serve()
+{
+    std::uint64_t seen = 0;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_wake.wait(lock, [&] { return m_stop || (m_job != seen); });
+            if (m_stop)
+            {
+                return;
+            }
+            seen = m_job;
+        }
+        Work();
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (0 == --m_busy)
+        {
+            m_finished.notify_one();
+        }
+    }
+}
+
+void ConversionWorkers::Work()
+{
+    for (;;)
+    {
+        const std::size_t item = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (item >= m_items)
+        {
+            return;
+        }
+        (*m_work)(item);
+    }
+}
+
+} // namespace ODBC
+} // namespace Orvex

@@ -1,0 +1,37 @@
+// A fetcher whose next rows can be taken as one block, and their cells read from several threads
+// at once.
+#pragma once
+
+#include <cstdint>
+
+namespace Orvex {
+namespace Support {
+class SqlData;
+}
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+class IVRowBlockFetcher
+{
+public:
+    virtual ~IVRowBlockFetcher() {}
+
+    // Moves past up to in_rows rows of the page being read, as as many moves to the next row
+    // would, and keeps them readable until the next move; returns how many (0 when the next row
+    // is on another page, or no page is being read).
+    virtual std::uint32_t MoveToRowBlock(std::uint32_t in_rows) = 0;
+
+    // As RetrieveDataFromCell for the block's row in_row (0-based). Calls for different columns
+    // may run at once.
+    virtual bool RetrieveBlockCell(std::uint32_t in_row,
+                                   std::uint16_t in_column,
+                                   Support::SqlData* io_data,
+                                   std::int32_t in_offset,
+                                   std::int32_t in_maxSize) = 0;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

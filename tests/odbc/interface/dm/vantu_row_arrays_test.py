@@ -1,0 +1,180 @@
+#!/usr/bin/python3
+"""Row arrays of the warehouse driver through unixODBC against the stand-in. Rowsets of many rows,
+whose columns the driver converts on several threads, give what the same bindings give fetched one
+row at a time: every byte of the bound buffers (past the values too), the lengths and indicators,
+the row statuses, the return codes and the diagnostics of truncated and refused cells. The pages
+end inside rowsets; the bindings are column-wise and row-wise, as text, wide text and native types.
+
+    vantu_row_arrays_test.py <driver library> <messages folder>
+"""
+import ctypes
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
+
+DSN = "vantu"
+ROWS = 1500
+PAGE = 400
+ARRAY = 250
+FILL = 0xA5
+SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
+SQL_ATTR_ROW_BIND_TYPE = 5
+SQL_FETCH_NEXT = 1
+ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_ERROR = 0, 6, 5
+failures = []
+
+# The eight columns of the generated rows: id, big (INTEGER), f (FLOAT), s (STRING), flag (BOOLEAN),
+# num (NUMERIC), ts (TIMESTAMP), d (DATE).
+NATIVE = [(v.SQL_C_SBIGINT, 8), (v.SQL_C_SBIGINT, 8), (v.SQL_C_DOUBLE, 8), (v.SQL_C_CHAR, 64), (v.SQL_C_BIT, 1),
+          (v.SQL_C_CHAR, 64), (v.SQL_C_TYPE_TIMESTAMP, ctypes.sizeof(v.TIMESTAMP_STRUCT)),
+          (v.SQL_C_TYPE_DATE, ctypes.sizeof(v.DATE_STRUCT))]
+BINDINGS = [
+    # (name, [(C type, element size)] per column, row-wise)
+    ("text", [(v.SQL_C_CHAR, 64)] * 8, False),
+    ("wide text", [(v.SQL_C_WCHAR, 128)] * 8, False),
+    ("native", NATIVE, False),
+    # Every NUMERIC loses its fraction to the default scale (01S07).
+    ("native, numeric structures", NATIVE[:5] + [(v.SQL_C_NUMERIC, ctypes.sizeof(v.NUMERIC_STRUCT))] + NATIVE[6:],
+     False),
+    # Too narrow for most values: truncated texts (01004) and numbers that do not fit (22003).
+    ("narrow text", [(v.SQL_C_CHAR, 9)] * 8, False),
+    ("text, row-wise", [(v.SQL_C_CHAR, 40)] * 8, True),
+    ("narrow wide text, row-wise", [(v.SQL_C_WCHAR, 14)] * 8, True),
+]
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("  FAIL: " + message)
+    return condition
+
+
+class Bound:
+    """Buffers for `rows` rows of the columns, bound column-wise or row-wise and filled with FILL before
+    each fetch; element(row, column) is the bytes of one cell, (value, length/indicator)."""
+
+    def __init__(self, statement, columns, rows, row_wise):
+        self.columns, self.rows, self.row_wise = columns, rows, row_wise
+        self.lengths = [(size + 7) // 8 * 8 for _, size in columns]
+        if row_wise:
+            self.stride = sum(self.lengths) + 8 * len(columns)
+            self.data = (ctypes.c_char * (self.stride * rows))()
+            statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(self.stride))
+        else:
+            self.values = [(ctypes.c_char * (size * rows))() for _, size in columns]
+            self.indicators = [(v.SQLLEN * rows)() for _ in columns]
+        for c, (c_type, size) in enumerate(columns):
+            value, indicator = self.address(0, c)
+            statement.call("SQLBindCol", c + 1, c_type, ctypes.c_void_p(value), size, ctypes.c_void_p(indicator))
+
+    def address(self, row, column):
+        if self.row_wise:
+            base = ctypes.addressof(self.data) + row * self.stride
+            offset = sum(self.lengths[:column])
+            return base + offset, base + sum(self.lengths) + 8 * column
+        size = self.columns[column][1]
+        return (ctypes.addressof(self.values[column]) + row * size,
+                ctypes.addressof(self.indicators[column]) + row * ctypes.sizeof(v.SQLLEN))
+
+    def fill(self):
+        for buffer in ([self.data] if self.row_wise else self.values + self.indicators):
+            ctypes.memset(buffer, FILL, ctypes.sizeof(buffer))
+
+    def element(self, row, column):
+        value, indicator = self.address(row, column)
+        return ctypes.string_at(value, self.columns[column][1]), v.SQLLEN.from_address(indicator).value
+
+
+def diagnostics(odbc, statement, first_row):
+    """(row of the result, column, state, text) of every record of the last call."""
+    records = []
+    for state, _, text, row, column in odbc.dm.diag(v.SQL_HANDLE_STMT, statement.h, most=100000, cells=True):
+        # The text names the cell by its place in the rowset.
+        plain = re.sub(r" \(column \d+, row \d+\)", "", text)
+        records.append((first_row + row - 1 if row > 0 else row, column, state, plain))
+    return records
+
+
+def fetch_all(odbc, columns, rows, row_wise):
+    """Every rowset of the generated result: (return code, rows fetched, statuses, cells, diagnostics)."""
+    statement = odbc.statement
+    status = (ctypes.c_ushort * rows)()
+    fetched = v.SQLULEN()
+    statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(rows))
+    statement.set_attr(SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+    statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
+    statement.exec_direct("SELECT * FROM generated.rows_%d_seed_7" % ROWS)
+    bound = Bound(statement, columns, rows, row_wise)
+    rowsets = []
+    first = 1
+    while True:
+        bound.fill()
+        rc = odbc.dm.lib.SQLFetchScroll(statement.h, SQL_FETCH_NEXT, v.SQLLEN(0))
+        if rc == v.SQL_NO_DATA:
+            break
+        n = fetched.value
+        cells = [[bound.element(r, c) for c in range(len(columns))] for r in range(n)]
+        rowsets.append((rc, n, list(status[:n]), cells, diagnostics(odbc, statement, first)))
+        first += n
+    odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
+    odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
+    return rowsets
+
+
+def compare(name, arrays, single):
+    """The rowsets of ARRAY rows against the rows fetched one at a time."""
+    rows = [r for rowset in single for r in range(rowset[1])]
+    check(len(single) == ROWS and len(rows) == ROWS, "%s: %d single rows" % (name, len(rows)))
+    check(sum(rowset[1] for rowset in arrays) == ROWS, "%s: the rowsets hold %d rows" %
+          (name, sum(rowset[1] for rowset in arrays)))
+    first = 0
+    counted = {}
+    for rc, n, statuses, cells, diags in arrays:
+        reference = single[first:first + n]
+        want = [s[2][0] for s in reference]
+        if not check(statuses == want, "%s: rows %d-%d: statuses %s, one at a time %s" %
+                     (name, first + 1, first + n, statuses, want)):
+            return
+        errors = want.count(ROW_ERROR)
+        want_diags = sorted(d for s in reference for d in s[4])
+        expected_rc = (v.SQL_ERROR if errors == n else
+                       v.SQL_SUCCESS_WITH_INFO if errors or want_diags or ROW_SUCCESS_WITH_INFO in want else
+                       v.SQL_SUCCESS)
+        check(rc == expected_rc, "%s: rows %d-%d: return code %d, expected %d" % (name, first + 1, first + n, rc,
+                                                                                expected_rc))
+        for k in range(n):
+            for c, (got, expected) in enumerate(zip(cells[k], reference[k][3][0])):
+                if not check(got == expected, "%s: row %d column %d: %r, one at a time %r" %
+                             (name, first + k + 1, c + 1, got, expected)):
+                    return
+        if not check(sorted(diags) == want_diags, "%s: rows %d-%d: diagnostics %s, one at a time %s" %
+                     (name, first + 1, first + n, sorted(diags)[:6], want_diags[:6])):
+            return
+        for d in want_diags:
+            counted[d[2]] = counted.get(d[2], 0) + 1
+        first += n
+    print("%s: %d rows in %d rowsets; diagnostics %s" % (name, ROWS, len(arrays), sorted(counted.items())))
+    return counted
+
+
+def row_arrays(run):
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE))
+    try:
+        for name, columns, row_wise in BINDINGS:
+            counted = compare(name, fetch_all(odbc, columns, ARRAY, row_wise), fetch_all(odbc, columns, 1, row_wise))
+            if counted is not None and name.startswith("narrow"):
+                check(counted.get("01004") and counted.get("22003"), "%s: no truncated or refused cells" % name)
+    finally:
+        odbc.close()
+
+
+def main():
+    v.main([row_arrays], check, failures, DSN, driver_keys={"MaxThreads": 4}, time_limit=900)
+
+
+if __name__ == "__main__":
+    main()
