@@ -3,6 +3,7 @@
 #include "orvextools/modp.h"
 
 #include "orvextools/digits.h"
+#include "orvextools/rounded_digits.h"
 
 #include <charconv>
 #include <cmath>
@@ -143,7 +144,68 @@ int CFormat(double in_value, char* out_buf, std::chars_format in_format, int in_
     return static_cast<int>(end.ptr - out_buf);
 }
 
+// "%.*g" of a finite value other than zero from its rounded digits; -1 when they cannot be had so.
+int GeneralFromDigits(double in_value, char* out_buf, int in_precision) {
+    uint64_t digits = 0;
+    int32_t exponent = 0;
+    if (!Orvex::RoundedDigits(std::fabs(in_value), in_precision, digits, exponent))
+        return -1;
+    int32_t count = in_precision;
+    Orvex::DropTrailingZeros(digits, count);
+    char* w = out_buf;
+    if (in_value < 0)
+        *w++ = '-';
+    if (exponent < -4 || exponent >= in_precision) {
+        // The digits one place on, then the first moved before the point.
+        Orvex::WriteDecimalDigits(digits, w + 1, count);
+        w[0] = w[1];
+        if (count > 1) {
+            w[1] = '.';
+            w += count + 1;
+        } else {
+            ++w;
+        }
+        *w++ = 'e';
+        *w++ = exponent < 0 ? '-' : '+';
+        uint32_t magnitude = static_cast<uint32_t>(exponent < 0 ? -exponent : exponent);
+        if (magnitude >= 100) {
+            *w++ = static_cast<char>('0' + magnitude / 100);
+            magnitude %= 100;
+        }
+        Orvex::WriteDigitPair(magnitude, w);
+        w += 2;
+    } else if (exponent >= 0) {
+        // exponent + 1 integer digits, the zeros the digits leave out among them.
+        const int32_t integral = exponent + 1;
+        const int32_t written = count < integral ? count : integral;
+        char text[24];
+        Orvex::WriteDecimalDigits(digits, text, count);
+        std::memcpy(w, text, static_cast<size_t>(written));
+        std::memset(w + written, '0', static_cast<size_t>(integral - written));
+        w += integral;
+        if (count > integral) {
+            *w++ = '.';
+            std::memcpy(w, text + integral, static_cast<size_t>(count - integral));
+            w += count - integral;
+        }
+    } else {
+        *w++ = '0';
+        *w++ = '.';
+        std::memset(w, '0', static_cast<size_t>(-exponent - 1));
+        w += -exponent - 1;
+        Orvex::WriteDecimalDigits(digits, w, count);
+        w += count;
+    }
+    *w = '\0';
+    return static_cast<int>(w - out_buf);
+}
+
 int GFormat(double in_value, char* out_buf, int in_precision) {
+    if (in_value != 0 && in_precision >= 1) {
+        const int length = GeneralFromDigits(in_value, out_buf, in_precision);
+        if (length >= 0)
+            return length;
+    }
     return CFormat(in_value, out_buf, std::chars_format::general, in_precision);
 }
 

@@ -3,11 +3,13 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "orvextools/modp.h"
 
@@ -128,4 +130,43 @@ TEST(ModpDtoa, FixedPrecisionTables) {
         modp_dtoa2(c.v, buf, c.p);
         EXPECT_STREQ(c.dtoa2, buf) << c.v << " p=" << c.p;
     }
+}
+
+// Beyond the fixed form (above 2147483647, below 10^-p) the text is printf's "%.*g": values of every
+// binary exponent with any bits, and values one unit of the last place either side of a decimal
+// tie one digit past the precision.
+TEST(ModpDtoa3, GeneralFormAgainstPrintf) {
+    std::mt19937_64 rng(77);
+    std::vector<double> values;
+    for (int i = 0; i < 40000; ++i) {
+        const uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof(v));
+        if (std::isfinite(v))
+            values.push_back(v);
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        const uint64_t lead = 1 + rng() % 9;
+        uint64_t tie = lead;
+        for (int d = 1; d < digits; ++d)
+            tie = tie * 10 + rng() % 10;
+        const double v = static_cast<double>(tie * 10 + 5) * std::pow(10.0, static_cast<int>(rng() % 600) - 300);
+        values.push_back(std::nextafter(v, 0.0));
+        values.push_back(std::nextafter(v, HUGE_VAL));
+        values.push_back(-v);
+    }
+    int checked = 0;
+    for (const int p : {1, 7, 9, 15, 16, 17}) {
+        for (const double v : values) {
+            const double magnitude = std::fabs(v);
+            if (!std::isfinite(v) || !(magnitude > 2147483647.0 || (magnitude != 0 && magnitude < std::pow(10.0, -p))))
+                continue;
+            char expected[48];
+            std::snprintf(expected, sizeof(expected), "%.*g", p, v);
+            ASSERT_EQ(std::string(expected), Dtoa3(v, p)) << std::hexfloat << v << " p=" << p;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200000);
 }
