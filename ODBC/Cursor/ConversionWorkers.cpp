@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace Orvex {
 namespace ODBC {
 
 ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
-    m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_stop(false)
+    m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_stop(false), m_process(::getpid())
 {
     try
     {
@@ -37,7 +39,33 @@ ConversionWorkers::~ConversionWorkers()
 unsigned ConversionWorkers::DefaultHelpers()
 {
     const unsigned hardware = std::thread::hardware_concurrency();
-    return (hardware <= 1) ? 0 : std::min(hardware - 1, 3u);
+    return (hardware <= 1) ? 0 : std::min(hardware - 1, 7u);
+}
+
+ConversionWorkers* ConversionWorkers::Shared()
+{
+    static const unsigned s_helpers = DefaultHelpers();
+    if (0 == s_helpers)
+    {
+        return nullptr;
+    }
+    static ConversionWorkers s_workers(s_helpers);
+    return &s_workers;
+}
+
+bool ConversionWorkers::TryRun(std::size_t in_items, const std::function<void(std::size_t)>& in_work)
+{
+    if (m_threads.empty() || (::getpid() != m_process))
+    {
+        return false;
+    }
+    std::unique_lock<std::mutex> run(m_runLock, std::try_to_lock);
+    if (!run.owns_lock())
+    {
+        return false;
+    }
+    Run(in_items, in_work);
+    return true;
 }
 
 void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work)

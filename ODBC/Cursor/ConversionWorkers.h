@@ -1,5 +1,6 @@
 // A few threads that share the items of one job with the calling thread: each item runs on one
-// thread, and the call returns when every item is done.
+// thread, and the call returns when every item is done. The process has one set, which one job at
+// a time uses.
 #pragma once
 
 #include <atomic>
@@ -23,15 +24,20 @@ public:
     ConversionWorkers& operator=(const ConversionWorkers&) = delete;
     ~ConversionWorkers();
 
-    // Helpers for this machine: one fewer than its hardware threads, at most three.
+    // Helpers for this machine: one fewer than its hardware threads, at most seven.
     static unsigned DefaultHelpers();
+    // The process's set, made on the first call; null on a machine of one hardware thread.
+    static ConversionWorkers* Shared();
 
     unsigned GetHelperCount() const { return static_cast<unsigned>(m_threads.size()); }
 
-    // Runs in_work(i) for every i below in_items; in_work must not throw.
-    void Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work);
+    // Runs in_work(i) for every i below in_items and gives true; false, having run nothing, while
+    // another job runs, without helpers, and in a process forked from the one that made them.
+    // in_work must not throw.
+    bool TryRun(std::size_t in_items, const std::function<void(std::size_t)>& in_work);
 
 private:
+    void Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work);
     void Serve();
     // Takes items of the current job until none is left.
     void Work();
@@ -47,6 +53,8 @@ private:
     unsigned m_busy;
     bool m_stop;
     std::vector<std::thread> m_threads;
+    std::mutex m_runLock;
+    const long m_process;
 };
 
 } // namespace ODBC

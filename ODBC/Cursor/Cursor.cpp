@@ -535,21 +535,13 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     {
         return false;
     }
-    if (!m_workersTried)
-    {
-        m_workersTried = true;
-        const unsigned helpers = ConversionWorkers::DefaultHelpers();
-        if (0 != helpers)
-        {
-            m_workers.reset(new ConversionWorkers(helpers));
-        }
-    }
-    if (!m_workers || (0 == m_workers->GetHelperCount()))
+    ConversionWorkers* const workers = ConversionWorkers::Shared();
+    if (nullptr == workers)
     {
         return false;
     }
     std::atomic<bool> held(false);
-    m_workers->Run(m_blockColumns.size(), [&](std::size_t in_item) {
+    const bool ran = workers->TryRun(m_blockColumns.size(), [&](std::size_t in_item) {
         RecordCache& cache = m_recordCaches[m_blockColumns[in_item]];
         for (std::uint32_t row = 0; (row < in_rows) && !held.load(std::memory_order_relaxed); ++row)
         {
@@ -559,7 +551,7 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
             }
         }
     });
-    return !held.load(std::memory_order_relaxed);
+    return ran && !held.load(std::memory_order_relaxed);
 }
 
 bool Cursor::ConvertCellQuietly(RecordCache& io_cache, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow)

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace Orvex {
@@ -35,7 +34,6 @@ namespace ODBC {
 
 class AppDescriptor;
 class AppDescriptorRecord;
-class ConversionWorkers;
 class DiagManager;
 class ResultSetAdaptor;
 class Statement;
@@ -177,8 +175,6 @@ private:
     bool ConvertCellQuietly(RecordCache& io_cache, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow);
 
     DSI::IRowBlockResult* m_rowBlocks = nullptr;
-    std::unique_ptr<ConversionWorkers> m_workers;
-    bool m_workersTried = false;
     std::vector<std::uint16_t> m_blockColumns;
     std::vector<SQLUSMALLINT> m_blockStatuses;
 };

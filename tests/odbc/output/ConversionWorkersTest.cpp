@@ -1,0 +1,77 @@
+// The threads that convert the columns of a row block: every item of a job runs once, one job at a
+// time, and never in a forked process (which has none of the threads).
+#include <gtest/gtest.h>
+
+#include "Cursor/ConversionWorkers.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using Orvex::ODBC::ConversionWorkers;
+
+TEST(ConversionWorkers, EveryItemRunsOnce)
+{
+    struct Case
+    {
+        unsigned helpers;
+        std::size_t items;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 8}, Case{7, 1000}})
+    {
+        ConversionWorkers workers(c.helpers);
+        ASSERT_EQ(c.helpers, workers.GetHelperCount());
+        for (int job = 0; job < 50; ++job)
+        {
+            std::vector<std::atomic<int>> runs(c.items);
+            std::vector<std::thread::id> threads(c.items);
+            ASSERT_TRUE(workers.TryRun(c.items, [&](std::size_t in_item) {
+                threads[in_item] = std::this_thread::get_id();
+                runs[in_item].fetch_add(1);
+            }));
+            for (std::size_t i = 0; i < c.items; ++i)
+            {
+                ASSERT_EQ(1, runs[i].load()) << c.helpers << " helpers, item " << i << " of " << c.items;
+                ASSERT_NE(std::thread::id(), threads[i]);
+            }
+        }
+    }
+}
+
+TEST(ConversionWorkers, RunsNothingWithoutHelpersDuringAnotherJobOrAfterAFork)
+{
+    ConversionWorkers none(0);
+    bool ran = false;
+    EXPECT_FALSE(none.TryRun(3, [&](std::size_t) { ran = true; }));
+    EXPECT_FALSE(ran);
+
+    ConversionWorkers workers(2);
+    std::atomic<int> inner(0);
+    std::atomic<int> outer(0);
+    EXPECT_TRUE(workers.TryRun(4, [&](std::size_t) {
+        outer.fetch_add(1);
+        if (workers.TryRun(1, [&](std::size_t) { inner.fetch_add(1); }))
+        {
+            inner.fetch_add(100);
+        }
+    }));
+    EXPECT_EQ(4, outer.load());
+    EXPECT_EQ(0, inner.load());
+
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (0 == child)
+    {
+        // The helpers stayed in the parent: a job here would wait for them forever.
+        bool forkedRan = false;
+        const bool taken = workers.TryRun(2, [&](std::size_t) { forkedRan = true; });
+        ::_exit((taken || forkedRan) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && (0 == WEXITSTATUS(status)));
+    EXPECT_TRUE(workers.TryRun(1, [](std::size_t) {}));
+}
