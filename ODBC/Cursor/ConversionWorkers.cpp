@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace Orvex {
@@ -38,7 +39,16 @@ ConversionWorkers::~ConversionWorkers()
 
 unsigned ConversionWorkers::DefaultHelpers()
 {
-    const unsigned hardware = std::thread::hardware_concurrency();
+    // The hardware threads this process may run on, which a CPU set or affinity may narrow.
+    unsigned hardware = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if ((0 == ::sched_getaffinity(0, sizeof(usable), &usable)) && (CPU_COUNT(&usable) > 0))
+    {
+        hardware = static_cast<unsigned>(CPU_COUNT(&usable));
+    }
+#endif
     return (hardware <= 1) ? 0 : std::min(hardware - 1, 7u);
 }
 

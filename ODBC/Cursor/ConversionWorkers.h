@@ -24,7 +24,7 @@ public:
     ConversionWorkers& operator=(const ConversionWorkers&) = delete;
     ~ConversionWorkers();
 
-    // Helpers for this machine: one fewer than its hardware threads, at most seven.
+    // Helpers for this process: one fewer than the hardware threads it may run on, at most seven.
     static unsigned DefaultHelpers();
     // The process's set, made on the first call; null on a machine of one hardware thread.
     static ConversionWorkers* Shared();
