@@ -68,10 +68,10 @@ public:
         }
     }
 
-    const DSILogTest::TempDir& Dir() const { return m_dir; }
+    const DSILogHelpers::TempDir& Dir() const { return m_dir; }
 
 private:
-    DSILogTest::TempDir m_dir;
+    DSILogHelpers::TempDir m_dir;
     bool m_hadOld = false;
     std::string m_old;
 };

@@ -280,7 +280,7 @@ TEST_F(DSIDriverTest, BaseLogIsDriverLogBehindTheUserAndProcessPrefix)
             ? platform->GetCurrentUserName().GetAsUTF8() + "_" + platform->GetDriverProcessId().GetAsUTF8() + "_"
             : std::string();
         EXPECT_EQ(prefix, DSIDriver::GetDriverLogPrefix().GetAsUTF8());
-        const std::string content = DSILogTest::ReadAll(logFolder + "/" + prefix + "driver.log");
+        const std::string content = DSILogHelpers::ReadAll(logFolder + "/" + prefix + "driver.log");
         EXPECT_NE(std::string::npos, content.find("Orvex::DSI::DSIDriverTest::BaseLog: one line")) << content;
         DSIDriver::SetDriverLogPrefix(orvex_wstring(""));
     }

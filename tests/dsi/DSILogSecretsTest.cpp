@@ -9,7 +9,7 @@
 
 using namespace Orvex::DSI;
 using namespace Orvex::Support;
-using namespace DSILogTest;
+using namespace DSILogHelpers;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace DSILogTest {
+namespace DSILogHelpers {
 
 // A fresh folder under ORVEX_TEST_TMP, removed with its files at the end.
 class TempDir
@@ -164,4 +164,4 @@ private:
     Orvex::DSI::DSILogLineUtilities::ClockFunction m_oldClock = nullptr;
 };
 
-} // namespace DSILogTest
+} // namespace DSILogHelpers

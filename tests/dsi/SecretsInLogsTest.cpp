@@ -84,7 +84,7 @@ TEST_F(SecretsInLogsTest, ApplicationKeyNeverReachesTheLogOrTheTrace)
         FullTrace::Flush();
     }
 
-    const std::string traced = DSILogTest::ReadAll(traceFile + ".log");
+    const std::string traced = DSILogHelpers::ReadAll(traceFile + ".log");
     EXPECT_NE(std::string::npos, traced.find("DSIEnvPropNotFound")) << "the trace was not written";
     EXPECT_EQ(std::string::npos, traced.find(SECRET));
     const std::vector<std::string> lines = TDS::GetState().LogLines();

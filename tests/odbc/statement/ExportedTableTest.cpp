@@ -678,7 +678,7 @@ protected:
                             SQLSMALLINT length = 0;
                             return ODBC_FN(SQLGetCursorNameW)(m_stmt, name, 32, &length);
                         },
-            dm ? SQL_ERROR : SQL_SUCCESS, dm ? "HY010" : ""});
+            static_cast<SQLRETURN>(dm ? SQL_ERROR : SQL_SUCCESS), dm ? "HY010" : ""});
         if ("S8" == in_state)
         {
             rows.push_back({"SQLPutData", [=] { return Put("zz"); }, SQL_ERROR, "HY010"});
@@ -688,7 +688,7 @@ protected:
             rows.push_back({"SQLParamData", [=] { return m_api.ParamData(m_stmt, nullptr); }, SQL_ERROR, "HY010"});
         }
         rows.push_back({"SQLEndTran", [=] { return ODBC_FN(SQLEndTran)(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT); },
-            dm ? SQL_ERROR : SQL_SUCCESS, dm ? "HY010" : ""});
+            static_cast<SQLRETURN>(dm ? SQL_ERROR : SQL_SUCCESS), dm ? "HY010" : ""});
         rows.push_back({"SQLSetConnectAttr", [=] {
                             return ODBC_FN(SQLSetConnectAttrW)(m_dbc, SQL_ATTR_CONNECTION_TIMEOUT,
                                 reinterpret_cast<SQLPOINTER>(5), SQL_IS_UINTEGER);
