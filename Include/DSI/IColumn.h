@@ -18,7 +18,8 @@ namespace DSI {
 class DSIColumnMetadata;
 
 // The codes equal the ODBC descriptor codes of the same meaning.
-enum DSINullable
+// A fixed type: a value outside the list stays one the callee can refuse.
+enum DSINullable : std::int32_t
 {
     DSI_NO_NULLS = 0,
     DSI_NULLABLE = 1,

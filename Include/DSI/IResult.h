@@ -34,7 +34,8 @@ enum DSIDirection
 };
 
 // Cursor types; the base result sets are forward only.
-enum DSICursorType
+// A fixed type: a value outside the list stays one the callee can refuse.
+enum DSICursorType : std::int32_t
 {
     DSI_FORWARD_ONLY = 0
 };

@@ -15,7 +15,8 @@ namespace Orvex { namespace Support {
 class IFile : public UnsafeSharedObject
 {
 public:
-    enum ErrorMode
+    // A fixed type: a value outside the list stays one the callee can refuse.
+    enum ErrorMode : std::int32_t
     {
         ERRORMODE_NOTHROW = 0,
         ERRORMODE_THROW = 1

@@ -25,7 +25,8 @@ class orvex_wstring
 {
 public:
     // How case-insensitive comparisons fold.
-    enum CaseInsensitiveBehaviour
+    // A fixed type: a value outside the list stays one the callee can refuse.
+    enum CaseInsensitiveBehaviour : std::int32_t
     {
         // Full case folding; under a Turkish or Azeri default locale, I folds to dotless i and
         // dotted I to i.
@@ -35,7 +36,8 @@ public:
     };
 
     // Locale of case mapping.
-    enum Locale
+    // A fixed type: a value outside the list stays one the callee can refuse.
+    enum Locale : std::int32_t
     {
         LOCALE_DEFAULT = 0,
         LOCALE_US = 1
