@@ -242,18 +242,26 @@ namespace
     {
         const long double v = in_sample.value;
         const bool integral = v == std::trunc(v);
-        auto fits = [&](long double in_low, long double in_high) { return integral && (v >= in_low) && (v <= in_high); };
+        // Only a value the type holds is converted: converting one outside its range is undefined.
+        auto fits = [&](auto in_type, long double in_low, long double in_high) {
+            const bool holds = integral && (v >= in_low) && (v <= in_high);
+            if (holds)
+            {
+                out_bytes = B(static_cast<decltype(in_type)>(v));
+            }
+            return holds;
+        };
         switch (in_sql)
         {
-            case TDW_SQL_BIT: out_bytes = B(static_cast<std::uint8_t>(v)); return fits(0, 1);
-            case TDW_SQL_STINYINT: out_bytes = B(static_cast<std::int8_t>(v)); return fits(-128, 127);
-            case TDW_SQL_UTINYINT: out_bytes = B(static_cast<std::uint8_t>(v)); return fits(0, 127);
-            case TDW_SQL_SSMALLINT: out_bytes = B(static_cast<std::int16_t>(v)); return fits(-32768, 32767);
-            case TDW_SQL_USMALLINT: out_bytes = B(static_cast<std::uint16_t>(v)); return fits(0, 65535);
-            case TDW_SQL_SINTEGER: out_bytes = B(static_cast<std::int32_t>(v)); return fits(-2147483648.0L, 2147483647.0L);
-            case TDW_SQL_UINTEGER: out_bytes = B(static_cast<std::uint32_t>(v)); return fits(0, 4294967295.0L);
-            case TDW_SQL_SBIGINT: out_bytes = B(static_cast<std::int64_t>(v)); return fits(-1e18L, 1e18L);
-            case TDW_SQL_UBIGINT: out_bytes = B(static_cast<std::uint64_t>(v)); return fits(0, 1e19L);
+            case TDW_SQL_BIT: return fits(std::uint8_t(), 0, 1);
+            case TDW_SQL_STINYINT: return fits(std::int8_t(), -128, 127);
+            case TDW_SQL_UTINYINT: return fits(std::uint8_t(), 0, 127);
+            case TDW_SQL_SSMALLINT: return fits(std::int16_t(), -32768, 32767);
+            case TDW_SQL_USMALLINT: return fits(std::uint16_t(), 0, 65535);
+            case TDW_SQL_SINTEGER: return fits(std::int32_t(), -2147483648.0L, 2147483647.0L);
+            case TDW_SQL_UINTEGER: return fits(std::uint32_t(), 0, 4294967295.0L);
+            case TDW_SQL_SBIGINT: return fits(std::int64_t(), -1e18L, 1e18L);
+            case TDW_SQL_UBIGINT: return fits(std::uint64_t(), 0, 1e19L);
             case TDW_SQL_REAL: out_bytes = B(static_cast<float>(v)); return true;
             case TDW_SQL_FLOAT:
             case TDW_SQL_DOUBLE: out_bytes = B(static_cast<double>(v)); return true;
