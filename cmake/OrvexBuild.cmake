@@ -27,6 +27,15 @@ endif()
 if(ORVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # One shared runtime in every process, as with gcc: the driver library then links with
+    # --no-undefined, and a program that loads it needs nothing of its own. The runtime's folder
+    # is not on the loader's path.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir
+      OUTPUT_VARIABLE ORVEX_CLANG_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+    add_link_options(-shared-libsan -Wl,-rpath,${ORVEX_CLANG_RUNTIME_DIR})
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/clang-sanitize-ignore.txt)
+  endif()
 endif()
 if(ORVEX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs each for a time on a copy of its seed corpus.
+# Builds the libFuzzer targets of tests/fuzz in the sanitizer variant's tree (clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer; scripts/build.sh asan), and runs each for a
+# time on a copy of its seed corpus.
 #   scripts/fuzz.sh [seconds per target] [target...]   (default 30 s, every target)
-# ORVEX_BUILD_ROOT moves the build folder (default build/, the folder build/fuzz).
+# ORVEX_BUILD_ROOT moves the build folder (default build/, the folder build/asan).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 out=${ORVEX_BUILD_ROOT:-$top/build}
-dir="$out/fuzz"
+dir="$out/asan"
 jobs=${ORVEX_JOBS:-$(nproc)}
-CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON \
-  -DORVEX_FUZZ=ON -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for src in "$top"/tests/fuzz/*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
-cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+"$top/scripts/build.sh" asan "${targets[@]/#/fuzz_}"
 # Up to ORVEX_JOBS targets at a time: each run is single-threaded.
 run_target() {
   local t=$1 work="$dir/corpus/$1" rc=0

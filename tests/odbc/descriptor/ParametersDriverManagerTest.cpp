@@ -26,7 +26,7 @@ TEST_P(ParametersDriverManager, ScriptPasses)
     const std::string driver = std::string(ORVEX_BINARY_DIR) + "/tests/liborvextestdriver.so";
     const std::string messages = std::string(ORVEX_BINARY_DIR) + "/cmake/driver";
     const std::string source = std::string(ORVEX_SOURCE_DIR) + "/tests/odbc";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ORVEX_TEST_SANITIZED)
     GTEST_SKIP() << "the test driver of a sanitizer build cannot be loaded by /usr/bin/python3";
 #endif
     if (!Exists(driver) || !Exists("/usr/bin/python3"))

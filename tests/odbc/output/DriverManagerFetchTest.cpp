@@ -20,7 +20,7 @@ TEST(OutputDriverManager, BlockFetchAndGetDataThroughUnixOdbc)
     const std::string driver = std::string(ORVEX_BINARY_DIR) + "/tests/liborvextestdriver.so";
     const std::string messages = std::string(ORVEX_BINARY_DIR) + "/cmake/driver";
     const std::string source = std::string(ORVEX_SOURCE_DIR) + "/tests/odbc";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ORVEX_TEST_SANITIZED)
     // A sanitized driver cannot be loaded into the uninstrumented python process.
     GTEST_SKIP() << "the test driver of a sanitizer build cannot be loaded by /usr/bin/python3";
 #endif
