@@ -73,6 +73,7 @@ std::int64_t IResult::RetrieveData(
 }
 
 std::int64_t IRowBlockResult::RetrieveBlockData(
+    std::uint32_t in_lane,
     std::uint32_t in_row,
     std::uint16_t in_column,
     SqlData& io_data,
@@ -80,7 +81,7 @@ std::int64_t IRowBlockResult::RetrieveBlockData(
     std::int32_t in_maxSize)
 {
     return RetrieveTotal(
-        [&](std::int32_t in_narrow) { return RetrieveBlockData(in_row, in_column, &io_data, in_narrow, in_maxSize); },
+        [&](std::int32_t in_narrow) { return RetrieveBlockData(in_lane, in_row, in_column, &io_data, in_narrow, in_maxSize); },
         io_data, in_offset);
 }
 

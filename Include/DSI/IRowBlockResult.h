@@ -1,5 +1,6 @@
 // A result whose next rows can be taken as one block, and their cells read from several threads
-// at once: one thread per column.
+// at once: the block's rows are split into lanes, and each lane's cells of a column are read on
+// one thread.
 #pragma once
 
 #include <cstdint>
@@ -17,19 +18,20 @@ public:
     virtual ~IRowBlockResult() {}
 
     // Moves past up to in_rows rows, as as many moves to the next row would, and keeps them
-    // readable until the next move; returns how many (0 when the next row must be reached by a
-    // move). Fewer rows than asked for do not mean the end of the result.
-    virtual std::uint32_t MoveToRowBlock(std::uint32_t in_rows) = 0;
+    // readable in in_lanes lanes (at least one) until the next move; returns how many (0 when the
+    // next row must be reached by a move). Fewer rows than asked for do not mean the end of the
+    // result.
+    virtual std::uint32_t MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes) = 0;
 
     // As IResult::RetrieveData with the 32-bit offset, for the cell of the block's row in_row
-    // (0-based). Calls for different columns may run at once.
-    virtual bool RetrieveBlockData(std::uint32_t in_row, std::uint16_t in_column, Support::SqlData* io_data,
-        std::int32_t in_offset, std::int32_t in_maxSize) = 0;
+    // (0-based), read in lane in_lane. Calls for different columns or lanes may run at once.
+    virtual bool RetrieveBlockData(std::uint32_t in_lane, std::uint32_t in_row, std::uint16_t in_column,
+        Support::SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize) = 0;
 
     // As IResult::RetrieveData with the 64-bit offset (the total, DSI_RETRIEVE_NO_TOTAL when more
     // remains, 0 for NULL), through the form above.
-    std::int64_t RetrieveBlockData(std::uint32_t in_row, std::uint16_t in_column, Support::SqlData& io_data,
-        std::uint64_t in_offset, std::int32_t in_maxSize);
+    std::int64_t RetrieveBlockData(std::uint32_t in_lane, std::uint32_t in_row, std::uint16_t in_column,
+        Support::SqlData& io_data, std::uint64_t in_offset, std::int32_t in_maxSize);
 };
 
 } // namespace DSI

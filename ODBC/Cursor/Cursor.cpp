@@ -32,6 +32,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace Orvex {
@@ -43,6 +44,13 @@ namespace {
 
 // Blocks this large are converted on several threads.
 const std::uint32_t PARALLEL_BLOCK_ROWS = 64;
+// Items per conversion thread, so that a slow column does not set the pace; and the bounds of a
+// block's lanes.
+const std::uint32_t ITEMS_PER_THREAD = 3;
+const std::uint32_t MAX_BLOCK_LANES = 8;
+const std::uint32_t MIN_LANE_ROWS = 32;
+// Two cache lines and their prefetched neighbours.
+const std::size_t LANE_SPACER_BYTES = 256;
 
 [[noreturn]] void ThrowDiag(Support::DiagState in_state, const char* in_key, int in_row = -1, int in_column = -1)
 {
@@ -353,6 +361,7 @@ void Cursor::CreateConverters()
             cache.m_multipartQuiet = false;
             cache.m_fixedWidth = nullptr;
             cache.m_fixedWidthBuilt = false;
+            cache.m_lanes.clear();
             cache.m_changed = false;
             continue;
         }
@@ -398,6 +407,10 @@ void Cursor::CreateConverters()
                 cache.m_fixedWidth->SetTarget(cache.m_cData);
                 cache.m_fixedWidth->CreateConverter();
             }
+        }
+        if (cache.m_changed)
+        {
+            cache.m_lanes.clear();
         }
         cache.m_changed = false;
     }
@@ -493,10 +506,31 @@ SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset, std::int64_t in_bloc
     return warning ? SQL_ROW_SUCCESS_WITH_INFO : SQL_ROW_SUCCESS;
 }
 
-const std::vector<SQLUSMALLINT>& Cursor::FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows)
+std::uint32_t Cursor::BlockLanes(SQLULEN in_rows)
+{
+    if (in_rows < PARALLEL_BLOCK_ROWS)
+    {
+        return 1;
+    }
+    std::uint32_t columns = 0;
+    for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+    {
+        columns += (nullptr != m_recordCaches[col].m_record) ? 1 : 0;
+    }
+    ConversionWorkers* const workers = (0 == columns) ? nullptr : ConversionWorkers::Shared();
+    if (nullptr == workers)
+    {
+        return 1;
+    }
+    const std::uint32_t items = ITEMS_PER_THREAD * (workers->GetHelperCount() + 1);
+    return std::min(MAX_BLOCK_LANES, std::max<std::uint32_t>(1, (items + columns - 1) / columns));
+}
+
+const std::vector<SQLUSMALLINT>& Cursor::FetchRowBlock(
+    std::uint32_t in_firstRow, std::uint32_t in_rows, std::uint32_t in_lanes)
 {
     m_blockStatuses.assign(in_rows, SQL_ROW_SUCCESS);
-    if ((0 == m_highestBoundRecord) || ConvertBlockQuietly(in_firstRow, in_rows))
+    if ((0 == m_highestBoundRecord) || ConvertBlockQuietly(in_firstRow, in_rows, in_lanes))
     {
         return m_blockStatuses;
     }
@@ -507,7 +541,7 @@ const std::vector<SQLUSMALLINT>& Cursor::FetchRowBlock(std::uint32_t in_firstRow
     return m_blockStatuses;
 }
 
-bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows)
+bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows, std::uint32_t in_lanes)
 {
     if ((in_rows < PARALLEL_BLOCK_ROWS) || (m_highestBoundRecord > m_columnCount))
     {
@@ -531,7 +565,9 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
         }
         m_blockColumns.push_back(col);
     }
-    if (m_blockColumns.size() < 2)
+    const std::uint32_t lanes = std::max<std::uint32_t>(1, std::min(in_lanes, in_rows / MIN_LANE_ROWS));
+    const std::size_t columns = m_blockColumns.size();
+    if ((columns * lanes < 2) || !PrepareLanes(lanes))
     {
         return false;
     }
@@ -540,12 +576,25 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     {
         return false;
     }
-    std::atomic<bool> held(false);
-    const bool ran = workers->TryRun(m_blockColumns.size(), [&](std::size_t in_item) {
-        RecordCache& cache = m_recordCaches[m_blockColumns[in_item]];
-        for (std::uint32_t row = 0; (row < in_rows) && !held.load(std::memory_order_relaxed); ++row)
+    // Read by every thread at each cell: alone in its cache line, away from the stack the calling
+    // thread writes while it converts.
+    struct alignas(64) HeldFlag
+    {
+        std::atomic<bool> m_held{false};
+    };
+    std::unique_ptr<HeldFlag> flag(new HeldFlag());
+    std::atomic<bool>& held = flag->m_held;
+    const std::uint32_t firstRow = in_firstRow;
+    const std::uint32_t rows = in_rows;
+    // Lane by lane: the first items are the first lane of every column.
+    const bool ran = workers->TryRun(columns * lanes, [this, &held, firstRow, rows, lanes, columns](std::size_t in_item) {
+        const std::uint32_t lane = static_cast<std::uint32_t>(in_item / columns);
+        RecordCache& cache = m_recordCaches[m_blockColumns[in_item % columns]];
+        const std::uint32_t end = static_cast<std::uint32_t>((static_cast<std::uint64_t>(lane) + 1) * rows / lanes);
+        for (std::uint32_t row = static_cast<std::uint32_t>(static_cast<std::uint64_t>(lane) * rows / lanes);
+             (row < end) && !held.load(std::memory_order_relaxed); ++row)
         {
-            if (!ConvertCellQuietly(cache, in_firstRow + row, row))
+            if (!ConvertCellQuietly(cache, lane, firstRow + row, row))
             {
                 held.store(true, std::memory_order_relaxed);
             }
@@ -554,23 +603,94 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     return ran && !held.load(std::memory_order_relaxed);
 }
 
-bool Cursor::ConvertCellQuietly(RecordCache& io_cache, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow)
+bool Cursor::PrepareLanes(std::uint32_t in_lanes)
 {
     try
     {
-        io_cache.m_record->MoveToRow(in_rowInRowset);
-        SQLLEN* indicator = io_cache.m_record->GetIndicatorPtrAtOffset();
-        SQLLEN* length = io_cache.m_record->GetOctetLengthPtrAtOffset();
-        if (!io_cache.m_multipart.IsNull())
+        for (std::uint16_t col : m_blockColumns)
         {
-            io_cache.m_resultAdaptor->SetBlockRow(m_rowBlocks, in_blockRow);
-            io_cache.m_multipart->ResetForNewValue();
-            io_cache.m_multipart->SetRow(in_rowInRowset);
-            return OUTPUT_DONE == io_cache.m_multipart->GetStrategy()->Convert(length, indicator);
+            RecordCache& cache = m_recordCaches[col];
+            Support::SqlCData& source = *cache.m_cData;
+            if (cache.m_lanes.size() < in_lanes)
+            {
+                cache.m_lanes.resize(in_lanes);
+            }
+            for (std::uint32_t i = 0; i < in_lanes; ++i)
+            {
+                std::unique_ptr<BlockLane>& lane = cache.m_lanes[i];
+                if (lane && (lane->m_target->GetMetadata() != source.GetMetadata()))
+                {
+                    lane.reset();
+                }
+                if (!lane)
+                {
+                    lane = MakeLane(cache, col);
+                    if (!lane)
+                    {
+                        return false;
+                    }
+                }
+                // The record may point elsewhere since the lane was made.
+                lane->m_target->SetBuffer(source.GetBuffer());
+                lane->m_target->SetBufferValid(source.IsBufferValid());
+            }
+        }
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+std::unique_ptr<Cursor::BlockLane> Cursor::MakeLane(const RecordCache& in_cache, std::uint16_t in_column)
+{
+    std::unique_ptr<BlockLane> lane(new BlockLane());
+    Support::SqlCData& source = *in_cache.m_cData;
+    lane->m_target.Attach(new Support::SqlCData(source.GetFactory(), *source.GetMetadata()));
+    if (in_cache.m_multipart.IsNull())
+    {
+        lane->m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, in_column));
+        lane->m_fixedWidth->SetTarget(lane->m_target.Get());
+        lane->m_fixedWidth->CreateConverter();
+    }
+    else
+    {
+        lane->m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+            *m_connection, m_diagMgr, in_column, m_result, true, m_context.m_semantics);
+        lane->m_multipart->InitializeStrategy(in_cache.m_multipart->GetStrategy()->GetTargetType());
+        lane->m_multipart->GetStrategy()->SetTarget(lane->m_target.Get());
+        lane->m_resultAdaptor = dynamic_cast<ResultSetAdaptor*>(&lane->m_multipart->GetAdaptor());
+        if (nullptr == lane->m_resultAdaptor)
+        {
+            return nullptr;
+        }
+    }
+    // Made last: the next lane's objects start past it.
+    lane->m_spacer.reset(new unsigned char[LANE_SPACER_BYTES]);
+    return lane;
+}
+
+bool Cursor::ConvertCellQuietly(
+    RecordCache& io_cache, std::uint32_t in_lane, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow)
+{
+    try
+    {
+        const AppDescriptorRecord& record = *io_cache.m_record;
+        SQLLEN* indicator = record.RowIndicatorPtr(in_rowInRowset);
+        SQLLEN* length = record.RowOctetLengthPtr(in_rowInRowset);
+        BlockLane& lane = *io_cache.m_lanes[in_lane];
+        lane.m_target->SetOffset(record.RowDataOffset(in_rowInRowset));
+        if (!lane.m_multipart.IsNull())
+        {
+            lane.m_resultAdaptor->SetBlockRow(m_rowBlocks, in_blockRow, in_lane);
+            lane.m_multipart->ResetForNewValue();
+            lane.m_multipart->SetRow(in_rowInRowset);
+            return OUTPUT_DONE == lane.m_multipart->GetStrategy()->Convert(length, indicator);
         }
         bool held = false;
-        io_cache.m_fixedWidth->SetBlockRow(m_rowBlocks, in_blockRow);
-        const int outcome = io_cache.m_fixedWidth->Convert(length, indicator, in_rowInRowset, &held);
+        lane.m_fixedWidth->SetBlockRow(m_rowBlocks, in_blockRow, in_lane);
+        const int outcome = lane.m_fixedWidth->Convert(length, indicator, in_rowInRowset, &held);
         return !held && (OUTPUT_DONE == outcome);
     }
     catch (...)

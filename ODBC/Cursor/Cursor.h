@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Orvex {
@@ -84,6 +85,18 @@ protected:
         bool m_isLongData = false;
     };
 
+    // A lane's own converter of a bound column, with its view of the buffers. The objects of
+    // one lane are made together and kept apart from the next lane's, so that threads
+    // converting different lanes write to different cache lines.
+    struct BlockLane
+    {
+        Support::AutoPtr<Support::SqlCData> m_target;
+        Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
+        Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
+        ResultSetAdaptor* m_resultAdaptor = nullptr;
+        std::unique_ptr<unsigned char[]> m_spacer;
+    };
+
     struct RecordCache
     {
         AppDescriptorRecord* m_record = nullptr;
@@ -97,6 +110,8 @@ protected:
         bool m_multipartQuiet = false;
         bool m_fixedWidthBuilt = false;
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
+        // The lanes of the blocks converted on several threads.
+        std::vector<std::unique_ptr<BlockLane>> m_lanes;
     };
 
     struct GetDataCache
@@ -128,11 +143,16 @@ protected:
     SQLUSMALLINT FetchRow(std::uint32_t in_rowInRowset, std::int64_t in_blockRow = -1);
     // The result's blocks of rows; null when it gives none.
     DSI::IRowBlockResult* GetRowBlocks() const { return m_rowBlocks; }
-    // Converts the in_rows rows of the result's last block into rowset rows in_firstRow on; the
-    // status of each. Several threads convert the columns of a large block, each column on one;
-    // when one of them meets a warning or an error, the block is converted again row by row,
-    // which posts the diagnostics in the order of the rows.
-    const std::vector<SQLUSMALLINT>& FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows);
+    // The lanes to ask the result's blocks of a rowset of in_rows rows for: enough for the bound
+    // columns to keep every conversion thread busy.
+    std::uint32_t BlockLanes(SQLULEN in_rows);
+    // Converts the in_rows rows of the result's last block, taken in in_lanes lanes, into rowset
+    // rows in_firstRow on; the status of each. Several threads convert a large block: its rows
+    // are split into lanes, and each lane of a column is one thread's item. When one of them
+    // meets a warning or an error, the block is converted again row by row, which posts the
+    // diagnostics in the order of the rows.
+    const std::vector<SQLUSMALLINT>& FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows,
+        std::uint32_t in_lanes);
     // Positions every bound record for the first row of a rowset.
     void PrepareBoundRecords(AppDescriptor& in_ard);
     void ForbidGetData() { m_getDataAllowed.clear(); }
@@ -170,9 +190,15 @@ protected:
 
 private:
     // True when the block's cells were all converted without a diagnostic, on several threads.
-    bool ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows);
-    // One cell, nothing posted: false when it would post a diagnostic or failed.
-    bool ConvertCellQuietly(RecordCache& io_cache, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow);
+    bool ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows, std::uint32_t in_lanes);
+    // Gives every block column in_lanes lanes that match its converter and buffers; false when
+    // one cannot be made.
+    bool PrepareLanes(std::uint32_t in_lanes);
+    // A lane of the column's converter; null when the converter has no lanes.
+    std::unique_ptr<BlockLane> MakeLane(const RecordCache& in_cache, std::uint16_t in_column);
+    // One cell in lane in_lane, nothing posted: false when it would post a diagnostic or failed.
+    bool ConvertCellQuietly(
+        RecordCache& io_cache, std::uint32_t in_lane, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow);
 
     DSI::IRowBlockResult* m_rowBlocks = nullptr;
     std::vector<std::uint16_t> m_blockColumns;

@@ -318,14 +318,16 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
         SetStatus(out_rowStatus, in_row - 1, in_status);
     };
     DSI::IRowBlockResult* const blocks = (rowsetSize >= 2) ? GetRowBlocks() : nullptr;
+    const std::uint32_t lanes = (nullptr == blocks) ? 1 : BlockLanes(rowsetSize);
     for (SQLULEN i = 1; i <= rowsetSize; ++i)
     {
         // The rows the result gives as one block, then the next by a move.
         const std::uint32_t blockRows =
-            (nullptr == blocks) ? 0 : blocks->MoveToRowBlock(static_cast<std::uint32_t>(rowsetSize - i + 1));
+            (nullptr == blocks) ? 0 : blocks->MoveToRowBlock(static_cast<std::uint32_t>(rowsetSize - i + 1), lanes);
         if (0 != blockRows)
         {
-            const std::vector<SQLUSMALLINT>& statuses = FetchRowBlock(static_cast<std::uint32_t>(i), blockRows);
+            const std::vector<SQLUSMALLINT>& statuses =
+                FetchRowBlock(static_cast<std::uint32_t>(i), blockRows, lanes);
             for (std::uint32_t row = 0; row < blockRows; ++row)
             {
                 takeStatus(i + row, statuses[row]);

@@ -42,10 +42,11 @@ public:
     Support::SqlData& GetSqlData() { return *m_data; }
 
     // Reads the cells of row in_row of in_block's last block; a null block reads the current row.
-    void SetBlockRow(DSI::IRowBlockResult* in_block, std::uint32_t in_row)
+    void SetBlockRow(DSI::IRowBlockResult* in_block, std::uint32_t in_row, std::uint32_t in_lane = 0)
     {
         m_block = in_block;
         m_blockRow = in_row;
+        m_blockLane = in_lane;
     }
 
     // Converts the cell; posts warnings (row, column), throws errors. Returns an
@@ -64,6 +65,7 @@ private:
     DSI::IConnection* m_connection;
     DSI::IRowBlockResult* m_block = nullptr;
     std::uint32_t m_blockRow = 0;
+    std::uint32_t m_blockLane = 0;
 };
 
 } // namespace ODBC

@@ -26,7 +26,7 @@ Support::SqlData* ResultSetAdaptor::GetData(std::int64_t in_offset, std::int32_t
     m_data->SetNull(false);
     const std::uint64_t offset = static_cast<std::uint64_t>(in_offset);
     const std::int64_t total = (nullptr != m_block)
-        ? m_block->RetrieveBlockData(m_blockRow, m_columnIndex, *m_data, offset, in_maxSize)
+        ? m_block->RetrieveBlockData(m_blockLane, m_blockRow, m_columnIndex, *m_data, offset, in_maxSize)
         : m_result.RetrieveData(m_columnIndex, *m_data, offset, in_maxSize);
     m_remainingLength = total;
     if ((total > 0) && !m_data->IsNull())

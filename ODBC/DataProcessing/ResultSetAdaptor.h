@@ -22,10 +22,11 @@ public:
     ~ResultSetAdaptor() override;
 
     // Reads the cell of row in_row of in_block's last block; a null block reads the current row.
-    void SetBlockRow(DSI::IRowBlockResult* in_block, std::uint32_t in_row)
+    void SetBlockRow(DSI::IRowBlockResult* in_block, std::uint32_t in_row, std::uint32_t in_lane = 0)
     {
         m_block = in_block;
         m_blockRow = in_row;
+        m_blockLane = in_lane;
     }
 
     Support::SqlData* GetData(std::int64_t in_offset, std::int32_t in_maxSize) override;
@@ -38,6 +39,7 @@ private:
     Support::AutoPtr<Support::SqlData> m_ownedData;
     DSI::IRowBlockResult* m_block = nullptr;
     std::uint32_t m_blockRow = 0;
+    std::uint32_t m_blockLane = 0;
 };
 
 } // namespace ODBC

@@ -63,10 +63,17 @@ public:
     // Positions the record on row in_row (1-based) of the array that the last SetOffset described.
     void MoveToRow(SQLULEN in_row)
     {
-        const SQLLEN index = static_cast<SQLLEN>(in_row - 1);
-        m_lengthOffset = m_bindOffset + m_lengthStride * index;
-        m_data->SetOffset(static_cast<SQLULEN>(m_bindOffset + m_dataStride * index));
+        m_lengthOffset = RowLengthOffset(in_row);
+        m_data->SetOffset(RowDataOffset(in_row));
     }
+    // Where row in_row (1-based) of that array is, without moving the record: the data offset,
+    // and the indicator and octet length addresses (null without the pointer).
+    SQLULEN RowDataOffset(SQLULEN in_row) const
+    {
+        return static_cast<SQLULEN>(m_bindOffset + m_dataStride * static_cast<SQLLEN>(in_row - 1));
+    }
+    SQLLEN* RowIndicatorPtr(SQLULEN in_row) const { return AtOffset(m_indicatorPtr, RowLengthOffset(in_row)); }
+    SQLLEN* RowOctetLengthPtr(SQLULEN in_row) const { return AtOffset(m_octetLengthPtr, RowLengthOffset(in_row)); }
 
     Support::SqlCData& GetSqlCData() const { return *m_data; }
     std::int16_t GetConciseType() const;
@@ -88,11 +95,13 @@ public:
 
 private:
     void NotifyChanged();
-    SQLLEN* AtLengthOffset(SQLLEN* in_pointer) const
+    SQLLEN* AtLengthOffset(SQLLEN* in_pointer) const { return AtOffset(in_pointer, m_lengthOffset); }
+    SQLLEN RowLengthOffset(SQLULEN in_row) const { return m_bindOffset + m_lengthStride * static_cast<SQLLEN>(in_row - 1); }
+    static SQLLEN* AtOffset(SQLLEN* in_pointer, SQLLEN in_offset)
     {
         return (nullptr == in_pointer)
             ? nullptr
-            : reinterpret_cast<SQLLEN*>(reinterpret_cast<unsigned char*>(in_pointer) + m_lengthOffset);
+            : reinterpret_cast<SQLLEN*>(reinterpret_cast<unsigned char*>(in_pointer) + in_offset);
     }
 
     Support::SqlCData* m_data;

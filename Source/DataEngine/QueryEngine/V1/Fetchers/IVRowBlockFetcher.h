@@ -18,13 +18,14 @@ public:
     virtual ~IVRowBlockFetcher() {}
 
     // Moves past up to in_rows rows of the page being read, as as many moves to the next row
-    // would, and keeps them readable until the next move; returns how many (0 when the next row
-    // is on another page, or no page is being read).
-    virtual std::uint32_t MoveToRowBlock(std::uint32_t in_rows) = 0;
+    // would, and keeps them readable in in_lanes lanes until the next move; returns how many (0
+    // when the next row is on another page, or no page is being read).
+    virtual std::uint32_t MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes) = 0;
 
-    // As RetrieveDataFromCell for the block's row in_row (0-based). Calls for different columns
-    // may run at once.
-    virtual bool RetrieveBlockCell(std::uint32_t in_row,
+    // As RetrieveDataFromCell for the block's row in_row (0-based), read in lane in_lane. Calls
+    // for different columns or lanes may run at once.
+    virtual bool RetrieveBlockCell(std::uint32_t in_lane,
+                                   std::uint32_t in_row,
                                    std::uint16_t in_column,
                                    Support::SqlData* io_data,
                                    std::int32_t in_offset,

@@ -38,6 +38,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -870,28 +871,39 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                         io_data, in_offset, in_maxSize);
 }
 
-std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows)
+std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes)
 {
     if (m_failure)
     {
         throw *m_failure;
     }
-    m_block.clear();
+    m_blockRuns.clear();
+    m_blockRunStarts.clear();
+    m_blockRows = 0;
     if (!m_currentPage)
     {
         return 0;
     }
     // Rows of this page only: the move to the next page waits for it and recycles this one.
-    while ((m_block.size() < in_rows) && m_currentPage->MoveToNextRow())
+    VRestResponseCache::RowRun run;
+    while (m_blockRows < in_rows)
     {
-        m_block.push_back(m_currentPage->GetCurrentRow());
-        ++m_rowCount;
-        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "current row: %d", static_cast<int>(m_rowCount));
+        const std::uint32_t rows = m_currentPage->MoveToRows(in_rows - m_blockRows, run);
+        if (0 == rows)
+        {
+            break;
+        }
+        m_blockRuns.push_back(run);
+        m_blockRunStarts.push_back(m_blockRows);
+        m_blockRows += rows;
+        m_rowCount += rows;
     }
-    m_blockFirstRow = m_rowCount - static_cast<std::int64_t>(m_block.size()) + 1;
-    if (m_blockCursors.size() < m_cellMetadata.size())
+    DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToRowBlock", "current row: %d", static_cast<int>(m_rowCount));
+    m_blockFirstRow = m_rowCount - static_cast<std::int64_t>(m_blockRows) + 1;
+    m_blockLanes = std::max<std::uint32_t>(in_lanes, 1);
+    if (m_blockCursors.size() < m_blockLanes * m_cellMetadata.size())
     {
-        m_blockCursors.resize(m_cellMetadata.size());
+        m_blockCursors.resize(m_blockLanes * m_cellMetadata.size());
     }
     for (std::unique_ptr<DSI::ConvertedStringCursor>& cursor : m_blockCursors)
     {
@@ -901,21 +913,27 @@ std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows)
         }
         cursor->Reset();
     }
-    return static_cast<std::uint32_t>(m_block.size());
+    return m_blockRows;
 }
 
-bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_row,
+bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_lane,
+                                         std::uint32_t in_row,
                                          std::uint16_t in_column,
                                          SqlData* io_data,
                                          std::int32_t in_offset,
                                          std::int32_t in_maxSize)
 {
-    if ((in_row >= m_block.size()) || (in_column >= m_blockCursors.size()))
+    if ((in_row >= m_blockRows) || (in_lane >= m_blockLanes) || (in_column >= m_cellMetadata.size()))
     {
-        ORVEX_THROW_ASSERTION("%s", "in_row < m_block.size() && in_column < m_blockCursors.size()");
+        ORVEX_THROW_ASSERTION("%s", "in_row < m_blockRows && in_lane < m_blockLanes && in_column < columns");
     }
-    return RetrieveCell(m_block[in_row], m_blockFirstRow + in_row, *m_blockCursors[in_column], in_column, io_data,
-                        in_offset, in_maxSize);
+    // The last run that starts at or before the row.
+    const std::size_t run =
+        static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
+                                 m_blockRunStarts.begin()) - 1;
+    DSI::ConvertedStringCursor& cursor = *m_blockCursors[in_lane * m_cellMetadata.size() + in_column];
+    return RetrieveCell(m_blockRuns[run].GetRow(in_row - m_blockRunStarts[run]), m_blockFirstRow + in_row, cursor,
+                        in_column, io_data, in_offset, in_maxSize);
 }
 
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,

@@ -67,8 +67,9 @@ public:
                               std::int32_t in_offset,
                               std::int32_t in_maxSize) override;
     void StopFetching() override;
-    std::uint32_t MoveToRowBlock(std::uint32_t in_rows) override;
-    bool RetrieveBlockCell(std::uint32_t in_row,
+    std::uint32_t MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes) override;
+    bool RetrieveBlockCell(std::uint32_t in_lane,
+                           std::uint32_t in_row,
                            std::uint16_t in_column,
                            Support::SqlData* io_data,
                            std::int32_t in_offset,
@@ -194,10 +195,14 @@ private:
     bool m_hasDeferredToken;
     // Where the character cell read in parts stands.
     DSI::ConvertedStringCursor m_textCursor;
-    // The rows of the last block, the number of its first row, and where the character cell of
-    // each column read in parts stands.
-    std::vector<VRestResponseCache::RowView> m_block;
+    // The rows of the last block (runs, and the block row each starts at), the number of its
+    // first row, and where the character cell of each lane and column read in parts stands (lane
+    // by lane).
+    std::vector<VRestResponseCache::RowRun> m_blockRuns;
+    std::vector<std::uint32_t> m_blockRunStarts;
+    std::uint32_t m_blockRows = 0;
     std::int64_t m_blockFirstRow;
+    std::uint32_t m_blockLanes = 0;
     std::vector<std::unique_ptr<DSI::ConvertedStringCursor>> m_blockCursors;
     // The parse of the answer's first page, the current page, until the reader has passed it (or
     // for good when an error other than an ErrorException ended it). Last, so that it ends first.

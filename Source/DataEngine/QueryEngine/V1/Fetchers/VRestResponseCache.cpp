@@ -4,6 +4,8 @@
 
 #include "Support/ILogger.h"
 
+#include <algorithm>
+
 namespace Orvex {
 namespace Vantu {
 namespace QueryEngine {
@@ -207,11 +209,7 @@ bool VRestResponseCache::MoveToNextRow()
         if ((nullptr != m_readerSegment) && (m_readerRow + 1 < m_readerSegment->m_rowEnds.size()))
         {
             ++m_readerRow;
-            const std::uint32_t begin = (0 == m_readerRow) ? 0 : m_readerSegment->m_rowEnds[m_readerRow - 1];
-            m_row.m_cells = m_readerSegment->m_cells.data() + begin;
-            m_row.m_count = m_readerSegment->m_rowEnds[m_readerRow] - begin;
-            m_row.m_text = m_readerSegment->m_text.data();
-            m_row.m_words = m_readerSegment->m_words.data();
+            ViewReaderRow();
             ++m_currentIndex;
             return true;
         }
@@ -236,6 +234,38 @@ bool VRestResponseCache::MoveToNextRow()
         // the lists are looked at again after each.
         m_semaphore.Down();
     }
+}
+
+std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_run)
+{
+    if ((0 == in_rows) || !MoveToNextRow())
+    {
+        return 0;
+    }
+    const std::size_t first = m_readerRow;
+    const std::uint32_t count =
+        static_cast<std::uint32_t>(std::min<std::size_t>(in_rows, m_readerSegment->m_rowEnds.size() - first));
+    if (count > 1)
+    {
+        m_readerRow = first + count - 1;
+        m_currentIndex += count - 1;
+        ViewReaderRow();
+    }
+    out_run.m_cells = m_readerSegment->m_cells.data();
+    out_run.m_rowEnds = m_readerSegment->m_rowEnds.data();
+    out_run.m_text = m_readerSegment->m_text.data();
+    out_run.m_words = m_readerSegment->m_words.data();
+    out_run.m_first = static_cast<std::uint32_t>(first);
+    return count;
+}
+
+void VRestResponseCache::ViewReaderRow()
+{
+    const std::uint32_t begin = (0 == m_readerRow) ? 0 : m_readerSegment->m_rowEnds[m_readerRow - 1];
+    m_row.m_cells = m_readerSegment->m_cells.data() + begin;
+    m_row.m_count = m_readerSegment->m_rowEnds[m_readerRow] - begin;
+    m_row.m_text = m_readerSegment->m_text.data();
+    m_row.m_words = m_readerSegment->m_words.data();
 }
 
 void VRestResponseCache::Reset()

@@ -52,6 +52,32 @@ public:
         const std::uint64_t* m_words = nullptr;
     };
 
+    // Rows that follow one another in one pass of the page, read in place.
+    class RowRun
+    {
+        friend class VRestResponseCache;
+        const Cell* m_cells = nullptr;
+        const std::uint32_t* m_rowEnds = nullptr;
+        const char* m_text = nullptr;
+        const std::uint64_t* m_words = nullptr;
+        // The first row's index in its pass.
+        std::uint32_t m_first = 0;
+
+    public:
+        // Row in_row (0-based) of the run.
+        RowView GetRow(std::uint32_t in_row) const
+        {
+            const std::uint32_t index = m_first + in_row;
+            const std::uint32_t begin = (0 == index) ? 0 : m_rowEnds[index - 1];
+            RowView row;
+            row.m_cells = m_cells + begin;
+            row.m_count = m_rowEnds[index] - begin;
+            row.m_text = m_text;
+            row.m_words = m_words;
+            return row;
+        }
+    };
+
     // in_values (may be null) reads the values of the cells as they are added; it outlives the cache.
     VRestResponseCache(Support::ILogger* in_logger,
                        const std::vector<_CVCellMetadata>& in_columns,
@@ -81,6 +107,9 @@ public:
 
     // Reader side: advances to the next row; false at the end of the page.
     bool MoveToNextRow();
+    // Moves past up to in_rows rows of one pass, as as many MoveToNextRow would, and gives their
+    // run; how many (0 at the end of the page).
+    std::uint32_t MoveToRows(std::uint32_t in_rows, RowRun& out_run);
     // The cell of the current row; none for NULL, for a row without cells and beyond the cells.
     // The text is followed by a 0 byte.
     std::optional<std::string_view> GetCellData(unsigned short in_column) const
@@ -161,6 +190,8 @@ private:
     void NextPendingSegment();
     // Marks the page done and wakes the reader.
     void EndRows();
+    // The current row's view, from the reader's segment and row.
+    void ViewReaderRow();
 
     bool m_nestedAsJson;
     bool m_rowSignalling;
@@ -181,14 +212,16 @@ private:
     std::size_t m_published;
     mutable std::mutex m_rowsLock;
 
-    // Writer: the segment being filled, and its cells and text up to the last committed row.
-    Segment* m_pending;
+    // Writer: the segment being filled, and its cells and text up to the last committed row. The
+    // writer's and the reader's fields change at every row, on two threads: each group has cache
+    // lines of its own.
+    alignas(64) Segment* m_pending;
     std::size_t m_committedCells;
     std::size_t m_committedText;
     std::size_t m_committedWords;
 
     // Reader: the next segment to read, the one being read, the row in it and that row's cells.
-    std::size_t m_readerNext;
+    alignas(64) std::size_t m_readerNext;
     const Segment* m_readerSegment;
     std::size_t m_readerRow;
     std::int64_t m_currentIndex;

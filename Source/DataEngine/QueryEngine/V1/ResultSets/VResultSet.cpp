@@ -95,9 +95,9 @@ void VResultSet::InitializeFetcher()
     m_blockFetcher = fetcher;
 }
 
-std::uint32_t VResultSet::MoveToRowBlock(std::uint32_t in_rows)
+std::uint32_t VResultSet::MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes)
 {
-    const std::uint32_t rows = (nullptr != m_blockFetcher) ? m_blockFetcher->MoveToRowBlock(in_rows) : 0;
+    const std::uint32_t rows = (nullptr != m_blockFetcher) ? m_blockFetcher->MoveToRowBlock(in_rows, in_lanes) : 0;
     for (std::uint32_t i = 0; i < rows; ++i)
     {
         IncCurrRow();
@@ -105,10 +105,15 @@ std::uint32_t VResultSet::MoveToRowBlock(std::uint32_t in_rows)
     return rows;
 }
 
-bool VResultSet::RetrieveBlockData(
-    std::uint32_t in_row, std::uint16_t in_column, SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize)
+bool VResultSet::RetrieveBlockData(std::uint32_t in_lane,
+    std::uint32_t in_row,
+    std::uint16_t in_column,
+    SqlData* io_data,
+    std::int32_t in_offset,
+    std::int32_t in_maxSize)
 {
-    return (nullptr != m_blockFetcher) && m_blockFetcher->RetrieveBlockCell(in_row, in_column, io_data, in_offset, in_maxSize);
+    return (nullptr != m_blockFetcher) &&
+        m_blockFetcher->RetrieveBlockCell(in_lane, in_row, in_column, io_data, in_offset, in_maxSize);
 }
 
 bool VResultSet::MoveToNextRow()

@@ -52,9 +52,10 @@ public:
     std::uint32_t GetRowCount() override;
     DSI::IColumns* GetSelectColumns() override;
     // Blocks of the rows of the page being read, when the fetcher gives them.
-    std::uint32_t MoveToRowBlock(std::uint32_t in_rows) override;
+    std::uint32_t MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes) override;
     using DSI::IRowBlockResult::RetrieveBlockData;
-    bool RetrieveBlockData(std::uint32_t in_row,
+    bool RetrieveBlockData(std::uint32_t in_lane,
+        std::uint32_t in_row,
         std::uint16_t in_column,
         Support::SqlData* io_data,
         std::int32_t in_offset,
