@@ -9,7 +9,8 @@ namespace Orvex {
 namespace ODBC {
 
 ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
-    m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_stop(false), m_process(::getpid())
+    m_signals(new Signals()), m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_stop(false), m_running(false),
+    m_process(::getpid())
 {
     try
     {
@@ -26,11 +27,22 @@ ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
 
 ConversionWorkers::~ConversionWorkers()
 {
+    if (::getpid() != m_process)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        // A forked copy: its threads stayed in the parent, which may have held the lock at the
+        // fork, and they wait on the signals. Joining them or ending those would wait forever.
+        for (std::thread& thread : m_threads)
+        {
+            thread.detach();
+        }
+        static_cast<void>(m_signals.release());
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_signals->m_lock);
         m_stop = true;
     }
-    m_wake.notify_all();
+    m_signals->m_wake.notify_all();
     for (std::thread& thread : m_threads)
     {
         thread.join();
@@ -69,29 +81,37 @@ bool ConversionWorkers::TryRun(std::size_t in_items, const std::function<void(st
     {
         return false;
     }
-    std::unique_lock<std::mutex> run(m_runLock, std::try_to_lock);
-    if (!run.owns_lock())
+    if (m_running.exchange(true, std::memory_order_acquire))
     {
         return false;
     }
-    Run(in_items, in_work);
+    try
+    {
+        Run(in_items, in_work);
+    }
+    catch (...)
+    {
+        m_running.store(false, std::memory_order_release);
+        throw;
+    }
+    m_running.store(false, std::memory_order_release);
     return true;
 }
 
 void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work)
 {
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(m_signals->m_lock);
         m_work = &in_work;
         m_items = in_items;
         m_next.store(0, std::memory_order_relaxed);
         m_busy = static_cast<unsigned>(m_threads.size());
         ++m_job;
     }
-    m_wake.notify_all();
+    m_signals->m_wake.notify_all();
     Work();
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_finished.wait(lock, [this] { return 0 == m_busy; });
+    std::unique_lock<std::mutex> lock(m_signals->m_lock);
+    m_signals->m_finished.wait(lock, [this] { return 0 == m_busy; });
     m_work = nullptr;
 }
 
@@ -101,8 +121,8 @@ void ConversionWorkers::Serve()
     for (;;)
     {
         {
-            std::unique_lock<std::mutex> lock(m_lock);
-            m_wake.wait(lock, [&] { return m_stop || (m_job != seen); });
+            std::unique_lock<std::mutex> lock(m_signals->m_lock);
+            m_signals->m_wake.wait(lock, [&] { return m_stop || (m_job != seen); });
             if (m_stop)
             {
                 return;
@@ -110,10 +130,10 @@ void ConversionWorkers::Serve()
             seen = m_job;
         }
         Work();
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(m_signals->m_lock);
         if (0 == --m_busy)
         {
-            m_finished.notify_one();
+            m_signals->m_finished.notify_one();
         }
     }
 }

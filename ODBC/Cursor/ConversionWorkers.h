@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,10 +43,15 @@ private:
     // Takes items of the current job until none is left.
     void Work();
 
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_finished;
-    // The job: set under m_lock before a new job number is; read by the helpers after they saw it.
+    // On the heap, so that a forked copy can leave them be: the parent's helpers wait on them.
+    struct Signals
+    {
+        std::mutex m_lock;
+        std::condition_variable m_wake;
+        std::condition_variable m_finished;
+    };
+    std::unique_ptr<Signals> m_signals;
+    // The job: set under the lock before a new job number is; read by the helpers after they saw it.
     const std::function<void(std::size_t)>* m_work;
     std::size_t m_items;
     std::atomic<std::size_t> m_next;
@@ -53,7 +59,8 @@ private:
     unsigned m_busy;
     bool m_stop;
     std::vector<std::thread> m_threads;
-    std::mutex m_runLock;
+    // Whether a job holds the set; taken and given back by any thread, the job's own included.
+    std::atomic<bool> m_running;
     const long m_process;
 };
 

@@ -4,10 +4,12 @@
 
 #include "Cursor/ConversionWorkers.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -61,17 +63,38 @@ TEST(ConversionWorkers, RunsNothingWithoutHelpersDuringAnotherJobOrAfterAFork)
     EXPECT_EQ(4, outer.load());
     EXPECT_EQ(0, inner.load());
 
+    // A set made and used here, which the forked process ends as its exit would.
+    auto ended = std::make_unique<ConversionWorkers>(2);
+    EXPECT_TRUE(ended->TryRun(8, [](std::size_t) {}));
     const pid_t child = ::fork();
     ASSERT_NE(-1, child);
     if (0 == child)
     {
-        // The helpers stayed in the parent: a job here would wait for them forever.
+        // The helpers stayed in the parent: a job here would wait for them forever, and so would
+        // joining them.
         bool forkedRan = false;
         const bool taken = workers.TryRun(2, [&](std::size_t) { forkedRan = true; });
+        ended.reset();
         ::_exit((taken || forkedRan) ? 1 : 0);
     }
     int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    pid_t waited = 0;
+    for (int i = 0; (i < 3000) && (0 == waited); ++i)
+    {
+        waited = ::waitpid(child, &status, WNOHANG);
+        if (0 == waited)
+        {
+            ::usleep(10000);
+        }
+    }
+    if (0 == waited)
+    {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the forked process did not end";
+    }
+    ASSERT_EQ(child, waited);
     EXPECT_TRUE(WIFEXITED(status) && (0 == WEXITSTATUS(status)));
     EXPECT_TRUE(workers.TryRun(1, [](std::size_t) {}));
+    EXPECT_TRUE(ended->TryRun(1, [](std::size_t) {}));
 }

@@ -43,6 +43,9 @@ BINDINGS = [
     ("narrow text", [(v.SQL_C_CHAR, 9)] * 8, False),
     ("text, row-wise", [(v.SQL_C_CHAR, 40)] * 8, True),
     ("narrow wide text, row-wise", [(v.SQL_C_WCHAR, 14)] * 8, True),
+    # Few columns: the rows of one column are split among several threads even on two processors.
+    ("one column", [(v.SQL_C_DOUBLE, 8)], False),
+    ("two columns of short text", [(v.SQL_C_CHAR, 9)] * 2, False),
 ]
 
 
@@ -65,6 +68,7 @@ class Bound:
             self.data = (ctypes.c_char * (self.stride * rows))()
             statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(self.stride))
         else:
+            statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(0))  # SQL_BIND_BY_COLUMN
             self.values = [(ctypes.c_char * (size * rows))() for _, size in columns]
             self.indicators = [(v.SQLLEN * rows)() for _ in columns]
         for c, (c_type, size) in enumerate(columns):
@@ -125,6 +129,16 @@ def fetch_all(odbc, columns, rows, row_wise):
     return rowsets
 
 
+def by_row(diags):
+    """The records grouped by row in the order of the rows, each group sorted."""
+    groups = []
+    for d in diags:
+        if not groups or groups[-1][0] != d[0]:
+            groups.append((d[0], []))
+        groups[-1][1].append(d)
+    return [(row, sorted(records)) for row, records in groups]
+
+
 def compare(name, arrays, single):
     """The rowsets of ARRAY rows against the rows fetched one at a time."""
     rows = [r for rowset in single for r in range(rowset[1])]
@@ -140,7 +154,7 @@ def compare(name, arrays, single):
                      (name, first + 1, first + n, statuses, want)):
             return
         errors = want.count(ROW_ERROR)
-        want_diags = sorted(d for s in reference for d in s[4])
+        want_diags = [d for s in reference for d in s[4]]
         expected_rc = (v.SQL_ERROR if errors == n else
                        v.SQL_SUCCESS_WITH_INFO if errors or want_diags or ROW_SUCCESS_WITH_INFO in want else
                        v.SQL_SUCCESS)
@@ -151,8 +165,9 @@ def compare(name, arrays, single):
                 if not check(got == expected, "%s: row %d column %d: %r, one at a time %r" %
                              (name, first + k + 1, c + 1, got, expected)):
                     return
-        if not check(sorted(diags) == want_diags, "%s: rows %d-%d: diagnostics %s, one at a time %s" %
-                     (name, first + 1, first + n, sorted(diags)[:6], want_diags[:6])):
+        # Row by row, as one row at a time gives them; the order within a row is the driver's to choose.
+        if not check(by_row(diags) == by_row(want_diags), "%s: rows %d-%d: diagnostics %s, one at a time %s" %
+                     (name, first + 1, first + n, diags[:6], want_diags[:6])):
             return
         for d in want_diags:
             counted[d[2]] = counted.get(d[2], 0) + 1
