@@ -180,6 +180,62 @@ TEST(PagingParser, CellValuesFollowTheirCellsAcrossEveryCut)
     }
 }
 
+// Runs of rows give the rows one move at a time gives, however many rows are asked for, across
+// the segments of the passes of a page streamed in small chunks.
+TEST(PagingParser, RunsOfRowsGiveTheRowsOfSingleMoves)
+{
+    std::string page = "{\"totalRows\":\"40\",\"rows\":[";
+    std::vector<Cells> expected;
+    for (int r = 0; r < 40; ++r)
+    {
+        const std::string a = std::to_string(r * 7);
+        const bool null = (0 == r % 5);
+        page += std::string((0 == r) ? "" : ",") + "{\"f\":[{\"v\":\"" + a + "\"},{\"v\":" +
+                (null ? std::string("null") : "\"t" + a + "\"") + "}]}";
+        expected.push_back({a, null ? NULL_CELL : "t" + a});
+    }
+    page += "]}";
+    const std::vector<_CVCellMetadata> columns = Columns(2);
+    for (const std::size_t chunk : {std::size_t(97), std::size_t(401), page.size()})
+    {
+        for (const std::uint32_t ask : {1u, 2u, 3u, 7u, 1000u})
+        {
+            VRestResponseCache cache(nullptr, columns, false);
+            cache.Reset(10, true);
+            for (std::size_t at = 0; at < page.size(); at += chunk)
+            {
+                VStreamingParser::StreamChunk(cache, nullptr, page.data() + at, std::min(chunk, page.size() - at));
+            }
+            std::vector<Cells> rows;
+            std::size_t runs = 0;
+            VRestResponseCache::RowRun run;
+            for (std::uint32_t n; 0 != (n = cache.MoveToRows(ask, run)); ++runs)
+            {
+                ASSERT_LE(n, ask);
+                for (std::uint32_t i = 0; i < n; ++i)
+                {
+                    Cells cells;
+                    for (unsigned short c = 0; c < 2; ++c)
+                    {
+                        const std::uint64_t* value = nullptr;
+                        const std::optional<std::string_view> cell =
+                            VRestResponseCache::GetCellData(run.GetRow(i), c, value);
+                        cells.push_back(cell ? std::string(*cell) : NULL_CELL);
+                    }
+                    rows.push_back(cells);
+                }
+            }
+            EXPECT_EQ(expected, rows) << "runs of " << ask << ", chunks of " << chunk;
+            // Small chunks make several passes, and a run ends where its pass does.
+            if (1000 == ask)
+            {
+                EXPECT_EQ(chunk == page.size(), 1u == runs) << runs << " runs, chunks of " << chunk;
+            }
+            EXPECT_FALSE(cache.MoveToNextRow());
+        }
+    }
+}
+
 TEST(PagingParser, PagesWithoutRows)
 {
     const char* const pages[] = {
