@@ -9,8 +9,8 @@ namespace Orvex {
 namespace ODBC {
 
 ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
-    m_signals(new Signals()), m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_stop(false), m_running(false),
-    m_process(::getpid())
+    m_signals(new Signals()), m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_open(false),
+    m_stop(false), m_running(false), m_process(::getpid())
 {
     try
     {
@@ -105,12 +105,15 @@ void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::
         m_work = &in_work;
         m_items = in_items;
         m_next.store(0, std::memory_order_relaxed);
-        m_busy = static_cast<unsigned>(m_threads.size());
+        m_open = true;
         ++m_job;
     }
     m_signals->m_wake.notify_all();
     Work();
+    // Every item is taken: the helpers that have not joined stay out, and the caller waits only
+    // for those that did.
     std::unique_lock<std::mutex> lock(m_signals->m_lock);
+    m_open = false;
     m_signals->m_finished.wait(lock, [this] { return 0 == m_busy; });
     m_work = nullptr;
 }
@@ -128,10 +131,15 @@ void ConversionWorkers::Serve()
                 return;
             }
             seen = m_job;
+            if (!m_open)
+            {
+                continue;
+            }
+            ++m_busy;
         }
         Work();
         std::lock_guard<std::mutex> lock(m_signals->m_lock);
-        if (0 == --m_busy)
+        if ((0 == --m_busy) && !m_open)
         {
             m_signals->m_finished.notify_one();
         }

@@ -56,7 +56,9 @@ private:
     std::size_t m_items;
     std::atomic<std::size_t> m_next;
     std::uint64_t m_job;
+    // The helpers in the job, and whether it takes more: until the caller has run out of items.
     unsigned m_busy;
+    bool m_open;
     bool m_stop;
     std::vector<std::thread> m_threads;
     // Whether a job holds the set; taken and given back by any thread, the job's own included.
