@@ -861,7 +861,7 @@ void DiagManager::SortRecords()
     {
         record->m_rank = RankOf(*record);
     }
-    std::sort(m_records.begin(), m_records.end(), [](const DiagRecord* in_a, const DiagRecord* in_b) {
+    std::stable_sort(m_records.begin(), m_records.end(), [](const DiagRecord* in_a, const DiagRecord* in_b) {
         if (in_a->m_rowNumber != in_b->m_rowNumber)
         {
             return in_a->m_rowNumber < in_b->m_rowNumber;

@@ -129,16 +129,6 @@ def fetch_all(odbc, columns, rows, row_wise):
     return rowsets
 
 
-def by_row(diags):
-    """The records grouped by row in the order of the rows, each group sorted."""
-    groups = []
-    for d in diags:
-        if not groups or groups[-1][0] != d[0]:
-            groups.append((d[0], []))
-        groups[-1][1].append(d)
-    return [(row, sorted(records)) for row, records in groups]
-
-
 def compare(name, arrays, single):
     """The rowsets of ARRAY rows against the rows fetched one at a time."""
     rows = [r for rowset in single for r in range(rowset[1])]
@@ -165,8 +155,8 @@ def compare(name, arrays, single):
                 if not check(got == expected, "%s: row %d column %d: %r, one at a time %r" %
                              (name, first + k + 1, c + 1, got, expected)):
                     return
-        # Row by row, as one row at a time gives them; the order within a row is the driver's to choose.
-        if not check(by_row(diags) == by_row(want_diags), "%s: rows %d-%d: diagnostics %s, one at a time %s" %
+        # In the order one row at a time gives them: row by row, each row's as its cells posted them.
+        if not check(diags == want_diags, "%s: rows %d-%d: diagnostics %s, one at a time %s" %
                      (name, first + 1, first + n, diags[:6], want_diags[:6])):
             return
         for d in want_diags:
