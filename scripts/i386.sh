@@ -271,8 +271,13 @@ fi
 # x86_64 stage.
 # The stand-in's own tests (label "service") run only Python, the same on every target: they stay
 # with the x86_64 stage.
+# So do the scans of the source tree for message keys, which read the same files on every target.
 ctest_extra=(-LE service)
-if [ "$mode" = cross ]; then ctest_extra+=(-E '[.]Shuffled$'); fi
+if [ "$mode" = cross ]; then
+  ctest_extra+=(-E '[.]Shuffled$|^MessageKeys[.]Every')
+else
+  ctest_extra+=(-E '^MessageKeys[.]Every')
+fi
 in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=2G "${test_env[@]}" \
   /bin/bash -c 'cd "$1" && shift && scripts/test.sh plain -- "$@"' bash "$top" "${ctest_extra[@]}" "$@"
 
