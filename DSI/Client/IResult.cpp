@@ -81,7 +81,9 @@ std::int64_t IRowBlockResult::RetrieveBlockData(
     std::int32_t in_maxSize)
 {
     return RetrieveTotal(
-        [&](std::int32_t in_narrow) { return RetrieveBlockData(in_lane, in_row, in_column, &io_data, in_narrow, in_maxSize); },
+        [&](std::int32_t in_narrow) {
+            return RetrieveBlockData(in_lane, in_row, in_column, &io_data, in_narrow, in_maxSize);
+        },
         io_data, in_offset);
 }
 

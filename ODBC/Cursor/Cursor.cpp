@@ -587,7 +587,7 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     const std::uint32_t firstRow = in_firstRow;
     const std::uint32_t rows = in_rows;
     // Lane by lane: the first items are the first lane of every column.
-    const bool ran = workers->TryRun(columns * lanes, [this, &held, firstRow, rows, lanes, columns](std::size_t in_item) {
+    const auto convert = [this, &held, firstRow, rows, lanes, columns](std::size_t in_item) {
         const std::uint32_t lane = static_cast<std::uint32_t>(in_item / columns);
         RecordCache& cache = m_recordCaches[m_blockColumns[in_item % columns]];
         const std::uint32_t end = static_cast<std::uint32_t>((static_cast<std::uint64_t>(lane) + 1) * rows / lanes);
@@ -599,7 +599,8 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
                 held.store(true, std::memory_order_relaxed);
             }
         }
-    });
+    };
+    const bool ran = workers->TryRun(columns * lanes, convert);
     return ran && !held.load(std::memory_order_relaxed);
 }
 

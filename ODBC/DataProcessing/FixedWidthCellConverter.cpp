@@ -45,8 +45,9 @@ void FixedWidthCellConverter::CreateConverter()
 int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row, bool* out_held)
 {
     m_data->SetNull(false);
-    const std::int64_t total = (nullptr != m_block) ? m_block->RetrieveBlockData(m_blockLane, m_blockRow, m_columnIndex, *m_data, 0, -1)
-                                                    : m_result->RetrieveData(m_columnIndex, *m_data, 0, -1);
+    const std::int64_t total = (nullptr != m_block)
+        ? m_block->RetrieveBlockData(m_blockLane, m_blockRow, m_columnIndex, *m_data, 0, -1)
+        : m_result->RetrieveData(m_columnIndex, *m_data, 0, -1);
     if ((SQL_NO_TOTAL != total) && (total < 0))
     {
         ORVEX_THROW_ASSERTION("%s", "(SQL_NO_TOTAL == totalSourceLengthInBytes) || (totalSourceLengthInBytes >= 0)");

@@ -92,16 +92,10 @@ public:
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
 
-    // The cell text of the current row (none for NULL or without a row), and the value read from
-    // it where the page was parsed (null when there is none).
+    // The cell text of the current row (none for NULL or without a row).
     std::optional<std::string_view> GetCellText(std::uint16_t in_column) const
     {
         return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
-    }
-    std::optional<std::string_view> GetCellText(std::uint16_t in_column, const std::uint64_t*& out_value) const
-    {
-        out_value = nullptr;
-        return m_currentPage ? m_currentPage->GetCellData(in_column, out_value) : std::nullopt;
     }
 
     // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
