@@ -1,6 +1,7 @@
 #include "Cursor/ConversionWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <sched.h>
 #include <unistd.h>
@@ -8,9 +9,45 @@
 namespace Orvex {
 namespace ODBC {
 
+namespace {
+
+// How long a thread spins for the other side before it sleeps. Blocks of a fetch come tens of
+// microseconds apart; waking a sleeping thread costs several microseconds on each side.
+constexpr std::chrono::microseconds SPIN_TIME(50);
+
+void Pause()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins until in_done() holds or the spin time has passed; whether it holds.
+template <typename Done>
+bool SpinUntil(const Done& in_done)
+{
+    const auto end = std::chrono::steady_clock::now() + SPIN_TIME;
+    for (unsigned i = 1;; ++i)
+    {
+        if (in_done())
+        {
+            return true;
+        }
+        Pause();
+        if ((0 == (i % 64)) && (std::chrono::steady_clock::now() >= end))
+        {
+            return in_done();
+        }
+    }
+}
+
+} // namespace
+
 ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
     m_signals(new Signals()), m_work(nullptr), m_items(0), m_next(0), m_job(0), m_busy(0), m_open(false),
-    m_stop(false), m_running(false), m_process(::getpid())
+    m_sleepers(0), m_callerWaits(false), m_stop(false), m_running(false), m_process(::getpid())
 {
     try
     {
@@ -38,9 +75,9 @@ ConversionWorkers::~ConversionWorkers()
         static_cast<void>(m_signals.release());
         return;
     }
+    m_stop.store(true);
     {
         std::lock_guard<std::mutex> lock(m_signals->m_lock);
-        m_stop = true;
     }
     m_signals->m_wake.notify_all();
     for (std::thread& thread : m_threads)
@@ -100,47 +137,63 @@ bool ConversionWorkers::TryRun(std::size_t in_items, const std::function<void(st
 
 void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work)
 {
+    m_work = &in_work;
+    m_items = in_items;
+    m_next.store(0);
+    m_open.store(true);
+    m_job.fetch_add(1);
+    // A helper that counted itself asleep after this looks at m_job under the lock and sees the job.
+    if (0 != m_sleepers.load())
     {
-        std::lock_guard<std::mutex> lock(m_signals->m_lock);
-        m_work = &in_work;
-        m_items = in_items;
-        m_next.store(0, std::memory_order_relaxed);
-        m_open = true;
-        ++m_job;
+        {
+            std::lock_guard<std::mutex> lock(m_signals->m_lock);
+        }
+        m_signals->m_wake.notify_all();
     }
-    m_signals->m_wake.notify_all();
     Work();
     // Every item is taken: the helpers that have not joined stay out, and the caller waits only
     // for those that did.
-    std::unique_lock<std::mutex> lock(m_signals->m_lock);
-    m_open = false;
-    m_signals->m_finished.wait(lock, [this] { return 0 == m_busy; });
+    m_open.store(false);
+    if (!SpinUntil([this] { return 0 == m_busy.load(); }))
+    {
+        std::unique_lock<std::mutex> lock(m_signals->m_lock);
+        m_callerWaits.store(true);
+        m_signals->m_finished.wait(lock, [this] { return 0 == m_busy.load(); });
+        m_callerWaits.store(false);
+    }
     m_work = nullptr;
+}
+
+bool ConversionWorkers::AwaitJob(std::uint64_t in_seen)
+{
+    const auto ready = [this, in_seen] { return m_stop.load() || (m_job.load() != in_seen); };
+    if (!SpinUntil(ready))
+    {
+        std::unique_lock<std::mutex> lock(m_signals->m_lock);
+        m_sleepers.fetch_add(1);
+        m_signals->m_wake.wait(lock, ready);
+        m_sleepers.fetch_sub(1);
+    }
+    return !m_stop.load();
 }
 
 void ConversionWorkers::Serve()
 {
     std::uint64_t seen = 0;
-    for (;;)
+    while (AwaitJob(seen))
     {
+        seen = m_job.load();
+        m_busy.fetch_add(1);
+        if (m_open.load())
         {
-            std::unique_lock<std::mutex> lock(m_signals->m_lock);
-            m_signals->m_wake.wait(lock, [&] { return m_stop || (m_job != seen); });
-            if (m_stop)
-            {
-                return;
-            }
-            seen = m_job;
-            if (!m_open)
-            {
-                continue;
-            }
-            ++m_busy;
+            Work();
         }
-        Work();
-        std::lock_guard<std::mutex> lock(m_signals->m_lock);
-        if ((0 == --m_busy) && !m_open)
+        // The caller that closed the job and sleeps until the last helper is out.
+        if ((1 == m_busy.fetch_sub(1)) && !m_open.load() && m_callerWaits.load())
         {
+            {
+                std::lock_guard<std::mutex> lock(m_signals->m_lock);
+            }
             m_signals->m_finished.notify_one();
         }
     }

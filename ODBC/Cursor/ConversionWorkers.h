@@ -40,6 +40,9 @@ public:
 private:
     void Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work);
     void Serve();
+    // Waits for a job after in_seen: spins a while, as the next block usually comes soon, then
+    // sleeps. False when the set stops.
+    bool AwaitJob(std::uint64_t in_seen);
     // Takes items of the current job until none is left.
     void Work();
 
@@ -51,15 +54,21 @@ private:
         std::condition_variable m_finished;
     };
     std::unique_ptr<Signals> m_signals;
-    // The job: set under the lock before a new job number is; read by the helpers after they saw it.
+    // The job: set before m_open is; read by a helper only after it joined and saw m_open.
     const std::function<void(std::size_t)>* m_work;
     std::size_t m_items;
     std::atomic<std::size_t> m_next;
-    std::uint64_t m_job;
+    std::atomic<std::uint64_t> m_job;
     // The helpers in the job, and whether it takes more: until the caller has run out of items.
-    unsigned m_busy;
-    bool m_open;
-    bool m_stop;
+    // A helper counts itself in before it looks at m_open, so the caller, which closes the job
+    // before it waits for the count to fall to zero, never misses one.
+    std::atomic<unsigned> m_busy;
+    std::atomic<bool> m_open;
+    // Helpers asleep on m_wake, and whether the caller sleeps on m_finished: only then does the
+    // other side take the lock to wake them.
+    std::atomic<unsigned> m_sleepers;
+    std::atomic<bool> m_callerWaits;
+    std::atomic<bool> m_stop;
     std::vector<std::thread> m_threads;
     // Whether a job holds the set; taken and given back by any thread, the job's own included.
     std::atomic<bool> m_running;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,11 +29,22 @@ TEST(ConversionWorkers, EveryItemRunsOnce)
         ASSERT_EQ(c.helpers, workers.GetHelperCount());
         for (int job = 0; job < 50; ++job)
         {
+            // Now and then the helpers fall asleep between jobs, or the caller waits long for the
+            // helpers' last items.
+            const bool pause = (0 == job % 7);
+            if (pause)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             std::vector<std::atomic<int>> runs(c.items);
             std::vector<std::thread::id> threads(c.items);
             ASSERT_TRUE(workers.TryRun(c.items, [&](std::size_t in_item) {
                 threads[in_item] = std::this_thread::get_id();
                 runs[in_item].fetch_add(1);
+                if (pause && (in_item + 1 == c.items))
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             }));
             for (std::size_t i = 0; i < c.items; ++i)
             {
