@@ -78,6 +78,9 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
     }
     SSL_CTX_set_ex_data(context, DSCommonSSLUtils::GetSslSettingsUserDataIdx(), settings);
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, SslVerifyCertCallback);
+    // A connection keeps its record buffers: freed and taken again for every record, they come
+    // back as fresh pages of the heap each time, and a large download faults on every one.
+    SSL_CTX_clear_mode(context, SSL_MODE_RELEASE_BUFFERS);
     return CURLE_OK;
 }
 
