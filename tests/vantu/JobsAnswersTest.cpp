@@ -18,6 +18,7 @@
 #include <rapidjson/writer.h>
 
 #include <functional>
+#include <random>
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::CorvantaApi::V3;
@@ -467,4 +468,61 @@ TEST_F(JobsAnswers, AnswersWithRowsReportParseErrorsOfTheWholeText)
             EXPECT_TRUE(expected == document);
         }
     }
+}
+
+// Texts near a page's answer, each byte changed, dropped or doubled in turn, and a second change
+// at random: every one parses as a whole parse would, with the same error and offset, the same
+// rows and the same document, whichever way the rows were passed over.
+TEST_F(JobsAnswers, AnswersWithRowsParseLikeTheWholeTextWhenMangled)
+{
+    const std::string seeds[] = {
+        R"({"totalRows":"2","pageToken":"t","rows":[{"f":[{"v":"a\"b"},{"v":null}]},)"
+        R"({"f":[{"v":[{"v":"1"},{"v":"-2.5"}]},{"v":{"f":[{"v":"\u00e9\n"}]}}]}],"n":[true,false,-0.5,12]})",
+        "{ \"rows\" : [ [ ] , { } , 1 , \"x\" , null ] , \"schema\" : { \"fields\" : [ ] } }",
+        R"({"a":{"rows":[1]},"rows":[[[{"k":[0]}]]],"z":""})",
+    };
+    const char replacements[] = {'"', '\\', '[', ']', '{', '}', ',', ':', ' ', '0', '1', 'e', '.', '-', 'u', 'n',
+        'x', '\0', '\x01', '\x7f'};
+    std::mt19937 random(1234);
+    BodyParseProbe probe;
+    std::size_t checked = 0;
+    for (const std::string& seed : seeds)
+    {
+        for (std::size_t at = 0; at < seed.size(); ++at)
+        {
+            for (int change = 0; change < 4; ++change)
+            {
+                std::string text = seed;
+                if (0 == change)
+                {
+                    text.erase(at, 1);
+                }
+                else if (1 == change)
+                {
+                    text.insert(at, 1, text[at]);
+                }
+                else
+                {
+                    text[at] = replacements[random() % sizeof(replacements)];
+                }
+                if ((3 == change) && !text.empty())
+                {
+                    text[random() % text.size()] = replacements[random() % sizeof(replacements)];
+                }
+                VJsonDocument expected;
+                const std::size_t rows = ParseWithoutRows(text, expected);
+                probe.Parse(text);
+                const VJsonDocument& document = probe.GetDocument();
+                ASSERT_EQ(expected.GetParseError(), document.GetParseError()) << text;
+                ASSERT_EQ(expected.GetErrorOffset(), document.GetErrorOffset()) << text;
+                if (!expected.HasParseError())
+                {
+                    ASSERT_EQ(rows, probe.GetRowCount()) << text;
+                    ASSERT_TRUE(expected == document) << text;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 400u);
 }

@@ -9,6 +9,7 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <rapidjson/error/error.h>
@@ -144,6 +145,68 @@ private:
     bool m_counting = false;
     bool m_counted = false;
 };
+
+// A reader's input: a 0-terminated text with one stretch of it read as "[]".
+class SplicedStream
+{
+public:
+    typedef char Ch;
+
+    SplicedStream(const char* in_text, const char* in_cutBegin, const char* in_cutEnd) :
+        m_at(in_text), m_limit(in_cutBegin), m_cutEnd(in_cutEnd)
+    {
+        Pass();
+    }
+
+    Ch Peek() const { return *m_at; }
+    Ch Take()
+    {
+        const Ch c = *m_at;
+        if ('\0' != c)
+        {
+            ++m_at;
+            ++m_taken;
+            Pass();
+        }
+        return c;
+    }
+    std::size_t Tell() const { return m_taken; }
+
+    // Not written to.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    // Steps from the text into the "[]" at the cut, and from there to the text after the cut.
+    void Pass()
+    {
+        if (m_at != m_limit)
+        {
+            return;
+        }
+        if (0 == m_phase)
+        {
+            m_at = EMPTY;
+            m_limit = EMPTY + 2;
+            m_phase = 1;
+        }
+        else if (1 == m_phase)
+        {
+            m_at = m_cutEnd;
+            m_limit = nullptr;
+            m_phase = 2;
+        }
+    }
+
+    static constexpr const char* EMPTY = "[]";
+    const char* m_at;
+    const char* m_limit;
+    const char* const m_cutEnd;
+    std::size_t m_taken = 0;
+    int m_phase = 0;
+};
 } // namespace
 
 VHTTPResponse::VHTTPResponse(ILogger* in_log, const std::string& in_baseUrl, const std::string& in_endpoint) :
@@ -241,23 +304,40 @@ void VHTTPResponse::ParseBody()
     m_bodyRowCount = 0;
     if (m_rowsStayInBody)
     {
-        rapidjson::StringStream stream(body.c_str());
-        rapidjson::Reader reader;
         std::size_t rows = 0;
         bool parsed = false;
-        auto generate = [&](VJsonDocument& io_document) {
-            RowSkippingHandler handler(io_document);
-            parsed = !reader.Parse<rapidjson::kParseDefaultFlags>(stream, handler).IsError();
-            rows = handler.GetRowCount();
-            return parsed;
+        const auto parse = [&rows, &parsed](auto& io_stream, VJsonDocument& io_document) {
+            rapidjson::Reader reader;
+            auto generate = [&](VJsonDocument& io_target) {
+                RowSkippingHandler handler(io_target);
+                parsed = !reader.Parse<rapidjson::kParseDefaultFlags>(io_stream, handler).IsError();
+                rows = handler.GetRowCount();
+                return parsed;
+            };
+            io_document.Populate(generate);
         };
         // A new document: one reused from an attempt before would keep that attempt's parse error.
         VJsonDocument document;
-        document.Populate(generate);
+        VJsonSkimmer::Rows found;
+        if (VJsonSkimmer::FindRows(body.c_str(), found))
+        {
+            // The rows, which make most of the text, were checked by the quicker scan: the reader
+            // reads the rest, with the rows array read as an empty one.
+            SplicedStream stream(body.c_str(), found.m_begin, found.m_end);
+            parse(stream, document);
+            rows = found.m_count;
+        }
         if (!parsed)
         {
-            // The whole parse again, for the document's error and its offset.
-            document.Parse<rapidjson::kParseDefaultFlags>(body.c_str());
+            VJsonDocument whole;
+            rapidjson::StringStream stream(body.c_str());
+            parse(stream, whole);
+            if (!parsed)
+            {
+                // The whole parse again, for the document's error and its offset.
+                whole.Parse<rapidjson::kParseDefaultFlags>(body.c_str());
+            }
+            document.Swap(whole);
         }
         m_data->m_document.Swap(document);
         m_bodyRowCount = rows;

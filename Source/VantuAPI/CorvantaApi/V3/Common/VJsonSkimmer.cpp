@@ -1,0 +1,357 @@
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+
+#include <array>
+#include <cstring>
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+namespace {
+// Deeper text is left to the reader.
+const std::size_t MAX_DEPTH = 256;
+// Integers of more digits may lose their range in the reader's conversion.
+const std::size_t MAX_DIGITS = 18;
+
+// The bytes that a string holds as they are: not its quote, not a backslash, not a control character.
+struct PlainBytes
+{
+    std::array<bool, 256> m_plain{};
+    PlainBytes()
+    {
+        for (unsigned i = 0x20; i < 256; ++i)
+        {
+            m_plain[i] = ('"' != i) && ('\\' != i);
+        }
+    }
+};
+const PlainBytes s_plainBytes;
+
+bool IsDigit(char in_char)
+{
+    return (in_char >= '0') && (in_char <= '9');
+}
+
+bool IsHex(char in_char)
+{
+    return IsDigit(in_char) || ((in_char >= 'a') && (in_char <= 'f')) || ((in_char >= 'A') && (in_char <= 'F'));
+}
+
+unsigned HexValue(char in_char)
+{
+    if (IsDigit(in_char))
+    {
+        return static_cast<unsigned>(in_char - '0');
+    }
+    return static_cast<unsigned>((in_char | 0x20) - 'a' + 10);
+}
+} // namespace
+
+bool VJsonSkimmer::FindRows(const char* in_text, Rows& out_rows)
+{
+    VJsonSkimmer skimmer(in_text);
+    skimmer.SkipSpace();
+    if ('{' != *skimmer.m_at)
+    {
+        return false;
+    }
+    ++skimmer.m_at;
+    skimmer.SkipSpace();
+    bool found = false;
+    if ('}' != *skimmer.m_at)
+    {
+        for (;;)
+        {
+            bool rows = false;
+            if (!skimmer.SkipKey(rows))
+            {
+                return false;
+            }
+            skimmer.SkipSpace();
+            if (rows)
+            {
+                if (found || ('[' != *skimmer.m_at))
+                {
+                    return false;
+                }
+                found = true;
+                out_rows.m_begin = skimmer.m_at;
+                out_rows.m_count = 0;
+                if (!skimmer.SkipValue(&out_rows.m_count))
+                {
+                    return false;
+                }
+                out_rows.m_end = skimmer.m_at;
+            }
+            else if (!skimmer.SkipValue(nullptr))
+            {
+                return false;
+            }
+            skimmer.SkipSpace();
+            if ('}' == *skimmer.m_at)
+            {
+                break;
+            }
+            if (',' != *skimmer.m_at)
+            {
+                return false;
+            }
+            ++skimmer.m_at;
+            skimmer.SkipSpace();
+        }
+    }
+    ++skimmer.m_at;
+    skimmer.SkipSpace();
+    return found && ('\0' == *skimmer.m_at);
+}
+
+void VJsonSkimmer::SkipSpace()
+{
+    if (static_cast<unsigned char>(*m_at) > ' ')
+    {
+        return;
+    }
+    while ((' ' == *m_at) || ('\n' == *m_at) || ('\r' == *m_at) || ('\t' == *m_at))
+    {
+        ++m_at;
+    }
+}
+
+bool VJsonSkimmer::SkipString(bool& out_escaped)
+{
+    out_escaped = false;
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(m_at) + 1;
+    for (;;)
+    {
+        while (s_plainBytes.m_plain[*at])
+        {
+            ++at;
+        }
+        if ('"' == *at)
+        {
+            m_at = reinterpret_cast<const char*>(at + 1);
+            return true;
+        }
+        if ('\\' != *at)
+        {
+            // A control character, or the end of the text.
+            return false;
+        }
+        out_escaped = true;
+        switch (at[1])
+        {
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+                at += 2;
+                break;
+            case 'u':
+            {
+                unsigned code = 0;
+                for (int i = 2; i < 6; ++i)
+                {
+                    if (!IsHex(static_cast<char>(at[i])))
+                    {
+                        return false;
+                    }
+                    code = (code << 4) | HexValue(static_cast<char>(at[i]));
+                }
+                if ((code >= 0xD800) && (code <= 0xDFFF))
+                {
+                    return false;
+                }
+                at += 6;
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+}
+
+bool VJsonSkimmer::SkipKey(bool& out_rows)
+{
+    if ('"' != *m_at)
+    {
+        return false;
+    }
+    const char* const start = m_at + 1;
+    bool escaped = false;
+    if (!SkipString(escaped) || escaped)
+    {
+        return false;
+    }
+    out_rows = (m_at - 1 - start == 4) && (0 == std::memcmp(start, "rows", 4));
+    SkipSpace();
+    if (':' != *m_at)
+    {
+        return false;
+    }
+    ++m_at;
+    return true;
+}
+
+bool VJsonSkimmer::SkipNumber()
+{
+    const char* at = m_at;
+    if ('-' == *at)
+    {
+        ++at;
+    }
+    if ('0' == *at)
+    {
+        ++at;
+    }
+    else if (IsDigit(*at))
+    {
+        const char* const digits = at;
+        while (IsDigit(*at))
+        {
+            ++at;
+        }
+        if (static_cast<std::size_t>(at - digits) > MAX_DIGITS)
+        {
+            return false;
+        }
+    }
+    else
+    {
+        return false;
+    }
+    if ('.' == *at)
+    {
+        ++at;
+        if (!IsDigit(*at))
+        {
+            return false;
+        }
+        while (IsDigit(*at))
+        {
+            ++at;
+        }
+    }
+    if (('e' == *at) || ('E' == *at))
+    {
+        return false;
+    }
+    m_at = at;
+    return true;
+}
+
+bool VJsonSkimmer::SkipWord(const char* in_word, std::size_t in_length)
+{
+    if (0 != std::strncmp(m_at, in_word, in_length))
+    {
+        return false;
+    }
+    m_at += in_length;
+    return true;
+}
+
+bool VJsonSkimmer::SkipScalar()
+{
+    bool escaped = false;
+    switch (*m_at)
+    {
+        case '"':
+            return SkipString(escaped);
+        case 't':
+            return SkipWord("true", 4);
+        case 'f':
+            return SkipWord("false", 5);
+        case 'n':
+            return SkipWord("null", 4);
+        default:
+            return SkipNumber();
+    }
+}
+
+bool VJsonSkimmer::SkipValue(std::size_t* io_count)
+{
+    // The open arrays ('[') and objects ('{') around the current place.
+    char open[MAX_DEPTH];
+    std::size_t depth = 0;
+    for (;;)
+    {
+        // At the start of a value.
+        SkipSpace();
+        const char first = *m_at;
+        if (('[' == first) || ('{' == first))
+        {
+            if (depth >= MAX_DEPTH)
+            {
+                return false;
+            }
+            ++m_at;
+            SkipSpace();
+            const char close = ('[' == first) ? ']' : '}';
+            if (close == *m_at)
+            {
+                ++m_at;
+            }
+            else
+            {
+                open[depth++] = first;
+                if ((nullptr != io_count) && (1 == depth))
+                {
+                    ++*io_count;
+                }
+                bool rows = false;
+                if (('{' == first) && !SkipKey(rows))
+                {
+                    return false;
+                }
+                continue;
+            }
+        }
+        else if (!SkipScalar())
+        {
+            return false;
+        }
+        // After a value: the next element or member, or the ends of the containers it closes.
+        for (;;)
+        {
+            if (0 == depth)
+            {
+                return true;
+            }
+            SkipSpace();
+            const char inner = open[depth - 1];
+            if (',' == *m_at)
+            {
+                ++m_at;
+                if ((nullptr != io_count) && (1 == depth))
+                {
+                    ++*io_count;
+                }
+                bool rows = false;
+                if ('{' == inner)
+                {
+                    SkipSpace();
+                    if (!SkipKey(rows))
+                    {
+                        return false;
+                    }
+                }
+                break;
+            }
+            if ((('[' == inner) ? ']' : '}') != *m_at)
+            {
+                return false;
+            }
+            ++m_at;
+            --depth;
+        }
+    }
+}
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,50 @@
+// Passes over JSON text without building anything, to find the root object's "rows" array. It
+// accepts only text that the reader's default rules accept, and gives up where it is unsure (keys
+// with escapes, surrogate escapes, exponents, long integers, deep nesting, a second "rows"): the
+// reader then parses the whole text itself.
+#pragma once
+
+#include <cstddef>
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+
+class VJsonSkimmer
+{
+public:
+    // Where the root's "rows" array stands in a text, and how many elements it has.
+    struct Rows
+    {
+        const char* m_begin = nullptr;
+        const char* m_end = nullptr;
+        std::size_t m_count = 0;
+    };
+
+    // Finds the rows array of a 0-terminated text (the first 0 byte ends it) whose root is an
+    // object with one "rows" member, an array; the rest of the text is only looked at as far as
+    // finding it takes. False when there is none, or the text is malformed or beyond this scan.
+    static bool FindRows(const char* in_text, Rows& out_rows);
+
+private:
+    explicit VJsonSkimmer(const char* in_text) : m_at(in_text) {}
+
+    void SkipSpace();
+    // From the opening quote; out_escaped tells whether it held an escape.
+    bool SkipString(bool& out_escaped);
+    // A member's name and its colon.
+    bool SkipKey(bool& out_rows);
+    bool SkipNumber();
+    bool SkipWord(const char* in_word, std::size_t in_length);
+    bool SkipScalar();
+    // One value; io_count, when given, counts the elements of the value, an array.
+    bool SkipValue(std::size_t* io_count);
+
+    const char* m_at;
+};
+
+} // namespace V3
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex
