@@ -1,7 +1,6 @@
 #include "Cursor/ConversionWorkers.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <sched.h>
 #include <unistd.h>
@@ -11,9 +10,10 @@ namespace ODBC {
 
 namespace {
 
-// How long a thread spins for the other side before it sleeps. Blocks of a fetch come tens of
-// microseconds apart; waking a sleeping thread costs several microseconds on each side.
-constexpr std::chrono::microseconds SPIN_TIME(50);
+// Rounds a thread spins for the other side before it sleeps, a few microseconds: enough for the
+// caller to see a helper finish its last item without a wake. Longer spins, on the chance that the
+// next block comes soon, cost more processor time than the wakes they save.
+constexpr unsigned SPIN_ROUNDS = 64;
 
 void Pause()
 {
@@ -24,23 +24,19 @@ void Pause()
 #endif
 }
 
-// Spins until in_done() holds or the spin time has passed; whether it holds.
+// Spins until in_done() holds or the rounds are over; whether it holds.
 template <typename Done>
 bool SpinUntil(const Done& in_done)
 {
-    const auto end = std::chrono::steady_clock::now() + SPIN_TIME;
-    for (unsigned i = 1;; ++i)
+    for (unsigned i = 0; i < SPIN_ROUNDS; ++i)
     {
         if (in_done())
         {
             return true;
         }
         Pause();
-        if ((0 == (i % 64)) && (std::chrono::steady_clock::now() >= end))
-        {
-            return in_done();
-        }
     }
+    return in_done();
 }
 
 } // namespace
