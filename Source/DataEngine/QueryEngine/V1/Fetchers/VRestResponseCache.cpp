@@ -136,7 +136,15 @@ void VRestResponseCache::NextPendingSegment()
     // nothing.
     if (m_published + 1 == m_segments.size())
     {
-        m_segments.push_back(std::make_unique<Segment>());
+        // Sized like the pending one, which the next pass most likely matches: its room is taken
+        // once instead of growing by steps.
+        const Segment& pending = *m_pending;
+        std::unique_ptr<Segment> next = std::make_unique<Segment>();
+        next->m_text.reserve(pending.m_text.size() + pending.m_text.size() / 8);
+        next->m_cells.reserve(pending.m_cells.size() + pending.m_cells.size() / 8);
+        next->m_rowEnds.reserve(pending.m_rowEnds.size() + pending.m_rowEnds.size() / 8);
+        next->m_words.reserve(pending.m_words.size() + pending.m_words.size() / 8);
+        m_segments.push_back(std::move(next));
     }
     ++m_published;
     m_pending = m_segments[m_published].get();
