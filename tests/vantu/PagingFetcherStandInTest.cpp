@@ -10,6 +10,8 @@
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +253,99 @@ TEST_F(PagingFetcherStandIn, StopWhileTheFirstPageIsParsed)
     const std::vector<std::string> cells = ReadAll(fetcher);
     EXPECT_LE(cells.size(), static_cast<std::size_t>(rows));
     EXPECT_EQ(Numbers(static_cast<int>(cells.size())), cells);
+}
+
+// A large first page whose answer's parse marked its rows is parsed in parts at once: whatever
+// its rows hold, and wherever its token stands, the reader gets what a parse of the whole page
+// gives, and the next page is asked for as often.
+TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
+{
+    const int rows = 5 * static_cast<int>(CorvantaApi::V3::VHTTPResponse::ROW_MARK_EVERY) + 17;
+    const std::string odd[] = {"{\"f\":[]}", "{}", "[1,2]", "\"text\"", "null",
+        "{\"f\":[{\"v\":\"x\"}],\"more\":[1,{\"f\":[{\"v\":\"y\"}]}]}", "{\"f\":[{\"v\":{\"f\":[{\"v\":\"n\"}]}}]}",
+        "{\"f\":[{\"v\":[{\"v\":\"1\"}]}]}", "{\"f\":{\"v\":\"1\"}}", "{\"f\":[{\"w\":\"1\"}]}",
+        "{\"f\":[{\"v\":\"1\"}],\"totalRows\":\"x\"}"};
+    const int places[] = {0, 100, rows / 2, rows - 1};
+    struct Case
+    {
+        std::string m_name;
+        std::string m_before;
+        std::string m_after;
+        int m_place;
+        std::string m_odd;
+    };
+    std::vector<Case> cases = {
+        {"token first", "\"pageToken\":\"tok-2\",", "", -1, ""},
+        {"token last", "", ",\"pageToken\":\"tok-2\"", -1, ""},
+        {"no token", "", ",\"totalRows\":\"7\"", -1, ""},
+        {"token first, then a row count that is no number", "\"pageToken\":\"tok-2\",", ",\"totalRows\":\"many\"", -1,
+         ""},
+    };
+    for (const std::string& row : odd)
+    {
+        for (const int place : places)
+        {
+            cases.push_back({"token first, odd row " + row + " at " + std::to_string(place),
+                "\"pageToken\":\"tok-2\",", "", place, row});
+        }
+        cases.push_back({"token last, odd row " + row, "", ",\"pageToken\":\"tok-2\"", rows / 2, row});
+    }
+    // The cells the reader gets, and the page requests, with the rows marked or not.
+    const auto read = [&](const std::string& in_page, bool in_marked) {
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        Play("[" + Answer(Page(rows + 1, 3, "")) + "]");
+        m_context->m_firstPage = in_page;
+        m_context->m_firstPageRowMarks.clear();
+        if (in_marked)
+        {
+            CorvantaApi::V3::VJsonSkimmer::Rows found;
+            EXPECT_TRUE(CorvantaApi::V3::VJsonSkimmer::FindRows(in_page.c_str(), found,
+                &m_context->m_firstPageRowMarks, CorvantaApi::V3::VHTTPResponse::ROW_MARK_EVERY));
+            EXPECT_GE(m_context->m_firstPageRowMarks.size(), 3u);
+        }
+        VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+        std::vector<std::string> cells;
+        while (fetcher.MoveToNextRow())
+        {
+            const std::optional<std::string_view> cell = fetcher.GetCellText(0);
+            cells.push_back(cell ? std::string(*cell) : "<null>");
+        }
+        fetcher.StopFetching();
+        EXPECT_TRUE(m_context->m_firstPageRowMarks.empty()) << "the fetcher takes the marks over";
+        return std::make_pair(cells, PageRequests().size());
+    };
+    // Cases whose page a whole parse ends before its last row: the parts after such a row give
+    // nothing.
+    int cutShort = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        std::string page = "{\"kind\":\"q\"," + c.m_before + "\"rows\":[";
+        for (int i = 0; i < rows; ++i)
+        {
+            page += (i ? "," : "");
+            page += (i == c.m_place) ? c.m_odd : "{\"f\":[{\"v\":\"" + std::to_string(i + 1) + "\"},{\"v\":null}]}";
+        }
+        page += "]" + c.m_after + "}";
+        const auto whole = read(page, false);
+        const auto parts = read(page, true);
+        EXPECT_EQ(whole.first.size(), parts.first.size());
+        EXPECT_TRUE(whole.first == parts.first);
+        EXPECT_EQ(whole.second, parts.second);
+        cutShort += ((c.m_place >= 0) && (c.m_place + 1 < rows) &&
+                     (whole.first.size() + 1 < static_cast<std::size_t>(rows))) ? 1 : 0;
+        if (c.m_odd.empty() && (std::string::npos == c.m_after.find("many")))
+        {
+            std::vector<std::string> expected = Numbers(rows);
+            if (0 != whole.second)
+            {
+                expected = Numbers(rows + 3);
+            }
+            EXPECT_TRUE(expected == parts.first);
+        }
+    }
+    EXPECT_GT(cutShort, 0);
 }
 
 // A result of many pages of three rows: the first from the query's answer, the others by token.

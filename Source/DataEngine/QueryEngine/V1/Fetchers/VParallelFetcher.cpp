@@ -72,6 +72,71 @@ const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 // 0001-01-01T00:00:00 in seconds since the epoch.
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
+// A first page with rows marked in its text is parsed in up to this many parts at once.
+const std::size_t MAX_FIRST_PAGE_PARTS = 4;
+
+bool IsJsonSpace(char in_char)
+{
+    return (' ' == in_char) || ('\n' == in_char) || ('\r' == in_char) || ('\t' == in_char);
+}
+
+// Where the text before in_at ends, blanks left out.
+std::size_t EndBefore(const std::string& in_text, std::size_t in_at)
+{
+    while ((in_at > 0) && IsJsonSpace(in_text[in_at - 1]))
+    {
+        --in_at;
+    }
+    return in_at;
+}
+
+// The starts of the first page's parts, from the marks its answer's parse left (rows, then the
+// rows array's closing bracket), and last that bracket; empty when the page is parsed whole.
+std::vector<std::size_t> FirstPageCuts(const std::string& in_text, const std::vector<std::size_t>& in_marks)
+{
+    std::vector<std::size_t> cuts;
+    if (in_marks.size() < 3)
+    {
+        return cuts;
+    }
+    for (std::size_t i = 1; i < in_marks.size(); ++i)
+    {
+        if (in_marks[i] <= in_marks[i - 1])
+        {
+            return cuts;
+        }
+    }
+    const std::size_t end = in_marks.back();
+    if ((end >= in_text.size()) || (']' != in_text[end]))
+    {
+        return cuts;
+    }
+    // The page token must come before the rows, as the first part reads it: a whole parse that
+    // stops at a row that does not parse never reaches a token after them. An escape could spell
+    // its name.
+    const std::string_view after = std::string_view(in_text).substr(end);
+    if ((std::string_view::npos != after.find('\\')) || (std::string_view::npos != after.find("\"pageToken\"")))
+    {
+        return cuts;
+    }
+    const std::size_t rowMarks = in_marks.size() - 1;
+    const std::size_t parts = std::min(MAX_FIRST_PAGE_PARTS, rowMarks);
+    for (std::size_t j = 0; j < parts; ++j)
+    {
+        const std::size_t at = in_marks[j * rowMarks / parts];
+        // A row starts there, after the comma that ends the row before it.
+        const std::size_t before = EndBefore(in_text, at);
+        if ((0 != j) && ((IsJsonSpace(in_text[at])) || (0 == before) || (',' != in_text[before - 1])))
+        {
+            cuts.clear();
+            return cuts;
+        }
+        cuts.push_back(at);
+    }
+    cuts.push_back(end);
+    return cuts;
+}
+
 // Pages posted ahead of the reader: one per worker and one more, so that every worker has a page
 // to fetch while the reader waits for the oldest, and memory stays bounded whatever the result's
 // size.
@@ -560,14 +625,25 @@ void VParallelFetcher::Start()
             CriticalSectionLock lock(m_tokenFuturesLock);
             m_tokenFutures.push_back(token->GetFuture());
         }
+        std::vector<std::size_t> marks;
+        marks.swap(m_context.m_firstPageRowMarks);
         m_currentPage = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
                                                              this);
         // The reader follows the rows while the rest of the page is parsed.
         m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, true);
-        m_firstPageParser.reset(new VWholePageParser(m_currentPage, std::move(text), std::move(token)));
+        const std::vector<std::size_t> cuts = FirstPageCuts(text, marks);
+        if (cuts.empty())
+        {
+            m_firstPageParser.reset(new VWholePageParser(m_currentPage, std::move(text), std::move(token)));
+        }
+        else
+        {
+            StartFirstPageParts(std::move(text), cuts, std::move(token));
+        }
     }
     else
     {
+        m_context.m_firstPageRowMarks.clear();
         PostFetchTask(std::string());
         DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>* front = nullptr;
         {
@@ -586,6 +662,85 @@ void VParallelFetcher::Start()
     m_rowCount = 0;
 }
 
+void VParallelFetcher::StartFirstPageParts(std::string in_text,
+                                           const std::vector<std::size_t>& in_cuts,
+                                           std::unique_ptr<VPageTokenPromise> in_token)
+{
+    static const char ROWS_OPEN[] = "{\"rows\":[";
+    static const char ROWS_CLOSE[] = "]}";
+    const std::shared_ptr<const std::string> source = std::make_shared<const std::string>(std::move(in_text));
+    const std::string& text = *source;
+    const std::string_view all(text);
+    const std::size_t parts = in_cuts.size() - 1;
+    // The end of part j's rows: before the comma that follows its last row, or before the
+    // bracket that closes the array.
+    const auto rowsEnd = [&](std::size_t j) {
+        const std::size_t end = EndBefore(text, in_cuts[j + 1]);
+        return (j + 1 < parts) ? end - 1 : end;
+    };
+    // Each part is a page of its rows: the first with the text before them and the token, the
+    // last with the text after them.
+    m_firstPageParser.reset(new VWholePageParser(m_currentPage, source,
+        {all.substr(0, rowsEnd(0)), std::string_view(ROWS_CLOSE)}, std::move(in_token)));
+    for (std::size_t j = 1; j < parts; ++j)
+    {
+        FirstPagePart part;
+        part.m_cache = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
+                                                            this);
+        part.m_cache->Reset(m_settings.m_rowsFetchedPerBlock, true);
+        const std::string_view rows = all.substr(in_cuts[j], rowsEnd(j) - in_cuts[j]);
+        const std::string_view close = (j + 1 < parts) ? std::string_view(ROWS_CLOSE) : all.substr(in_cuts.back());
+        part.m_parser.reset(new VWholePageParser(part.m_cache, source,
+            {std::string_view(ROWS_OPEN), rows, close}, nullptr));
+        m_firstPageParts.push_back(std::move(part));
+    }
+}
+
+void VParallelFetcher::RecycleCurrentPage()
+{
+    // The caches of the first page's later parts go: kept, they would each grow to a whole page
+    // in the cycle.
+    if (m_currentPage && !m_currentPageIsPart)
+    {
+        CriticalSectionLock lock(m_recycledPagesLock);
+        m_recycledPages.push_back(m_currentPage);
+    }
+    m_currentPage.reset();
+    m_currentPageIsPart = false;
+}
+
+void VParallelFetcher::EndFirstPageParts()
+{
+    for (FirstPagePart& part : m_firstPageParts)
+    {
+        part.m_parser->Stop();
+    }
+    for (FirstPagePart& part : m_firstPageParts)
+    {
+        part.m_parser->Join();
+    }
+    m_firstPageParts.clear();
+}
+
+bool VParallelFetcher::MoveToFirstPagePartRow()
+{
+    while (!m_firstPageParts.empty())
+    {
+        FirstPagePart part = std::move(m_firstPageParts.front());
+        m_firstPageParts.pop_front();
+        RecycleCurrentPage();
+        m_currentPage = std::move(part.m_cache);
+        m_currentPageIsPart = true;
+        m_firstPageParser = std::move(part.m_parser);
+        if (m_currentPage->MoveToNextRow())
+        {
+            return true;
+        }
+        EndFirstPageParse();
+    }
+    return false;
+}
+
 void VParallelFetcher::EndFirstPageParse()
 {
     if (!m_firstPageParser)
@@ -593,6 +748,12 @@ void VParallelFetcher::EndFirstPageParse()
         return;
     }
     const std::exception_ptr error = m_firstPageParser->Join();
+    if (error || !m_firstPageParser->IsComplete())
+    {
+        // The rows after a part that did not parse to its end are not the page's, as a parse of
+        // the whole page would have stopped there too.
+        EndFirstPageParts();
+    }
     if (error)
     {
         // The parser stays, so that every later move comes here and raises its error again.
@@ -730,7 +891,9 @@ bool VParallelFetcher::MoveToNextRowOrFail()
     {
         // The first page's cache may be recycled below: its parse is over first.
         EndFirstPageParse();
-        for (;;)
+        // The first page's next part, parsed at once with the current one, comes before the other
+        // pages.
+        while (!MoveToFirstPagePartRow())
         {
             DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>* front = nullptr;
             {
@@ -745,12 +908,7 @@ bool VParallelFetcher::MoveToNextRowOrFail()
                 }
                 front = &m_pageFutures.front();
             }
-            if (m_currentPage)
-            {
-                CriticalSectionLock lock(m_recycledPagesLock);
-                m_recycledPages.push_back(m_currentPage);
-            }
-            m_currentPage.reset();
+            RecycleCurrentPage();
             INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "Number of rows processed: %d.",
                      static_cast<int>(m_rowCount));
             // Wait outside the lock: the worker that fulfils this future may post the next page.
@@ -1786,6 +1944,7 @@ void VParallelFetcher::Stop()
         m_firstPageParser->Stop();
         m_firstPageParser->Join();
     }
+    EndFirstPageParts();
     {
         // A post already under way finishes before its futures are cancelled.
         CriticalSectionLock barrier(m_postLock);

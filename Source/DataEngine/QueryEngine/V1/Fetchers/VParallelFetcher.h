@@ -147,6 +147,17 @@ private:
     // Waits for the end of the first page's parse, if it is still there; an error other than an
     // ErrorException that ended it is raised now, after the page's rows, and by every later move.
     void EndFirstPageParse();
+    // Parses the first page in parts at once, cut where in_cuts say (see FirstPageCuts).
+    void StartFirstPageParts(std::string in_text,
+                             const std::vector<std::size_t>& in_cuts,
+                             std::unique_ptr<VPageTokenPromise> in_token);
+    // Moves to the first row of the first page's next part that has one, its parse then being the
+    // current one; false when no part is left.
+    bool MoveToFirstPagePartRow();
+    // Stops the parses of the parts not yet reached and drops them.
+    void EndFirstPageParts();
+    // Hands the current page's cache to the recycled ones, or drops it, and leaves no current page.
+    void RecycleCurrentPage();
     // Posts the page that the read-ahead limit held back, if any.
     void PostDeferredPage();
     // The character value of a cell of a character column.
@@ -169,6 +180,8 @@ private:
     std::list<DriverSupport::DSFuture<std::string>> m_tokenFutures;
     Support::CriticalSection m_tokenFuturesLock;
     std::shared_ptr<VRestResponseCache> m_currentPage;
+    // Whether the current page is a later part of the first page.
+    bool m_currentPageIsPart = false;
     std::list<std::shared_ptr<VRestResponseCache>> m_recycledPages;
     Support::CriticalSection m_recycledPagesLock;
     const std::vector<_CVCellMetadata>& m_cellMetadata;
@@ -198,8 +211,17 @@ private:
     std::int64_t m_blockFirstRow;
     std::uint32_t m_blockLanes = 0;
     std::vector<std::unique_ptr<DSI::ConvertedStringCursor>> m_blockCursors;
-    // The parse of the answer's first page, the current page, until the reader has passed it (or
-    // for good when an error other than an ErrorException ended it). Last, so that it ends first.
+    // The parts of the first page after the current one when it is parsed in parts, each with the
+    // parse of its own cache, in their order.
+    struct FirstPagePart
+    {
+        std::shared_ptr<VRestResponseCache> m_cache;
+        std::unique_ptr<VWholePageParser> m_parser;
+    };
+    std::list<FirstPagePart> m_firstPageParts;
+    // The parse of the answer's first page (or of its current part), the current page, until the
+    // reader has passed it (or for good when an error other than an ErrorException ended it).
+    // Last, so that it ends first.
     std::unique_ptr<VWholePageParser> m_firstPageParser;
 };
 

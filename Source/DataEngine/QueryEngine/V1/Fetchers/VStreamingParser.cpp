@@ -93,7 +93,7 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
     }
 }
 
-void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
+bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
                                       std::string& io_text,
                                       VPageTokenPromise* in_pageTokenPromise,
                                       const std::atomic<bool>* in_stop)
@@ -108,7 +108,9 @@ void VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
     rapidjson::InsituStringStream stream(start);
     parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), start);
     rapidjson::Reader reader;
+    // The end of the root object ends the parse, and marks the page done.
     reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
+    return io_cache.IsDone();
 }
 
 void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,

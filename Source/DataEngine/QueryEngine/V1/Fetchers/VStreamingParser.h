@@ -46,8 +46,8 @@ public:
     // in place: the text is of no use after it. Its rows go to the reader every
     // WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest is parsed; a stop flag that
     // is set ends the pass at the next batch, without the rows after it. The page token goes to
-    // the promise when there is one.
-    static void ParseWholePage(VRestResponseCache& io_cache,
+    // the promise when there is one. True when the parse reached the end of the page.
+    static bool ParseWholePage(VRestResponseCache& io_cache,
                                std::string& io_text,
                                VPageTokenPromise* in_pageTokenPromise = nullptr,
                                const std::atomic<bool>* in_stop = nullptr);

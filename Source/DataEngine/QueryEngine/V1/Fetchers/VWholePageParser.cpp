@@ -15,10 +15,25 @@ VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
                                    std::unique_ptr<VPageTokenPromise> in_pageTokenPromise) :
     m_cache(std::move(in_cache)),
     m_text(std::move(in_text)),
+    m_complete(false),
     m_pageTokenPromise(std::move(in_pageTokenPromise)),
     m_stop(false)
 {
     // Started last: the thread uses every member.
+    m_thread = std::thread(&VWholePageParser::Run, this);
+}
+
+VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
+                                   std::shared_ptr<const std::string> in_source,
+                                   std::vector<std::string_view> in_pieces,
+                                   std::unique_ptr<VPageTokenPromise> in_pageTokenPromise) :
+    m_cache(std::move(in_cache)),
+    m_source(std::move(in_source)),
+    m_pieces(std::move(in_pieces)),
+    m_complete(false),
+    m_pageTokenPromise(std::move(in_pageTokenPromise)),
+    m_stop(false)
+{
     m_thread = std::thread(&VWholePageParser::Run, this);
 }
 
@@ -47,7 +62,23 @@ void VWholePageParser::Run()
 {
     try
     {
-        VStreamingParser::ParseWholePage(*m_cache, m_text, m_pageTokenPromise.get(), &m_stop);
+        if (!m_pieces.empty())
+        {
+            std::size_t size = 0;
+            for (const std::string_view& piece : m_pieces)
+            {
+                size += piece.size();
+            }
+            m_text.reserve(size);
+            for (const std::string_view& piece : m_pieces)
+            {
+                m_text.append(piece.data(), piece.size());
+            }
+            m_pieces.clear();
+            m_source.reset();
+        }
+        m_complete = VStreamingParser::ParseWholePage(*m_cache, m_text, m_pageTokenPromise.get(), &m_stop) &&
+                     !m_stop.load(std::memory_order_relaxed);
     }
     catch (const Support::ErrorException&)
     {
@@ -61,7 +92,7 @@ void VWholePageParser::Run()
     std::string().swap(m_text);
     try
     {
-        if (!m_pageTokenPromise->IsReady())
+        if (m_pageTokenPromise && !m_pageTokenPromise->IsReady())
         {
             // A page without a token is the last: its empty token asks for nothing.
             m_pageTokenPromise->Set(std::string());

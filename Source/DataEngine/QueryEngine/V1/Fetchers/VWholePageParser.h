@@ -1,7 +1,8 @@
 // Parses a whole result page, whose text it owns, on a thread of its own into a cache that the
 // reader follows while the rows come: they are handed over in batches, the page token goes to
 // the promise the moment it is read (the empty token when the page has none), and the cache is
-// done however the parse ends.
+// done however the parse ends. The text may also be put together on that thread from pieces of a
+// shared one, so that several parsers take their parts of one page at once.
 #pragma once
 
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
@@ -11,7 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace Orvex {
 namespace Vantu {
@@ -28,6 +31,12 @@ public:
     VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
                      std::string in_text,
                      std::unique_ptr<VPageTokenPromise> in_pageTokenPromise);
+    // The text is the pieces one after the other: views into in_source or into texts that live
+    // as long. Without a promise, the page's token is not handed on.
+    VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
+                     std::shared_ptr<const std::string> in_source,
+                     std::vector<std::string_view> in_pieces,
+                     std::unique_ptr<VPageTokenPromise> in_pageTokenPromise);
     // Stops and waits for the parse.
     ~VWholePageParser();
 
@@ -39,12 +48,17 @@ public:
     // Waits for the end of the parse, after which it touches nothing; gives the error that ended
     // it when that is no ErrorException (the rows before an ErrorException stay, without it).
     std::exception_ptr Join();
+    // After Join: whether the whole text parsed, not stopped and without error.
+    bool IsComplete() const { return m_complete; }
 
 private:
     void Run();
 
     std::shared_ptr<VRestResponseCache> m_cache;
     std::string m_text;
+    std::shared_ptr<const std::string> m_source;
+    std::vector<std::string_view> m_pieces;
+    bool m_complete;
     std::unique_ptr<VPageTokenPromise> m_pageTokenPromise;
     std::atomic<bool> m_stop;
     std::exception_ptr m_error;

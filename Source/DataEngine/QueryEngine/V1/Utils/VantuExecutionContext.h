@@ -69,6 +69,9 @@ public:
     // The text of the first page of the answer; the fetcher that starts from it takes it over at
     // once and parses it in place.
     std::string m_firstPage;
+    // Where rows of the first page's text stand, when its parse found them (see
+    // VHTTPResponse::TakeRowMarks); set with the text, taken over with it.
+    std::vector<std::size_t> m_firstPageRowMarks;
     VJobCreationModeType m_jobCreationMode;
     const VantuSettings& m_connectionSettings;
 };

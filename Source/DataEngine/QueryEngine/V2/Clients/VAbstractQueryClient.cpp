@@ -299,6 +299,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
     {
         // A body that kept its rows is the page as the service wrote it: the page parser reads it as it is.
         io_context.m_firstPage = response->RowsStayInBody() ? response->TakeBody() : WriteCompact(document);
+        io_context.m_firstPageRowMarks = response->TakeRowMarks();
     }
     InitializeMetadata(io_context, document);
     return response;

@@ -184,6 +184,7 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::FinalizeExecute(
     TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Fetch with HTAPI: false");
     // A query answer keeps its rows in the body as the service wrote it: the page parser reads it as it is.
     io_context.m_firstPage = jobsQuery->TakeBody();
+    io_context.m_firstPageRowMarks = jobsQuery->TakeRowMarks();
     InitializeMetadata(io_context, jobsQuery->GetDocument());
     return in_response;
 }

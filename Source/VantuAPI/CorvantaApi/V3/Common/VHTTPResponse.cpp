@@ -248,6 +248,7 @@ void VHTTPResponse::Reset()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Reset");
     SetPayload(std::unique_ptr<PayloadHolder>(new PayloadHolder()));
+    m_rowMarks.clear();
     DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Reset", "Entering HTTPResponse::Reset()");
     HTTPResponse::Reset();
 }
@@ -302,6 +303,7 @@ void VHTTPResponse::ParseBody()
     }
     std::string& body = m_data->m_body;
     m_bodyRowCount = 0;
+    m_rowMarks.clear();
     if (m_rowsStayInBody)
     {
         std::size_t rows = 0;
@@ -319,13 +321,18 @@ void VHTTPResponse::ParseBody()
         // A new document: one reused from an attempt before would keep that attempt's parse error.
         VJsonDocument document;
         VJsonSkimmer::Rows found;
-        if (VJsonSkimmer::FindRows(body.c_str(), found))
+        std::vector<std::size_t> marks;
+        if (VJsonSkimmer::FindRows(body.c_str(), found, &marks, ROW_MARK_EVERY))
         {
             // The rows, which make most of the text, were checked by the quicker scan: the reader
             // reads the rest, with the rows array read as an empty one.
             SplicedStream stream(body.c_str(), found.m_begin, found.m_end);
             parse(stream, document);
             rows = found.m_count;
+            if (parsed)
+            {
+                m_rowMarks.swap(marks);
+            }
         }
         if (!parsed)
         {
@@ -363,6 +370,13 @@ std::size_t VHTTPResponse::GetRowCount() const
     }
     VJsonDocument::ConstMemberIterator rows = document.FindMember("rows");
     return ((rows == document.MemberEnd()) || !rows->value.IsArray()) ? 0 : rows->value.Size();
+}
+
+std::vector<std::size_t> VHTTPResponse::TakeRowMarks()
+{
+    std::vector<std::size_t> marks;
+    marks.swap(m_rowMarks);
+    return marks;
 }
 
 std::string VHTTPResponse::TakeBody()

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvex {
 namespace Support {
@@ -73,6 +74,11 @@ public:
     // Hands the body over; the document stays. Only a body whose rows stay in it is the service's
     // text: an in-place parse changes it.
     std::string TakeBody();
+    // Hands over where rows of the body stand, as the last parse found them (empty when it did
+    // not): the offsets of every ROW_MARK_EVERY-th row of the root's "rows" array, the first
+    // included, then of the array's closing bracket.
+    std::vector<std::size_t> TakeRowMarks();
+    static const std::size_t ROW_MARK_EVERY = 2048;
     bool IsParsed() const { return m_data->IsParseOk(); }
     const VCVApiError& GetApiError() const { return m_apiError; }
     const std::string& GetBaseUrl() const { return m_baseUrl; }
@@ -109,6 +115,7 @@ protected:
     bool m_rowsStayInBody;
     // The elements of the root's "rows" array that the last parse left in the body.
     std::size_t m_bodyRowCount;
+    std::vector<std::size_t> m_rowMarks;
     std::uint8_t m_maxRetries;
     std::uint8_t m_serverErrorCount;
     std::uint8_t m_attemptCount;

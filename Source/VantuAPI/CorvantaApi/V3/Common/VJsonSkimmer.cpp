@@ -48,8 +48,15 @@ unsigned HexValue(char in_char)
 }
 } // namespace
 
-bool VJsonSkimmer::FindRows(const char* in_text, Rows& out_rows)
+bool VJsonSkimmer::FindRows(const char* in_text,
+                            Rows& out_rows,
+                            std::vector<std::size_t>* out_marks,
+                            std::size_t in_every)
 {
+    if (nullptr != out_marks)
+    {
+        out_marks->clear();
+    }
     VJsonSkimmer skimmer(in_text);
     skimmer.SkipSpace();
     if ('{' != *skimmer.m_at)
@@ -78,11 +85,15 @@ bool VJsonSkimmer::FindRows(const char* in_text, Rows& out_rows)
                 found = true;
                 out_rows.m_begin = skimmer.m_at;
                 out_rows.m_count = 0;
-                if (!skimmer.SkipValue(&out_rows.m_count))
+                if (!skimmer.SkipValue(&out_rows.m_count, out_marks, (0 == in_every) ? 1 : in_every))
                 {
                     return false;
                 }
                 out_rows.m_end = skimmer.m_at;
+                if (nullptr != out_marks)
+                {
+                    out_marks->push_back(static_cast<std::size_t>(out_rows.m_end - 1 - in_text));
+                }
             }
             else if (!skimmer.SkipValue(nullptr))
             {
@@ -272,15 +283,22 @@ bool VJsonSkimmer::SkipScalar()
     }
 }
 
-bool VJsonSkimmer::SkipValue(std::size_t* io_count)
+bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks, std::size_t in_every)
 {
     // The open arrays ('[') and objects ('{') around the current place.
     char open[MAX_DEPTH];
     std::size_t depth = 0;
+    // Whether the value that starts next is an element that io_count counted.
+    bool counted = false;
     for (;;)
     {
         // At the start of a value.
         SkipSpace();
+        if (counted && (nullptr != io_marks) && (0 == (*io_count - 1) % in_every))
+        {
+            io_marks->push_back(static_cast<std::size_t>(m_at - m_text));
+        }
+        counted = false;
         const char first = *m_at;
         if (('[' == first) || ('{' == first))
         {
@@ -301,6 +319,7 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count)
                 if ((nullptr != io_count) && (1 == depth))
                 {
                     ++*io_count;
+                    counted = true;
                 }
                 bool rows = false;
                 if (('{' == first) && !SkipKey(rows))
@@ -329,6 +348,7 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count)
                 if ((nullptr != io_count) && (1 == depth))
                 {
                     ++*io_count;
+                    counted = true;
                 }
                 bool rows = false;
                 if ('{' == inner)

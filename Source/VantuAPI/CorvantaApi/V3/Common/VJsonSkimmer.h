@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace Orvex {
 namespace Vantu {
@@ -25,10 +26,15 @@ public:
     // Finds the rows array of a 0-terminated text (the first 0 byte ends it) whose root is an
     // object with one "rows" member, an array; the rest of the text is only looked at as far as
     // finding it takes. False when there is none, or the text is malformed or beyond this scan.
-    static bool FindRows(const char* in_text, Rows& out_rows);
+    // With out_marks, gives the offsets in the text of the rows whose index is a multiple of
+    // in_every (0 included), then the offset of the array's closing bracket.
+    static bool FindRows(const char* in_text,
+                         Rows& out_rows,
+                         std::vector<std::size_t>* out_marks = nullptr,
+                         std::size_t in_every = 1);
 
 private:
-    explicit VJsonSkimmer(const char* in_text) : m_at(in_text) {}
+    explicit VJsonSkimmer(const char* in_text) : m_text(in_text), m_at(in_text) {}
 
     void SkipSpace();
     // From the opening quote; out_escaped tells whether it held an escape.
@@ -38,9 +44,11 @@ private:
     bool SkipNumber();
     bool SkipWord(const char* in_word, std::size_t in_length);
     bool SkipScalar();
-    // One value; io_count, when given, counts the elements of the value, an array.
-    bool SkipValue(std::size_t* io_count);
+    // One value; io_count, when given, counts the elements of the value, an array, and io_marks
+    // takes the offsets of every in_every-th of them.
+    bool SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks = nullptr, std::size_t in_every = 1);
 
+    const char* const m_text;
     const char* m_at;
 };
 
