@@ -1,6 +1,6 @@
 // The quick scan for an answer's rows over arbitrary text: whatever it finds, the reader must
 // accept the whole text, with a root whose one "rows" member is the array found, of as many
-// elements as counted.
+// elements as counted, and each row it marks must start where it says.
 #include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <rapidjson/document.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using Orvex::Vantu::CorvantaApi::V3::VJsonSkimmer;
 
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
 {
     const std::string text(reinterpret_cast<const char*>(in_data), in_size);
     VJsonSkimmer::Rows rows;
-    if (!VJsonSkimmer::FindRows(text.c_str(), rows))
+    std::vector<std::size_t> marks;
+    const std::size_t every = 1 + (in_size % 3);
+    if (!VJsonSkimmer::FindRows(text.c_str(), rows, &marks, every))
     {
         return 0;
     }
@@ -60,6 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     if (alone.HasParseError() || (Written(alone) != Written(*found)))
     {
         std::abort();
+    }
+    // A mark for every every-th row, where that row's text starts, then the closing bracket.
+    if ((marks.size() != (rows.m_count + every - 1) / every + 1) ||
+        (static_cast<std::size_t>(rows.m_end - 1 - text.c_str()) != marks.back()))
+    {
+        std::abort();
+    }
+    for (std::size_t i = 0; i + 1 < marks.size(); ++i)
+    {
+        rapidjson::Document row;
+        row.Parse<rapidjson::kParseStopWhenDoneFlag>(text.c_str() + marks[i]);
+        if (row.HasParseError() || (Written(row) != Written((*found)[static_cast<rapidjson::SizeType>(i * every)])))
+        {
+            std::abort();
+        }
     }
     return 0;
 }
