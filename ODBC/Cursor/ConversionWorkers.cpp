@@ -72,10 +72,7 @@ ConversionWorkers::~ConversionWorkers()
         return;
     }
     m_stop.store(true);
-    {
-        std::lock_guard<std::mutex> lock(m_signals->m_lock);
-    }
-    m_signals->m_wake.notify_all();
+    Signal(m_signals->m_wake, true);
     for (std::thread& thread : m_threads)
     {
         thread.join();
@@ -141,10 +138,7 @@ void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::
     // A helper that counted itself asleep after this looks at m_job under the lock and sees the job.
     if (0 != m_sleepers.load())
     {
-        {
-            std::lock_guard<std::mutex> lock(m_signals->m_lock);
-        }
-        m_signals->m_wake.notify_all();
+        Signal(m_signals->m_wake, true);
     }
     Work();
     // Every item is taken: the helpers that have not joined stay out, and the caller waits only
@@ -158,6 +152,15 @@ void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::
         m_callerWaits.store(false);
     }
     m_work = nullptr;
+}
+
+void ConversionWorkers::Signal(std::condition_variable& io_condition, bool in_all)
+{
+    // Through the lock once: a waiter that saw the old state under it is waiting by now.
+    {
+        std::lock_guard<std::mutex> lock(m_signals->m_lock);
+    }
+    in_all ? io_condition.notify_all() : io_condition.notify_one();
 }
 
 bool ConversionWorkers::AwaitJob(std::uint64_t in_seen)
@@ -187,10 +190,7 @@ void ConversionWorkers::Serve()
         // The caller that closed the job and sleeps until the last helper is out.
         if ((1 == m_busy.fetch_sub(1)) && !m_open.load() && m_callerWaits.load())
         {
-            {
-                std::lock_guard<std::mutex> lock(m_signals->m_lock);
-            }
-            m_signals->m_finished.notify_one();
+            Signal(m_signals->m_finished, false);
         }
     }
 }

@@ -43,6 +43,8 @@ private:
     // Waits for a job after in_seen: spins a while, as the next block usually comes soon, then
     // sleeps. False when the set stops.
     bool AwaitJob(std::uint64_t in_seen);
+    // Wakes the waiters of a condition after a change of the atomic state it waits on.
+    void Signal(std::condition_variable& io_condition, bool in_all);
     // Takes items of the current job until none is left.
     void Work();
 
