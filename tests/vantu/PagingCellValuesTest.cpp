@@ -579,6 +579,31 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
     }
 }
 
+// A DATETIME or short DATE text is read within its own length: the bytes after it, here the rest of
+// a whole stamp, do not complete it.
+TEST_F(PagingCellValues, DatetimeTextsEndWhereTheirCellEnds)
+{
+    FirstPage first(SQL_TYPE_TIMESTAMP, "DATETIME");
+    VParallelFetcher readers(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
+    const std::string whole = "2024-01-02T03:04:05.5";
+    for (const std::size_t length : {std::size_t{10}, std::size_t{13}, std::size_t{16}})
+    {
+        TDWTimestamp timestamp;
+        EXPECT_THROW(readers.RestStringToTimestamp(std::string_view(whole.data(), length), first.m_cells[0].cvType,
+                                                   timestamp),
+                     std::exception)
+            << length;
+    }
+    TDWTimestamp timestamp;
+    readers.RestStringToTimestamp(std::string_view(whole.data(), 19), first.m_cells[0].cvType, timestamp);
+    EXPECT_EQ("2024-01-02 03:04:05.000000000", timestamp.ToString(9, true));
+    const std::string dates = "2024-1-57";
+    TDWDate date;
+    VParallelFetcher::RestStringToDate(std::string_view(dates.data(), 8), date);
+    EXPECT_EQ("2024-01-05", date.ToString());
+    readers.StopFetching();
+}
+
 // Which cells carry a value read with their page: the count of its words, 0 where the reader of
 // the rows converts the text itself.
 TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)

@@ -418,6 +418,23 @@ std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
     return value;
 }
 
+// The run of digits at the consumed count, read as a 16-bit number, within the text: a run that
+// would start past the text's end is empty and refused. The count moves past the run and one
+// separator.
+std::uint16_t DatetimeField(std::string_view in_text, std::size_t& io_consumed)
+{
+    const std::size_t start = std::min(io_consumed, in_text.size());
+    std::size_t digits = 0;
+    while ((start + digits < in_text.size()) && IsDigit(in_text[start + digits]))
+    {
+        ++digits;
+    }
+    const std::uint16_t value =
+        NumberConverter::ConvertStringToUInt16(in_text.data() + start, static_cast<std::uint32_t>(digits), true);
+    io_consumed = start + digits + 1;
+    return value;
+}
+
 // The last representable timestamp, given for values beyond the year 9999.
 void SetMaximum(TDWTimestamp& out_value)
 {
@@ -1392,20 +1409,10 @@ void VParallelFetcher::RestStringToDate(std::string_view in_text, TDWDate& out_v
             throw;
         }
         // Short forms such as 2024-1-5: three runs of digits, each with one separator.
-        const char* position = in_text.data();
         std::size_t consumed = 0;
-        std::uint16_t year = 0;
-        std::uint16_t month = 0;
-        std::uint16_t day = 0;
-        VUtilities::DatetimeDataHelper(position, consumed, year);
-        if (consumed < in_text.size())
-        {
-            VUtilities::DatetimeDataHelper(position, consumed, month);
-        }
-        if (consumed < in_text.size())
-        {
-            VUtilities::DatetimeDataHelper(position, consumed, day);
-        }
+        const std::uint16_t year = DatetimeField(in_text, consumed);
+        const std::uint16_t month = (consumed < in_text.size()) ? DatetimeField(in_text, consumed) : 0;
+        const std::uint16_t day = (consumed < in_text.size()) ? DatetimeField(in_text, consumed) : 0;
         // Fields that make no date are refused as the text was.
         if (!TDWDate::Validate(static_cast<std::int16_t>(year), month, day))
         {
@@ -1455,13 +1462,13 @@ void VParallelFetcher::RestStringToTimestamp(std::string_view in_text,
 {
     if (CV_TIMESTAMP != in_type.GetValue())
     {
-        // DATETIME: six runs of digits, each with one separator, then the fraction digits.
-        const char* position = in_text.data();
+        // DATETIME: six runs of digits, each with one separator, then the fraction digits. The runs
+        // stay within the cell's text: one that would start past its end is empty, and refused.
         std::size_t consumed = 0;
         std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
         for (std::uint16_t& field : fields)
         {
-            VUtilities::DatetimeDataHelper(position, consumed, field);
+            field = DatetimeField(in_text, consumed);
         }
         out_value.Year = static_cast<std::int16_t>(fields[0]);
         out_value.Month = fields[1];
