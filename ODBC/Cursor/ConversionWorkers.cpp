@@ -1,6 +1,7 @@
 #include "Cursor/ConversionWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <sched.h>
 #include <unistd.h>
@@ -10,10 +11,13 @@ namespace ODBC {
 
 namespace {
 
-// Rounds a thread spins for the other side before it sleeps, a few microseconds: enough for the
-// caller to see a helper finish its last item without a wake. Longer spins, on the chance that the
-// next block comes soon, cost more processor time than the wakes they save.
-constexpr unsigned SPIN_ROUNDS = 64;
+// How long a helper spins for the next job before it sleeps, and the caller for the helpers' last
+// items. A rowset's blocks follow one another within microseconds while an application reads
+// rows; waking a sleeping thread costs its waker a system call, and the woken one starts late.
+constexpr std::chrono::microseconds HELPER_SPIN(100);
+constexpr std::chrono::microseconds CALLER_SPIN(300);
+// Pauses between looks at the clock.
+constexpr unsigned PAUSES_PER_LOOK = 16;
 
 void Pause()
 {
@@ -24,19 +28,26 @@ void Pause()
 #endif
 }
 
-// Spins until in_done() holds or the rounds are over; whether it holds.
+// Spins until in_done() holds or the time is over; whether it holds.
 template <typename Done>
-bool SpinUntil(const Done& in_done)
+bool SpinUntil(const Done& in_done, std::chrono::microseconds in_time)
 {
-    for (unsigned i = 0; i < SPIN_ROUNDS; ++i)
+    const auto end = std::chrono::steady_clock::now() + in_time;
+    for (;;)
     {
-        if (in_done())
+        for (unsigned i = 0; i < PAUSES_PER_LOOK; ++i)
         {
-            return true;
+            if (in_done())
+            {
+                return true;
+            }
+            Pause();
         }
-        Pause();
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            return in_done();
+        }
     }
-    return in_done();
 }
 
 } // namespace
@@ -144,7 +155,7 @@ void ConversionWorkers::Run(std::size_t in_items, const std::function<void(std::
     // Every item is taken: the helpers that have not joined stay out, and the caller waits only
     // for those that did.
     m_open.store(false);
-    if (!SpinUntil([this] { return 0 == m_busy.load(); }))
+    if (!SpinUntil([this] { return 0 == m_busy.load(); }, CALLER_SPIN))
     {
         std::unique_lock<std::mutex> lock(m_signals->m_lock);
         m_callerWaits.store(true);
@@ -166,7 +177,7 @@ void ConversionWorkers::Signal(std::condition_variable& io_condition, bool in_al
 bool ConversionWorkers::AwaitJob(std::uint64_t in_seen)
 {
     const auto ready = [this, in_seen] { return m_stop.load() || (m_job.load() != in_seen); };
-    if (!SpinUntil(ready))
+    if (!SpinUntil(ready, HELPER_SPIN))
     {
         std::unique_lock<std::mutex> lock(m_signals->m_lock);
         m_sleepers.fetch_add(1);
