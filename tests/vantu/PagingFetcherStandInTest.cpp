@@ -461,3 +461,30 @@ TEST_F(PagingFetcherStandIn, RequestParametersOfATask)
 }
 
 } // namespace
+
+// A streamed page whose row count is no number stops every pass before its rows, while the text
+// stays well-formed: the page fails with the number's error, and the reader does not wait for rows
+// that never come.
+TEST_F(PagingFetcherStandIn, AStreamedPageThatIsNotReadToItsEndFails)
+{
+    m_context->m_firstPage = Page(1, 1, "tok-2");
+    Play("[" + Answer("{\"totalRows\":\"many\",\"rows\":[{\"f\":[{\"v\":\"2\"},{\"v\":null}]}]}",
+                      ", \"chunked\": 9") + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_EQ("1", *fetcher.GetCellText(0));
+    for (int i = 0; i < 2; ++i)
+    {
+        try
+        {
+            fetcher.MoveToNextRow();
+            ADD_FAILURE() << "the page passed";
+        }
+        catch (const Orvex::Support::ErrorException& error)
+        {
+            EXPECT_EQ("StrToNumConvFailed", error.GetMessageKeyOrText().GetAsUTF8());
+        }
+    }
+    fetcher.StopFetching();
+    EXPECT_EQ(1u, PageRequests().size());
+}

@@ -1,11 +1,12 @@
-// The state the page response's write callback needs: the page-token promise with its lock and
-// the row cache being filled.
+// The state the page response's write callback needs: the page-token promise with its lock, the
+// row cache being filled, and the error of the latest pass that failed.
 #pragma once
 
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Support/ConditionVariable.h"
 
+#include <exception>
 #include <memory>
 
 namespace Orvex {
@@ -18,6 +19,7 @@ struct ResponseChunk
     Support::ConditionVariable m_condition;
     std::unique_ptr<VPageTokenPromise> m_pageTokenPromise;
     std::shared_ptr<VRestResponseCache> m_cache;
+    std::exception_ptr m_passError;
 };
 
 } // namespace V1

@@ -3,6 +3,7 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/VFetchFailureException.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VFetchInterruptableData.h"
 #include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "VantuAPI/Exceptions/VTaskCancelledException.h"
@@ -89,6 +90,7 @@ void VFetchQueryResultsResponse::Reset()
     DriverSupport::HTTPResponse::Reset();
     m_cache->Reset(m_pageSize, true);
     m_chunk->m_cache = m_cache;
+    m_chunk->m_passError = nullptr;
     // A promise still unset stays, so that a future already taken from it remains valid.
     if (m_chunk->m_pageTokenPromise->IsReady())
     {
@@ -133,7 +135,9 @@ std::size_t VFetchQueryResultsResponse::WriteResponseStringToChunk(char* in_data
     }
     catch (...)
     {
-        // A pass that fails leaves the text for the post-processing, which reports it.
+        // A pass that fails leaves the text for the post-processing, which reports a malformed
+        // text; an error that a well-formed text gives is kept for CheckPageRead.
+        chunk->m_passError = std::current_exception();
     }
     return length;
 }
@@ -156,6 +160,19 @@ void VFetchQueryResultsResponse::PostProcess()
         }
         TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Retrying fetch request once.");
     }
+}
+
+void VFetchQueryResultsResponse::CheckPageRead() const
+{
+    if (m_cache->IsDone())
+    {
+        return;
+    }
+    if (m_chunk->m_passError)
+    {
+        std::rethrow_exception(m_chunk->m_passError);
+    }
+    throw ErrorException(DIAG_GENERAL_ERROR, 100, orvex_wstring("The result page was not read to its end."));
 }
 
 bool VFetchQueryResultsResponse::DecideRetryOrThrow()

@@ -47,6 +47,10 @@ public:
     // The page-token future was cancelled: the token becomes empty and the functor runs.
     void Notify() override;
 
+    // After an exchange that succeeded: raises the error that kept the passes from the end of the
+    // page, when they did not reach it; the reader would wait for rows that never come.
+    void CheckPageRead() const;
+
     // Takes the cache for the next page (keeps its own when null) and renews the retry budget.
     void RecycleResponseCache(std::shared_ptr<VRestResponseCache> in_cache);
 

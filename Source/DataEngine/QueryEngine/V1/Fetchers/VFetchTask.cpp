@@ -121,9 +121,13 @@ void VFetchTask::Run()
         const std::uint16_t status = m_response->GetResponseCode();
         // Server errors past the retries end the exchange without an error: the page fails
         // instead of passing as an empty last page.
-        if (!m_request->IsCancelled() && !m_response->IsInterrupted() && (status < 200 || status > 299))
+        if (!m_request->IsCancelled() && !m_response->IsInterrupted())
         {
-            throw VHttpErrorException(status);
+            if (status < 200 || status > 299)
+            {
+                throw VHttpErrorException(status);
+            }
+            m_response->CheckPageRead();
         }
     }
     catch (const ErrorException& error)
