@@ -184,9 +184,12 @@ TEST(PagingParser, CellValuesFollowTheirCellsAcrossEveryCut)
 // the segments of the passes of a page streamed in small chunks.
 TEST(PagingParser, RunsOfRowsGiveTheRowsOfSingleMoves)
 {
-    std::string page = "{\"totalRows\":\"40\",\"rows\":[";
+    // More rows than two batches of streaming passes: small chunks hand them over in several
+    // segments.
+    const int count = 2 * static_cast<int>(VStreamingParser::WHOLE_PAGE_BATCH_ROWS) + 808;
+    std::string page = "{\"totalRows\":\"" + std::to_string(count) + "\",\"rows\":[";
     std::vector<Cells> expected;
-    for (int r = 0; r < 40; ++r)
+    for (int r = 0; r < count; ++r)
     {
         const std::string a = std::to_string(r * 7);
         const bool null = (0 == r % 5);
@@ -196,7 +199,7 @@ TEST(PagingParser, RunsOfRowsGiveTheRowsOfSingleMoves)
     }
     page += "]}";
     const std::vector<_CVCellMetadata> columns = Columns(2);
-    for (const std::size_t chunk : {std::size_t(97), std::size_t(401), page.size()})
+    for (const std::size_t chunk : {std::size_t(97), std::size_t(4001), page.size()})
     {
         for (const std::uint32_t ask : {1u, 2u, 3u, 7u, 1000u})
         {
@@ -226,10 +229,12 @@ TEST(PagingParser, RunsOfRowsGiveTheRowsOfSingleMoves)
                 }
             }
             EXPECT_EQ(expected, rows) << "runs of " << ask << ", chunks of " << chunk;
-            // Small chunks make several passes, and a run ends where its pass does.
+            // Small chunks make several passes, whose rows go over in several segments, and a run
+            // ends where its segment does; one pass over the whole page gives one segment.
             if (1000 == ask)
             {
-                EXPECT_EQ(chunk == page.size(), 1u == runs) << runs << " runs, chunks of " << chunk;
+                const std::size_t whole = (static_cast<std::size_t>(count) + ask - 1) / ask;
+                EXPECT_EQ(chunk == page.size(), whole == runs) << runs << " runs, chunks of " << chunk;
             }
             EXPECT_FALSE(cache.MoveToNextRow());
         }

@@ -150,9 +150,9 @@ void VRestResponseCache::NextPendingSegment()
     m_pending = m_segments[m_published].get();
 }
 
-void VRestResponseCache::PublishRows()
+void VRestResponseCache::PublishRows(std::size_t in_minimumRows)
 {
-    if (m_pending->m_rowEnds.empty())
+    if (m_pending->m_rowEnds.empty() || (m_pending->m_rowEnds.size() < in_minimumRows))
     {
         return;
     }

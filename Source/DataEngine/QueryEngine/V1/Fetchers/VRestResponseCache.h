@@ -97,8 +97,9 @@ public:
     // Drops the cells of the row being filled (an incomplete row).
     void ClearCurrentRow();
     void EndCurrentRow();
-    // Hands the rows committed since the last call to the reader.
-    void PublishRows();
+    // Hands the rows committed since the last call to the reader, when they are in_minimumRows or
+    // more.
+    void PublishRows(std::size_t in_minimumRows = 1);
     // Publishes the last rows and marks the page done (done also when the publishing fails).
     void MarkDone();
     // Room in the writer's segment for the rows of in_textBytes of page text, so that the

@@ -67,7 +67,9 @@ VStreamingParser::~VStreamingParser()
     {
         m_cache->ClearCurrentRow();
     }
-    m_cache->PublishRows();
+    // A streaming pass takes the rows of one chunk: they go to the reader with those of the next
+    // passes, a batch at a time, instead of a small segment each.
+    m_cache->PublishRows((0 == m_batchRows) ? WHOLE_PAGE_BATCH_ROWS : 1);
 }
 
 void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise)

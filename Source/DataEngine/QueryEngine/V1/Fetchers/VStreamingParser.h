@@ -29,7 +29,8 @@ public:
                      std::size_t& out_firstRowStart,
                      std::size_t& out_lastRowStart);
     // Ended inside the document: the incomplete row is dropped, to be parsed again. The rows
-    // committed in the pass go to the reader.
+    // committed go to the reader: those of a whole-page pass at once, those of streaming passes
+    // once a batch of them is there (the last ones when the page is done).
     ~VStreamingParser();
 
     VStreamingParser(const VStreamingParser&) = delete;

@@ -1,0 +1,175 @@
+// One result page of eight columns of every kind (100k rows, as the fetch benchmark's pages) through
+// the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
+// read as the fetcher reads them; beside a RapidJSON SAX pass over the same text. The work of one
+// page on one thread: the part of a fetch that a page's arrival waits for.
+#include "Core/VantuSettings.h"
+#include "DataEngine/MetadataEngine/V1/Job.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/reader.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::QueryEngine::V1;
+
+namespace {
+
+const unsigned ROWS = 100000;
+const std::size_t CHUNK = 16384;
+
+std::uint64_t Mix(std::uint64_t in_x)
+{
+    in_x += 0x9E3779B97F4A7C15ULL;
+    in_x = (in_x ^ (in_x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    in_x = (in_x ^ (in_x >> 27)) * 0x94D049BB133111EBULL;
+    return in_x ^ (in_x >> 31);
+}
+
+// Rows of the shape the service sends: integers, doubles, strings with escapes, booleans,
+// numerics, epoch timestamps and dates, some NULL.
+const std::string& PageText()
+{
+    static const std::string s_text = [] {
+        static const char* const pieces[] = {"abc", "XYZ", "019", " ", "\\\"", "\\\\", "/", "\\t", ",;:", "{}[]-_.!?"};
+        std::string text = "{\"kind\":\"q#getQueryResultsResponse\",\"totalRows\":\"1000000\","
+                           "\"pageToken\":\"page-2\",\"jobComplete\":true,\"rows\":[";
+        char cell[128];
+        for (unsigned row = 0; row < ROWS; ++row)
+        {
+            const std::uint64_t h = Mix(row);
+            const std::uint64_t g = Mix(h);
+            text += (0 == row) ? "{\"f\":[" : ",{\"f\":[";
+            std::snprintf(cell, sizeof(cell), "{\"v\":\"%u\"},{\"v\":\"%lld\"},", row, static_cast<long long>(g));
+            text += cell;
+            std::snprintf(cell, sizeof(cell), "{\"v\":\"%.17g\"},",
+                          (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * 1e10);
+            text += cell;
+            if (0 == h % 17)
+            {
+                text += "{\"v\":null},";
+            }
+            else
+            {
+                text += "{\"v\":\"";
+                for (unsigned i = 0; i < 1 + g % 5; ++i)
+                {
+                    text += pieces[(h >> (4 * i)) % 10];
+                }
+                text += "\"},";
+            }
+            text += (0 == h % 13) ? "{\"v\":null}," : ((g & 2) ? "{\"v\":\"true\"}," : "{\"v\":\"false\"},");
+            std::snprintf(cell, sizeof(cell), "{\"v\":\"%s%llu.%09llu\"},", (h & 4) ? "-" : "",
+                          static_cast<unsigned long long>((g >> 20) % 1000000000000000000ULL),
+                          static_cast<unsigned long long>((h >> 3) % 1000000000ULL));
+            text += cell;
+            std::snprintf(cell, sizeof(cell), "{\"v\":\"%llu.%06llu\"},",
+                          static_cast<unsigned long long>((h >> 16) % 4102444800ULL),
+                          static_cast<unsigned long long>((g >> 12) % 1000000ULL));
+            text += cell;
+            std::snprintf(cell, sizeof(cell), "{\"v\":\"%04u-%02u-%02u\"}", static_cast<unsigned>(1 + g % 9999),
+                          static_cast<unsigned>(1 + h % 12), static_cast<unsigned>(1 + (h >> 8) % 28));
+            text += cell;
+            text += "]}";
+        }
+        return text + "]}";
+    }();
+    return s_text;
+}
+
+struct Columns
+{
+    VantuSettings m_settings;
+    std::unique_ptr<VantuExecutionContext> m_context;
+    Job m_job;
+    std::vector<_CVCellMetadata> m_cells;
+
+    Columns()
+    {
+        m_settings.m_sqlDialect = 1;
+        m_settings.m_rowsFetchedPerBlock = ROWS;
+        m_context.reset(new VantuExecutionContext("SELECT 1", m_settings));
+        m_context->m_useLegacySql = false;
+        m_context->m_currentJob = &m_job;
+        m_context->m_firstPage = "{\"rows\":[]}";
+        const struct
+        {
+            std::int16_t m_sqlType;
+            const char* m_type;
+        } columns[] = {{SQL_BIGINT, "INTEGER"}, {SQL_BIGINT, "INTEGER"}, {SQL_DOUBLE, "FLOAT"},     {SQL_VARCHAR, "STRING"},
+                       {SQL_BIT, "BOOLEAN"},    {SQL_NUMERIC, "NUMERIC"},  {SQL_TYPE_TIMESTAMP, "TIMESTAMP"},
+                       {SQL_TYPE_DATE, "DATE"}};
+        for (const auto& column : columns)
+        {
+            _CVCellMetadata cell;
+            cell.sqlType = column.m_sqlType;
+            cell.cvType = VCVDatatype(column.m_type);
+            m_cells.push_back(cell);
+        }
+    }
+};
+
+void BM_PageStreamedIntoItsCache(benchmark::State& io_state)
+{
+    const std::string& text = PageText();
+    Columns columns;
+    // The fetcher reads the cell values; its first page is empty, so it asks for nothing.
+    VParallelFetcher fetcher(nullptr, nullptr, columns.m_settings, *columns.m_context, columns.m_cells);
+    const bool values = (0 != io_state.range(0));
+    VRestResponseCache cache(nullptr, columns.m_cells, false, values ? &fetcher : nullptr);
+    for (auto _ : io_state)
+    {
+        cache.Reset(ROWS, true);
+        for (std::size_t at = 0; at < text.size(); at += CHUNK)
+        {
+            VStreamingParser::StreamChunk(cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
+        }
+        if (!cache.IsDone() || (ROWS != cache.GetRowsAdded()))
+        {
+            io_state.SkipWithError("the page was not read whole");
+            break;
+        }
+    }
+    fetcher.StopFetching();
+    io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations() * text.size()));
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * ROWS);
+}
+BENCHMARK(BM_PageStreamedIntoItsCache)->ArgName("values")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_RapidJsonSaxPage(benchmark::State& io_state)
+{
+    const std::string& text = PageText();
+    std::vector<char> copy;
+    for (auto _ : io_state)
+    {
+        io_state.PauseTiming();
+        copy.assign(text.begin(), text.end());
+        copy.push_back('\0');
+        io_state.ResumeTiming();
+        rapidjson::InsituStringStream stream(copy.data());
+        rapidjson::BaseReaderHandler<> handler;
+        rapidjson::Reader reader;
+        if (reader.Parse<rapidjson::kParseInsituFlag>(stream, handler).IsError())
+        {
+            io_state.SkipWithError("the page does not parse");
+            break;
+        }
+    }
+    io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations() * text.size()));
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * ROWS);
+}
+BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
