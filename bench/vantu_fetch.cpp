@@ -13,11 +13,11 @@
 #include <sqlext.h>
 
 #include <curl/curl.h>
-#include <rapidjson/reader.h>
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
 #include "ReadInParts.h"
+#include "SaxPass.h"
 
 #include <sys/resource.h>
 #include <time.h>
@@ -590,14 +590,7 @@ void BM_RapidJsonSaxPages(benchmark::State& io_state)
     {
         for (const std::string& page : Pages())
         {
-            io_state.PauseTiming();
-            copy.assign(page.begin(), page.end());
-            copy.push_back('\0');
-            io_state.ResumeTiming();
-            rapidjson::InsituStringStream stream(copy.data());
-            rapidjson::BaseReaderHandler<> handler;
-            rapidjson::Reader reader;
-            if (reader.Parse<rapidjson::kParseInsituFlag>(stream, handler).IsError())
+            if (!SaxPass(io_state, page, copy))
             {
                 io_state.SkipWithError("a page does not parse");
                 return;

@@ -9,8 +9,9 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 
+#include "SaxPass.h"
+
 #include <benchmark/benchmark.h>
-#include <rapidjson/reader.h>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -152,14 +153,7 @@ void BM_RapidJsonSaxPage(benchmark::State& io_state)
     std::vector<char> copy;
     for (auto _ : io_state)
     {
-        io_state.PauseTiming();
-        copy.assign(text.begin(), text.end());
-        copy.push_back('\0');
-        io_state.ResumeTiming();
-        rapidjson::InsituStringStream stream(copy.data());
-        rapidjson::BaseReaderHandler<> handler;
-        rapidjson::Reader reader;
-        if (reader.Parse<rapidjson::kParseInsituFlag>(stream, handler).IsError())
+        if (!SaxPass(io_state, text, copy))
         {
             io_state.SkipWithError("the page does not parse");
             break;
