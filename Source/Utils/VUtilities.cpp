@@ -20,6 +20,7 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -464,6 +465,18 @@ void VUtilities::DatetimeDataHelper(const char*& io_position, std::size_t& io_co
     out_value = NumberConverter::ConvertStringToUInt16(io_position, static_cast<std::uint32_t>(digits), true);
     io_position += digits + 1;
     io_consumed += digits + 1;
+}
+
+void VUtilities::DatetimeDataHelper(std::string_view in_text, std::size_t& io_consumed, std::uint16_t& out_value)
+{
+    const std::size_t start = std::min(io_consumed, in_text.size());
+    std::size_t digits = 0;
+    while ((start + digits < in_text.size()) && (in_text[start + digits] >= '0') && (in_text[start + digits] <= '9'))
+    {
+        ++digits;
+    }
+    out_value = NumberConverter::ConvertStringToUInt16(in_text.data() + start, static_cast<std::uint32_t>(digits), true);
+    io_consumed = start + digits + 1;
 }
 
 Authentication::VAuthType VUtilities::ConvertAuthTypeStrToAuthType(const orvex_wstring& in_text)

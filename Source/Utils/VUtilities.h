@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orvex {
@@ -69,6 +70,9 @@ public:
     static void DatetimeDataIndexHelper(const char* in_text, std::size_t& io_index);
 
     static void DatetimeDataHelper(const char*& io_position, std::size_t& io_consumed, std::uint16_t& out_value);
+    // The same within a text that need not end in a 0 byte: the run starts at io_consumed and ends
+    // at the text's end at the latest; one that would start past the end is empty, and refused.
+    static void DatetimeDataHelper(std::string_view in_text, std::size_t& io_consumed, std::uint16_t& out_value);
 
     // The mechanism of the text, or 0 when it does not parse or is outside 0 to 4.
     static Authentication::VAuthType ConvertAuthTypeStrToAuthType(const Support::orvex_wstring& in_text);

@@ -342,6 +342,11 @@ TEST(Utilities, JobIdsPathsAndKeys)
     VUtilities::DatetimeDataHelper(digits, consumed, value);
     EXPECT_EQ(2024, value);
     EXPECT_EQ(5u, consumed);
+    // Within a text cut after its first run: the next run would start past its end.
+    consumed = 0;
+    VUtilities::DatetimeDataHelper(std::string_view("2024-07", 4), consumed, value);
+    EXPECT_EQ(2024, value);
+    EXPECT_THROW(VUtilities::DatetimeDataHelper(std::string_view("2024-07", 4), consumed, value), std::exception);
     EXPECT_FALSE(VUtilities::GetPosixOsVersion().empty());
 }
 

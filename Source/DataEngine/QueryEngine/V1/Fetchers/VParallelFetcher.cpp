@@ -418,23 +418,6 @@ std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
     return value;
 }
 
-// The run of digits at the consumed count, read as a 16-bit number, within the text: a run that
-// would start past the text's end is empty and refused. The count moves past the run and one
-// separator.
-std::uint16_t DatetimeField(std::string_view in_text, std::size_t& io_consumed)
-{
-    const std::size_t start = std::min(io_consumed, in_text.size());
-    std::size_t digits = 0;
-    while ((start + digits < in_text.size()) && IsDigit(in_text[start + digits]))
-    {
-        ++digits;
-    }
-    const std::uint16_t value =
-        NumberConverter::ConvertStringToUInt16(in_text.data() + start, static_cast<std::uint32_t>(digits), true);
-    io_consumed = start + digits + 1;
-    return value;
-}
-
 // The last representable timestamp, given for values beyond the year 9999.
 void SetMaximum(TDWTimestamp& out_value)
 {
@@ -1410,9 +1393,18 @@ void VParallelFetcher::RestStringToDate(std::string_view in_text, TDWDate& out_v
         }
         // Short forms such as 2024-1-5: three runs of digits, each with one separator.
         std::size_t consumed = 0;
-        const std::uint16_t year = DatetimeField(in_text, consumed);
-        const std::uint16_t month = (consumed < in_text.size()) ? DatetimeField(in_text, consumed) : 0;
-        const std::uint16_t day = (consumed < in_text.size()) ? DatetimeField(in_text, consumed) : 0;
+        std::uint16_t year = 0;
+        std::uint16_t month = 0;
+        std::uint16_t day = 0;
+        VUtilities::DatetimeDataHelper(in_text, consumed, year);
+        if (consumed < in_text.size())
+        {
+            VUtilities::DatetimeDataHelper(in_text, consumed, month);
+        }
+        if (consumed < in_text.size())
+        {
+            VUtilities::DatetimeDataHelper(in_text, consumed, day);
+        }
         // Fields that make no date are refused as the text was.
         if (!TDWDate::Validate(static_cast<std::int16_t>(year), month, day))
         {
@@ -1468,7 +1460,7 @@ void VParallelFetcher::RestStringToTimestamp(std::string_view in_text,
         std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
         for (std::uint16_t& field : fields)
         {
-            field = DatetimeField(in_text, consumed);
+            VUtilities::DatetimeDataHelper(in_text, consumed, field);
         }
         out_value.Year = static_cast<std::int16_t>(fields[0]);
         out_value.Month = fields[1];
