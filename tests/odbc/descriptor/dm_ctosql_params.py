@@ -46,6 +46,10 @@ CASES = [
     (SQL_C_CHAR, SQL_TYPE_DATE, 10, 0, b"2023-02-29", "22018"),
     (SQL_C_CHAR, SQL_TYPE_DATE, 10, 0, b"2024-01-31 12:00:00", "22008"),
     (SQL_C_CHAR, SQL_VARBINARY, 10, 0, b"0x4142", "4142"),
+    # Text into text: the column size counts characters, not bytes.
+    (SQL_C_CHAR, SQL_VARCHAR, 3, 0, b"abcdefgh", "22001"),
+    (SQL_C_WCHAR, SQL_VARCHAR, 3, 0, "abcdefgh".encode("utf-16-le"), "22001"),
+    (SQL_C_CHAR, SQL_VARCHAR, 3, 0, "\u00e9\u00e9\u00e9".encode(), "\u00e9\u00e9\u00e9"),
     (SQL_C_CHAR, SQL_INTERVAL_DAY_TO_HOUR, 0, 0, b"1 25", "2 01"),
     (SQL_C_CHAR, SQL_INTERVAL_DAY, 0, 0, b"1 12", "22015"),
     # Floating point.
