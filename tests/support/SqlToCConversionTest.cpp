@@ -62,6 +62,17 @@ namespace
         std::int16_t sqlPrecision = -1;
     };
 
+    // An exact number's image with its alignment bytes, after the word count (bytes 62 and 63) and
+    // after the sign and the invalid mark (66 and 67), set to in_byte.
+    std::string Padded(std::string in_image, char in_byte)
+    {
+        for (std::size_t at : {62, 63, 66, 67})
+        {
+            in_image[at] = in_byte;
+        }
+        return in_image;
+    }
+
     const double NaN = std::numeric_limits<double>::quiet_NaN();
     const double Inf = std::numeric_limits<double>::infinity();
 
@@ -460,6 +471,20 @@ namespace
         {"guid to wchar, 73", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_WCHAR, 73, "\xEE"s, 73, "22003"},
         {"guid to guid", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_GUID, 16, GUID_VALUE, 16, ""},
         {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
+        // The padding of an image is written as zeros, whatever the value's memory holds there.
+        {"guid image, padding", SQL_GUID, false, GUID_VALUE + "\x01\xAA\xBB\xCC"s, SQL_C_BINARY, 20,
+            GUID_VALUE + "\x01\0\0\0"s, 20, ""},
+        {"day image, padding", SQL_INTERVAL_DAY, false, B<std::uint32_t>(5) + "\x01\xAA\xBB\xCC"s, SQL_C_BINARY, 8,
+            B<std::uint32_t>(5) + "\x01\0\0\0"s, 8, ""},
+        {"day-second image, padding", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(1) + B<std::uint32_t>(2) + B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) +
+                "\0\xAA\xBB\xCC"s,
+            SQL_C_BINARY, 24,
+            B<std::uint32_t>(1) + B<std::uint32_t>(2) + B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) +
+                "\0\0\0\0"s,
+            24, ""},
+        {"numeric image, padding", SQL_NUMERIC, false, Padded(E("-12.5"), '\xAA'), SQL_C_BINARY, 68,
+            Padded(E("-12.5"), '\0'), 68, ""},
         {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
     };
 
