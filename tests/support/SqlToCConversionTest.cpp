@@ -417,6 +417,18 @@ namespace
             B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
                 B<std::uint32_t>(789) + B<std::uint32_t>(0),
             SQL_C_CHAR, 14, "3 04:05:06.78\0"s, 14, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"day-second to char, cut after the point", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
+                B<std::uint32_t>(789) + B<std::uint32_t>(0),
+            SQL_C_CHAR, 12, "3 04:05:06.\0"s, 14, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"day-second to wchar, cut after the point", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
+                B<std::uint32_t>(789) + B<std::uint32_t>(0),
+            SQL_C_WCHAR, 24, U16("3 04:05:06.") + "\0\0"s, 28, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"day-second to char, cut at the point", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
+                B<std::uint32_t>(789) + B<std::uint32_t>(0),
+            SQL_C_CHAR, 11, "3 04:05:06\0"s, 14, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
         {"day-second to char, cut before the point", SQL_INTERVAL_DAY_TO_SECOND, false,
             B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
                 B<std::uint32_t>(789) + B<std::uint32_t>(0),
