@@ -304,6 +304,38 @@ def check_python_parameters(c):
             c.expect(len(rows) == 1 and same(rows[0][0]), "%r: came back as %r" % (value, rows))
 
 
+def check_long_column_names(c):
+    """A column name longer than a 16-bit length can say is cut to 32766 characters, the longest a
+    16-bit buffer holds with its terminator, with 01004: pyodbc describes the column, and
+    SQLDescribeColW never gives a negative length."""
+    names = ["a" * 32766, "b" * 32767, "c" * 40000]
+    with c.connect() as cn:
+        for name in names:
+            cur = cn.cursor().execute("SELECT 7 AS %s" % name)
+            described = cur.description[0][0]
+            c.expect(described == name[:32766] and [tuple(r) for r in cur] == [(7,)],
+                     "pyodbc describes a %d-character name as %d characters" % (len(name), len(described)))
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for name in names:
+            st.exec_direct("SELECT 7 AS %s" % name)
+            buffer = (ctypes.c_uint16 * 32767)()
+            length = ctypes.c_short()
+            rc = c.dm.lib.SQLDescribeColW(st.h, 1, buffer, 32767, ctypes.byref(length), None, None, None, None)
+            states = [d[0] for d in c.dm.diag(v.SQL_HANDLE_STMT, st.h)]
+            cut = len(name) > 32766
+            kept = bytes(buffer)[:2 * 32766].decode("utf-16-le").rstrip("\0")
+            c.expect(rc == (v.SQL_SUCCESS_WITH_INFO if cut else v.SQL_SUCCESS) and length.value == 32766
+                     and kept == name[:32766] and (["01004"] if cut else []) == states,
+                     "SQLDescribeColW of a %d-character name: %d, length %d, %d kept, %s"
+                     % (len(name), rc, length.value, len(kept), states))
+            st.reset()
+    finally:
+        st.close()
+        cn.close()
+
+
 def check_parameter_arrays(c):
     """Three parameter sets run three jobs in order; when the second fails the third is not run."""
     with c.connect() as cn:
@@ -721,6 +753,7 @@ def check_isql(c):
 
 
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
+          check_long_column_names,
           check_parameter_arrays, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_transactions, check_service_errors,
           check_native_sql, check_getinfo, check_isql]
