@@ -35,6 +35,7 @@ using SqlToCTest::GUID_VALUE;
 using SqlToCTest::Hex;
 using SqlToCTest::Interval;
 using SqlToCTest::Numeric;
+using SqlToCTest::Padded;
 using SqlToCTest::Stamp;
 using SqlToCTest::Time;
 using SqlToCTest::U16;
@@ -61,17 +62,6 @@ namespace
         // The SQL description's precision; -1 keeps the default.
         std::int16_t sqlPrecision = -1;
     };
-
-    // An exact number's image with its alignment bytes, after the word count (bytes 62 and 63) and
-    // after the sign and the invalid mark (66 and 67), set to in_byte.
-    std::string Padded(std::string in_image, char in_byte)
-    {
-        for (std::size_t at : {62, 63, 66, 67})
-        {
-            in_image[at] = in_byte;
-        }
-        return in_image;
-    }
 
     const double NaN = std::numeric_limits<double>::quiet_NaN();
     const double Inf = std::numeric_limits<double>::infinity();
