@@ -212,6 +212,19 @@ for _ in range(200):
     single = nearest_single(fractions.Fraction(d))
     lines.append("S %s %s" % (text, "ERR" if single is None or (single == 0 and d != 0) else single.hex()))
 
+for _ in range(40):
+    # Long integer mantissas ending in zeros, beyond the digits the parser holds, with exponents:
+    # the zeros are counted back from the mantissa's end, not from the exponent's.
+    length = rng.randint(136, 160)
+    head = rng.choice("123456789") + "".join(rng.choice("0123456789") for _ in range(rng.randint(0, 139)))
+    body = (head + "0" * length)[:length]
+    if rng.random() < 0.4:
+        body = body[:-1] + rng.choice("123456789")
+    exponent = rng.choice([rng.randint(0, 200), 10 * rng.randint(0, 20), 100])
+    text = "%s%se%s%d" % (rng.choice(["", "-"]), body, rng.choice(["", "-", "+"]), exponent)
+    # The parser keeps those zeros in the exponent, as normalize does.
+    lines.append("P %s %s" % (text, "ERR" if significant(text) > MAX_DIGITS else fmt(Decimal(text).normalize())))
+
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "..", "tests", "support", "data", "exact_numeric_corpus.txt"), "w") as out:
     out.write("\n".join(lines) + "\n")

@@ -66,6 +66,10 @@ public:
     // in_length times the worst case per code point of in_target, saturated at 2^64-1.
     static std::uint64_t DoGetMaxCodeUnitsAfterConversion(std::uint64_t in_length, EncodingType in_target);
 
+    // Code points (characters) in in_length bytes of in_encType text; a UTF-8 continuation byte
+    // that no lead byte announced and a lone UTF-16 surrogate count as one each.
+    static std::int32_t CountCodePoints(const void* in_data, std::int32_t in_length, EncodingType in_encType);
+
     // Byte length, without the terminator, of null-terminated text in in_encType.
     static int GetNullTerminatedStringLength(const void* in_data, EncodingType in_encType);
 

@@ -47,6 +47,14 @@ public:
     // The name written to logs, or null for an identifier the table does not know.
     static const char* GetFieldName(std::int16_t in_fieldId);
 
+    // A text length in characters for a 16-bit length argument: at most 32766, the longest text a
+    // 16-bit buffer holds with its terminator. A longer text is cut to that, with 01004, so that a
+    // caller that sizes its buffer from the length gets a length it can pass back.
+    static SQLSMALLINT ToSmallLength(SQLINTEGER in_length)
+    {
+        return static_cast<SQLSMALLINT>((in_length > 32766) ? 32766 : in_length);
+    }
+
 private:
     DescriptorHelper() = delete;
 };

@@ -324,7 +324,7 @@ void ImplParamDescriptor::GetRecord(
         GetField(in_listener, in_recNumber, SQL_DESC_NAME, out_name, in_bufferLength, &length, true);
         if (nullptr != out_nameLength)
         {
-            *out_nameLength = static_cast<SQLSMALLINT>(std::min<SQLINTEGER>(length, 32767));
+            *out_nameLength = DescriptorHelper::ToSmallLength(length);
         }
     }
     if (nullptr != out_type)

@@ -472,7 +472,7 @@ void ImplRowDescriptor::GetRecord(
         GetRecordField(in_listener, column, SQL_DESC_NAME, out_name, in_bufferLength, &length, true);
         if (nullptr != out_nameLength)
         {
-            *out_nameLength = static_cast<SQLSMALLINT>((length > 32767) ? 32767 : length);
+            *out_nameLength = DescriptorHelper::ToSmallLength(length);
         }
     }
     if (nullptr != out_type) { GetRecordField(in_listener, column, SQL_DESC_TYPE, out_type, 0, nullptr, false); }

@@ -630,7 +630,7 @@ void StatementState::SQLDescribeColW(
             static_cast<SQLINTEGER>(in_bufferLength), &length, true);
         if (out_nameLength)
         {
-            *out_nameLength = static_cast<SQLSMALLINT>(length);
+            *out_nameLength = DescriptorHelper::ToSmallLength(length);
         }
     }
     SQLSMALLINT conciseType = 0;

@@ -119,6 +119,59 @@ std::uint64_t EncodingInfo::DoGetMaxCodeUnitsAfterConversion(std::uint64_t in_le
     return in_length * units;
 }
 
+std::int32_t EncodingInfo::CountCodePoints(const void* in_data, std::int32_t in_length, EncodingType in_encType)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(in_data);
+    if (in_length <= 0)
+    {
+        return 0;
+    }
+    switch (in_encType)
+    {
+        case ENC_UTF8:
+        {
+            // A continuation byte that no lead byte announced is a code point of its own.
+            std::int32_t count = 0;
+            int pending = 0;
+            for (std::int32_t i = 0; i < in_length; ++i)
+            {
+                const unsigned char b = bytes[i];
+                if ((0x80 == (b & 0xC0)) && (pending > 0))
+                {
+                    --pending;
+                    continue;
+                }
+                ++count;
+                pending = (0xC0 == (b & 0xE0)) ? 1 : ((0xE0 == (b & 0xF0)) ? 2 : ((0xF0 == (b & 0xF8)) ? 3 : 0));
+            }
+            return count;
+        }
+        case ENC_UTF16_LE:
+        case ENC_UTF16_BE:
+        {
+            // The high byte of each unit; a trail surrogate after a lead one is the same code point.
+            const std::int32_t high = (ENC_UTF16_LE == in_encType) ? 1 : 0;
+            const std::int32_t units = in_length / 2;
+            std::int32_t count = units;
+            for (std::int32_t i = 1; i < units; ++i)
+            {
+                if ((0xDC == (bytes[2 * i + high] & 0xFC)) && (0xD8 == (bytes[2 * i - 2 + high] & 0xFC)))
+                {
+                    --count;
+                }
+            }
+            return count;
+        }
+        default:
+            break;
+    }
+    if (1 == GetMaxCodeUnitsInCodePoint(in_encType))
+    {
+        return in_length / GetNumBytesInCodeUnit(in_encType);
+    }
+    return orvex_wstring(in_data, in_length, in_encType).GetLengthInCodePoints();
+}
+
 int EncodingInfo::GetNullTerminatedStringLength(const void* in_data, EncodingType in_encType)
 {
     // A terminator is a zero code unit in either byte order, so big-endian text is measured like

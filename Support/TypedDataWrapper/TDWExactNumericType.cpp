@@ -1334,6 +1334,7 @@ void TDWExactNumericType::FromString(const char* in_text, std::uint32_t in_lengt
             break;
         }
     }
+    const std::uint32_t mantissaEnd = position;
     if (0 == digitCount)
     {
         // A sign alone, a point alone or an exponent without digits before it.
@@ -1404,16 +1405,11 @@ void TDWExactNumericType::FromString(const char* in_text, std::uint32_t in_lengt
             --significantCount;
             ++exponent;
         }
-        // Zeros beyond the buffer: count them off the text directly.
+        // Zeros beyond the buffer: counted off the text, back from the mantissa's last digit.
         if (significantCount > MAX_NUMERIC_DIGITS + 1)
         {
-            std::uint32_t end = position;
-            while ((end > 0) && ('0' > in_text[end - 1] || in_text[end - 1] > '9'))
-            {
-                --end;
-            }
             std::int64_t zeros = 0;
-            while ((zeros < significantCount - 1) && ('0' == in_text[end - 1 - zeros]))
+            while ((zeros < significantCount - 1) && ('0' == in_text[mantissaEnd - 1 - zeros]))
             {
                 ++zeros;
             }

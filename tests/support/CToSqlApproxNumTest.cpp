@@ -290,8 +290,12 @@ namespace
     TEST_F(CToSqlApproxNumTest, ExactTargetsCutToTheScale)
     {
         const ExactCase cases[] = {
-            // 17 significant digits: 0.10000000000000001.
-            {false, 0.1, 10, 2, "0.10", "01S07 DOWN"},
+            // The value of a double is its shortest text that reads back as it: 0.1 and 0.3, whose
+            // binary expansions lie below them, are whole at scale 2.
+            {false, 0.1, 10, 2, "0.10", ""},
+            {false, 0.3, 10, 2, "0.30", ""},
+            {false, -0.3, 10, 1, "-0.3", ""},
+            {false, 0.125, 10, 2, "0.12", "01S07 DOWN"},
             {false, 0.5, 10, 2, "0.50", ""},
             {false, -0.129, 10, 2, "-0.12", "01S07 UP"},
             {false, 12345.0, 5, 0, "12345", ""},
@@ -304,8 +308,9 @@ namespace
             {false, INF, 38, 0, "", "22003 LARGE"},
             {false, -INF, 38, 0, "", "22003 SMALL"},
             {false, NaN, 38, 0, "", "22003 INVALID"},
-            // Nine significant digits: 0.100000001.
-            {true, 0.1, 10, 2, "0.10", "01S07 DOWN"},
+            // A float's shortest text too: 0.1, not 0.100000001.
+            {true, 0.1, 10, 2, "0.10", ""},
+            {true, 0.3, 10, 2, "0.30", ""},
             {true, 0.5, 3, 3, "0.500", ""},
         };
         for (const ExactCase& c : cases)
@@ -326,16 +331,17 @@ namespace
         }
     }
 
-    // Expected values from Python's decimal module (/usr/bin/python3, seed 1217): the exact binary
-    // value rounded half up to 9 (float) or 17 (double) significant digits, then cut to the scale.
+    // Expected values from Python's decimal module (/usr/bin/python3, seed 1217): the shortest text
+    // that reads back as the value (repr for a double; for a float the shortest "%.*e" that reads
+    // back as it), cut to the scale.
     TEST_F(CToSqlApproxNumTest, ExactTargetsMatchTheDecimalOracle)
     {
         const ExactCase cases[] = {
             {false, -89983199.55991796, 23, 2, "-89983199.55", "01S07 UP"},
-            {true, -1234773.375, 12, 2, "-1234773.38", ""},
+            {true, -1234773.375, 12, 2, "-1234773.40", ""},
             {true, 7156.529296875, 24, 8, "7156.52930000", ""},
             {true, 33.382266998291016, 25, 1, "33.3", "01S07 DOWN"},
-            {true, 1547.3736572265625, 27, 9, "1547.373660000", ""},
+            {true, 1547.3736572265625, 27, 9, "1547.373700000", ""},
             {true, 517.9629516601562, 12, 12, "", "22003 LARGE"},
             {false, -5385554.540829176, 24, 6, "-5385554.540829", "01S07 UP"},
             {false, -837953.0273834519, 14, 8, "-837953.02738345", "01S07 UP"},
@@ -348,12 +354,12 @@ namespace
             {false, 0.00815725630025261, 2, 1, "0.0", "01S07 DOWN"},
             {true, -62.44178009033203, 26, 0, "-62", "01S07 UP"},
             {false, 94295400368.60234, 12, 2, "", "22003 LARGE"},
-            {false, 78365849.00074573, 24, 10, "78365849.0007457290", ""},
+            {false, 78365849.00074573, 24, 10, "78365849.0007457300", ""},
             {false, 144.43882412421382, 19, 4, "144.4388", "01S07 DOWN"},
             {true, -5.859384089035302e-08, 14, 7, "0.0000000", "01S07 DOWN"},
             {false, 0.000742884622360898, 11, 11, "0.00074288462", "01S07 DOWN"},
-            {true, -508.868896484375, 16, 5, "-508.86889", "01S07 UP"},
-            {true, -2318321152.0, 21, 9, "-2318321150.000000000", ""},
+            {true, -508.868896484375, 16, 5, "-508.86890", ""},
+            {true, -2318321152.0, 21, 9, "-2318321200.000000000", ""},
             {false, -242580.4276320609, 15, 0, "-242580", "01S07 UP"},
             {false, 11952.455537391794, 24, 5, "11952.45553", "01S07 DOWN"},
             {true, -4.287952393156047e-08, 23, 6, "0.000000", "01S07 DOWN"},
@@ -369,7 +375,7 @@ namespace
             {false, -36836160450.34, 5, 1, "", "22003 SMALL"},
             {false, -9.4260407614686e-06, 16, 1, "0.0", "01S07 DOWN"},
             {false, -32423.396528680692, 14, 9, "-32423.396528680", "01S07 UP"},
-            {true, 16638.5703125, 24, 4, "16638.5703", ""},
+            {true, 16638.5703125, 24, 4, "16638.5700", ""},
             {true, -494494.9375, 6, 6, "", "22003 SMALL"},
         };
         for (const ExactCase& c : cases)

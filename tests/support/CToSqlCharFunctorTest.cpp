@@ -228,7 +228,7 @@ namespace
         ConversionTest::SqlValue target = MakeSql(SQL_VARCHAR);
         const std::uint64_t perPoint = static_cast<std::uint64_t>(EncodingInfo::GetMaxBytesInCodePoint(ENC_UTF8));
         // An octet capacity of 5: the column size times the bytes per code point.
-        CToSqlIdentEncodingFunctor<1> functor(5, 0);
+        CToSqlIdentEncodingFunctor<1> functor(5, 0, 0, ENC_UTF8);
         Outcome out = Run(functor, "abcdef", target);
         EXPECT_EQ("22001", out.outcome);
         EXPECT_EQ(5, out.length);
@@ -275,6 +275,64 @@ namespace
         out = Run(functor, "xyz", target);
         EXPECT_EQ("", out.outcome);
         EXPECT_EQ(Wide("xyz"), out.bytes);
+    }
+
+    // The column size counts characters, not bytes: more characters are 22001 whatever the bytes,
+    // and as many in longer encodings fit.
+    TEST_F(CToSqlCharFunctor, ColumnSizeCountsCharacters)
+    {
+        AutoPtr<SqlCTypeMetadata> c = MakeC(SQL_C_CHAR);
+        AutoPtr<SqlCTypeMetadata> w = MakeC(SQL_C_WCHAR);
+        const std::string emoji = "\xF0\x9F\x98\x80";
+        const std::string wideEmoji = "\x3D\xD8\x00\xDE"s;
+        const struct
+        {
+            bool wideSource;
+            std::int16_t sqlType;
+            EncodingType sqlEncoding;
+            std::string text;
+            const char* outcome;
+        } cases[] = {
+            {false, SQL_VARCHAR, ENC_UTF8, "abcdefgh", "22001"},
+            {false, SQL_VARCHAR, ENC_UTF8, "abcd", "22001"},
+            {false, SQL_VARCHAR, ENC_UTF8, "abc", ""},
+            {false, SQL_VARCHAR, ENC_UTF8, "\xC3\xA9" + emoji + "z", ""},
+            {false, SQL_VARCHAR, ENC_UTF8, "\xC3\xA9" + emoji + "zz", "22001"},
+            {true, SQL_WVARCHAR, ENC_UTF16_LE, wideEmoji + wideEmoji + wideEmoji, ""},
+            {true, SQL_WVARCHAR, ENC_UTF16_LE, Wide("abcd"), "22001"},
+            {false, SQL_WVARCHAR, ENC_UTF16_LE, "abcd", "22001"},
+            {false, SQL_WVARCHAR, ENC_UTF16_LE, emoji + emoji + "a", ""},
+            {true, SQL_VARCHAR, ENC_UTF8, wideEmoji + Wide("ab"), ""},
+            {true, SQL_VARCHAR, ENC_UTF8, wideEmoji + Wide("abc"), "22001"},
+        };
+        for (const auto& k : cases)
+        {
+            ConversionTest::SqlValue target = MakeSql(k.sqlType);
+            target.metadata->SetLength(3);
+            target.metadata->SetEncoding(k.sqlEncoding);
+            const SqlCTypeMetadata& source = k.wideSource ? *w : *c;
+            const bool same = source.GetEncoding() == k.sqlEncoding;
+            Outcome out;
+            if (same && (ENC_UTF8 == k.sqlEncoding))
+            {
+                out = Run<CToSqlIdentEncodingFunctor<1>>(k.text, target, source);
+            }
+            else if (same)
+            {
+                out = Run<CToSqlIdentEncodingFunctor<2>>(k.text, target, source);
+            }
+            else
+            {
+                out = Run<CToSqlDiffEncodingFunctor>(k.text, target, source);
+            }
+            EXPECT_EQ(k.outcome, out.outcome) << k.text << " into " << k.sqlType;
+            if ('\0' == k.outcome[0])
+            {
+                EXPECT_EQ(orvex_wstring(k.text.data(), static_cast<int>(k.text.size()), source.GetEncoding()),
+                    orvex_wstring(out.bytes.data(), static_cast<int>(out.bytes.size()), k.sqlEncoding))
+                    << k.text;
+            }
+        }
     }
 
     TEST_F(CToSqlCharFunctor, Intervals)

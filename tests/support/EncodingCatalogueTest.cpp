@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <unicode/ucnv.h>
@@ -151,4 +152,48 @@ TEST(EncodingCatalogue, NullTerminatedLengthAndCheck)
     EncodingInfo::CheckEncodingType(140);
     EXPECT_TRUE(RaisesSupportError([] { EncodingInfo::CheckEncodingType(141); }, "EncodingNotRecog"));
     EXPECT_TRUE(RaisesSupportError([] { EncodingInfo::CheckEncodingType(-1); }, "EncodingNotRecog"));
+}
+
+// Characters are counted alike in every encoding that holds the text, the fast UTF forms and the
+// conversion library's count; a lone surrogate and a stray UTF-8 continuation byte count one.
+TEST(EncodingCatalogue, CodePointCounts)
+{
+    // Seven characters beyond the BMP and Latin-1, and five that the East Asian encodings hold.
+    const std::string texts[] = { "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xE4\xB8\xAD z", "a\xE4\xB8\xAD\xE6\x96\x87 z" };
+    std::set<std::string> held;
+    for (const std::string& utf8 : texts)
+    {
+        const orvex_wstring text(utf8.data(), static_cast<int>(utf8.size()), ENC_UTF8);
+        for (int e = 0; e <= ENC_MAX; ++e)
+        {
+            const EncodingType enc = static_cast<EncodingType>(e);
+            if (IsVendorEncoding(e))
+            {
+                continue;
+            }
+            std::string bytes(64, '\0');
+            UErrorCode status = U_ZERO_ERROR;
+            UConverter* converter = ucnv_open(ICUUtils::s_encodings[e], &status);
+            const std::int32_t written = ucnv_fromUChars(converter, &bytes[0], static_cast<std::int32_t>(bytes.size()),
+                reinterpret_cast<const UChar*>(text.GetConstBuffer()), text.GetLength(), &status);
+            ucnv_close(converter);
+            bytes.resize(U_SUCCESS(status) ? static_cast<std::size_t>(written) : 0);
+            if (orvex_wstring(bytes.data(), static_cast<int>(bytes.size()), enc) != text)
+            {
+                continue;
+            }
+            held.insert(ICUUtils::s_encodings[e]);
+            EXPECT_EQ(text.GetLengthInCodePoints(),
+                EncodingInfo::CountCodePoints(bytes.data(), static_cast<std::int32_t>(bytes.size()), enc))
+                << ICUUtils::s_encodings[e] << " " << utf8;
+        }
+    }
+    for (const char* name : { "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "SJIS", "EUC-JP", "GB-2312" })
+    {
+        EXPECT_EQ(1u, held.count(name)) << name;
+    }
+    const unsigned char lone[] = { 0x00, 0xD8, 0x61, 0x00, 0x3D, 0xD8, 0x00, 0xDE };
+    EXPECT_EQ(3, EncodingInfo::CountCodePoints(lone, sizeof(lone), ENC_UTF16_LE));
+    EXPECT_EQ(4, EncodingInfo::CountCodePoints("\x80" "a\xC3\xA9\xA9", 5, ENC_UTF8));
+    EXPECT_EQ(0, EncodingInfo::CountCodePoints("", 0, ENC_SJIS));
 }

@@ -35,6 +35,7 @@ using SqlToCTest::GUID_VALUE;
 using SqlToCTest::Hex;
 using SqlToCTest::Interval;
 using SqlToCTest::Numeric;
+using SqlToCTest::Padded;
 using SqlToCTest::Stamp;
 using SqlToCTest::Time;
 using SqlToCTest::U16;
@@ -406,6 +407,18 @@ namespace
             B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
                 B<std::uint32_t>(789) + B<std::uint32_t>(0),
             SQL_C_CHAR, 14, "3 04:05:06.78\0"s, 14, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"day-second to char, cut after the point", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
+                B<std::uint32_t>(789) + B<std::uint32_t>(0),
+            SQL_C_CHAR, 12, "3 04:05:06.\0"s, 14, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"day-second to wchar, cut after the point", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
+                B<std::uint32_t>(789) + B<std::uint32_t>(0),
+            SQL_C_WCHAR, 24, U16("3 04:05:06.") + "\0\0"s, 28, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
+        {"day-second to char, cut at the point", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
+                B<std::uint32_t>(789) + B<std::uint32_t>(0),
+            SQL_C_CHAR, 11, "3 04:05:06\0"s, 14, "01S07", -1, SqlToCTest::KEEP_SCALE, -1, 3},
         {"day-second to char, cut before the point", SQL_INTERVAL_DAY_TO_SECOND, false,
             B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) + B<std::uint32_t>(6) +
                 B<std::uint32_t>(789) + B<std::uint32_t>(0),
@@ -460,6 +473,20 @@ namespace
         {"guid to wchar, 73", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_WCHAR, 73, "\xEE"s, 73, "22003"},
         {"guid to guid", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_GUID, 16, GUID_VALUE, 16, ""},
         {"guid image", SQL_GUID, false, GUID_VALUE + "\x01\0\0\0"s, SQL_C_BINARY, 20, GUID_VALUE + "\x01"s, 20, ""},
+        // The padding of an image is written as zeros, whatever the value's memory holds there.
+        {"guid image, padding", SQL_GUID, false, GUID_VALUE + "\x01\xAA\xBB\xCC"s, SQL_C_BINARY, 20,
+            GUID_VALUE + "\x01\0\0\0"s, 20, ""},
+        {"day image, padding", SQL_INTERVAL_DAY, false, B<std::uint32_t>(5) + "\x01\xAA\xBB\xCC"s, SQL_C_BINARY, 8,
+            B<std::uint32_t>(5) + "\x01\0\0\0"s, 8, ""},
+        {"day-second image, padding", SQL_INTERVAL_DAY_TO_SECOND, false,
+            B<std::uint32_t>(1) + B<std::uint32_t>(2) + B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) +
+                "\0\xAA\xBB\xCC"s,
+            SQL_C_BINARY, 24,
+            B<std::uint32_t>(1) + B<std::uint32_t>(2) + B<std::uint32_t>(3) + B<std::uint32_t>(4) + B<std::uint32_t>(5) +
+                "\0\0\0\0"s,
+            24, ""},
+        {"numeric image, padding", SQL_NUMERIC, false, Padded(E("-12.5"), '\xAA'), SQL_C_BINARY, 68,
+            Padded(E("-12.5"), '\0'), 68, ""},
         {"wide non-ASCII to bit", SQL_WVARCHAR, false, "\xE9\000"s, SQL_C_BIT, 1, "\xEE"s, 1, "22018"},
     };
 

@@ -293,7 +293,8 @@ namespace
                 text = WidenExponent(formatted);
             }
             io_rows.NumberText(in_sql, source, text, !fraction);
-            io_rows.Image(in_sql, source);
+            // An exact number's image has zeros in its alignment bytes, whatever the value's memory held.
+            io_rows.Image(in_sql, source, SqlToCTypes::IsExact(in_sql) ? Padded(source, '\0') : source);
             // BIT: 0 and 1, the fraction cut with 01S07.
             const bool isBit = (v >= 0) && (v < 2);
             io_rows.Struct(in_sql, source, TDW_C_BIT, isBit ? B(static_cast<std::uint8_t>(whole)) : "",

@@ -75,6 +75,16 @@ namespace SqlToCTest
         const TDWExactNumericType value(in_text, true);
         return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
     }
+    // An exact number's image with its alignment bytes, after the word count (bytes 62 and 63) and
+    // after the sign and the invalid mark (66 and 67), set to in_byte.
+    inline std::string Padded(std::string in_image, char in_byte)
+    {
+        for (std::size_t at : {62, 63, 66, 67})
+        {
+            in_image[at] = in_byte;
+        }
+        return in_image;
+    }
     const std::string GUID_VALUE("\x67\x45\x23\x01\xAB\x89\xEF\xCD\x01\x23\x45\x67\x89\xAB\xCD\xEF", 16);
     const std::string GUID_TEXT = "01234567-89AB-CDEF-0123-456789ABCDEF";
     // ASCII text as UTF-16LE.

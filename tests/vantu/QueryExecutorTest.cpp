@@ -244,6 +244,9 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
     const std::int16_t int16 = 7;
     const std::int64_t int64 = 9007199254740993LL;
     const double real64 = 1.5;
+    // A negative zero keeps its sign.
+    const double negativeZero = -0.0;
+    const float negativeZero32 = -0.0f;
     const unsigned char bitTwo = 2;
     const unsigned char bitZero = 0;
     const unsigned char bytes[] = { 0x00, 0x01, 0x02, 0xFF };
@@ -266,6 +269,8 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
         { SQL_SMALLINT, &int16, sizeof(int16), "7", false },
         { SQL_BIGINT, &int64, sizeof(int64), "9007199254740993", false },
         { SQL_DOUBLE, &real64, sizeof(real64), "1.5", false },
+        { SQL_DOUBLE, &negativeZero, sizeof(negativeZero), "-0", false },
+        { SQL_REAL, &negativeZero32, sizeof(negativeZero32), "-0", false },
         { SQL_BIT, &bitTwo, 1, "true", false },
         { SQL_BIT, &bitZero, 1, "false", false },
         { SQL_VARCHAR, text, 3, "a'b", false },

@@ -48,6 +48,21 @@ std::int32_t FitText(std::int32_t in_length, std::int32_t in_integerWidth, std::
     return in_room;
 }
 
+// The decimal value of a finite float or double: its shortest text that reads back as it, as the
+// SQL-to-C direction takes it, not the binary expansion cut at 9 or 17 digits.
+TDWExactNumericType ShortestDecimal(double in_value, bool in_isFloat)
+{
+    char digits[32];
+    std::int32_t exponent = 0;
+    const std::int32_t count = ApproxNumTypesConversion::ShortestDigits(in_value, in_isFloat, digits, exponent);
+    unsigned long long magnitude = 0;
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        magnitude = magnitude * 10 + static_cast<unsigned long long>(digits[i] - '0');
+    }
+    return TDWExactNumericType(magnitude, -exponent, static_cast<std::int16_t>(std::signbit(in_value) ? -1 : 1));
+}
+
 } // namespace
 
 void ConvertToNarrowChar(double in_value, bool in_isFloat, char* out_target, std::int32_t in_limit,
@@ -225,15 +240,7 @@ void ConvertToExact(double in_value, bool in_isFloat, std::int16_t in_precision,
                                   : TypeConversionOverflowSpecifier::TOO_SMALL));
         return;
     }
-    TDWExactNumericType value;
-    if (in_isFloat)
-    {
-        value = static_cast<float>(in_value);
-    }
-    else
-    {
-        value = in_value;
-    }
+    TDWExactNumericType value = ShortestDecimal(in_value, in_isFloat);
     bool cut = false;
     if (value.GetScale() != in_scale)
     {

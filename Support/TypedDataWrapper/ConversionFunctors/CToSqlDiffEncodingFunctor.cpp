@@ -26,11 +26,13 @@ CToSqlDiffEncodingFunctor::CToSqlDiffEncodingFunctor(
     std::uint64_t in_targetOctetCapacity,
     EncodingType in_sourceEncoding,
     EncodingType in_targetEncoding,
-    std::int32_t in_maxTargetSize)
+    std::int32_t in_maxTargetSize,
+    std::uint64_t in_columnSize)
     : m_targetOctetCapacity(in_targetOctetCapacity),
       m_sourceEncoding(in_sourceEncoding),
       m_targetEncoding(in_targetEncoding),
-      m_maxTargetSize(in_maxTargetSize)
+      m_maxTargetSize(in_maxTargetSize),
+      m_columnSize(in_columnSize)
 {
 }
 
@@ -42,7 +44,8 @@ CToSqlDiffEncodingFunctor::CToSqlDiffEncodingFunctor(
       m_sourceEncoding(in_cMetadata.GetEncoding()),
       m_targetEncoding(in_sqlMetadata.GetEncoding()),
       m_maxTargetSize(MaxAfterConversion(Impl::CToSqlSourceCapacity(in_cMetadata), in_cMetadata.GetEncoding(),
-          in_sqlMetadata.GetEncoding(), m_targetOctetCapacity))
+          in_sqlMetadata.GetEncoding(), m_targetOctetCapacity)),
+      m_columnSize(Impl::CToSqlTargetColumnSize(in_sqlMetadata))
 {
 }
 
@@ -63,6 +66,13 @@ void CToSqlDiffEncodingFunctor::operator()(
     std::int64_t total = 0;
     StringTypesConversion::ConvertCharHelper(in_source, in_sourceLength, m_sourceEncoding, io_target,
         m_maxTargetSize, m_targetEncoding, written, &total, false, true, m_converter, in_listener);
+    if ((nullptr != io_target) && (0 != total) &&
+        Impl::CToSqlExceedsColumn(io_target, written, m_targetEncoding, m_columnSize))
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+        io_targetLength = 0;
+        return;
+    }
     io_targetLength = (total > std::numeric_limits<std::int32_t>::max()) ? std::numeric_limits<std::int32_t>::max()
                                                                           : static_cast<std::int32_t>(total);
 }

@@ -72,17 +72,13 @@ void ConvertToText(const IntervalFields& in_value, IntervalKind in_kind, std::in
     std::int32_t kept = length;
     if (length + 1 > room)
     {
-        // Only fraction digits may be cut; the point goes with the last of them.
+        // Only the point and the fraction digits may be cut; a cut right after the point keeps it.
         if ((point < 0) || (room - 1 < point))
         {
             PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
             return;
         }
         kept = room - 1;
-        if (kept == point + 1)
-        {
-            kept = point;
-        }
         PostFractionalTruncationWarning(in_value.isNegative, in_listener);
     }
     if (nullptr != in_target)

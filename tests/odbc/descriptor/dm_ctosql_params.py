@@ -8,7 +8,9 @@ statement and read back as text, or its execution fails with the SQLSTATE of the
 Exit code 0 passes, anything else fails.
 """
 import ctypes
+import decimal
 import os
+import random
 import struct
 import sys
 
@@ -46,6 +48,10 @@ CASES = [
     (SQL_C_CHAR, SQL_TYPE_DATE, 10, 0, b"2023-02-29", "22018"),
     (SQL_C_CHAR, SQL_TYPE_DATE, 10, 0, b"2024-01-31 12:00:00", "22008"),
     (SQL_C_CHAR, SQL_VARBINARY, 10, 0, b"0x4142", "4142"),
+    # Text into text: the column size counts characters, not bytes.
+    (SQL_C_CHAR, SQL_VARCHAR, 3, 0, b"abcdefgh", "22001"),
+    (SQL_C_WCHAR, SQL_VARCHAR, 3, 0, "abcdefgh".encode("utf-16-le"), "22001"),
+    (SQL_C_CHAR, SQL_VARCHAR, 3, 0, "\u00e9\u00e9\u00e9".encode(), "\u00e9\u00e9\u00e9"),
     (SQL_C_CHAR, SQL_INTERVAL_DAY_TO_HOUR, 0, 0, b"1 25", "2 01"),
     (SQL_C_CHAR, SQL_INTERVAL_DAY, 0, 0, b"1 12", "22015"),
     # Floating point.
@@ -111,6 +117,33 @@ def each_family_sends_its_value_or_fails_with_its_sqlstate(odbc):
     expect(not failures, "\n  ".join(["values or outcomes differ:"] + failures))
 
 
+def doubles_reach_numeric_as_their_shortest_text(odbc):
+    """A C DOUBLE bound to NUMERIC(p, s) is the decimal of its shortest round-trip text (Python's repr)
+    cut to the scale, with 01S07 only when digits of that text were cut."""
+    rng = random.Random(3217)
+    values = [0.3, 0.1 + 0.2, 2.675, 1.005, -0.07, 1e-7, 123456.785, 0.125]
+    values += [rng.uniform(-1e6, 1e6) for _ in range(12)] + [rng.uniform(-1, 1) for _ in range(12)]
+    failures = []
+    for number, value in enumerate(values):
+        scale = 2 + 2 * (number % 2)
+        exact = decimal.Decimal(repr(value))
+        kept = exact.quantize(decimal.Decimal(1).scaleb(-scale), rounding=decimal.ROUND_DOWN)
+        stmt = odbc.statement()
+        data = struct.pack("=d", value)
+        buffer = ctypes.create_string_buffer(data, len(data))
+        rc, _ = bind(odbc, stmt, SQL_C_DOUBLE, SQL_NUMERIC, 20, scale, data, buffer)
+        odbc.check(rc, "SQLBindParameter")
+        rc = odbc.execute(stmt, "SELECT ?")
+        states = [d[0] for d in odbc.diags(SQL_HANDLE_STMT, stmt)]
+        rows = odbc.rows(stmt) if rc != SQL_ERROR else []
+        odbc.free(stmt)
+        cut = kept != exact
+        if len(rows) != 1 or decimal.Decimal(rows[0][0]) != kept or ("01S07" in states) != cut:
+            failures.append("%r at scale %d: %r with %s, expected %s%s" % (value, scale, rows, states, kept,
+                                                                            " and 01S07" if cut else ""))
+    expect(not failures, "\n  ".join(["doubles differ from their shortest text:"] + failures))
+
+
 def unsupported_pair_is_refused_when_bound(odbc):
     stmt = odbc.statement()
     data = b"\x01"
@@ -122,5 +155,6 @@ def unsupported_pair_is_refused_when_bound(odbc):
 
 
 if __name__ == "__main__":
-    sys.exit(run((each_family_sends_its_value_or_fails_with_its_sqlstate, unsupported_pair_is_refused_when_bound),
+    sys.exit(run((each_family_sends_its_value_or_fails_with_its_sqlstate, doubles_reach_numeric_as_their_shortest_text,
+                  unsupported_pair_is_refused_when_bound),
                  prefix="orvex-params-dm-"))

@@ -1,6 +1,6 @@
 // Character data to a character SQL type of another encoding: re-encoded through a stream
 // converter kept from one value to the next; a value that does not fit the target's octet
-// capacity is 22001 with a produced length of 0.
+// capacity, or of more characters than its column size, is 22001 with a produced length of 0.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_CTOSQLDIFFENCODINGFUNCTOR_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_CTOSQLDIFFENCODINGFUNCTOR_H
 
@@ -20,7 +20,8 @@ public:
         std::uint64_t in_targetOctetCapacity,
         EncodingType in_sourceEncoding,
         EncodingType in_targetEncoding,
-        std::int32_t in_maxTargetSize);
+        std::int32_t in_maxTargetSize,
+        std::uint64_t in_columnSize);
 
     CToSqlDiffEncodingFunctor(
         const SqlCTypeMetadata& in_cMetadata,
@@ -51,6 +52,7 @@ private:
     EncodingType m_sourceEncoding;
     EncodingType m_targetEncoding;
     std::int32_t m_maxTargetSize;
+    std::uint64_t m_columnSize;
     AutoPtr<IWStreamConverter> m_converter;
 };
 

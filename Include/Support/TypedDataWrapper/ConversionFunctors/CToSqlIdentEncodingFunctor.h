@@ -1,5 +1,5 @@
 // Character data to a character SQL type of the same encoding: the bytes are copied unchanged; a
-// value longer than the target's octet capacity is 22001 and nothing is copied. The code-unit
+// value of more characters than the column size is 22001 and nothing is copied. The code-unit
 // width (1, 2 or 4) only names the instance.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_CTOSQLIDENTENCODINGFUNCTOR_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_CTOSQLIDENTENCODINGFUNCTOR_H
@@ -38,6 +38,27 @@ inline std::int32_t CToSqlSourceCapacity(const SqlCTypeMetadata& in_cMetadata)
         : static_cast<std::int32_t>(capacity);
 }
 
+// The column size of a character target in characters; 0 = no limit.
+inline std::uint64_t CToSqlTargetColumnSize(const SqlTypeMetadata& in_sqlMetadata)
+{
+    const std::int64_t columnSize = in_sqlMetadata.GetColumnSize();
+    return (columnSize > 0) ? static_cast<std::uint64_t>(columnSize) : 0;
+}
+
+// Whether in_length bytes of in_encoding text hold more characters than in_columnSize (0 = no
+// limit). Text of no more code units than the column size is not counted.
+inline bool CToSqlExceedsColumn(
+    const void* in_text, std::int32_t in_length, EncodingType in_encoding, std::uint64_t in_columnSize)
+{
+    if ((0 == in_columnSize) || (in_length <= 0))
+    {
+        return false;
+    }
+    const std::uint64_t units = static_cast<std::uint64_t>(in_length / EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
+    return (units > in_columnSize) &&
+        (static_cast<std::uint64_t>(EncodingInfo::CountCodePoints(in_text, in_length, in_encoding)) > in_columnSize);
+}
+
 inline std::int32_t CToSqlCapBy(std::int64_t in_size, std::uint64_t in_capacity)
 {
     if ((0 != in_capacity) && (static_cast<std::uint64_t>(in_size) > in_capacity))
@@ -56,8 +77,12 @@ class CToSqlIdentEncodingFunctor
     static_assert((1 == CodeUnitWidth) || (2 == CodeUnitWidth) || (4 == CodeUnitWidth), "a code-unit width");
 
 public:
-    CToSqlIdentEncodingFunctor(std::uint64_t in_targetOctetCapacity, std::int32_t in_maxTargetSize)
-        : m_targetOctetCapacity(in_targetOctetCapacity), m_maxTargetSize(in_maxTargetSize)
+    CToSqlIdentEncodingFunctor(std::uint64_t in_targetOctetCapacity, std::int32_t in_maxTargetSize,
+        std::uint64_t in_columnSize, EncodingType in_encoding)
+        : m_targetOctetCapacity(in_targetOctetCapacity),
+          m_maxTargetSize(in_maxTargetSize),
+          m_columnSize(in_columnSize),
+          m_encoding(in_encoding)
     {
     }
 
@@ -66,7 +91,9 @@ public:
         const SqlTypeMetadata& in_sqlMetadata,
         IConversionFlagsSource*)
         : m_targetOctetCapacity(Impl::CToSqlTargetOctetCapacity(in_sqlMetadata, in_sqlMetadata.GetEncoding())),
-          m_maxTargetSize(Impl::CToSqlCapBy(Impl::CToSqlSourceCapacity(in_cMetadata), m_targetOctetCapacity))
+          m_maxTargetSize(Impl::CToSqlCapBy(Impl::CToSqlSourceCapacity(in_cMetadata), m_targetOctetCapacity)),
+          m_columnSize(Impl::CToSqlTargetColumnSize(in_sqlMetadata)),
+          m_encoding(in_sqlMetadata.GetEncoding())
     {
     }
 
@@ -90,7 +117,8 @@ public:
         io_targetLength = m_maxTargetSize;
         if (nullptr != io_target)
         {
-            if (m_maxTargetSize < in_sourceLength)
+            if ((m_maxTargetSize < in_sourceLength) ||
+                Impl::CToSqlExceedsColumn(in_source, in_sourceLength, m_encoding, m_columnSize))
             {
                 in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
                 return;
@@ -109,6 +137,8 @@ public:
 private:
     std::uint64_t m_targetOctetCapacity;
     std::int32_t m_maxTargetSize;
+    std::uint64_t m_columnSize;
+    EncodingType m_encoding;
 };
 
 }} // namespace Orvex::Support

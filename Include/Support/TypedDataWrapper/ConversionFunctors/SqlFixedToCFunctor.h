@@ -45,6 +45,28 @@ constexpr std::int32_t FixedImageSize(TDWType in_sql)
     }
 }
 
+// The bytes of an image that no field of the value holds, its alignment padding: the three after
+// the flag of a GUID and the sign of an interval, the two after an exact number's word count and
+// the two after its sign and mark. They are written as zeros, not as they stand in memory.
+struct FixedImageGap
+{
+    std::int32_t at;
+    std::int32_t length;
+};
+
+constexpr FixedImageGap FixedImageGapOf(TDWType in_sql, int in_index)
+{
+    if (SqlToCTypes::IsExact(in_sql))
+    {
+        return (0 == in_index) ? FixedImageGap{62, 2} : FixedImageGap{66, 2};
+    }
+    if (((TDW_SQL_GUID == in_sql) || SqlToCTypes::IsSqlInterval(in_sql)) && (0 == in_index))
+    {
+        return FixedImageGap{FixedImageSize(in_sql) - 3, 3};
+    }
+    return FixedImageGap{0, 0};
+}
+
 template <TDWType SQL, TDWType C>
 class SqlToCFamilyFunctor<SqlToCFamily::FIXED_TO_BINARY, SQL, C>
 {
@@ -81,6 +103,11 @@ public:
         else
         {
             std::memcpy(target, source, size);
+            for (int i = 0; i < 2; ++i)
+            {
+                const FixedImageGap gap = FixedImageGapOf(SQL, i);
+                std::memset(target + gap.at, 0, static_cast<std::size_t>(gap.length));
+            }
         }
     }
 

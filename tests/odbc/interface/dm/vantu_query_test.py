@@ -14,6 +14,7 @@ import random
 import re
 import subprocess
 import shutil
+import struct
 import sys
 import threading
 import time
@@ -201,6 +202,15 @@ PARAMETER_CASES = [
     ("WCHAR as INTEGER", v.SQL_C_WCHAR, v.SQL_INTEGER, ctypes.create_string_buffer("-12".encode("utf-16-le")), 6,
      0, 0, "-12"),
     ("DOUBLE as NUMERIC", v.SQL_C_DOUBLE, v.SQL_NUMERIC, ctypes.c_double(12.5), 0, 5, 2, "12.50"),
+    # A double is the decimal of its shortest text (Python's repr), not of its binary expansion.
+    ("DOUBLE 0.3 as NUMERIC", v.SQL_C_DOUBLE, v.SQL_NUMERIC, ctypes.c_double(0.3), 0, 10, 2, "0.30"),
+    ("DOUBLE negative zero", v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(-0.0), 0, 0, 0, -0.0),
+    ("CHAR longer than its column", v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.create_string_buffer(b"abcdefgh"), v.SQL_NTS,
+     3, 0, Refused("22001")),
+    ("CHAR digits beyond the exact type", v.SQL_C_CHAR, v.SQL_DECIMAL,
+     ctypes.create_string_buffer(b"12345" + b"0" * 131 + b"6e-100"), v.SQL_NTS, 134, 0, Refused("22003")),
+    ("CHAR zeros beyond the exact type", v.SQL_C_CHAR, v.SQL_DECIMAL,
+     ctypes.create_string_buffer(b"1" + b"0" * 140 + b"e-140"), v.SQL_NTS, 134, 0, "1"),
     ("SLONG as VARCHAR", v.SQL_C_SLONG, v.SQL_VARCHAR, ctypes.c_int32(-7), 0, 10, 0, "-7"),
     ("DOUBLE too large for INTEGER", v.SQL_C_DOUBLE, v.SQL_INTEGER, ctypes.c_double(3e9), 0, 0, 0, Refused("22003")),
     ("CHAR not a number", v.SQL_C_CHAR, v.SQL_INTEGER, ctypes.create_string_buffer(b"4x"), v.SQL_NTS, 0, 0, Refused("22018")),
@@ -208,6 +218,11 @@ PARAMETER_CASES = [
     ("GUID", v.SQL_C_GUID, v.SQL_GUID, guid(), 0, 0, 0, Refused("HY000")),
     ("INTERVAL DAY", v.SQL_C_INTERVAL_DAY, v.SQL_INTERVAL_DAY, interval_day(), 0, 2, 0, Refused("HY000")),
 ]
+
+
+def same_bits(text, want):
+    """A float parameter's text reads back as the very double, the sign of a zero included."""
+    return not isinstance(want, float) or (text is not None and struct.pack("=d", float(text)) == struct.pack("=d", want))
 
 
 def check_parameter_types(c):
@@ -244,7 +259,8 @@ def check_parameter_types(c):
             params = sent[0].get("queryParameters", []) if sent else []
             got = params[0]["parameterValue"].get("value", "missing") if len(params) == 1 else "missing"
             same = (lambda t: t is not None and float(t) == want) if isinstance(want, float) else (lambda t: t == want)
-            c.expect(ok and same(got), "%s: sent %r, expected the value %r as a query parameter" % (name, sent, want))
+            c.expect(ok and same(got) and same_bits(got, want),
+                     "%s: sent %r, expected the value %r as a query parameter" % (name, sent, want))
             c.expect(len(rows) == 1 and same(rows[0][0]), "%s: came back as %r" % (name, rows))
     finally:
         st.close()
@@ -255,7 +271,8 @@ def python_values():
     import decimal
     return [
         # Python value, the value text the service receives (Python's own text forms are the oracle)
-        (42, "42"), (-2 ** 63, str(-2 ** 63)), (2 ** 63 - 1, str(2 ** 63 - 1)), (1.25, 1.25), (True, "true"),
+        (42, "42"), (-2 ** 63, str(-2 ** 63)), (2 ** 63 - 1, str(2 ** 63 - 1)), (1.25, 1.25), (-0.0, -0.0),
+        (True, "true"),
         ("\u00c9mile \u4e2d", "\u00c9mile \u4e2d"), (HOSTILE, HOSTILE), (b"\x00\xff\x10", "AP8Q"),
         (datetime.date(2024, 2, 29), "2024-02-29"), (datetime.time(12, 34, 56), "12:34:56"),
         # pyodbc itself drops the fraction: it reads the timestamp precision from SQLGetTypeInfo, which the
@@ -282,9 +299,41 @@ def check_python_parameters(c):
             params = sent[-1].get("queryParameters", []) if sent else []
             got = params[0]["parameterValue"].get("value", "missing") if len(params) == 1 else "missing"
             same = (lambda t: t is not None and float(t) == want) if isinstance(want, float) else (lambda t: t == want)
-            c.expect(sent and sent[-1]["query"] == "SELECT ? AS v" and same(got),
+            c.expect(sent and sent[-1]["query"] == "SELECT ? AS v" and same(got) and same_bits(got, want),
                      "%r: sent %r, expected %r" % (value, params, want))
             c.expect(len(rows) == 1 and same(rows[0][0]), "%r: came back as %r" % (value, rows))
+
+
+def check_long_column_names(c):
+    """A column name longer than a 16-bit length can say is cut to 32766 characters, the longest a
+    16-bit buffer holds with its terminator, with 01004: pyodbc describes the column, and
+    SQLDescribeColW never gives a negative length."""
+    names = ["a" * 32766, "b" * 32767, "c" * 40000]
+    with c.connect() as cn:
+        for name in names:
+            cur = cn.cursor().execute("SELECT 7 AS %s" % name)
+            described = cur.description[0][0]
+            c.expect(described == name[:32766] and [tuple(r) for r in cur] == [(7,)],
+                     "pyodbc describes a %d-character name as %d characters" % (len(name), len(described)))
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for name in names:
+            st.exec_direct("SELECT 7 AS %s" % name)
+            buffer = (ctypes.c_uint16 * 32767)()
+            length = ctypes.c_short()
+            rc = c.dm.lib.SQLDescribeColW(st.h, 1, buffer, 32767, ctypes.byref(length), None, None, None, None)
+            states = [d[0] for d in c.dm.diag(v.SQL_HANDLE_STMT, st.h)]
+            cut = len(name) > 32766
+            kept = bytes(buffer)[:2 * 32766].decode("utf-16-le").rstrip("\0")
+            c.expect(rc == (v.SQL_SUCCESS_WITH_INFO if cut else v.SQL_SUCCESS) and length.value == 32766
+                     and kept == name[:32766] and (["01004"] if cut else []) == states,
+                     "SQLDescribeColW of a %d-character name: %d, length %d, %d kept, %s"
+                     % (len(name), rc, length.value, len(kept), states))
+            st.reset()
+    finally:
+        st.close()
+        cn.close()
 
 
 def check_parameter_arrays(c):
@@ -704,6 +753,7 @@ def check_isql(c):
 
 
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
+          check_long_column_names,
           check_parameter_arrays, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_transactions, check_service_errors,
           check_native_sql, check_getinfo, check_isql]

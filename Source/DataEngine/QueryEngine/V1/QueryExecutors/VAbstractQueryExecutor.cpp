@@ -30,9 +30,11 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <sstream>
+#include <type_traits>
 
 using namespace Orvex::Support;
 using namespace Orvex::DSI;
@@ -57,6 +59,24 @@ T ReadValue(const PushedParamValue& in_value)
         std::memcpy(&out, in_value.m_buffer.Get(), sizeof(T));
     }
     return out;
+}
+
+// The text of a floating-point value; a negative zero keeps its sign, which the number text drops.
+template <typename F>
+std::string FloatingPointText(F in_value)
+{
+    if ((F(0) == in_value) && std::signbit(in_value))
+    {
+        return "-0";
+    }
+    if constexpr (std::is_same<F, float>::value)
+    {
+        return NumberConverter::ConvertDouble32ToString(in_value);
+    }
+    else
+    {
+        return NumberConverter::ConvertDouble64ToString(in_value);
+    }
 }
 
 bool MatchesPattern(const std::string& in_text, void (*in_build)(std::stringstream&))
@@ -242,10 +262,10 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             break;
         case SQL_FLOAT:
         case SQL_DOUBLE:
-            text = NumberConverter::ConvertDouble64ToString(ReadValue<double>(value));
+            text = FloatingPointText(ReadValue<double>(value));
             break;
         case SQL_REAL:
-            text = NumberConverter::ConvertDouble32ToString(ReadValue<float>(value));
+            text = FloatingPointText(ReadValue<float>(value));
             break;
         case SQL_DATE:
         case SQL_TYPE_DATE:
