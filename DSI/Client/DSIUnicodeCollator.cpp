@@ -29,22 +29,26 @@ int DSIUnicodeCollator::Compare(
 {
     ORVEX_ASSERT_THROW(in_string1);
     ORVEX_ASSERT_THROW(in_string2);
-    if ((ENC_UTF16_BE == m_encoding) || (ENC_UTF8 == m_encoding))
+    if (ENC_UTF8 == m_encoding)
+    {
+        // Compared as UTF-8 by the library itself: a third of the time of an iterator over it.
+        const RightTrimmer::TrimResult left = m_left->Trim(in_string1, in_length1);
+        const RightTrimmer::TrimResult right = m_right->Trim(in_string2, in_length2);
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = ucol_strcollUTF8(GetCollator(), reinterpret_cast<const char*>(left.first),
+            static_cast<std::int32_t>(left.second), reinterpret_cast<const char*>(right.first),
+            static_cast<std::int32_t>(right.second), &status);
+        CheckICUStatus("ucol_strcollUTF8", status);
+        return result;
+    }
+    if (ENC_UTF16_BE == m_encoding)
     {
         const RightTrimmer::TrimResult left = m_left->Trim(in_string1, in_length1);
         const RightTrimmer::TrimResult right = m_right->Trim(in_string2, in_length2);
         UCharIterator leftIterator;
         UCharIterator rightIterator;
-        if (ENC_UTF8 == m_encoding)
-        {
-            uiter_setUTF8(&leftIterator, reinterpret_cast<const char*>(left.first), static_cast<std::int32_t>(left.second));
-            uiter_setUTF8(&rightIterator, reinterpret_cast<const char*>(right.first), static_cast<std::int32_t>(right.second));
-        }
-        else
-        {
-            uiter_setUTF16BE(&leftIterator, reinterpret_cast<const char*>(left.first), static_cast<std::int32_t>(left.second));
-            uiter_setUTF16BE(&rightIterator, reinterpret_cast<const char*>(right.first), static_cast<std::int32_t>(right.second));
-        }
+        uiter_setUTF16BE(&leftIterator, reinterpret_cast<const char*>(left.first), static_cast<std::int32_t>(left.second));
+        uiter_setUTF16BE(&rightIterator, reinterpret_cast<const char*>(right.first), static_cast<std::int32_t>(right.second));
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result = ucol_strcollIter(GetCollator(), &leftIterator, &rightIterator, &status);
         CheckICUStatus("ucol_strcollIter", status);
