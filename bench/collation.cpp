@@ -128,9 +128,9 @@ std::vector<std::pair<std::string, std::string>> Pairs()
     return pairs;
 }
 
-void UnicodeCompare(benchmark::State& io_state, EncodingType in_encoding)
+void Compare(benchmark::State& io_state, const ICollation& in_collation, EncodingType in_encoding)
 {
-    AutoPtr<ICollator> collator = DSIUnicodeCollation(CaseInsensitive()).CreateCollator(in_encoding);
+    AutoPtr<ICollator> collator = in_collation.CreateCollator(in_encoding);
     std::vector<std::pair<std::string, std::string>> pairs = Pairs();
     if (ENC_UTF16_LE == in_encoding)
     {
@@ -154,12 +154,12 @@ void UnicodeCompare(benchmark::State& io_state, EncodingType in_encoding)
 
 void BM_UnicodeCompareUTF16(benchmark::State& io_state)
 {
-    UnicodeCompare(io_state, ENC_UTF16_LE);
+    Compare(io_state, DSIUnicodeCollation(CaseInsensitive()), ENC_UTF16_LE);
 }
 
 void BM_UnicodeCompareUTF8(benchmark::State& io_state)
 {
-    UnicodeCompare(io_state, ENC_UTF8);
+    Compare(io_state, DSIUnicodeCollation(CaseInsensitive()), ENC_UTF8);
 }
 
 void LibraryCompare(benchmark::State& io_state, bool in_utf8)
@@ -210,19 +210,7 @@ void BM_LibraryStrcollUTF8(benchmark::State& io_state)
 
 void BM_BinaryCompareUTF8(benchmark::State& io_state)
 {
-    AutoPtr<ICollator> collator = DSIBinaryCollation().CreateCollator(ENC_UTF8);
-    const std::vector<std::pair<std::string, std::string>> pairs = Pairs();
-    int sum = 0;
-    for (auto _ : io_state)
-    {
-        for (const auto& pair : pairs)
-        {
-            sum += collator->Compare(Bytes(pair.first), static_cast<std::uint32_t>(pair.first.size()),
-                Bytes(pair.second), static_cast<std::uint32_t>(pair.second.size()));
-        }
-    }
-    benchmark::DoNotOptimize(sum);
-    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * pairs.size()));
+    Compare(io_state, DSIBinaryCollation(), ENC_UTF8);
 }
 
 } // namespace

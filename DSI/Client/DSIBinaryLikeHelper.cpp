@@ -1,6 +1,7 @@
 #include "DSI/DSIBinaryLikeHelper.h"
 
 #include "DSICollationConverter.h"
+#include "Support/EncodingInfo.h"
 
 #include <cstring>
 
@@ -10,24 +11,9 @@ namespace Orvex {
 namespace DSI {
 
 DSIBinaryLikeHelper::DSIBinaryLikeHelper(EncodingType in_encoding) :
-    DSIBinaryCollator(in_encoding), m_percent(), m_underscore(), m_space(), m_codeUnitWidth(GetCodeUnitWidth(in_encoding))
+    DSIBinaryCollator(in_encoding), m_percent(), m_underscore(), m_space(), m_codeUnitWidth(EncodingInfo::GetNumBytesInCodeUnit(in_encoding))
 {
     IntializeEncoding();
-}
-
-int DSIBinaryLikeHelper::GetCodeUnitWidth(EncodingType in_encoding)
-{
-    switch (in_encoding)
-    {
-        case ENC_UTF16_LE:
-        case ENC_UTF16_BE:
-            return 2;
-        case ENC_UTF32_LE:
-        case ENC_UTF32_BE:
-            return 4;
-        default:
-            return 1;
-    }
 }
 
 void DSIBinaryLikeHelper::IntializeEncoding()

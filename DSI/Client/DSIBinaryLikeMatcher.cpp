@@ -1,5 +1,7 @@
 #include "DSI/DSIBinaryLikeMatcher.h"
 
+#include "Support/EncodingInfo.h"
+
 using namespace Orvex::Support;
 
 namespace Orvex {
@@ -7,7 +9,7 @@ namespace DSI {
 
 DSIBinaryLikeMatcher::DSIBinaryLikeMatcher(const unsigned char* in_pattern, std::uint32_t in_patternLength,
     const unsigned char* in_escape, std::uint32_t in_escapeLength, EncodingType in_encoding) :
-    DSILikeMatcher<DSIBinaryLikeMatcher>(GetCodeUnitWidth(in_encoding)),
+    DSILikeMatcher<DSIBinaryLikeMatcher>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding)),
     DSIBinaryLikeHelper(in_encoding),
     m_pattern(in_pattern, in_patternLength, m_codeUnitWidth, (0 < in_escapeLength) ? in_escape : nullptr,
         in_escapeLength,

@@ -4,7 +4,7 @@
 #include "DSI/DSIUnicodeHasher.h"
 #include "DSI/DSIUnicodeLikeMatcher.h"
 #include "DSI/DSIUnicodeSortKeyGetter.h"
-#include "DSIICUStatus.h"
+#include "Support/ICUUtils.h"
 #include "Support/OrvexAbort.h"
 
 using namespace Orvex::Support;
@@ -18,7 +18,7 @@ void SetAttribute(UCollator* in_collator, UColAttribute in_attribute, UColAttrib
 {
     UErrorCode status = U_ZERO_ERROR;
     ucol_setAttribute(in_collator, in_attribute, in_value, &status);
-    CheckICUStatus("ucol_setAttribute", status);
+    Support::ICUUtils::CheckStatus("ucol_setAttribute", status);
 }
 
 void SetStrength(UCollator* in_collator, UCollationStrength in_strength)
@@ -128,7 +128,7 @@ UCollator* DSIUnicodeCollation::CreateCollator(
 {
     UErrorCode status = U_ZERO_ERROR;
     icu::LocalUCollatorPointer collator(ucol_open(in_locale.c_str(), &status));
-    CheckICUStatus("ucol_open", status);
+    Support::ICUUtils::CheckStatus("ucol_open", status);
     UCollator* const coll = collator.getAlias();
 
     if (in_sequence.m_caseSensitive)
@@ -191,7 +191,7 @@ UCollator* DSIUnicodeCollation::CreateCollator(
     {
         status = U_ZERO_ERROR;
         ucol_setMaxVariable(coll, s_maxVariables[in_sequence.m_maxVariable], &status);
-        CheckICUStatus("ucol_setMaxVariable", status);
+        Support::ICUUtils::CheckStatus("ucol_setMaxVariable", status);
     }
 
     if (in_sequence.m_frenchCollation)

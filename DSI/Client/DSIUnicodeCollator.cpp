@@ -1,7 +1,7 @@
 #include "DSI/DSIUnicodeCollator.h"
 
 #include "DSI/DSIUnicodeCollation.h"
-#include "DSIICUStatus.h"
+#include "Support/ICUUtils.h"
 #include "DSIUnicodeOperand.h"
 #include "Support/OrvexAbort.h"
 
@@ -38,7 +38,7 @@ int DSIUnicodeCollator::Compare(
         const UCollationResult result = ucol_strcollUTF8(GetCollator(), reinterpret_cast<const char*>(left.first),
             static_cast<std::int32_t>(left.second), reinterpret_cast<const char*>(right.first),
             static_cast<std::int32_t>(right.second), &status);
-        CheckICUStatus("ucol_strcollUTF8", status);
+        Support::ICUUtils::CheckStatus("ucol_strcollUTF8", status);
         return result;
     }
     if (ENC_UTF16_BE == m_encoding)
@@ -51,7 +51,7 @@ int DSIUnicodeCollator::Compare(
         uiter_setUTF16BE(&rightIterator, reinterpret_cast<const char*>(right.first), static_cast<std::int32_t>(right.second));
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result = ucol_strcollIter(GetCollator(), &leftIterator, &rightIterator, &status);
-        CheckICUStatus("ucol_strcollIter", status);
+        Support::ICUUtils::CheckStatus("ucol_strcollIter", status);
         return result;
     }
     const std::pair<const UChar*, std::int32_t> left = m_left->TrimmedUTF16(in_string1, in_length1);

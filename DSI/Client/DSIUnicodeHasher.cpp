@@ -1,7 +1,7 @@
 #include "DSI/DSIUnicodeHasher.h"
 
 #include "DSI/DSIUnicodeCollation.h"
-#include "DSIICUStatus.h"
+#include "Support/ICUUtils.h"
 #include "DSIUnicodeOperand.h"
 #include "Support/OrvexAbort.h"
 
@@ -36,7 +36,7 @@ std::uint64_t DSIUnicodeHasher::Hash(const unsigned char* in_buffer, std::uint32
     }
     UErrorCode status = U_ZERO_ERROR;
     icu::Collator::fromUCollator(m_collator.getAlias())->getCollationKey(text.first, text.second, m_key, status);
-    CheckICUStatus("Collator::getCollationKey", status);
+    Support::ICUUtils::CheckStatus("Collator::getCollationKey", status);
     std::int32_t count = 0;
     const std::uint8_t* bytes = m_key.getByteArray(count);
     return m_hasher.Hash(bytes, static_cast<std::uint32_t>(count));

@@ -1,6 +1,6 @@
 #include "DSI/DSIUnicodeLikeHelper.h"
 
-#include "DSIICUStatus.h"
+#include "Support/ICUUtils.h"
 
 using namespace Orvex::Support;
 
@@ -34,16 +34,16 @@ DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_collat
     m_checkCase((UCOL_PRIMARY == ucol_getStrength(GetCollator())) && [this] {
         UErrorCode status = U_ZERO_ERROR;
         const UColAttributeValue caseLevel = ucol_getAttribute(GetCollator(), UCOL_CASE_LEVEL, &status);
-        CheckICUStatus("ucol_getAttribute", status);
+        Support::ICUUtils::CheckStatus("ucol_getAttribute", status);
         return UCOL_ON == caseLevel;
     }())
 {
     UErrorCode status = U_ZERO_ERROR;
     m_search.adoptInstead(usearch_openFromCollator(SPACE_TEXT, 1, SPACE_TEXT, 1, GetCollator(), nullptr, &status));
-    CheckICUStatus("usearch_openFromCollator", status);
+    Support::ICUUtils::CheckStatus("usearch_openFromCollator", status);
     status = U_ZERO_ERROR;
     m_breakIterator.adoptInstead(ubrk_open(UBRK_CHARACTER, m_locale.c_str(), SPACE_TEXT, 1, &status));
-    CheckICUStatus("ubrk_open", status);
+    Support::ICUUtils::CheckStatus("ubrk_open", status);
 }
 
 DSIUnicodeLikeHelper::~DSIUnicodeLikeHelper() = default;
@@ -58,7 +58,7 @@ bool DSIUnicodeLikeHelper::StartsWith(const unsigned char* in_literal, int in_li
     UBreakIterator* const characters = m_breakIterator.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(characters, Units(in_literal), UnitCount(static_cast<std::uint32_t>(in_literalLength)), &status);
-    CheckICUStatus("ubrk_setText", status);
+    Support::ICUUtils::CheckStatus("ubrk_setText", status);
     int count = 0;
     ubrk_first(characters);
     while (UBRK_DONE != ubrk_next(characters))
@@ -68,7 +68,7 @@ bool DSIUnicodeLikeHelper::StartsWith(const unsigned char* in_literal, int in_li
 
     status = U_ZERO_ERROR;
     ubrk_setText(characters, Units(in_value + in_position), UnitCount(in_length - in_position), &status);
-    CheckICUStatus("ubrk_setText", status);
+    Support::ICUUtils::CheckStatus("ubrk_setText", status);
     std::int32_t end = ubrk_first(characters);
     for (int i = 0; i < count; ++i)
     {
@@ -93,15 +93,15 @@ void DSIUnicodeLikeHelper::PrepareSearch(
     UStringSearch* const search = m_search.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(m_breakIterator.getAlias(), in_value, in_valueUnits, &status);
-    CheckICUStatus("ubrk_setText", status);
+    Support::ICUUtils::CheckStatus("ubrk_setText", status);
     usearch_setText(search, in_value, in_valueUnits, &status);
-    CheckICUStatus("usearch_setText", status);
+    Support::ICUUtils::CheckStatus("usearch_setText", status);
     usearch_setPattern(search, in_literal, in_literalUnits, &status);
-    CheckICUStatus("usearch_setPattern", status);
+    Support::ICUUtils::CheckStatus("usearch_setPattern", status);
     usearch_setCollator(search, GetCollator(), &status);
-    CheckICUStatus("usearch_setCollator", status);
+    Support::ICUUtils::CheckStatus("usearch_setCollator", status);
     usearch_setBreakIterator(search, m_breakIterator.getAlias(), &status);
-    CheckICUStatus("usearch_setBreakIterator", status);
+    Support::ICUUtils::CheckStatus("usearch_setBreakIterator", status);
 }
 
 bool DSIUnicodeLikeHelper::IsMatch(
@@ -125,7 +125,7 @@ bool DSIUnicodeLikeHelper::Search(std::uint32_t in_start, const unsigned char* i
     UStringSearch* const search = m_search.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t at = usearch_following(search, UnitCount(in_start), &status);
-    CheckICUStatus("usearch_following", status);
+    Support::ICUUtils::CheckStatus("usearch_following", status);
     while (USEARCH_DONE != at)
     {
         if (IsMatch(Units(in_literal), literalUnits, Units(in_value), at))
@@ -135,7 +135,7 @@ bool DSIUnicodeLikeHelper::Search(std::uint32_t in_start, const unsigned char* i
             return true;
         }
         at = usearch_following(search, at + 1, &status);
-        CheckICUStatus("usearch_following", status);
+        Support::ICUUtils::CheckStatus("usearch_following", status);
     }
     return false;
 }
@@ -153,7 +153,7 @@ bool DSIUnicodeLikeHelper::SearchLast(std::uint32_t in_start, const unsigned cha
     UStringSearch* const search = m_search.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     const std::int32_t at = usearch_last(search, &status);
-    CheckICUStatus("usearch_last", status);
+    Support::ICUUtils::CheckStatus("usearch_last", status);
     if ((USEARCH_DONE == at) || (at < UnitCount(in_start)) || !IsMatch(Units(in_literal), literalUnits, Units(in_value), at))
     {
         return false;
@@ -173,7 +173,7 @@ bool DSIUnicodeLikeHelper::SkipN(const unsigned char* in_value, std::uint32_t in
     UBreakIterator* const characters = m_breakIterator.getAlias();
     UErrorCode status = U_ZERO_ERROR;
     ubrk_setText(characters, Units(in_value), UnitCount(in_length), &status);
-    CheckICUStatus("ubrk_setText", status);
+    Support::ICUUtils::CheckStatus("ubrk_setText", status);
     std::int32_t boundary = ubrk_following(characters, UnitCount(in_position));
     for (int i = 1; (i < in_count) && (UBRK_DONE != boundary); ++i)
     {

@@ -1,7 +1,7 @@
 #include "DSI/DSIUnicodeSortKeyGetter.h"
 
 #include "DSI/DSIUnicodeCollation.h"
-#include "DSIICUStatus.h"
+#include "Support/ICUUtils.h"
 #include "DSIUnicodeOperand.h"
 #include "Support/OrvexAbort.h"
 
@@ -30,7 +30,7 @@ std::uint32_t DSIUnicodeSortKeyGetter::GetSortKeyLength(const void* in_value, st
     const std::int32_t length = ucol_getSortKey(m_collator.getAlias(), text.first, text.second, nullptr, 0);
     if (0 == length)
     {
-        ThrowICUError("ucol_getSortKey", "An Error has occured within the ICU Function: ucol_getSortKey returned 0");
+        Support::ICUUtils::ThrowError("ucol_getSortKey", "An Error has occured within the ICU Function: ucol_getSortKey returned 0");
     }
     return static_cast<std::uint32_t>(length);
 }
@@ -49,7 +49,7 @@ std::uint32_t DSIUnicodeSortKeyGetter::GetSortKey(
         static_cast<std::int32_t>(m_keyBuffer.size()));
     if (static_cast<std::uint32_t>(written) != length)
     {
-        ThrowICUError("ucol_getSortKey",
+        Support::ICUUtils::ThrowError("ucol_getSortKey",
             "An Error has occured within the ICU Function: ucol_getSortKey return length not same as computed original "
             "sort key length");
     }

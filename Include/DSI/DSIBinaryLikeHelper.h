@@ -16,9 +16,6 @@ class DSIBinaryLikeHelper : public DSIBinaryCollator
 public:
     explicit DSIBinaryLikeHelper(Support::EncodingType in_encoding);
 
-    // Bytes per code unit: 2 for UTF-16, 4 for UTF-32, else 1.
-    static int GetCodeUnitWidth(Support::EncodingType in_encoding);
-
     bool StartsWith(const unsigned char* in_literal, int in_literalLength, const unsigned char* in_value,
         std::uint32_t in_length, std::uint32_t in_position, std::uint32_t& out_matched);
 
@@ -41,6 +38,7 @@ protected:
     std::array<unsigned char, 4> m_percent;
     std::array<unsigned char, 4> m_underscore;
     std::array<unsigned char, 4> m_space;
+    // Bytes per code unit: 2 for UTF-16, 4 for UTF-32, else 1.
     int m_codeUnitWidth;
 
 private:

@@ -1,10 +1,11 @@
 // Text in the encodings the collation tests use, encoded by the tests themselves, and the
-// ErrorException a call raises.
+// SQLSTATE of an ErrorException a call raises.
 #pragma once
+
+#include "DSICoreTestSupport.h"
 
 #include "Support/DiagState.h"
 #include "Support/EncodingType.h"
-#include "Support/ErrorException.h"
 
 #include <cstdint>
 #include <string>
@@ -89,35 +90,10 @@ inline std::uint32_t Length(const std::string& in_text)
     return static_cast<std::uint32_t>(in_text.size());
 }
 
-struct Raised
+// The SQLSTATE of what DSICoreTest::CatchError caught; empty when nothing was raised.
+inline std::string StateOf(const DSICoreTest::RaisedError& in_raised)
 {
-    bool m_raised = false;
-    std::string m_state;
-    int m_component = 0;
-    std::string m_key;
-    std::string m_firstParameter;
-};
-
-template <class TCall>
-Raised CatchRaised(TCall in_call)
-{
-    Raised raised;
-    try
-    {
-        in_call();
-    }
-    catch (const Orvex::Support::ErrorException& e)
-    {
-        raised.m_raised = true;
-        raised.m_state = Orvex::Support::GetSQLStateText(e.GetStateKey());
-        raised.m_component = e.GetComponentId();
-        raised.m_key = e.GetMessageKeyOrText().GetAsUTF8();
-        if (!e.GetMessageParams().empty())
-        {
-            raised.m_firstParameter = e.GetMessageParams()[0].GetAsUTF8();
-        }
-    }
-    return raised;
+    return in_raised.m_raised ? Orvex::Support::GetSQLStateText(in_raised.m_state) : std::string();
 }
 
 } // namespace CollationTest

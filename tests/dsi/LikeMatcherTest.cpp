@@ -127,21 +127,20 @@ TEST(BinaryLikeMatcher, BadEscapesAreRefusedWhileTheMatcherIsMade)
     {
         for (const ErrorCase& c : cases)
         {
-            const Raised raised = CatchRaised([&] { MakeMatcher(c.m_pattern, &c.m_escape, encoding); });
-            EXPECT_TRUE(raised.m_raised) << encoding << " " << Encode(c.m_pattern, ENC_UTF8);
-            EXPECT_EQ(c.m_state, raised.m_state) << encoding << " " << Encode(c.m_pattern, ENC_UTF8);
+            const DSICoreTest::RaisedError raised =
+                DSICoreTest::CatchError([&] { MakeMatcher(c.m_pattern, &c.m_escape, encoding); });
+            EXPECT_EQ(c.m_state, StateOf(raised)) << encoding << " " << Encode(c.m_pattern, ENC_UTF8);
             EXPECT_EQ(c.m_key, raised.m_key);
             EXPECT_EQ(DSI_ERROR, raised.m_component);
-            if (std::string("22019") == c.m_state)
-            {
-                EXPECT_EQ(Encode(c.m_escape, ENC_UTF8), raised.m_firstParameter);
-            }
+            const std::vector<std::string> parameters = (std::string("22019") == c.m_state)
+                ? std::vector<std::string>{ Encode(c.m_escape, ENC_UTF8) } : std::vector<std::string>();
+            EXPECT_EQ(parameters, raised.m_parameters);
         }
     }
     // One code unit is the limit: a two-byte UTF-8 character cannot be the escape.
     const std::u32string accent = U"\u00E9";
-    EXPECT_EQ("22019", CatchRaised([&] { MakeMatcher(U"a", &accent, ENC_UTF8); }).m_state);
-    EXPECT_FALSE(CatchRaised([&] { MakeMatcher(U"a\u00E9%", &accent, ENC_UTF16_LE); }).m_raised);
+    EXPECT_EQ("22019", StateOf(DSICoreTest::CatchError([&] { MakeMatcher(U"a", &accent, ENC_UTF8); })));
+    EXPECT_FALSE(DSICoreTest::CatchError([&] { MakeMatcher(U"a\u00E9%", &accent, ENC_UTF16_LE); }).m_raised);
 }
 
 // Random patterns and values against the standard library's regular expressions over code

@@ -27,9 +27,12 @@ protected:
 
     static std::uint64_t Available() { return MemoryManager::GetInstance()->AvailableMemory(); }
 
-    static std::string Key(const CollationTest::Raised& in_raised)
+    // The component and message key of what the call raises.
+    template <class TCall>
+    static std::string Failure(TCall in_call)
     {
-        return std::to_string(in_raised.m_component) + " " + in_raised.m_key;
+        const DSICoreTest::RaisedError raised = DSICoreTest::CatchError(in_call);
+        return std::to_string(raised.m_component) + " " + raised.m_key;
     }
 };
 
@@ -86,7 +89,7 @@ TEST_F(MemoryFileTest, HolesLeftBySeekingHaveNoBlocks)
     EXPECT_EQ(0, file.Seek(0, IFile::DIRECTION_FROM_START));
     EXPECT_EQ(-1, file.Read(buffer.data(), 10));
     file.SetErrorMode(IFile::ERRORMODE_THROW);
-    EXPECT_EQ("2 SwapReadError", Key(CollationTest::CatchRaised([&] { file.Read(buffer.data(), 10); })));
+    EXPECT_EQ("2 SwapReadError", Failure([&] { file.Read(buffer.data(), 10); }));
     file.SetErrorMode(IFile::ERRORMODE_NOTHROW);
 
     // Five bytes at 20000 fill the second slot only.
@@ -111,8 +114,8 @@ TEST_F(MemoryFileTest, HolesLeftBySeekingHaveNoBlocks)
     EXPECT_EQ(-1, holes.Extend(BLOCK));
     EXPECT_EQ(-1, holes.Extend(-1));
     holes.SetErrorMode(IFile::ERRORMODE_THROW);
-    EXPECT_EQ("3 BinaryFileExtendTooSmall", Key(CollationTest::CatchRaised([&] { holes.Extend(BLOCK); })));
-    EXPECT_EQ("3 BinaryFileNegSize", Key(CollationTest::CatchRaised([&] { holes.Extend(-1); })));
+    EXPECT_EQ("3 BinaryFileExtendTooSmall", Failure([&] { holes.Extend(BLOCK); }));
+    EXPECT_EQ("3 BinaryFileNegSize", Failure([&] { holes.Extend(-1); }));
 }
 
 TEST_F(MemoryFileTest, SeeksInEveryDirection)
@@ -182,7 +185,7 @@ TEST_F(MemoryFileTest, ARefusedBlockFailsTheWrite)
         EXPECT_EQ(BLOCK, file.GetPosition());
         EXPECT_EQ(BLOCK, file.Seek(0, IFile::DIRECTION_FROM_END));
         file.SetErrorMode(IFile::ERRORMODE_THROW);
-        EXPECT_EQ("2 DSIMemAllocErr", Key(CollationTest::CatchRaised([&] { file.Write(data.data(), 10); })));
+        EXPECT_EQ("2 DSIMemAllocErr", Failure([&] { file.Write(data.data(), 10); }));
         EXPECT_EQ(BLOCK, file.GetPosition());
         file.SetErrorMode(IFile::ERRORMODE_NOTHROW);
         EXPECT_EQ(-1, file.Write(data.data(), 10));

@@ -60,15 +60,12 @@ protected:
     MemoryManager m_budget{ 10000, 100 };
 };
 
-std::string Key(const CollationTest::Raised& in_raised)
-{
-    return in_raised.m_state + " " + in_raised.m_key;
-}
-
+// The SQLSTATE and message key of what the call raises.
 template <class TCall>
 std::string Failure(TCall in_call)
 {
-    return Key(CollationTest::CatchRaised(in_call));
+    const DSICoreTest::RaisedError raised = DSICoreTest::CatchError(in_call);
+    return CollationTest::StateOf(raised) + " " + raised.m_key;
 }
 
 typedef std::chrono::steady_clock Clock;

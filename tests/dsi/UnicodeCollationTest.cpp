@@ -268,7 +268,7 @@ TEST(UnicodeCollation, WorkersAgreeWithTheUnicodeLibrary)
     AutoPtr<ISortKeyGetter> keys = DSIUnicodeCollation(Sequence("en", "", false, false)).CreateSortKeyGetter(ENC_UTF8);
     EXPECT_FALSE(keys->GetSortKeyProperty(SORT_KEY_PROPERTY_RETRIEVABLE));
     EXPECT_THROW(keys->GetSortKeyProperty(static_cast<SortKeyProperties>(2)), std::runtime_error);
-    EXPECT_TRUE(CatchRaised([&] { keys->RetrieveData(Bytes("x"), 1, nullptr, 0, -1); }).m_key == "NotImplYet");
+    EXPECT_EQ("NotImplYet", DSICoreTest::CatchError([&] { keys->RetrieveData(Bytes("x"), 1, nullptr, 0, -1); }).m_key);
 }
 
 namespace {
@@ -325,20 +325,20 @@ TEST(UnicodeLikeMatcher, GraphemesAccentsAndCaseLevels)
 
     const DSIUnicodeCollation collation(Sequence("en", "", false, false));
     const std::string pattern = Encode(U"a%", ENC_UTF16_LE);
-    EXPECT_EQ("22019", CatchRaised([&] {
+    EXPECT_EQ("22019", StateOf(DSICoreTest::CatchError([&] {
         collation.CreateLikeMatcher(Bytes(pattern), Length(pattern), Bytes(pattern), 0, ENC_UTF16_LE);
-    }).m_state);
+    })));
     EXPECT_TRUE(collation.CreateLikeMatcher(Bytes(pattern), Length(pattern), nullptr, 0, ENC_UTF16_LE)
                     ->Match(Bytes(Encode(U"abc", ENC_UTF16_LE)), 6));
     const std::string bang = Encode(U"!", ENC_UTF16_LE);
     const std::string trailing = Encode(U"a!", ENC_UTF16_LE);
-    EXPECT_EQ("22025", CatchRaised([&] {
+    EXPECT_EQ("22025", StateOf(DSICoreTest::CatchError([&] {
         collation.CreateLikeMatcher(Bytes(trailing), Length(trailing), Bytes(bang), Length(bang), ENC_UTF16_LE);
-    }).m_state);
+    })));
     const std::string percent = Encode(U"%", ENC_UTF16_LE);
-    EXPECT_EQ("22019", CatchRaised([&] {
+    EXPECT_EQ("22019", StateOf(DSICoreTest::CatchError([&] {
         collation.CreateLikeMatcher(Bytes(pattern), Length(pattern), Bytes(percent), Length(percent), ENC_UTF16_LE);
-    }).m_state);
+    })));
 }
 
 // Random patterns and values against a matcher of the oracle's own: graphemes from the Unicode
