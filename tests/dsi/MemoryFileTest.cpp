@@ -168,7 +168,7 @@ TEST_F(MemoryFileTest, SeeksInEveryDirection)
     EXPECT_EQ(-1, file.Seek(INT64MAX, IFile::DIRECTION_FORWARD));
     EXPECT_THROW(file.Seek(-5, IFile::DIRECTION_FROM_START), std::runtime_error);
     EXPECT_THROW(file.Seek(-5, IFile::DIRECTION_FORWARD), std::runtime_error);
-    EXPECT_THROW(file.Seek(0, static_cast<IFile::SeekDirection>(9)), std::runtime_error);
+    EXPECT_THROW(file.Seek(0, static_cast<IFile::SeekDirection>(5)), std::runtime_error);
     EXPECT_EQ(1, file.GetPosition());
     EXPECT_THROW(file.SetErrorMode(static_cast<IFile::ErrorMode>(2)), ErrorException);
     EXPECT_EQ(IFile::ERRORMODE_NOTHROW, file.GetErrorMode());

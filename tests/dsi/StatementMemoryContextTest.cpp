@@ -107,8 +107,8 @@ TEST_F(StatementMemoryContextTest, CreateAndReleaseRacesLeaveNothingBehind)
     for (int t = 0; t < 8; ++t)
     {
         threads.emplace_back([&, t] {
-            IStatement* statement = (0 == t % 2) ? static_cast<IStatement*>(&m_statement) : &m_other;
-            for (int i = 0; i < 2000; ++i)
+            IStatement* statement = (0 == t % 4) ? static_cast<IStatement*>(&m_other) : &m_statement;
+            for (int i = 0; i < 20000; ++i)
             {
                 SharedPtr<StatementMemoryContext> context = StatementMemoryContext::Create(statement);
                 SharedPtr<StatementMemoryContext> again = StatementMemoryContext::Create(statement);
