@@ -26,7 +26,6 @@ std::int32_t UnitCount(std::uint32_t in_bytes)
 
 const orvex_wstring DSIUnicodeLikeHelper::MULTIPLE_WILDCARD("%");
 const orvex_wstring DSIUnicodeLikeHelper::SINGLE_WILDCARD("_");
-const orvex_wstring DSIUnicodeLikeHelper::SPACE_CHAR(" ");
 const int DSIUnicodeLikeHelper::CODE_UNIT_SIZE;
 
 DSIUnicodeLikeHelper::DSIUnicodeLikeHelper(const DSICollatingSequence& in_collatingSequence) :

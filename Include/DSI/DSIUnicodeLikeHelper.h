@@ -18,7 +18,6 @@ class DSIUnicodeLikeHelper : public DSIUnicodeCollator
 public:
     static const Support::orvex_wstring MULTIPLE_WILDCARD;
     static const Support::orvex_wstring SINGLE_WILDCARD;
-    static const Support::orvex_wstring SPACE_CHAR;
     static const int CODE_UNIT_SIZE = 2;
 
     explicit DSIUnicodeLikeHelper(const DSICollatingSequence& in_collatingSequence);
