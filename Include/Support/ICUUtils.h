@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <unicode/utypes.h>
+
 #include "Support/EncodingType.h"
 
 namespace Orvex { namespace Support {
@@ -23,6 +25,14 @@ public:
 
     // The number of the conversion library's default converter.
     static EncodingType GetDefaultAnsiEncoding();
+
+    // After a call of the library: out of memory raises std::bad_alloc, another failure the
+    // support error "ICUError" with the function and the status name; a warning is traced at
+    // level 3.
+    static void CheckStatus(const char* in_function, UErrorCode in_status);
+
+    // The support error "ICUError" with the function and a text of the caller's.
+    [[noreturn]] static void ThrowError(const char* in_function, const char* in_text);
 };
 
 }}

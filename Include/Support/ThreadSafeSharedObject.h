@@ -44,6 +44,20 @@ public:
         }
     }
 
+    // Takes a reference unless the last one is gone already (its final release is under way).
+    bool TryRetain() const
+    {
+        std::uint32_t count = m_refCount.load(std::memory_order_relaxed);
+        while (0 != count)
+        {
+            if (m_refCount.compare_exchange_weak(count, count + 1, std::memory_order_relaxed))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool HasReferences() const { return 0 != m_refCount.load(std::memory_order_acquire); }
 
     void OverrideInitialReferenceCount(unsigned int in_count)

@@ -1,6 +1,8 @@
 #include "Support/ICUUtils.h"
 
 #include <map>
+#include <vector>
+#include <new>
 
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
@@ -11,6 +13,8 @@
 #include "Support/ErrorException.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
+#include "Support/SupportException.h"
+#include "Support/SupportError.h"
 #include "orvextools/trace.h"
 
 namespace Orvex { namespace Support {
@@ -143,6 +147,31 @@ EncodingType ICUUtils::GetDefaultAnsiEncoding()
     const char* name = ucnv_getDefaultName();
     ORVEX_TRACE(1, "ucnv_getDefaultName()=%s", name ? name : "");
     return GetEncodingEnum(name ? name : "");
+}
+
+void ICUUtils::CheckStatus(const char* in_function, UErrorCode in_status)
+{
+    if (U_ZERO_ERROR == in_status)
+    {
+        return;
+    }
+    if (U_MEMORY_ALLOCATION_ERROR == in_status)
+    {
+        ORVEX_THROW(std::bad_alloc());
+    }
+    if (U_FAILURE(in_status))
+    {
+        ThrowError(in_function, u_errorName(in_status));
+    }
+    ORVEX_TRACE(3, "%s() => %s", in_function, u_errorName(in_status));
+}
+
+void ICUUtils::ThrowError(const char* in_function, const char* in_text)
+{
+    std::vector<orvex_wstring> parameters;
+    parameters.emplace_back(in_function);
+    parameters.emplace_back(in_text);
+    ORVEX_THROW(SupportException(SupportError(OV_ERR_ICU), parameters));
 }
 
 }}

@@ -5,6 +5,7 @@
 
 #include <unicode/utypes.h>
 
+#include "Support/ICUUtils.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
 #include "Support/SupportException.h"
@@ -18,22 +19,7 @@ const UChar s_emptyText[1] = { 0 };
 // Raises the library's failures at once; warnings only go to the trace.
 void Check(const char* in_function, UErrorCode in_status)
 {
-    if (U_ZERO_ERROR == in_status)
-    {
-        return;
-    }
-    if (U_MEMORY_ALLOCATION_ERROR == in_status)
-    {
-        ORVEX_THROW(std::bad_alloc());
-    }
-    if (U_FAILURE(in_status))
-    {
-        std::vector<orvex_wstring> parameters;
-        parameters.emplace_back(in_function);
-        parameters.emplace_back(u_errorName(in_status));
-        ORVEX_THROW(SupportException(SupportError(OV_ERR_ICU), parameters));
-    }
-    ORVEX_TRACE(3, "%s() => %s", in_function, u_errorName(in_status));
+    ICUUtils::CheckStatus(in_function, in_status);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "Support/StringHelpers.h"
 
 #include "TDWErrors.h"
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 #include "TDWValueErrors.h"
 
 #include <cstdint>

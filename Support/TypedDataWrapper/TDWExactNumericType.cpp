@@ -6,7 +6,7 @@
 #include "Support/SupportError.h"
 #include "Support/SupportException.h"
 
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "Support/OrvexAbort.h"
 #include "Support/TypeConverter.h"
 
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 #include "TDWValueErrors.h"
 
 #include <cctype>

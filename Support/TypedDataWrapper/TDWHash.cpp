@@ -1,4 +1,4 @@
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 
 #include <cstring>
 

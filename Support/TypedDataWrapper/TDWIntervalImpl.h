@@ -22,7 +22,7 @@
 #include "Support/SupportErrorType.h"
 
 #include "TDWErrors.h"
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 #include "TDWValueErrors.h"
 
 #include <cmath>

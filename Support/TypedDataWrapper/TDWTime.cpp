@@ -7,7 +7,7 @@
 #include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
 
 #include "TDWErrors.h"
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 #include "TDWValueErrors.h"
 
 #include <cstring>

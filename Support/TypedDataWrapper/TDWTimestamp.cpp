@@ -8,7 +8,7 @@
 #include "Support/TypedDataWrapper/TDWTime.h"
 
 #include "TDWErrors.h"
-#include "TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 #include "TDWValueErrors.h"
 
 #include <algorithm>

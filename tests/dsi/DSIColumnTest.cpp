@@ -1,3 +1,4 @@
+#include "DSI/DSIBinaryCollation.h"
 #include "DSI/DSIColumn.h"
 #include "DSI/DSIColumnMetadata.h"
 #include "DSI/DSIColumnsView.h"
@@ -22,10 +23,14 @@ using OrvexTest::Thrown;
 namespace {
 
 // A collation that compares alike with nothing but itself.
-class OwnCollation : public ICollation
+class OwnCollation : public DSIBinaryCollation
 {
 public:
     bool IsEqual(const ICollation& in_other) const override { return this == &in_other; }
+    const TDWGuid& GetTypeID() const override { return m_typeID; }
+
+private:
+    const TDWGuid m_typeID{ "6B3B1E70-0000-4000-8000-000000000001", true };
 };
 
 // Metadata of a derived class that keeps the base's type code.

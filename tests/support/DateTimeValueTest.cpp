@@ -340,7 +340,7 @@ TEST(GuidValueTest, ParseFormatOrder)
 }
 
 // The hash of the value types is MurmurHash3 x64 128's first half: the reference vector.
-#include "../../Support/TypedDataWrapper/TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 
 TEST(ValueHashTest, MurmurReferenceVector)
 {

@@ -14,7 +14,7 @@
 #include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
 #include "Support/TypedDataWrapper/ISortKeyGetter.h"
 
-#include "../../Support/TypedDataWrapper/TDWHash.h"
+#include "Support/TypedDataWrapper/TDWHash.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@ namespace Orvex { namespace Support {
 
 class SqlData;
 
-enum SortKeyProperties
+// A fixed type: a value outside the list stays one the getters can refuse.
+enum SortKeyProperties : int
 {
     SORT_KEY_PROPERTY_0 = 0,
     // The getter can give the value back from its key (RetrieveData).
