@@ -486,6 +486,26 @@ def check_script(c):
     c.expect(walked == [("rows", [("first",)]), ("count", 2), ("rows", [(2,)])], "script results %r" % walked)
 
 
+def check_datetime_escapes(c):
+    """Date, time and timestamp escapes become the standard dialect's literals and run end to end."""
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.stamped (id INT64, d DATE, t TIME, at TIMESTAMP)")
+        mark = c.run.mark()
+        cur.execute("INSERT INTO ds2.stamped VALUES (1, {d '2024-02-29'}, {t '12:34:56'}, {ts '2024-02-29 12:34:56.5'}),"
+                    " (2, {d '1999-12-31'}, {t '23:59:59'}, {ts '1999-12-31 23:59:59'})")
+        c.expect(cur.rowcount == 2, "INSERT of escapes: row count %d" % cur.rowcount)
+        sent = c.queries(mark)
+        c.expect(len(sent) == 1 and "DATE '2024-02-29', TIME '12:34:56', TIMESTAMP '2024-02-29 12:34:56.5'"
+                 in sent[0]["query"], "the escapes as literals: %r" % sent)
+        rows = [tuple(r) for r in cur.execute("SELECT id, d, t, at FROM ds2.stamped WHERE at > {ts '2000-01-01 00:00:00'}"
+                                              " OR d = {d '1999-12-31'} ORDER BY id")]
+    c.expect(rows == [(1, datetime.date(2024, 2, 29), datetime.time(12, 34, 56),
+                       datetime.datetime(2024, 2, 29, 12, 34, 56, 500000)),
+                      (2, datetime.date(1999, 12, 31), datetime.time(23, 59, 59),
+                       datetime.datetime(1999, 12, 31, 23, 59, 59))], "rows chosen by escapes %r" % rows)
+
+
 def sessions_of(bodies):
     out = []
     for b in bodies:
@@ -546,6 +566,8 @@ def check_service_errors(c):
                                                   {"status": 503, "json": {"error": {"code": 503, "message": "y"}}}],
          "SELECT 1 AS one", None, "", 3),
         ("access denied", "", [denied], "SELECT 1 AS one", "42000", "Access Denied: Table p:ds1.people", 1),
+        ("a table without its dataset", "", [], "CREATE TABLE unqualified (id INT64)", "42000",
+         'Table "unqualified" must be qualified with a dataset', 1),
         ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
          "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
     ]
@@ -705,7 +727,8 @@ def check_isql(c):
 
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
           check_parameter_arrays, check_row_counts, check_dialects,
-          check_long_job, check_cancel, check_timeout, check_script, check_transactions, check_service_errors,
+          check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
+          check_service_errors,
           check_native_sql, check_getinfo, check_isql]
 
 
