@@ -298,3 +298,41 @@ TEST_F(QueryStandIn, SchemaOnlyModeAnswersWithTheSchemaText)
     result->GetSelectColumns()->GetColumn(0)->GetName(name);
     EXPECT_EQ("SCHEMA", name.GetAsUTF8());
 }
+
+// Affected-row counts of 2^31 and more keep their value on every road the count takes: the
+// jobs.query answer, the jobless answer, the poll answer of an inserted job and a script's child
+// jobs listed with jobs.list.
+TEST_F(QueryStandIn, RowCountsKeepTheirSixtyFourBitsOnEveryRoad)
+{
+    const char* const UPDATE = "UPDATE ds1.people SET score = score WHERE id = 1 -- standin:dml_rows=";
+    for (const std::uint64_t rows : {2147483648ull, 4294967297ull, 5000000000ull, 9223372036854775807ull})
+    {
+        SCOPED_TRACE(rows);
+        const std::string marker = std::to_string(rows);
+        for (const char* road : {"jobs.query", "jobless", "inserted job"})
+        {
+            SCOPED_TRACE(road);
+            m_settings->m_jobCreationMode = VJobCreationModeType(
+                std::string("jobless") == road ? JOB_CREATION_OPTIONAL : JOB_CREATION_REQUIRED);
+            m_settings->m_kmsKeyName = std::string("inserted job") == road ? "projects/p/keys/k" : "";
+            const int mark = StandIn::Get().Mark();
+            std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard(UPDATE + marker, true);
+            executor->Execute(nullptr, nullptr, nullptr, nullptr);
+            std::uint64_t count = 0;
+            ASSERT_TRUE(executor->GetResults()->GetCurrentResult()->GetRowCount(count));
+            EXPECT_EQ(rows, count);
+            EXPECT_EQ(std::string("inserted job") == road ? 1u : 0u,
+                      StandIn::Get().Requests(mark, "corvanta", "/corvanta/v2/projects/p/jobs").size());
+        }
+        m_settings->m_jobCreationMode = VJobCreationModeType(JOB_CREATION_REQUIRED);
+        m_settings->m_kmsKeyName.clear();
+        std::unique_ptr<V1::VAbstractQueryExecutor> script = Standard("SELECT 1 AS a; " + (UPDATE + marker), true);
+        script->Execute(nullptr, nullptr, nullptr, nullptr);
+        Orvex::DSI::IResults* results = script->GetResults();
+        EXPECT_EQ((std::vector<std::string>{"1"}), Column(*results->GetCurrentResult(), 0));
+        ASSERT_TRUE(results->Next());
+        std::uint64_t count = 0;
+        ASSERT_TRUE(results->GetCurrentResult()->GetRowCount(count));
+        EXPECT_EQ(rows, count) << "script";
+    }
+}

@@ -347,6 +347,26 @@ def check_row_counts(c):
             c.expect(state_of(e) == "HY000" and "Unable to find number of affected DML rows." in str(e),
                      "a DML job without any count: %s" % e)
         c.expect(len(c.requests(mark, "GET", contains="/jobs/")) == 1, "one jobs.get asks for the count")
+    # Counts of 2^31 and more through SQLRowCount (pyodbc keeps only 32 bits of a row count itself):
+    # whole where SQLLEN has 64 bits, unknown (-1) with a warning where it has 32, in a statement of its
+    # own and as a script's child.
+    wide = ctypes.sizeof(v.SQLLEN) == 8
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for rows in (2 ** 31, 5000000000):
+            want = (rows, v.SQL_SUCCESS) if wide else (-1, v.SQL_SUCCESS_WITH_INFO)
+            st.exec_direct("UPDATE ds2.counted SET v = 2 WHERE id = 1 /* standin:dml_rows=%d */" % rows)
+            got = (st.row_count(), st.dm.lib.SQLRowCount(st.h, ctypes.byref(v.SQLLEN())))
+            c.expect(got == want, "UPDATE of %d rows: row count and return code %r, expected %r" % (rows, got, want))
+            st.exec_direct("SELECT 1 AS a; UPDATE ds2.counted SET v = 3 WHERE id = 1 /* standin:dml_rows=%d */" % rows)
+            st.fetch_all()
+            st.more_results()
+            c.expect(st.row_count() == want[0], "script UPDATE of %d rows: row count %d" % (rows, st.row_count()))
+            st.reset()
+    finally:
+        st.close()
+        cn.close()
 
 
 # --- 2. dialects ------------------------------------------------------------------------------------
@@ -712,7 +732,8 @@ def check_isql(c):
                   "SELECT * FROM ds1.nosuch\n"
                   "CREATE TABLE %s (id INT64)\n"
                   "INSERT INTO %s VALUES (1), (2), (3)\n"
-                  "UPDATE %s SET id = id + 10 WHERE id >= 2\n") % (table, table, table)
+                  "UPDATE %s SET id = id + 10 WHERE id >= 2\n"
+                  "UPDATE %s SET id = 1 WHERE id = 1 /* standin:dml_rows=5000000000 */\n") % ((table,) * 4)
         done = subprocess.run([tool, "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, timeout=120)
         out = done.stdout.decode("utf-8", "replace")
@@ -720,6 +741,8 @@ def check_isql(c):
         c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out,
                  "%s shows the row: %s" % (tool, out))
         c.expect("SQLRowCount returns 2" in out, "%s shows the UPDATE's row count: %s" % (tool, out))
+        big = "5000000000" if ctypes.sizeof(v.SQLLEN) == 8 else "-1"
+        c.expect("SQLRowCount returns %s\n" % big in out, "%s shows a count beyond 32 bits as %s: %s" % (tool, big, out))
         c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "%s runs the rewritten escape: %s" % (tool, out))
         c.expect(state in out and "Table or view not found: Not found: Table p:ds1.nosuch" in out,
                  "%s shows the service error: %s" % (tool, out))
