@@ -288,14 +288,22 @@ def check_python_parameters(c):
 
 
 def check_parameter_arrays(c):
-    """Three parameter sets run three jobs in order; when the second fails the third is not run."""
+    """Three parameter sets run three jobs in order, each its own: a failing set is reported for its row
+    (SQL_PARAM_ERROR, a record with its row number) and the others still run. The one row count is the
+    total over the sets (SQL_PARC_NO_BATCH): SQLMoreResults finds no other."""
     with c.connect() as cn:
         cn.cursor().execute("CREATE TABLE ds2.arrayed (id INT64 CHECK (id > 0))")
     cn = c.dm.connect("DSN=" + DSN)
+    c.expect(cn.get_info(153, "i") == 2, "SQL_PARAM_ARRAY_ROW_COUNTS %r" % cn.get_info(153, "i"))
     st = cn.statement()
+    kept = []
     try:
         st.prepare("INSERT INTO ds2.arrayed VALUES (?)")
-        for values, statuses, kept in [((1, 2, 3), [0, 0, 0], [1, 2, 3]), ((4, -5, 6), [0, 5, 7], [1, 2, 3, 4])]:
+        # values, statuses (0 SQL_PARAM_SUCCESS, 5 SQL_PARAM_ERROR), return code, row count, rows of the records
+        for values, statuses, rc, count, failing in [((1, 2, 3), [0, 0, 0], v.SQL_SUCCESS, 3, []),
+                                                     ((4, -5, 6), [0, 5, 0], v.SQL_SUCCESS_WITH_INFO, 2, [2]),
+                                                     ((-7, 8, -9), [5, 0, 5], v.SQL_SUCCESS_WITH_INFO, 1, [1, 3]),
+                                                     ((-1, -2, -3), [5, 5, 5], v.SQL_ERROR, None, [1, 2, 3])]:
             ids = (ctypes.c_int32 * 3)(*values)
             status = (ctypes.c_ushort * 3)(9, 9, 9)
             done = v.SQLULEN()
@@ -306,23 +314,36 @@ def check_parameter_arrays(c):
             st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
             mark = c.run.mark()
             try:
-                st.execute()
-                failed = None
-            except OdbcError as e:
-                failed = e
+                got_rc = st.execute()
+            except OdbcError:
+                got_rc = v.SQL_ERROR
+            records = c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+            c.expect((got_rc, list(status), done.value) == (rc, statuses, 3),
+                     "%r: return code %d, statuses %r, %d sets processed" % (values, got_rc, list(status), done.value))
+            c.expect([r[3] for r in records] == failing and all("CHECK constraint failed" in r[2] for r in records),
+                     "%r: records %r" % (values, records))
+            if count is not None:
+                c.expect(st.row_count() == count, "%r: row count %d, expected the total %d" % (values, st.row_count(),
+                                                                                         count))
+                c.expect(st.more_results() == v.SQL_NO_DATA, "%r: SQLMoreResults found another result" % (values,))
             sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
-            c.expect(list(status) == statuses and (failed is None) == (statuses == [0, 0, 0]),
-                     "%r: statuses %r, error %s" % (values, list(status), failed))
-            ran = 3 if 7 not in statuses else statuses.index(7)
-            c.expect(len(sent) == ran, "%r: %d jobs for %d sets" % (values, len(sent), ran))
+            c.expect(len(sent) == 3, "%r: %d jobs for 3 sets" % (values, len(sent)))
+            kept += [i for i in values if i > 0]
             with c.connect() as check:
                 got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.arrayed ORDER BY id")]
-            c.expect(got == kept, "%r: table holds %r" % (values, got))
+            c.expect(got == sorted(kept), "%r: table holds %r" % (values, got))
         st.reset()
         st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
     finally:
         st.close()
         cn.close()
+    # pyodbc's fast executemany binds the sets as one parameter array.
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.fast_executemany = True
+        cur.executemany("INSERT INTO ds2.arrayed VALUES (?)", [(10,), (11,), (12,), (13,)])
+        got = [r[0] for r in cur.execute("SELECT id FROM ds2.arrayed WHERE id >= 10 ORDER BY id")]
+    c.expect(got == [10, 11, 12, 13], "executemany inserted %r" % got)
 
 
 def check_row_counts(c):
@@ -701,6 +722,7 @@ GETINFO = [
     ("SQL_CATALOG_USAGE", 92, "i", 1), ("SQL_CONVERT_FUNCTIONS", 48, "i", 3), ("SQL_SQL_CONFORMANCE", 118, "i", 1),
     ("SQL_DATETIME_LITERALS", 119, "i", 4), ("SQL_SYSTEM_FUNCTIONS", 51, "i", 4),
     ("SQL_DEFAULT_TXN_ISOLATION", 26, "i", 8), ("SQL_TXN_ISOLATION_OPTION", 72, "i", 8),
+    ("SQL_PARAM_ARRAY_ROW_COUNTS", 153, "i", 2),
 ]
 
 
