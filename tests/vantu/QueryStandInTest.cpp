@@ -336,3 +336,44 @@ TEST_F(QueryStandIn, RowCountsKeepTheirSixtyFourBitsOnEveryRoad)
         EXPECT_EQ(rows, count) << "script";
     }
 }
+
+// Children of a script that only evaluate an expression (DECLARE, SET) have no result and no
+// destination table: the script runs, and its other children give their results in order.
+TEST_F(QueryStandIn, ScriptsWithDeclareAndSetGiveTheResultsOfTheirOtherStatements)
+{
+    const struct
+    {
+        const char* m_script;
+        std::vector<std::string> m_results;
+    } cases[] = {
+        {"DECLARE n INT64 DEFAULT 2; SET n = 3; SELECT 'after' AS a", {"after"}},
+        {"SELECT 'first' AS a; DECLARE n INT64; UPDATE ds1.people SET score = score WHERE id <= 2; SET n = 1; "
+         "SELECT 'last' AS b; SET n = 2",
+         {"first", "count 2", "last"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_script);
+        std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard(c.m_script, true);
+        executor->Execute(nullptr, nullptr, nullptr, nullptr);
+        Orvex::DSI::IResults* results = executor->GetResults();
+        std::vector<std::string> walked;
+        do
+        {
+            Orvex::DSI::IResult* result = results->GetCurrentResult();
+            ASSERT_NE(nullptr, result);
+            std::uint64_t count = 0;
+            if (Orvex::DSI::ROW_COUNT == result->GetResultType())
+            {
+                ASSERT_TRUE(result->GetRowCount(count));
+                walked.push_back("count " + std::to_string(count));
+            }
+            else
+            {
+                const std::vector<std::string> rows = Column(*result, 0);
+                walked.insert(walked.end(), rows.begin(), rows.end());
+            }
+        } while (results->Next());
+        EXPECT_EQ(c.m_results, walked);
+    }
+}

@@ -525,6 +525,15 @@ def check_script(c):
             walked.append(("rows", [tuple(r) for r in cur.fetchall()]) if cur.description else
                           ("count", cur.rowcount))
     c.expect(walked == [("rows", [("first",)]), ("count", 2), ("rows", [(2,)])], "script results %r" % walked)
+    # DECLARE and SET only evaluate expressions: they give no result, and the script runs.
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("DECLARE n INT64 DEFAULT 1; SELECT 'declared' AS a; SET n = 2; "
+                    "UPDATE ds2.scripted SET v = 1 WHERE id = 3; SET n = 3")
+        walked = [("rows", [tuple(r) for r in cur.fetchall()])]
+        while cur.nextset():
+            walked.append(("rows", [tuple(r) for r in cur.fetchall()]) if cur.description else ("count", cur.rowcount))
+    c.expect(walked == [("rows", [("declared",)]), ("count", 1)], "script with DECLARE and SET: %r" % walked)
 
 
 def check_datetime_escapes(c):

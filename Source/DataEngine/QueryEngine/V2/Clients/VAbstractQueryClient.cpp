@@ -319,8 +319,13 @@ void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context,
         }
         VJobsGetResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
-        job.m_destinationTable = *response.GetDestinationTableFuture().Get();
+        // A child that only evaluated an expression (DECLARE, SET) has no result and no table.
         job.m_isExpressionEvaluation = response.IsExpressionEvaluation();
+        if (job.m_isExpressionEvaluation)
+        {
+            return;
+        }
+        job.m_destinationTable = *response.GetDestinationTableFuture().Get();
     }
     helper.ExtractSchemaAsColumns(
         job.m_destinationTable.GetProject(),
