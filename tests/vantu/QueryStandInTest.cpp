@@ -377,3 +377,45 @@ TEST_F(QueryStandIn, ScriptsWithDeclareAndSetGiveTheResultsOfTheirOtherStatement
         EXPECT_EQ(c.m_results, walked);
     }
 }
+
+// A jobs.query answer that the statement cannot be read from is an error that says what is
+// wrong, not an empty result.
+TEST_F(QueryStandIn, MalformedQueryAnswersAreErrors)
+{
+    const std::string ref = R"("jobReference":{"projectId":"p","jobId":"j_malformed","location":"US"},)";
+    const std::string schema = R"("schema":{"fields":[{"name":"a","type":"INTEGER"}]},"totalRows":"2",)";
+    const struct
+    {
+        std::string m_answer;
+        const char* m_text;
+    } cases[] = {
+        {R"({"kind":"query","jobComplete":true,)" + schema + R"("rows":[{"f":[{"v":"1"}]}]})",
+         "The jobs.query answer holds neither a job reference nor a query ID."},
+        {R"({"kind":"query","jobComplete":true,)" + ref + schema + R"("rows":[1,2]})",
+         "The result page is malformed: an entry of its \"rows\" is not a row object."},
+        {R"({"kind":"query","jobComplete":true,)" + ref + schema + R"("rows":[{"f":[{"v":"1"}]},{"f":7}]})",
+         "The result page is malformed: the cells (\"f\") of a row are not an array."},
+        {R"({"kind":"query","jobComplete":true,)" + ref + schema + R"("rows":{"f":[]}})",
+         "The result page is malformed: its \"rows\" is not an array."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_answer);
+        StandIn::Get().AddScenario(R"({"service":"corvanta","method":"POST","path":"/corvanta/v2/projects/p/queries",)"
+                                   R"("answers":[{"json":)" + c.m_answer + "}]}");
+        std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard("SELECT 1 AS a", true);
+        try
+        {
+            executor->Execute(nullptr, nullptr, nullptr, nullptr);
+            Column(*executor->GetResults()->GetCurrentResult(), 0);
+            ADD_FAILURE() << "read as a result";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(Orvex::Support::DIAG_GENERAL_ERROR, e.GetStateKey());
+            ASSERT_FALSE(e.GetMessageParams().empty());
+            EXPECT_EQ(c.m_text, e.GetMessageParams()[0].GetAsUTF8());
+        }
+        StandIn::Get().ClearScenarios();
+    }
+}

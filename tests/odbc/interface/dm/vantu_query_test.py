@@ -618,6 +618,14 @@ def check_service_errors(c):
         ("access denied", "", [denied], "SELECT 1 AS one", "42000", "Access Denied: Table p:ds1.people", 1),
         ("a table without its dataset", "", [], "CREATE TABLE unqualified (id INT64)", "42000",
          'Table "unqualified" must be qualified with a dataset', 1),
+        # Answers the statement cannot be read from.
+        ("an answer without a job or a query id", "", [{"json": {"kind": "query", "jobComplete": True}}],
+         "SELECT 1 AS one", "HY000", "The jobs.query answer holds neither a job reference nor a query ID.", 1),
+        ("rows that are no rows", "", [{"json": {"kind": "query", "jobComplete": True, "totalRows": "1",
+                                                  "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"},
+                                                  "schema": {"fields": [{"name": "one", "type": "INTEGER"}]},
+                                                  "rows": [["1"]]}}],
+         "SELECT 1 AS one", "HY000", 'an entry of its "rows" is not a row object', 1),
         ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
          "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
     ]
