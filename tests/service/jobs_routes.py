@@ -126,12 +126,14 @@ def encode(value, field, iso_timestamps=False):
 
 
 def _epoch_text(iso):
-    """Epoch seconds with six digits of an ISO timestamp text (its fraction cut to microseconds)."""
+    """Epoch seconds of an ISO timestamp text, its fraction cut to microseconds, as the fixture
+    writes them (no trailing zeros)."""
     whole, _, fraction = iso.rstrip("Z").partition(".")
     stamp = datetime.datetime.fromisoformat(whole)
     micros = (stamp - datetime.datetime(1970, 1, 1)) // datetime.timedelta(microseconds=1)
     micros += int((fraction + "000000")[:6])
-    return "%s%d.%06d" % ("-" if micros < 0 else "", abs(micros) // 1000000, abs(micros) % 1000000)
+    text = "%s%d.%06d" % ("-" if micros < 0 else "", abs(micros) // 1000000, abs(micros) % 1000000)
+    return text.rstrip("0").rstrip(".")
 
 
 TYPED_LITERAL = re.compile(r"\b(DATE|TIME|DATETIME|TIMESTAMP)\s*'([^'\\]*)'", re.I)

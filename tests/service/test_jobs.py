@@ -92,7 +92,7 @@ class Select(unittest.TestCase):
             "c_struct": [{"f": [{"v": "7"}, {"v": "x"}]}, {"f": [{"v": None}, {"v": None}]}, None],
             "c_range": ["[2024-01-01, 2024-02-01)", "[UNBOUNDED, 2024-02-01)", None],
             # Picosecond text only on request; epoch microseconds otherwise.
-            "c_timestamp_picos": ["1709210096.123456", "0.000000", None],
+            "c_timestamp_picos": ["1709210096.123456", "0", None],
         }
         self.assertEqual(fields["c_timestamp_picos"]["timestampPrecision"], "12")
         self.assertNotIn("timestampPrecision", fields["c_timestamp"])
