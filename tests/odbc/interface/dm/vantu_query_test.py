@@ -334,6 +334,37 @@ def check_parameter_arrays(c):
             c.expect(got == sorted(kept), "%r: table holds %r" % (values, got))
         st.reset()
         st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
+        # A cancel ends the array at the set it stops: the later sets never run.
+        st.prepare("SELECT ? AS v /* standin:polls=100000 */")
+        ids = (ctypes.c_int32 * 3)(1, 2, 3)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        done = v.SQLULEN()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.set_attr(v.SQL_ATTR_PARAMS_PROCESSED_PTR, ctypes.cast(ctypes.byref(done), ctypes.c_void_p))
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        mark = c.run.mark()
+        outcome = {}
+
+        def execute():
+            try:
+                outcome["rc"] = st.execute()
+            except OdbcError as e:
+                outcome["error"] = e
+
+        worker = threading.Thread(target=execute)
+        worker.start()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not polls_of(c, mark):
+            time.sleep(0.05)
+        st.cancel()
+        worker.join(60)
+        err = outcome.get("error")
+        c.expect(err is not None and err.state == "HY008" and (list(status), done.value) == ([5, 7, 7], 1),
+                 "cancelled array: %r, statuses %r, %d sets processed" % (err or outcome, list(status), done.value))
+        c.expect(len([b for b in c.queries(mark) if not b.get("dryRun")]) == 1, "the cancelled array ran one job")
+        st.reset()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
     finally:
         st.close()
         cn.close()
