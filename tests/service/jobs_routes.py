@@ -276,7 +276,8 @@ class Result:
         return len(self.rows)
 
     def page(self, start, count, iso, budget=PAGE_BYTES):
-        rows = [{"f": [{"v": encode(v, f, iso)} for v, f in zip(r, self.fields)]} for r in self.rows[start:start + count]]
+        rows = [{"f": [{"v": encode(v, f, iso)} for v, f in zip(r, self.fields)]}
+                for r in self.rows[start:start + count]]
         return rows[:fit_rows([json.dumps(r, separators=(",", ":")) for r in rows], budget)]
 
 

@@ -573,14 +573,15 @@ def check_datetime_escapes(c):
         cur = cn.cursor()
         cur.execute("CREATE TABLE ds2.stamped (id INT64, d DATE, t TIME, at TIMESTAMP)")
         mark = c.run.mark()
-        cur.execute("INSERT INTO ds2.stamped VALUES (1, {d '2024-02-29'}, {t '12:34:56'}, {ts '2024-02-29 12:34:56.5'}),"
-                    " (2, {d '1999-12-31'}, {t '23:59:59'}, {ts '1999-12-31 23:59:59'})")
+        cur.execute("INSERT INTO ds2.stamped VALUES "
+                    "(1, {d '2024-02-29'}, {t '12:34:56'}, {ts '2024-02-29 12:34:56.5'}), "
+                    "(2, {d '1999-12-31'}, {t '23:59:59'}, {ts '1999-12-31 23:59:59'})")
         c.expect(cur.rowcount == 2, "INSERT of escapes: row count %d" % cur.rowcount)
         sent = c.queries(mark)
         c.expect(len(sent) == 1 and "DATE '2024-02-29', TIME '12:34:56', TIMESTAMP '2024-02-29 12:34:56.5'"
                  in sent[0]["query"], "the escapes as literals: %r" % sent)
-        rows = [tuple(r) for r in cur.execute("SELECT id, d, t, at FROM ds2.stamped WHERE at > {ts '2000-01-01 00:00:00'}"
-                                              " OR d = {d '1999-12-31'} ORDER BY id")]
+        rows = [tuple(r) for r in cur.execute("SELECT id, d, t, at FROM ds2.stamped WHERE "
+                                              "at > {ts '2000-01-01 00:00:00'} OR d = {d '1999-12-31'} ORDER BY id")]
     c.expect(rows == [(1, datetime.date(2024, 2, 29), datetime.time(12, 34, 56),
                        datetime.datetime(2024, 2, 29, 12, 34, 56, 500000)),
                       (2, datetime.date(1999, 12, 31), datetime.time(23, 59, 59),
@@ -812,7 +813,8 @@ def check_isql(c):
                  "%s shows the row: %s" % (tool, out))
         c.expect("SQLRowCount returns 2" in out, "%s shows the UPDATE's row count: %s" % (tool, out))
         big = "5000000000" if ctypes.sizeof(v.SQLLEN) == 8 else "-1"
-        c.expect("SQLRowCount returns %s\n" % big in out, "%s shows a count beyond 32 bits as %s: %s" % (tool, big, out))
+        c.expect("SQLRowCount returns %s\n" % big in out,
+                 "%s shows a count beyond 32 bits as %s: %s" % (tool, big, out))
         c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "%s runs the rewritten escape: %s" % (tool, out))
         c.expect(state in out and "Table or view not found: Not found: Table p:ds1.nosuch" in out,
                  "%s shows the service error: %s" % (tool, out))

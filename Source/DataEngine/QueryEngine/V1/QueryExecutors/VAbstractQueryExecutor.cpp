@@ -342,7 +342,8 @@ void VAbstractQueryExecutor::Execute(
             {
                 in_paramSetStatusSet->SetStatus(index + 1, DSI_PARAMSET_ERROR);
                 // The sets after this one are never run.
-                for (std::uint32_t later = index + 2; stop && later <= in_paramSetStatusSet->GetStatusSetCount(); ++later)
+                const std::uint32_t count = in_paramSetStatusSet->GetStatusSetCount();
+                for (std::uint32_t later = index + 2; stop && later <= count; ++later)
                 {
                     in_paramSetStatusSet->SetStatus(later, DSI_PARAMSET_UNUSED);
                 }
