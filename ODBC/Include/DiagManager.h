@@ -278,8 +278,8 @@ private:
         SQLSMALLINT in_bufferLength,
         SQLSMALLINT* out_textLength);
 
-    std::int32_t m_rowCount;
-    std::int32_t m_cursorRowCount;
+    SQLLEN m_rowCount;
+    SQLLEN m_cursorRowCount;
     Support::orvex_wstring m_dynamicFunction;
     std::int32_t m_dynamicFunctionCode;
     Support::orvex_wstring m_serverName;

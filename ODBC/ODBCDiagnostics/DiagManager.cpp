@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 using namespace Orvex::Support;
 
@@ -680,13 +681,14 @@ void DiagManager::OnNewResult(DSI::IResult* in_result)
     m_dynamicFunctionCode = info.m_code;
     m_dynamicFunction = info.m_name;
 
-    std::int32_t count = -1;
+    SQLLEN count = -1;
     std::uint64_t rowCount = 0;
     if (in_result->GetRowCount(rowCount))
     {
-        if (rowCount <= static_cast<std::uint64_t>(INT32_MAX))
+        // The count as wide as SQLLEN: 64 bits, or 32 on a 32-bit build, where more is unknown.
+        if (rowCount <= static_cast<std::uint64_t>(std::numeric_limits<SQLLEN>::max()))
         {
-            count = static_cast<std::int32_t>(rowCount);
+            count = static_cast<SQLLEN>(rowCount);
         }
         else
         {

@@ -392,7 +392,8 @@ void StatementState::SQLRowCount(SQLLEN* out_rowCount)
         *out_rowCount = -1;
         return;
     }
-    if (rowCount <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    // A count beyond SQLLEN (a 32-bit build) is unknown, with a warning that gives it.
+    if (rowCount <= static_cast<std::uint64_t>(std::numeric_limits<SQLLEN>::max()))
     {
         *out_rowCount = static_cast<SQLLEN>(rowCount);
         return;

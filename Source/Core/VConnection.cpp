@@ -350,7 +350,8 @@ void VConnection::SetConnectionPropertyValues()
         {DSI_CONN_CONVERT_FUNCTIONS, 3},
         {DSI_CONN_DATETIME_LITERALS, 4},
         {DSI_CONN_INSERT_STATEMENT, 0},
-        {DSI_CONN_PARAM_ARRAY_ROW_COUNTS, 0},
+        // One row count for a parameter array, the total over its sets (SQL_PARC_NO_BATCH).
+        {DSI_CONN_PARAM_ARRAY_ROW_COUNTS, 2},
         {DSI_CONN_PARAM_ARRAY_SELECTS, 0},
         {DSI_CONN_STOP_ON_ERROR, 2},
         {DSI_CONN_SQL_CONFORMANCE, 1},

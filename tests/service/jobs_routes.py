@@ -11,7 +11,15 @@ on every other page, or always before them with the marker "standin:token_first"
 
 Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
 "standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked),
-"standin:token_last" (a generated result's pages carry "pageToken" after "rows", not before)."""
+"standin:dml_rows=N" (a DML statement reports N affected rows, whatever SQLite counted),
+"standin:token_last" (a generated result's pages carry "pageToken" after "rows", not before).
+
+Date and time literals (DATE, TIME, DATETIME and TIMESTAMP '...') become the values the fixture
+tables hold: ISO texts, and epoch seconds for a TIMESTAMP. A page holds at most maxResults rows and
+at most PAGE_BYTES bytes of rows' JSON (the admin route /jobs/page_bytes sets another cap). A column of
+picosecond timestamps is written as ISO text only when the request asks for ISO timestamps, else in
+epoch seconds like any timestamp. A table or view created with a name without its dataset is refused
+outside a session or script, as the service refuses it."""
 import base64
 import datetime
 import json
@@ -41,6 +49,7 @@ ALLTYPES = [
     ("c_timestamp_picos", "TIMESTAMP", "NULLABLE"),
 ]
 PICOS_PRECISION = "12"
+PAGE_BYTES = 10 << 20  # the service's cap of a page's size
 STRUCT_FIELDS = [{"name": "a", "type": "INTEGER", "mode": "NULLABLE"}, {"name": "b", "type": "STRING",
                                                                         "mode": "NULLABLE"}]
 ALLTYPES_ROWS = [
@@ -103,7 +112,8 @@ def encode(value, field, iso_timestamps=False):
     if t == "INTEGER":
         return str(int(value))
     if t == "TIMESTAMP" and "timestampPrecision" in field:
-        return str(value)  # stored as ISO text with all its digits
+        # Stored as ISO text with all its digits; without the request for them, epoch microseconds.
+        return str(value) if iso_timestamps else _epoch_text(str(value))
     if t == "TIMESTAMP" and iso_timestamps:
         seconds = float(value)
         stamp = datetime.datetime(1970, 1, 1) + datetime.timedelta(microseconds=round(seconds * 1e6))
@@ -113,6 +123,52 @@ def encode(value, field, iso_timestamps=False):
     if isinstance(value, bytes):
         return base64.b64encode(value).decode()
     return str(value)
+
+
+def _epoch_text(iso):
+    """Epoch seconds of an ISO timestamp text, its fraction cut to microseconds, as the fixture
+    writes them (no trailing zeros)."""
+    whole, _, fraction = iso.rstrip("Z").partition(".")
+    stamp = datetime.datetime.fromisoformat(whole)
+    micros = (stamp - datetime.datetime(1970, 1, 1)) // datetime.timedelta(microseconds=1)
+    micros += int((fraction + "000000")[:6])
+    text = "%s%d.%06d" % ("-" if micros < 0 else "", abs(micros) // 1000000, abs(micros) % 1000000)
+    return text.rstrip("0").rstrip(".")
+
+
+TYPED_LITERAL = re.compile(r"\b(DATE|TIME|DATETIME|TIMESTAMP)\s*'([^'\\]*)'", re.I)
+
+
+def typed_literals(sql):
+    """The statement with its date and time literals as the values the tables hold."""
+    def value(m):
+        kind, text = m.group(1).upper(), m.group(2).strip()
+        try:
+            if kind == "DATE":
+                return "'%s'" % datetime.date.fromisoformat(text).isoformat()
+            if kind == "TIME":
+                datetime.time.fromisoformat(text)
+                return "'%s'" % text
+            moment = datetime.datetime.fromisoformat(re.sub(r"\s*(UTC|Z)$", "+00:00", text, flags=re.I))
+        except ValueError:
+            raise ServiceError(400, "invalidQuery", "Invalid %s literal '%s'" % (kind, text), "INVALID_ARGUMENT")
+        if kind == "DATETIME":
+            return "'%s'" % moment.replace(tzinfo=None).isoformat()
+        if moment.tzinfo is not None:
+            moment = moment.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+        # Blanks around the number: the escape rewriting may leave a word right after the literal.
+        return " %s " % _epoch_text(moment.isoformat())
+    return TYPED_LITERAL.sub(value, sql)
+
+
+def fit_rows(texts, budget):
+    """How many of the rows' JSON texts, from the first, make a page of at most budget bytes (one at least)."""
+    size = 2
+    for n, text in enumerate(texts):
+        size += len(text) + (1 if n else 0)
+        if n and size > budget:
+            return n
+    return len(texts)
 
 
 def split_statements(sql):
@@ -219,9 +275,10 @@ class Result:
     def total(self):
         return len(self.rows)
 
-    def page(self, start, count, iso):
-        rows = self.rows[start:start + count]
-        return [{"f": [{"v": encode(v, f, iso)} for v, f in zip(r, self.fields)]} for r in rows]
+    def page(self, start, count, iso, budget=PAGE_BYTES):
+        rows = [{"f": [{"v": encode(v, f, iso)} for v, f in zip(r, self.fields)]}
+                for r in self.rows[start:start + count]]
+        return rows[:fit_rows([json.dumps(r, separators=(",", ":")) for r in rows], budget)]
 
 
 class Generated(Result):
@@ -240,21 +297,22 @@ class Generated(Result):
     cache = {}
     cache_lock = threading.Lock()
 
-    def page_text(self, start, count):
+    def page_text(self, start, count, budget=PAGE_BYTES):
         """(row count, JSON text of the rows as UTF-8) of a page, rendered once and kept (a few pages)."""
         end = min(self.n, start + count)
-        key = (start, end)
+        key = (start, end, budget)
         with Generated.cache_lock:
-            text = Generated.cache.get(key)
-        if text is None:
+            page = Generated.cache.get(key)
+        if page is None:
             row = '{"f":[{"v":"%d"},{"v":"row-%d"},{"v":"%r"},{"v":"%s"},{"v":"%d.5"}]}'
-            text = ("[" + ",".join(row % (i, i, i * 0.5, "true" if i % 2 else "false", 1700000000 + i)
-                                   for i in range(start, end)) + "]").encode("utf-8")
+            rows = [row % (i, i, i * 0.5, "true" if i % 2 else "false", 1700000000 + i) for i in range(start, end)]
+            n = fit_rows(rows, budget)
+            page = (n, ("[" + ",".join(rows[:n]) + "]").encode("utf-8"))
             with Generated.cache_lock:
                 if len(Generated.cache) >= 16:
                     Generated.cache.pop(next(iter(Generated.cache)))
-                Generated.cache[key] = text
-        return max(0, end - start), text
+                Generated.cache[key] = page
+        return page
 
 
 MASK64 = (1 << 64) - 1
@@ -382,22 +440,23 @@ class Seeded(Result):
     cache = {}
     cache_bytes = 0
 
-    def page_text(self, start, count):
+    def page_text(self, start, count, budget=PAGE_BYTES):
         end = min(self.n, start + count)
-        key = (self.seed, start, end)
+        key = (self.seed, start, end, budget)
         with Generated.cache_lock:
-            text = Seeded.cache.get(key)
-        if text is None:
+            page = Seeded.cache.get(key)
+        if page is None:
             tails = seeded_tables(self.seed)[0]
-            text = ("[" + ",".join(['{"f":[{"v":"' + str(i) + '"},' + tails[i % SEEDED_PERIOD] + "]}"
-                                    for i in range(start, end)]) + "]").encode("utf-8")
+            rows = ['{"f":[{"v":"' + str(i) + '"},' + tails[i % SEEDED_PERIOD] + "]}" for i in range(start, end)]
+            n = fit_rows(rows, budget)
+            page = (n, ("[" + ",".join(rows[:n]) + "]").encode("utf-8"))
             with Generated.cache_lock:
                 if key not in Seeded.cache:
-                    while Seeded.cache and Seeded.cache_bytes + len(text) > Seeded.CACHE_BUDGET:
-                        Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache))))
-                    Seeded.cache[key] = text
-                    Seeded.cache_bytes += len(text)
-        return max(0, end - start), text
+                    while Seeded.cache and Seeded.cache_bytes + len(page[1]) > Seeded.CACHE_BUDGET:
+                        Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache)))[1])
+                    Seeded.cache[key] = page
+                    Seeded.cache_bytes += len(page[1])
+        return page
 
     @staticmethod
     def token_last(start, count):
@@ -475,6 +534,7 @@ class Warehouse:
         self.count = 0
         self.schemas = {}  # "ds.table" -> fields
         self.polls_next = 0
+        self.page_bytes = PAGE_BYTES
         self._fixtures()
 
     # --- data ------------------------------------------------------------------------------
@@ -628,6 +688,8 @@ class Warehouse:
         if len(values) != marks:
             raise ServiceError(400, "invalidQuery", "Query has %d positional parameters but %d values were given"
                                % (marks, len(values)), "INVALID_ARGUMENT")
+        self.check_created_name(job, sql)
+        sql = typed_literals(sql)
         try:
             if dry:
                 if job.type == "SELECT":
@@ -642,9 +704,19 @@ class Warehouse:
                 rows = cur.fetchall()
                 job.result = Result(self.fields_for(db, sql, cur.description, rows), rows)
             elif job.type in ("INSERT", "UPDATE", "DELETE", "MERGE"):
-                job.dml = max(cur.rowcount, 0)
+                claimed = re.search(r"standin:dml_rows=(\d+)", sql)
+                job.dml = int(claimed.group(1)) if claimed else max(cur.rowcount, 0)
         except sqlite3.Error as e:
             raise self.sqlite_error(e, sql)
+
+    @staticmethod
+    def check_created_name(job, sql):
+        """A table or view made outside a session or script names its dataset, or the service refuses it."""
+        m = re.match(r"\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:TEMP(?:ORARY)?\s+)?(?:TABLE|VIEW)\s+"
+                     r"(?:IF\s+NOT\s+EXISTS\s+)?([\w.]+)", _strip_comments(sql), re.I)
+        if m and "." not in m.group(1) and job.session is None and job.parent is None:
+            raise ServiceError(400, "invalidQuery", 'Table "%s" must be qualified with a dataset (e.g. dataset.table).'
+                               % m.group(1), "INVALID_ARGUMENT")
 
     def execute(self, project, sql, config, dry=False, job_id=None, location=None):
         """Runs a statement (or script) as a job; returns the job, failed jobs carry their error."""
@@ -763,14 +835,15 @@ class Routes:
             return out
         out["schema"] = {"fields": result.fields}
         out["totalRows"] = str(result.total)
+        budget = self.wh.page_bytes
         if isinstance(result, Seeded):
-            return self.seeded_members(job, result, start, count, out)
+            return self.seeded_members(job, result, start, count, budget, out)
         if isinstance(result, Generated):
-            n, text = result.page_text(start, count)
+            n, text = result.page_text(start, count, budget)
             if n:
                 out["rows"] = RawRows(text, job.token_last)
         else:
-            rows = result.page(start, count, job.iso)
+            rows = result.page(start, count, job.iso, budget)
             n = len(rows)
             if rows:
                 out["rows"] = rows
@@ -779,10 +852,10 @@ class Routes:
         return out
 
     @staticmethod
-    def seeded_members(job, result, start, count, out):
+    def seeded_members(job, result, start, count, budget, out):
         """The rows of a seeded page, spliced in as text; on every other page the token follows
         them (it ends the text), on the others it comes before them."""
-        n, text = result.page_text(start, count)
+        n, text = result.page_text(start, count, budget)
         token = _token(job, start + n) if start + n < result.total else None
         if token is not None and ("standin:token_first" in job.sql or not result.token_last(start, count)):
             out["pageToken"] = token
@@ -1017,6 +1090,11 @@ class Routes:
             self.wh.polls_next = int(body.get("polls", 0))
         return Answer.json(200, {})
 
+    def page_bytes(self, req, body):
+        from standin import Answer
+        self.wh.page_bytes = int(body.get("bytes", PAGE_BYTES))
+        return Answer.json(200, {})
+
 
 def register(standin):
     r = Routes(standin)
@@ -1030,5 +1108,6 @@ def register(standin):
     standin.route("corvanta", "GET", base + r"/jobs", r.list)
     standin.route("corvanta", "POST", base + r"/datasets", r.datasets_insert)
     standin.admin_hooks["/jobs/polls"] = r.polls
+    standin.admin_hooks["/jobs/page_bytes"] = r.page_bytes
     standin.admin_hooks["/generated/checksum"] = r.checksum
     standin.extras["warehouse"] = {"project": PROJECT, "schema": os.path.join(r.wh.folder, "schema.json")}

@@ -38,6 +38,7 @@ Admin routes (plain HTTP on the admin address; they count toward the request cap
   POST /policy {"kind", "expires_in"}  lifetime of the tokens of a kind ("*": all)
   POST /auth/register {"email"|"user"|"external_user"|"subject_token"|"code": ...}
   POST /jobs/polls {"polls": N}   the next job answers "not complete" N times
+  POST /jobs/page_bytes {"bytes": N}   cap of a page's rows in bytes of JSON (none given: 10 MB)
   POST /generated/checksum {"rows", "seed"}   checksum of the seeded generated result (jobs_routes.py)
   POST /stop
 

@@ -91,7 +91,8 @@ class Select(unittest.TestCase):
             "c_array": [[{"v": "1"}, {"v": "2"}, {"v": "3"}], [], []],
             "c_struct": [{"f": [{"v": "7"}, {"v": "x"}]}, {"f": [{"v": None}, {"v": None}]}, None],
             "c_range": ["[2024-01-01, 2024-02-01)", "[UNBOUNDED, 2024-02-01)", None],
-            "c_timestamp_picos": ["2024-02-29T12:34:56.123456789012Z", "1970-01-01T00:00:00.000000000001Z", None],
+            # Picosecond text only on request; epoch microseconds otherwise.
+            "c_timestamp_picos": ["1709210096.123456", "0", None],
         }
         self.assertEqual(fields["c_timestamp_picos"]["timestampPrecision"], "12")
         self.assertNotIn("timestampPrecision", fields["c_timestamp"])
@@ -105,9 +106,54 @@ class Select(unittest.TestCase):
                     "c_range": "RANGE", "c_timestamp_picos": "TIMESTAMP"}[column])
 
     def test_iso_timestamps_on_request(self):
-        status, doc = query("SELECT c_timestamp FROM ds1.alltypes WHERE c_int = 1",
+        status, doc = query("SELECT c_timestamp, c_timestamp_picos FROM ds1.alltypes WHERE c_int = 1",
                             formatOptions={"timestampOutputFormat": "ISO8601_STRING"})
-        self.assertEqual(cells(doc), [["2024-02-29T12:34:56.123456Z"]])
+        self.assertEqual(cells(doc), [["2024-02-29T12:34:56.123456Z", "2024-02-29T12:34:56.123456789012Z"]])
+
+    def test_date_and_time_literals_are_the_values_tables_hold(self):
+        table = "ds2.lit_" + uuid.uuid4().hex[:10]
+        status, doc = query("CREATE TABLE %s (id INT64, d DATE, t TIME, dt DATETIME, ts TIMESTAMP)" % table)
+        self.assertEqual(status, 200, doc)
+        status, doc = query("INSERT INTO %s VALUES (1, DATE '2024-02-29', TIME '12:34:56.5', "
+                            "DATETIME '2024-02-29 12:34:56', TIMESTAMP '2024-02-29 12:34:56.5'), "
+                            "(2, DATE '1969-12-31', TIME '00:00:00', DATETIME '1969-12-31T23:59:59.25', "
+                            "TIMESTAMP '1969-12-31 23:59:59.75+00:00')" % table)
+        self.assertEqual((status, doc.get("numDmlAffectedRows")), (200, "2"), doc)
+        status, doc = query("SELECT id, d, t, dt, ts FROM %s WHERE ts = TIMESTAMP '2024-02-29 12:34:56.5 UTC' "
+                            "OR d = DATE '1969-12-31' ORDER BY id" % table)
+        self.assertEqual(status, 200, doc)
+        self.assertEqual(cells(doc), [["1", "2024-02-29", "12:34:56.5", "2024-02-29T12:34:56", "1709210096.5"],
+                                      ["2", "1969-12-31", "00:00:00", "1969-12-31T23:59:59.250000", "-0.25"]])
+        self.assertEqual([f["type"] for f in doc["schema"]["fields"]],
+                         ["INTEGER", "DATE", "TIME", "DATETIME", "TIMESTAMP"])
+        status, doc = query("SELECT DATE '2024-02-30'")
+        self.assertEqual((status, doc["error"]["errors"][0]["reason"]), (400, "invalidQuery"), doc)
+        self.assertIn("Invalid DATE literal '2024-02-30'", doc["error"]["message"])
+
+    def test_pages_are_capped_by_their_size_too(self):
+        status, doc = query("SELECT id, name FROM ds1.people ORDER BY id")
+        whole = len(json.dumps(doc["rows"], separators=(",", ":")))
+        RUN.admin("/jobs/page_bytes", {"bytes": whole // 2})
+        try:
+            for sql in ("SELECT id, name FROM ds1.people ORDER BY id", "SELECT * FROM generated.rows_40",
+                        "SELECT * FROM generated.rows_40_seed_7"):
+                with self.subTest(sql):
+                    status, doc = query(sql, maxResults=100000)
+                    total = int(doc["totalRows"])
+                    pages, seen = [doc], len(doc["rows"])
+                    while "pageToken" in pages[-1]:
+                        path = "%s/queries/%s?maxResults=100000&pageToken=%s" % (
+                            BASE, doc["jobReference"]["jobId"], pages[-1]["pageToken"])
+                        pages.append(call("GET", path)[1])
+                        seen += len(pages[-1]["rows"])
+                    self.assertEqual(seen, total)
+                    self.assertGreater(len(pages), 1)
+                    for page in pages:
+                        size = len(json.dumps(page["rows"], separators=(",", ":")))
+                        self.assertTrue(size <= whole // 2 or len(page["rows"]) == 1, size)
+        finally:
+            RUN.admin("/jobs/page_bytes", {})
+        self.assertNotIn("pageToken", query("SELECT * FROM generated.rows_40", maxResults=100000)[1])
 
     def test_pages_through_get_query_results(self):
         status, doc = query("SELECT id, name FROM ds1.people ORDER BY id", maxResults=2)
@@ -274,6 +320,29 @@ class Dml(unittest.TestCase):
         self.assertNotIn("numDmlAffectedRows", job["statistics"]["query"])
         status, doc = query("SELECT name FROM %s ORDER BY id" % table)
         self.assertEqual(cells(doc), [["z"], ["z"]])
+        # A count of any size, in the answer and through jobs.get.
+        status, doc = query("UPDATE %s SET name = 'y' WHERE id = 2 -- standin:dml_rows=5000000000" % table)
+        self.assertEqual(doc["numDmlAffectedRows"], "5000000000")
+        job = call("GET", "%s/jobs/%s" % (BASE, doc["jobReference"]["jobId"]))[1]
+        self.assertEqual(job["statistics"]["query"]["numDmlAffectedRows"], "5000000000")
+
+    def test_tables_need_their_dataset_outside_sessions_and_scripts(self):
+        name = "unq_" + uuid.uuid4().hex[:8]
+        for sql in ("CREATE TABLE %s (id INT64)" % name, "CREATE OR REPLACE TEMP TABLE %s AS SELECT 1 AS a" % name,
+                    "/* made */ CREATE VIEW IF NOT EXISTS %s AS SELECT 1 AS a" % name):
+            with self.subTest(sql):
+                status, doc = query(sql)
+                self.assertEqual((status, doc["error"]["errors"][0]["reason"]), (400, "invalidQuery"), doc)
+                self.assertEqual(doc["error"]["message"],
+                                 'Table "%s" must be qualified with a dataset (e.g. dataset.table).' % name)
+        status, doc = query("CREATE TEMP TABLE %s (id INT64); INSERT INTO %s VALUES (4); SELECT id FROM %s"
+                            % (name, name, name))
+        self.assertEqual(status, 200, doc)
+        status, doc = query("CREATE TEMP TABLE %s AS SELECT 5 AS id" % name, createSession=True)
+        self.assertEqual(status, 200, doc)
+        props = [{"key": "session_id", "value": doc["sessionInfo"]["sessionId"]}]
+        self.assertEqual(cells(query("SELECT id FROM %s" % name, connectionProperties=props)[1]), [["5"]])
+        self.assertEqual(query("SELECT id FROM %s" % name)[0], 404, "outside the session there is no such table")
 
 
 class Polling(unittest.TestCase):

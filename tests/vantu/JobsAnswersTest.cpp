@@ -196,11 +196,6 @@ TEST_F(JobsAnswers, QueryAnswerMembers)
              EXPECT_EQ("5", r.GetDmlStats().m_insertedRowCount);
              EXPECT_EQ("", r.GetDmlStats().m_updatedRowCount);
          }},
-        {"neither job nor query id", R"({"jobComplete": true})",
-         [](const VJobsQueryResponse& r) {
-             EXPECT_THROW(r.GetJobReference(), std::runtime_error);
-             EXPECT_THROW(r.GetQueryId(), boost::bad_get);
-         }},
     };
     for (const Case& c : cases)
     {
@@ -213,17 +208,28 @@ TEST_F(JobsAnswers, QueryAnswerMembers)
         c.m_check(response);
     }
 
-    Answer("POST", "projects/p/queries", Ok(R"({"jobReference": {"location": "US"}})"));
-    VJobsQueryRequest request(nullptr, "p");
-    VJobsQueryResponse response(nullptr, request);
-    try
+    // Answers that give nothing to read the statement from.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"jobReference": {"location": "US"}})", "Could not find the job ID for the query."},
+        {R"({"jobComplete": true, "rows": []})", "The jobs.query answer holds neither a job reference nor a query ID."},
+        {R"({"jobComplete": false})", "The jobs.query answer holds neither a job reference nor a query ID."},
+    };
+    for (const auto& answer : refused)
     {
-        m_manager->ExecuteRetriable(request, response);
-        FAIL();
-    }
-    catch (const ErrorException& e)
-    {
-        EXPECT_EQ("VAPIErr:Could not find the job ID for the query.", Key(e) + ":" + Params(e));
+        SCOPED_TRACE(answer.first);
+        Answer("POST", "projects/p/queries", Ok(answer.first));
+        VJobsQueryRequest request(nullptr, "p");
+        VJobsQueryResponse response(nullptr, request);
+        try
+        {
+            m_manager->ExecuteRetriable(request, response);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(Orvex::Support::DIAG_GENERAL_ERROR, e.GetStateKey());
+            EXPECT_EQ(std::string("VAPIErr:") + answer.second, Key(e) + ":" + Params(e));
+        }
     }
 
     Answer("POST", "projects/p/queries", Ok(R"({"kind": "query", "schema": {"fields": []}})"));

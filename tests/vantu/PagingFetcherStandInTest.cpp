@@ -88,6 +88,27 @@ protected:
 
     std::vector<JournalRequest> PageRequests() const { return StandIn::Get().Requests(m_mark, "corvanta", PAGE_PATH); }
 
+    // The first cells of the rows, then "error <key>: <text>" when the reading ends in an error.
+    static std::vector<std::string> CellsThenError(VParallelFetcher& io_fetcher)
+    {
+        std::vector<std::string> cells;
+        try
+        {
+            while (io_fetcher.MoveToNextRow())
+            {
+                const std::optional<std::string_view> cell = io_fetcher.GetCellText(0);
+                cells.push_back(cell ? std::string(*cell) : "<null>");
+            }
+        }
+        catch (const Orvex::Support::ErrorException& e)
+        {
+            const std::vector<Orvex::Support::orvex_wstring>& params = e.GetMessageParams();
+            cells.push_back("error " + e.GetMessageKeyOrText().GetAsUTF8() + ": " +
+                            (params.empty() ? std::string() : params[0].GetAsUTF8()));
+        }
+        return cells;
+    }
+
     std::vector<std::string> ReadAll(VParallelFetcher& io_fetcher)
     {
         std::vector<std::string> cells;
@@ -142,8 +163,8 @@ TEST_F(PagingFetcherStandIn, FirstPageFromTheAnswerThenPagesByToken)
 }
 
 // Wherever the first page has its token, before or after its rows or before a row that does not
-// parse or a row count that is no number, the next page is asked for once by that token; a first
-// page without one asks for none.
+// parse, the next page is asked for once by that token; a first page without one asks for none. A
+// row count that is no number fails the result after the rows before it.
 TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
 {
     const std::string rows = "\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}]";
@@ -161,7 +182,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
          "{\"pageToken\":\"tok-2\",\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"]}]}",
          {"1", "4", "5", "6"}, 1},
         {"token, then a row count that is no number", "{\"pageToken\":\"tok-2\",\"totalRows\":\"many\"," + rows + "}",
-         {"4", "5", "6"}, 1},
+         {"error StrToNumConvFailed: many"}, 1},
     };
     for (const auto& c : cases)
     {
@@ -172,16 +193,13 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         m_context->m_firstPage = c.m_firstPage;
         VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
         EXPECT_TRUE(m_context->m_firstPage.empty()) << "the fetcher takes the first page over";
-        std::vector<std::string> cells;
-        while (fetcher.MoveToNextRow())
-        {
-            const std::optional<std::string_view> cell = fetcher.GetCellText(0);
-            cells.push_back(cell ? std::string(*cell) : "<null>");
-        }
+        const std::vector<std::string> cells = CellsThenError(fetcher);
         EXPECT_EQ(c.m_cells, cells);
+        // A failed result stops its fetching: the page asked for may not have gone out yet.
+        const bool failed = !cells.empty() && (0 == cells.back().rfind("error ", 0));
         fetcher.StopFetching();
         const std::vector<JournalRequest> requests = PageRequests();
-        ASSERT_EQ(c.m_requests, requests.size());
+        ASSERT_TRUE(failed ? requests.size() <= c.m_requests : requests.size() == c.m_requests) << requests.size();
         if (!requests.empty())
         {
             EXPECT_NE(std::string::npos, requests[0].m_query.find("pageToken=tok-2"));
@@ -257,7 +275,7 @@ TEST_F(PagingFetcherStandIn, StopWhileTheFirstPageIsParsed)
 
 // A large first page whose answer's parse marked its rows is parsed in parts at once: whatever
 // its rows hold, and wherever its token stands, the reader gets what a parse of the whole page
-// gives, and the next page is asked for as often.
+// gives, the same error where an entry is no row, and the next page is asked for as often.
 TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
 {
     const int rows = 5 * static_cast<int>(CorvantaApi::V3::VHTTPResponse::ROW_MARK_EVERY) + 17;
@@ -305,12 +323,7 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
             EXPECT_GE(m_context->m_firstPageRowMarks.size(), 3u);
         }
         VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
-        std::vector<std::string> cells;
-        while (fetcher.MoveToNextRow())
-        {
-            const std::optional<std::string_view> cell = fetcher.GetCellText(0);
-            cells.push_back(cell ? std::string(*cell) : "<null>");
-        }
+        const std::vector<std::string> cells = CellsThenError(fetcher);
         fetcher.StopFetching();
         EXPECT_TRUE(m_context->m_firstPageRowMarks.empty()) << "the fetcher takes the marks over";
         return std::make_pair(cells, PageRequests().size());
@@ -332,7 +345,11 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
         const auto parts = read(page, true);
         EXPECT_EQ(whole.first.size(), parts.first.size());
         EXPECT_TRUE(whole.first == parts.first);
-        EXPECT_EQ(whole.second, parts.second);
+        // A failed result stops its fetching: the page asked for may not have gone out yet.
+        if (whole.first.empty() || (0 != whole.first.back().rfind("error ", 0)))
+        {
+            EXPECT_EQ(whole.second, parts.second);
+        }
         cutShort += ((c.m_place >= 0) && (c.m_place + 1 < rows) &&
                      (whole.first.size() + 1 < static_cast<std::size_t>(rows))) ? 1 : 0;
         if (c.m_odd.empty() && (std::string::npos == c.m_after.find("many")))

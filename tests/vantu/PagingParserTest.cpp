@@ -536,9 +536,9 @@ TEST(PagingParser, AWholePageReachesTheReaderInBatchesWhileItIsParsed)
 }
 
 // However the parse of a page on its own thread ends, the reader comes to the end after the rows
-// committed before it (a row is committed when the next begins or the page ends); an error other
-// than an ErrorException is kept for the owner, and the token goes to the promise, empty when the
-// parse did not reach it.
+// committed before it (a row is committed when the next begins or the page ends); the error that
+// ended it, whatever its kind, is kept for the owner, and the token goes to the promise, empty when
+// the parse did not reach it.
 TEST(PagingParser, AWholePageParsedOnItsOwnThreadEndsTheReaderHoweverItEnds)
 {
     const std::size_t batch = VStreamingParser::WHOLE_PAGE_BATCH_ROWS;
@@ -555,7 +555,7 @@ TEST(PagingParser, AWholePageParsedOnItsOwnThreadEndsTheReaderHoweverItEnds)
         const char* m_token;
     } cases[] = {
         {"whole", NumberedPage(rows, "", ",\"pageToken\":\"next\""), false, false, rows, false, "next"},
-        {"an ErrorException", NumberedPage(rows, "", ",\"totalRows\":\"many\""), false, false, rows - 1, false, ""},
+        {"an ErrorException", NumberedPage(rows, "", ",\"totalRows\":\"many\""), false, false, rows - 1, true, ""},
         {"another error", NumberedPage(rows, "", ",\"pageToken\":\"next\""), true, false, rows - 1, true, "next"},
         {"a text cut short", full.substr(0, full.size() - 20), false, false, rows - 1, false, ""},
         {"stopped at the token before the rows", NumberedPage(rows, "\"pageToken\":\"next\",", ""), false, true,
@@ -586,10 +586,78 @@ TEST(PagingParser, AWholePageParsedOnItsOwnThreadEndsTheReaderHoweverItEnds)
         EXPECT_EQ(c.m_error, nullptr != error);
         if (error)
         {
-            EXPECT_THROW(std::rethrow_exception(error), std::runtime_error);
+            EXPECT_THROW(std::rethrow_exception(error), std::exception);
         }
         ASSERT_TRUE(token.IsReady());
         EXPECT_EQ(c.m_token, *token.Get());
+    }
+}
+
+// A page whose rows are not the root's array of row objects, each with an array of cells, is an
+// error that names what is wrong, whether it is streamed in chunks or parsed whole on a thread of
+// its own, after the rows committed before it (a row is committed when the next begins); members
+// elsewhere may hold any value.
+TEST(PagingParser, RowsOfAnotherShapeAreAnError)
+{
+    const std::string good = "{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}";
+    const struct
+    {
+        std::string m_page;
+        std::size_t m_rowsBefore;
+        const char* m_text;  // nullptr: no error
+    } cases[] = {
+        {"{\"rows\":\"not a list\",\"totalRows\":\"1\"}", 0, "its \"rows\" is not an array"},
+        {"{\"rows\":{\"f\":[]}}", 0, "its \"rows\" is not an array"},
+        {"{\"rows\":[" + good + ",[{\"v\":\"2\"}]]}", 1, "an entry of its \"rows\" is not a row object"},
+        {"{\"rows\":[" + good + ",7]}", 1, "an entry of its \"rows\" is not a row object"},
+        {"{\"rows\":[" + good + ",null]}", 1, "an entry of its \"rows\" is not a row object"},
+        {"{\"rows\":[{\"f\":1}]}", 0, "the cells (\"f\") of a row are not an array"},
+        {"{\"rows\":[{\"f\":{\"v\":\"1\"}}]}", 0, "the cells (\"f\") of a row are not an array"},
+        {"{\"rows\":[" + good + ",{\"g\":[]}]}", 1, "a row holds no cells (\"f\")"},
+        {"{\"rows\":[],\"schema\":{\"rows\":[1,\"x\"],\"f\":2},\"x\":[[1],{\"f\":3}]}", 0, nullptr},
+        {"{\"statistics\":{\"query\":{\"f\":\"x\"}},\"rows\":[" + good + "," + good + "]}", 4, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_page);
+        const std::vector<_CVCellMetadata> columns = Columns(1);
+        std::string streamedError;
+        VRestResponseCache streamed(nullptr, columns, false);
+        streamed.Reset(10, true);
+        try
+        {
+            for (std::size_t at = 0; at < c.m_page.size(); ++at)
+            {
+                VStreamingParser::StreamChunk(streamed, nullptr, c.m_page.data() + at, 1);
+            }
+        }
+        catch (const Orvex::Support::ErrorException& e)
+        {
+            streamedError = e.GetMessageParams().at(0).GetAsUTF8();
+        }
+
+        std::shared_ptr<VRestResponseCache> whole = std::make_shared<VRestResponseCache>(nullptr, columns, false);
+        whole->Reset(10, true);
+        std::string wholeError;
+        {
+            VWholePageParser parser(whole, c.m_page, nullptr);
+            EXPECT_EQ(c.m_rowsBefore, ReadAll(*whole, 1).size());
+            if (const std::exception_ptr error = parser.Join())
+            {
+                try
+                {
+                    std::rethrow_exception(error);
+                }
+                catch (const Orvex::Support::ErrorException& e)
+                {
+                    wholeError = e.GetMessageParams().at(0).GetAsUTF8();
+                }
+            }
+            EXPECT_EQ(nullptr == c.m_text, parser.IsComplete());
+        }
+        const std::string expected = c.m_text ? std::string("The result page is malformed: ") + c.m_text + "." : "";
+        EXPECT_EQ(expected, streamedError);
+        EXPECT_EQ(expected, wholeError);
     }
 }
 

@@ -298,3 +298,124 @@ TEST_F(QueryStandIn, SchemaOnlyModeAnswersWithTheSchemaText)
     result->GetSelectColumns()->GetColumn(0)->GetName(name);
     EXPECT_EQ("SCHEMA", name.GetAsUTF8());
 }
+
+// Affected-row counts of 2^31 and more keep their value on every road the count takes: the
+// jobs.query answer, the jobless answer, the poll answer of an inserted job and a script's child
+// jobs listed with jobs.list.
+TEST_F(QueryStandIn, RowCountsKeepTheirSixtyFourBitsOnEveryRoad)
+{
+    const char* const UPDATE = "UPDATE ds1.people SET score = score WHERE id = 1 -- standin:dml_rows=";
+    for (const std::uint64_t rows : {2147483648ull, 4294967297ull, 5000000000ull, 9223372036854775807ull})
+    {
+        SCOPED_TRACE(rows);
+        const std::string marker = std::to_string(rows);
+        for (const char* road : {"jobs.query", "jobless", "inserted job"})
+        {
+            SCOPED_TRACE(road);
+            m_settings->m_jobCreationMode = VJobCreationModeType(
+                std::string("jobless") == road ? JOB_CREATION_OPTIONAL : JOB_CREATION_REQUIRED);
+            m_settings->m_kmsKeyName = std::string("inserted job") == road ? "projects/p/keys/k" : "";
+            const int mark = StandIn::Get().Mark();
+            std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard(UPDATE + marker, true);
+            executor->Execute(nullptr, nullptr, nullptr, nullptr);
+            std::uint64_t count = 0;
+            ASSERT_TRUE(executor->GetResults()->GetCurrentResult()->GetRowCount(count));
+            EXPECT_EQ(rows, count);
+            EXPECT_EQ(std::string("inserted job") == road ? 1u : 0u,
+                      StandIn::Get().Requests(mark, "corvanta", "/corvanta/v2/projects/p/jobs").size());
+        }
+        m_settings->m_jobCreationMode = VJobCreationModeType(JOB_CREATION_REQUIRED);
+        m_settings->m_kmsKeyName.clear();
+        std::unique_ptr<V1::VAbstractQueryExecutor> script = Standard("SELECT 1 AS a; " + (UPDATE + marker), true);
+        script->Execute(nullptr, nullptr, nullptr, nullptr);
+        Orvex::DSI::IResults* results = script->GetResults();
+        EXPECT_EQ((std::vector<std::string>{"1"}), Column(*results->GetCurrentResult(), 0));
+        ASSERT_TRUE(results->Next());
+        std::uint64_t count = 0;
+        ASSERT_TRUE(results->GetCurrentResult()->GetRowCount(count));
+        EXPECT_EQ(rows, count) << "script";
+    }
+}
+
+// Children of a script that only evaluate an expression (DECLARE, SET) have no result and no
+// destination table: the script runs, and its other children give their results in order.
+TEST_F(QueryStandIn, ScriptsWithDeclareAndSetGiveTheResultsOfTheirOtherStatements)
+{
+    const struct
+    {
+        const char* m_script;
+        std::vector<std::string> m_results;
+    } cases[] = {
+        {"DECLARE n INT64 DEFAULT 2; SET n = 3; SELECT 'after' AS a", {"after"}},
+        {"SELECT 'first' AS a; DECLARE n INT64; UPDATE ds1.people SET score = score WHERE id <= 2; SET n = 1; "
+         "SELECT 'last' AS b; SET n = 2",
+         {"first", "count 2", "last"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_script);
+        std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard(c.m_script, true);
+        executor->Execute(nullptr, nullptr, nullptr, nullptr);
+        Orvex::DSI::IResults* results = executor->GetResults();
+        std::vector<std::string> walked;
+        do
+        {
+            Orvex::DSI::IResult* result = results->GetCurrentResult();
+            ASSERT_NE(nullptr, result);
+            std::uint64_t count = 0;
+            if (Orvex::DSI::ROW_COUNT == result->GetResultType())
+            {
+                ASSERT_TRUE(result->GetRowCount(count));
+                walked.push_back("count " + std::to_string(count));
+            }
+            else
+            {
+                const std::vector<std::string> rows = Column(*result, 0);
+                walked.insert(walked.end(), rows.begin(), rows.end());
+            }
+        } while (results->Next());
+        EXPECT_EQ(c.m_results, walked);
+    }
+}
+
+// A jobs.query answer that the statement cannot be read from is an error that says what is
+// wrong, not an empty result.
+TEST_F(QueryStandIn, MalformedQueryAnswersAreErrors)
+{
+    const std::string ref = R"("jobReference":{"projectId":"p","jobId":"j_malformed","location":"US"},)";
+    const std::string schema = R"("schema":{"fields":[{"name":"a","type":"INTEGER"}]},"totalRows":"2",)";
+    const struct
+    {
+        std::string m_answer;
+        const char* m_text;
+    } cases[] = {
+        {R"({"kind":"query","jobComplete":true,)" + schema + R"("rows":[{"f":[{"v":"1"}]}]})",
+         "The jobs.query answer holds neither a job reference nor a query ID."},
+        {R"({"kind":"query","jobComplete":true,)" + ref + schema + R"("rows":[1,2]})",
+         "The result page is malformed: an entry of its \"rows\" is not a row object."},
+        {R"({"kind":"query","jobComplete":true,)" + ref + schema + R"("rows":[{"f":[{"v":"1"}]},{"f":7}]})",
+         "The result page is malformed: the cells (\"f\") of a row are not an array."},
+        {R"({"kind":"query","jobComplete":true,)" + ref + schema + R"("rows":{"f":[]}})",
+         "The result page is malformed: its \"rows\" is not an array."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_answer);
+        StandIn::Get().AddScenario(R"({"service":"corvanta","method":"POST","path":"/corvanta/v2/projects/p/queries",)"
+                                   R"("answers":[{"json":)" + c.m_answer + "}]}");
+        std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard("SELECT 1 AS a", true);
+        try
+        {
+            executor->Execute(nullptr, nullptr, nullptr, nullptr);
+            Column(*executor->GetResults()->GetCurrentResult(), 0);
+            ADD_FAILURE() << "read as a result";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(Orvex::Support::DIAG_GENERAL_ERROR, e.GetStateKey());
+            ASSERT_FALSE(e.GetMessageParams().empty());
+            EXPECT_EQ(c.m_text, e.GetMessageParams()[0].GetAsUTF8());
+        }
+        StandIn::Get().ClearScenarios();
+    }
+}

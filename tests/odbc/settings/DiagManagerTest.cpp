@@ -235,8 +235,13 @@ TEST_F(DiagManagerTest, ResultsSetTheRowCountsUntilNoResult)
     diag.Clear();
     EXPECT_EQ(3, NumericField(diag, 0, SQL_DIAG_ROW_COUNT));
 
+    // As wide as SQLLEN: a 32-bit build has no room for 3000000000.
     Orvex::DSI::DSISimpleRowCountResult huge(std::uint64_t(3000000000ull), true);
     diag.OnNewResult(&huge);
+    EXPECT_EQ((8 == sizeof(SQLLEN)) ? 3000000000ll : -1ll,
+              static_cast<long long>(NumericField(diag, 0, SQL_DIAG_ROW_COUNT)));
+    Orvex::DSI::DSISimpleRowCountResult beyond(std::uint64_t(9223372036854775808ull), true);
+    diag.OnNewResult(&beyond);
     EXPECT_EQ(-1, NumericField(diag, 0, SQL_DIAG_ROW_COUNT));
 
     diag.OnNoResult();

@@ -250,19 +250,43 @@ TEST_F(Lifecycle, PreparedStatementFailuresAndReExecution)
 namespace StatementTest {
 namespace {
 
-TEST_F(Lifecycle, RowCountBeyond32BitsIsUnknownWithAWarning)
+// A row count is as wide as SQLLEN: 64 bits keep every count a result can hold but 2^63 and
+// more; a 32-bit build reports a count beyond 2^31 - 1 as unknown. An unknown count comes with a
+// warning that gives it.
+TEST_F(Lifecycle, RowCountsAreAsWideAsSqlLen)
 {
-    Script("HUGE UPDATE", Script::ROW_COUNT, 2147483648ULL);
-    Script("LARGEST UPDATE", Script::ROW_COUNT, 2147483647ULL);
+    const bool wide = (8 == sizeof(SQLLEN));
+    const struct
+    {
+        std::uint64_t m_count;
+        long long m_reported;
+    } cases[] = {
+        {2147483647ULL, 2147483647LL},
+        {2147483648ULL, wide ? 2147483648LL : -1},
+        {4294967296ULL, wide ? 4294967296LL : -1},
+        {5000000000ULL, wide ? 5000000000LL : -1},
+        {9223372036854775807ULL, wide ? 9223372036854775807LL : -1},
+        {9223372036854775808ULL, -1},
+    };
     Orvex::ODBC::Statement& stmt = AllocStatement();
-    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "HUGE UPDATE")));
-    SQLLEN rowCount = 0;
-    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, stmt.SQLRowCount(&rowCount));
-    EXPECT_EQ(-1, rowCount);
-    EXPECT_EQ("01000", FirstState(stmt.GetDiagManager()));
-    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "LARGEST UPDATE")));
-    EXPECT_EQ(SQL_SUCCESS, stmt.SQLRowCount(&rowCount));
-    EXPECT_EQ(2147483647, rowCount);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_count);
+        const std::string text = "UPDATE " + std::to_string(c.m_count);
+        Script(text, Script::ROW_COUNT, c.m_count);
+        ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, text)));
+        SQLLEN rowCount = 0;
+        SQLLEN diagCount = 0;
+        EXPECT_EQ(SQL_SUCCESS, stmt.GetDiagManager().SQLGetDiagFieldW(0, SQL_DIAG_ROW_COUNT, &diagCount, 0, nullptr));
+        EXPECT_EQ(c.m_reported, static_cast<long long>(diagCount));
+        EXPECT_EQ((-1 == c.m_reported) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, stmt.SQLRowCount(&rowCount));
+        EXPECT_EQ(c.m_reported, static_cast<long long>(rowCount));
+        if (-1 == c.m_reported)
+        {
+            EXPECT_EQ("01000", FirstState(stmt.GetDiagManager()));
+        }
+        ASSERT_EQ(SQL_SUCCESS, stmt.SQLFreeStmt(SQL_CLOSE));
+    }
 }
 
 TEST_F(Lifecycle, DescribingAResultSet)

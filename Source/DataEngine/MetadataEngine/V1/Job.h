@@ -35,7 +35,8 @@ public:
     bool m_isExpressionEvaluation;
     bool m_hasRowCountResult;
     std::string m_jobId;
-    std::int32_t m_rowCount;
+    // The affected-row count as the service gives it (64 bits); -1 when unknown.
+    std::int64_t m_rowCount;
     MetadataEngine::V1::VTableIdentifier m_destinationTable;
     bool m_isScriptJob;
     std::vector<Job> m_childJobs;

@@ -207,14 +207,15 @@ def expected(name, value, picos):
     if name == "c_time":
         t = datetime.time.fromisoformat(value)
         return t.strftime("%H:%M:%S"), v.SQL_C_TYPE_TIME, (t.hour, t.minute, t.second)
-    if name in ("c_datetime", "c_timestamp"):
-        moment = datetime.datetime.fromisoformat(value) if name == "c_datetime" else epoch(value)
-        return (stamp_text(moment, 6 if moment.microsecond else 0), v.SQL_C_TYPE_TIMESTAMP,
+    if name in ("c_datetime", "c_timestamp") or (name == "c_timestamp_picos" and not picos):
+        # Without picoseconds asked for, the service writes such a column in epoch microseconds.
+        moment = (datetime.datetime.fromisoformat(value) if name == "c_datetime" else epoch(value)
+                  if name == "c_timestamp" else datetime.datetime.fromisoformat(value[:26]))
+        # The text has the columns' six decimal digits.
+        return (stamp_text(moment, 6), v.SQL_C_TYPE_TIMESTAMP,
                 (moment.year, moment.month, moment.day, moment.hour, moment.minute, moment.second,
                  moment.microsecond * 1000))
     if name == "c_timestamp_picos":
-        if not picos:
-            return None, None, None
         return value[:10] + " " + value[11:19] + "." + value[20:32], v.SQL_C_CHAR, None
     if name in ("c_array", "c_struct"):
         fields = dict((f[0], f) for f in jobs_routes.ALLTYPES)
@@ -262,15 +263,14 @@ def cell_values(run):
     run.admin("/scenarios/clear", {})
     names = [c[0] for c in jobs_routes.ALLTYPES]
     for picos in (1, 0):
-        columns = names if picos else [n for n in names if n != "c_timestamp_picos"]
         odbc = v.Odbc(v.connection_string(run, DSN, EnableTimestampPicos=picos))
         compared = 0
         for c_type, label in ((v.SQL_C_CHAR, "SQL_C_CHAR"), (v.SQL_C_WCHAR, "SQL_C_WCHAR"), (None, "natural")):
             odbc.close_cursor_if_open()
-            odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % ", ".join(columns))
+            odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % ", ".join(names))
             for row in jobs_routes.ALLTYPES_ROWS:
                 check(odbc.fetch(), "picos=%d: a row is missing" % picos)
-                for i, name in enumerate(columns):
+                for i, name in enumerate(names):
                     value = row[names.index(name)]
                     text, natural_type, natural_value = expected(name, value, picos)
                     kind = c_type if c_type is not None else natural_type

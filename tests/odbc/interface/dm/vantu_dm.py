@@ -230,6 +230,7 @@ class DriverManager:
             "SQLSetStmtAttr": [h, ctypes.c_int, h, ctypes.c_int],
             "SQLSetDescField": [h, ctypes.c_short, ctypes.c_short, h, ctypes.c_int],
             "SQLRowCount": [h, ctypes.POINTER(SQLLEN)],
+            "SQLMoreResults": [h],
             "SQLCancel": [h],
             "SQLGetInfo": [h, ctypes.c_ushort, h, ctypes.c_short, ctypes.POINTER(ctypes.c_short)],
         }
@@ -373,6 +374,9 @@ class Statement:
         n = SQLLEN()
         self.call("SQLRowCount", ctypes.byref(n))
         return n.value
+
+    def more_results(self):
+        return self.call("SQLMoreResults")
 
     def fetch_all(self):
         """Every row as texts (None for NULL)."""

@@ -337,14 +337,22 @@ def check_long_column_names(c):
 
 
 def check_parameter_arrays(c):
-    """Three parameter sets run three jobs in order; when the second fails the third is not run."""
+    """Three parameter sets run three jobs in order, each its own: a failing set is reported for its row
+    (SQL_PARAM_ERROR, a record with its row number) and the others still run. The one row count is the
+    total over the sets (SQL_PARC_NO_BATCH): SQLMoreResults finds no other."""
     with c.connect() as cn:
         cn.cursor().execute("CREATE TABLE ds2.arrayed (id INT64 CHECK (id > 0))")
     cn = c.dm.connect("DSN=" + DSN)
+    c.expect(cn.get_info(153, "i") == 2, "SQL_PARAM_ARRAY_ROW_COUNTS %r" % cn.get_info(153, "i"))
     st = cn.statement()
+    kept = []
     try:
         st.prepare("INSERT INTO ds2.arrayed VALUES (?)")
-        for values, statuses, kept in [((1, 2, 3), [0, 0, 0], [1, 2, 3]), ((4, -5, 6), [0, 5, 7], [1, 2, 3, 4])]:
+        # values, statuses (0 SQL_PARAM_SUCCESS, 5 SQL_PARAM_ERROR), return code, row count, rows of the records
+        for values, statuses, rc, count, failing in [((1, 2, 3), [0, 0, 0], v.SQL_SUCCESS, 3, []),
+                                                     ((4, -5, 6), [0, 5, 0], v.SQL_SUCCESS_WITH_INFO, 2, [2]),
+                                                     ((-7, 8, -9), [5, 0, 5], v.SQL_SUCCESS_WITH_INFO, 1, [1, 3]),
+                                                     ((-1, -2, -3), [5, 5, 5], v.SQL_ERROR, None, [1, 2, 3])]:
             ids = (ctypes.c_int32 * 3)(*values)
             status = (ctypes.c_ushort * 3)(9, 9, 9)
             done = v.SQLULEN()
@@ -355,23 +363,67 @@ def check_parameter_arrays(c):
             st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
             mark = c.run.mark()
             try:
-                st.execute()
-                failed = None
-            except OdbcError as e:
-                failed = e
+                got_rc = st.execute()
+            except OdbcError:
+                got_rc = v.SQL_ERROR
+            records = c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+            c.expect((got_rc, list(status), done.value) == (rc, statuses, 3),
+                     "%r: return code %d, statuses %r, %d sets processed" % (values, got_rc, list(status), done.value))
+            c.expect([r[3] for r in records] == failing and all("CHECK constraint failed" in r[2] for r in records),
+                     "%r: records %r" % (values, records))
+            if count is not None:
+                c.expect(st.row_count() == count, "%r: row count %d, expected the total %d" % (values, st.row_count(),
+                                                                                         count))
+                c.expect(st.more_results() == v.SQL_NO_DATA, "%r: SQLMoreResults found another result" % (values,))
             sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
-            c.expect(list(status) == statuses and (failed is None) == (statuses == [0, 0, 0]),
-                     "%r: statuses %r, error %s" % (values, list(status), failed))
-            ran = 3 if 7 not in statuses else statuses.index(7)
-            c.expect(len(sent) == ran, "%r: %d jobs for %d sets" % (values, len(sent), ran))
+            c.expect(len(sent) == 3, "%r: %d jobs for 3 sets" % (values, len(sent)))
+            kept += [i for i in values if i > 0]
             with c.connect() as check:
                 got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.arrayed ORDER BY id")]
-            c.expect(got == kept, "%r: table holds %r" % (values, got))
+            c.expect(got == sorted(kept), "%r: table holds %r" % (values, got))
+        st.reset()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
+        # A cancel ends the array at the set it stops: the later sets never run.
+        st.prepare("SELECT ? AS v /* standin:polls=100000 */")
+        ids = (ctypes.c_int32 * 3)(1, 2, 3)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        done = v.SQLULEN()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.set_attr(v.SQL_ATTR_PARAMS_PROCESSED_PTR, ctypes.cast(ctypes.byref(done), ctypes.c_void_p))
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        mark = c.run.mark()
+        outcome = {}
+
+        def execute():
+            try:
+                outcome["rc"] = st.execute()
+            except OdbcError as e:
+                outcome["error"] = e
+
+        worker = threading.Thread(target=execute)
+        worker.start()
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and not polls_of(c, mark):
+            time.sleep(0.05)
+        st.cancel()
+        worker.join(60)
+        err = outcome.get("error")
+        c.expect(err is not None and err.state == "HY008" and (list(status), done.value) == ([5, 7, 7], 1),
+                 "cancelled array: %r, statuses %r, %d sets processed" % (err or outcome, list(status), done.value))
+        c.expect(len([b for b in c.queries(mark) if not b.get("dryRun")]) == 1, "the cancelled array ran one job")
         st.reset()
         st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
     finally:
         st.close()
         cn.close()
+    # pyodbc's fast executemany binds the sets as one parameter array.
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.fast_executemany = True
+        cur.executemany("INSERT INTO ds2.arrayed VALUES (?)", [(10,), (11,), (12,), (13,)])
+        got = [r[0] for r in cur.execute("SELECT id FROM ds2.arrayed WHERE id >= 10 ORDER BY id")]
+    c.expect(got == [10, 11, 12, 13], "executemany inserted %r" % got)
 
 
 def check_row_counts(c):
@@ -396,6 +448,26 @@ def check_row_counts(c):
             c.expect(state_of(e) == "HY000" and "Unable to find number of affected DML rows." in str(e),
                      "a DML job without any count: %s" % e)
         c.expect(len(c.requests(mark, "GET", contains="/jobs/")) == 1, "one jobs.get asks for the count")
+    # Counts of 2^31 and more through SQLRowCount (pyodbc keeps only 32 bits of a row count itself):
+    # whole where SQLLEN has 64 bits, unknown (-1) with a warning where it has 32, in a statement of its
+    # own and as a script's child.
+    wide = ctypes.sizeof(v.SQLLEN) == 8
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for rows in (2 ** 31, 5000000000):
+            want = (rows, v.SQL_SUCCESS) if wide else (-1, v.SQL_SUCCESS_WITH_INFO)
+            st.exec_direct("UPDATE ds2.counted SET v = 2 WHERE id = 1 /* standin:dml_rows=%d */" % rows)
+            got = (st.row_count(), st.dm.lib.SQLRowCount(st.h, ctypes.byref(v.SQLLEN())))
+            c.expect(got == want, "UPDATE of %d rows: row count and return code %r, expected %r" % (rows, got, want))
+            st.exec_direct("SELECT 1 AS a; UPDATE ds2.counted SET v = 3 WHERE id = 1 /* standin:dml_rows=%d */" % rows)
+            st.fetch_all()
+            st.more_results()
+            c.expect(st.row_count() == want[0], "script UPDATE of %d rows: row count %d" % (rows, st.row_count()))
+            st.reset()
+    finally:
+        st.close()
+        cn.close()
 
 
 # --- 2. dialects ------------------------------------------------------------------------------------
@@ -533,6 +605,36 @@ def check_script(c):
             walked.append(("rows", [tuple(r) for r in cur.fetchall()]) if cur.description else
                           ("count", cur.rowcount))
     c.expect(walked == [("rows", [("first",)]), ("count", 2), ("rows", [(2,)])], "script results %r" % walked)
+    # DECLARE and SET only evaluate expressions: they give no result, and the script runs.
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("DECLARE n INT64 DEFAULT 1; SELECT 'declared' AS a; SET n = 2; "
+                    "UPDATE ds2.scripted SET v = 1 WHERE id = 3; SET n = 3")
+        walked = [("rows", [tuple(r) for r in cur.fetchall()])]
+        while cur.nextset():
+            walked.append(("rows", [tuple(r) for r in cur.fetchall()]) if cur.description else ("count", cur.rowcount))
+    c.expect(walked == [("rows", [("declared",)]), ("count", 1)], "script with DECLARE and SET: %r" % walked)
+
+
+def check_datetime_escapes(c):
+    """Date, time and timestamp escapes become the standard dialect's literals and run end to end."""
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.stamped (id INT64, d DATE, t TIME, at TIMESTAMP)")
+        mark = c.run.mark()
+        cur.execute("INSERT INTO ds2.stamped VALUES "
+                    "(1, {d '2024-02-29'}, {t '12:34:56'}, {ts '2024-02-29 12:34:56.5'}), "
+                    "(2, {d '1999-12-31'}, {t '23:59:59'}, {ts '1999-12-31 23:59:59'})")
+        c.expect(cur.rowcount == 2, "INSERT of escapes: row count %d" % cur.rowcount)
+        sent = c.queries(mark)
+        c.expect(len(sent) == 1 and "DATE '2024-02-29', TIME '12:34:56', TIMESTAMP '2024-02-29 12:34:56.5'"
+                 in sent[0]["query"], "the escapes as literals: %r" % sent)
+        rows = [tuple(r) for r in cur.execute("SELECT id, d, t, at FROM ds2.stamped WHERE "
+                                              "at > {ts '2000-01-01 00:00:00'} OR d = {d '1999-12-31'} ORDER BY id")]
+    c.expect(rows == [(1, datetime.date(2024, 2, 29), datetime.time(12, 34, 56),
+                       datetime.datetime(2024, 2, 29, 12, 34, 56, 500000)),
+                      (2, datetime.date(1999, 12, 31), datetime.time(23, 59, 59),
+                       datetime.datetime(1999, 12, 31, 23, 59, 59))], "rows chosen by escapes %r" % rows)
 
 
 def sessions_of(bodies):
@@ -595,6 +697,16 @@ def check_service_errors(c):
                                                   {"status": 503, "json": {"error": {"code": 503, "message": "y"}}}],
          "SELECT 1 AS one", None, "", 3),
         ("access denied", "", [denied], "SELECT 1 AS one", "42000", "Access Denied: Table p:ds1.people", 1),
+        ("a table without its dataset", "", [], "CREATE TABLE unqualified (id INT64)", "42000",
+         'Table "unqualified" must be qualified with a dataset', 1),
+        # Answers the statement cannot be read from.
+        ("an answer without a job or a query id", "", [{"json": {"kind": "query", "jobComplete": True}}],
+         "SELECT 1 AS one", "HY000", "The jobs.query answer holds neither a job reference nor a query ID.", 1),
+        ("rows that are no rows", "", [{"json": {"kind": "query", "jobComplete": True, "totalRows": "1",
+                                                  "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"},
+                                                  "schema": {"fields": [{"name": "one", "type": "INTEGER"}]},
+                                                  "rows": [["1"]]}}],
+         "SELECT 1 AS one", "HY000", 'an entry of its "rows" is not a row object', 1),
         ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
          "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
     ]
@@ -708,6 +820,7 @@ GETINFO = [
     ("SQL_CATALOG_USAGE", 92, "i", 1), ("SQL_CONVERT_FUNCTIONS", 48, "i", 3), ("SQL_SQL_CONFORMANCE", 118, "i", 1),
     ("SQL_DATETIME_LITERALS", 119, "i", 4), ("SQL_SYSTEM_FUNCTIONS", 51, "i", 4),
     ("SQL_DEFAULT_TXN_ISOLATION", 26, "i", 8), ("SQL_TXN_ISOLATION_OPTION", 72, "i", 8),
+    ("SQL_PARAM_ARRAY_ROW_COUNTS", 153, "i", 2),
 ]
 
 
@@ -739,7 +852,8 @@ def check_isql(c):
                   "SELECT * FROM ds1.nosuch\n"
                   "CREATE TABLE %s (id INT64)\n"
                   "INSERT INTO %s VALUES (1), (2), (3)\n"
-                  "UPDATE %s SET id = id + 10 WHERE id >= 2\n") % (table, table, table)
+                  "UPDATE %s SET id = id + 10 WHERE id >= 2\n"
+                  "UPDATE %s SET id = 1 WHERE id = 1 /* standin:dml_rows=5000000000 */\n") % ((table,) * 4)
         done = subprocess.run([tool, "-v", DSN], env=c.setup.env(), input=script.encode(), stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, timeout=120)
         out = done.stdout.decode("utf-8", "replace")
@@ -747,6 +861,9 @@ def check_isql(c):
         c.expect(re.search(r"\|\s*Brian\s*\|", out) is not None and "1 rows fetched" in out,
                  "%s shows the row: %s" % (tool, out))
         c.expect("SQLRowCount returns 2" in out, "%s shows the UPDATE's row count: %s" % (tool, out))
+        big = "5000000000" if ctypes.sizeof(v.SQLLEN) == 8 else "-1"
+        c.expect("SQLRowCount returns %s\n" % big in out,
+                 "%s shows a count beyond 32 bits as %s: %s" % (tool, big, out))
         c.expect(re.search(r"\|\s*CHEN\s*\|", out) is not None, "%s runs the rewritten escape: %s" % (tool, out))
         c.expect(state in out and "Table or view not found: Not found: Table p:ds1.nosuch" in out,
                  "%s shows the service error: %s" % (tool, out))
@@ -755,7 +872,8 @@ def check_isql(c):
 CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
           check_long_column_names,
           check_parameter_arrays, check_row_counts, check_dialects,
-          check_long_job, check_cancel, check_timeout, check_script, check_transactions, check_service_errors,
+          check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
+          check_service_errors,
           check_native_sql, check_getinfo, check_isql]
 
 

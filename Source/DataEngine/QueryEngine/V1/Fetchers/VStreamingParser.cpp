@@ -50,6 +50,9 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_cellValueExpected(false),
     m_rowOpen(false),
     m_nestedAsJson(in_cache->IsNestedAsJson()),
+    m_rowsValueExpected(false),
+    m_inRows(false),
+    m_rowHasCells(false),
     m_cursor(nullptr),
     m_start(nullptr),
     m_batchRows(0),
@@ -145,9 +148,60 @@ bool VStreamingParser::EndBatch()
     return (nullptr == m_stop) || !m_stop->load(std::memory_order_relaxed);
 }
 
+void VStreamingParser::CheckRowsShape(ValueKind in_kind)
+{
+    if ((1 == m_depth) && m_rowsValueExpected)
+    {
+        m_rowsValueExpected = false;
+        if (ARRAY_VALUE != in_kind)
+        {
+            throw VantuApiExceptions::VApiErrorException(
+                "The result page is malformed: its \"rows\" is not an array.", Support::DIAG_GENERAL_ERROR);
+        }
+        m_inRows = true;
+    }
+    else if (!m_inRows)
+    {
+        return;
+    }
+    else if (ROW_DEPTH - 1 == m_depth)
+    {
+        if (OBJECT_VALUE != in_kind)
+        {
+            throw VantuApiExceptions::VApiErrorException(
+                "The result page is malformed: an entry of its \"rows\" is not a row object.",
+                Support::DIAG_GENERAL_ERROR);
+        }
+        m_rowHasCells = false;
+    }
+    else if ((ROW_DEPTH == m_depth) && m_rowCellsExpected && !m_rowHasCells)
+    {
+        if (ARRAY_VALUE != in_kind)
+        {
+            throw VantuApiExceptions::VApiErrorException(
+                "The result page is malformed: the cells (\"f\") of a row are not an array.",
+                Support::DIAG_GENERAL_ERROR);
+        }
+        m_rowHasCells = true;
+    }
+}
+
+bool VStreamingParser::Scalar()
+{
+    if (m_depth <= ROW_DEPTH)
+    {
+        CheckRowsShape(SCALAR_VALUE);
+    }
+    return true;
+}
+
 bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
 {
     CheckText(in_text);
+    if (1 == m_depth)
+    {
+        m_rowsValueExpected = (4 == in_length) && (0 == std::memcmp(in_text, "rows", 4));
+    }
     if (9 == in_length && 0 == std::memcmp(in_text, "pageToken", 9))
     {
         m_pageTokenExpected = true;
@@ -198,6 +252,10 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
 bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
 {
     CheckText(in_text);
+    if (m_depth <= ROW_DEPTH)
+    {
+        CheckRowsShape(SCALAR_VALUE);
+    }
     if (m_pageTokenExpected)
     {
         if (nullptr != m_pageTokenPromise)
@@ -239,6 +297,7 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
 
 bool VStreamingParser::Null()
 {
+    Scalar();
     if (m_cellValueExpected)
     {
         if (m_inJsonValue)
@@ -276,6 +335,10 @@ void VStreamingParser::EndJsonObject()
 
 bool VStreamingParser::StartObject()
 {
+    if (m_depth <= ROW_DEPTH)
+    {
+        CheckRowsShape(OBJECT_VALUE);
+    }
     if (ROW_DEPTH - 1 == m_depth)
     {
         // The reader has just taken the object's opening brace.
@@ -303,6 +366,10 @@ bool VStreamingParser::StartObject()
 
 bool VStreamingParser::StartArray()
 {
+    if (m_depth <= ROW_DEPTH)
+    {
+        CheckRowsShape(ARRAY_VALUE);
+    }
     if (m_nestedAsJson && (m_cellValueExpected || m_inJsonValue))
     {
         if (m_inJsonValue)
@@ -327,6 +394,10 @@ bool VStreamingParser::StartArray()
 bool VStreamingParser::EndArray(unsigned)
 {
     --m_depth;
+    if (1 == m_depth)
+    {
+        m_inRows = false;
+    }
     if (m_nestedAsJson && m_inJsonValue)
     {
         m_jsonText.push_back(']');
@@ -346,6 +417,11 @@ bool VStreamingParser::EndArray(unsigned)
 bool VStreamingParser::EndObject(unsigned)
 {
     --m_depth;
+    if ((ROW_DEPTH - 1 == m_depth) && m_inRows && !m_rowHasCells)
+    {
+        throw VantuApiExceptions::VApiErrorException(
+            "The result page is malformed: a row holds no cells (\"f\").", Support::DIAG_GENERAL_ERROR);
+    }
     if (m_nestedAsJson && m_inJsonValue)
     {
         m_jsonText.push_back('}');

@@ -59,13 +59,13 @@ public:
                             std::size_t in_length);
 
     bool Null();
-    bool Bool(bool) { return true; }
-    bool Int(int) { return true; }
-    bool Uint(unsigned) { return true; }
-    bool Int64(std::int64_t) { return true; }
-    bool Uint64(std::uint64_t) { return true; }
-    bool Double(double) { return true; }
-    bool RawNumber(const char*, unsigned, bool) { return true; }
+    bool Bool(bool) { return Scalar(); }
+    bool Int(int) { return Scalar(); }
+    bool Uint(unsigned) { return Scalar(); }
+    bool Int64(std::int64_t) { return Scalar(); }
+    bool Uint64(std::uint64_t) { return Scalar(); }
+    bool Double(double) { return Scalar(); }
+    bool RawNumber(const char*, unsigned, bool) { return Scalar(); }
     bool String(const char* in_text, unsigned in_length, bool in_copy);
     bool Key(const char* in_text, unsigned in_length, bool in_copy);
     bool StartObject();
@@ -81,6 +81,19 @@ public:
     }
 
 private:
+    enum ValueKind
+    {
+        SCALAR_VALUE,
+        OBJECT_VALUE,
+        ARRAY_VALUE
+    };
+
+    // The rows are the root's "rows" array of objects, each with an array of cells "f": a value
+    // that breaks this raises an error instead of a row lost without a word.
+    void CheckRowsShape(ValueKind in_kind);
+    // A number or a boolean.
+    bool Scalar();
+
     void StartJsonObject(bool in_isArray);
     void EndJsonObject();
     void AddCell(const char* in_text, std::uint32_t in_length);
@@ -106,6 +119,10 @@ private:
     bool m_cellValueExpected;
     bool m_rowOpen;
     bool m_nestedAsJson;
+    // The root's "rows" member is next; its array is under way; the current row has its cells.
+    bool m_rowsValueExpected;
+    bool m_inRows;
+    bool m_rowHasCells;
     const char* const* m_cursor;
     const char* m_start;
     // A whole-page pass: the rows of a batch (0: the pass is one segment), the rows committed in

@@ -1,7 +1,6 @@
 #include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "Support/ErrorException.h"
 
 #include <utility>
 
@@ -79,10 +78,6 @@ void VWholePageParser::Run()
         }
         m_complete = VStreamingParser::ParseWholePage(*m_cache, m_text, m_pageTokenPromise.get(), &m_stop) &&
                      !m_stop.load(std::memory_order_relaxed);
-    }
-    catch (const Support::ErrorException&)
-    {
-        // The rows parsed before the error stay.
     }
     catch (...)
     {

@@ -46,7 +46,7 @@ public:
     // Ends a parse still under way at its next batch, without the rows after it.
     void Stop();
     // Waits for the end of the parse, after which it touches nothing; gives the error that ended
-    // it when that is no ErrorException (the rows before an ErrorException stay, without it).
+    // it, if any (the rows committed before it stay readable).
     std::exception_ptr Join();
     // After Join: whether the whole text parsed, not stopped and without error.
     bool IsComplete() const { return m_complete; }

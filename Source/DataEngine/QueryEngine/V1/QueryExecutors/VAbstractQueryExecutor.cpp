@@ -79,6 +79,14 @@ std::string FloatingPointText(F in_value)
     }
 }
 
+// An error after which no further parameter set of the statement can run.
+bool StopsTheStatement(const ErrorException& in_error)
+{
+    const DiagState state = in_error.GetStateKey();
+    return (DIAG_OPER_CANCELED == state) || (DIAG_COMM_LINK_FAILURE == state) || (DIAG_TIMEOUT_EXPIRED == state) ||
+           (DIAG_CONN_TIMEOUT_EXPIRED == state);
+}
+
 bool MatchesPattern(const std::string& in_text, void (*in_build)(std::stringstream&))
 {
     std::stringstream pattern;
@@ -316,7 +324,7 @@ void VAbstractQueryExecutor::GetBoundParameters(const PushedParamSet* in_set)
 }
 
 void VAbstractQueryExecutor::Execute(
-    IWarningListener*,
+    IWarningListener* in_warningListener,
     IParameterSetIter* in_inputParamSetIter,
     IParameterSetIter*,
     IParameterSetStatusSet* in_paramSetStatusSet)
@@ -333,6 +341,13 @@ void VAbstractQueryExecutor::Execute(
     }
     ConsolidateParameters(in_inputParamSetIter);
     const PushedParamSets& sets = GetPushedParamSets();
+    // Each set is a job of its own: a failing one is reported for its set and the others still
+    // run, unless the statement itself can go no further. The row counts of the sets make one
+    // count, their total.
+    const bool reportPerSet = (sets.size() > 1) && in_warningListener && in_paramSetStatusSet;
+    bool counted = false;
+    bool known = true;
+    std::int64_t total = 0;
     for (std::uint32_t index = 0; index < sets.size(); ++index)
     {
         GetBoundParameters(sets[index].get());
@@ -340,21 +355,46 @@ void VAbstractQueryExecutor::Execute(
         {
             GetQueryClient()->ExecuteQuery(m_context);
         }
-        catch (const ErrorException&)
+        catch (const ErrorException& e)
         {
+            const bool stop = !reportPerSet || StopsTheStatement(e);
             if (in_paramSetStatusSet)
             {
                 in_paramSetStatusSet->SetStatus(index + 1, DSI_PARAMSET_ERROR);
-                // The sets after the failing one were never run.
-                for (std::uint32_t later = index + 2; later <= in_paramSetStatusSet->GetStatusSetCount(); ++later)
+                // The sets after this one are never run.
+                const std::uint32_t count = in_paramSetStatusSet->GetStatusSetCount();
+                for (std::uint32_t later = index + 2; stop && later <= count; ++later)
                 {
                     in_paramSetStatusSet->SetStatus(later, DSI_PARAMSET_UNUSED);
                 }
             }
-            throw;
+            if (stop)
+            {
+                throw;
+            }
+            ErrorException perSet(e);
+            in_warningListener->PostError(perSet.SetRowNumber(static_cast<int>(index + 1), true));
+            continue;
         }
-        ManageResultsAndAdd();
+        const Job& job = *m_context.m_currentJob;
+        if (m_context.m_job.m_isScriptJob || !job.m_hasRowCountResult)
+        {
+            ManageResultsAndAdd();
+            continue;
+        }
+        counted = true;
+        known = known && (job.m_rowCount >= 0);
+        total += known ? job.m_rowCount : 0;
     }
+    if (counted)
+    {
+        AddRowCountResult(known ? total : -1);
+    }
+}
+
+void VAbstractQueryExecutor::AddRowCountResult(std::int64_t in_count)
+{
+    m_results.AddResult(new DSISimpleRowCountResult(static_cast<std::uint64_t>(in_count), in_count >= 0));
 }
 
 void VAbstractQueryExecutor::ManageResultsAndAdd()
@@ -363,8 +403,7 @@ void VAbstractQueryExecutor::ManageResultsAndAdd()
     Job& job = *m_context.m_currentJob;
     if (job.m_hasRowCountResult)
     {
-        m_results.AddResult(new DSISimpleRowCountResult(
-            static_cast<std::uint64_t>(static_cast<std::int64_t>(job.m_rowCount)), job.m_rowCount >= 0));
+        AddRowCountResult(job.m_rowCount);
     }
     else
     {

@@ -76,6 +76,8 @@ protected:
     virtual void ManageResultsAndAdd();
     virtual DSI::IColumns* PrepareColumnMetadata() = 0;
     virtual void ResetExecute(DSI::IParameterSetStatusSet* in_statuses);
+    // Adds a row-count result; a negative count is an unknown one.
+    void AddRowCountResult(std::int64_t in_count);
 
     Support::ILogger* m_log;
     VantuExecutionContext m_context;

@@ -166,8 +166,7 @@ void VStandardQueryExecutor::ManageResultsAndAdd()
             }
             if (child.m_hasRowCountResult)
             {
-                m_results.AddResult(new DSISimpleRowCountResult(
-                    static_cast<std::uint64_t>(static_cast<std::int64_t>(child.m_rowCount)), child.m_rowCount >= 0));
+                AddRowCountResult(child.m_rowCount);
                 deferred = true;
             }
             else if (child.m_isExpressionEvaluation)

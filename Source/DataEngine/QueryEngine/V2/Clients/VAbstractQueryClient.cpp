@@ -21,6 +21,7 @@
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -51,12 +52,6 @@ std::string WriteCompact(const VJsonValue& in_value)
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-std::int32_t CountFromText(const std::string& in_text)
-{
-    // The service sends the count as decimal text; it is kept as the signed 32-bit row count.
-    const std::uint32_t count = NumberConverter::ConvertStringToUIntNative(in_text, true);
-    return static_cast<std::int32_t>(count);
-}
 } // namespace
 
 VAbstractQueryClient::VAbstractQueryClient(
@@ -190,7 +185,7 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
     }
 }
 
-std::int32_t VAbstractQueryClient::GetNumDmlRowsAffected(
+std::int64_t VAbstractQueryClient::GetNumDmlRowsAffected(
     const VantuExecutionContext& in_context,
     const std::shared_ptr<IHasDmlQueryMetadata>& in_dml) const
 {
@@ -205,7 +200,7 @@ std::int32_t VAbstractQueryClient::GetNumDmlRowsAffected(
         const std::string count = in_dml->GetNumDmlAffectedRows();
         if (!count.empty())
         {
-            return CountFromText(count);
+            return ReadRowCount(count);
         }
     }
     VJobsGetRequest request(m_log, m_settings.m_catalog, job.m_jobId);
@@ -215,7 +210,7 @@ std::int32_t VAbstractQueryClient::GetNumDmlRowsAffected(
     }
     VJobsGetResponse response(m_log, request);
     m_clientManager->ExecuteRetriable(request, response);
-    return CountFromText(response.GetNumDmlAffectedRows());
+    return ReadRowCount(response.GetNumDmlAffectedRows());
 }
 
 std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
@@ -324,8 +319,13 @@ void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context,
         }
         VJobsGetResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
-        job.m_destinationTable = *response.GetDestinationTableFuture().Get();
+        // A child that only evaluated an expression (DECLARE, SET) has no result and no table.
         job.m_isExpressionEvaluation = response.IsExpressionEvaluation();
+        if (job.m_isExpressionEvaluation)
+        {
+            return;
+        }
+        job.m_destinationTable = *response.GetDestinationTableFuture().Get();
     }
     helper.ExtractSchemaAsColumns(
         job.m_destinationTable.GetProject(),

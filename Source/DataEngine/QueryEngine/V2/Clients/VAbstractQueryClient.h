@@ -50,7 +50,7 @@ public:
 
     std::shared_ptr<CorvantaApi::V3::VJobsGetQueryResultsResponse> PollJob(VantuExecutionContext& io_context) const;
 
-    std::int32_t GetNumDmlRowsAffected(
+    std::int64_t GetNumDmlRowsAffected(
         const VantuExecutionContext& in_context,
         const std::shared_ptr<CorvantaApi::V3::IHasDmlQueryMetadata>& in_dml) const;
 

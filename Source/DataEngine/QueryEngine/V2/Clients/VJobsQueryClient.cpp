@@ -14,6 +14,7 @@
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
 
 #include <sys/random.h>
 
@@ -180,7 +181,15 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::FinalizeExecute(
     TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute",
               "Server response does not have a job reference. Running low latency execution.");
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Query ID: %s", jobsQuery->GetQueryId().c_str());
-    io_context.m_currentJob->m_useStorageRead = false;
+    Job& job = *io_context.m_currentJob;
+    if (job.m_hasRowCountResult)
+    {
+        // No job to ask with jobs.get: the answer's count, or an unknown one.
+        const std::string count = job.m_isDml ? jobsQuery->GetNumDmlAffectedRows() : std::string();
+        job.m_rowCount = count.empty() ? -1 : ReadRowCount(count);
+        return in_response;
+    }
+    job.m_useStorageRead = false;
     TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Fetch with HTAPI: false");
     // A query answer keeps its rows in the body as the service wrote it: the page parser reads it as it is.
     io_context.m_firstPage = jobsQuery->TakeBody();

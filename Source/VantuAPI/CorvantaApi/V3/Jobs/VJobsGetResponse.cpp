@@ -88,7 +88,8 @@ void VJobsGetResponse::PostProcess()
     {
         if (!ReadText(FindMember(exportStats, CV_JOB_STATISTICS_QUERY_EXPORT_DATA_STATS_ROWCOUNT), count))
         {
-            count = "4294967295";
+            // No count: an unknown one, which a 64-bit count cannot mistake for rows.
+            count = "-1";
         }
         m_affectedRows.Set(count);
     }

@@ -2,10 +2,10 @@
 
 #include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "Support/ILogger.h"
-#include "Support/NumberConverter.h"
 #include "Utils/VantuAPIConstants.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VStatementTypeReading.h"
 #include "VantuAPI/Exceptions/VErrorInJobException.h"
 
@@ -25,15 +25,11 @@ const JobStatementTypeEnum BEGIN_TRANSACTION = 31;
 const JobStatementTypeEnum COMMIT_TRANSACTION = 32;
 const JobStatementTypeEnum ROLLBACK_TRANSACTION = 33;
 
-// A count text as an unsigned 32-bit number stored in the record's signed field.
-std::int32_t ReadCount(const VJsonValue* in_value)
+// A count text as the record's row count; -1 without one.
+std::int64_t ReadCount(const VJsonValue* in_value)
 {
     std::string text;
-    if (!ReadText(in_value, text))
-    {
-        return -1;
-    }
-    return static_cast<std::int32_t>(Support::NumberConverter::ConvertStringToUInt32(text, true));
+    return ReadText(in_value, text) ? ReadRowCount(text) : -1;
 }
 } // namespace
 

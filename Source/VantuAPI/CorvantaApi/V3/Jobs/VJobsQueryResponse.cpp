@@ -100,12 +100,15 @@ void VJobsQueryResponse::PostProcess()
     else
     {
         INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Low latency query response has no Job ID.");
-        if (ReadText(FindMember(&doc, CV_JOB_QUERY_ID), m_queryId))
+        if (!ReadText(FindMember(&doc, CV_JOB_QUERY_ID), m_queryId))
         {
-            m_hasJobReference = false;
-            m_id = m_queryId;
-            INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Query ID: %s", m_queryId.c_str());
+            // Neither a job to poll nor a jobless result: nothing the statement could be read from.
+            throw VantuApiExceptions::VApiErrorException(
+                "The jobs.query answer holds neither a job reference nor a query ID.", Support::DIAG_GENERAL_ERROR);
         }
+        m_hasJobReference = false;
+        m_id = m_queryId;
+        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Query ID: %s", m_queryId.c_str());
     }
 
     if (ReadText(FindMember(&doc, CV_JOB_NUM_DML_AFFECTED_ROWS), m_numDmlAffectedRows))
