@@ -5,7 +5,7 @@
 #include "DSI/IColumn.h"
 #include "DSI/IColumns.h"
 #include "DSI/IConnection.h"
-#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
+#include "DSI/ISqlToCBulkConverterFactory.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
