@@ -284,15 +284,33 @@ std::string NumericText(ISqlToCBulkConverter& io_converter, const char* in_value
     return text;
 }
 
+// Answers every question yes.
+struct AllFlags : IConversionFlagsSource
+{
+    bool ShouldNumericToStringKeepLeadingZero() override { return true; }
+    bool ShouldNumericToStringTruncateZero() override { return true; }
+    bool IsPaddingIntervalLeadingField() override { return true; }
+    bool IsKeepTimestampZeroFraction() override { return true; }
+    bool IsKeepTimeZeroFraction() override { return true; }
+};
+
 } // namespace
 
+// The connection's answer when the converter was made, whatever the description's own source says.
 TEST(SqlToCBulkFactory, FormattingFlagsAsTheConnectionHadThem)
 {
     BulkStore store;
-    store.SetFlag(DSI_CONN_KEEP_NUMSTRING_LEADING_ZERO, 1);
-    AutoPtr<ISqlToCBulkConverter> keeps = Create(store, TDW_SQL_NUMERIC, TDW_C_CHAR);
+    AllFlags yes;
+    SqlTypeMetadataFactory factory(store.m_connection.GetSqlDataTypeUtilities());
+    factory.AssociateConversionFlagsSource(&yes);
+    AutoPtr<SqlTypeMetadata> numeric = factory.CreateNewSqlTypeMetadata(SQL_NUMERIC, false);
+    SqlCData c(*store.m_connection.GetSqlCTypeMetadataFactory(), SQL_C_CHAR);
+    PostRecorder unused;
     store.SetFlag(DSI_CONN_KEEP_NUMSTRING_LEADING_ZERO, 2);
-    AutoPtr<ISqlToCBulkConverter> drops = Create(store, TDW_SQL_NUMERIC, TDW_C_CHAR);
-    EXPECT_EQ("0.5", NumericText(*keeps, "0.5"));
+    AutoPtr<ISqlToCBulkConverter> drops = store.Factory().Create(*numeric, *c.GetMetadata(), unused);
+    store.SetFlag(DSI_CONN_KEEP_NUMSTRING_LEADING_ZERO, 1);
+    AutoPtr<ISqlToCBulkConverter> keeps = store.Factory().Create(*numeric, *c.GetMetadata(), unused);
+    store.SetFlag(DSI_CONN_KEEP_NUMSTRING_LEADING_ZERO, 0);
     EXPECT_EQ(".5", NumericText(*drops, "0.5"));
+    EXPECT_EQ("0.5", NumericText(*keeps, "0.5"));
 }

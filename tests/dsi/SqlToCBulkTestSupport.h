@@ -8,6 +8,7 @@
 #include "DSI/Client/DSISqlToCBulkConverterFactory.h"
 #include "Support/AttributeData.h"
 #include "Support/IWarningListener.h"
+#include "Support/Platform.h"
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -153,6 +154,15 @@ private:
     std::string m_locale;
 };
 
+// The platform's text converters, for the general transcoder, for the life of a test.
+struct PlatformScope
+{
+    PlatformScope() { Platform::InitializePlatform(false, Platform::ODBC); }
+    ~PlatformScope() { Platform::UninitializePlatform(); }
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+};
+
 // A connection of the test data store and the descriptions of any SQL or C type value.
 struct BulkStore
 {
@@ -200,6 +210,7 @@ struct BulkStore
         m_connection.SetProperty(in_key, AttributeData::MakeNewUInt32AttributeData(in_value));
     }
 
+    PlatformScope m_platform;
     ConnTest::DataStore m_store;
     ConnTest::TestConnection& m_connection = m_store.m_connection;
     std::map<TDWType, std::pair<std::int16_t, bool>> m_sqlCodes;
