@@ -2,8 +2,6 @@
 // called row by row (as the cell path of a block fetch calls it) against the column-at-a-time
 // converter over one strided segment (as the bulk path calls it, the 32-bit lengths then copied
 // into the application's SQLLEN values), for integer, double and short character columns.
-#include "Support/IWarningListener.h"
-#include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/AbstractColumnSegment.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlCommonToCFunctor.h"
@@ -11,17 +9,16 @@
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 #include "Support/TypedDataWrapper/MultiRowsConversionListener.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
-#include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
-#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
-#include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlToCBulkConverter.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/orvex_wstring.h"
+
+#include "ConversionBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,45 +35,12 @@ namespace {
 
 const std::size_t ROWS = 1000;
 
-struct NoListener : IWarningListener
-{
-    typedef std::vector<orvex_wstring> Params;
-    const std::string& GetLocale() const override { return m_locale; }
-    void SetLocale(const std::string&) override {}
-    void PostError(DiagState, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t) override {}
-    void PostError(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-    void PostError(const SQLState&, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
-        override {}
-    void PostError(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-    void PostError(const ErrorException&) override {}
-    void PostPreformattedError(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-    void PostPreformattedError(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
-        override {}
-    void PostPreformattedWarning(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
-        override {}
-    void PostPreformattedWarning(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
-        override {}
-    void PostWarning(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-    void PostWarning(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-    void PostWarning(DiagState, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
-        override {}
-    void PostWarning(const SQLState&, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
-        override {}
-    void PostWarning(const ErrorException&, DiagState) override {}
-    void PostWarning(const ErrorException&, const SQLState&) override {}
-    std::string m_locale;
-};
-
 // One column: its values, the two descriptions and the application's buffers.
 struct Column
 {
     Column(std::int16_t in_sqlType, std::int16_t in_cType, const std::vector<std::string>& in_values, SQLLEN in_capacity)
         : m_sqlFactory(ENC_UTF8, ENC_UTF16_LE), m_values(in_values), m_capacity(in_capacity)
     {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
-        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
-        orvex_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
         m_sqlMetadata = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType, false);
         m_data = m_dataFactory.CreateNewSqlData(*m_sqlMetadata);
         m_target.Reset(new SqlCData(m_cFactory, in_cType));
@@ -106,14 +70,6 @@ struct Column
         m_segment.m_lengths = m_segmentLengths.data();
         m_segment.m_lengthStride = sizeof(std::int32_t);
         m_converted.assign(ROWS, 0);
-    }
-    ~Column()
-    {
-        m_converter.Reset();
-        m_target.Reset();
-        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
-        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
     }
 
     // Row by row: the cell's value into the holder, one conversion, its length.
@@ -148,11 +104,12 @@ struct Column
         }
     }
 
+    OrvexBench::TypeServices m_services;
     SqlTypeMetadataFactory m_sqlFactory;
     SqlDataFactory m_dataFactory;
     SqlCTypeMetadataFactory m_cFactory;
     SqlConverterFactory m_factory;
-    NoListener m_listener;
+    OrvexBench::SilentWarningListener m_listener;
     std::vector<std::string> m_values;
     SQLLEN m_capacity;
     AutoPtr<SqlTypeMetadata> m_sqlMetadata;

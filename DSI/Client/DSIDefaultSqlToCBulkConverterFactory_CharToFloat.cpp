@@ -8,7 +8,8 @@ namespace DSI {
 Support::AutoPtr<DSISqlToCBulkConverterFactory_CharToFloat> InitializeDSIDefaultSqlToCBulkConverterFactory_CharToFloat(
     IConnection& in_connection)
 {
-    Support::AutoPtr<DSISqlToCBulkConverterFactory_CharToFloat> factory(new DSISqlToCBulkConverterFactory_CharToFloat(in_connection));
+    Support::AutoPtr<DSISqlToCBulkConverterFactory_CharToFloat> factory(
+        new DSISqlToCBulkConverterFactory_CharToFloat(in_connection));
     Impl::FillSqlToCBulkTable(*factory);
     return factory;
 }

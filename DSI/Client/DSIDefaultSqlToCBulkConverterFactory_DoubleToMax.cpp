@@ -8,7 +8,8 @@ namespace DSI {
 Support::AutoPtr<DSISqlToCBulkConverterFactory_DoubleToMax> InitializeDSIDefaultSqlToCBulkConverterFactory_DoubleToMax(
     IConnection& in_connection)
 {
-    Support::AutoPtr<DSISqlToCBulkConverterFactory_DoubleToMax> factory(new DSISqlToCBulkConverterFactory_DoubleToMax(in_connection));
+    Support::AutoPtr<DSISqlToCBulkConverterFactory_DoubleToMax> factory(
+        new DSISqlToCBulkConverterFactory_DoubleToMax(in_connection));
     Impl::FillSqlToCBulkTable(*factory);
     return factory;
 }

@@ -39,16 +39,6 @@ std::string Bytes(T in_value)
     return std::string(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
 }
 
-std::string Words(std::initializer_list<std::uint32_t> in_words)
-{
-    std::string bytes;
-    for (const std::uint32_t word : in_words)
-    {
-        bytes += Bytes(word);
-    }
-    return bytes;
-}
-
 // Texts that parse as numbers, dates, times, GUIDs and interval literals, that do not fit, that do
 // not parse, and that need more than one byte per character.
 const char* const TEXTS[] = {"", "0", "1", "-1", "127", "128", "-129", "255", "256", "32767", "-32769", "65536",
@@ -195,9 +185,10 @@ std::vector<Cell> ValuesOf(TDWType in_sql, EncodingType in_encoding, IWStringCon
                     std::string bytes = Bytes(lead);
                     for (int field = 1; field < count; ++field)
                     {
-                        // Hours 23, minutes and seconds 59 or 11 (months), the fraction 250000000.
+                        // Lower fields 23 (11 months), the fraction 250000000.
                         const bool fraction = seconds && (field == count - 1);
-                        bytes += Bytes<std::uint32_t>(fraction ? 250000000u : ((TDW_SQL_INTERVAL_YEAR_TO_MONTH == in_sql) ? 11u : 23u));
+                        const bool months = TDW_SQL_INTERVAL_YEAR_TO_MONTH == in_sql;
+                        bytes += Bytes<std::uint32_t>(fraction ? 250000000u : (months ? 11u : 23u));
                     }
                     cells.push_back(bytes + Bytes(negative));
                 }
@@ -390,7 +381,8 @@ private:
         for (std::size_t row = 0; row < in_cells.size(); ++row)
         {
             const std::string& value = reversed[in_cells.size() - 1 - row];
-            sourceLengths.push_back(in_cells[row] ? static_cast<std::int32_t>(value.size()) : AbstractColumnSegment::NULL_LENGTH);
+            sourceLengths.push_back(
+                in_cells[row] ? static_cast<std::int32_t>(value.size()) : AbstractColumnSegment::NULL_LENGTH);
             refs.push_back({value.data(), sourceLengths.back()});
             stride = std::max(stride, (value.size() + 7) / 8 * 8);
         }

@@ -180,8 +180,8 @@ struct BulkStore
         {
             for (const bool isSigned : {true, false})
             {
-                m_sqlCodes.emplace(
-                    m_connection.GetSqlDataTypeUtilities()->GetTDWTypeForSQLType(code, isSigned), std::make_pair(code, !isSigned));
+                m_sqlCodes.emplace(m_connection.GetSqlDataTypeUtilities()->GetTDWTypeForSQLType(code, isSigned),
+                    std::make_pair(code, !isSigned));
             }
         }
     }

@@ -222,7 +222,8 @@ private:
                 std::string text;
                 std::string bytes;
                 const std::string* cell = in_result.CellBytes(in_first + i, in_column, text, bytes);
-                m_lengths[i] = (nullptr == cell) ? AbstractColumnSegment::NULL_LENGTH : static_cast<std::int32_t>(cell->size());
+                m_lengths[i] =
+                    (nullptr == cell) ? AbstractColumnSegment::NULL_LENGTH : static_cast<std::int32_t>(cell->size());
                 m_cells[i] = (nullptr == cell) ? std::string() : *cell;
                 stride = std::max(stride, (m_cells[i].size() + 7) / 8 * 8);
             }
@@ -263,7 +264,10 @@ private:
         AbstractColumnSegment m_custom;
     };
 
-    std::uint64_t RowCount() const { return (0 != m_entry.m_generatedRows) ? m_entry.m_generatedRows : m_entry.m_rows.size(); }
+    std::uint64_t RowCount() const
+    {
+        return (0 != m_entry.m_generatedRows) ? m_entry.m_generatedRows : m_entry.m_rows.size();
+    }
 
     // The bytes of a cell in the layout of its SQL type, or null for NULL: wide text in the
     // column's encoding.
