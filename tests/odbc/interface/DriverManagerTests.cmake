@@ -13,6 +13,14 @@ add_test(NAME DriverManager.secrets
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/secrets_test.py $<TARGET_FILE:orvextestdriver>
           ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
 set_tests_properties(DriverManager.secrets PROPERTIES TIMEOUT 300)
+# Results that offer bulk fetch, through unixODBC and iODBC: row arrays of 1000 through the
+# column-at-a-time converters against one row at a time, and the refusal of custom segments.
+foreach(manager unixodbc iodbc)
+  add_test(NAME DriverManager.bulk_${manager}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/../output/dm_bulk_fetch.py ${manager}
+            $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/../output/bulk_fixture.txt)
+  set_tests_properties(DriverManager.bulk_${manager} PROPERTIES TIMEOUT 300)
+endforeach()
 # In the sanitizer variants the clients are ordinary programs: the sanitizer runtime is loaded
 # before them, and their own leaks are not the driver's.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
@@ -35,7 +43,7 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(preload "${preload}:${cxx}")
-  foreach(client isql iusql pyodbc iodbctest secrets)
+  foreach(client isql iusql pyodbc iodbctest secrets bulk_unixodbc bulk_iodbc)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
