@@ -286,7 +286,10 @@ TEST(KerberosRealmTest, MissingOrExpiredTicketsAndBadTokensAreRefusedWithTheLibr
     // The ticket's end is one second after its issue, to the second: wait until it has passed.
     std::this_thread::sleep_until(issued + std::chrono::seconds(2));
     const Raised raised = Capture([&] { factory->GetLocalCredentials()->GetSecurityContext(W(SERVICE))->GetToken(); });
-    ASSERT_TRUE(raised.m_raised);
-    EXPECT_NE(std::string::npos, (raised.m_parameters.empty() ? raised.m_what : raised.m_parameters[0]).find("xpired"))
-        << raised.m_key << " " << (raised.m_parameters.empty() ? raised.m_what : raised.m_parameters[0]);
+    // The library still hands out the expired credentials; asking for their principal fails.
+    EXPECT_EQ("FailedToGetUsername", raised.m_key);
+    ASSERT_EQ(1u, raised.m_parameters.size());
+    EXPECT_EQ(0u, raised.m_parameters[0].find("Routine Error: \nThe referenced credential has expired\n"))
+        << raised.m_parameters[0];
+    EXPECT_NE(std::string::npos, raised.m_parameters[0].find("\nMajor: 720896 Minor: "));
 }
