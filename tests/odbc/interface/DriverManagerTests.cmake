@@ -84,3 +84,15 @@ foreach(universe other default)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVEX_VANTU_AUTH_CLIENTS=pyodbc")
   endif()
 endforeach()
+# Connecting through isql again and again opens no GSS-API library: a preloaded shim of the test's
+# own logs every dlopen call.
+add_library(dlopen_log MODULE ${CMAKE_CURRENT_LIST_DIR}/shim/DlopenLog.c)
+target_link_libraries(dlopen_log PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(dlopen_log PROPERTIES C_VISIBILITY_PRESET default)
+add_test(NAME DriverManager.vantu_kerberos
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_kerberos_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:dlopen_log>)
+set_tests_properties(DriverManager.vantu_kerberos PROPERTIES TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_kerberos APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
