@@ -144,6 +144,16 @@ protected:
         VDriver::s_customDriverProperties().at(MAX_THREADS).SetValue(Orvex::Support::Variant(in_threads));
     }
 
+    // A gate of the stand-in that holds answers of this test alone; opened at the latest when it goes,
+    // so that no held answer keeps a worker (and the fetcher's Stop) waiting. Made after the fetcher.
+    struct HeldAnswers
+    {
+        explicit HeldAnswers(int in_mark) : m_name("held-" + std::to_string(in_mark)) {}
+        ~HeldAnswers() { Open(); }
+        void Open() const { StandIn::Get().Admin("/gate", R"({"name": ")" + m_name + R"(", "open": true})"); }
+        const std::string m_name;
+    };
+
     std::vector<JournalRequest> Requests(const std::string& in_prefix) const
     {
         return StandIn::Get().Requests(m_mark, "corvanta", in_prefix);
@@ -305,10 +315,11 @@ TEST_F(CatalogStandIn, DatasetsOfSeveralProjects)
 TEST_F(CatalogStandIn, TablesWithUpToMaxThreadsInFlight)
 {
     SetMaxThreads(2);
+    VTablesListFetcher fetcher(nullptr, m_manager, 3, 1, orvex_wstring());
+    const HeldAnswers held(m_mark);
     StandIn::Get().AddScenario(std::string(R"({"service": "corvanta", "path_regex": ")") + ALPHA +
                                R"(/[^/]+/tables", "query_regex": "^prettyPrint=false&maxResults=3$",
-                                  "answers": [{"pass": true, "hold": "tables-in-flight", "repeat": 4}]})");
-    VTablesListFetcher fetcher(nullptr, m_manager, 3, 1, orvex_wstring());
+                                  "answers": [{"pass": true, "hold": ")" + held.m_name + R"(", "repeat": 4}]})");
     fetcher.Start();
     const DatasetReference sales("alpha-proj", "sales");
     const DatasetReference archive("alpha-proj", "Sales_Archive");
@@ -320,7 +331,7 @@ TEST_F(CatalogStandIn, TablesWithUpToMaxThreadsInFlight)
     }
     fetcher.PostTask(DatasetReference("alpha-proj", ""), "");
     ASSERT_TRUE(WaitFor([&] { return 2u <= Requests(ALPHA).size(); }));
-    StandIn::Get().Admin("/gate", R"({"name": "tables-in-flight", "open": true})");
+    held.Open();
 
     const std::vector<std::vector<std::string>> pages = TablePages(fetcher, sales);
     EXPECT_EQ(SALES_STANDARD, Flat(pages));
@@ -388,14 +399,33 @@ TEST_F(CatalogStandIn, AFailingPageFailsItsCallAndEndsItsChain)
     }
 }
 
+// Five server errors end the client manager's retries without an exception: the page fails with the
+// last status instead of passing as an empty last page.
+TEST_F(CatalogStandIn, ServerErrorsPastTheRetriesFailThePage)
+{
+    StandIn::Get().AddScenario(R"({"service": "corvanta", "path": "/corvanta/v2/projects/gamma-proj/datasets",
+        "answers": [{"status": 503, "json": {"error": {"code": 503, "message": "busy", "errors": [{"reason":
+        "backendError", "message": "busy"}]}}, "repeat": 5}]})");
+    VDatasetsListFetcher fetcher(nullptr, m_manager, 10, orvex_wstring());
+    fetcher.Start();
+    fetcher.PostTask("gamma-proj", "");
+    std::vector<std::string> ids;
+    EXPECT_EQ("HY000 VHttpError: 503 backendError busy",
+              Raised([&] { fetcher.GetDatasetsForProject("gamma-proj", ids); }));
+    EXPECT_FALSE(fetcher.GetDatasetsForProject("gamma-proj", ids));
+    fetcher.Stop();
+    EXPECT_EQ(5u, Queries("/corvanta/v2/projects/gamma-proj/datasets").size());
+}
+
 // Page 2 is held at the stand-in; Stop comes while it is on the way. When its answer arrives the page
 // is dropped and page 3 is never asked for; started again, the fetcher lists from page 1.
 TEST_F(CatalogStandIn, StopWhileAPageIsOnTheWaySendsNoFurtherRequest)
 {
+    VTablesListFetcher fetcher(nullptr, m_manager, 2, 1, orvex_wstring());
+    const HeldAnswers held(m_mark);
     StandIn::Get().AddScenario(std::string(R"({"service": "corvanta", "path": ")") + ALPHA +
                                R"(/sales/tables", "query_regex": "pageToken=pos-2$",
-                                  "answers": [{"pass": true, "hold": "stop-in-flight"}]})");
-    VTablesListFetcher fetcher(nullptr, m_manager, 2, 1, orvex_wstring());
+                                  "answers": [{"pass": true, "hold": ")" + held.m_name + R"("}]})");
     fetcher.Start();
     const DatasetReference sales("alpha-proj", "sales");
     fetcher.PostTask(sales, "");
@@ -404,8 +434,8 @@ TEST_F(CatalogStandIn, StopWhileAPageIsOnTheWaySendsNoFurtherRequest)
     const std::string path = std::string(ALPHA) + "/sales/tables";
     ASSERT_TRUE(WaitFor([&] { return 2u == Queries(path).size(); }));
     std::thread stopper([&] { fetcher.Stop(); });
-    ASSERT_TRUE(WaitFor([&] { return fetcher.IsStopped(); }));
-    StandIn::Get().Admin("/gate", R"({"name": "stop-in-flight", "open": true})");
+    EXPECT_TRUE(WaitFor([&] { return fetcher.IsStopped(); }));
+    held.Open();
     stopper.join();
     EXPECT_EQ(2u, Queries(path).size());
     EXPECT_FALSE(fetcher.GetTablesForProjectDatasetPair(sales, tables));

@@ -16,6 +16,12 @@ VDatasetsListFetcher::VDatasetsListFetcher(Support::ILogger* in_logger,
 {
 }
 
+VDatasetsListFetcher::~VDatasetsListFetcher()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VDatasetsListFetcher", "~VDatasetsListFetcher");
+    Stop();
+}
+
 void VDatasetsListFetcher::PostTask(const std::string& in_projectId, const std::string& in_pageToken)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VDatasetsListFetcher", "PostTask");

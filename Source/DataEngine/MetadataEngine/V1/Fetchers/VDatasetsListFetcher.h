@@ -16,13 +16,15 @@ namespace Vantu {
 namespace MetadataEngine {
 namespace V1 {
 
-class VDatasetsListFetcher : public VListFetcher<VDatasetsListTraits>
+class VDatasetsListFetcher final : public VListFetcher<VDatasetsListTraits>
 {
 public:
     // A page size of 0 sends no "maxResults"; a filter that is not empty keeps only the dataset whose
     // id equals it byte for byte (UTF-8).
     VDatasetsListFetcher(Support::ILogger* in_logger, std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                          std::uint32_t in_pageSize, const Support::orvex_wstring& in_datasetFilter);
+    // Stops the fetcher.
+    ~VDatasetsListFetcher() override;
 
     // Posts the page of the token (empty: the first page); the project's later pages follow by
     // themselves. A stopped fetcher posts nothing; an empty project id raises VInvalidProjectIdException.

@@ -36,12 +36,9 @@ public:
     typedef typename Traits::Result Result;
     typedef typename Traits::Context Context;
 
-    // Stops the fetcher first, so that no worker runs against what is destroyed.
-    ~VListFetcher() override
-    {
-        ENTRANCE_LOG(m_logger, LOG_NAMESPACE, Traits::FETCHER_NAME, "~VListFetcher");
-        Stop();
-    }
+    // The kinds' destructors stop the fetcher first, before any of its parts goes, so that no worker
+    // runs against what is destroyed.
+    ~VListFetcher() override = default;
 
     // Called inside the setting of a page's token: posts the key's next page for a token not empty.
     void PostTaskFromFunctor(IVFunctor& in_functor) override

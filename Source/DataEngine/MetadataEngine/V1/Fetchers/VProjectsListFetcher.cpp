@@ -14,6 +14,12 @@ VProjectsListFetcher::VProjectsListFetcher(Support::ILogger* in_logger,
 {
 }
 
+VProjectsListFetcher::~VProjectsListFetcher()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VProjectsListFetcher", "~VProjectsListFetcher");
+    Stop();
+}
+
 void VProjectsListFetcher::PostTask(const std::string& in_pageToken)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VProjectsListFetcher", "PostTask");

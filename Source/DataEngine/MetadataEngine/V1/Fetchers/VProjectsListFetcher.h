@@ -17,13 +17,15 @@ namespace Vantu {
 namespace MetadataEngine {
 namespace V1 {
 
-class VProjectsListFetcher : public VListFetcher<VProjectsListTraits>
+class VProjectsListFetcher final : public VListFetcher<VProjectsListTraits>
 {
 public:
     // Every request asks for the page size; a filter that is not empty keeps only the project whose
     // id equals it byte for byte (UTF-8).
     VProjectsListFetcher(Support::ILogger* in_logger, std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                          std::uint32_t in_pageSize, const Support::orvex_wstring& in_projectFilter);
+    // Stops the fetcher.
+    ~VProjectsListFetcher() override;
 
     // Posts the page of the token (empty: the first page); the pages after it follow by themselves.
     void PostTask(const std::string& in_pageToken);

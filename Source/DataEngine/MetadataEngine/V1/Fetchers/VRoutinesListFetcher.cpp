@@ -16,6 +16,12 @@ VRoutinesListFetcher::VRoutinesListFetcher(Support::ILogger* in_logger,
 {
 }
 
+VRoutinesListFetcher::~VRoutinesListFetcher()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VRoutinesListFetcher", "~VRoutinesListFetcher");
+    Stop();
+}
+
 void VRoutinesListFetcher::PostTask(const CorvantaApi::DatasetReference& in_dataset, const std::string& in_pageToken)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VRoutinesListFetcher", "PostTask");

@@ -15,13 +15,15 @@ namespace Vantu {
 namespace MetadataEngine {
 namespace V1 {
 
-class VRoutinesListFetcher : public VListFetcher<VRoutinesListTraits>
+class VRoutinesListFetcher final : public VListFetcher<VRoutinesListTraits>
 {
 public:
     // The page size is the settings' rows fetched per block (the request sends at most 1000).
     VRoutinesListFetcher(Support::ILogger* in_logger, std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                          const VantuSettings& in_settings, const Support::orvex_wstring& in_routineName,
                          bool in_procedureColumns);
+    // Stops the fetcher.
+    ~VRoutinesListFetcher() override;
 
     // Posts the dataset's page of the token (empty: the first page); its later pages follow by
     // themselves. A key with an empty id posts nothing.

@@ -17,6 +17,12 @@ VTableColumnsFetcher::VTableColumnsFetcher(Support::ILogger* in_logger,
 {
 }
 
+VTableColumnsFetcher::~VTableColumnsFetcher()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VTableColumnsFetcher", "~VTableColumnsFetcher");
+    Stop();
+}
+
 void VTableColumnsFetcher::PostTask(const CorvantaApi::TableReference& in_table)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VTableColumnsFetcher", "PostTask");

@@ -15,12 +15,14 @@ namespace Vantu {
 namespace MetadataEngine {
 namespace V1 {
 
-class VTableColumnsFetcher : public VListFetcher<VTablesGetTraits>
+class VTableColumnsFetcher final : public VListFetcher<VTablesGetTraits>
 {
 public:
     // The column name is kept for the consumer, which filters the columns itself.
     VTableColumnsFetcher(Support::ILogger* in_logger, std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                          const VantuSettings& in_settings, const Support::orvex_wstring& in_columnName);
+    // Stops the fetcher.
+    ~VTableColumnsFetcher() override;
 
     // Requests the table; a stopping or stopped fetcher requests nothing.
     void PostTask(const CorvantaApi::TableReference& in_table);

@@ -18,6 +18,12 @@ VTablesListFetcher::VTablesListFetcher(Support::ILogger* in_logger,
 {
 }
 
+VTablesListFetcher::~VTablesListFetcher()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VTablesListFetcher", "~VTablesListFetcher");
+    Stop();
+}
+
 void VTablesListFetcher::PostTask(const CorvantaApi::DatasetReference& in_dataset, const std::string& in_pageToken)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, "VTablesListFetcher", "PostTask");

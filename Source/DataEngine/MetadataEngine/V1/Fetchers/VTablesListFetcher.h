@@ -15,7 +15,7 @@ namespace Vantu {
 namespace MetadataEngine {
 namespace V1 {
 
-class VTablesListFetcher : public VListFetcher<VTablesListTraits>
+class VTablesListFetcher final : public VListFetcher<VTablesListTraits>
 {
 public:
     // The dialect as the settings hold it: 1 standard SQL, 0 legacy SQL. A filter that is not empty
@@ -23,6 +23,8 @@ public:
     VTablesListFetcher(Support::ILogger* in_logger, std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                        std::uint32_t in_pageSize, std::int32_t in_sqlDialect,
                        const Support::orvex_wstring& in_tableNameFilter);
+    // Stops the fetcher.
+    ~VTablesListFetcher() override;
 
     // Posts the dataset's page of the token (empty: the first page); its later pages follow by
     // themselves. A key with an empty id posts nothing.

@@ -1,11 +1,15 @@
 // The background task of one page of a list (or of one table resource): runs the request through the
-// client manager, hands the next page's token to its token promise (whose notification makes the
-// fetcher post the next page) and then the page to its result promise. A finished task is reset and
-// prepared for another page. Run and Cancel set and release the promises under one lock, the
-// request runs under the task lock outside it, so that cancelling never waits for a request.
+// client manager, hands the next page's token to its token promise and has its fetcher post the next
+// page (the functor), and then hands the page to its result promise, so the next page is queued before
+// this one is handed over. A finished task is prepared for another page.
 //
-// Traits give: Key, Request, Response, Result (what the result future carries), Functor (the token
-// notification, carrying the key), Context (the fetcher's own data the page needs), HAS_PAGE_TOKEN,
+// No lock of the task is held while a promise is set or the fetcher is called: the promises live as
+// long as the task (only a finished task, not running, gets new ones), each state decides by its own
+// lock which of Run and Cancel sets it first, and the other leaves it alone. The request runs under
+// the task lock; cancelling marks it without waiting for it.
+//
+// Traits give: Key, Request, Response, Result (what the result future carries), Functor (carries the
+// key to the fetcher), Context (the fetcher's own data the page needs), HAS_PAGE_TOKEN,
 // NAMES_RUNNING_THREAD (the cancelled error names the running thread, else the cancelling one),
 // TASK_NAME, and MakeRequest, NextPageToken, MakeResult and LogRun.
 #pragma once
@@ -22,7 +26,6 @@
 #include "VantuAPI/ThreadpoolFetcher/VApiTask.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace Orvex {
@@ -48,10 +51,7 @@ public:
         m_context(in_context)
     {
         ENTRANCE_LOG(this->m_logger, LOG_NAMESPACE, Traits::TASK_NAME, Traits::TASK_NAME);
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
-            NewResultPromise();
-        }
+        NewResultPromise();
         Prepare(std::move(in_key), in_pageToken);
     }
 
@@ -76,8 +76,7 @@ public:
         }
         if constexpr (Traits::HAS_PAGE_TOKEN)
         {
-            std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
-            m_tokenPromise.reset(new TokenPromise(m_tokenCondition, m_functor));
+            m_tokenPromise.reset(new TokenPromise(m_tokenCondition));
             m_tokenPromise->SetCancelNotification(this);
         }
     }
@@ -125,34 +124,28 @@ public:
         this->m_isComplete = true;
     }
 
-    // Sets what is still unset (an empty token, the cancelled error) and releases both promises;
-    // a request in flight is marked cancelled.
+    // Sets what is still unset: an empty token, and the cancelled error; a request in flight is marked
+    // cancelled.
     void Cancel() override
     {
         ENTRANCE_LOG(this->m_logger, LOG_NAMESPACE, Traits::TASK_NAME, "Cancel");
-        std::unique_ptr<TokenPromise> token;
-        std::unique_ptr<ResultPromise> result;
+        if (this->m_isCancelled || this->m_isComplete)
         {
-            std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
-            if (!this->m_isCancelled && !this->m_isComplete)
+            return;
+        }
+        try
+        {
+            VAbstractTask::Cancel();
+            if (!this->m_request.IsNull())
             {
-                try
-                {
-                    VAbstractTask::Cancel();
-                    if (!this->m_request.IsNull())
-                    {
-                        this->m_request->Cancel();
-                    }
-                    const std::uint32_t thread = static_cast<std::uint32_t>(
-                        Traits::NAMES_RUNNING_THREAD ? this->m_runningThreadId.load() : Support::Thread::GetThreadId());
-                    Fail(VantuApiExceptions::VTaskCancelledException(Traits::TASK_NAME, thread));
-                }
-                catch (...)
-                {
-                }
+                this->m_request->Cancel();
             }
-            token = std::move(m_tokenPromise);
-            result = std::move(m_resultPromise);
+            const std::uint32_t thread = static_cast<std::uint32_t>(
+                Traits::NAMES_RUNNING_THREAD ? this->m_runningThreadId.load() : Support::Thread::GetThreadId());
+            Fail(VantuApiExceptions::VTaskCancelledException(Traits::TASK_NAME, thread));
+        }
+        catch (...)
+        {
         }
     }
 
@@ -160,7 +153,6 @@ public:
     void Reset() override
     {
         VAbstractReusableTask::Reset();
-        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
         NewResultPromise();
         m_tokenPromise.reset();
     }
@@ -173,21 +165,13 @@ public:
     }
 
     // Futures over the current promises, taken before the task is posted.
-    DriverSupport::DSFuture<std::string> GetPageTokenFuture() const
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
-        return m_tokenPromise->GetFuture();
-    }
-    DriverSupport::DSFuture<Result> GetResultFuture() const
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
-        return m_resultPromise->GetFuture();
-    }
+    DriverSupport::DSFuture<std::string> GetPageTokenFuture() const { return m_tokenPromise->GetFuture(); }
+    DriverSupport::DSFuture<Result> GetResultFuture() const { return m_resultPromise->GetFuture(); }
 
     const Key& GetKey() const { return m_key; }
 
 private:
-    typedef DriverSupport::DSPromise<std::string, Functor> TokenPromise;
+    typedef DriverSupport::DSPromise<std::string> TokenPromise;
     typedef DriverSupport::DSPromise<Result> ResultPromise;
     static constexpr const char* LOG_NAMESPACE = "Orvex::Vantu::MetadataEngine::V1";
 
@@ -200,18 +184,14 @@ private:
     // False when the task was cancelled meanwhile (its promises are then set already).
     bool Publish(const std::string& in_token, const Result& in_result)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
         if (this->m_isCancelled)
         {
             return false;
         }
-        if (m_tokenPromise && !m_tokenPromise->IsReady())
+        SetToken(in_token);
+        if (!m_resultPromise->IsReady())
         {
-            m_tokenPromise->Set(in_token);
-        }
-        if (m_resultPromise && !m_resultPromise->IsReady())
-        {
-            m_resultPromise->Set(in_result);
+            Settle([&] { m_resultPromise->Set(in_result); });
         }
         return true;
     }
@@ -219,21 +199,37 @@ private:
     // Ends the chain (an empty token) and stores the error, in what is still unset.
     void Fail(const Support::ErrorException& in_error)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+        SetToken(std::string());
+        if (!m_resultPromise->IsReady())
+        {
+            Settle([&] { m_resultPromise->SetError(in_error); });
+        }
+    }
+
+    // The token, then the fetcher's turn: it takes the token's future and posts the next page for a
+    // token that is not empty.
+    void SetToken(const std::string& in_token)
+    {
+        if constexpr (Traits::HAS_PAGE_TOKEN)
+        {
+            if (!m_tokenPromise->IsReady())
+            {
+                Settle([&] { m_tokenPromise->Set(in_token); });
+            }
+            m_functor();
+        }
+    }
+
+    // Run and Cancel may both find a state unset: the second to set it leaves it as it is.
+    template <class SetState>
+    void Settle(SetState in_set)
+    {
         try
         {
-            if (m_tokenPromise && !m_tokenPromise->IsReady())
-            {
-                m_tokenPromise->Set(std::string());
-            }
-            if (m_resultPromise && !m_resultPromise->IsReady())
-            {
-                m_resultPromise->SetError(in_error);
-            }
+            in_set();
         }
-        catch (...)
+        catch (const Support::ErrorException&)
         {
-            EXCEPTION_LOG_SWALLOW_EXCEPTIONS(this->m_logger, LOG_NAMESPACE, Traits::TASK_NAME, "Fail");
         }
     }
 
@@ -246,7 +242,6 @@ private:
     Support::ConditionVariable m_resultCondition;
     std::unique_ptr<TokenPromise> m_tokenPromise;
     std::unique_ptr<ResultPromise> m_resultPromise;
-    mutable std::recursive_mutex m_promiseLock;
 };
 
 } // namespace V1
