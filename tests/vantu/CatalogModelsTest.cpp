@@ -23,7 +23,9 @@
 #include "VantuAPI/CorvantaApi/V3/Routines/VRoutinesListRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Tables/TablesList.h"
 #include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Tables/VTableStruct.h"
 #include "VantuAPI/CorvantaApi/V3/Tables/VTablesListRequest.h"
+#include "DSI/DSIResultSetColumns.h"
 #include "VantuAPI/Exceptions/VInvalidProjectIdException.h"
 
 #include <gtest/gtest.h>
@@ -455,6 +457,23 @@ TEST(CatalogRequests, DatasetsInsertBodyIsWrittenOnce)
     again.GetRequestBody().SetDatasetReference(blank);
     EXPECT_EQ(R"({"friendlyName":"b","description":"x","datasetReference":{"projectId":"","datasetId":"d"}})",
               again.GetBody());
+}
+
+TEST(CatalogRequests, TableStructMovesItsColumns)
+{
+    VTableStruct table("p", "d", "t");
+    Orvex::DSI::DSIResultSetColumns* const columns = table.m_columns.Get();
+    VTableStruct moved(std::move(table));
+    EXPECT_EQ("t", moved.m_tableId);
+    EXPECT_TRUE(table.m_tableId.empty());
+    EXPECT_TRUE(table.m_columns.IsNull());
+    EXPECT_EQ(columns, moved.m_columns.Get());
+    VTableStruct other("q", "e", "u");
+    Orvex::DSI::DSIResultSetColumns* const others = other.m_columns.Get();
+    other = std::move(moved);
+    EXPECT_EQ("p", other.m_projectId);
+    EXPECT_EQ(columns, other.m_columns.Get());
+    EXPECT_EQ(others, moved.m_columns.Get());
 }
 
 } // namespace

@@ -35,13 +35,6 @@ VTablesListRequest& VTablesListRequest::SetPageToken(const std::string& in_pageT
     return *this;
 }
 
-VTablesListRequest& VTablesListRequest::SetDataset(std::string in_projectId, std::string in_datasetId)
-{
-    m_projectId = std::move(in_projectId);
-    m_datasetId = std::move(in_datasetId);
-    return *this;
-}
-
 void VTablesListRequest::BuildApiEndpoint(std::ostringstream& out_stream) const
 {
     AppendPathSegments(out_stream, {CV_URI_PROJECTS, m_projectId, CV_URI_DATASETS, m_datasetId, CV_URI_TABLES});

@@ -20,8 +20,6 @@ public:
     VTablesListRequest& SetMaxResults(std::uint32_t in_pageSize);
     // An empty token adds nothing.
     VTablesListRequest& SetPageToken(const std::string& in_pageToken);
-    // The dataset a request not yet sent lists.
-    VTablesListRequest& SetDataset(std::string in_projectId, std::string in_datasetId);
 
     const std::string& GetProjectId() const { return m_projectId; }
     const std::string& GetDatasetId() const { return m_datasetId; }
