@@ -241,6 +241,20 @@ TEST_F(CatalogStandIn, ProjectsPageByPageInOrder)
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"gamma-proj", "Gamma"}}), page);
     EXPECT_FALSE(filtered.GetProjects(page));
     filtered.Stop();
+
+    // A page that is refused fails its call; the pages after it are never asked for.
+    StandIn::Get().AddScenario(R"({"service": "corvanta", "path": "/corvanta/v2/projects", "query_regex":
+        "pageToken=pos-2$", "answers": [{"status": 403, "json": {"error": {"code": 403, "message": "denied",
+        "errors": [{"reason": "accessDenied", "message": "denied"}]}}}]})");
+    const int before = StandIn::Get().Mark();
+    VProjectsListFetcher refused(nullptr, m_manager, 2, orvex_wstring());
+    refused.Start();
+    refused.PostTask("");
+    EXPECT_TRUE(refused.GetProjects(page));
+    EXPECT_EQ("HY000 VHttpError: 403 accessDenied denied", Raised([&] { refused.GetProjects(page); }));
+    EXPECT_FALSE(refused.GetProjects(page));
+    refused.Stop();
+    EXPECT_EQ(2u, StandIn::Get().Requests(before, "corvanta", "/corvanta/v2/projects").size());
 }
 
 // Projects listed side by side, one of them slowed down and one answered once with a body that is no
@@ -248,10 +262,10 @@ TEST_F(CatalogStandIn, ProjectsPageByPageInOrder)
 TEST_F(CatalogStandIn, DatasetsOfSeveralProjects)
 {
     StandIn::Get().AddScenario(std::string(R"({"service": "corvanta", "path": ")") + ALPHA +
-                               R"(", "query_regex": "maxResults=2$", "answers": [{"status": 200, "body": "{not json"}]})");
+                               R"(", "query_regex": "maxResults=1$", "answers": [{"status": 200, "body": "{not json"}]})");
     StandIn::Get().AddScenario(R"({"service": "corvanta", "path": "/corvanta/v2/projects/beta-proj/datasets",
                                    "answers": [{"pass": true, "delay_ms": 200}]})");
-    VDatasetsListFetcher fetcher(nullptr, m_manager, 2, orvex_wstring());
+    VDatasetsListFetcher fetcher(nullptr, m_manager, 1, orvex_wstring());
     std::vector<std::string> ids;
     EXPECT_FALSE(fetcher.GetDatasetsForProject("alpha-proj", ids));
     EXPECT_EQ("HY000 VAPIErr: Invalid project ID specified.", Raised([&] { fetcher.PostTask("", ""); }));
@@ -265,15 +279,19 @@ TEST_F(CatalogStandIn, DatasetsOfSeveralProjects)
     {
         pages.push_back(ids);
     }
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"sales", "Sales_Archive"}, {"empty_ds", "hr"}}), pages);
-    EXPECT_EQ(3u, Queries(ALPHA).size());
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"sales"}, {"Sales_Archive"}, {"empty_ds"}, {"hr"}}), pages);
+    EXPECT_EQ(5u, Queries(ALPHA).size());
 
     std::set<DatasetReference> beta;
-    ASSERT_TRUE(fetcher.GetDatasetsForProject("beta-proj", beta));
-    ASSERT_EQ(2u, beta.size());
-    EXPECT_TRUE(beta.begin()->IsPcntDataset());
-    EXPECT_EQ("beta_ds", beta.rbegin()->m_datasetId);
-    EXPECT_FALSE(fetcher.GetDatasetsForProject("beta-proj", beta));
+    std::set<DatasetReference> betaAll;
+    while (fetcher.GetDatasetsForProject("beta-proj", beta))
+    {
+        ASSERT_EQ(1u, beta.size());
+        betaAll.insert(beta.begin(), beta.end());
+    }
+    ASSERT_EQ(2u, betaAll.size());
+    EXPECT_TRUE(betaAll.begin()->IsPcntDataset());
+    EXPECT_EQ("beta_ds", betaAll.rbegin()->m_datasetId);
 
     std::set<std::string> warehouse;
     while (fetcher.GetDatasetsForProject("p", ids))

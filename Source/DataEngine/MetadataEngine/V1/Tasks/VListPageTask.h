@@ -212,6 +212,10 @@ private:
     {
         if constexpr (Traits::HAS_PAGE_TOKEN)
         {
+            if (!m_tokenPromise)
+            {
+                return;
+            }
             if (!m_tokenPromise->IsReady())
             {
                 Settle([&] { m_tokenPromise->Set(in_token); });

@@ -28,7 +28,7 @@ public:
     void BuildApiEndpoint(std::ostringstream& out_stream) const override;
     using VHTTPRequest::BuildApiEndpoint;
 
-    static const std::uint32_t MAX_PAGE_SIZE = 1000;
+    static constexpr std::uint32_t MAX_PAGE_SIZE = 1000;
 
 private:
     std::string m_datasetId;
