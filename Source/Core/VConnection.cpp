@@ -797,9 +797,9 @@ std::shared_ptr<CorvantaApi::V3::VDatasetReference> VConnection::ParseDefaultDat
     switch (colons)
     {
     case 0:
-        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_text, in_project);
+        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_project, in_text);
     case 1:
-        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_text.substr(first + 1), in_text.substr(0, first));
+        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_text.substr(0, first), in_text.substr(first + 1));
     case 2:
         if (!in_isUniverseEnabled)
         {
@@ -807,7 +807,7 @@ std::shared_ptr<CorvantaApi::V3::VDatasetReference> VConnection::ParseDefaultDat
                       "supported when YCD is enabled.");
         }
         return std::make_shared<CorvantaApi::V3::VDatasetReference>(
-            in_text.substr(last + 1), in_text.substr(first + 1, last - first - 1));
+            in_text.substr(first + 1, last - first - 1), in_text.substr(last + 1));
     default:
         ThrowText("Invalid format for DefaultDataset property was provided.");
     }
