@@ -460,9 +460,20 @@ SQLRETURN Statement::SQLCancel()
         }
     }
     // No cancelable call runs. The state may close a cursor or leave need data, which takes the
-    // descriptors' lock (the call lock): take the call lock first, as every other entry does,
-    // so that SQLCancel and a non-cancelable call never wait for each other in opposite order.
-    CriticalSectionLock callLock(m_criticalSection);
+    // descriptors' lock (the call lock), so the call lock comes first, as in every other entry.
+    // SQLCancel never waits for it: while another thread is inside a call that cannot be
+    // cancelled, there is nothing to cancel, and that call goes on.
+    if (!m_criticalSection.TryEnter())
+    {
+        // The other call may have become cancelable meanwhile.
+        CriticalSectionLock stateLock(m_cancelLock);
+        return m_isInCancelableFunction ? CancelUnderStateLock() : SQL_SUCCESS;
+    }
+    struct Leave
+    {
+        const CriticalSection& m_lock;
+        ~Leave() { m_lock.Leave(); }
+    } leave{m_criticalSection};
     CriticalSectionLock stateLock(m_cancelLock);
     return CancelUnderStateLock();
 }
