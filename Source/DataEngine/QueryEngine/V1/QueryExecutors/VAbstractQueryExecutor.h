@@ -12,6 +12,9 @@
 #include <string>
 
 namespace Orvex {
+namespace DSI {
+class IStatement;
+}
 namespace Support {
 class ILogger;
 }
@@ -63,6 +66,9 @@ public:
 
     VantuExecutionContext& GetContext() { return m_context; }
 
+    // The statement whose SQL_ATTR_QUERY_TIMEOUT bounds each execution; none: no limit.
+    void SetStatement(DSI::IStatement* in_statement) { m_statement = in_statement; }
+
 protected:
     VAbstractQueryExecutor(
         Support::ILogger* in_log,
@@ -77,6 +83,9 @@ protected:
     virtual DSI::IColumns* PrepareColumnMetadata() = 0;
     virtual void ResetExecute(DSI::IParameterSetStatusSet* in_statuses);
 
+    // The statement's query time-out in seconds, 0 for none.
+    std::uint32_t QueryTimeoutSeconds() const;
+
     Support::ILogger* m_log;
     VantuExecutionContext m_context;
     const VantuSettings& m_settings;
@@ -88,6 +97,7 @@ protected:
 
 private:
     std::mutex m_clientCreationLock;
+    DSI::IStatement* m_statement = nullptr;
 };
 
 } // namespace V1
