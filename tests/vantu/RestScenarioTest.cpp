@@ -564,6 +564,7 @@ TEST_F(RestScenario, ThroughTheProxyWithBasicAuthentication)
         EXPECT_TRUE(("DSCurlRecvError" == key) || ("VAPIErr" == key)) << key;
     }
     EXPECT_EQ(1u, Sent(resource).size());
+    EXPECT_EQ(2u, StandIn::Get().Requests(m_mark, "", "", "proxy").size()) << "a refused tunnel is not tried again";
 }
 
 } // namespace

@@ -261,6 +261,13 @@ void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)
     {
         return;
     }
+    long proxyStatus = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
+    if (proxyStatus >= 300)
+    {
+        // The proxy answered and refused the tunnel: no link was lost.
+        CheckCurlError(in_code);
+    }
     const std::string endpoint = in_request.GetCompleteURL();
     const std::string detail = ('\0' != m_errorText[0]) ? std::string(m_errorText) : std::string(curl_easy_strerror(in_code));
     switch (in_code)
