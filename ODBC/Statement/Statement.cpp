@@ -104,7 +104,7 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     try
     {
         LogEntrance(in_info.m_entranceName);
-        m_diagMgr.Clear();
+        ClearDiagnosticsForCall();
         rc = GetReturnCode(in_work(), m_diagMgr);
         if (in_info.m_secondStep && !in_info.m_secondStepAlways)
         {
@@ -478,9 +478,17 @@ SQLRETURN Statement::SQLCancel()
     return CancelUnderStateLock();
 }
 
+void Statement::ClearDiagnosticsForCall()
+{
+    m_diagnosticsThread = std::this_thread::get_id();
+    m_diagMgr.Clear();
+}
+
 SQLRETURN Statement::CancelUnderStateLock()
 {
-    if (!m_isInCancelableFunction && !IsAsyncEnabledAtomic())
+    // A cancel from another thread (a watchdog) keeps the records of the last call, such as its
+    // HY008, for the thread that made it.
+    if (!m_isInCancelableFunction && !IsAsyncEnabledAtomic() && (std::this_thread::get_id() == m_diagnosticsThread))
     {
         m_diagMgr.Clear();
     }
@@ -662,7 +670,7 @@ SQLRETURN Statement::SQLGetData(
     }
     try
     {
-        m_diagMgr.Clear();
+        ClearDiagnosticsForCall();
         SQLRETURN rc;
         StatementState* state = m_state.Get();
         if (state->HasCursor())

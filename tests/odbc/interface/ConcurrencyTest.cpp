@@ -122,9 +122,9 @@ TEST_F(ConcurrencyTest, CancelFromAnotherThreadWhileReadingWithGetDataNeverBlock
             }
             if (SQL_ERROR == result)
             {
-                // A cancel after the failure clears its record, as every call on the statement does.
+                // A cancel landing after the failure leaves its record for this thread.
                 const std::string state = State(SQL_HANDLE_STMT, statement);
-                if (("HY008" == state) || state.empty())
+                if ("HY008" == state)
                 {
                     ++cancelled;
                 }

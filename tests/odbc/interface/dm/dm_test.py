@@ -34,12 +34,12 @@ def converters_missing(text):
 
 
 class Setup:
-    def __init__(self, driver, messages, fixture):
+    def __init__(self, driver, messages, fixture, threading=0):
         if not os.path.isfile(driver):
             fail("the test driver library is missing: " + driver)
         self.folder = tempfile.mkdtemp(prefix="orvex-dm-")
         with open(os.path.join(self.folder, "odbcinst.ini"), "w") as f:
-            f.write("[OrvexTest]\nDescription = Test driver\nDriver = %s\nThreading = 0\n" % driver)
+            f.write("[OrvexTest]\nDescription = Test driver\nDriver = %s\nThreading = %d\n" % (driver, threading))
         with open(os.path.join(self.folder, "odbc.ini"), "w") as f:
             f.write("[%s]\nDriver = OrvexTest\nDescription = Test data source\n" % DSN)
         with open(os.path.join(self.folder, "orvex.ini"), "w") as f:
@@ -224,7 +224,11 @@ def main():
     if len(sys.argv) != 5:
         fail(__doc__)
     case, driver, messages, fixture = sys.argv[1:]
-    setup = Setup(driver, messages, fixture)
+    # Below level 3 unixODBC's own SQLCancel is not synchronised with a call running on the
+    # statement (both threads free the manager's records: double frees, lost records), so the
+    # cancel case runs at the manager's default level; cancels in the middle of a call are
+    # tested with the library loaded directly.
+    setup = Setup(driver, messages, fixture, 3 if case == "pyodbc_cancel" else 0)
     try:
         if case in ("isql", "iusql"):
             case_isql(setup, case)
