@@ -10,7 +10,6 @@ import ctypes
 import sys
 import threading
 import time
-import traceback
 
 import vantu_dm as v
 
@@ -166,32 +165,7 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_na
 
 
 def main():
-    driver, messages = sys.argv[1], sys.argv[2]
-    chosen = sys.argv[3:]
-    run = v.start_standin()
-    setup = None
-    try:
-        setup = v.Setup(driver, messages, DSN, v.standin_keys(run))
-        setup.apply()
-        import pyodbc
-        pyodbc.pooling = False
-        c = Context(run, pyodbc)
-        for check in CHECKS:
-            if chosen and check.__name__ not in chosen:
-                continue
-            print(check.__name__)
-            try:
-                check(c)
-            except Exception:  # noqa: BLE001  (one broken check must not hide the others)
-                c.errors.append("%s raised:\n%s" % (check.__name__, traceback.format_exc()))
-                print(c.errors[-1])
-        if c.errors:
-            v.fail("%d checks failed:\n  %s" % (len(c.errors), "\n  ".join(c.errors)))
-    finally:
-        run.stop()
-        if setup:
-            setup.remove()
-    print("PASS")
+    v.run_checks(CHECKS, DSN, lambda run, setup, pyodbc: Context(run, pyodbc), sys.argv[3:])
 
 
 if __name__ == "__main__":
