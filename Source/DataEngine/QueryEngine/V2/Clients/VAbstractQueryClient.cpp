@@ -227,10 +227,7 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
             }
             continue;
         }
-        if (done)
-        {
-            return response;
-        }
+        return response;
     }
 }
 
