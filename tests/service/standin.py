@@ -19,7 +19,8 @@
 Start line (JSON, also in <dir>/standin.json): "connection" (connection-string fragment: endpoint keys
 and TrustedCerts), "ca", "journal" (JSON lines), "admin", "port", "hosts", "endpoints", "negative"
 (self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "refused" (a port that
-refuses connections; same members), "proxy" (CONNECT and forwarding proxy with Basic
+refuses connections; same members), "silent" (a port whose connections are never answered; same
+members), "proxy" (CONNECT and forwarding proxy with Basic
 authentication: host, port, user, password, fragment), "metadata" and "env"
 (YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
 run), "warehouse" (fixture schema).
@@ -546,6 +547,11 @@ class Standin:
         self.refusing = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.refusing.bind(("127.0.0.1", 0))
         refused = self.refusing.getsockname()[1]
+        # A socket that listens and never accepts: the TCP handshake completes, then nothing answers.
+        self.silent = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.silent.bind(("127.0.0.1", 0))
+        self.silent.listen(64)
+        silent = self.silent.getsockname()[1]
         plain = self._listen("plain", "plain", 0)
         proxy_port = self._listen("proxy", "proxy", 0)
         user, _, password = self.proxy_user.partition(":")
@@ -565,6 +571,8 @@ class Standin:
                          for k, p in negative.items()},
             "refused": {"port": refused, "url": "https://%s:%d" % (self.hosts["corvanta"], refused),
                         "connection": self.fragment(self.port, corvanta_port=refused)},
+            "silent": {"port": silent, "url": "https://%s:%d" % (self.hosts["corvanta"], silent),
+                       "connection": self.fragment(self.port, corvanta_port=silent)},
             "metadata": "127.0.0.1:%d" % plain, "env": {"YCE_METADATA_HOST": "127.0.0.1:%d" % plain},
             "plain": "http://127.0.0.1:%d" % plain,
             "proxy": {"host": "127.0.0.1", "port": proxy_port, "user": user, "password": password,

@@ -2,7 +2,7 @@
 # /usr/bin/python3, iodbctest (iODBC). Each run writes its own odbcinst.ini and odbc.ini. A case
 # that needs a part not built yet skips with its reason (code 77); a missing library fails.
 set(ORVEX_DM_TEST ${CMAKE_CURRENT_LIST_DIR}/dm/dm_test.py)
-foreach(client isql iusql pyodbc iodbctest)
+foreach(client isql iusql pyodbc pyodbc_cancel iodbctest)
   add_test(NAME DriverManager.${client}
     COMMAND /usr/bin/python3 ${ORVEX_DM_TEST} ${client} $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR}
             ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
@@ -43,7 +43,7 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(preload "${preload}:${cxx}")
-  foreach(client isql iusql pyodbc iodbctest secrets bulk_unixodbc bulk_iodbc)
+  foreach(client isql iusql pyodbc pyodbc_cancel iodbctest secrets bulk_unixodbc bulk_iodbc)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
@@ -51,7 +51,7 @@ endif()
 # authentication set-up (connect); pages, page failures and cell values (cells); row arrays against
 # the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
 # parts, narrow and wide (long_text).
-foreach(case connect cells row_arrays long_text)
+foreach(case connect cells row_arrays long_text limits)
   add_test(NAME DriverManager.vantu_${case}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_${case}_test.py $<TARGET_FILE:yondarcorvantaodbc>
             ${ORVEX_MESSAGES_DIR})

@@ -156,10 +156,13 @@ std::shared_ptr<VJobsInsertResponse> VJobsInsertClient::DoJobsInsertRequest(Vant
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DoJobsInsertRequest");
     CriticalSectionLock lock(m_clientLock);
     VJobsInsertRequest request(m_log, m_settings.m_catalog);
+    request.SetCancelFlag(&io_context.m_isCancelled);
     BuildJobReference(io_context, request.GetRequestBody());
     BuildJobConfiguration(io_context, request.GetRequestBody());
     std::shared_ptr<VJobsInsertResponse> response = std::make_shared<VJobsInsertResponse>(m_log, request);
-    if (!m_clientManager->ExecuteRetriable(request, *response))
+    const bool answered = m_clientManager->ExecuteRetriable(request, *response);
+    CheckQueryCancel(io_context);
+    if (!answered)
     {
         return std::shared_ptr<VJobsInsertResponse>();
     }
