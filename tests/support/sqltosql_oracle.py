@@ -1,0 +1,1661 @@
+#!/usr/bin/python3
+"""The SQL-to-SQL casts written again, independently of the C++ converters: numbers with
+Python's decimal and struct, dates with datetime, text with the codecs. Prints one case a line
+for tests/support/SqlToSqlOracleTest.cpp, tab-separated:
+
+    source  source-params  source-value  target  target-params  flags  null  value  converted  result
+
+params "p=,s=,l=,e=" (precision, scale, leading precision, encoding) or "-"; source value "NULL",
+"X:" and hex bytes, or "N:" and the text of an exact number; flags K keep the leading zero,
+Z truncate zero, P pad the leading field, T and S keep a zero time or timestamp fraction. The
+expected value is the target written field by field, "=" left as it was or "*" not compared;
+the result "-", an SQLSTATE with its specifier, or "EXC:" and a message key."""
+
+import datetime
+import decimal
+import math
+import re
+import struct
+import sys
+from decimal import Decimal
+
+CTX = decimal.Context(prec=1000, Emax=10 ** 6, Emin=-(10 ** 6), traps=[])
+decimal.setcontext(CTX)
+
+# ---- the types ----------------------------------------------------------------------------
+
+NARROW = ["CHAR", "VARCHAR", "LONGVARCHAR"]
+WIDE = ["WCHAR", "WVARCHAR", "WLONGVARCHAR"]
+TEXT = NARROW + WIDE
+BINARY = ["BINARY", "VARBINARY", "LONGVARBINARY"]
+EXACT = ["NUMERIC", "DECIMAL"]
+# name: (bytes, signed)
+INTEGERS = {"STINYINT": (1, True), "UTINYINT": (1, False), "SSMALLINT": (2, True), "USMALLINT": (2, False),
+            "SINTEGER": (4, True), "UINTEGER": (4, False), "SBIGINT": (8, True), "UBIGINT": (8, False)}
+INTEGER_NAMES = list(INTEGERS)
+APPROX = ["REAL", "FLOAT", "DOUBLE"]
+DATETIME = ["TYPE_DATE", "TYPE_TIME", "TYPE_TIMESTAMP"]
+# Interval kinds: (year-month, first field, last field); fields 0 day .. 3 second, or 0 year, 1 month.
+KINDS = {"INTERVAL_YEAR": (True, 0, 0), "INTERVAL_MONTH": (True, 1, 1), "INTERVAL_YEAR_TO_MONTH": (True, 0, 1),
+         "INTERVAL_DAY": (False, 0, 0), "INTERVAL_DAY_TO_HOUR": (False, 0, 1),
+         "INTERVAL_DAY_TO_MINUTE": (False, 0, 2), "INTERVAL_DAY_TO_SECOND": (False, 0, 3),
+         "INTERVAL_HOUR": (False, 1, 1), "INTERVAL_HOUR_TO_MINUTE": (False, 1, 2),
+         "INTERVAL_HOUR_TO_SECOND": (False, 1, 3), "INTERVAL_MINUTE": (False, 2, 2),
+         "INTERVAL_MINUTE_TO_SECOND": (False, 2, 3), "INTERVAL_SECOND": (False, 3, 3)}
+INTERVALS = list(KINDS)
+YEAR_MONTH = [k for k in INTERVALS if KINDS[k][0]]
+DAY_TIME = [k for k in INTERVALS if not KINDS[k][0]]
+SINGLE = ["INTERVAL_DAY", "INTERVAL_HOUR", "INTERVAL_MINUTE", "INTERVAL_MONTH", "INTERVAL_YEAR"]
+MULTI = [k for k in INTERVALS if k not in SINGLE and k != "INTERVAL_SECOND"]
+ALL = TEXT + ["BIT"] + BINARY + EXACT + INTEGER_NAMES + APPROX + DATETIME + INTERVALS + ["GUID"]
+
+DAY_TIME_UNITS = [86400, 3600, 60, 1]
+
+ENC_UTF8, ENC_UTF16_LE, ENC_UTF16_BE, ENC_UTF32_LE, ENC_UTF32_BE, ENC_LATIN1 = 0, 1, 2, 3, 4, 5
+CODECS = {0: "utf-8", 1: "utf-16-le", 2: "utf-16-be", 3: "utf-32-le", 4: "utf-32-be", 5: "latin-1"}
+
+
+def width(enc):
+    return 2 if enc in (1, 2) else (4 if enc in (3, 4) else 1)
+
+
+def has_seconds(t):
+    return t in ("INTERVAL_DAY_TO_SECOND", "INTERVAL_HOUR_TO_SECOND", "INTERVAL_MINUTE_TO_SECOND",
+                 "INTERVAL_SECOND")
+
+
+def int_range(t):
+    n, signed = INTEGERS[t]
+    return (-(1 << (8 * n - 1)), (1 << (8 * n - 1)) - 1) if signed else (0, (1 << (8 * n)) - 1)
+
+
+class Meta:
+    """A description: the type, precision, scale, leading precision, encoding."""
+
+    def __init__(self, t, p=None, s=None, l=None, e=None):
+        self.t, self.p, self.s, self.l, self.e = t, p, s, l, e
+
+    def precision(self):
+        if self.p is not None:
+            return self.p
+        if self.t in KINDS:
+            return 6 if has_seconds(self.t) else 0
+        if self.t in ("TYPE_TIME",):
+            return 0
+        if self.t in ("TYPE_TIMESTAMP",):
+            return 6
+        return 0
+
+    def leading(self):
+        return 2 if self.l is None else self.l
+
+    def encoding(self):
+        if self.e is not None:
+            return self.e
+        return ENC_UTF16_LE if self.t in WIDE else ENC_UTF8
+
+    def text(self):
+        parts = []
+        for key, v in (("p", self.p), ("s", self.s), ("l", self.l), ("e", self.e)):
+            if v is not None:
+                parts.append("%s=%d" % (key, v))
+        return ",".join(parts) or "-"
+
+
+# ---- values and their forms -----------------------------------------------------------------
+
+def f32(x):
+    """The nearest float (ties to even); an overflow is an infinity."""
+    try:
+        return struct.unpack("<f", struct.pack("<f", x))[0]
+    except OverflowError:
+        return math.copysign(math.inf, x)
+
+
+def f32_of_int(n):
+    """An integer rounded once to the nearest float, ties to even."""
+    if n == 0:
+        return 0.0
+    m = abs(n)
+    shift = m.bit_length() - 24
+    if shift > 0:
+        q, r = divmod(m, 1 << shift)
+        half = 1 << (shift - 1)
+        if r > half or (r == half and q & 1):
+            q += 1
+        m = q << shift
+    return math.copysign(float(m), n)
+
+
+def pack_int(t, v):
+    n, signed = INTEGERS[t]
+    return v.to_bytes(n, "little", signed=signed)
+
+
+def hexs(b):
+    return b.hex().upper()
+
+
+class Exact:
+    """An exact value as the C++ type holds it: sign, magnitude, exponent, valid flag."""
+
+    def __init__(self, value, valid=True):
+        self.d = value
+        self.valid = valid
+
+    def render(self):
+        sign, digits, exp = self.d.as_tuple()
+        mag = int("".join(map(str, digits))) if digits else 0
+        return ("-" if sign and mag else "") + str(mag) + "e" + str(exp) + ("" if self.valid else "!")
+
+
+def exact_precision(d):
+    sign, digits, exp = d.as_tuple()
+    mag = int("".join(map(str, digits)))
+    n = len(str(mag))
+    return n + exp if exp >= 0 else max(n, -exp)
+
+
+def exact_magnitude(d):
+    sign, digits, exp = d.as_tuple()
+    return int("".join(map(str, digits)))
+
+
+def is_negative(d):
+    """The sign of a value as the C++ type tells it: zero counts as positive."""
+    return d < 0
+
+
+def has_fraction(d):
+    return d != d.to_integral_value(rounding=decimal.ROUND_DOWN)
+
+
+def render_value(t, v):
+    if v is None:
+        return "*"
+    if t in TEXT or t in BINARY:
+        return hexs(v)
+    if t == "BIT":
+        return "%02X" % v
+    if t in INTEGERS:
+        return hexs(pack_int(t, v))
+    if t == "REAL":
+        return hexs(struct.pack("<f", v)) if not math.isinf(v) else ("0000807F" if v > 0 else "000080FF")
+    if t in ("FLOAT", "DOUBLE"):
+        return hexs(struct.pack("<d", v))
+    if t in EXACT:
+        return v.render()
+    if t == "TYPE_DATE":
+        return "%d-%d-%d" % v
+    if t == "TYPE_TIME":
+        return "%d:%d:%d.%d" % v
+    if t == "TYPE_TIMESTAMP":
+        return ("%s-%s-%s %d:%d:%d.%d" % v)
+    if t in KINDS:
+        fields, fraction, neg = v
+        ym, first, last = KINDS[t]
+        items = [str(fields[i]) for i in range(first, last + 1)]
+        if has_seconds(t):
+            items.append(str(fraction))
+        return ",".join(items) + ("-" if neg else "+")
+    if t == "GUID":
+        data, valid = v
+        return hexs(data) + ("" if valid else "!")
+    raise ValueError(t)
+
+
+def source_form(t, v):
+    """The source value as the test stores it."""
+    if v is None:
+        return "NULL"
+    if t in EXACT:
+        return "N:" + v
+    if t in TEXT or t in BINARY:
+        return "X:" + hexs(v)
+    if t == "BIT":
+        return "X:%02X" % v
+    if t in INTEGERS:
+        return "X:" + hexs(pack_int(t, v))
+    if t == "REAL":
+        return "X:" + hexs(struct.pack("<f", v))
+    if t in ("FLOAT", "DOUBLE"):
+        return "X:" + hexs(struct.pack("<d", v))
+    if t == "TYPE_DATE":
+        return "X:" + hexs(struct.pack("<hHH", *v))
+    if t == "TYPE_TIME":
+        h, mi, s, f = v
+        return "X:" + hexs(struct.pack("<HHHHI", h, mi, s, 0, f))
+    if t == "TYPE_TIMESTAMP":
+        return "X:" + hexs(struct.pack("<hHHHHHI", *v))
+    if t in KINDS:
+        return "X:" + hexs(interval_image(t, v))
+    if t == "GUID":
+        data, valid = v
+        return "X:" + hexs(data + bytes([1 if valid else 0, 0, 0, 0]))
+    raise ValueError(t)
+
+
+def interval_image(t, v):
+    fields, fraction, neg = v
+    ym, first, last = KINDS[t]
+    out = b"".join(struct.pack("<I", fields[i] & 0xFFFFFFFF) for i in range(first, last + 1))
+    if has_seconds(t):
+        out += struct.pack("<I", fraction & 0xFFFFFFFF)
+    return out + bytes([1 if neg else 0, 0, 0, 0])
+
+
+# ---- outcomes -------------------------------------------------------------------------------
+
+class Out:
+    def __init__(self, value="*", conv="*", result="-", null=0):
+        self.value, self.conv, self.result, self.null = value, conv, result, null
+
+
+def res(state, spec=None):
+    return state if spec is None else state + ":" + spec
+
+
+def by_sign_overflow(neg):
+    return "TOO_SMALL" if neg else "TOO_LARGE"
+
+
+def by_sign_truncation(neg):
+    return "ROUNDED_UP" if neg else "ROUNDED_DOWN"
+
+
+def text_out(t, tmeta, text):
+    """Single-byte text written into a narrow or wide target."""
+    data = text.encode("latin-1")
+    if t in WIDE:
+        data = text.encode(CODECS[tmeta.encoding()])
+    return Out(render_value(t, data), len(data))
+
+
+def narrow_source(smeta, data):
+    """The source text as single-byte characters; None when a code unit is above 255."""
+    if smeta.t in NARROW:
+        return data.decode("latin-1")
+    w = width(smeta.encoding())
+    enc = smeta.encoding()
+    chars = []
+    for i in range(len(data) // w):
+        unit = data[i * w:(i + 1) * w]
+        value = int.from_bytes(unit, "big" if enc in (2, 4) else "little")
+        if value > 255:
+            return None
+        chars.append(chr(value))
+    return "".join(chars)
+
+
+def trim(text):
+    return text.strip(" ")
+
+
+def keyword(text):
+    """The infinity and NaN words: a case-blind prefix of "INFINITY" of 3 or more, "NaN" of 3,
+    a prefix of "-INFINITY" of 4 or more."""
+    u = text.upper()
+    if len(u) >= 3 and "INFINITY".startswith(u):
+        return "+inf"
+    if len(u) == 3 and u == "NAN":
+        return "nan"
+    if len(u) >= 4 and "-INFINITY".startswith(u):
+        return "-inf"
+    return None
+
+
+EXACT_TEXT = re.compile(r"[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\Z")
+
+
+def exact_source(text):
+    """The exact value a text makes, as the C++ type holds it: without a point, trailing zeros go
+    into the exponent."""
+    d, error = parse_exact(text)
+    return d
+
+
+def parse_exact(text):
+    """The exact value of decimal text: (Decimal, None), or (None, "malformed" or "digits")."""
+    m = EXACT_TEXT.match(text)
+    if not m:
+        return None, "malformed"
+    if m.group(3):
+        e = int(m.group(3)[1:])
+        if not -32768 <= e <= 32767:
+            return None, "malformed"
+    body = m.group(1)
+    digits = body.replace(".", "").lstrip("0")
+    if "." not in body:
+        digits = digits.rstrip("0")
+    if len(digits) > 134:
+        return None, "digits"
+    d = Decimal(text)
+    if "." not in body:
+        sign, dg, exp = d.as_tuple()
+        mag = int("".join(map(str, dg)))
+        zeros = 0
+        while mag and mag % 10 == 0:
+            mag //= 10
+            zeros += 1
+        d = Decimal((sign, tuple(int(c) for c in str(mag)), exp + zeros))
+    return d, None
+
+
+def rescale(d, scale):
+    """The value cut toward zero to the scale: (value, dropped a non-zero digit, overflow)."""
+    q = Decimal(1).scaleb(-scale)
+    cut = d.quantize(q, rounding=decimal.ROUND_DOWN)
+    mag = exact_magnitude(cut)
+    sign, digits, exp = d.as_tuple()
+    src_mag = int("".join(map(str, digits)))
+    delta = exp + scale
+    if (delta > 135 and src_mag) or mag >= (1 << 448):
+        return None, False, True
+    return cut, cut != d, False
+
+
+# ---- the casts ------------------------------------------------------------------------------
+
+def numeric_cast(s, smeta, v, t, tmeta):
+    """Among the eleven fixed-width numbers."""
+    if t in INTEGERS:
+        lo, hi = int_range(t)
+        size = INTEGERS[t][0]
+        if s in INTEGERS:
+            if v < lo:
+                return Out("=", size, res("22003", "TOO_SMALL"))
+            if v > hi:
+                return Out("=", size, res("22003", "TOO_LARGE"))
+            return Out(render_value(t, v), size)
+        if math.isnan(v):
+            return Out("=", size, res("22003", "INVALID"))
+        if v > hi:
+            return Out("=", size, res("22003", "TOO_LARGE"))
+        if v < lo:
+            return Out("=", size, res("22003", "TOO_SMALL"))
+        w = int(v)
+        return Out(render_value(t, w), size, "-" if w == v else res("01S07", by_sign_truncation(v < 0)))
+    if t == "REAL":
+        if s in INTEGERS:
+            return Out(render_value(t, f32_of_int(v)), 4)
+        if s == "REAL":
+            return Out(render_value(t, v), 4)
+        stored = f32(v)
+        largest = 3.4028234663852886e38
+        result = res("22003", "TOO_LARGE") if v > largest else (res("22003", "TOO_SMALL") if v < -largest else "-")
+        return Out(render_value(t, stored), 4, result)
+    return Out(render_value(t, float(v)), 8)
+
+
+def bit_cast(s, smeta, v, t, tmeta):
+    if s in TEXT:
+        text = narrow_source(smeta, v)
+        if text is None:
+            return Out("=", 1, "22018")
+        text = trim(text)
+        if not text:
+            return Out("=", 1, res("22003", "INVALID"))
+        if text in ("0", "1"):
+            return Out(render_value(t, int(text)), 1)
+        if keyword(text):
+            return Out("=", 1, res("22003", "INVALID"))
+        d, error = parse_exact(text)
+        if d is None:
+            return Out("=", 1, "22018")
+        return exact_to_bit(d)
+    if s == "BIT":
+        if t in TEXT:
+            return text_out(t, tmeta, "1" if v else "0")
+        if t in BINARY:
+            return Out(hexs(bytes([v])), 1)
+        if t in EXACT:
+            return Out(Exact(Decimal(v)).render(), 68)
+        if t in INTEGERS:
+            return Out(render_value(t, v), INTEGERS[t][0])
+        return Out(render_value(t, float(v)), 4 if t == "REAL" else 8)
+    if s in EXACT:
+        return exact_to_bit(exact_source(v))
+    if s in INTEGERS:
+        if v > 1:
+            return Out("=", 1, res("22003", "TOO_LARGE"))
+        if v < 0:
+            return Out("=", 1, res("22003", "TOO_SMALL"))
+        return Out(render_value(t, v), 1)
+    if math.isnan(v):
+        return Out("=", 1, res("22003", "INVALID"))
+    if v >= 2:
+        return Out("=", 1, res("22003", "TOO_LARGE"))
+    if v < 0:
+        return Out("=", 1, res("22003", "TOO_SMALL"))
+    bit = 0 if v < 1 else 1
+    return Out(render_value(t, bit), 1, "-" if v in (0, 1) else res("01S07", "ROUNDED_DOWN"))
+
+
+def exact_to_bit(d):
+    if d == 0:
+        return Out("00", 1)
+    if d == 1:
+        return Out("01", 1)
+    if d < 0:
+        return Out("=", 1, res("22003", "TOO_SMALL"))
+    if d >= 2:
+        return Out("=", 1, res("22003", "TOO_LARGE"))
+    return Out("00" if d < 1 else "01", 1, res("01S07", "ROUNDED_DOWN"))
+
+
+def fit_numeric(d, tmeta, source_negative, check_precision):
+    """An exact value fitted to the target's scale and precision."""
+    scale = tmeta.s if tmeta.s is not None else 0
+    cut, dropped, overflow = rescale(d, scale)
+    if overflow:
+        return Out("*", 68, res("22003", by_sign_overflow(d < 0)))
+    result = res("01S07", by_sign_truncation(cut < 0)) if dropped else "-"
+    if check_precision and exact_precision(cut) > tmeta.precision():
+        return Out("*", 68, res("22003", by_sign_overflow(source_negative)))
+    return Out(Exact(cut).render(), 68, result)
+
+
+def float_decimal(v, digits):
+    """The decimal of a binary float, rounded half up to at most so many significant digits."""
+    d = Decimal(v)
+    if d == 0:
+        return Decimal(0)
+    n = len(exact_magnitude(d).__str__())
+    if n > digits:
+        d = d.quantize(Decimal(1).scaleb(d.adjusted() - digits + 1), rounding=decimal.ROUND_HALF_UP)
+    return d
+
+
+def nearest_single(d):
+    """The exact value as the nearest float (ties to even); overflow for an infinity or a
+    non-zero value that becomes zero."""
+    if d == 0:
+        return 0.0, False
+    x = f32(float(d))
+    if math.isinf(x):
+        return None, True
+    bits = struct.unpack("<I", struct.pack("<f", x))[0]
+    neighbours = []
+    for b in (bits - 1, bits, bits + 1):
+        if 0 <= b <= 0xFFFFFFFF and (b & 0x7F800000) != 0x7F800000:
+            neighbours.append(struct.unpack("<f", struct.pack("<I", b))[0])
+    best = min(neighbours, key=lambda c: (abs(Decimal(c) - d), struct.unpack("<I", struct.pack("<f", c))[0] & 1))
+    if best == 0:
+        return None, True
+    return best, False
+
+
+def exact_cast(s, smeta, v, t, tmeta, flags):
+    if s in TEXT:
+        text = narrow_source(smeta, v)
+        if text is None:
+            return Out("=", 68, "22018")
+        text = trim(text)
+        if not text:
+            return Out("=", 68, "22018")
+        word = keyword(text)
+        if word:
+            return Out("=", 68, res("22003", {"+inf": "TOO_LARGE", "-inf": "TOO_SMALL", "nan": "INVALID"}[word]))
+        d, error = parse_exact(text)
+        if d is None:
+            return Out("=", 68, "22018" if error == "malformed" else res("22003", "INVALID"))
+        return fit_numeric(d, tmeta, d < 0, t == "NUMERIC")
+    if s in EXACT:
+        d = exact_source(v)
+        if t in EXACT:
+            return fit_numeric(d, tmeta, d < 0, t == "NUMERIC")
+        if t in TEXT:
+            return text_out(t, tmeta, exact_text(d, "K" in flags, "Z" in flags))
+        if t in INTEGERS:
+            size = INTEGERS[t][0]
+            lo, hi = int_range(t)
+            w = int(d.to_integral_value(rounding=decimal.ROUND_DOWN))
+            if w < lo or w > hi:
+                return Out("*", size, res("22003", by_sign_overflow(d < 0)))
+            return Out(render_value(t, w), size, res("01S07", by_sign_truncation(d < 0)) if has_fraction(d) else "-")
+        if t == "REAL":
+            x, overflow = nearest_single(d)
+            if overflow:
+                return Out("*", 4, res("22003", by_sign_overflow(d < 0)))
+            return Out(render_value(t, x), 4)
+        x = float(d)
+        if math.isinf(x):
+            return Out("*", 8, res("22003", by_sign_overflow(d < 0)))
+        return Out(render_value(t, x), 8)
+    # A number into NUMERIC or DECIMAL.
+    if s in INTEGERS:
+        return Out(Exact(Decimal(v)).render(), 68)
+    if math.isnan(v):
+        return Out("=", 68, res("22003", "INVALID"))
+    if math.isinf(v):
+        return Out("=", 68, res("22003", by_sign_overflow(v < 0)))
+    d = float_decimal(v, 9 if s == "REAL" else 17)
+    return fit_numeric(d, tmeta, d < 0, True)
+
+
+def exact_text(d, keep_leading_zero, truncate_zero):
+    sign, digits, exp = d.as_tuple()
+    mag = int("".join(map(str, digits)))
+    scale = -exp
+    if mag == 0:
+        if truncate_zero or scale <= 0:
+            return "0"
+        return ("0." if keep_leading_zero else ".") + "0" * scale
+    text = str(mag)
+    if scale > 0:
+        if len(text) <= scale:
+            text = ("0" if keep_leading_zero else "") + "." + text.rjust(scale, "0")
+        else:
+            text = text[:-scale] + "." + text[-scale:]
+    elif scale < 0:
+        text += "0" * -scale
+    return ("-" if sign else "") + text
+
+
+def modp_dtoa3(v, p):
+    """The shared number writer: fixed notation of p significant digits from 10^-p up to
+    2147483647, "%.*g" outside and for zero."""
+    if v == 0:
+        return "0"
+    mag = abs(v)
+    if not (mag <= 2147483647.0) or mag < float("1e-%d" % p):
+        return "%.*g" % (p, v)
+    whole = int(mag)
+    if whole == 0:
+        zeros = 0
+        while zeros < 22 and mag < float("1e-%d" % (zeros + 1)):
+            zeros += 1
+        if (1 if v < 0 else 0) + 2 + zeros + p > 24:
+            return "%.*g" % (p, v)
+        f = p + zeros
+    else:
+        d = len(str(whole))
+        f = p - d if d <= p else 0
+    t = (mag - whole) * float("1e%d" % f)
+    frac = int(t)
+    diff = t - frac
+    if diff > 0.5 or (diff == 0.5 and (frac == 0 or frac & 1)):
+        frac += 1
+    if frac >= 10 ** f:
+        frac = 0
+        whole += 1
+    text = str(whole)
+    if f > 0 and frac != 0:
+        digits = str(frac).rjust(f, "0").rstrip("0")
+        text += "." + digits
+    return ("-" if v < 0 else "") + text
+
+
+def approx_text(s, v):
+    if math.isnan(v):
+        return "NaN"
+    if math.isinf(v):
+        return "INFINITY" if v > 0 else "-INFINITY"
+    text = modp_dtoa3(v, 7 if s == "REAL" else 15)
+    if len(text) >= 4 and text[-4] == "e":
+        text = text[:-2] + "0" + text[-2:]
+    return text
+
+
+def number_to_text(s, smeta, v, t, tmeta):
+    if s in INTEGERS:
+        return text_out(t, tmeta, str(v))
+    return text_out(t, tmeta, approx_text(s, v))
+
+
+def approx_text_value(text):
+    """The double of decimal text as the shared reader takes it, or None."""
+    stripped = text.lstrip(" \t\n\v\f\r")
+    if stripped.startswith("+"):
+        stripped = stripped[1:]
+        if stripped.startswith("-"):
+            return None
+    word = re.match(r"(-?)(inf|infinity|nan)\Z", stripped, re.IGNORECASE)
+    if word:
+        return math.nan if word.group(2).lower() == "nan" else (-math.inf if word.group(1) else math.inf)
+    if not re.match(r"-?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\Z", stripped):
+        return None
+    return float(stripped)
+
+
+def text_to_number(s, smeta, v, t, tmeta):
+    size = INTEGERS[t][0] if t in INTEGERS else (4 if t == "REAL" else 8)
+    text = narrow_source(smeta, v)
+    if text is None:
+        return Out("=", size, "22018")
+    text = trim(text)
+    if not text:
+        return Out("=", size, "22018")
+    word = keyword(text)
+    if t in INTEGERS:
+        if word:
+            return Out("=", size, res("22003", {"+inf": "TOO_LARGE", "-inf": "TOO_SMALL", "nan": "INVALID"}[word]))
+        d, error = parse_exact(text)
+        if d is None:
+            return Out("=", size, "22018")
+        lo, hi = int_range(t)
+        w = int(d.to_integral_value(rounding=decimal.ROUND_DOWN))
+        if w < lo or w > hi:
+            return Out("*", size, res("22003", by_sign_overflow(d < 0)))
+        return Out(render_value(t, w), size, res("01S07", by_sign_truncation(d < 0)) if has_fraction(d) else "-")
+    if word:
+        x = {"+inf": math.inf, "-inf": -math.inf, "nan": math.nan}[word]
+        if word == "nan":
+            return Out("0000C07F" if t == "REAL" else "000000000000F87F", size)
+        return Out(render_value(t, x if t != "REAL" else x), size)
+    x = approx_text_value(text)
+    if x is None:
+        return Out("=", size, "22018")
+    smallest = 1.1754943508222875e-38 if t == "REAL" else 2.2250738585072014e-308
+    if -smallest < x < smallest:
+        return Out(render_value(t, 0.0), size)
+    spec = "TOO_SMALL" if text[0] == "-" else "TOO_LARGE"
+    if t == "REAL":
+        if not abs(x) <= 3.4028234663852886e38:
+            return Out("=", size, res("22003", spec))
+        return Out(render_value(t, f32(x)), size)
+    if math.isinf(x):
+        return Out("=", size, res("22003", spec))
+    return Out(render_value(t, x), size)
+
+
+def bytes_cast(s, smeta, v, t, tmeta):
+    if s in TEXT and t in BINARY:
+        text = narrow_source(smeta, v)
+        if text is None:
+            return Out("=", 0, "22018")
+        n = len(text) // 2
+        out = bytearray()
+        for i in range(n):
+            pair = text[2 * i:2 * i + 2]
+            if not re.match(r"[0-9A-Fa-f]{2}\Z", pair):
+                return Out("*", n, "22018")
+            out.append(int(pair, 16))
+        return Out(hexs(bytes(out)), n)
+    if s in TEXT:
+        return text_to_guid(smeta, v)
+    if s in BINARY and t in BINARY:
+        return Out(hexs(v), len(v))
+    if s in BINARY:
+        return text_out(t, tmeta, hexs(v))
+    if s == "GUID" and t in TEXT:
+        data, valid = v
+        d1, d2, d3 = struct.unpack("<IHH", data[:8])
+        text = "%08X-%04X-%04X-%s-%s" % (d1, d2, d3, hexs(data[8:10]), hexs(data[10:]))
+        return text_out(t, tmeta, text)
+    if t in BINARY:
+        image = fixed_image(s, smeta, v)
+        return Out(hexs(image), len(image))
+    # A copy of one representation.
+    value = {"BIT": lambda: v}.get(s, lambda: v)()
+    conv = {"BIT": 1, "TYPE_DATE": 6, "GUID": 20, "REAL": 4, "FLOAT": 8, "DOUBLE": 8}.get(s)
+    if s in INTEGERS:
+        conv = INTEGERS[s][0]
+    return Out(render_value(t, value), conv)
+
+
+def text_to_guid(smeta, data):
+    text = narrow_source(smeta, data)
+    if text is None:
+        return Out("=", 20, "22018")
+    text = trim(text)
+    if not text:
+        return Out("*", 20, res("22003", "INVALID"))
+    if text[0] == "{" and len(text) >= 45:
+        if not (text.startswith("{guid '") and text.endswith("'}")):
+            return Out("*", 20, res("22003", "INVALID"))
+        text = text[7:-2]
+    text = text.strip(" ")
+    if text.startswith("{"):
+        if not text.endswith("}"):
+            return Out("*", 20, res("22003", "INVALID"))
+        text = text[1:-1]
+    if not re.match(r"[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\Z", text):
+        return Out("*", 20, res("22003", "INVALID"))
+    d1, d2, d3 = int(text[0:8], 16), int(text[9:13], 16), int(text[14:18], 16)
+    rest = bytes.fromhex(text[19:23] + text[24:])
+    return Out(hexs(struct.pack("<IHH", d1, d2, d3) + rest), 20)
+
+
+def fixed_image(s, smeta, v):
+    if s in INTEGERS:
+        return pack_int(s, v)
+    if s == "REAL":
+        return struct.pack("<f", v)
+    if s in ("FLOAT", "DOUBLE"):
+        return struct.pack("<d", v)
+    if s in EXACT:
+        d = exact_source(v)
+        sign, digits, exp = d.as_tuple()
+        mag = int("".join(map(str, digits)))
+        words = [(mag >> (32 * i)) & 0xFFFFFFFF for i in range(14)]
+        count = 0
+        for i, w in enumerate(words):
+            if w:
+                count = i + 1
+        return (struct.pack("<i", exp) + b"".join(struct.pack("<I", w) for w in words) +
+                struct.pack("<H", count) + b"\0\0" + struct.pack("<b", -1 if sign else 1) + b"\0\0\0")
+    if s == "TYPE_DATE":
+        return struct.pack("<hHH", *v)
+    if s == "TYPE_TIME":
+        return struct.pack("<HHHI", *v)
+    if s == "TYPE_TIMESTAMP":
+        return struct.pack("<hHHHHHI", *v)
+    if s in KINDS:
+        return interval_image(s, v)
+    raise ValueError(s)
+
+
+# Date-time text ---------------------------------------------------------------------------
+
+TODAY = "{today}"
+
+
+def valid_date(y, m, d):
+    if not (-9999 <= y <= 9999 and y != 0 and 1 <= m <= 12):
+        return False
+    year = y + 1 if y < 0 else y
+    leap = (year % 4 == 0 and year % 100 != 0) or year % 400 == 0
+    days = [31, 29 if leap else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][m - 1]
+    return 1 <= d <= days
+
+
+def valid_time(h, mi, s, f):
+    return h < 24 and mi < 60 and s < 62 and f < 1000000000
+
+
+TIME_TEXT = re.compile(r"(\d\d):(\d\d):(\d\d)(\.(\d{1,9}))?\Z")
+DATE_TEXT = re.compile(r"(-?)(\d{4})-(\d\d)-(\d\d)")
+
+
+def parse_timestamp(text):
+    """The fields the timestamp reader gives, the date None for today's; None when invalid."""
+    if len(text) <= 6:
+        return None
+    off = 1 if text[0] == "-" else 0
+    if len(text) <= off + 4 or text[off + 4] != "-":
+        m = TIME_TEXT.match(text)
+        if not m:
+            return None
+        date = None
+        time = (int(m.group(1)), int(m.group(2)), int(m.group(3)), fraction_of(m.group(5)))
+    else:
+        m = DATE_TEXT.match(text)
+        if not m:
+            return None
+        y = int(m.group(2)) * (-1 if m.group(1) else 1)
+        date = (y, int(m.group(3)), int(m.group(4)))
+        rest = text[m.end():]
+        if rest in ("", " "):
+            time = (0, 0, 0, 0)
+        elif rest[0] == " ":
+            t = TIME_TEXT.match(rest[1:])
+            if not t:
+                return None
+            time = (int(t.group(1)), int(t.group(2)), int(t.group(3)), fraction_of(t.group(5)))
+        else:
+            return None
+        if not valid_date(*date):
+            return None
+    if not valid_time(*time):
+        return None
+    return date, time
+
+
+def fraction_of(digits):
+    return int(digits) * 10 ** (9 - len(digits)) if digits else 0
+
+
+def escaped(text, prefix, minimum):
+    if len(text) > minimum and text.startswith(prefix) and text.endswith("'}"):
+        return text[len(prefix):-2]
+    return None
+
+
+def cut_fraction(fraction, precision):
+    r = fraction % 10 ** (9 - precision)
+    return fraction - r, r != 0
+
+
+def datetime_text(s, smeta, v, t, tmeta, flags):
+    """Text into a date, a time or a timestamp."""
+    conv = {"TYPE_DATE": 6, "TYPE_TIME": 12, "TYPE_TIMESTAMP": 16}[t]
+    text = narrow_source(smeta, v)
+    if text is None:
+        return Out("=", conv, "22018")
+    first = text[:1]
+    trimmed = trim(text)
+    if t == "TYPE_DATE":
+        if not trimmed:
+            return Out("=", conv, res("22003", "INVALID"))
+        if first == "{":
+            inner = escaped(trimmed, "{d '", 15)
+            if inner is None:
+                inner = escaped(trimmed, "{ts '", 25)
+            if inner is None:
+                return Out("=", conv, res("22003", "INVALID"))
+            trimmed = inner
+        parsed = parse_timestamp(trimmed)
+        if parsed is None or parsed[0] is None:
+            return Out("=", conv, "22018")
+        date, time = parsed
+        if trimmed[5 if date[0] < 0 else 4] != "-":
+            return Out("=", conv, "22018")
+        return Out("%d-%d-%d" % date, conv, "-" if time == (0, 0, 0, 0) else res("01S07", "ROUNDED_DOWN"))
+    if t == "TYPE_TIME":
+        if not trimmed:
+            return Out("=", conv, "22018")
+        if trimmed[0] == "{":
+            inner = escaped(trimmed, "{t '", 13)
+            if inner is None:
+                inner = escaped(trimmed, "{ts '", 25)
+            if inner is None:
+                return Out("=", conv, "22018")
+            trimmed = inner
+        parsed = parse_timestamp(trimmed)
+        if parsed is None:
+            return Out("=", conv, "22018")
+        h, mi, sec, f = parsed[1]
+        if (h, mi, sec) == (0, 0, 0) and ":" not in trimmed:
+            return Out("=", conv, "22018")
+        p = tmeta.precision()
+        k = len(trimmed) - 1 - trimmed.rfind(".") if "." in trimmed else 0
+        result = "-"
+        if p < k:
+            f, cut = cut_fraction(f, p)
+            result = res("01S07", "ROUNDED_DOWN") if cut else "-"
+        return Out("%d:%d:%d.%d" % (h, mi, sec, f), conv, result)
+    if not trimmed:
+        return Out("=", conv, res("22003", "INVALID"))
+    if first == "{" and len(trimmed) > 25:
+        inner = escaped(trimmed, "{ts '", 25)
+        if inner is None:
+            return Out("=", conv, res("22003", "INVALID"))
+        trimmed = inner
+    parsed = parse_timestamp(trimmed)
+    if parsed is None:
+        return Out("*", conv, "22018")
+    date, (h, mi, sec, f) = parsed
+    result = "-"
+    p = tmeta.precision()
+    k = len(trimmed) - 1 - trimmed.rfind(".") if "." in trimmed else 0
+    if f and p < k:
+        f, cut = cut_fraction(f, p)
+        result = res("01S07", "ROUNDED_DOWN") if cut else "-"
+    day = TODAY if date is None else "%d-%d-%d" % date
+    return Out("%s %d:%d:%d.%d" % (day, h, mi, sec, f), conv, result)
+
+
+def date_text(y, m, d):
+    return ("-" if y < 0 else "") + "%04d-%02d-%02d" % (abs(y), m, d)
+
+
+def time_text(h, mi, s, f, p, keep):
+    text = "%02d:%02d:%02d" % (h, mi, s)
+    result = "-"
+    if p > 0 and (f or keep):
+        f, cut = cut_fraction(f, p)
+        result = res("01S07", "ROUNDED_DOWN") if cut else "-"
+        text += "." + ("%09d" % f)[:p]
+    return text, result
+
+
+def datetime_cast(s, smeta, v, t, tmeta, flags):
+    if s in TEXT:
+        return datetime_text(s, smeta, v, t, tmeta, flags)
+    if s == "TYPE_DATE":
+        if not valid_date(*v):
+            return Out("=", 0, "22008")
+        if t in TEXT:
+            return text_out(t, tmeta, date_text(*v))
+        return Out("%d-%d-%d 0:0:0.0" % v, 16)
+    if s == "TYPE_TIME":
+        if not valid_time(*v):
+            return Out("=", 0, "22008")
+        h, mi, sec, f = v
+        if t in TEXT:
+            text, result = time_text(h, mi, sec, f, smeta.precision(), "T" in flags)
+            out = text_out(t, tmeta, text)
+            out.result = result
+            return out
+        f, cut = cut_fraction(f, tmeta.precision())
+        result = res("01S07", "ROUNDED_DOWN") if cut else "-"
+        if t == "TYPE_TIME":
+            return Out("%d:%d:%d.%d" % (h, mi, sec, f), 12, result)
+        return Out("%s %d:%d:%d.%d" % (TODAY, h, mi, sec, f), 16, result)
+    y, mo, d, h, mi, sec, f = v
+    if not (valid_date(y, mo, d) and valid_time(h, mi, sec, f)):
+        return Out("=", 0, "22008")
+    if t in TEXT:
+        text, result = time_text(h, mi, sec, f, smeta.precision(), "S" in flags)
+        out = text_out(t, tmeta, date_text(y, mo, d) + " " + text)
+        out.result = result
+        return out
+    if t == "TYPE_DATE":
+        return Out("%d-%d-%d" % (y, mo, d), 6, "-" if (h, mi, sec, f) == (0, 0, 0, 0) else res("01S07", "ROUNDED_DOWN"))
+    f, cut = cut_fraction(f, tmeta.precision())
+    result = res("01S07", "ROUNDED_DOWN") if cut else "-"
+    if t == "TYPE_TIME":
+        return Out("%d:%d:%d.%d" % (h, mi, sec, f), 12, result)
+    return Out("%d-%d-%d %d:%d:%d.%d" % (y, mo, d, h, mi, sec, f), 16, result)
+
+
+# Intervals --------------------------------------------------------------------------------
+
+def interval_size(t):
+    ym, first, last = KINDS[t]
+    return 4 * (last - first + 1) + (4 if has_seconds(t) else 0) + 4
+
+
+def digits(n):
+    return len(str(n))
+
+
+class ReadError(Exception):
+    def __init__(self, result):
+        Exception.__init__(self, result)
+        self.result = result
+
+
+def read_day_time(text, p):
+    """The day-time reader: slots D H M S F, the fields read, the entry slot, digits alone, the
+    fraction's digits, the sign."""
+    i = 0
+    while i < len(text) and text[i] == " ":
+        i += 1
+    text = text[i:]
+    neg = False
+    if text[:1] == "-":
+        neg, text = True, text[1:]
+    elif text[:1] == "+":
+        text = text[1:]
+    if not text:
+        raise ReadError("22018")
+    first_non_digit = len(text) - len(text.lstrip("0123456789"))
+    text = text.rstrip(" ")
+    only = first_non_digit >= len(text)
+    if only:
+        entry = 0
+    else:
+        c = text[first_non_digit]
+        if c == " ":
+            entry = 0
+        elif c == ".":
+            entry = 3
+        elif c == ":":
+            after = text[first_non_digit + 1:]
+            entry = 2 if re.match(r"\d*\.", after) else 1
+        else:
+            raise ReadError("22018")
+    slots = [0, 0, 0, 0]
+    fraction, kdigits, count = 0, 0, 0
+    pos, slot = 0, entry
+    while True:
+        if slot == 4:
+            rest = text[pos:]
+            if not re.match(r"\d*\Z", rest):
+                raise ReadError("22018")
+            if len(rest) >= 10:
+                raise ReadError(res("22015", "INVALID"))
+            fraction, kdigits = int(rest), len(rest)
+            count += 1
+            break
+        m = re.match(r"\d*", text[pos:])
+        n = len(m.group(0))
+        if n == 0:
+            raise ReadError("22018")
+        if slot == entry:
+            if n >= 10:
+                raise ReadError(res("22015", by_sign_overflow(neg)))
+        elif n > 2:
+            raise ReadError("22018")
+        slots[slot] = int(m.group(0))
+        count += 1
+        pos += n
+        if pos == len(text):
+            break
+        if text[pos] != [" ", ":", ":", "."][slot]:
+            raise ReadError("22018")
+        pos += 1
+        if pos == len(text):
+            break
+        slot += 1
+    if 0 < kdigits < p:
+        fraction *= 10 ** (p - kdigits)
+    return slots, fraction, count, entry, only, kdigits, neg
+
+
+def fold_day_time(t, slots, fraction, count, entry, only):
+    """The slots in the target's fields; None when a part would be lost."""
+    ym, first, last = KINDS[t]
+    d, h, m, s = slots
+    if only and first > 0:
+        d, h, m, s = [0, 0, 0, 0][:first] + [slots[0]] + [0, 0, 0, 0][first + 1:]
+    elif entry == 1 and count == 2 and t in ("INTERVAL_MINUTE_TO_SECOND", "INTERVAL_SECOND"):
+        d, h, m, s = 0, 0, slots[1], slots[2]
+    values = [d, h, m, s]
+    unit = DAY_TIME_UNITS[last]
+    total = 0
+    for i in range(4):
+        if i <= last:
+            total += values[i] * DAY_TIME_UNITS[i] // unit
+        else:
+            per = unit // DAY_TIME_UNITS[i]
+            if values[i] % per:
+                return None
+            total += values[i] // per
+    if not has_seconds(t) and fraction:
+        return None
+    fields = [0, 0, 0, 0]
+    for j in range(last, first, -1):
+        radix = DAY_TIME_UNITS[j - 1] // DAY_TIME_UNITS[j]
+        fields[j] = total % radix
+        total //= radix
+    fields[first] = total
+    return fields
+
+
+def read_year_month(text):
+    text = text.lstrip(" ")
+    neg = False
+    if text[:1] == "-":
+        neg, text = True, text[1:]
+    elif text[:1] == "+":
+        text = text[1:]
+    text = text.rstrip(" ")
+    m = re.match(r"\d*", text)
+    n = len(m.group(0))
+    if n == 0:
+        raise ReadError("22018")
+    if n >= 10:
+        raise ReadError(res("22015", by_sign_overflow(neg)))
+    year = int(m.group(0))
+    if n == len(text):
+        return year, 0, True, neg
+    if text[n] != "-":
+        raise ReadError("22018")
+    mm = re.match(r"\d*\Z", text[n + 1:])
+    if not mm or not 1 <= len(mm.group(0)) <= 2:
+        raise ReadError("22018")
+    month = int(mm.group(0))
+    if month > 11:
+        raise ReadError("22018")
+    return year, month, False, neg
+
+
+def interval_fields_valid(t, fields):
+    ym, first, last = KINDS[t]
+    if fields[first] > 999999999:
+        return False
+    for j in range(first + 1, last + 1):
+        radix = 12 if ym else DAY_TIME_UNITS[j - 1] // DAY_TIME_UNITS[j]
+        if fields[j] >= radix:
+            return False
+    return True
+
+
+def text_to_interval(s, smeta, v, t, tmeta):
+    text = narrow_source(smeta, v)
+    if text is None:
+        return Out("=", 0, "22018")
+    conv = interval_size(t)
+    ym, first, last = KINDS[t]
+    p = tmeta.precision() if has_seconds(t) else 0
+    try:
+        if ym:
+            year, month, single, neg = read_year_month(text)
+            fields = [0, 0, 0, 0]
+            if t == "INTERVAL_YEAR_TO_MONTH":
+                fields[0], fields[1] = year, month
+            elif t == "INTERVAL_MONTH":
+                fields[1] = year if single else 12 * year + month
+            elif not single:
+                return Out("*", conv, res("22015", "INVALID"))
+            else:
+                fields[0] = year
+            fraction, kdigits = 0, 0
+        else:
+            slots, fraction, count, entry, only, kdigits, neg = read_day_time(text, p)
+            fields = fold_day_time(t, slots, fraction, count, entry, only)
+            if fields is None:
+                return Out("*", conv, res("22015", "INVALID"))
+    except ReadError as error:
+        return Out("*", conv, error.result)
+    if digits(fields[first]) > tmeta.leading() or fields[first] > 0xFFFFFFFF:
+        return Out("*", conv, res("22015", by_sign_overflow(neg)))
+    if not interval_fields_valid(t, fields):
+        return Out("*", conv, "22018")
+    result = "-"
+    if has_seconds(t) and fraction and kdigits > p:
+        fraction //= 10 ** (kdigits - p)
+        result = res("01S07", by_sign_truncation(neg))
+    return Out(render_value(t, (fields, fraction, neg)), conv, result)
+
+
+def number_to_interval(s, smeta, v, t, tmeta):
+    if t in MULTI:
+        return Out("=", 0, res("22015", "INVALID"))
+    conv = interval_size(t)
+    second = t == "INTERVAL_SECOND"
+    L = tmeta.leading()
+    ym, first, last = KINDS[t]
+
+    def out(mag, fraction, neg, result="-"):
+        fields = [0, 0, 0, 0]
+        fields[first] = mag
+        return Out(render_value(t, (fields, fraction, neg)), conv, result)
+
+    if s in INTEGERS or s == "BIT":
+        neg = v < 0
+        mag = abs(v)
+        if digits(mag) > L or (s in INTEGERS and INTEGERS[s][0] >= 4 and mag > 999999999):
+            return Out("*", conv, res("22015", by_sign_overflow(neg)))
+        return out(mag, 0, neg)
+    if s in EXACT:
+        d = exact_source(v)
+        w = int(d.to_integral_value(rounding=decimal.ROUND_DOWN))
+        if not -2 ** 31 <= w < 2 ** 31 or abs(w) > 999999999 or digits(abs(w)) > L:
+            return Out("*", conv, res("22015", "TOO_LARGE"))
+        neg = d < 0
+        if not second:
+            return out(abs(w), 0, neg, res("01S07", "ROUNDED_DOWN") if has_fraction(d) else "-")
+        p = tmeta.precision()
+        sign, dg, exp = d.as_tuple()
+        if exp >= 0:
+            return out(abs(w), 0, neg)
+        part = abs(d) - abs(Decimal(w))
+        fraction = int((part * Decimal(10) ** p).to_integral_value(rounding=decimal.ROUND_DOWN))
+        return out(abs(w), fraction, neg, res("01S07", "ROUNDED_DOWN") if -exp > p else "-")
+    # REAL, FLOAT, DOUBLE.
+    neg = v < 0
+    a = -v if neg else v
+    limit = f32(999999999.0) if s == "REAL" else 999999999.0
+    if math.isnan(a) or a > limit:
+        return Out("*", conv, res("22015", "TOO_LARGE"))
+    u = int(a)
+    if digits(u) > L:
+        return Out("*", conv, res("22015", "TOO_LARGE"))
+    f = a - math.floor(a)
+    if s == "REAL":
+        f = f32(f)
+    if not second:
+        return out(u, 0, neg, "-" if f == 0 else res("01S07", "ROUNDED_DOWN"))
+    scale = float(10 ** tmeta.precision())
+    if s == "REAL":
+        product = f32(f32(f) * f32(scale))
+    else:
+        product = f * scale
+    return out(u, int(product), neg)
+
+
+def interval_text(s, smeta, v, pad):
+    fields, fraction, neg = v
+    ym, first, last = KINDS[s]
+    L = smeta.leading()
+    lead = str(fields[first])
+    if pad and len(lead) < L:
+        lead = lead.rjust(L, "0")
+    text = ("-" if neg else "") + lead
+    for j in range(first + 1, last + 1):
+        sep = "-" if ym else (" " if j == 1 and first == 0 else ":")
+        text += sep + "%02d" % fields[j]
+    p = smeta.precision()
+    if has_seconds(s) and p > 0:
+        if fraction >= 10 ** p:
+            raise ReadError("EXC:NumToStrConvFailed")
+        text += "." + str(fraction).rjust(p, "0")
+    return text
+
+
+def interval_to_text_or_number(s, smeta, v, t, tmeta, flags):
+    if t in TEXT:
+        if v is None:
+            return Out(null=1, conv=0)
+        if not interval_fields_valid(s, v[0]):
+            return Out("*", 0, res("22015", "INVALID"))
+        ym, first, last = KINDS[s]
+        if digits(v[0][first]) > smeta.leading():
+            return Out("*", 0, res("22015", "LEADING"))
+        try:
+            return text_out(t, tmeta, interval_text(s, smeta, v, "P" in flags))
+        except ReadError as error:
+            return Out("*", 0, error.result)
+    size = 68 if t in EXACT else INTEGERS[t][0]
+    if s in MULTI or s == "INTERVAL_YEAR_TO_MONTH":
+        return Out("=", size, "07006")
+    if v is None:
+        return Out(null=1, conv=0)
+    fields, fraction, neg = v
+    ym, first, last = KINDS[s]
+    mag = fields[first]
+    if t in INTEGERS:
+        lo, hi = int_range(t)
+        if neg:
+            if lo == 0 or mag > -lo:
+                return Out("*", size, res("22003", "TOO_SMALL"))
+        elif mag > hi:
+            return Out("*", size, res("22003", "TOO_LARGE"))
+        value = -mag if neg else mag
+        result = res("01S07", by_sign_truncation(neg)) if has_seconds(s) and fraction else "-"
+        return Out(render_value(t, value), size, result)
+    precision = tmeta.precision()
+    scale = tmeta.s if tmeta.s is not None else 0
+    if has_seconds(s) and not interval_fields_valid(s, fields):
+        return Out("*", size, res("22015", "INVALID"))
+    if mag and digits(mag) > precision - scale:
+        return Out("*", size, res("22003", by_sign_overflow(neg)))
+    if not has_seconds(s):
+        return Out(Exact(Decimal(-mag if neg else mag)).render(), size)
+    p = smeta.precision()
+    value = (Decimal(mag) + Decimal(fraction).scaleb(-p)) * (-1 if neg else 1)
+    cut = value.quantize(Decimal(1).scaleb(-scale), rounding=decimal.ROUND_DOWN)
+    return Out(Exact(cut).render(), size, res("01S07", by_sign_truncation(neg)) if p > scale else "-")
+
+
+UNIT_ORDER = {False: [0, 1, 2, 3], True: [0, 1]}
+UNIT_SIZE = {False: DAY_TIME_UNITS, True: [12, 1]}
+
+
+def interval_to_interval(s, smeta, v, t, tmeta):
+    """The field rule and the fraction rule."""
+    fields, fraction, neg = v
+    ym, sf, sl = KINDS[s]
+    _, tf, tl = KINDS[t]
+    units = UNIT_SIZE[ym]
+    out = [0, 0, 0, 0]
+    carry = None
+    if sf <= tf:
+        # The source's leading unit is the target's or larger: the sum of its fields down to it.
+        out[tf] = sum(fields[i] * units[i] // units[tf] for i in range(sf, sl + 1) if i <= tf)
+    else:
+        # A smaller leading unit: divided, the remainder carried into the target's next fields.
+        size = units[tf] // units[sf]
+        out[tf], carry = divmod(fields[sf], size)
+    for j in range(tf + 1, tl + 1):
+        if carry is not None and j <= sf:
+            size = units[j] // units[sf]
+            out[j], carry = divmod(carry, size)
+            if j == sf:
+                carry = None
+        elif sf <= j <= sl:
+            out[j] = fields[j]
+    dropped = bool(carry)
+    # The source's whole fields below the leading one that the target has no field for.
+    for i in range(sf + 1, sl + 1):
+        if i > tl and fields[i]:
+            dropped = True
+    both = has_seconds(s) and has_seconds(t)
+    result = "-"
+    tfraction = 0
+    if both:
+        ps, pt = smeta.precision(), tmeta.precision()
+        tfraction = fraction
+        if ps > pt:
+            q = 10 ** (ps - pt)
+            if tfraction % q:
+                result = res("01S07", by_sign_truncation(neg))
+            tfraction //= q
+        elif ps < pt:
+            tfraction *= 10 ** (pt - ps)
+        tfraction &= 0xFFFFFFFF
+    elif has_seconds(s) and fraction:
+        dropped = True
+    if not both and dropped:
+        result = res("22015", "INVALID")
+    conv = interval_size(t)
+    lead = out[tf]
+    stored = list(out)
+    stored[tf] = lead & 0xFFFFFFFF
+    value = render_value(t, (stored, tfraction, neg))
+    if digits(lead) > tmeta.leading() or lead > 0xFFFFFFFF:
+        return Out(value, conv, res("22015", by_sign_overflow(neg)))
+    if both and result == "-" and tfraction >= 10 ** tmeta.precision():
+        result = res("01S07", by_sign_truncation(neg))
+    return Out(value, conv, result)
+
+
+# ---- the table: each cell's cast ------------------------------------------------------------
+
+def family(s, t):
+    """The cast of a pair, None for a pair that does not convert: the rows of the table."""
+    if s in TEXT:
+        if t in TEXT:
+            return "text"
+        if t == "BIT":
+            return "bit"
+        if t in BINARY or t == "GUID":
+            return "bytes"
+        if t in EXACT:
+            return "exact"
+        if t in INTEGERS or t in APPROX:
+            return "text-number"
+        if t in DATETIME:
+            return "datetime"
+        return "text-interval"
+    if s in BINARY:
+        return "bytes" if t in TEXT or t in BINARY else None
+    if s == "BIT" or s in EXACT or s in INTEGERS or s in APPROX:
+        if t in DATETIME or t == "GUID":
+            return None
+        if t in INTERVALS:
+            return "number-interval"
+        if s == "BIT" or t == "BIT":
+            return "bytes" if s == t else "bit"
+        if t in BINARY:
+            return "bytes"
+        if s in EXACT or t in EXACT:
+            return "exact"
+        if t in TEXT:
+            return "number-text"
+        same = s == t or (s in ("FLOAT", "DOUBLE") and t in ("FLOAT", "DOUBLE"))
+        return "bytes" if same else "numeric"
+    if s in DATETIME:
+        if t in TEXT:
+            return "datetime"
+        if t in BINARY or (s == t == "TYPE_DATE"):
+            return "bytes"
+        if t in DATETIME and (s == t or "TYPE_TIMESTAMP" in (s, t)):
+            return "datetime"
+        return None
+    if s in INTERVALS:
+        if t in TEXT or t in EXACT or t in INTEGERS:
+            return "interval-text"
+        if t in BINARY:
+            return "bytes"
+        if t in INTERVALS and (s in YEAR_MONTH) == (t in YEAR_MONTH):
+            return "interval-interval"
+        return None
+    return "bytes" if t in TEXT or t == "GUID" else None
+
+
+def text_to_text(s, smeta, v, t, tmeta):
+    es, et = smeta.encoding(), tmeta.encoding()
+    if es == et:
+        return Out(hexs(v), len(v))
+    # Bytes that are no character in the source encoding become the substitution character.
+    text = v.decode(CODECS[es], errors="replace")
+    data = b"".join(c.encode(CODECS[et]) if c != "\ufffd" or et in CODECS and et < 5 else b"\x1a" for c in text)
+    return Out(hexs(data), len(data))
+
+
+def convert(s, smeta, v, t, tmeta, flags):
+    f = family(s, t)
+    # The refusers take no notice of NULL.
+    if f == "number-interval" and t in MULTI:
+        return Out("=", 0, res("22015", "INVALID"))
+    if f == "interval-text" and t not in TEXT and (s in MULTI or s == "INTERVAL_YEAR_TO_MONTH"):
+        return Out("=", 68 if t in EXACT else INTEGERS[t][0], "07006")
+    if v is None:
+        if f == "number-interval":
+            return Out(null=1, conv=interval_size(t))
+        return Out(null=1, conv=0)
+    if f == "text":
+        return text_to_text(s, smeta, v, t, tmeta)
+    if f == "numeric":
+        return numeric_cast(s, smeta, v, t, tmeta)
+    if f == "bit":
+        return bit_cast(s, smeta, v, t, tmeta)
+    if f == "exact":
+        return exact_cast(s, smeta, v, t, tmeta, flags)
+    if f == "number-text":
+        return number_to_text(s, smeta, v, t, tmeta)
+    if f == "text-number":
+        return text_to_number(s, smeta, v, t, tmeta)
+    if f == "bytes":
+        return bytes_cast(s, smeta, v, t, tmeta)
+    if f == "datetime":
+        return datetime_cast(s, smeta, v, t, tmeta, flags)
+    if f == "text-interval":
+        return text_to_interval(s, smeta, v, t, tmeta)
+    if f == "number-interval":
+        return number_to_interval(s, smeta, v, t, tmeta)
+    if f == "interval-text":
+        return interval_to_text_or_number(s, smeta, v, t, tmeta, flags)
+    return interval_to_interval(s, smeta, v, t, tmeta)
+
+
+# ---- the values of each source ----------------------------------------------------------------
+
+def integer_values(t):
+    lo, hi = int_range(t)
+    values = {0, 1, 2, lo, hi, 127, 128, 255, 256, -1, -128, -129, 32767, 32768, 65535, 65536, -32768, -32769,
+              2147483647, 2147483648, -2147483648, -2147483649, 4294967295, 4294967296, 999999999, 1000000000,
+              99, 100, -100, 16777217, (1 << 53) + 1, (1 << 63) - 1, 1 << 63, -(1 << 63), (1 << 64) - 1,
+              5000000000, 9, 10, -5}
+    return sorted(v for v in values if lo <= v <= hi)
+
+
+REAL_VALUES = [0.0, -0.0, 1.0, 1.5, 0.25, 1.75, 2.0, 2.75, -2.75, -0.5, 0.1, 123.456, 127.0, 127.5, -128.5, -128.0,
+               255.0, 255.5, 2147483520.0, 2147483648.0, 4294967296.0, 2.0 ** 63, 2.0 ** 64, 1e10, 3e9,
+               0.0001234567, 1e-7, 16777216.0, 1e-40, 3.4028234663852886e38, 1e38, math.inf, -math.inf, math.nan,
+               99.0, 99.5, 100.0, -100.0, 999999999.0, 1e9, 12.345678, 7.0, 0.3, 1.9999999, 65535.0, 65536.0,
+               32767.0, -32768.5, 0.000001, 5e-9]
+DOUBLE_VALUES = [0.0, -0.0, 1.0, 2.5, 2.75, -2.75, -0.5, 0.1, 0.125, -0.125, 1.005, 127.5, -128.5, 4294967295.5,
+                 4294967295.0, 2147483647.0, 2147483648.0, 2147483647.5, -2147483648.0, -2147483648.5, 2.0 ** 63,
+                 -(2.0 ** 63), 2.0 ** 64, 9223372036854774784.0, 1e300, -1e300, 1e-50, 3.4028235677973366e38,
+                 3.4028234663852886e38, -3.5e38, 1e-5, 3e9, 1e-15, 1e-16, 1e16, 12345.6, 123.45, 12.345678,
+                 math.inf, -math.inf, math.nan, 0.3, 1.7, 99.0, 100.0, -100.0, 999999999.0, 999999999.5,
+                 1000000000.0, 0.5, 7.0, -7.25, 1.5e-308, 5e-324, 1.7976931348623157e308, 123456789.123,
+                 0.00001234, 99.99999999999999, 65535.0, 255.0, 32767.5, 1e-7, -1e-7, 4.9e-300]
+EXACT_VALUES = ["0", "0.00", "1", "1.00", "1.000", "0.50", "1.5", "-0.5", "-1.5", "2", "-1", "3.7", "-3.7",
+                "300", "127", "128", "-128", "-129", "255", "256", "1.2345", "123.45", "1.2000", "2.50",
+                "-12345.67", "12.50", "0.125", "-0.125", "99", "100", "-100", "7.000", "1.1234567",
+                "4294967295", "4294967296", "18446744073709551615", "18446744073709551616",
+                "9223372036854775807", "-9223372036854775808", "-9223372036854775809", "1E-50", "1E-400",
+                "1E39", "3.4E38", "123456789012345678901234567890.123456789", "-0.001", "999999999",
+                "1000000000", "2147483648", "-2147483649", "65535", "32767", "-32768", "0.0001", "-0.0001",
+                "5", "12e3", "1.05", "-7.25", "0.1"]
+NUMBER_TEXTS = ["1", "0", "  1  ", "", "   ", "2", "-1", "0.5", "1.5", "1.00", "-0.5", "inf", " Infinity ", "-INF",
+                "nan", "-IN", "abc", "IN", "INFI", "INFINITYX", "+INF", "42", "  42  ", "+7", "1e3", "12.50", "-12.5",
+                "12.00", "1.5e1", "3000000000", "12a", "1 2", "127", "128", "-129", "18446744073709551615",
+                "18446744073709551616", "0.0001", "0.000", "\t5", "5\t", "3.4028234663852886e38", "3.41e38", "-0",
+                "1e39", "-1e39", "1e-40", "1e400", " 1.5 ", "NAN", "Inf", "-INFINITY", "  12.5  ", "1.5e-3", "12,5",
+                ".", "1e40000", "1" * 135, "1" * 134, "0x1F", "-1.5", "1.", ".5", "-.5", "+", "-", "1e", "1e+2",
+                "-0.0001", "0.1", "255", "256", "-128", "65535", "-32769", "4294967295", "9223372036854775808",
+                "-9223372036854775809", "1.9999999", "1234.5678", "0.125", "1E-50", "2.5E1", "00012.5"]
+HEX_TEXTS = ["", "0a1B", "A", "AZ", " AB", "00FF", "0x1F", "1F", "1F2", "ff", "0123456789abcdefABCDEF", "G0", "0G"]
+GUID_TEXTS = ["12345678-9ABC-DEF0-1234-56789ABCDEF0", "12345678-9abc-def0-1234-56789abcdef0",
+              "{12345678-9ABC-DEF0-1234-56789ABCDEF0}", "  12345678-9ABC-DEF0-1234-56789ABCDEF0  ",
+              "{guid '12345678-9ABC-DEF0-1234-56789ABCDEF0'}", "{guid ' 12345678-9ABC-DEF0-1234-56789ABCDEF0 '}",
+              "{GUID '12345678-9ABC-DEF0-1234-56789ABCDEF0'}", "123456789ABCDEF0123456789ABCDEF0",
+              "{12345678-9ABC-DEF0-1234-56789ABCDEF0", "{ 12345678-9ABC-DEF0-1234-56789ABCDEF0}",
+              "00000000-0000-0000-0000-000000000000", "", "   ", "12345678-9ABC-DEF0-1234_56789ABCDEF0",
+              "12345678-9ABC-DEF0-1234-56789ABCDEFG"]
+DATE_TEXTS = ["2024-03-05", "  2024-03-05  ", "{d '2024-03-05'}", "{ts '2024-03-05 00:00:00'}", " {d '2024-03-05'}",
+              "2024-03-05 10:00:00", "2024-03-05 00:00:00.000", "10:00:00", "24-03-05", "2024-3-5", "0000-01-01",
+              "-0044-03-15", "{", "{D '2024-03-05'}", "13:07:09", " {t '13:07:09'} ", "2024-03-05 13:07:09",
+              "2024-03-05 00:00:00", "13:07:09.123456789", "13:07:09.120", "13:07:09.5",
+              "{ts '2024-03-05 13:07:09'}", "13:7:09", "13:07:09.", "13:07:09.1234567890", "2024-03-05T13:07:09",
+              "2024-02-30", "2024-02-29", "2023-02-29", "2024-03-05 23:59:61.999999999", "2024-03-05 24:00:00",
+              "2024-03-05 ", "{ts '2024-03-05'}", "", "   ", "{t '13:07:09'}", "{ts '2024-03-05 13:07:09.5'}",
+              "2024-03-05  13:07:09", "12:34:56.789", "-2024-03-05 01:02:03", "2024-03-05 13:07:09.25",
+              "{d '2024-03-05 00:00:00'}", "{ts '2024-03-05 13:07:09.123'} "]
+INTERVAL_TEXTS = ["5", "100", "-100", "-5", "+5", "-0", " 5 ", "- 5", "1234567890", "0000000001", "1 12:00:00",
+                  "1 24:00:00", "0 48", "1 2", "1:30", "2:00", "5:30", "0 25", "1 123", "1 2:3:4", "1:2:3.5",
+                  "-1:2:3.5", "0.1234567", "0.1000000", "0.0000001", "0.0000000", "1.1234567890", "1.x", "2-11",
+                  "-2-11", "2-12", "2-", "2 -1", "2-1-", "2-0", "INTERVAL '5' DAY", "5 10:20", "-3 04:05:06.5",
+                  "04:05", "05:06.25", "6.5", "5:", "5.", "0 3", "5:0.", "90061.5", "1 01:01:01.5", "5:30.5",
+                  "12:34:56.789", "2 03", "49", "1505", "999999999", "-999999999 23:59:59.999999", "3 04:05:06.250",
+                  "", "   ", "-", "5\t", "1 2:3:4.", "5:30:", "123:45", "1 2:345", "7 8:9:10.12345", "-12-5",
+                  "0-7", "999999999-11", "1000000000", "10 ", ":5", ".5", "5 :6", "1 02:03:04.0000000001"]
+TEXT_TEXTS = ["", "hello", "caf\u00e9", "1", "\u00e9t\u00e9", "A longer text of several words."]
+WIDE_EXTRA = ["\u00e9", "1\u00e9", "4\u20ac2", "\u00ff"]
+INTERVAL_VALUES = {
+    "INTERVAL_DAY": [([5, 0, 0, 0], 0, False), ([123, 0, 0, 0], 0, False), ([5, 0, 0, 0], 0, True),
+                     ([0, 0, 0, 0], 0, False), ([150, 0, 0, 0], 0, False), ([2, 0, 0, 0], 0, True),
+                     ([99, 0, 0, 0], 0, False), ([100000, 0, 0, 0], 0, False), ([1000000000, 0, 0, 0], 0, False)],
+    "INTERVAL_HOUR": [([0, 48, 0, 0], 0, False), ([0, 49, 0, 0], 0, False), ([0, 5, 0, 0], 0, True),
+                      ([0, 7, 0, 0], 0, False), ([0, 128, 0, 0], 0, True), ([0, 0, 0, 0], 0, True),
+                      ([0, 99, 0, 0], 0, False)],
+    "INTERVAL_MINUTE": [([0, 0, 1505, 0], 0, False), ([0, 0, 128, 0], 0, True), ([0, 0, 129, 0], 0, True),
+                        ([0, 0, 128, 0], 0, False), ([0, 0, 2, 0], 0, True), ([0, 0, 60, 0], 0, False)],
+    "INTERVAL_SECOND": [([0, 0, 0, 90061], 5, False), ([0, 0, 0, 5], 1234, False), ([0, 0, 0, 1], 500000, False),
+                        ([0, 0, 0, 1], 500000, True), ([0, 0, 0, 1], 50000, False), ([0, 0, 0, 123], 0, False),
+                        ([0, 0, 0, 12], 5, False), ([0, 0, 0, 0], 0, True), ([0, 0, 0, 59], 999999, False),
+                        ([0, 0, 0, 1000000000], 0, False), ([0, 0, 0, 86400], 0, True)],
+    "INTERVAL_DAY_TO_HOUR": [([3, 4, 0, 0], 0, False), ([0, 0, 0, 0], 0, False), ([3, 4, 0, 0], 0, True),
+                             ([0, 5, 0, 0], 0, True), ([2, 5, 0, 0], 0, False), ([1, 3, 0, 0], 0, True),
+                             ([0, 24, 0, 0], 0, False), ([1000000000, 0, 0, 0], 0, False), ([1, 30, 0, 0], 0, False)],
+    "INTERVAL_DAY_TO_MINUTE": [([1, 2, 3, 0], 0, False), ([0, 0, 0, 0], 0, True), ([5, 10, 20, 0], 0, False),
+                               ([0, 23, 60, 0], 0, False), ([12, 0, 59, 0], 0, True)],
+    "INTERVAL_DAY_TO_SECOND": [([1, 2, 3, 4], 0, False), ([1, 2, 3, 4], 5, False), ([0, 0, 0, 5], 123456, False),
+                               ([0, 0, 0, 5], 123000, True), ([0, 0, 0, 0], 1, False), ([0, 0, 0, 0], 0, False),
+                               ([0, 0, 0, 60], 0, False), ([3, 4, 5, 6], 250000, True),
+                               ([999999, 23, 59, 59], 999999, False)],
+    "INTERVAL_HOUR_TO_MINUTE": [([0, 27, 5, 0], 0, False), ([0, 123, 0, 0], 0, False), ([0, 0, 0, 0], 0, False),
+                                ([0, 25, 59, 0], 0, True)],
+    "INTERVAL_HOUR_TO_SECOND": [([0, 27, 5, 6], 250, False), ([0, 1, 2, 3], 500000, True),
+                                ([0, 49, 0, 0], 0, False), ([0, 0, 0, 0], 7, True)],
+    "INTERVAL_MINUTE_TO_SECOND": [([0, 0, 75, 6], 250, False), ([0, 0, 75, 6], 250000, False),
+                                  ([0, 0, 1505, 30], 0, True), ([0, 0, 0, 59], 1000000, False)],
+    "INTERVAL_MONTH": [([0, 27, 0, 0], 0, False), ([0, 35, 0, 0], 0, True), ([0, 24, 0, 0], 0, False),
+                       ([0, 5, 0, 0], 0, False)],
+    "INTERVAL_YEAR": [([2, 0, 0, 0], 0, False), ([10, 0, 0, 0], 0, True), ([357913942, 0, 0, 0], 0, False)],
+    "INTERVAL_YEAR_TO_MONTH": [([2, 3, 0, 0], 0, False), ([1, 2, 0, 0], 0, True), ([0, 0, 0, 0], 0, False),
+                               ([10, 11, 0, 0], 0, False), ([1, 12, 0, 0], 0, False)],
+}
+DATE_VALUES = [(2024, 3, 5), (-44, 3, 15), (2024, 13, 1), (1, 1, 1), (9999, 12, 31), (2023, 2, 29), (2024, 2, 29),
+               (0, 1, 1)]
+TIME_VALUES = [(9, 5, 3, 0), (9, 5, 3, 120000000), (9, 5, 3, 123456789), (13, 7, 9, 500000000), (23, 59, 61, 0),
+               (24, 0, 0, 0), (0, 0, 0, 1), (12, 34, 56, 789)]
+TIMESTAMP_VALUES = [(2024, 3, 5, 13, 7, 9, 123456789), (2024, 3, 5, 13, 7, 9, 500000000), (2024, 3, 5, 0, 0, 0, 0),
+                    (2024, 3, 5, 0, 0, 0, 1), (-44, 3, 15, 1, 2, 3, 0), (2024, 2, 30, 0, 0, 0, 0),
+                    (2024, 3, 5, 25, 0, 0, 0), (1999, 12, 31, 23, 59, 59, 999999999)]
+GUID_VALUES = [(bytes.fromhex("78563412BC9AF0DE123456789ABCDEF0"), True), (bytes(16), True),
+               (bytes.fromhex("0123456789ABCDEFFEDCBA9876543210"), False)]
+BINARY_VALUES = [b"", b"\x00\xff", b"\x0a", b"\x01\xab", bytes(range(0, 40)), b"hello"]
+
+
+def text_values(t):
+    """The texts a text source is tried with, by the target."""
+    if t in TEXT:
+        return TEXT_TEXTS
+    if t in BINARY:
+        return HEX_TEXTS
+    if t == "GUID":
+        return GUID_TEXTS
+    if t in DATETIME:
+        return DATE_TEXTS
+    if t in KINDS:
+        return INTERVAL_TEXTS
+    return NUMBER_TEXTS
+
+
+def source_values(s, smeta, t):
+    if s in TEXT:
+        texts = text_values(t) + (WIDE_EXTRA if s in WIDE else ["\u00e9"])
+        out = [text.encode(CODECS[smeta.encoding()]) for text in texts]
+        if s in NARROW:
+            # Not UTF-8.
+            out.append(b"\xc3\x28")
+        elif t not in TEXT:
+            # Less than one code unit.
+            out.append(b"5")
+        # The first type of each group takes every text, the other two half each.
+        group = NARROW if s in NARROW else WIDE
+        k = group.index(s)
+        return out if k == 0 else out[k - 1::2]
+    if s == "BIT":
+        return [0, 1]
+    if s in BINARY:
+        return BINARY_VALUES
+    if s in EXACT:
+        return EXACT_VALUES
+    if s in INTEGERS:
+        return integer_values(s)
+    if s == "REAL":
+        return [f32(v) for v in REAL_VALUES]
+    if s in APPROX:
+        return DOUBLE_VALUES
+    if s == "TYPE_DATE":
+        return DATE_VALUES
+    if s == "TYPE_TIME":
+        return TIME_VALUES
+    if s == "TYPE_TIMESTAMP":
+        return TIMESTAMP_VALUES
+    if s in KINDS:
+        return INTERVAL_VALUES[s]
+    return GUID_VALUES
+
+
+def metas_of(t, role):
+    """The descriptions a type is tried with."""
+    if t in EXACT:
+        return [Meta(t, 10, 2), Meta(t, 5, 0), Meta(t, 4, 2), Meta(t, 38, 6), Meta(t, 2, 2)] if role == "target" \
+            else [Meta(t, 38, 0)]
+    if t in KINDS:
+        if has_seconds(t):
+            return [Meta(t, 6, None, 2), Meta(t, 3, None, 9), Meta(t, 0, None, 3), Meta(t, 2, None, 2, None)]
+        return [Meta(t, None, None, 2), Meta(t, None, None, 9), Meta(t, None, None, 0), Meta(t, None, None, 3)]
+    if t == "TYPE_TIME":
+        return [Meta(t, 0), Meta(t, 3), Meta(t, 9), Meta(t, 2)]
+    if t == "TYPE_TIMESTAMP":
+        return [Meta(t, 6), Meta(t, 0), Meta(t, 3), Meta(t, 9)]
+    if t in WIDE:
+        return [Meta(t), Meta(t, e=ENC_UTF32_LE), Meta(t, e=ENC_UTF16_BE), Meta(t, e=ENC_UTF32_BE),
+                Meta(t, e=ENC_UTF8)] if role == "target" else [Meta(t), Meta(t, e=ENC_UTF32_BE)]
+    if t in NARROW:
+        return [Meta(t), Meta(t, e=ENC_LATIN1)] if role == "target" else [Meta(t)]
+    return [Meta(t)]
+
+
+FLAG_SETS = {"exact-text": ["-", "K", "Z", "KZ"], "interval-text": ["-", "P"], "time-text": ["-", "T"],
+             "timestamp-text": ["-", "S"]}
+
+
+def flag_sets(s, t):
+    if t in TEXT:
+        if s in EXACT:
+            return FLAG_SETS["exact-text"]
+        if s in KINDS:
+            return FLAG_SETS["interval-text"]
+        if s == "TYPE_TIME":
+            return FLAG_SETS["time-text"]
+        if s == "TYPE_TIMESTAMP":
+            return FLAG_SETS["timestamp-text"]
+    return ["-"]
+
+
+def main():
+    lines = []
+    for s in ALL:
+        for t in ALL:
+            if family(s, t) is None:
+                continue
+            smetas = metas_of(s, "source")
+            tmetas = metas_of(t, "target")
+            flags_list = flag_sets(s, t)
+            index = 0
+            combos = []
+            for smeta in smetas:
+                for value in source_values(s, smeta, t):
+                    combos.append((smeta, value))
+            for smeta in smetas:
+                combos.append((smeta, None))
+            for smeta, value in combos:
+                # Descriptions and flags in turn, so that every value meets several of them.
+                tmeta = tmetas[index % len(tmetas)]
+                flags = flags_list[(index // len(tmetas)) % len(flags_list)]
+                index += 1
+                if family(s, t) == "text" and not encodable(smeta, value, tmeta):
+                    continue
+                out = convert(s, smeta, value, t, tmeta, flags)
+                lines.append("\t".join([s, smeta.text(), source_form(s, value), t, tmeta.text(), flags,
+                                        str(out.null), str(out.value), str(out.conv), out.result]))
+    sys.stdout.write("\n".join(lines) + "\n")
+
+
+def encodable(smeta, value, tmeta):
+    """Text whose characters the target's encoding has (no substitution characters)."""
+    if value is None:
+        return True
+    text = value.decode(CODECS[smeta.encoding()], errors="replace").replace("\ufffd", "")
+    try:
+        text.encode(CODECS[tmeta.encoding()])
+    except UnicodeEncodeError:
+        return False
+    return True
+
+
+if __name__ == "__main__":
+    main()
