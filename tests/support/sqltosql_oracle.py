@@ -1657,5 +1657,392 @@ def encodable(smeta, value, tmeta):
     return True
 
 
+# ---- the examples of the casts' own descriptions, which the model must give ----------------------
+
+def check_examples():
+    """Each example: source type, value, target type, expected result and, where given, the value
+    and converted length; the keyword arguments describe the two sides."""
+    failures = []
+
+    def ex(s, v, t, result, value=None, conv=None, flags="-", sm=None, tm=None):
+        smeta = Meta(s, **(sm or {}))
+        tmeta = Meta(t, **(tm or {}))
+        if s in TEXT and isinstance(v, str):
+            v = v.encode(CODECS[smeta.encoding()])
+        out = convert(s, smeta, v, t, tmeta, flags)
+        if out.result != result or (value is not None and out.value != value) or (conv is not None and out.conv != conv):
+            failures.append("%s %r -> %s: expected %s %s %s, model %s %s %s" % (
+                s, v, t, value, conv, result, out.value, out.conv, out.result))
+
+    def n(t, v):
+        return render_value(t, v)
+
+    big = 1 << 63
+    # Numbers among themselves.
+    ex("UTINYINT", 128, "STINYINT", "22003:TOO_LARGE")
+    ex("UTINYINT", 127, "STINYINT", "-", "7F")
+    ex("USMALLINT", 32768, "SSMALLINT", "22003:TOO_LARGE")
+    ex("UINTEGER", 2147483648, "SINTEGER", "22003:TOO_LARGE")
+    ex("UBIGINT", big, "SBIGINT", "22003:TOO_LARGE")
+    ex("UBIGINT", big - 1, "SBIGINT", "-", n("SBIGINT", big - 1))
+    ex("STINYINT", -1, "UBIGINT", "22003:TOO_SMALL")
+    ex("STINYINT", 0, "UBIGINT", "-", n("UBIGINT", 0))
+    ex("SSMALLINT", -129, "STINYINT", "22003:TOO_SMALL")
+    ex("SSMALLINT", 128, "STINYINT", "22003:TOO_LARGE")
+    ex("SBIGINT", 4294967296, "UINTEGER", "22003:TOO_LARGE")
+    ex("SBIGINT", -1, "UINTEGER", "22003:TOO_SMALL")
+    ex("SBIGINT", -big, "SINTEGER", "22003:TOO_SMALL")
+    ex("SINTEGER", 16777217, "REAL", "-", n("REAL", 16777216.0))
+    ex("SBIGINT", (1 << 53) + 1, "DOUBLE", "-", n("DOUBLE", float(1 << 53)))
+    ex("DOUBLE", 2.75, "SINTEGER", "01S07:ROUNDED_DOWN", n("SINTEGER", 2))
+    ex("DOUBLE", -2.75, "SINTEGER", "01S07:ROUNDED_UP", n("SINTEGER", -2))
+    ex("DOUBLE", -0.5, "SSMALLINT", "01S07:ROUNDED_UP", n("SSMALLINT", 0))
+    ex("DOUBLE", -0.5, "UTINYINT", "22003:TOO_SMALL")
+    ex("DOUBLE", -0.0, "UTINYINT", "-", "00")
+    ex("REAL", 127.5, "STINYINT", "22003:TOO_LARGE")
+    ex("REAL", 127.0, "STINYINT", "-", "7F")
+    ex("REAL", 2147483648.0, "SINTEGER", "22003:TOO_LARGE")
+    ex("REAL", 2147483520.0, "SINTEGER", "-", n("SINTEGER", 2147483520))
+    ex("DOUBLE", 2147483647.0, "SINTEGER", "-", n("SINTEGER", 2147483647))
+    ex("REAL", 4294967296.0, "UINTEGER", "22003:TOO_LARGE")
+    ex("REAL", 2.0 ** 64, "UBIGINT", "22003:TOO_LARGE")
+    ex("REAL", 2.0 ** 63, "SBIGINT", "22003:TOO_LARGE")
+    ex("DOUBLE", 2.0 ** 63, "SBIGINT", "22003:TOO_LARGE")
+    ex("DOUBLE", 2.0 ** 64, "UBIGINT", "22003:TOO_LARGE")
+    ex("DOUBLE", 4294967295.5, "UINTEGER", "22003:TOO_LARGE")
+    ex("DOUBLE", 4294967295.0, "UINTEGER", "-", n("UINTEGER", 4294967295))
+    ex("DOUBLE", math.inf, "SINTEGER", "22003:TOO_LARGE")
+    ex("DOUBLE", -math.inf, "UBIGINT", "22003:TOO_SMALL")
+    ex("DOUBLE", 1e300, "REAL", "22003:TOO_LARGE", "0000807F")
+    ex("DOUBLE", -1e300, "REAL", "22003:TOO_SMALL")
+    ex("DOUBLE", 1e-50, "REAL", "-", "00000000")
+    ex("DOUBLE", 0.1, "REAL", "-", n("REAL", f32(0.1)))
+    # BIT.
+    for text, value, result in (("1", "01", "-"), ("0", "00", "-"), ("  1  ", "01", "-"), ("", None, "22003:INVALID"),
+                                ("   ", None, "22003:INVALID"), ("2", None, "22003:TOO_LARGE"),
+                                ("-1", None, "22003:TOO_SMALL"), ("0.5", "00", "01S07:ROUNDED_DOWN"),
+                                ("1.5", "01", "01S07:ROUNDED_DOWN"), ("1.00", "01", "-"), ("-0.5", None, "22003:TOO_SMALL"),
+                                ("inf", None, "22003:INVALID"), (" Infinity ", None, "22003:INVALID"),
+                                ("-INF", None, "22003:INVALID"), ("nan", None, "22003:INVALID"), ("-IN", None, "22018"),
+                                ("abc", None, "22018"), ("-0", "00", "-")):
+        ex("CHAR", text, "BIT", result, value)
+    ex("WCHAR", "1", "BIT", "-", "01")
+    ex("WCHAR", "\u20ac", "BIT", "22018")
+    ex("WCHAR", "", "BIT", "22003:INVALID")
+    ex("SINTEGER", 2, "BIT", "22003:TOO_LARGE")
+    ex("STINYINT", -1, "BIT", "22003:TOO_SMALL")
+    ex("UBIGINT", 4294967297, "BIT", "22003:TOO_LARGE")
+    ex("SBIGINT", 1, "BIT", "-", "01")
+    ex("DOUBLE", 0.3, "BIT", "01S07:ROUNDED_DOWN", "00")
+    ex("DOUBLE", 1.7, "BIT", "01S07:ROUNDED_DOWN", "01")
+    ex("DOUBLE", 2.0, "BIT", "22003:TOO_LARGE")
+    ex("DOUBLE", -0.1, "BIT", "22003:TOO_SMALL")
+    ex("DOUBLE", -0.0, "BIT", "-", "00")
+    ex("NUMERIC", "0.50", "BIT", "01S07:ROUNDED_DOWN", "00")
+    ex("NUMERIC", "1.000", "BIT", "-", "01")
+    ex("BIT", 1, "CHAR", "-", "31", 1)
+    ex("BIT", 0, "WCHAR", "-", "30000000", 4, tm={"e": ENC_UTF32_LE})
+    ex("BIT", 1, "VARBINARY", "-", "01")
+    ex("BIT", 1, "NUMERIC", "-", "1e0")
+    ex("BIT", 1, "REAL", "-", n("REAL", 1.0))
+    # Exact numbers.
+    ex("NUMERIC", "3.7", "SINTEGER", "01S07:ROUNDED_DOWN", n("SINTEGER", 3))
+    ex("NUMERIC", "-3.7", "SINTEGER", "01S07:ROUNDED_UP", n("SINTEGER", -3))
+    ex("NUMERIC", "-0.5", "UTINYINT", "01S07:ROUNDED_UP", "00")
+    ex("NUMERIC", "-1.5", "UTINYINT", "22003:TOO_SMALL")
+    ex("NUMERIC", "300", "STINYINT", "22003:TOO_LARGE")
+    ex("NUMERIC", "0", "SINTEGER", "-", n("SINTEGER", 0))
+    ex("NUMERIC", "2.50", "DOUBLE", "-", n("DOUBLE", 2.5))
+    ex("NUMERIC", "1E-50", "REAL", "22003:TOO_LARGE")
+    ex("NUMERIC", "1E-50", "DOUBLE", "-", n("DOUBLE", 1e-50))
+    ex("NUMERIC", "1E-400", "DOUBLE", "-", n("DOUBLE", 0.0))
+    ex("SINTEGER", 123456, "NUMERIC", "-", "123456e0", tm={"p": 3, "s": 0})
+    ex("DOUBLE", 0.125, "NUMERIC", "01S07:ROUNDED_DOWN", "12e-2", tm={"p": 5, "s": 2})
+    ex("DOUBLE", -0.125, "NUMERIC", "01S07:ROUNDED_UP", "-12e-2", tm={"p": 5, "s": 2})
+    ex("DOUBLE", 12345.6, "NUMERIC", "22003:TOO_LARGE", tm={"p": 5, "s": 1})
+    ex("DOUBLE", 0.0, "NUMERIC", "-", "0e-2", tm={"p": 5, "s": 2})
+    ex("NUMERIC", "123.45", "DECIMAL", "-", "12345e-2", tm={"p": 4, "s": 2})
+    ex("DOUBLE", 123.45, "DECIMAL", "22003:TOO_LARGE", tm={"p": 4, "s": 2})
+    ex("DOUBLE", math.inf, "NUMERIC", "22003:TOO_LARGE", tm={"p": 38, "s": 2})
+    ex("DOUBLE", -math.inf, "NUMERIC", "22003:TOO_SMALL", tm={"p": 38, "s": 2})
+    ex("NUMERIC", "1.2000", "NUMERIC", "-", "120e-2", tm={"p": 10, "s": 2})
+    ex("NUMERIC", "1.2345", "NUMERIC", "01S07:ROUNDED_DOWN", "123e-2", tm={"p": 10, "s": 2})
+    ex("NUMERIC", "123.45", "NUMERIC", "22003:TOO_LARGE", tm={"p": 4, "s": 2})
+    ex("REAL", f32(0.1), "NUMERIC", "-", "100000001e-9", tm={"p": 10, "s": 9})
+    ex("DOUBLE", 1.005, "NUMERIC", "-", "10049999999999999e-16", tm={"p": 20, "s": 16})
+    for text, result in (("", "22018"), ("   ", "22018"), ("inf", "22003:TOO_LARGE"), ("Infinity", "22003:TOO_LARGE"),
+                         ("-inf", "22003:TOO_SMALL"), ("nan", "22003:INVALID"), ("-IN", "22018"), ("IN", "22018"),
+                         ("\t5", "22018"), ("1" * 135, "22003:INVALID"), ("1e40000", "22018"), ("12,5", "22018"),
+                         (".", "22018")):
+        ex("CHAR", text, "NUMERIC", result, tm={"p": 10, "s": 2})
+    ex("CHAR", "  12.5  ", "NUMERIC", "-", "1250e-2", tm={"p": 5, "s": 2})
+    ex("CHAR", "1.5e-3", "NUMERIC", "-", "15e-4", tm={"p": 6, "s": 4})
+    ex("CHAR", "1e3", "NUMERIC", "-", "1000e0", tm={"p": 5, "s": 0})
+    ex("NUMERIC", "-0.5", "CHAR", "-", hexs(b"-.5"))
+    ex("NUMERIC", "-0.5", "CHAR", "-", hexs(b"-0.5"), flags="K")
+    ex("NUMERIC", "0.00", "CHAR", "-", hexs(b".00"))
+    ex("NUMERIC", "0.00", "CHAR", "-", hexs(b"0.00"), flags="K")
+    ex("NUMERIC", "0.00", "CHAR", "-", hexs(b"0"), flags="Z")
+    ex("NUMERIC", "12.50", "CHAR", "-", hexs(b"12.50"))
+    ex("NUMERIC", "-12345.67", "WCHAR", "-", hexs("-12345.67".encode("utf-16-le")))
+    ex("NUMERIC", "-12345.67", "WCHAR", "-", hexs("-12345.67".encode("utf-32-le")), tm={"e": ENC_UTF32_LE})
+    # Numbers as text.
+    for t, v, text in (("STINYINT", -128, "-128"), ("SBIGINT", -big, "-9223372036854775808"), ("UTINYINT", 0, "0"),
+                       ("UBIGINT", (1 << 64) - 1, "18446744073709551615"), ("SINTEGER", -42, "-42"),
+                       ("REAL", math.nan, "NaN"), ("REAL", math.inf, "INFINITY"), ("DOUBLE", -math.inf, "-INFINITY"),
+                       ("DOUBLE", -0.0, "0"), ("REAL", 16777216.0, "16777216"), ("DOUBLE", 2147483647.0, "2147483647"),
+                       ("DOUBLE", 2147483648.0, "2147483648"), ("REAL", 2147483648.0, "2.147484e+009"),
+                       ("DOUBLE", 1e-16, "1e-016"), ("REAL", 1.5, "1.5"), ("REAL", f32(0.1), "0.1"),
+                       ("REAL", f32(123.456), "123.456"), ("DOUBLE", 0.1, "0.1"), ("DOUBLE", 1e-5, "0.00001"),
+                       ("DOUBLE", 3e9, "3000000000"), ("REAL", 3e9, "3e+009"), ("DOUBLE", -2.5, "-2.5"),
+                       ("DOUBLE", 1e300, "1e+300"), ("REAL", 1e10, "1e+010"), ("SINTEGER", 12345, "12345")):
+        ex(t, v, "CHAR", "-", hexs(text.encode()), len(text))
+    ex("SINTEGER", 7, "WCHAR", "-", "37000000", 4, tm={"e": ENC_UTF32_LE})
+    ex("SINTEGER", -42, "WCHAR", "-", hexs("-42".encode("utf-16-le")), 6)
+    # Text into numbers.
+    for text, value, result in (("  42  ", 42, "-"), ("+7", 7, "-"), ("1e3", 1000, "-"), ("12.50", 12, "01S07:ROUNDED_DOWN"),
+                                ("-12.5", -12, "01S07:ROUNDED_UP"), ("12.00", 12, "-"), ("1.5e1", 15, "-"),
+                                ("3000000000", None, "22003:TOO_LARGE"), ("inf", None, "22003:TOO_LARGE"),
+                                ("INFI", None, "22003:TOO_LARGE"), ("-Infinity", None, "22003:TOO_SMALL"),
+                                ("-INF", None, "22003:TOO_SMALL"), ("nan", None, "22003:INVALID"), ("12a", None, "22018"),
+                                ("1 2", None, "22018"), ("", None, "22018"), ("   ", None, "22018"),
+                                ("INFINITYX", None, "22018"), ("IN", None, "22018"), ("-IN", None, "22018"),
+                                ("+INF", None, "22018"), ("\t5", None, "22018"), ("0.0001", 0, "01S07:ROUNDED_DOWN"),
+                                ("0.000", 0, "-")):
+        ex("CHAR", text, "SINTEGER", result, None if value is None else n("SINTEGER", value))
+    ex("CHAR", "127", "STINYINT", "-", "7F")
+    ex("CHAR", "128", "STINYINT", "22003:TOO_LARGE")
+    ex("CHAR", "-129", "STINYINT", "22003:TOO_SMALL")
+    ex("CHAR", "-0.5", "UTINYINT", "01S07:ROUNDED_UP", "00")
+    ex("CHAR", "-1", "UTINYINT", "22003:TOO_SMALL")
+    ex("CHAR", "18446744073709551615", "UBIGINT", "-", n("UBIGINT", (1 << 64) - 1))
+    ex("CHAR", "18446744073709551616", "UBIGINT", "22003:TOO_LARGE")
+    ex("WCHAR", "42", "SINTEGER", "-", n("SINTEGER", 42))
+    ex("WCHAR", "\u00e9", "SINTEGER", "22018")
+    ex("WCHAR", b"5", "SINTEGER", "22018")
+    for text, value, result in ((" 1.5 ", 1.5, "-"), ("Inf", math.inf, "-"), ("-INFINITY", -math.inf, "-"),
+                                ("1e39", None, "22003:TOO_LARGE"), ("-1e39", None, "22003:TOO_SMALL"),
+                                ("1e-40", 0.0, "-"), ("abc", None, "22018"), ("\t5", 5.0, "-"), ("5\t", None, "22018"),
+                                ("3.4028234663852886e38", 3.4028234663852886e38, "-"),
+                                ("3.41e38", None, "22003:TOO_LARGE"), ("-INF", -math.inf, "-")):
+        ex("CHAR", text, "REAL", result, None if value is None else n("REAL", value))
+    ex("CHAR", "NAN", "REAL", "-", "0000C07F")
+    ex("CHAR", "1e39", "DOUBLE", "-", n("DOUBLE", 1e39))
+    ex("CHAR", "1e400", "DOUBLE", "22003:TOO_LARGE")
+    ex("CHAR", "-0", "DOUBLE", "-", n("DOUBLE", 0.0))
+    # Copies, images, hexadecimal and GUID text.
+    ex("CHAR", "\u00e9", "WCHAR", "-", "E900", 2)
+    ex("CHAR", "", "WCHAR", "-", "", 0)
+    ex("SINTEGER", -2, "VARBINARY", "-", "FEFFFFFF", 4)
+    ex("TYPE_TIME", (12, 34, 56, 789), "VARBINARY", "-", "0C002200380015030000", 10)
+    ex("BINARY", b"\x00\xff", "CHAR", "-", hexs(b"00FF"), 4)
+    ex("BINARY", b"", "CHAR", "-", "", 0)
+    ex("BINARY", b"\x0a", "WCHAR", "-", "30004100", 4)
+    ex("VARBINARY", bytes(300), "VARBINARY", "-", hexs(bytes(300)), 300)
+    for text, value, result in (("0a1B", "0A1B", "-"), ("", "", "-"), ("A", "", "-"), ("AZ", None, "22018"),
+                                (" AB", None, "22018"), ("0x1F", None, "22018"), ("1F", "1F", "-"), ("1F2", "1F", "-")):
+        ex("CHAR", text, "VARBINARY", result, value)
+    guid = "78563412BC9AF0DE123456789ABCDEF0"
+    for text, result in (("12345678-9ABC-DEF0-1234-56789ABCDEF0", "-"), ("12345678-9abc-def0-1234-56789abcdef0", "-"),
+                         ("{12345678-9ABC-DEF0-1234-56789ABCDEF0}", "-"), ("  12345678-9ABC-DEF0-1234-56789ABCDEF0  ", "-"),
+                         ("{guid '12345678-9ABC-DEF0-1234-56789ABCDEF0'}", "-"),
+                         ("{guid ' 12345678-9ABC-DEF0-1234-56789ABCDEF0 '}", "-"),
+                         ("123456789ABCDEF0123456789ABCDEF0", "22003:INVALID"),
+                         ("{12345678-9ABC-DEF0-1234-56789ABCDEF0", "22003:INVALID"),
+                         ("{GUID '12345678-9ABC-DEF0-1234-56789ABCDEF0'}", "22003:INVALID"),
+                         ("{ 12345678-9ABC-DEF0-1234-56789ABCDEF0}", "22003:INVALID"), ("", "22003:INVALID")):
+        ex("CHAR", text, "GUID", result, guid if result == "-" else None)
+    ex("GUID", (bytes.fromhex(guid), True), "CHAR", "-", hexs(b"12345678-9ABC-DEF0-1234-56789ABCDEF0"), 36)
+    ex("GUID", (bytes(16), True), "CHAR", "-", hexs(b"00000000-0000-0000-0000-000000000000"))
+    # Dates, times and timestamps.
+    for text, value, result in (("2024-03-05", "2024-3-5", "-"), ("  2024-03-05  ", "2024-3-5", "-"),
+                                ("{d '2024-03-05'}", "2024-3-5", "-"), ("{ts '2024-03-05 00:00:00'}", "2024-3-5", "-"),
+                                (" {d '2024-03-05'}", None, "22018"), ("2024-03-05 10:00:00", "2024-3-5", "01S07:ROUNDED_DOWN"),
+                                ("2024-03-05 00:00:00.000", "2024-3-5", "-"), ("10:00:00", None, "22018"),
+                                ("24-03-05", None, "22018"), ("2024-3-5", None, "22018"), ("0000-01-01", None, "22018"),
+                                ("-0044-03-15", "-44-3-15", "-"), ("", None, "22003:INVALID"), ("   ", None, "22003:INVALID"),
+                                ("{", None, "22003:INVALID"), ("{D '2024-03-05'}", None, "22003:INVALID"),
+                                ("13:7:09", None, "22018"), ("2024-03-05T13:07:09", None, "22018")):
+        ex("CHAR", text, "TYPE_DATE", result, value)
+    for text, p, value, result in (("13:07:09", 0, "13:7:9.0", "-"), (" {t '13:07:09'} ", 0, "13:7:9.0", "-"),
+                                   ("2024-03-05 13:07:09", 0, "13:7:9.0", "-"), ("2024-03-05", 0, None, "22018"),
+                                   ("2024-03-05 00:00:00", 0, "0:0:0.0", "-"), ("", 0, None, "22018"),
+                                   ("   ", 0, None, "22018"), ("{", 0, None, "22018"),
+                                   ("13:07:09.123456789", 3, "13:7:9.123000000", "01S07:ROUNDED_DOWN"),
+                                   ("13:07:09.120", 2, "13:7:9.120000000", "-"),
+                                   ("13:07:09.5", 0, "13:7:9.0", "01S07:ROUNDED_DOWN"), ("13:07:09.", 0, None, "22018"),
+                                   ("13:07:09.1234567890", 9, None, "22018")):
+        ex("CHAR", text, "TYPE_TIME", result, value, tm={"p": p})
+    for text, value, result in (("13:07:09", TODAY + " 13:7:9.0", "-"), ("2024-03-05", "2024-3-5 0:0:0.0", "-"),
+                                ("{ts '2024-03-05 13:07:09'}", "2024-3-5 13:7:9.0", "-"), ("{d '2024-03-05'}", None, "22018"),
+                                ("", None, "22003:INVALID"), ("{", None, "22018")):
+        ex("CHAR", text, "TYPE_TIMESTAMP", result, value)
+    ex("WCHAR", "\u20ac", "TYPE_DATE", "22018")
+    ex("WCHAR", b"5", "TYPE_DATE", "22003:INVALID")
+    ex("TYPE_DATE", (2024, 3, 5), "CHAR", "-", hexs(b"2024-03-05"), 10)
+    ex("TYPE_DATE", (-44, 3, 15), "CHAR", "-", hexs(b"-0044-03-15"), 11)
+    ex("TYPE_DATE", (2024, 13, 1), "CHAR", "22008")
+    ex("TYPE_TIME", (9, 5, 3, 0), "CHAR", "-", hexs(b"09:05:03"), sm={"p": 0})
+    ex("TYPE_TIME", (9, 5, 3, 0), "CHAR", "-", hexs(b"09:05:03"), sm={"p": 3})
+    ex("TYPE_TIME", (9, 5, 3, 0), "CHAR", "-", hexs(b"09:05:03.000"), sm={"p": 3}, flags="T")
+    ex("TYPE_TIME", (9, 5, 3, 0), "WCHAR", "-", conv=16, sm={"p": 3})
+    ex("TYPE_TIME", (9, 5, 3, 0), "WCHAR", "-", conv=24, sm={"p": 3}, flags="T")
+    ex("TYPE_TIME", (9, 5, 3, 120000000), "CHAR", "-", hexs(b"09:05:03.120"), sm={"p": 3})
+    ex("TYPE_TIME", (9, 5, 3, 123456789), "CHAR", "01S07:ROUNDED_DOWN", hexs(b"09:05:03.123"), sm={"p": 3})
+    ex("TYPE_TIMESTAMP", (2024, 3, 5, 13, 7, 9, 500000000), "CHAR", "-", hexs(b"2024-03-05 13:07:09"), sm={"p": 0})
+    ex("TYPE_TIMESTAMP", (2024, 3, 5, 13, 7, 9, 123456789), "CHAR", "01S07:ROUNDED_DOWN",
+       hexs(b"2024-03-05 13:07:09.123456"), sm={"p": 6})
+    ex("TYPE_TIME", (13, 7, 9, 500000000), "TYPE_TIME", "01S07:ROUNDED_DOWN", "13:7:9.0", tm={"p": 0})
+    ex("TYPE_TIME", (13, 7, 9, 500000000), "TYPE_TIMESTAMP", "-", TODAY + " 13:7:9.500000000", tm={"p": 6})
+    ex("TYPE_TIMESTAMP", (2024, 3, 5, 0, 0, 0, 1), "TYPE_DATE", "01S07:ROUNDED_DOWN", "2024-3-5")
+    ex("TYPE_TIMESTAMP", (2024, 3, 5, 13, 7, 9, 0), "TYPE_TIME", "-", "13:7:9.0")
+    ex("TYPE_DATE", (2024, 3, 5), "TYPE_TIMESTAMP", "-", "2024-3-5 0:0:0.0", tm={"p": 9})
+    # Text into intervals (leading precision 2 unless given).
+    iv = lambda *f: None
+    for t, text, value, result, tm in (
+            ("INTERVAL_DAY", "5", "5+", "-", {}), ("INTERVAL_DAY", "100", None, "22015:TOO_LARGE", {}),
+            ("INTERVAL_DAY", "-100", None, "22015:TOO_SMALL", {}), ("INTERVAL_DAY", "-5", "5-", "-", {}),
+            ("INTERVAL_DAY", "+5", "5+", "-", {}), ("INTERVAL_DAY", "-0", "0-", "-", {}),
+            ("INTERVAL_DAY", " 5 ", "5+", "-", {}), ("INTERVAL_DAY", "5\t", None, "22018", {}),
+            ("INTERVAL_DAY", "- 5", None, "22018", {}), ("INTERVAL_DAY", "", None, "22018", {}),
+            ("INTERVAL_DAY", "   ", None, "22018", {}), ("INTERVAL_DAY", "1234567890", None, "22015:TOO_LARGE", {"l": 9}),
+            ("INTERVAL_SECOND", "0000000001", None, "22015:TOO_LARGE", {"l": 9}),
+            ("INTERVAL_DAY", "1 12:00:00", None, "22015:INVALID", {}), ("INTERVAL_DAY", "1 24:00:00", "2+", "-", {}),
+            ("INTERVAL_DAY", "0 48", "2+", "-", {}), ("INTERVAL_HOUR", "5", "5+", "-", {}),
+            ("INTERVAL_HOUR", "1 2", "26+", "-", {}), ("INTERVAL_HOUR", "1:30", None, "22015:INVALID", {}),
+            ("INTERVAL_HOUR", "2:00", "2+", "-", {}), ("INTERVAL_HOUR_TO_MINUTE", "5:30", "5,30+", "-", {}),
+            ("INTERVAL_DAY_TO_MINUTE", "5:30", "0,5,30+", "-", {}), ("INTERVAL_MINUTE", "5:30", "330+", "-", {"l": 3}),
+            ("INTERVAL_MINUTE_TO_SECOND", "5:30", "5,30,0+", "-", {}), ("INTERVAL_SECOND", "5:30", "330,0+", "-", {"l": 3}),
+            ("INTERVAL_HOUR_TO_SECOND", "5", "5,0,0,0+", "-", {}), ("INTERVAL_DAY_TO_HOUR", "0 25", "1,1+", "-", {}),
+            ("INTERVAL_DAY_TO_HOUR", "1 123", None, "22018", {}), ("INTERVAL_DAY_TO_SECOND", "1 2:3:4", "1,2,3,4,0+", "-", {}),
+            ("INTERVAL_HOUR_TO_SECOND", "1:2:3.5", "1,2,3,500000+", "-", {"p": 6}),
+            ("INTERVAL_HOUR_TO_SECOND", "1:2:3.5", "1,2,3,0+", "01S07:ROUNDED_DOWN", {"p": 0}),
+            ("INTERVAL_HOUR_TO_SECOND", "-1:2:3.5", "1,2,3,0-", "01S07:ROUNDED_UP", {"p": 0}),
+            ("INTERVAL_SECOND", "0.1234567", "0,123456+", "01S07:ROUNDED_DOWN", {"p": 6}),
+            ("INTERVAL_SECOND", "0.1000000", "0,100000+", "01S07:ROUNDED_DOWN", {"p": 6}),
+            ("INTERVAL_SECOND", "0.0000001", "0,0+", "01S07:ROUNDED_DOWN", {"p": 6}),
+            ("INTERVAL_SECOND", "0.0000000", "0,0+", "-", {"p": 6}),
+            ("INTERVAL_SECOND", "1.1234567890", None, "22015:INVALID", {"p": 6}),
+            ("INTERVAL_SECOND", "1.x", None, "22018", {"p": 6}), ("INTERVAL_YEAR_TO_MONTH", "2-11", "2,11+", "-", {}),
+            ("INTERVAL_YEAR_TO_MONTH", "2", "2,0+", "-", {}), ("INTERVAL_YEAR_TO_MONTH", "2-12", None, "22018", {}),
+            ("INTERVAL_YEAR_TO_MONTH", "2-", None, "22018", {}), ("INTERVAL_YEAR_TO_MONTH", "2 -1", None, "22018", {}),
+            ("INTERVAL_YEAR_TO_MONTH", "2-1-", None, "22018", {}), ("INTERVAL_YEAR_TO_MONTH", "-2-11", "2,11-", "-", {}),
+            ("INTERVAL_MONTH", "2-11", "35+", "-", {}), ("INTERVAL_MONTH", "2", "2+", "-", {}),
+            ("INTERVAL_YEAR", "2-0", None, "22015:INVALID", {}), ("INTERVAL_YEAR", "2", "2+", "-", {}),
+            ("INTERVAL_DAY", "INTERVAL '5' DAY", None, "22018", {}), ("INTERVAL_HOUR", "5:", "5+", "-", {}),
+            ("INTERVAL_SECOND", "5.", "5,0+", "-", {}), ("INTERVAL_SECOND", "0 3", "10800,0+", "-", {"l": 9})):
+        ex("CHAR", text, t, result, value, tm=tm)
+    ex("WCHAR", "5 10:20", "INTERVAL_DAY_TO_MINUTE", "-", "5,10,20+")
+    ex("WCHAR", "\u20ac", "INTERVAL_DAY", "22018")
+    # Numbers into intervals.
+    ex("SSMALLINT", 99, "INTERVAL_DAY", "-", "99+")
+    ex("SSMALLINT", 100, "INTERVAL_DAY", "22015:TOO_LARGE")
+    ex("SSMALLINT", -100, "INTERVAL_DAY", "22015:TOO_SMALL")
+    ex("DOUBLE", -100.0, "INTERVAL_DAY", "22015:TOO_LARGE")
+    ex("SINTEGER", 0, "INTERVAL_DAY", "22015:TOO_LARGE", tm={"l": 0})
+    ex("SSMALLINT", -5, "INTERVAL_MINUTE", "-", "5-")
+    ex("BIT", 1, "INTERVAL_DAY", "-", "1+")
+    ex("SINTEGER", 42, "INTERVAL_SECOND", "-", "42,0+")
+    ex("DECIMAL", "-0.5", "INTERVAL_HOUR", "01S07:ROUNDED_DOWN", "0-")
+    ex("DOUBLE", -0.5, "INTERVAL_HOUR", "01S07:ROUNDED_DOWN", "0-")
+    ex("DECIMAL", "7.000", "INTERVAL_HOUR", "-", "7+")
+    ex("DECIMAL", "7.000", "INTERVAL_SECOND", "01S07:ROUNDED_DOWN", "7,0+", tm={"p": 2})
+    ex("DECIMAL", "1.5", "INTERVAL_SECOND", "-", "1,500000+", tm={"p": 6})
+    ex("DECIMAL", "1.1234567", "INTERVAL_SECOND", "01S07:ROUNDED_DOWN", "1,123456+", tm={"p": 6})
+    ex("DOUBLE", 2.5, "INTERVAL_SECOND", "-", "2,500000+", tm={"p": 6})
+    ex("DOUBLE", 2.5, "INTERVAL_MINUTE", "01S07:ROUNDED_DOWN", "2+")
+    ex("DOUBLE", 12.345678, "INTERVAL_SECOND", "-", "12,345677+", tm={"p": 6})
+    ex("DOUBLE", math.nan, "INTERVAL_DAY", "22015:TOO_LARGE")
+    ex("DOUBLE", math.inf, "INTERVAL_DAY", "22015:TOO_LARGE")
+    ex("DOUBLE", -math.inf, "INTERVAL_DAY", "22015:TOO_LARGE")
+    ex("SBIGINT", 5000000000, "INTERVAL_DAY", "22015:TOO_LARGE", tm={"l": 9})
+    ex("SINTEGER", 1, "INTERVAL_DAY_TO_HOUR", "22015:INVALID")
+    ex("SINTEGER", None, "INTERVAL_DAY_TO_HOUR", "22015:INVALID")
+    # Intervals into text and numbers.
+    ex("INTERVAL_DAY_TO_HOUR", ([0, 0, 0, 0], 0, False), "CHAR", "-", hexs(b"0 00"))
+    ex("INTERVAL_DAY_TO_HOUR", ([0, 0, 0, 0], 0, False), "CHAR", "-", hexs(b"00 00"), flags="P")
+    ex("INTERVAL_DAY_TO_HOUR", ([3, 4, 0, 0], 0, False), "CHAR", "-", hexs(b"3 04"), 4)
+    ex("INTERVAL_DAY_TO_HOUR", ([3, 4, 0, 0], 0, True), "CHAR", "-", hexs(b"-03 04"), flags="P")
+    ex("INTERVAL_DAY_TO_HOUR", ([0, 5, 0, 0], 0, True), "CHAR", "-", hexs(b"-000 05"), flags="P", sm={"l": 3})
+    ex("INTERVAL_DAY_TO_MINUTE", ([1, 2, 3, 0], 0, False), "CHAR", "-", hexs(b"1 02:03"))
+    ex("INTERVAL_HOUR_TO_MINUTE", ([0, 27, 5, 0], 0, False), "CHAR", "-", hexs(b"0027:05"), flags="P", sm={"l": 4})
+    ex("INTERVAL_DAY_TO_SECOND", ([1, 2, 3, 4], 0, False), "CHAR", "-", hexs(b"1 02:03:04"), 10, sm={"p": 0})
+    ex("INTERVAL_DAY_TO_SECOND", ([1, 2, 3, 4], 5, False), "CHAR", "-", hexs(b"1 02:03:04.000005"), sm={"p": 6})
+    ex("INTERVAL_DAY_TO_SECOND", ([1, 2, 3, 4], 0, False), "CHAR", "-", hexs(b"1 02:03:04.000"), sm={"p": 3})
+    ex("INTERVAL_MINUTE_TO_SECOND", ([0, 0, 75, 6], 250, False), "CHAR", "-", hexs(b"75:06.250"), sm={"p": 3})
+    ex("INTERVAL_MINUTE_TO_SECOND", ([0, 0, 75, 6], 250, False), "CHAR", "EXC:NumToStrConvFailed", sm={"p": 2})
+    ex("INTERVAL_HOUR_TO_MINUTE", ([0, 123, 0, 0], 0, False), "CHAR", "22015:LEADING")
+    ex("INTERVAL_HOUR_TO_MINUTE", ([0, 0, 0, 0], 0, False), "CHAR", "22015:LEADING", sm={"l": 0})
+    ex("INTERVAL_DAY_TO_HOUR", ([0, 24, 0, 0], 0, False), "CHAR", "22015:INVALID")
+    ex("INTERVAL_DAY_TO_SECOND", ([0, 0, 0, 60], 0, False), "CHAR", "22015:INVALID")
+    ex("INTERVAL_DAY_TO_HOUR", ([3, 4, 0, 0], 0, False), "WCHAR", "-", "3300200030003400", 8)
+    ex("INTERVAL_DAY_TO_HOUR", ([3, 4, 0, 0], 0, False), "WCHAR", "-", "0033002000300034", tm={"e": ENC_UTF16_BE})
+    ex("INTERVAL_DAY_TO_HOUR", ([3, 4, 0, 0], 0, False), "WCHAR", "-", conv=16, tm={"e": ENC_UTF32_LE})
+    ex("INTERVAL_DAY_TO_HOUR", ([3, 4, 0, 0], 0, False), "WCHAR", "-", conv=4, tm={"e": ENC_UTF8})
+    ex("INTERVAL_DAY_TO_HOUR", None, "SINTEGER", "07006", conv=4)
+    ex("INTERVAL_DAY_TO_HOUR", None, "DECIMAL", "07006", conv=68)
+    ex("INTERVAL_DAY", ([5, 0, 0, 0], 0, False), "CHAR", "-", hexs(b"5"))
+    ex("INTERVAL_DAY", ([5, 0, 0, 0], 0, False), "CHAR", "-", hexs(b"05"), flags="P")
+    ex("INTERVAL_DAY", ([5, 0, 0, 0], 0, True), "CHAR", "-", hexs(b"-05"), flags="P")
+    ex("INTERVAL_DAY", ([123, 0, 0, 0], 0, False), "CHAR", "22015:LEADING")
+    ex("INTERVAL_YEAR_TO_MONTH", ([1, 2, 0, 0], 0, False), "CHAR", "-", hexs(b"1-02"))
+    ex("INTERVAL_YEAR_TO_MONTH", ([0, 0, 0, 0], 0, False), "CHAR", "-", hexs(b"0-00"))
+    ex("INTERVAL_YEAR_TO_MONTH", ([1, 2, 0, 0], 0, False), "CHAR", "-", hexs(b"001-02"), flags="P", sm={"l": 3})
+    ex("INTERVAL_YEAR_TO_MONTH", ([1, 12, 0, 0], 0, False), "CHAR", "22015:INVALID")
+    ex("INTERVAL_SECOND", ([0, 0, 0, 5], 1234, False), "CHAR", "-", hexs(b"5.001234"), 8, sm={"p": 6})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 5], 1234, False), "WCHAR", "-", conv=16, sm={"p": 6})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 5], 1234, False), "WCHAR", "-", conv=32, sm={"p": 6}, tm={"e": ENC_UTF32_BE})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 5], 0, False), "CHAR", "-", hexs(b"5"), sm={"p": 0})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 12], 5, False), "CHAR", "-", hexs(b"12.5"), sm={"p": 1})
+    ex("INTERVAL_MINUTE", ([0, 0, 128, 0], 0, True), "STINYINT", "-", "80")
+    ex("INTERVAL_MINUTE", ([0, 0, 129, 0], 0, True), "STINYINT", "22003:TOO_SMALL")
+    ex("INTERVAL_MINUTE", ([0, 0, 128, 0], 0, False), "STINYINT", "22003:TOO_LARGE")
+    ex("INTERVAL_MINUTE", ([0, 0, 0, 0], 0, True), "UINTEGER", "22003:TOO_SMALL")
+    ex("INTERVAL_MINUTE", ([0, 0, 99, 0], 0, True), "SBIGINT", "-", n("SBIGINT", -99))
+    ex("INTERVAL_SECOND", ([0, 0, 0, 1], 500000, False), "SINTEGER", "01S07:ROUNDED_DOWN", n("SINTEGER", 1))
+    ex("INTERVAL_SECOND", ([0, 0, 0, 1], 500000, True), "SINTEGER", "01S07:ROUNDED_UP", n("SINTEGER", -1))
+    ex("INTERVAL_SECOND", ([0, 0, 0, 1], 50000, False), "DECIMAL", "01S07:ROUNDED_DOWN", "105e-2", tm={"p": 10, "s": 2})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 1], 0, False), "DECIMAL", "01S07:ROUNDED_DOWN", "100e-2", tm={"p": 10, "s": 2})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 1], 50000, False), "DECIMAL", "-", "1050000e-6", tm={"p": 12, "s": 6})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 1], 5, False), "DECIMAL", "-", "15000e-4", sm={"p": 1}, tm={"p": 10, "s": 4})
+    ex("INTERVAL_SECOND", ([0, 0, 0, 123], 0, False), "DECIMAL", "22003:TOO_LARGE", tm={"p": 4, "s": 2})
+    ex("INTERVAL_HOUR", ([0, 7, 0, 0], 0, False), "DECIMAL", "-", "7e0", tm={"p": 10, "s": 2})
+    ex("INTERVAL_YEAR_TO_MONTH", None, "SSMALLINT", "07006", conv=2)
+    # Intervals into intervals.
+    ex("INTERVAL_DAY_TO_HOUR", ([2, 5, 0, 0], 0, False), "INTERVAL_HOUR", "-", "53+", 8)
+    ex("INTERVAL_DAY_TO_HOUR", ([2, 5, 0, 0], 0, False), "INTERVAL_HOUR", "22015:TOO_LARGE", "53+", 8, tm={"l": 1})
+    ex("INTERVAL_DAY_TO_HOUR", ([1, 3, 0, 0], 0, True), "INTERVAL_DAY", "22015:INVALID", "1-")
+    ex("INTERVAL_DAY_TO_HOUR", ([1, 3, 0, 0], 0, True), "INTERVAL_DAY", "22015:TOO_SMALL", tm={"l": 0})
+    ex("INTERVAL_DAY", ([150, 0, 0, 0], 0, False), "INTERVAL_DAY", "22015:TOO_LARGE")
+    ex("INTERVAL_HOUR", ([0, 5, 0, 0], 0, True), "INTERVAL_DAY", "22015:INVALID", "0-")
+    ex("INTERVAL_HOUR", ([0, 48, 0, 0], 0, False), "INTERVAL_DAY", "-", "2+")
+    ex("INTERVAL_HOUR", ([0, 49, 0, 0], 0, False), "INTERVAL_DAY", "22015:INVALID", "2+")
+    ex("INTERVAL_HOUR", ([0, 49, 0, 0], 0, False), "INTERVAL_DAY_TO_HOUR", "-", "2,1+")
+    ex("INTERVAL_MINUTE", ([0, 0, 1505, 0], 0, False), "INTERVAL_DAY_TO_MINUTE", "-", "1,1,5+")
+    ex("INTERVAL_SECOND", ([0, 0, 0, 90061], 5, False), "INTERVAL_DAY_TO_SECOND", "-", "1,1,1,1,500+",
+       sm={"p": 1}, tm={"p": 3})
+    ex("INTERVAL_DAY_TO_SECOND", ([0, 0, 0, 5], 123456, False), "INTERVAL_SECOND", "01S07:ROUNDED_DOWN", "5,123+",
+       sm={"p": 6}, tm={"p": 3})
+    ex("INTERVAL_DAY_TO_SECOND", ([0, 0, 0, 5], 123456, True), "INTERVAL_SECOND", "01S07:ROUNDED_UP", "5,123-",
+       sm={"p": 6}, tm={"p": 3})
+    ex("INTERVAL_DAY_TO_SECOND", ([0, 0, 0, 5], 123000, False), "INTERVAL_SECOND", "-", "5,123+", sm={"p": 6}, tm={"p": 3})
+    ex("INTERVAL_DAY_TO_SECOND", ([1, 2, 3, 0], 0, False), "INTERVAL_DAY_TO_MINUTE", "-", "1,2,3+")
+    ex("INTERVAL_DAY_TO_SECOND", ([1, 2, 3, 0], 1, False), "INTERVAL_DAY_TO_MINUTE", "22015:INVALID")
+    ex("INTERVAL_DAY", ([5, 0, 0, 0], 0, False), "INTERVAL_SECOND", "-", "432000,0+", tm={"l": 6, "p": 0})
+    ex("INTERVAL_DAY", ([5, 0, 0, 0], 0, False), "INTERVAL_SECOND", "22015:TOO_LARGE")
+    ex("INTERVAL_DAY", ([100000, 0, 0, 0], 0, False), "INTERVAL_SECOND", "22015:TOO_LARGE", tm={"l": 9})
+    ex("INTERVAL_YEAR_TO_MONTH", ([2, 3, 0, 0], 0, False), "INTERVAL_MONTH", "-", "27+")
+    ex("INTERVAL_YEAR_TO_MONTH", ([2, 3, 0, 0], 0, False), "INTERVAL_YEAR", "22015:INVALID", "2+")
+    ex("INTERVAL_MONTH", ([0, 27, 0, 0], 0, False), "INTERVAL_YEAR_TO_MONTH", "-", "2,3+")
+    ex("INTERVAL_DAY_TO_HOUR", ([1, 30, 0, 0], 0, False), "INTERVAL_DAY_TO_HOUR", "-", "1,30+")
+    ex("INTERVAL_DAY_TO_HOUR", ([1, 30, 0, 0], 0, False), "INTERVAL_HOUR", "-", "54+")
+    ex("INTERVAL_MINUTE", ([0, 0, 2, 0], 0, True), "INTERVAL_SECOND", "-", "120,0-", tm={"l": 3})
+    ex("INTERVAL_MINUTE", ([0, 0, 2, 0], 0, True), "INTERVAL_SECOND", "22015:TOO_SMALL")
+    if failures:
+        sys.stderr.write("the model gives other outcomes than the examples:\n" + "\n".join(failures) + "\n")
+        sys.exit(1)
+
+
 if __name__ == "__main__":
+    check_examples()
     main()
