@@ -1,6 +1,7 @@
 // Numbers as text, and the cells of the number-to-text converters.
 #include "Support/TypedDataWrapper/Conversions/NumToCharCvt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -30,34 +31,16 @@ AutoPtr<ConversionResult> ConvertHelper(D& in_source, char* out_buffer, std::uin
     {
         return SqlToSqlImpl::OutOfRange(TypeConversionOverflowSpecifier::INVALID);
     }
-    T value = SqlToSqlImpl::ReadValue<T>(in_source);
-    // Each digit from the remainder of the value itself, so that the most negative one has its own.
-    char digits[INTEGER_TEXT_ROOM];
-    std::uint32_t count = 0;
-    do
-    {
-        const int digit = static_cast<int>(value % 10);
-        digits[count++] = static_cast<char>('0' + ((digit < 0) ? -digit : digit));
-        value = static_cast<T>(value / 10);
-    } while (0 != value);
-    const bool isNegative = SqlToSqlImpl::ReadValue<T>(in_source) < 0;
-    const std::uint32_t length = count + (isNegative ? 1 : 0);
-    if ((length > in_room) || (in_terminate && (length == in_room)))
+    const std::to_chars_result end =
+        std::to_chars(out_buffer, out_buffer + in_room, SqlToSqlImpl::ReadValue<T>(in_source));
+    const std::uint32_t length = static_cast<std::uint32_t>(end.ptr - out_buffer);
+    if ((std::errc() != end.ec) || (in_terminate && (length == in_room)))
     {
         return SqlToSqlImpl::OutOfRange(TypeConversionOverflowSpecifier::INVALID);
     }
-    char* out = out_buffer;
-    if (isNegative)
-    {
-        *out++ = '-';
-    }
-    while (count > 0)
-    {
-        *out++ = digits[--count];
-    }
     if (in_terminate)
     {
-        *out = '\0';
+        out_buffer[length] = '\0';
     }
     out_length = length;
     return AutoPtr<ConversionResult>();

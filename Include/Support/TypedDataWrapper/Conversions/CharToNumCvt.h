@@ -4,6 +4,8 @@
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CHARTONUMCVT_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_CHARTONUMCVT_H
 
+#include <limits>
+
 #include "Support/TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 #include "Support/TypedDataWrapper/Conversions/QELExactNumToNumCvt.h"
 #include "Support/TypedDataWrapper/Conversions/SqlToSqlConverterSupport.h"
@@ -12,6 +14,28 @@
 namespace Orvex { namespace Support {
 
 namespace SqlToSqlImpl {
+
+// An optional sign and 1 to 18 digits, which any 64-bit integer holds; false for any other text.
+inline bool ReadPlainInteger(const char* in_text, std::uint32_t in_length, long long& out_value)
+{
+    std::uint32_t at = (('-' == in_text[0]) || ('+' == in_text[0])) ? 1 : 0;
+    if ((at == in_length) || (in_length - at > 18))
+    {
+        return false;
+    }
+    long long value = 0;
+    for (; at < in_length; ++at)
+    {
+        const unsigned digit = static_cast<unsigned char>(in_text[at]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    out_value = ('-' == in_text[0]) ? -value : value;
+    return true;
+}
 
 // The integer conversion of narrow (Text char*) or wide (wchar_t*) text.
 template <typename Text, typename T>
@@ -32,6 +56,19 @@ AutoPtr<ConversionResult> TextToInteger(SqlData& in_source, SqlData& io_target)
     if (!TrimBlanks(text, length))
     {
         return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+    }
+    long long integer = 0;
+    if (ReadPlainInteger(text, length, integer))
+    {
+        // Digits alone need no exact decimal: the same value, range and (no) fraction.
+        if ((integer < static_cast<long long>(std::numeric_limits<T>::min())) ||
+            ((integer > 0) && (static_cast<unsigned long long>(integer) >
+                                  static_cast<unsigned long long>(std::numeric_limits<T>::max()))))
+        {
+            return OutOfRange(OverflowBySign(integer < 0));
+        }
+        WriteValue<T>(io_target, static_cast<T>(integer));
+        return AutoPtr<ConversionResult>();
     }
     switch (StringTypesConversion::MatchKeyword(text, length))
     {
