@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
 
 namespace SqlToSqlTest
@@ -176,6 +178,42 @@ TEST_F(SqlToSqlConverter, ReEncoderKeepsItsStreamConverterPerPairOfEncodings)
     converter->Convert(*source.data, *target.data);
     EXPECT_EQ(std::string("\0\0\0A\0\0\0\xe9", 8),
         std::string(reinterpret_cast<const char*>(target.data->GetBuffer()), target.data->GetLength()));
+}
+
+// The classes that also convert application buffers: the text of a double with a terminator the
+// converted length leaves out; GUID text in the driver manager's wide encoding, 22018 for text
+// that is no GUID.
+TEST_F(SqlToSqlConverter, ApplicationBuffersThroughTheSecondInterface)
+{
+    ConversionTest::SqlValue doubleValue = Make(TDW_SQL_DOUBLE);
+    ConversionTest::SqlValue text = Make(TDW_SQL_VARCHAR);
+    AutoPtr<ISqlToSqlConverter> approx = Converter(*doubleValue.data, *text.data);
+    ICToSqlConverter* fromBuffer = dynamic_cast<ICToSqlConverter*>(approx.Get());
+    ASSERT_NE(nullptr, fromBuffer);
+    double value = -2.5;
+    SqlCData number(m_cMetadataFactory, SQL_C_DOUBLE);
+    number.SetBuffer(reinterpret_cast<unsigned char*>(&value));
+    EXPECT_EQ(nullptr, fromBuffer->Convert(number, *text.data).Get());
+    EXPECT_EQ(std::string("-2.5", 5),
+        std::string(reinterpret_cast<const char*>(text.data->GetBuffer()), text.data->GetLength()));
+    EXPECT_EQ(4u, text.data->GetConvertedLength());
+
+    ConversionTest::SqlValue wide = Make(TDW_SQL_WCHAR);
+    ConversionTest::SqlValue guid = Make(TDW_SQL_GUID);
+    AutoPtr<ISqlToSqlConverter> reader = Converter(*wide.data, *guid.data);
+    fromBuffer = dynamic_cast<ICToSqlConverter*>(reader.Get());
+    ASSERT_NE(nullptr, fromBuffer);
+    const auto read = [&](const std::string& in_ascii) {
+        std::string units = SqlToCTest::U16(in_ascii);
+        SqlCData buffer(m_cMetadataFactory, SQL_C_WCHAR);
+        buffer.SetBuffer(reinterpret_cast<unsigned char*>(&units[0]));
+        buffer.SetSourceLength(static_cast<SQLLEN>(units.size()));
+        return RenderResult(fromBuffer->Convert(buffer, *guid.data).Get());
+    };
+    EXPECT_EQ("-", read("{guid '01234567-89AB-CDEF-0123-456789ABCDEF'}"));
+    EXPECT_EQ(SqlToCTest::GUID_VALUE, std::string(reinterpret_cast<const char*>(guid.data->GetBuffer()), 16));
+    EXPECT_EQ("22018", read(""));
+    EXPECT_EQ("22018", read("01234567-89AB-CDEF-0123"));
 }
 
 // A converter handed holders of another cell fails its precondition: an internal error, never a

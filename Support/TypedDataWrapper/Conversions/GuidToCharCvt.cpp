@@ -2,7 +2,10 @@
 
 #include <type_traits>
 
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/TDWGuid.h"
+#include "Support/orvex_wstring.h"
 
 namespace Orvex { namespace Support {
 
@@ -88,6 +91,46 @@ AutoPtr<ConversionResult> CharToGuidCvt<T>::Convert(SqlData& in_source, SqlData&
     if (!StringToGuid(text.text, text.length, *reinterpret_cast<TDWGuid*>(in_target.GetBuffer())))
     {
         return SqlToSqlImpl::OutOfRange(TypeConversionOverflowSpecifier::INVALID);
+    }
+    return AutoPtr<ConversionResult>();
+}
+
+template <typename T>
+AutoPtr<ConversionResult> CharToGuidCvt<T>::Convert(SqlCData& in_source, SqlData& in_target)
+{
+    if constexpr (std::is_same<T, char*>::value)
+    {
+        ORVEX_ASSERT_THROW(in_source.GetMetadata()->IsCharacterType());
+    }
+    else
+    {
+        ORVEX_ASSERT_THROW(in_source.GetMetadata()->IsWideCharacterType());
+    }
+    ORVEX_ASSERT_THROW(TDW_SQL_GUID == in_target.GetMetadata()->GetTDWType());
+    in_target.SetNull(in_source.IsNull());
+    if (in_source.IsNull())
+    {
+        return AutoPtr<ConversionResult>();
+    }
+    in_target.SetConvertedLength(sizeof(TDWGuid));
+    const unsigned char* buffer = in_source.GetBufferAtOffset();
+    const std::uint32_t length = (in_source.GetSourceLength() > 0) ? static_cast<std::uint32_t>(in_source.GetSourceLength()) : 0;
+    AutoArrayPtr<char> narrow;
+    const char* text = reinterpret_cast<const char*>(buffer);
+    std::uint32_t count = length;
+    if constexpr (std::is_same<T, wchar_t*>::value)
+    {
+        narrow = ToAsciiString(buffer, length, orvex_wstring::s_driverManagerEncoding);
+        if (narrow.IsNull())
+        {
+            return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+        }
+        text = narrow.Get();
+        count = narrow.GetLength() - 1;
+    }
+    if (!StringToGuid(text, count, *reinterpret_cast<TDWGuid*>(in_target.GetBuffer())))
+    {
+        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
     }
     return AutoPtr<ConversionResult>();
 }

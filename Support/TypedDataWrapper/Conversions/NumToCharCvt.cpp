@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Support/TypedDataWrapper/Conversions/SqlToSqlFamily.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 #include "orvextools/modp.h"
 
@@ -142,6 +143,42 @@ AutoPtr<ConversionResult> ApproxToText(SqlData& in_source, SqlData& io_target)
     return WriteNumberText<Text>(text, length, io_target);
 }
 
+// From an application buffer: the text and a terminating unit, which the converted length leaves
+// out.
+template <typename Text, typename T>
+AutoPtr<ConversionResult> ApproxToTerminatedText(SqlCData& in_source, SqlData& io_target)
+{
+    io_target.SetNull(in_source.IsNull());
+    if (in_source.IsNull())
+    {
+        return AutoPtr<ConversionResult>();
+    }
+    const unsigned char* buffer = in_source.GetBufferAtOffset();
+    ORVEX_ASSERT_THROW(buffer);
+    T value;
+    std::memcpy(&value, buffer, sizeof(T));
+    char text[25];
+    const std::uint32_t length = SqlToSqlImpl::ApproxNumText<T>(value, text);
+    text[length] = '\0';
+    const EncodingType encoding = io_target.GetMetadata()->GetEncoding();
+    const std::uint32_t width = std::is_same<Text, char*>::value ? 1 : SqlToSqlImpl::CodeUnitWidth(encoding);
+    io_target.SetConvertedLength(length * width);
+    io_target.SetLength((length + 1) * width);
+    if (io_target.GetLength() < (length + 1) * width)
+    {
+        return SqlToSqlImpl::OutOfRange(TypeConversionOverflowSpecifier::INVALID);
+    }
+    if constexpr (std::is_same<Text, char*>::value)
+    {
+        std::memcpy(io_target.GetBuffer(), text, length + 1);
+    }
+    else
+    {
+        SqlToSqlImpl::WidenText(text, length + 1, io_target.GetBuffer(), io_target.GetLength(), encoding);
+    }
+    return AutoPtr<ConversionResult>();
+}
+
 }
 
 template <typename T>
@@ -178,6 +215,18 @@ template <typename T>
 AutoPtr<ConversionResult> ApproxNumToWCharCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
     return ApproxToText<wchar_t*, T>(in_source, in_target);
+}
+
+template <typename T>
+AutoPtr<ConversionResult> ApproxNumToCharCvt<T>::Convert(SqlCData& in_source, SqlData& in_target)
+{
+    return ApproxToTerminatedText<char*, T>(in_source, in_target);
+}
+
+template <typename T>
+AutoPtr<ConversionResult> ApproxNumToWCharCvt<T>::Convert(SqlCData& in_source, SqlData& in_target)
+{
+    return ApproxToTerminatedText<wchar_t*, T>(in_source, in_target);
 }
 
 template class NumToCharCvt<signed char>;

@@ -5,6 +5,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_GUIDTOCHARCVT_H
 
 #include "Support/TypedDataWrapper/Conversions/SqlToSqlConverterSupport.h"
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
 
 namespace Orvex { namespace Support {
 
@@ -15,11 +16,14 @@ public:
     AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override;
 };
 
+// Also from an application buffer (wide text in the driver manager's encoding), where text that is
+// no GUID is 22018.
 template <typename T>
-class CharToGuidCvt final : public ISqlToSqlConverter
+class CharToGuidCvt final : public ISqlToSqlConverter, public ICToSqlConverter
 {
 public:
     AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override;
+    AutoPtr<ConversionResult> Convert(SqlCData& in_source, SqlData& in_target) override;
 };
 
 extern template class GuidToCharCvt<char*>;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Support/TypedDataWrapper/Conversions/SqlToSqlConverterSupport.h"
+#include "Support/TypedDataWrapper/ICToSqlConverter.h"
 
 namespace Orvex { namespace Support {
 
@@ -34,9 +35,21 @@ ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS(NumToCharCvt)
 ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS(UNumToCharCvt)
 ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS(NumToWCharCvt)
 ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS(UNumToWCharCvt)
-ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS(ApproxNumToCharCvt)
-ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS(ApproxNumToWCharCvt)
 #undef ORVEX_SQLTOSQL_NUMBER_TEXT_CLASS
+
+// Also from an application buffer holding a float or double: the same text, then a terminator the
+// length does not count.
+#define ORVEX_SQLTOSQL_APPROX_TEXT_CLASS(Name)                                                     \
+    template <typename T>                                                                         \
+    class Name final : public ISqlToSqlConverter, public ICToSqlConverter                         \
+    {                                                                                             \
+    public:                                                                                       \
+        AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override;       \
+        AutoPtr<ConversionResult> Convert(SqlCData& in_source, SqlData& in_target) override;      \
+    };
+ORVEX_SQLTOSQL_APPROX_TEXT_CLASS(ApproxNumToCharCvt)
+ORVEX_SQLTOSQL_APPROX_TEXT_CLASS(ApproxNumToWCharCvt)
+#undef ORVEX_SQLTOSQL_APPROX_TEXT_CLASS
 
 namespace SqlToSqlImpl {
 
