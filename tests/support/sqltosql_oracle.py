@@ -161,11 +161,6 @@ def exact_magnitude(d):
     return int("".join(map(str, digits)))
 
 
-def is_negative(d):
-    """The sign of a value as the C++ type tells it: zero counts as positive."""
-    return d < 0
-
-
 def has_fraction(d):
     return d != d.to_integral_value(rounding=decimal.ROUND_DOWN)
 
@@ -687,11 +682,8 @@ def bytes_cast(s, smeta, v, t, tmeta):
         image = fixed_image(s, smeta, v)
         return Out(hexs(image), len(image))
     # A copy of one representation.
-    value = {"BIT": lambda: v}.get(s, lambda: v)()
-    conv = {"BIT": 1, "TYPE_DATE": 6, "GUID": 20, "REAL": 4, "FLOAT": 8, "DOUBLE": 8}.get(s)
-    if s in INTEGERS:
-        conv = INTEGERS[s][0]
-    return Out(render_value(t, value), conv)
+    conv = INTEGERS[s][0] if s in INTEGERS else {"BIT": 1, "TYPE_DATE": 6, "GUID": 20, "REAL": 4}.get(s, 8)
+    return Out(render_value(t, v), conv)
 
 
 def text_to_guid(smeta, data):
@@ -752,12 +744,16 @@ TODAY = "{today}"
 
 
 def valid_date(y, m, d):
-    if not (-9999 <= y <= 9999 and y != 0 and 1 <= m <= 12):
+    """Years -9999 to 9999 but 0, a day of the Gregorian calendar; years before 1 shifted by one
+    (the calendar repeats every 400 years, which datetime's years 2000 to 2399 stand for)."""
+    if not (-9999 <= y <= 9999 and y != 0):
         return False
     year = y + 1 if y < 0 else y
-    leap = (year % 4 == 0 and year % 100 != 0) or year % 400 == 0
-    days = [31, 29 if leap else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][m - 1]
-    return 1 <= d <= days
+    try:
+        datetime.date(2000 + year % 400, m, d)
+    except ValueError:
+        return False
+    return True
 
 
 def valid_time(h, mi, s, f):
@@ -1378,6 +1374,20 @@ def text_to_text(s, smeta, v, t, tmeta):
     return Out(hexs(data), len(data))
 
 
+CASTS = {"text": lambda s, sm, v, t, tm, flags: text_to_text(s, sm, v, t, tm),
+         "numeric": lambda s, sm, v, t, tm, flags: numeric_cast(s, sm, v, t, tm),
+         "bit": lambda s, sm, v, t, tm, flags: bit_cast(s, sm, v, t, tm),
+         "exact": exact_cast,
+         "number-text": lambda s, sm, v, t, tm, flags: number_to_text(s, sm, v, t, tm),
+         "text-number": lambda s, sm, v, t, tm, flags: text_to_number(s, sm, v, t, tm),
+         "bytes": lambda s, sm, v, t, tm, flags: bytes_cast(s, sm, v, t, tm),
+         "datetime": datetime_cast,
+         "text-interval": lambda s, sm, v, t, tm, flags: text_to_interval(s, sm, v, t, tm),
+         "number-interval": lambda s, sm, v, t, tm, flags: number_to_interval(s, sm, v, t, tm),
+         "interval-text": interval_to_text_or_number,
+         "interval-interval": lambda s, sm, v, t, tm, flags: interval_to_interval(s, sm, v, t, tm)}
+
+
 def convert(s, smeta, v, t, tmeta, flags):
     f = family(s, t)
     # The refusers take no notice of NULL.
@@ -1389,29 +1399,7 @@ def convert(s, smeta, v, t, tmeta, flags):
         if f == "number-interval":
             return Out(null=1, conv=interval_size(t))
         return Out(null=1, conv=0)
-    if f == "text":
-        return text_to_text(s, smeta, v, t, tmeta)
-    if f == "numeric":
-        return numeric_cast(s, smeta, v, t, tmeta)
-    if f == "bit":
-        return bit_cast(s, smeta, v, t, tmeta)
-    if f == "exact":
-        return exact_cast(s, smeta, v, t, tmeta, flags)
-    if f == "number-text":
-        return number_to_text(s, smeta, v, t, tmeta)
-    if f == "text-number":
-        return text_to_number(s, smeta, v, t, tmeta)
-    if f == "bytes":
-        return bytes_cast(s, smeta, v, t, tmeta)
-    if f == "datetime":
-        return datetime_cast(s, smeta, v, t, tmeta, flags)
-    if f == "text-interval":
-        return text_to_interval(s, smeta, v, t, tmeta)
-    if f == "number-interval":
-        return number_to_interval(s, smeta, v, t, tmeta)
-    if f == "interval-text":
-        return interval_to_text_or_number(s, smeta, v, t, tmeta, flags)
-    return interval_to_interval(s, smeta, v, t, tmeta)
+    return CASTS[f](s, smeta, v, t, tmeta, flags)
 
 
 # ---- the values of each source ----------------------------------------------------------------
@@ -1898,7 +1886,6 @@ def check_examples():
     ex("TYPE_TIMESTAMP", (2024, 3, 5, 13, 7, 9, 0), "TYPE_TIME", "-", "13:7:9.0")
     ex("TYPE_DATE", (2024, 3, 5), "TYPE_TIMESTAMP", "-", "2024-3-5 0:0:0.0", tm={"p": 9})
     # Text into intervals (leading precision 2 unless given).
-    iv = lambda *f: None
     for t, text, value, result, tm in (
             ("INTERVAL_DAY", "5", "5+", "-", {}), ("INTERVAL_DAY", "100", None, "22015:TOO_LARGE", {}),
             ("INTERVAL_DAY", "-100", None, "22015:TOO_SMALL", {}), ("INTERVAL_DAY", "-5", "5-", "-", {}),

@@ -139,6 +139,39 @@ AutoPtr<ConversionResult> WriteDatetimeText(const char* in_text, std::uint32_t i
     return in_result;
 }
 
+// The target a date-time writer or cast takes: text (either kind for in_anyText) or a value type.
+template <typename T>
+void AssertTarget(SqlData& in_target, bool in_anyText)
+{
+    if constexpr (IsTextKind<T>())
+    {
+        if (in_anyText)
+        {
+            ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsAnyCharacterType());
+        }
+        else if (std::is_same<T, char*>::value)
+        {
+            ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsCharacterType());
+        }
+        else
+        {
+            ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsWideCharacterType());
+        }
+    }
+    else if constexpr (std::is_same<T, TDWDate>::value)
+    {
+        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_DATE);
+    }
+    else if constexpr (std::is_same<T, TDWTime>::value)
+    {
+        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIME);
+    }
+    else
+    {
+        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
+    }
+}
+
 bool Escaped(const char* in_text, std::uint32_t in_length, const char* in_prefix, std::uint32_t in_minimumLength,
     const char*& out_inner, std::uint32_t& out_innerLength)
 {
@@ -317,18 +350,7 @@ template <typename T>
 AutoPtr<ConversionResult> DateCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
     ORVEX_ASSERT_THROW(in_source.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_DATE);
-    if constexpr (std::is_same<T, char*>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsCharacterType());
-    }
-    else if constexpr (std::is_same<T, wchar_t*>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsWideCharacterType());
-    }
-    else
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
-    }
+    AssertTarget<T>(in_target, false);
     if (SqlToSqlImpl::IsNullSource(in_source, in_target))
     {
         return AutoPtr<ConversionResult>();
@@ -363,22 +385,7 @@ template <typename T>
 AutoPtr<ConversionResult> TimeCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
     ORVEX_ASSERT_THROW(in_source.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIME);
-    if constexpr (std::is_same<T, char*>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsCharacterType());
-    }
-    else if constexpr (std::is_same<T, wchar_t*>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsWideCharacterType());
-    }
-    else if constexpr (std::is_same<T, TDWTime>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIME);
-    }
-    else
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
-    }
+    AssertTarget<T>(in_target, false);
     if (SqlToSqlImpl::IsNullSource(in_source, in_target))
     {
         return AutoPtr<ConversionResult>();
@@ -439,22 +446,7 @@ template <typename T>
 AutoPtr<ConversionResult> TimestampCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
     ORVEX_ASSERT_THROW(in_source.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
-    if constexpr (IsTextKind<T>())
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsAnyCharacterType());
-    }
-    else if constexpr (std::is_same<T, TDWDate>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_DATE);
-    }
-    else if constexpr (std::is_same<T, TDWTime>::value)
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIME);
-    }
-    else
-    {
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
-    }
+    AssertTarget<T>(in_target, true);
     if (SqlToSqlImpl::IsNullSource(in_source, in_target))
     {
         return AutoPtr<ConversionResult>();

@@ -25,36 +25,52 @@ AutoPtr<ConversionResult> FractionDropped()
     return SqlToSqlImpl::Truncated(TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
 }
 
-// The integer part of an exact number as a magnitude within the leading precision and
-// 999,999,999; false when it is not (whatever the sign).
-bool ExactMagnitude(const TDWExactNumericType& in_value, std::int32_t in_leadingPrecision, std::uint32_t& out_magnitude)
-{
-    bool overflow = false;
-    const std::int64_t integral = in_value.GetInt32(overflow);
-    const std::uint64_t magnitude = static_cast<std::uint64_t>((integral < 0) ? -integral : integral);
-    if (overflow || (magnitude > SqlToSqlImpl::INTERVAL_LEADING_LIMIT) ||
-        (static_cast<std::int64_t>(SqlToSqlImpl::DigitCount(magnitude)) > in_leadingPrecision))
-    {
-        return false;
-    }
-    out_magnitude = static_cast<std::uint32_t>(magnitude);
-    return true;
-}
-
-// The exact source, the target's value and its description; false for a NULL source.
+// An exact number's integer part, truncated, as the single field or the seconds: 22015 TOO_LARGE
+// beyond 32 bits, 999,999,999 or the leading precision, whatever the sign. A dropped fraction is
+// 01S07; into SECOND the first fraction digits are the fraction, 01S07 when the scale exceeds
+// the precision.
 template <typename Interval>
-Interval* ExactToIntervalFrame(SqlData& in_source, SqlData& in_target, const TDWExactNumericType*& out_value)
+AutoPtr<ConversionResult> ConvertExactToInterval(SqlData& in_source, SqlData& in_target)
 {
     in_target.SetConvertedLength(sizeof(Interval));
     if (SqlToSqlImpl::IsNullSource(in_source, in_target))
     {
-        return nullptr;
+        return AutoPtr<ConversionResult>();
     }
     ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsIntervalType());
     Interval* targetValue = reinterpret_cast<Interval*>(in_target.GetBuffer());
     ORVEX_ASSERT_THROW(targetValue);
-    out_value = reinterpret_cast<const TDWExactNumericType*>(in_source.GetBuffer());
-    return targetValue;
+    const TDWExactNumericType& value = *reinterpret_cast<const TDWExactNumericType*>(in_source.GetBuffer());
+    bool overflow = false;
+    const std::int64_t integral = value.GetInt32(overflow);
+    const std::uint64_t magnitude = static_cast<std::uint64_t>((integral < 0) ? -integral : integral);
+    if (overflow || (magnitude > SqlToSqlImpl::INTERVAL_LEADING_LIMIT) ||
+        (static_cast<std::int64_t>(SqlToSqlImpl::DigitCount(magnitude)) > in_target.GetMetadata()->GetIntervalPrecision()))
+    {
+        return TooLarge();
+    }
+    targetValue->m_isNegative = !value.IsPositive();
+    if constexpr (std::is_same<Interval, TDWSecondInterval>::value)
+    {
+        targetValue->m_second = static_cast<std::uint32_t>(magnitude);
+        const std::int16_t precision = in_target.GetMetadata()->GetPrecision();
+        ORVEX_ASSERT_THROW(0 <= precision);
+        targetValue->m_fraction = 0;
+        if (value.GetScale() <= 0)
+        {
+            return AutoPtr<ConversionResult>();
+        }
+        bool truncated = false;
+        bool outOfRange = false;
+        targetValue->m_fraction = value.GetFraction(truncated, outOfRange, static_cast<std::uint16_t>(precision));
+        ORVEX_ASSERT_THROW(!outOfRange);
+        return (value.GetScale() > precision) ? FractionDropped() : AutoPtr<ConversionResult>();
+    }
+    else
+    {
+        targetValue->m_value = static_cast<std::uint32_t>(magnitude);
+        return value.HasFraction() ? FractionDropped() : AutoPtr<ConversionResult>();
+    }
 }
 
 // The magnitude of a float or double cut toward zero into the seconds or the single field; the
@@ -107,49 +123,12 @@ namespace SqlToSqlImpl {
 
 AutoPtr<ConversionResult> ConvertExactToSingleFieldInterval(SqlData& in_source, SqlData& in_target)
 {
-    const TDWExactNumericType* value = nullptr;
-    TDWSingleFieldInterval* targetValue = ExactToIntervalFrame<TDWSingleFieldInterval>(in_source, in_target, value);
-    if (nullptr == targetValue)
-    {
-        return AutoPtr<ConversionResult>();
-    }
-    std::uint32_t magnitude = 0;
-    if (!ExactMagnitude(*value, in_target.GetMetadata()->GetIntervalPrecision(), magnitude))
-    {
-        return TooLarge();
-    }
-    targetValue->m_isNegative = !value->IsPositive();
-    targetValue->m_value = magnitude;
-    return value->HasFraction() ? FractionDropped() : AutoPtr<ConversionResult>();
+    return ConvertExactToInterval<TDWSingleFieldInterval>(in_source, in_target);
 }
 
 AutoPtr<ConversionResult> ConvertExactToSecondInterval(SqlData& in_source, SqlData& in_target)
 {
-    const TDWExactNumericType* value = nullptr;
-    TDWSecondInterval* targetValue = ExactToIntervalFrame<TDWSecondInterval>(in_source, in_target, value);
-    if (nullptr == targetValue)
-    {
-        return AutoPtr<ConversionResult>();
-    }
-    std::uint32_t magnitude = 0;
-    if (!ExactMagnitude(*value, in_target.GetMetadata()->GetIntervalPrecision(), magnitude))
-    {
-        return TooLarge();
-    }
-    targetValue->m_isNegative = !value->IsPositive();
-    targetValue->m_second = magnitude;
-    const std::int16_t precision = in_target.GetMetadata()->GetPrecision();
-    ORVEX_ASSERT_THROW(0 <= precision);
-    if (value->GetScale() <= 0)
-    {
-        targetValue->m_fraction = 0;
-        return AutoPtr<ConversionResult>();
-    }
-    bool truncated = false;
-    bool outOfRange = false;
-    targetValue->m_fraction = value->GetFraction(truncated, outOfRange, static_cast<std::uint16_t>(precision));
-    ORVEX_ASSERT_THROW(!outOfRange);
-    return (value->GetScale() > precision) ? FractionDropped() : AutoPtr<ConversionResult>();
+    return ConvertExactToInterval<TDWSecondInterval>(in_source, in_target);
 }
 
 }

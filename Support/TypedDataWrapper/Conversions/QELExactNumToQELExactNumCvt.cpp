@@ -171,11 +171,10 @@ AutoPtr<ConversionResult> QELExactNumToCharCvt::Convert(SqlData& in_source, SqlD
     return ExactToText<false>(in_source, in_target, m_keepLeadingZero, m_truncateZero);
 }
 
-void QELExactNumToCharCvt::SetConversionFlagsSource(IConversionFlagsSource* in_flagsSource)
+void SqlToSqlImpl::ExactTextFlags::SetConversionFlagsSource(IConversionFlagsSource* in_flagsSource)
 {
-    m_keepLeadingZero =
-        SqlToSqlImpl::AskFlag(in_flagsSource, &IConversionFlagsSource::ShouldNumericToStringKeepLeadingZero);
-    m_truncateZero = SqlToSqlImpl::AskFlag(in_flagsSource, &IConversionFlagsSource::ShouldNumericToStringTruncateZero);
+    m_keepLeadingZero = AskFlag(in_flagsSource, &IConversionFlagsSource::ShouldNumericToStringKeepLeadingZero);
+    m_truncateZero = AskFlag(in_flagsSource, &IConversionFlagsSource::ShouldNumericToStringTruncateZero);
 }
 
 AutoPtr<ConversionResult> QELExactNumToWCharCvt::Convert(SqlData& in_source, SqlData& in_target)
@@ -187,13 +186,6 @@ AutoPtr<ConversionResult> QELExactNumToWCharCvt::Convert(SqlData& in_source, Sql
         return AutoPtr<ConversionResult>();
     }
     return ExactToText<true>(in_source, in_target, m_keepLeadingZero, m_truncateZero);
-}
-
-void QELExactNumToWCharCvt::SetConversionFlagsSource(IConversionFlagsSource* in_flagsSource)
-{
-    m_keepLeadingZero =
-        SqlToSqlImpl::AskFlag(in_flagsSource, &IConversionFlagsSource::ShouldNumericToStringKeepLeadingZero);
-    m_truncateZero = SqlToSqlImpl::AskFlag(in_flagsSource, &IConversionFlagsSource::ShouldNumericToStringTruncateZero);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "Support/TypedDataWrapper/Conversions/SqlToSqlConverterSupport.h"
 
+#include "Support/EncodingInfo.h"
 #include "Support/IWStringConverter.h"
 #include "Support/Platform.h"
 
@@ -47,14 +48,7 @@ namespace SqlToSqlImpl {
 
 std::uint32_t CodeUnitWidth(EncodingType in_encoding)
 {
-    switch (in_encoding)
-    {
-        case ENC_UTF16_LE:
-        case ENC_UTF16_BE: return 2;
-        case ENC_UTF32_LE:
-        case ENC_UTF32_BE: return 4;
-        default: return 1;
-    }
+    return static_cast<std::uint32_t>(EncodingInfo::GetNumBytesInCodeUnit(in_encoding));
 }
 
 bool WidenText(const char* in_text, std::uint32_t in_length, unsigned char* out_buffer, std::uint32_t in_room,

@@ -1,5 +1,6 @@
 // An unsigned integer into a narrower integer or into the signed integer of its width: only the
-// upper bound can fail (22003), by an unsigned comparison of the whole value.
+// upper bound can fail (22003), by an unsigned comparison of the whole value. The converted length
+// is written as by its siblings, so that a caller never reads a stale one.
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTONUMMAXCVT_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONS_NUMTONUMMAXCVT_H
 
@@ -18,14 +19,10 @@ class NumToNumMaxCvt final : public ISqlToSqlConverter
 public:
     AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override
     {
-        ORVEX_ASSERT_THROW(in_source.GetMetadata()->IsIntegerType());
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsIntegerType());
-        if (SqlToSqlImpl::IsNullSource(in_source, in_target))
+        if (!SqlToSqlImpl::StartIntegerCast<T>(in_source, in_target))
         {
             return AutoPtr<ConversionResult>();
         }
-        // Written as every sibling writes it, so that a caller never reads a stale length.
-        in_target.SetConvertedLength(sizeof(T));
         const S value = SqlToSqlImpl::ReadValue<S>(in_source);
         if (static_cast<unsigned long long>(value) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
         {

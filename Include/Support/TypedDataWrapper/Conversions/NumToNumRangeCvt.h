@@ -18,13 +18,10 @@ class NumToNumRangeCvt final : public ISqlToSqlConverter
 public:
     AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override
     {
-        ORVEX_ASSERT_THROW(in_source.GetMetadata()->IsIntegerType());
-        ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsIntegerType());
-        if (SqlToSqlImpl::IsNullSource(in_source, in_target))
+        if (!SqlToSqlImpl::StartIntegerCast<T>(in_source, in_target))
         {
             return AutoPtr<ConversionResult>();
         }
-        in_target.SetConvertedLength(sizeof(T));
         const S value = SqlToSqlImpl::ReadValue<S>(in_source);
         if (value < static_cast<S>(std::numeric_limits<T>::min()))
         {

@@ -22,29 +22,34 @@ public:
         TDWExactNumericType* io_targetData, const SqlTypeMetadata* in_targetMeta);
 };
 
-// The text of an exact value: "-", the integer digits (none below one, unless the leading zero is
-// kept), "." and exactly scale digits; zero with a scale "." and zeros, or "0" when zero is
-// truncated.
-class QELExactNumToCharCvt final : public ISqlToSqlConverter
+namespace SqlToSqlImpl {
+
+// The two flags of the exact-number text writers, read when the converter is built.
+class ExactTextFlags : public ISqlToSqlConverter
 {
 public:
-    AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override;
     void SetConversionFlagsSource(IConversionFlagsSource* in_flagsSource);
 
-private:
+protected:
     bool m_keepLeadingZero = false;
     bool m_truncateZero = false;
 };
 
-class QELExactNumToWCharCvt final : public ISqlToSqlConverter
+}
+
+// The text of an exact value: "-", the integer digits (none below one, unless the leading zero is
+// kept), "." and exactly scale digits; zero with a scale "." and zeros, or "0" when zero is
+// truncated. Narrow (QELExactNumToCharCvt) or wide (QELExactNumToWCharCvt) targets.
+class QELExactNumToCharCvt final : public SqlToSqlImpl::ExactTextFlags
 {
 public:
     AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override;
-    void SetConversionFlagsSource(IConversionFlagsSource* in_flagsSource);
+};
 
-private:
-    bool m_keepLeadingZero = false;
-    bool m_truncateZero = false;
+class QELExactNumToWCharCvt final : public SqlToSqlImpl::ExactTextFlags
+{
+public:
+    AutoPtr<ConversionResult> Convert(SqlData& in_source, SqlData& in_target) override;
 };
 
 // Narrow (char*) or wide (wchar_t*) text; the infinity and NaN words are 22003, text with more

@@ -58,6 +58,21 @@ inline bool IsNullSource(SqlData& in_source, SqlData& io_target)
     return isNull;
 }
 
+// The start of the integer casts that test bounds: both sides integers, the NULL step, the
+// converted length (the width of T). False for a NULL source.
+template <typename T>
+bool StartIntegerCast(SqlData& in_source, SqlData& in_target)
+{
+    ORVEX_ASSERT_THROW(in_source.GetMetadata()->IsIntegerType());
+    ORVEX_ASSERT_THROW(in_target.GetMetadata()->IsIntegerType());
+    if (IsNullSource(in_source, in_target))
+    {
+        return false;
+    }
+    in_target.SetConvertedLength(sizeof(T));
+    return true;
+}
+
 // A fixed-size value out of, or into, a holder's buffer.
 template <typename T>
 T ReadValue(SqlData& in_source)
