@@ -218,24 +218,41 @@ TDWDate Today()
     return date;
 }
 
+// The readers' first steps: the preconditions, the NULL step, the converted length, the target's
+// value and the source's text. False when the conversion ends there: a NULL source, or wide text
+// that does not narrow (out_result 22018).
+template <typename T, typename Value>
+bool StartReader(SqlData& in_source, SqlData& in_target, TDWType in_targetType, Value*& out_value,
+    SqlToSqlImpl::SourceText& out_text, AutoPtr<ConversionResult>& out_result)
+{
+    AssertTextSource<T>(in_source);
+    ORVEX_ASSERT_THROW(in_targetType == in_target.GetMetadata()->GetTDWType());
+    if (SqlToSqlImpl::IsNullSource(in_source, in_target))
+    {
+        return false;
+    }
+    in_target.SetConvertedLength(sizeof(Value));
+    out_value = reinterpret_cast<Value*>(in_target.GetBuffer());
+    ORVEX_ASSERT_THROW(out_value);
+    if (!out_text.Read<T>(in_source))
+    {
+        out_result = ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+        return false;
+    }
+    return true;
+}
+
 }
 
 template <typename T>
 AutoPtr<ConversionResult> CharToDateCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
-    AssertTextSource<T>(in_source);
-    ORVEX_ASSERT_THROW(TDW_SQL_TYPE_DATE == in_target.GetMetadata()->GetTDWType());
-    if (SqlToSqlImpl::IsNullSource(in_source, in_target))
-    {
-        return AutoPtr<ConversionResult>();
-    }
-    in_target.SetConvertedLength(sizeof(TDWDate));
-    TDWDate* date = reinterpret_cast<TDWDate*>(in_target.GetBuffer());
-    ORVEX_ASSERT_THROW(date);
+    TDWDate* date = nullptr;
     SqlToSqlImpl::SourceText source;
-    if (!source.Read<T>(in_source))
+    AutoPtr<ConversionResult> result;
+    if (!StartReader<T>(in_source, in_target, TDW_SQL_TYPE_DATE, date, source, result))
     {
-        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+        return result;
     }
     const char* text = source.text;
     std::uint32_t length = source.length;
@@ -269,19 +286,12 @@ AutoPtr<ConversionResult> CharToDateCvt<T>::Convert(SqlData& in_source, SqlData&
 template <typename T>
 AutoPtr<ConversionResult> CharToTimeCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
-    AssertTextSource<T>(in_source);
-    ORVEX_ASSERT_THROW(TDW_SQL_TYPE_TIME == in_target.GetMetadata()->GetTDWType());
-    if (SqlToSqlImpl::IsNullSource(in_source, in_target))
-    {
-        return AutoPtr<ConversionResult>();
-    }
-    in_target.SetConvertedLength(sizeof(TDWTime));
-    TDWTime* time = reinterpret_cast<TDWTime*>(in_target.GetBuffer());
-    ORVEX_ASSERT_THROW(time);
+    TDWTime* time = nullptr;
     SqlToSqlImpl::SourceText source;
-    if (!source.Read<T>(in_source))
+    AutoPtr<ConversionResult> result;
+    if (!StartReader<T>(in_source, in_target, TDW_SQL_TYPE_TIME, time, source, result))
     {
-        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+        return result;
     }
     const char* text = source.text;
     std::uint32_t length = source.length;
@@ -310,19 +320,12 @@ AutoPtr<ConversionResult> CharToTimeCvt<T>::Convert(SqlData& in_source, SqlData&
 template <typename T>
 AutoPtr<ConversionResult> CharToTimestampCvt<T>::Convert(SqlData& in_source, SqlData& in_target)
 {
-    AssertTextSource<T>(in_source);
-    ORVEX_ASSERT_THROW(TDW_SQL_TYPE_TIMESTAMP == in_target.GetMetadata()->GetTDWType());
-    if (SqlToSqlImpl::IsNullSource(in_source, in_target))
-    {
-        return AutoPtr<ConversionResult>();
-    }
-    in_target.SetConvertedLength(sizeof(TDWTimestamp));
-    TDWTimestamp* timestamp = reinterpret_cast<TDWTimestamp*>(in_target.GetBuffer());
-    ORVEX_ASSERT_THROW(timestamp);
+    TDWTimestamp* timestamp = nullptr;
     SqlToSqlImpl::SourceText source;
-    if (!source.Read<T>(in_source))
+    AutoPtr<ConversionResult> result;
+    if (!StartReader<T>(in_source, in_target, TDW_SQL_TYPE_TIMESTAMP, timestamp, source, result))
     {
-        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+        return result;
     }
     const char* text = source.text;
     std::uint32_t length = source.length;
