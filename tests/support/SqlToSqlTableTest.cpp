@@ -47,8 +47,6 @@ namespace
     const std::initializer_list<TDWType> INTEGERS = {TDW_SQL_STINYINT, TDW_SQL_UTINYINT, TDW_SQL_SSMALLINT,
         TDW_SQL_USMALLINT, TDW_SQL_SINTEGER, TDW_SQL_UINTEGER, TDW_SQL_SBIGINT, TDW_SQL_UBIGINT};
     const std::initializer_list<TDWType> APPROX = {TDW_SQL_REAL, TDW_SQL_FLOAT, TDW_SQL_DOUBLE};
-    const std::initializer_list<TDWType> SINGLE = {TDW_SQL_INTERVAL_DAY, TDW_SQL_INTERVAL_HOUR,
-        TDW_SQL_INTERVAL_MINUTE, TDW_SQL_INTERVAL_MONTH, TDW_SQL_INTERVAL_YEAR};
     const std::initializer_list<TDWType> MULTI = {TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_SQL_INTERVAL_DAY_TO_MINUTE,
         TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_SQL_INTERVAL_HOUR_TO_MINUTE, TDW_SQL_INTERVAL_HOUR_TO_SECOND,
         TDW_SQL_INTERVAL_MINUTE_TO_SECOND, TDW_SQL_INTERVAL_YEAR_TO_MONTH};
@@ -300,7 +298,8 @@ TEST_F(SqlToSqlTable, EveryCellBuildsTheClassOfItsRowAndEveryOtherPairIsRefused)
             ++perRow[source.first];
             const AutoPtr<ISqlToSqlConverter> converter = Converter(*source.second.data, *target.second.data);
             ASSERT_NE(nullptr, converter.Get()) << where;
-            EXPECT_EQ(expected, Demangled(typeid(*converter))) << where;
+            const ISqlToSqlConverter& built = *converter;
+            EXPECT_EQ(expected, Demangled(typeid(built))) << where;
         }
     }
     EXPECT_EQ(1168u, filled);
@@ -366,8 +365,9 @@ TEST_F(SqlToSqlTable, TextCellsChooseByEncodings)
     {
         ConversionTest::SqlValue source = Make(c.source, c.sourceParams);
         ConversionTest::SqlValue target = Make(c.target, c.targetParams);
-        EXPECT_EQ(c.expected, Demangled(typeid(*Converter(*source.data, *target.data))))
-            << NameOf(c.source) << " -> " << NameOf(c.target);
+        const AutoPtr<ISqlToSqlConverter> converter = Converter(*source.data, *target.data);
+        const ISqlToSqlConverter& built = *converter;
+        EXPECT_EQ(c.expected, Demangled(typeid(built))) << NameOf(c.source) << " -> " << NameOf(c.target);
     }
 }
 
