@@ -246,8 +246,8 @@ class Out:
         self.value, self.conv, self.result, self.null = value, conv, result, null
 
 
-def res(state, spec=None):
-    return state if spec is None else state + ":" + spec
+def res(state, specifier=None):
+    return state if specifier is None else state + ":" + specifier
 
 
 def by_sign_overflow(neg):
@@ -644,13 +644,13 @@ def text_to_number(s, smeta, v, t, tmeta):
     smallest = 1.1754943508222875e-38 if t == "REAL" else 2.2250738585072014e-308
     if -smallest < x < smallest:
         return Out(render_value(t, 0.0), size)
-    spec = "TOO_SMALL" if text[0] == "-" else "TOO_LARGE"
+    specifier = "TOO_SMALL" if text[0] == "-" else "TOO_LARGE"
     if t == "REAL":
         if not abs(x) <= 3.4028234663852886e38:
-            return Out("=", size, res("22003", spec))
+            return Out("=", size, res("22003", specifier))
         return Out(render_value(t, f32(x)), size)
     if math.isinf(x):
-        return Out("=", size, res("22003", spec))
+        return Out("=", size, res("22003", specifier))
     return Out(render_value(t, x), size)
 
 

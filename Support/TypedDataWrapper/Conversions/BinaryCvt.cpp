@@ -16,7 +16,7 @@ constexpr bool IsNarrow()
 }
 
 // A hexadecimal digit's value; -1 for another character.
-int HexValue(char in_char)
+int HexDigitValue(char in_char)
 {
     if (('0' <= in_char) && (in_char <= '9'))
     {
@@ -43,8 +43,8 @@ AutoPtr<ConversionResult> ConvertToBinary(const char* in_sourcePtr, std::uint32_
     unsigned char* target = io_target.GetBuffer();
     for (std::uint32_t i = 0; i < bytes; ++i)
     {
-        const int high = HexValue(in_sourcePtr[2 * i]);
-        const int low = (high < 0) ? -1 : HexValue(in_sourcePtr[2 * i + 1]);
+        const int high = HexDigitValue(in_sourcePtr[2 * i]);
+        const int low = (high < 0) ? -1 : HexDigitValue(in_sourcePtr[2 * i + 1]);
         if (low < 0)
         {
             return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();

@@ -18,7 +18,7 @@ typedef TypeConversionOverflowSpecifier Overflow;
 const std::uint32_t LEADING_DIGITS = 9;
 using SqlToSqlImpl::DAY_TIME_UNITS;
 
-bool IsDigit(char in_char)
+bool IsDecimalDigit(char in_char)
 {
     return ('0' <= in_char) && (in_char <= '9');
 }
@@ -26,7 +26,7 @@ bool IsDigit(char in_char)
 std::uint32_t CountDigits(const char* in_text, std::uint32_t in_from, std::uint32_t in_end)
 {
     std::uint32_t at = in_from;
-    while ((at < in_end) && IsDigit(in_text[at]))
+    while ((at < in_end) && IsDecimalDigit(in_text[at]))
     {
         ++at;
     }
@@ -60,6 +60,8 @@ bool TrimInterval(const char*& io_text, std::uint32_t& io_length, bool& out_isNe
 }
 
 }
+
+namespace SqlToSqlImpl {
 
 AutoPtr<ConversionResult> CharToDaySecondInterval(const char* in_text, std::uint32_t in_length,
     DaySecondValueStruct& out_value, std::int16_t in_precision)
@@ -200,12 +202,14 @@ AutoPtr<ConversionResult> CharToYearMonthInterval(const char* in_text, std::uint
     return AutoPtr<ConversionResult>();
 }
 
+}
+
 namespace {
 
 // The day-time slots folded into the fields of in_kind: the total in its last whole unit, split
 // into its fields; slots finer than that unit must divide into it and a fraction needs seconds.
 // False when a part would be lost.
-bool FoldDayTime(const DaySecondValueStruct& in_value, TDWType in_target, Impl::IntervalKind in_kind,
+bool FoldDayTime(const SqlToSqlImpl::DaySecondValueStruct& in_value, TDWType in_target, Impl::IntervalKind in_kind,
     std::uint64_t& out_leading, Impl::IntervalFields& out_fields)
 {
     std::uint64_t slots[4] = {in_value.day, in_value.hour, in_value.minute, in_value.second};
@@ -258,7 +262,7 @@ bool FoldDayTime(const DaySecondValueStruct& in_value, TDWType in_target, Impl::
     return true;
 }
 
-bool FoldYearMonth(const YearMonthValueStruct& in_value, TDWType in_target, std::uint64_t& out_leading,
+bool FoldYearMonth(const SqlToSqlImpl::YearMonthValueStruct& in_value, TDWType in_target, std::uint64_t& out_leading,
     Impl::IntervalFields& out_fields)
 {
     switch (in_target)
@@ -293,8 +297,8 @@ AutoPtr<ConversionResult> CharToInterval(const char* in_text, std::uint32_t in_l
     std::uint32_t fractionDigits = 0;
     if (kind.isYearMonth)
     {
-        YearMonthValueStruct value;
-        AutoPtr<ConversionResult> result = CharToYearMonthInterval(in_text, in_length, value);
+        SqlToSqlImpl::YearMonthValueStruct value;
+        AutoPtr<ConversionResult> result = SqlToSqlImpl::CharToYearMonthInterval(in_text, in_length, value);
         if (!result.IsNull())
         {
             return result;
@@ -307,8 +311,8 @@ AutoPtr<ConversionResult> CharToInterval(const char* in_text, std::uint32_t in_l
     }
     else
     {
-        DaySecondValueStruct value;
-        AutoPtr<ConversionResult> result = CharToDaySecondInterval(in_text, in_length, value, precision);
+        SqlToSqlImpl::DaySecondValueStruct value;
+        AutoPtr<ConversionResult> result = SqlToSqlImpl::CharToDaySecondInterval(in_text, in_length, value, precision);
         if (!result.IsNull())
         {
             return result;

@@ -11,6 +11,8 @@
 
 namespace Orvex { namespace Support {
 
+namespace SqlToSqlImpl {
+
 // What the day-time reader found: the slots, the fields read, the sign, the slot the text began
 // in (0 day to 3 second), whether it was digits alone and how many fraction digits it had.
 struct DaySecondValueStruct
@@ -40,6 +42,8 @@ AutoPtr<ConversionResult> CharToDaySecondInterval(const char* in_text, std::uint
     DaySecondValueStruct& out_value, std::int16_t in_precision);
 AutoPtr<ConversionResult> CharToYearMonthInterval(const char* in_text, std::uint32_t in_length,
     YearMonthValueStruct& out_value);
+
+} // namespace SqlToSqlImpl
 
 template <typename Text, TDWType T>
 class CharToIntervalCvt final : public ISqlToSqlConverter

@@ -31,7 +31,7 @@ std::uint64_t orvex_pow10(std::int32_t in_exponent);
 
 // The narrow copy of wide text: one byte per code unit of in_encoding, the low-order byte kept,
 // then a zero byte (the copy's length is the unit count plus one). Null when a unit is above 255.
-// The source buffer must not be null ("in_sourceBuffer").
+// The source buffer may be null only for no bytes.
 AutoArrayPtr<char> ToAsciiString(const void* in_sourceBuffer, std::uint32_t in_byteLength, EncodingType in_encoding);
 
 // Writes in_length single-byte characters into a wide-text holder, one code unit of its encoding
