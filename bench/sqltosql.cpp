@@ -326,8 +326,20 @@ void BM_ToCharsDouble(benchmark::State& io_state)
     ToChars(io_state, Doubles(), std::chars_format::general, 15);
 }
 
+// A converter factory fills its three tables, the 1168 SQL-to-SQL cells among them, whenever a
+// connection is made.
+void BM_FactoryConstruction(benchmark::State& io_state)
+{
+    for (auto _ : io_state)
+    {
+        SqlConverterFactory factory;
+        benchmark::DoNotOptimize(&factory);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_FactoryConstruction);
 BENCHMARK(BM_SintegerToSbigint);
 BENCHMARK(BM_SbigintToSinteger);
 BENCHMARK(BM_PlainCheckedCast);
