@@ -1248,7 +1248,6 @@ def interval_to_text_or_number(s, smeta, v, t, tmeta, flags):
     return Out(Exact(cut).render(), size, res("01S07", by_sign_truncation(neg)) if p > scale else "-")
 
 
-UNIT_ORDER = {False: [0, 1, 2, 3], True: [0, 1]}
 UNIT_SIZE = {False: DAY_TIME_UNITS, True: [12, 1]}
 
 
