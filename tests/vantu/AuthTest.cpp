@@ -249,7 +249,8 @@ TEST(VantuAuthFiles, KeyPathsAreCheckedBeforeTheyAreRead)
          "VOAuthKeyFileOpenFail:" + folder + "/vantu-auth-no-such-file.json:File does not exist."},
         {upper, "VOAuthKeyFileOpenFail:" + upper + ":Unsupported credentials filetype. Must be a JSON file."},
         {folder + "/../" + folder.substr(folder.rfind('/') + 1) + upper.substr(folder.size()),
-         "VInvalidFile:" + folder + "/../" + folder.substr(folder.rfind('/') + 1) + upper.substr(folder.size())},
+         "VInvalidFile:" + folder + "/../" + folder.substr(folder.rfind('/') + 1) + upper.substr(folder.size()) +
+             ":Filepath is not canonical."},
     };
     for (const auto& c : cases)
     {
