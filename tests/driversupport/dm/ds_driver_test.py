@@ -229,14 +229,17 @@ def logs(top, driver, messages):
                 f.write("x")
         got = case.connect("LogLevel=6;LogPath=%s" % path)
         expect_refused(name, got)
-        lines = got.get("errors", "").splitlines()
-        print("  %-34s -> %s, %d lines on stderr" % (name, sorted(case.files()), len(lines)))
+        # Standard error may hold a sanitizer runtime's notices too: only the driver's are counted.
+        errors = got.get("errors", "")
+        notices = re.findall(r"\[Orvex\] The log file \S+ cannot be created or written: nothing is logged in it\.",
+                             errors)
+        print("  %-34s -> %s, %d notices on stderr" % (name, sorted(case.files()), len(notices)))
+        check("+++++ enter +++++" not in errors, "%s: log lines on standard error" % name)
         if blocked:
             check(not case.files(), "%s: log files %s" % (name, sorted(case.files())))
-            check(lines and all("cannot be created or written: nothing is logged in it." in l for l in lines) and
-                  len(lines) == len(set(lines)), "%s: standard error holds %s" % (name, lines[:5]))
+            check(notices and len(notices) == len(set(notices)), "%s: notices %s" % (name, notices))
         else:
-            check(not lines, "%s: standard error holds %s" % (name, lines[:5]))
+            check(not notices, "%s: notices %s" % (name, notices))
             check(any(os.path.dirname(p) == os.path.join("new", "logs") for p in case.files()),
                   "%s: no log under the folder made: %s" % (name, sorted(case.files())))
             for folder in (os.path.dirname(path), path):
