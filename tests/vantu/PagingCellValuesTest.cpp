@@ -24,6 +24,7 @@
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Utils/CellValues/VCellTextDecoder.h"
+#include "Utils/CellValues/VNestedValueRenderer.h"
 #include "Utils/Factories/VSqlDataFactory.h"
 #include "Utils/VDoubleSqlData.h"
 
@@ -351,6 +352,22 @@ TEST_P(PagingCellValues, CellBecomesTheValueOfItsColumn)
             ASSERT_FALSE(holder->GetCorvantaValue().IsNull());
             EXPECT_EQ(c.m_kept, *holder->GetCorvantaValue()) << c.m_name;
         }
+    }
+    // A nested or repeated cell gives the same text without a fetcher, from its column's schema.
+    if (c.m_nested || c.m_repeated)
+    {
+        const VCellTextDecoder decoder(nullptr, cells, c.m_picos);
+        const VNestedValueRenderer renderer(nullptr, decoder, c.m_picos);
+        std::string rendered;
+        try
+        {
+            rendered = renderer.Render(cells[0], c.m_cell, c.m_schema);
+        }
+        catch (const ErrorException& error)
+        {
+            rendered = error.GetMessageKeyOrText().GetAsUTF8();
+        }
+        EXPECT_EQ(c.m_expected, rendered) << c.m_name;
     }
     // A null cell of the same column is NULL without an error, whatever its type.
     context.m_firstPage = "{\"rows\":[{\"f\":[{\"v\":null}]}]}";
