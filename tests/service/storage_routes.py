@@ -22,9 +22,11 @@ Scenarios (admin /scenario) with "service": "read_api", "method": "CreateReadSes
   "no_streams"             the session comes without a stream
   "schema"                 the session reports this schema text instead
   "display_names"          {column: text}: the session reports these display names instead
+  "read_options"           {field: value}: the session's serialization options differ from those asked
   "rows_per_block"         block size of the session (CreateReadSession) or of the call (ReadRows)
   "delay_ms", "at_block"   ReadRows waits before block at_block (default 0)
   "hold", "at_block"       ReadRows waits before that block until the gate opens or the call ends
+                           (a "grpc_hold" entry marks the start of the wait)
   "empty_at"               ReadRows sends a response without rows before that block
 
 Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table path), "headers"
@@ -495,6 +497,8 @@ class Service:
             reply = self.pb.ReadSession(name=name, data_format=self.pb.AVRO, table=session_in.table)
             reply.avro_schema.schema = text
             reply.read_options.avro_serialization_options.CopyFrom(options)
+            for key, value in (spec.get("read_options") or {}).items():
+                setattr(reply.read_options.avro_serialization_options, key, value)
             streams = []
             if source.total > 0 and not spec.get("no_streams"):
                 stream = name + "/streams/0"
@@ -545,6 +549,7 @@ class Service:
                 if index == at_block and spec.get("delay_ms"):
                     ended.wait(spec["delay_ms"] / 1000.0)
                 if index == at_block and spec.get("hold"):
+                    self.standin.journal.add({"kind": "grpc_hold", "stream": request.read_stream, "at_block": index})
                     gate = self.standin.gate(spec["hold"])
                     while not gate.opened.is_set() and not ended.is_set() and not self.standin.stop_event.is_set():
                         ended.wait(0.05)
