@@ -266,16 +266,8 @@ def avro_value(value, field, picos):
 
 # --- row sources -------------------------------------------------------------------------------
 
-class Rows:
+class Rows(jr.Result):
     """Rows held in memory (a fixture table or a query result), written by python3-avro."""
-
-    def __init__(self, fields, rows):
-        self.fields = fields
-        self.rows = rows
-
-    @property
-    def total(self):
-        return len(self.rows)
 
     def block(self, start, count, schema, picos):
         import avro.io
