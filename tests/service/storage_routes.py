@@ -4,7 +4,8 @@ protoc and grpc_python_plugin generate into the run folder), over gRPC with TLS 
 
 Tables, by path "projects/P/datasets/D/tables/T": the destination table of a job of the jobs routes
 (dataset "_anon", table "anon_<job id>", or the destination a jobs.insert named), holding that job's
-result, and the fixture tables of the SQLite datasets. The rows go out as Avro blocks in the
+result; the fixture tables of the SQLite datasets; and the generated results under dataset
+"generated" ("rows_N", "rows_N_seed_S"), as the jobs routes serve them. The rows go out as Avro blocks in the
 service's shapes: every scalar a union with null, dates as days, times and timestamps in
 microseconds, NUMERIC and BIGNUMERIC as 16 and 32 bytes of two's complement, records and ranges in
 unions, arrays bare; with picosecond precision asked for, a picosecond timestamp column is ISO text.
@@ -408,6 +409,10 @@ class Service:
                 job = None
             if job is not None and job.result is not None:
                 return source_of(job.result)
+        generated = re.fullmatch(r"rows_(\d+)(?:_seed_(\d+))?", table) if dataset == "generated" else None
+        if generated:
+            n = int(generated.group(1))
+            return source_of(jr.Generated(n) if generated.group(2) is None else jr.Seeded(n, int(generated.group(2))))
         dest = {"projectId": project, "datasetId": dataset, "tableId": table}
         with wh.lock:
             jobs = [j for j in wh.jobs.values() if j.destination == dest and j.result is not None]

@@ -167,8 +167,8 @@ protected:
         if (!standIn.IsDefaultUniverse())
         {
             // gRPC resolves names itself, and outside the stand-in's namespace its host names resolve
-            // nowhere: the channel goes to "localhost" on the service's port, which its certificate covers.
-            m_settings->m_serviceUris->m_readApiAuthority = Uri::Authority("localhost", m_port);
+            // nowhere: the channel goes to the service's address, which its certificate covers too.
+            m_settings->m_serviceUris->m_readApiAuthority = Uri::Authority("127.0.0.1", m_port);
         }
         m_auth = std::make_shared<StandInAuth>();
         m_mark = standIn.Mark();
@@ -426,6 +426,48 @@ TEST_F(StorageStandIn, CancelMidStreamCancelsTheCallAndEndsTheBlocks)
     EXPECT_EQ("CANCELLED", calls[1].m_code);
     EXPECT_FALSE(driver->GetNextResponse(cache));
     driver->Cancel();
+}
+
+TEST_F(StorageStandIn, ClosingMidStreamEndsTheCallWithoutWaitingForItsEnd)
+{
+    Scenario("CreateReadSession", "[{\"rows_per_block\": 2}]");
+    Scenario("ReadRows", "[{\"hold\": \"never\", \"at_block\": 1}]");
+    std::unique_ptr<V3::VHighThroughputAPI> client = Client(m_settings->m_serviceUris->GetReadApiAuthority(), nullptr);
+    ASSERT_EQ(grpc::StatusCode::OK, client->CreateReadSession("p", "ds1", "people", "ua").GetCode());
+    ASSERT_TRUE(client->PrepareRowRequest(0));
+    const char* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t rows = 0;
+    client->GetNextDataBlock(data, size, rows);
+    ASSERT_EQ(2u, rows);
+    EXPECT_EQ(grpc::StatusCode::CANCELLED, client->CloseReadSession().GetCode());
+    EXPECT_TRUE(Calls(m_mark, 2)[1].m_cancelled);
+    // Closed: no more blocks, and the last status stays.
+    rows = 9;
+    EXPECT_EQ(grpc::StatusCode::CANCELLED, client->GetNextDataBlock(data, size, rows).GetCode());
+    EXPECT_EQ(9u, rows);
+}
+
+TEST_F(StorageStandIn, ABlockBeyondGrpcsDefaultReceiveLimit)
+{
+    // About 5 MB in one response: the channel takes messages of any size.
+    StandIn::Get().AddScenario("{\"service\": \"read_api\", \"method\": \"CreateReadSession\", \"answers\": "
+                               "[{\"rows_per_block\": 70000}]}");
+    std::unique_ptr<VHighThroughputAPIClient> driver(
+        new VHighThroughputAPIClient(&m_log, *m_settings, m_auth, "p", "generated", "rows_70000_seed_3"));
+    driver->CreateReadSession();
+    ASSERT_TRUE(driver->PrepareRowRequest(0));
+    std::vector<_CVCellMetadata> columns;
+    VHighThroughputAPIResponseCache cache(&m_log, columns, driver->GetReadOptions());
+    ASSERT_TRUE(driver->GetNextResponse(cache));
+    EXPECT_EQ(70000u, cache.m_blockRowCount);
+    EXPECT_GT(cache.m_blockSize, 4u << 20);
+    const std::vector<std::int64_t> ids =
+        DecodeIds(driver->GetAvroSchema(), cache.m_blockData, cache.m_blockSize, cache.m_blockRowCount);
+    ASSERT_EQ(70000u, ids.size());
+    EXPECT_EQ(69999, ids.back());
+    cache.m_rowsRead += cache.m_blockRowCount;
+    EXPECT_FALSE(driver->GetNextResponse(cache));
 }
 
 TEST_F(StorageStandIn, CancelFromAnotherThreadEndsAReadInFlight)
