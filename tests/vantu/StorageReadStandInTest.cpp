@@ -152,6 +152,16 @@ private:
     std::atomic<std::int64_t> m_now{1000000};
 };
 
+// A new token from the stand-in at every request for one.
+class MintingAuth : public StandInAuth
+{
+public:
+    Orvex::Vantu::CorvantaApi::V3::VHttpCredentials& GetAuthCredentials(bool) override
+    {
+        return StandInAuth::GetAuthCredentials(true);
+    }
+};
+
 class StorageStandIn : public ::testing::Test
 {
 protected:
@@ -215,7 +225,7 @@ protected:
 
     VantuTest::RecordingLog m_log;
     std::unique_ptr<VantuSettings> m_settings;
-    std::shared_ptr<StandInAuth> m_auth;
+    std::shared_ptr<Orvex::Vantu::Authentication::IAuth> m_auth;
     std::string m_host;
     std::uint32_t m_port = 0;
     int m_mark = 0;
@@ -275,7 +285,7 @@ TEST_F(StorageStandIn, ReadClientStreamsTheBlocksOfAFixtureTableWithTokenAndRout
     for (const GrpcCall& call : calls)
     {
         EXPECT_EQ("OK", call.m_code);
-        EXPECT_EQ(m_auth->GetToken(), call.m_token);
+        EXPECT_EQ(static_cast<StandInAuth&>(*m_auth).GetToken(), call.m_token);
         EXPECT_EQ(0u, call.m_userAgent.rfind(VUtilities::GetUserAgentString(), 0)) << call.m_userAgent;
     }
 }
@@ -283,6 +293,8 @@ TEST_F(StorageStandIn, ReadClientStreamsTheBlocksOfAFixtureTableWithTokenAndRout
 TEST_F(StorageStandIn, DriverResumesABrokenStreamAtTheFirstRowNotYetDelivered)
 {
     RecordedWaits waits;
+    std::shared_ptr<MintingAuth> auth = std::make_shared<MintingAuth>();
+    m_auth = auth;
     Scenario("CreateReadSession", "[{\"rows_per_block\": 1}]");
     Scenario("ReadRows", "[{\"after_blocks\": 2, \"code\": \"INTERNAL\", \"message\": \"Received RST_STREAM\"},"
                          " {\"after_blocks\": 2, \"code\": \"UNAVAILABLE\", \"message\": \"Connection reset\"}]");
@@ -300,6 +312,13 @@ TEST_F(StorageStandIn, DriverResumesABrokenStreamAtTheFirstRowNotYetDelivered)
     EXPECT_EQ(4, calls[3].m_offset);
     EXPECT_EQ((Blocks{{4, 1}}), calls[3].m_blocks);
     EXPECT_EQ("OK", calls[3].m_code);
+    // Every call asks for the token anew: the constructor once, then each call its own.
+    EXPECT_EQ(5, auth->GetRefreshCount());
+    EXPECT_EQ(auth->GetToken(), calls[3].m_token);
+    for (std::size_t i = 1; i < calls.size(); ++i)
+    {
+        EXPECT_NE(calls[i - 1].m_token, calls[i].m_token);
+    }
     // Each break is the first failure of its call: the first wait of the back-off, 250 ms +-15%.
     ASSERT_EQ(2u, waits.m_waits.size());
     for (std::int64_t wait : waits.m_waits)
