@@ -112,10 +112,6 @@ protected:
     // The next response of the stream that carries rows; false when the stream has ended.
     bool DoRead(const char*& out_data, std::uint32_t& out_size, std::uint32_t& out_rowCount);
 
-    Support::ILogger* m_log;
-    std::shared_ptr<Authentication::IAuth> m_auth;
-    std::string m_certsFilePath;
-    bool m_isSessionOpen;
     ChannelArgsFactory m_channelArgsFactory;
 
 private:
@@ -131,6 +127,10 @@ private:
     void SetLastStatus(VHighThroughputStatus in_status);
     VHighThroughputStatus GetLastStatus() const;
 
+    Support::ILogger* m_log;
+    std::shared_ptr<Authentication::IAuth> m_auth;
+    std::string m_certsFilePath;
+    bool m_isSessionOpen;
     // Declared before what uses it: the queue outlives the stream's contexts and reader.
     std::unique_ptr<grpc::CompletionQueue> m_queue;
     std::unique_ptr<yondar::cloud::corvanta::storage::v1::ReadRowsResponse> m_response;
