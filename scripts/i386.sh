@@ -103,8 +103,9 @@ in_root() {
 }
 
 # Packages of the list that the root does without (set once the way of compiling is known):
-# the fuzzing and benchmark tools and the storage read libraries, which no i386 target uses, and
-# where this machine compiles, the root's own compiler and build tools.
+# the fuzzing and benchmark tools, which no i386 target uses, and where this machine compiles, the
+# root's own compiler and build tools. The code generators of the storage read messages stay: the
+# stand-in generates its Python code with them in the root too.
 root_skip=""
 package_list() {
   sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$top/scripts/packages.txt" |
@@ -191,8 +192,7 @@ case "$mode" in
   cross) "$top/scripts/install-deps.sh" g++-i686-linux-gnu cmake ninja-build ccache ;;
   *) echo "ORVEX_I386_BUILD: root or cross, not $mode" >&2; exit 2 ;;
 esac
-root_skip="clang-14 libclang-rt-14-dev libbenchmark-dev libgrpc++-dev libprotobuf-dev protobuf-compiler
-           protobuf-compiler-grpc libabsl-dev libavro-dev"
+root_skip="clang-14 libclang-rt-14-dev libbenchmark-dev"
 if [ "$mode" = cross ]; then root_skip+=" g++ ninja-build ccache"; fi
 
 # The cache key: the package list, the preparation steps and what they read.
