@@ -19,7 +19,9 @@ function(orvex_odbc_driver target)
       target_link_libraries(${target} PRIVATE ${layer})
     endif()
   endforeach()
+  # nodelete: a driver manager's dlclose leaves the code mapped, since threads the libraries under it
+  # started (the RPC library's pollers and timers) outlive the last handle.
   target_link_options(${target} PRIVATE
-    -Wl,--version-script=${ORVEX_DRIVER_MAP} -Wl,--no-undefined -Wl,-z,now -Wl,-z,relro)
+    -Wl,--version-script=${ORVEX_DRIVER_MAP} -Wl,--no-undefined -Wl,-z,now -Wl,-z,relro -Wl,-z,nodelete)
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${ORVEX_DRIVER_MAP})
 endfunction()
