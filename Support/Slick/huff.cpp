@@ -513,7 +513,9 @@ int HuffmanDecoder::BuildDecoderTable() {
             ORVEX_TRACE(1, "Couldn't read single repeated byte");
             return 0;
         }
-        std::memset(m_out, *m_inp++, static_cast<size_t>(m_outEnd - m_out));
+        const unsigned char symbol = *m_inp++;
+        if (m_out != m_outEnd)
+            std::memset(m_out, symbol, static_cast<size_t>(m_outEnd - m_out));
         m_out = m_outEnd;
         return 2;
     }

@@ -149,6 +149,7 @@ TEST(SlickHuffman, CanonicalCodesAndGoldenStreams) {
     Bytes back(1000);
     ASSERT_EQ(out.data() + 5, dehuff(back.data(), out.data(), 5, 1000));
     EXPECT_EQ(run, back);
+    EXPECT_EQ(out.data() + 5, dehuff(nullptr, out.data(), 5, 0));  // an empty output needs no buffer
     // 16 distinct values once each do not pay.
     Bytes distinct(16);
     for (int i = 0; i < 16; ++i)
