@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     case 2:
     {
         ULENVEC v{0, 0, nullptr};
-        const bool grow = 0 != (choice & 4);
+        // Growth is for counts a caller has checked against its row count: cap them here.
+        uint32_t announced = 0;
+        const bool grow = 0 != (choice & 4) && nullptr != count_get(p, p + n, &announced) && announced <= 65536;
         if (!grow)
         {
             ulenvec_fit(&v, choice);
