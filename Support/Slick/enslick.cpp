@@ -284,13 +284,12 @@ unsigned char* SaveIntegers(const ENCOL* c, unsigned char* out) {
     return bw.Finish();
 }
 
-unsigned char* SaveStrings(ENCOL* c, unsigned char* out, unsigned char* flagsAt, uint32_t n) {
+unsigned char* SaveStrings(ENCOL* c, unsigned char* out, unsigned char* flagsAt) {
     const uint32_t v = c->width.count;
     const bool dedup = DedupOn(c);
     const uint32_t r = dedup ? c->refs.count : v;
     ORVEX_TRACE(2, "prefix %u uniq %u/%u huff %u/%u nvals=%u nrefs=%u", c->prefix, c->uniq_this, c->uniq_next,
                 c->huff_this, c->huff_next, v, r);
-    (void)n;
     if (dedup) {
         if (r == v) {
             c->uniq_this = 1;
@@ -368,7 +367,7 @@ unsigned char* encol_save(ENCOL* c, unsigned char* out, uint32_t n) {
     if (present < n)
         out = bitvec_save(&c->nulls, out, n);
     if (COLTYPE_BYTES == c->type)
-        return SaveStrings(c, out, flagsAt, n);
+        return SaveStrings(c, out, flagsAt);
     if (COLTYPE_DOUBLE == c->type) {
         out = ulenvec_save(&c->width, out);
         std::memcpy(out, c->values.data, c->values.leng);

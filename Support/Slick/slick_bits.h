@@ -70,8 +70,6 @@ public:
         m_nb -= n;
         return v;
     }
-    const unsigned char* Position() const { return m_inp; }
-
 private:
     const unsigned char* m_inp;
     uint64_t m_acc = 0;
