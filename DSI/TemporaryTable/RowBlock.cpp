@@ -327,6 +327,14 @@ void RowBlock::TransferSlick(RowBlock& io_other)
     }
 }
 
+void RowBlock::DiscardEncodedRows()
+{
+    if (m_enslick)
+    {
+        enslick_clear(m_enslick.get());
+    }
+}
+
 void RowBlock::PrepareRead()
 {
     if (0 == m_numRows)

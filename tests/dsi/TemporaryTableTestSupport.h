@@ -5,7 +5,11 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include "DSICoreTestSupport.h"
+
 #include "DSI/DSIColumnMetadata.h"
+#include "DSI/IMemoryContext.h"
+#include "DSI/MemoryManager.h"
 #include "DSI/DSIResultSetColumn.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -13,6 +17,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +85,111 @@ private:
     Orvex::Support::SqlTypeMetadataFactory m_factory{&m_utilities};
     Orvex::Support::SqlDataFactory m_dataFactory;
     std::vector<Orvex::Support::AutoPtr<Orvex::Support::SqlTypeMetadata>> m_holderTypes;
+};
+
+// A query that never times out and is never cancelled.
+class TestContext : public Orvex::DSI::IMemoryContext
+{
+public:
+    const std::atomic<bool>& IsCanceled() const override { return m_canceled; }
+    const void* GetQuerySpecificID() const override { return this; }
+    std::uint32_t GetQueryTimeOut() const override { return 1000; }
+
+private:
+    std::atomic<bool> m_canceled{false};
+};
+
+// A memory budget of a given limit and strategy that records the calls the swap managers make.
+class TestBudget : public Orvex::DSI::MemoryManager
+{
+public:
+    TestBudget(std::uint64_t in_limit, std::uint16_t in_strategy) : MemoryManager(in_limit, 100), m_strategy(in_strategy) {}
+
+    std::uint16_t GetMemoryStrategy() override { return m_strategy; }
+    bool CanSwap() override { return 1 != m_strategy; }
+
+    void ReserveBlocks(const Orvex::DSI::IMemoryContext& in_context, const void* in_token, std::uint32_t in_count,
+        std::uint64_t in_size) override
+    {
+        Record("reserve", in_count * in_size);
+        MemoryManager::ReserveBlocks(in_context, in_token, in_count, in_size);
+    }
+
+    std::uint32_t AllocateBlocks(const Orvex::DSI::IMemoryContext& in_context, const void* in_token,
+        std::uint32_t in_count, std::uint64_t in_size, bool in_fromReservation) override
+    {
+        const std::uint32_t granted = MemoryManager::AllocateBlocks(in_context, in_token, in_count, in_size, in_fromReservation);
+        Record(in_fromReservation ? "allocate reserved" : "allocate", granted * in_size);
+        return granted;
+    }
+
+    bool AllocateUnreservedBlock(const Orvex::DSI::IMemoryContext& in_context, const void* in_token, std::uint64_t in_size) override
+    {
+        const bool granted = MemoryManager::AllocateUnreservedBlock(in_context, in_token, in_size);
+        Record(granted ? "unreserved" : "unreserved refused", in_size);
+        return granted;
+    }
+
+    void ReleaseBlock(const void* in_token, std::uint64_t in_size) override
+    {
+        Record("release", in_size);
+        MemoryManager::ReleaseBlock(in_token, in_size);
+    }
+    using MemoryManager::ReleaseBlock;
+
+    // "what bytes" per call, in order.
+    std::vector<std::string> m_calls;
+
+private:
+    void Record(const char* in_what, std::uint64_t in_bytes) { m_calls.push_back(std::string(in_what) + " " + std::to_string(in_bytes)); }
+
+    const std::uint16_t m_strategy;
+};
+
+// A started data store (whose recording log takes TRACE lines) and a fresh budget per test.
+class StorageFixture : public DSICoreTest::DataStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        DSICoreTest::DataStoreFixture::SetUp();
+        OrvexTest::TestDataStore::GetState().m_logLevel = Orvex::Support::LOG_TRACE;
+        m_started.reset(new DSICoreTest::StartedDataStore());
+        UseBudget(16 * 1024 * 1024, 2);
+    }
+
+    void TearDown() override
+    {
+        Orvex::DSI::MemoryManager::SetInstance(nullptr);
+        m_started.reset();
+        DSICoreTest::DataStoreFixture::TearDown();
+    }
+
+    TestBudget& UseBudget(std::uint64_t in_limit, std::uint16_t in_strategy)
+    {
+        m_budget = new TestBudget(in_limit, in_strategy);
+        Orvex::DSI::MemoryManager::SetInstance(m_budget);
+        return *m_budget;
+    }
+
+    // The log lines of the function that hold the text.
+    std::vector<std::string> LogLinesWith(const std::string& in_text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : OrvexTest::TestDataStore::GetState().LogLines())
+        {
+            if (std::string::npos != line.find(in_text))
+            {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    Types m_types;
+    TestContext m_context;
+    TestBudget* m_budget = nullptr;
+    std::unique_ptr<DSICoreTest::StartedDataStore> m_started;
 };
 
 // What a holder holds: nothing for NULL, else its bytes.

@@ -63,6 +63,8 @@ public:
     void TransferSlick(RowBlock& io_other);
     // Closes the block for appending.
     void CloseForAppend() { m_isOpenForAppend = false; }
+    // Drops the values the encoder holds, keeping its storage.
+    void DiscardEncodedRows();
 
     // Reading ------------------------------------------------------------------------------------
 
