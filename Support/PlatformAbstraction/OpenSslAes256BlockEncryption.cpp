@@ -16,12 +16,12 @@ namespace Orvex { namespace Support {
 
 namespace {
 
-const std::uint64_t OVERHEAD = OpenSslAes256BlockEncryption::GCM_NONCE_SIZE + OpenSslAes256BlockEncryption::GCM_TAG_SIZE;
+const std::uint64_t GCM_OVERHEAD = OpenSslAes256BlockEncryption::GCM_NONCE_SIZE + OpenSslAes256BlockEncryption::GCM_TAG_SIZE;
 const int GCM_GET_TAG = 0x10;
 const int GCM_SET_TAG = 0x11;
 
-const char* const ENCRYPT_BLOCK = "OpenSslAes256BlockEncryption::EncryptBlock";
-const char* const DECRYPT_BLOCK = "OpenSslAes256BlockEncryption::DecryptBlock";
+const char* const s_encryptBlock = "OpenSslAes256BlockEncryption::EncryptBlock";
+const char* const s_decryptBlock = "OpenSslAes256BlockEncryption::DecryptBlock";
 
 [[noreturn]] void ThrowEncryptError(const std::string& in_step, const std::string& in_detail)
 {
@@ -30,7 +30,7 @@ const char* const DECRYPT_BLOCK = "OpenSslAes256BlockEncryption::DecryptBlock";
 }
 
 // Raises the step's failure with the library's error text unless the call answered 1.
-void Check(const OpenSslWrapper& in_wrapper, int in_result, const char* in_step)
+void CheckStep(const OpenSslWrapper& in_wrapper, int in_result, const char* in_step)
 {
     if (1 != in_result)
     {
@@ -45,7 +45,7 @@ public:
     explicit GcmNonce(const OpenSslWrapper& in_wrapper)
     {
         in_wrapper.ERR_clear_error();
-        Check(in_wrapper, in_wrapper.RAND_bytes(m_value, sizeof(m_value)), "GcmNonce::RAND_bytes");
+        CheckStep(in_wrapper, in_wrapper.RAND_bytes(m_value, sizeof(m_value)), "GcmNonce::RAND_bytes");
     }
     const unsigned char* Get() const { return m_value; }
 
@@ -89,7 +89,7 @@ OpenSslAes256BlockEncryption::Aes256Key::Aes256Key(const OpenSslWrapper& in_wrap
     m_logger(in_logger)
 {
     m_wrapper.ERR_clear_error();
-    Check(m_wrapper, m_wrapper.RAND_bytes(m_value, sizeof(m_value)), "RAND_bytes(m_value, sizeof(m_value))");
+    CheckStep(m_wrapper, m_wrapper.RAND_bytes(m_value, sizeof(m_value)), "RAND_bytes(m_value, sizeof(m_value))");
 }
 
 OpenSslAes256BlockEncryption::Aes256Key::~Aes256Key()
@@ -108,12 +108,12 @@ OpenSslAes256BlockEncryption::~OpenSslAes256BlockEncryption() {}
 
 std::uint64_t OpenSslAes256BlockEncryption::ComputeEncryptedSize(std::uint64_t in_length)
 {
-    if (in_length > UINT64_MAX - OVERHEAD)
+    if (in_length > UINT64_MAX - GCM_OVERHEAD)
     {
         ThrowEncryptError("OpenSslAes256BlockEncryption::ComputeEncryptedSize",
             FormatString("Input size (%llu) too large", static_cast<unsigned long long>(in_length)));
     }
-    return in_length + OVERHEAD;
+    return in_length + GCM_OVERHEAD;
 }
 
 std::uint64_t OpenSslAes256BlockEncryption::EncryptBlock(std::int64_t in_blockNumber, const void* in_input,
@@ -122,7 +122,7 @@ std::uint64_t OpenSslAes256BlockEncryption::EncryptBlock(std::int64_t in_blockNu
     const OpenSslWrapper& wrapper = *m_wrapper;
     if (in_outputLength < ComputeEncryptedSize(in_inputLength))
     {
-        ThrowEncryptError(ENCRYPT_BLOCK, "Output buffer too short");
+        ThrowEncryptError(s_encryptBlock, "Output buffer too short");
     }
     const GcmNonce nonce(wrapper);
     const AutoEVP_CIPHER_CTX context(wrapper);
@@ -130,12 +130,12 @@ std::uint64_t OpenSslAes256BlockEncryption::EncryptBlock(std::int64_t in_blockNu
     std::memcpy(output, nonce.Get(), GCM_NONCE_SIZE);
 
     wrapper.ERR_clear_error();
-    Check(wrapper, wrapper.EVP_EncryptInit_ex(context.Get(), wrapper.GetCipher(), nullptr, m_key.Get(), nonce.Get()),
+    CheckStep(wrapper, wrapper.EVP_EncryptInit_ex(context.Get(), wrapper.GetCipher(), nullptr, m_key.Get(), nonce.Get()),
         "EVP_EncryptInit_ex( context.Get(), &cipher, __null, m_key.Get(), nonce.Get())");
 
     int aadProcessedLength = 0;
     wrapper.ERR_clear_error();
-    Check(wrapper,
+    CheckStep(wrapper,
         wrapper.EVP_EncryptUpdate(context.Get(), nullptr, &aadProcessedLength, BlockNumberBytes(in_blockNumber),
             sizeof(in_blockNumber)),
         "EVP_EncryptUpdate( context.Get(), __null, &aadProcessedLength, reinterpret_cast<const "
@@ -144,7 +144,7 @@ std::uint64_t OpenSslAes256BlockEncryption::EncryptBlock(std::int64_t in_blockNu
     const int inputLength = orvex_number_cast_throw<int>(in_inputLength, __func__, __FILE__, __LINE__);
     int ciphertextLength = 0;
     wrapper.ERR_clear_error();
-    Check(wrapper,
+    CheckStep(wrapper,
         wrapper.EVP_EncryptUpdate(context.Get(), output + GCM_NONCE_SIZE, &ciphertextLength,
             static_cast<const unsigned char*>(in_input), inputLength),
         "EVP_EncryptUpdate( context.Get(), outputPtr, &ciphertextLength, static_cast<const "
@@ -152,13 +152,13 @@ std::uint64_t OpenSslAes256BlockEncryption::EncryptBlock(std::int64_t in_blockNu
         "\"PlatformAbstraction/OpenSslAes256BlockEncryption\", 235))");
     if ((ciphertextLength < 0) || (ciphertextLength != inputLength))
     {
-        ThrowEncryptError(ENCRYPT_BLOCK, "Unexpected ciphertext length");
+        ThrowEncryptError(s_encryptBlock, "Unexpected ciphertext length");
     }
 
     unsigned char* const outputPtr = output + GCM_NONCE_SIZE + ciphertextLength;
     int finalLength = 0;
     wrapper.ERR_clear_error();
-    Check(wrapper, wrapper.EVP_EncryptFinal_ex(context.Get(), outputPtr, &finalLength),
+    CheckStep(wrapper, wrapper.EVP_EncryptFinal_ex(context.Get(), outputPtr, &finalLength),
         "EVP_EncryptFinal_ex(context.Get(), outputPtr, &finalLength)");
     if (0 != finalLength)
     {
@@ -168,30 +168,30 @@ std::uint64_t OpenSslAes256BlockEncryption::EncryptBlock(std::int64_t in_blockNu
     const std::uint64_t remainingOutput = in_outputLength - GCM_NONCE_SIZE - static_cast<std::uint64_t>(ciphertextLength);
     if (remainingOutput < GCM_TAG_SIZE)
     {
-        ThrowEncryptError(ENCRYPT_BLOCK,
+        ThrowEncryptError(s_encryptBlock,
             FormatString("Insufficient space for authentication tag: %llu bytes remaining, need %zu",
                 static_cast<unsigned long long>(remainingOutput), GCM_TAG_SIZE));
     }
     wrapper.ERR_clear_error();
-    Check(wrapper, wrapper.EVP_CIPHER_CTX_ctrl(context.Get(), GCM_GET_TAG, GCM_TAG_SIZE, outputPtr),
+    CheckStep(wrapper, wrapper.EVP_CIPHER_CTX_ctrl(context.Get(), GCM_GET_TAG, GCM_TAG_SIZE, outputPtr),
         "EVP_CIPHER_CTX_ctrl( context.Get(), 0x10, GCM_TAG_SIZE, outputPtr)");
-    return static_cast<std::uint64_t>(finalLength) + static_cast<std::uint64_t>(ciphertextLength) + OVERHEAD;
+    return static_cast<std::uint64_t>(finalLength) + static_cast<std::uint64_t>(ciphertextLength) + GCM_OVERHEAD;
 }
 
 std::uint64_t OpenSslAes256BlockEncryption::DecryptBlock(std::int64_t in_blockNumber, const void* in_input,
     std::uint64_t in_inputLength, void* out_output, std::uint64_t in_outputLength)
 {
     const OpenSslWrapper& wrapper = *m_wrapper;
-    if (in_inputLength < OVERHEAD)
+    if (in_inputLength < GCM_OVERHEAD)
     {
-        ThrowEncryptError(DECRYPT_BLOCK,
+        ThrowEncryptError(s_decryptBlock,
             FormatString("Invalid input buffer length: %llu bytes, need at least %zu (nonce + tag)",
-                static_cast<unsigned long long>(in_inputLength), static_cast<std::size_t>(OVERHEAD)));
+                static_cast<unsigned long long>(in_inputLength), static_cast<std::size_t>(GCM_OVERHEAD)));
     }
-    const std::uint64_t ciphertextLength = in_inputLength - OVERHEAD;
+    const std::uint64_t ciphertextLength = in_inputLength - GCM_OVERHEAD;
     if (in_outputLength < ciphertextLength)
     {
-        ThrowEncryptError(DECRYPT_BLOCK, "Output buffer too short");
+        ThrowEncryptError(s_decryptBlock, "Output buffer too short");
     }
     const unsigned char* const input = static_cast<const unsigned char*>(in_input);
     unsigned char nonce[GCM_NONCE_SIZE];
@@ -201,14 +201,14 @@ std::uint64_t OpenSslAes256BlockEncryption::DecryptBlock(std::int64_t in_blockNu
 
     const AutoEVP_CIPHER_CTX context(wrapper);
     wrapper.ERR_clear_error();
-    Check(wrapper, wrapper.EVP_DecryptInit_ex(context.Get(), wrapper.GetCipher(), nullptr, m_key.Get(), nonce),
+    CheckStep(wrapper, wrapper.EVP_DecryptInit_ex(context.Get(), wrapper.GetCipher(), nullptr, m_key.Get(), nonce),
         "EVP_DecryptInit_ex( context.Get(), &cipher, __null, m_key.Get(), nonce)");
     wrapper.ERR_clear_error();
-    Check(wrapper, wrapper.EVP_CIPHER_CTX_ctrl(context.Get(), GCM_SET_TAG, GCM_TAG_SIZE, tag),
+    CheckStep(wrapper, wrapper.EVP_CIPHER_CTX_ctrl(context.Get(), GCM_SET_TAG, GCM_TAG_SIZE, tag),
         "EVP_CIPHER_CTX_ctrl( context.Get(), 0x11, GCM_TAG_SIZE, tag)");
     int aadProcessedLength = 0;
     wrapper.ERR_clear_error();
-    Check(wrapper,
+    CheckStep(wrapper,
         wrapper.EVP_DecryptUpdate(context.Get(), nullptr, &aadProcessedLength, BlockNumberBytes(in_blockNumber),
             sizeof(in_blockNumber)),
         "EVP_DecryptUpdate( context.Get(), __null, &aadProcessedLength, reinterpret_cast<const "
@@ -223,7 +223,7 @@ std::uint64_t OpenSslAes256BlockEncryption::DecryptBlock(std::int64_t in_blockNu
     {
         const std::string error = wrapper.GetErrorText();
         wrapper.OPENSSL_cleanse(output, outputSize);
-        ThrowEncryptError(DECRYPT_BLOCK, FormatString("EVP_DecryptUpdate failed: %s", error.c_str()));
+        ThrowEncryptError(s_decryptBlock, FormatString("EVP_DecryptUpdate failed: %s", error.c_str()));
     }
     int finalLength = 0;
     wrapper.ERR_clear_error();
@@ -231,13 +231,13 @@ std::uint64_t OpenSslAes256BlockEncryption::DecryptBlock(std::int64_t in_blockNu
     {
         const std::string error = wrapper.GetErrorText();
         wrapper.OPENSSL_cleanse(output, outputSize);
-        ThrowEncryptError(DECRYPT_BLOCK,
+        ThrowEncryptError(s_decryptBlock,
             "EVP_DecryptFinal_ex failed (authentication tag mismatch or corrupt data): " + error);
     }
     const std::int64_t produced = static_cast<std::int64_t>(plainLength) + static_cast<std::int64_t>(finalLength);
     if ((produced < 0) || (static_cast<std::uint64_t>(produced) > in_outputLength))
     {
-        ThrowEncryptError(DECRYPT_BLOCK, "Decrypted data overflow");
+        ThrowEncryptError(s_decryptBlock, "Decrypted data overflow");
     }
     return static_cast<std::uint64_t>(produced);
 }

@@ -26,8 +26,8 @@ namespace Orvex { namespace Support {
 
 namespace {
 
-const char* const NAMESPACE = "Orvex::Support";
-const char* const CLASS = "OpenSslWrapper";
+const char* const s_wrapperNamespace = "Orvex::Support";
+const char* const s_wrapperClass = "OpenSslWrapper";
 
 const char* const DEFAULT_LIBRARY_NAMES[] = { "libcrypto.so.3", "libcrypto.so.1.1", "libcrypto.so" };
 
@@ -38,7 +38,7 @@ const std::uint32_t VERSION_0_9_8 = 0x00908000u;
 const std::uint32_t OLD_LIBRARY_SPAN = 0x0F7F7FFFu;
 const std::uint32_t ACCEPTED_SPAN = 0x2FCF7FFFu;
 
-const std::size_t ERROR_TEXT_SIZE = 256;
+const std::size_t CRYPTO_ERROR_TEXT_SIZE = 256;
 
 std::string EscapedUTF8(const orvex_wstring& in_text)
 {
@@ -138,12 +138,12 @@ std::vector<orvex_wstring> CandidateNames(ILogger* in_logger)
         return names;
     }
     const orvex_wstring name = Impl::FromUTF8(overridden);
-    PLATFORM_LOG(in_logger, LOG_INFO, NAMESPACE, CLASS, "OpenSslWrapper", "OpenSSL library name was overriden to %s",
+    PLATFORM_LOG(in_logger, LOG_INFO, s_wrapperNamespace, s_wrapperClass, "OpenSslWrapper", "OpenSSL library name was overriden to %s",
         EscapedUTF8(name).c_str());
     std::string reason;
     if (!IsTrustedLibraryName(overridden, reason))
     {
-        PLATFORM_LOG(in_logger, LOG_WARNING, NAMESPACE, CLASS, "OpenSslWrapper", "%s not loaded: %s",
+        PLATFORM_LOG(in_logger, LOG_WARNING, s_wrapperNamespace, s_wrapperClass, "OpenSslWrapper", "%s not loaded: %s",
             EscapedUTF8(name).c_str(), reason.c_str());
         ORVEX_THROW(SupportException(SupportError(OV_ERR_LIBS_LOAD), std::vector<orvex_wstring>{ SharedLibrary::Escape(name) }));
     }
@@ -152,7 +152,7 @@ std::vector<orvex_wstring> CandidateNames(ILogger* in_logger)
 }
 
 template <class F>
-void Resolve(const SharedLibrary& in_library, F& out_function, const char* in_name, bool in_required)
+void ResolveFunction(const SharedLibrary& in_library, F& out_function, const char* in_name, bool in_required)
 {
     out_function = reinterpret_cast<F>(in_library.GetSymbol(in_name, in_required));
 }
@@ -181,10 +181,10 @@ private:
     void (*m_free)(OpenSslWrapper::LibraryContext*);
 };
 
-class Factory : public Platform::OpenSSLWrapperFactory
+class WrapperFactory : public Platform::OpenSSLWrapperFactory
 {
 public:
-    explicit Factory(ILogger* in_logger) : m_logger(in_logger) {}
+    explicit WrapperFactory(ILogger* in_logger) : m_logger(in_logger) {}
     const OpenSslWrapper* Create() const override
     {
         const OpenSslWrapper::LibPred predicate(m_logger);
@@ -249,12 +249,12 @@ static void SslDestroyDynamicLock(OpenSslWrapper::DynamicLock* in_lock, const ch
 
 OpenSslWrapper::OpenSSLLockingCallbacks::OpenSSLLockingCallbacks(const SharedLibrary& in_library)
 {
-    Resolve(in_library, CRYPTO_num_locks, "CRYPTO_num_locks", false);
-    Resolve(in_library, CRYPTO_set_locking_callback, "CRYPTO_set_locking_callback", false);
-    Resolve(in_library, CRYPTO_get_locking_callback, "CRYPTO_get_locking_callback", false);
-    Resolve(in_library, CRYPTO_set_dynlock_create_callback, "CRYPTO_set_dynlock_create_callback", false);
-    Resolve(in_library, CRYPTO_set_dynlock_lock_callback, "CRYPTO_set_dynlock_lock_callback", false);
-    Resolve(in_library, CRYPTO_set_dynlock_destroy_callback, "CRYPTO_set_dynlock_destroy_callback", false);
+    ResolveFunction(in_library, CRYPTO_num_locks, "CRYPTO_num_locks", false);
+    ResolveFunction(in_library, CRYPTO_set_locking_callback, "CRYPTO_set_locking_callback", false);
+    ResolveFunction(in_library, CRYPTO_get_locking_callback, "CRYPTO_get_locking_callback", false);
+    ResolveFunction(in_library, CRYPTO_set_dynlock_create_callback, "CRYPTO_set_dynlock_create_callback", false);
+    ResolveFunction(in_library, CRYPTO_set_dynlock_lock_callback, "CRYPTO_set_dynlock_lock_callback", false);
+    ResolveFunction(in_library, CRYPTO_set_dynlock_destroy_callback, "CRYPTO_set_dynlock_destroy_callback", false);
 }
 
 bool OpenSslWrapper::OpenSSLLockingCallbacks::AllCallbacksResolved(
@@ -272,7 +272,7 @@ bool OpenSslWrapper::OpenSSLLockingCallbacks::AllCallbacksResolved(
     {
         if (!function.first)
         {
-            PLATFORM_LOG(in_logger, LOG_WARNING, NAMESPACE, CLASS, "AllCallbacksResolved", "Couldn't resolve %s from %s",
+            PLATFORM_LOG(in_logger, LOG_WARNING, s_wrapperNamespace, s_wrapperClass, "AllCallbacksResolved", "Couldn't resolve %s from %s",
                 function.second, EscapedUTF8(in_libraryPath).c_str());
             return false;
         }
@@ -298,13 +298,13 @@ bool OpenSslWrapper::LibPred::IsAcceptable(const SharedLibrary& in_library) cons
     const std::string path = EscapedUTF8(in_library.GetPath());
     if (!getter)
     {
-        PLATFORM_LOG(m_logger, LOG_WARNING, NAMESPACE, "LibPred", "IsAcceptable",
+        PLATFORM_LOG(m_logger, LOG_WARNING, s_wrapperNamespace, "LibPred", "IsAcceptable",
             "Couldn't resolve any OpenSSL version getter function, can't determine library version of %s.",
             path.c_str());
         return false;
     }
     m_version = getter();
-    PLATFORM_LOG(m_logger, LOG_TRACE, NAMESPACE, "LibPred", "IsAcceptable", "%s -> %s() => 0x%lX", path.c_str(),
+    PLATFORM_LOG(m_logger, LOG_TRACE, s_wrapperNamespace, "LibPred", "IsAcceptable", "%s -> %s() => 0x%lX", path.c_str(),
         getterName, m_version);
     const std::uint32_t distance = static_cast<std::uint32_t>(m_version) - VERSION_0_9_8;
     if (distance <= OLD_LIBRARY_SPAN)
@@ -319,16 +319,16 @@ bool OpenSslWrapper::LibPred::InitOldLib(const SharedLibrary& in_library) const
     void (*configure)(const char*) = nullptr;
     void (*addAlgorithms)() = nullptr;
     void (*loadErrorStrings)() = nullptr;
-    Resolve(in_library, configure, "OPENSSL_config", false);
-    Resolve(in_library, addAlgorithms, "OPENSSL_add_all_algorithms_conf", false);
-    Resolve(in_library, loadErrorStrings, "ERR_load_crypto_strings", false);
+    ResolveFunction(in_library, configure, "OPENSSL_config", false);
+    ResolveFunction(in_library, addAlgorithms, "OPENSSL_add_all_algorithms_conf", false);
+    ResolveFunction(in_library, loadErrorStrings, "ERR_load_crypto_strings", false);
     const char* missing = !configure ? "OPENSSL_config"
         : !addAlgorithms             ? "OPENSSL_add_all_algorithms_conf"
         : !loadErrorStrings          ? "ERR_load_crypto_strings"
                                      : nullptr;
     if (missing)
     {
-        PLATFORM_LOG(m_logger, LOG_WARNING, NAMESPACE, "LibPred", "InitOldLib",
+        PLATFORM_LOG(m_logger, LOG_WARNING, s_wrapperNamespace, "LibPred", "InitOldLib",
             "Couldn't resolve %s in %s, so cannot initialize pre-1.1 OpenSSL library.", missing,
             EscapedUTF8(in_library.GetPath()).c_str());
         return false;
@@ -371,26 +371,26 @@ OpenSslWrapper::OpenSslWrapper(ILogger* in_logger, const LibPred& in_predicate) 
     m_osslLibCtx(nullptr),
     m_cipher(nullptr)
 {
-    Resolve(*this, ERR_get_error, "ERR_get_error", true);
-    Resolve(*this, ERR_clear_error, "ERR_clear_error", true);
-    Resolve(*this, ERR_error_string_n, "ERR_error_string_n", true);
-    Resolve(*this, EVP_CIPHER_CTX_new, "EVP_CIPHER_CTX_new", true);
-    Resolve(*this, EVP_CIPHER_CTX_free, "EVP_CIPHER_CTX_free", true);
-    Resolve(*this, EVP_CIPHER_CTX_ctrl, "EVP_CIPHER_CTX_ctrl", true);
-    Resolve(*this, EVP_EncryptInit_ex, "EVP_EncryptInit_ex", true);
-    Resolve(*this, EVP_EncryptUpdate, "EVP_EncryptUpdate", true);
-    Resolve(*this, EVP_EncryptFinal_ex, "EVP_EncryptFinal_ex", true);
-    Resolve(*this, EVP_DecryptInit_ex, "EVP_DecryptInit_ex", true);
-    Resolve(*this, EVP_DecryptUpdate, "EVP_DecryptUpdate", true);
-    Resolve(*this, EVP_DecryptFinal_ex, "EVP_DecryptFinal_ex", true);
-    Resolve(*this, m_cipher256GcmFct, "EVP_aes_256_gcm", true);
-    Resolve(*this, RAND_bytes, "RAND_bytes", true);
-    Resolve(*this, OPENSSL_cleanse, "OPENSSL_cleanse", true);
+    ResolveFunction(*this, ERR_get_error, "ERR_get_error", true);
+    ResolveFunction(*this, ERR_clear_error, "ERR_clear_error", true);
+    ResolveFunction(*this, ERR_error_string_n, "ERR_error_string_n", true);
+    ResolveFunction(*this, EVP_CIPHER_CTX_new, "EVP_CIPHER_CTX_new", true);
+    ResolveFunction(*this, EVP_CIPHER_CTX_free, "EVP_CIPHER_CTX_free", true);
+    ResolveFunction(*this, EVP_CIPHER_CTX_ctrl, "EVP_CIPHER_CTX_ctrl", true);
+    ResolveFunction(*this, EVP_EncryptInit_ex, "EVP_EncryptInit_ex", true);
+    ResolveFunction(*this, EVP_EncryptUpdate, "EVP_EncryptUpdate", true);
+    ResolveFunction(*this, EVP_EncryptFinal_ex, "EVP_EncryptFinal_ex", true);
+    ResolveFunction(*this, EVP_DecryptInit_ex, "EVP_DecryptInit_ex", true);
+    ResolveFunction(*this, EVP_DecryptUpdate, "EVP_DecryptUpdate", true);
+    ResolveFunction(*this, EVP_DecryptFinal_ex, "EVP_DecryptFinal_ex", true);
+    ResolveFunction(*this, m_cipher256GcmFct, "EVP_aes_256_gcm", true);
+    ResolveFunction(*this, RAND_bytes, "RAND_bytes", true);
+    ResolveFunction(*this, OPENSSL_cleanse, "OPENSSL_cleanse", true);
     const bool version3 = m_version > VERSION_3_0;
-    Resolve(*this, OSSL_LIB_CTX_new, "OSSL_LIB_CTX_new", version3);
-    Resolve(*this, OSSL_LIB_CTX_free, "OSSL_LIB_CTX_free", version3);
-    Resolve(*this, m_cipherFetch, "EVP_CIPHER_fetch", version3);
-    Resolve(*this, EVP_CIPHER_free, "EVP_CIPHER_free", version3);
+    ResolveFunction(*this, OSSL_LIB_CTX_new, "OSSL_LIB_CTX_new", version3);
+    ResolveFunction(*this, OSSL_LIB_CTX_free, "OSSL_LIB_CTX_free", version3);
+    ResolveFunction(*this, m_cipherFetch, "EVP_CIPHER_fetch", version3);
+    ResolveFunction(*this, EVP_CIPHER_free, "EVP_CIPHER_free", version3);
 
     m_lockingCallbacks = in_predicate.GetLockingCallbacks();
 
@@ -404,7 +404,7 @@ OpenSslWrapper::OpenSslWrapper(ILogger* in_logger, const LibPred& in_predicate) 
             ThrowLibraryError("Unable initialize OpenSSL", "OSSL_LIB_CTX_new()");
         }
         int (*loadConfig)(LibraryContext*, const char*) = nullptr;
-        Resolve(*this, loadConfig, "OSSL_LIB_CTX_load_config", true);
+        ResolveFunction(*this, loadConfig, "OSSL_LIB_CTX_load_config", true);
         ERR_clear_error();
         loadConfig(m_osslLibCtx, nullptr);
     }
@@ -418,7 +418,7 @@ OpenSslWrapper::OpenSslWrapper(ILogger* in_logger, const LibPred& in_predicate) 
                     orvex_wstring("FIPS not supported by loaded OpenSSL version.") }));
         }
         int (*enableFips)(LibraryContext*, int) = nullptr;
-        Resolve(*this, enableFips, "EVP_default_properties_enable_fips", true);
+        ResolveFunction(*this, enableFips, "EVP_default_properties_enable_fips", true);
         ERR_clear_error();
         if (0 == enableFips(m_osslLibCtx, 1))
         {
@@ -479,7 +479,7 @@ OpenSslWrapper::~OpenSslWrapper()
 
 std::string OpenSslWrapper::GetErrorText() const
 {
-    char text[ERROR_TEXT_SIZE] = { 0 };
+    char text[CRYPTO_ERROR_TEXT_SIZE] = { 0 };
     ERR_error_string_n(ERR_get_error(), text, sizeof(text));
     return text;
 }
@@ -487,7 +487,7 @@ std::string OpenSslWrapper::GetErrorText() const
 void OpenSslWrapper::ThrowLibraryError(const char* in_reason, const char* in_step) const
 {
     const std::string reason = GetErrorText();
-    PLATFORM_LOG(m_logger, LOG_ERROR, NAMESPACE, CLASS, "OpenSslWrapper", "OpenSSL related error: '%s' - reason: '%s'",
+    PLATFORM_LOG(m_logger, LOG_ERROR, s_wrapperNamespace, s_wrapperClass, "OpenSslWrapper", "OpenSSL related error: '%s' - reason: '%s'",
         in_reason, reason.c_str());
     ORVEX_THROW(SupportException(SupportError(OV_ERR_SWAP_ENCRYPT),
         std::vector<orvex_wstring>{ orvex_wstring(in_step), Impl::FromUTF8(reason) }));
@@ -497,7 +497,7 @@ SharedPtr<const OpenSslWrapper> OpenSslWrapper::GetInstance(ILogger* in_logger)
 {
     Platform* platform = Platform::GetPlatform();
     ORVEX_ASSERT_THROW(platform);
-    const Factory factory(in_logger);
+    const WrapperFactory factory(in_logger);
     return SharedPtr<const OpenSslWrapper>(platform->GetOrCreateOpenSSLWrapper(factory));
 }
 
