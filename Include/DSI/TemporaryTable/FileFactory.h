@@ -17,7 +17,8 @@ namespace DSI {
 class FileFactory
 {
 public:
-    // A new, open file in error mode 0.
+    // A new, open file in error mode 0: in memory under memory-manager strategy 1, else a swap
+    // file in the swap folder, encrypted when swap-file encryption is on.
     static Support::AutoPtr<Support::IFile> Create(Support::ILogger* in_logger);
     // The name and the mode are not used: the same as Create(in_logger).
     static Support::AutoPtr<Support::IFile> Create(
