@@ -130,11 +130,11 @@ class Odbc:
         self.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt)
 
 
-def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-dm-"):
+def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-dm-", settings=()):
     """Makes a private driver-manager set-up in a new folder (arguments: driver, messages folder,
-    fixture), connects with connect(connection string) and runs each case with the connection; a
-    case fails by raising one of errors. The exit code: 0, 1 when a case failed, SKIP when one
-    raised Skip."""
+    fixture; settings are further (key, value) lines of the driver configuration), connects with
+    connect(connection string) and runs each case with the connection; a case fails by raising one
+    of errors. The exit code: 0, 1 when a case failed, SKIP when one raised Skip."""
     driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
     folder = tempfile.mkdtemp(prefix=prefix)
     try:
@@ -144,6 +144,8 @@ def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-
             f.write("[orvextest]\nDriver = OrvexTest\n")
         with open(os.path.join(folder, "orvex.ini"), "w") as f:
             f.write("[Driver]\nERRORMESSAGESPATH=%s\n" % messages)
+            for key, value in settings:
+                f.write("%s=%s\n" % (key, value))
         os.environ.update({"HOME": folder, "ORVEXINI": os.path.join(folder, "orvex.ini"),
                            "ORVEX_TEST_FIXTURE": fixture, "ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini",
                            "ODBCINI": os.path.join(folder, "odbc.ini")})

@@ -19,6 +19,8 @@ namespace TestDataStore {
 class FixtureDataEngine : public Orvex::DSI::IDataEngine
 {
 public:
+    explicit FixtureDataEngine(Orvex::DSI::IStatement* in_statement) : m_statement(in_statement) {}
+
     Orvex::Support::AutoPtr<Orvex::DSI::IResult> MakeNewMetadataResult(Orvex::DSI::DSIMetadataTableID in_tableId,
         const std::vector<Orvex::Support::Variant>& in_parameters, const Orvex::Support::orvex_wstring& in_escapeChar,
         const Orvex::Support::orvex_wstring& in_identifierQuoteChar, bool in_filterAsIdentifier) override;
@@ -28,6 +30,7 @@ public:
 
 private:
     TypeFactory m_types;
+    Orvex::DSI::IStatement* m_statement;
 };
 
 class FixtureStatement : public TestStatement
