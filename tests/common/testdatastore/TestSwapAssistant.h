@@ -1,5 +1,6 @@
 // The swap policy of the test data store's temporary tables: blocks in memory in least recently
-// used order, never giving up the block being appended to or read; more blocks while fewer than a
+// used order, never giving up the block last added or found (the block being appended to or read:
+// a manager does one of the two at a time) until it is finished; more blocks while fewer than a
 // cap were seen (the memory budget decides beyond that). Variants refuse every further block or
 // release none, and counters show what the manager asked.
 #pragma once
@@ -28,7 +29,7 @@ public:
     {
         Forget(in_block);
         m_resident.push_back(in_block);
-        m_busy.insert(in_block);
+        m_current = in_block;
         m_seen.insert(in_block);
         ++m_added;
     }
@@ -57,15 +58,15 @@ public:
                 // Used again: the most recent now, and being read.
                 Forget(block);
                 m_resident.push_back(block);
-                m_busy.insert(block);
+                m_current = block;
                 return block;
             }
         }
         return nullptr;
     }
 
-    void MarkFinishAppending(Orvex::DSI::RowBlock* in_block) override { m_busy.erase(in_block); }
-    void MarkFinishRetrieving(Orvex::DSI::RowBlock* in_block) override { m_busy.erase(in_block); }
+    void MarkFinishAppending(Orvex::DSI::RowBlock* in_block) override { Finish(in_block); }
+    void MarkFinishRetrieving(Orvex::DSI::RowBlock* in_block) override { Finish(in_block); }
 
     Orvex::DSI::RowBlock* ReleaseBlock() override
     {
@@ -76,7 +77,7 @@ public:
         }
         for (Orvex::DSI::RowBlock* block : m_resident)
         {
-            if (0 == m_busy.count(block))
+            if (block != m_current)
             {
                 Forget(block);
                 return block;
@@ -88,7 +89,7 @@ public:
     void Reset() override
     {
         m_resident.clear();
-        m_busy.clear();
+        m_current = nullptr;
     }
 
     int m_added = 0;
@@ -96,6 +97,14 @@ public:
     int m_allocationQuestions = 0;
 
 private:
+    void Finish(Orvex::DSI::RowBlock* in_block)
+    {
+        if (in_block == m_current)
+        {
+            m_current = nullptr;
+        }
+    }
+
     void Forget(Orvex::DSI::RowBlock* in_block)
     {
         m_resident.erase(std::remove(m_resident.begin(), m_resident.end(), in_block), m_resident.end());
@@ -104,7 +113,7 @@ private:
     const std::uint64_t m_maxBlocks;
     const bool m_releasesNone;
     std::vector<Orvex::DSI::RowBlock*> m_resident;
-    std::set<Orvex::DSI::RowBlock*> m_busy;
+    Orvex::DSI::RowBlock* m_current = nullptr;
     std::set<Orvex::DSI::RowBlock*> m_seen;
 };
 
