@@ -32,11 +32,6 @@ std::uint64_t RoundUpTo4(std::uint64_t in_value)
     return (in_value + 3) & ~static_cast<std::uint64_t>(3);
 }
 
-bool IsVariableLength(const SqlTypeMetadata& in_type)
-{
-    return in_type.IsBinaryType() || in_type.IsCharacterType() || in_type.IsWideCharacterType();
-}
-
 std::uint32_t GetOctetLengthAndThrowIfNot32Bit(const SqlTypeMetadata& in_type)
 {
     const std::uint64_t length = static_cast<std::uint64_t>(in_type.GetOctetLength());
@@ -197,6 +192,11 @@ void RowProperties::PrepareColumnInfo(std::uint16_t in_column, std::uint32_t in_
         m_maxRowSize += RoundUpTo4(properties.m_size);
     }
     m_colProperties.push_back(properties);
+}
+
+bool RowProperties::IsVariableLength(const SqlTypeMetadata& in_type)
+{
+    return in_type.IsBinaryType() || in_type.IsCharacterType() || in_type.IsWideCharacterType();
 }
 
 std::uint32_t RowProperties::GetMaxColumnWidth(const IColumn* in_column, std::uint32_t in_maxCachedLOBSize)

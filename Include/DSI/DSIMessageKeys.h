@@ -73,6 +73,8 @@ constexpr const char TempTableCellOverflow[] = "TempTableCellOverflow";
 constexpr const char CannotAccessDataWithCursor[] = "CannotAccessDataWithCursor";
 // The file's name.
 constexpr const char FileMapCreationError[] = "FileMapCreationError";
+// A temporary table in a row list while swap files are to be encrypted.
+constexpr const char RowlistTableNotEncrypted[] = "RowlistTableNotEncrypted";
 
 } // namespace DSIMessageKey
 

@@ -12,6 +12,7 @@
 namespace Orvex {
 namespace Support {
 class SqlData;
+class SqlTypeMetadata;
 } // namespace Support
 
 namespace DSI {
@@ -45,6 +46,9 @@ public:
     // bytes, intervals, exact numerics, GUIDs and times the size of their value types, the rest
     // their octet length (std::runtime_error when that needs more than 32 bits).
     static std::uint32_t GetMaxColumnWidth(const IColumn* in_column, std::uint32_t in_maxCachedLOBSize);
+
+    // Binary and character types: their cells hold a length, and their values are read in pieces.
+    static bool IsVariableLength(const Support::SqlTypeMetadata& in_type);
 
     // Catalog, schema, table and column name, each quoted, joined by periods.
     Support::orvex_wstring GetQualifiedColumnName(std::uint16_t in_column) const;
