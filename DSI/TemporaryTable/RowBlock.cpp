@@ -15,6 +15,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -312,9 +313,12 @@ void RowBlock::TransferSlick(RowBlock& io_other)
         const double rows = static_cast<double>(io_other.m_numRows);
         const double estimate =
             ((static_cast<double>(m_properties->GetMaxBlockSize()) / static_cast<double>(used)) * rows + rows) * 0.5;
-        m_writableRows = ClampRowCount((estimate >= static_cast<double>(MAX_COMPRESSED_ROWS))
-                ? MAX_COMPRESSED_ROWS
-                : static_cast<std::uint64_t>(estimate));
+        // The encoder keeps its storage from block to block, so its memory only grows: taken
+        // alone, the estimate would shrink every block down to one row. It never goes below the
+        // rows that fit by the maximum row size.
+        const std::uint64_t floor = m_properties->GetMaxBlockSize() / m_properties->GetMaxRowSize();
+        m_writableRows = ClampRowCount(std::max<std::uint64_t>(floor,
+            (estimate >= static_cast<double>(MAX_COMPRESSED_ROWS)) ? MAX_COMPRESSED_ROWS : static_cast<std::uint64_t>(estimate)));
     }
     else
     {

@@ -291,8 +291,26 @@ TEST_F(RowBlockTest, TheEncoderTravelsWithAnEstimateOfTheNextBlocksRows)
     RowBlock other(*m_properties);
     other.TransferSlick(cache);
     EXPECT_FALSE(other.IsWritable());
+    // Block after block the encoder's memory only grows; the count never drops below the rows that
+    // fit by the maximum row size (1000 here).
+    RowBlock* holder = &next;
+    std::vector<std::unique_ptr<RowBlock>> chain;
+    for (int block = 0; block < 30; ++block)
+    {
+        for (std::int32_t row = 0; holder->AppendRow(); ++row)
+        {
+            const std::string text = "a longer text " + std::to_string(row);
+            holder->WriteData(0, &row, 4);
+            holder->WriteData(1, text.data(), static_cast<std::uint32_t>(text.size()));
+        }
+        holder->Serialize();
+        chain.emplace_back(new RowBlock(*m_properties));
+        chain.back()->TransferSlick(*holder);
+        EXPECT_GE(chain.back()->GetWritableRows(), 1000u) << block;
+        holder = chain.back().get();
+    }
     // The block that holds the encoder can give it back only once it has none.
-    EXPECT_TRUE(DSICoreTest::EndsWith(DSICoreTest::CatchAssertion([&] { next.Reset(); }), "!m_enslick"));
+    EXPECT_TRUE(DSICoreTest::EndsWith(DSICoreTest::CatchAssertion([&] { holder->Reset(); }), "!m_enslick"));
 }
 
 TEST_F(RowBlockTest, CompressedChunksAreHandedOutAndRefusedWhenDamaged)

@@ -59,7 +59,8 @@ public:
     // Copies a row of another block into the current row.
     void WriteRow(const RowBlock& in_other, std::uint64_t in_rowNumber);
     // Takes over the encoder of another block with the rows the next block may take: the mean of
-    // the old count and the count at which the encoder would fill the maximum block size.
+    // the old count and the count at which the encoder would fill the maximum block size, at
+    // least the rows that fit by the maximum row size.
     void TransferSlick(RowBlock& io_other);
     // Closes the block for appending.
     void CloseForAppend() { m_isOpenForAppend = false; }
