@@ -271,6 +271,14 @@ std::int64_t EncryptedRandomAccessFile::Read(ByteSpan in_readBuffer)
 
 std::int64_t EncryptedRandomAccessFile::Seek(std::int64_t in_position, SeekDirection in_direction)
 {
+    // A seek to where the file is already changes nothing, so that bytes appended after it keep
+    // gathering in the cached block and each block is still encrypted once.
+    const bool stays = (DIRECTION_FROM_START == in_direction) ? (in_position == m_logicalPosition)
+        : ((DIRECTION_FORWARD == in_direction) || (DIRECTION_BACKWARD == in_direction)) && (0 == in_position);
+    if (stays && (m_logicalPosition >= 0))
+    {
+        return m_logicalPosition;
+    }
     if (!RunBlockOperation("Seek", [&] { m_blockIO->Flush(); }))
     {
         return -1;

@@ -2,6 +2,7 @@
 // count and every length against the bytes left, and refuses a damaged chunk as a whole.
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -33,6 +34,19 @@ public:
 private:
     void* m_block;
 };
+
+// A vector's dump into the trace stream, in one write.
+void TraceVector(const ULENVEC& in_vector) {
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* stream = open_memstream(&text, &length);
+    if (nullptr == stream)
+        return;
+    ulenvec_dump(&in_vector, stream);
+    std::fclose(stream);
+    orvex_trace_write(text, static_cast<unsigned int>(length), true);
+    std::free(text);
+}
 
 bool RowIsNull(const DECOL* c, uint32_t r) {
     return (FLAG_NULLS | FLAG_NONNULLS) == (c->flags & (FLAG_NULLS | FLAG_NONNULLS)) && bitvec_get(&c->nulls, r);
@@ -196,6 +210,12 @@ const unsigned char* LoadStrings(DECOL* c, uint32_t rows, uint32_t u, const ULEN
         c->uncompressed += t;
     }
     ORVEX_TRACE(2, "nrows=%u wids.count=%u", rows, wids.count);
+    if (ORVEX_TRACE_ON(3)) {
+        ORVEX_TRACE(3, "wids[%u]", wids.count);
+        TraceVector(wids);
+        ORVEX_TRACE(3, "offs[%u]", c->offset.count);
+        TraceVector(c->offset);
+    }
     ORVEX_TRACE(3, "values size:%u fit bytes=%u", c->values.size, t);
     mem_fit(&c->values, t);
     if (huff)

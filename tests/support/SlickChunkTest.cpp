@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,26 @@ TEST(SlickChunkTest, RowCountsMustAgree) {
     EXPECT_EQ(EINVAL, errno);
     Encoder none(enslick_create(0, nullptr, -1));
     EXPECT_TRUE(none);
+}
+
+TEST(SlickChunkTest, WidthAndOffsetVectorsAreDumpedToTheTrace) {
+    const COLTYPE etc[] = {COLTYPE_BYTES};
+    const Bytes chunk = Encode({COLTYPE_BYTES}, {{Cell{false, "ab"}}, {Cell{false, "cde"}}, {kNull}, {Cell{false, ""}}});
+    SettingsTest::TraceCapture trace;
+    Decoder dec(deslick_create(1, etc, 0));
+    ASSERT_EQ(0, deslick_load(dec.get(), chunk.data(), chunk.size()));
+    // Each trace line is followed by the vector's dump: its count, its room and its entries.
+    std::istringstream lines(trace.Text());
+    std::string line;
+    std::vector<std::string> dumps;
+    while (std::getline(lines, line)) {
+        if (line.find("\twids[3] ") != std::string::npos || line.find("\toffs[3] ") != std::string::npos) {
+            std::string dump;
+            std::getline(lines, dump);
+            dumps.push_back(line.substr(line.find('\t') + 1, 7) + dump.substr(dump.find(']')));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"wids[3]] { 2 3 0 }", "offs[3]] { 0 2 5 }"}), dumps);
 }
 
 TEST(SlickChunkTest, DamagedChunksAreRefused) {
