@@ -1,5 +1,7 @@
 #include "DSI/TemporaryTable/ITemporaryTable.h"
 
+#include "../Core/DSIErrorSites.h"
+#include "DSI/DSIMessageKeys.h"
 #include "Support/OrvexAbort.h"
 
 #include <limits>
@@ -34,6 +36,11 @@ bool Forward(std::uint64_t in_by, std::uint64_t in_rowCount, std::uint64_t& io_c
 }
 
 } // namespace
+
+std::uint32_t ITemporaryTable::BulkFetch(std::uint32_t, const std::vector<IBulkProcessor*>&)
+{
+    ErrorSites::Raise(DSIMessageKey::FuncNotSupported);
+}
 
 bool ITemporaryTable::MoveRow(DSIDirection in_direction, std::int32_t in_offset, std::uint64_t in_rowCount,
     std::uint64_t& io_currentRow)

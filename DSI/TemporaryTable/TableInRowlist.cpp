@@ -175,11 +175,6 @@ RowlistWriter& TableInRowlist::Writer(const char* in_operation) const
     return *m_writer;
 }
 
-std::uint32_t TableInRowlist::BulkFetch(std::uint32_t, const std::vector<IBulkProcessor*>&)
-{
-    ErrorSites::Raise(DSIMessageKey::FuncNotSupported);
-}
-
 IColumns* TableInRowlist::GetSelectColumns()
 {
     return m_tableInfo->m_columns;

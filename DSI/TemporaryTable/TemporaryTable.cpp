@@ -48,11 +48,6 @@ TemporaryTable::~TemporaryTable()
     m_tableInfo.Reset();
 }
 
-std::uint32_t TemporaryTable::BulkFetch(std::uint32_t, const std::vector<IBulkProcessor*>&)
-{
-    ErrorSites::Raise(DSIMessageKey::FuncNotSupported);
-}
-
 void TemporaryTable::CloseCursor()
 {
     m_currentBlock = nullptr;

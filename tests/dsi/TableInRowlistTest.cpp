@@ -3,7 +3,6 @@
 // by size and by flushing, moves by row and by block, refills, reads in pieces, and the refusals.
 #include "ScriptedResults.h"
 #include "TemporaryTableTestSupport.h"
-#include "TestConnection.h"
 #include "TestSwapAssistant.h"
 
 #include "DSI/TemporaryTable/LongDataCacheTable.h"
@@ -12,8 +11,6 @@
 
 #include <sql.h>
 #include <sqlext.h>
-
-#include <dirent.h>
 
 #include <gtest/gtest.h>
 
@@ -108,14 +105,12 @@ protected:
     {
         m_configuration.Write({{"SWAPFILEPATH", m_folder.Path()}});
         TemporaryTableTest::StorageFixture::SetUp();
-        m_environment.reset(new OrvexTest::TestDataStore::TestEnvironment(&m_started->Driver()));
-        m_connection.reset(new OrvexTest::TestDataStore::TestConnection(m_environment.get()));
+        m_connection.reset(new TemporaryTableTest::ConnectionScope(m_started->Driver()));
     }
 
     void TearDown() override
     {
         m_connection.reset();
-        m_environment.reset();
         TemporaryTableTest::StorageFixture::TearDown();
     }
 
@@ -135,7 +130,7 @@ protected:
             info->m_bookmarkCache = m_types.Holder({SQL_BINARY, 8});
             info->m_bookmarkSize = 8;
             info->m_bookmarkColumnIndex = m_columns->GetColumnCount();
-            info->m_cacheTable.Reset(new SourceCache(m_context, *m_connection, m_columns.Get(), m_longSource));
+            info->m_cacheTable.Reset(new SourceCache(m_context, m_connection->m_connection, m_columns.Get(), m_longSource));
         }
         std::unique_ptr<Table> table(new Table(std::move(info), in_chunk, in_direct));
         if (in_order.empty())
@@ -188,29 +183,11 @@ protected:
         return HeldBytes(*holder);
     }
 
-    std::vector<std::string> FolderEntries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* folder = opendir(m_folder.Path().c_str()))
-        {
-            while (dirent* entry = readdir(folder))
-            {
-                if ('.' != entry->d_name[0])
-                {
-                    names.push_back(entry->d_name);
-                }
-            }
-            closedir(folder);
-        }
-        return names;
-    }
-
     DSILogHelpers::TempDir m_folder;
     AutoPtr<DSIResultSetColumns> m_columns;
     std::vector<TemporaryTableTest::ColumnDef> m_defs;
     LongSource m_longSource;
-    std::unique_ptr<OrvexTest::TestDataStore::TestEnvironment> m_environment;
-    std::unique_ptr<OrvexTest::TestDataStore::TestConnection> m_connection;
+    std::unique_ptr<TemporaryTableTest::ConnectionScope> m_connection;
 };
 
 } // namespace
@@ -221,7 +198,7 @@ TEST_F(TableInRowlistTest, RowsComeBackInBothWriteModes)
     {
         SCOPED_TRACE(direct);
         std::unique_ptr<Table> table = Make({{SQL_INTEGER}, {SQL_VARCHAR, 40}, {SQL_DOUBLE}}, 4096, direct);
-        EXPECT_TRUE(FolderEntries().empty());
+        EXPECT_TRUE(TemporaryTableTest::FolderEntries(m_folder.Path()).empty());
         std::mt19937 random(3);
         std::vector<std::vector<Cell>> rows;
         int filled = 0;
@@ -254,7 +231,7 @@ TEST_F(TableInRowlistTest, RowsComeBackInBothWriteModes)
         EXPECT_TRUE(table->Move(DSI_DIR_FIRST, 0));
         EXPECT_EQ(rows[0][1], Read(*table, 1));
     }
-    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_TRUE(TemporaryTableTest::FolderEntries(m_folder.Path()).empty());
 }
 
 TEST_F(TableInRowlistTest, ColumnsLeftUnwrittenAreNull)
@@ -447,7 +424,6 @@ TEST_F(TableInRowlistTest, AnEmptyTableFlushesAndRefusesRowsBeforeItsColumns)
 TEST_F(TableInRowlistTest, EncryptedSwapFilesRefuseATableThatWouldKeepRowsInTheClear)
 {
     m_connection.reset();
-    m_environment.reset();
     m_started.reset();
     m_configuration.Write({{"SWAPFILEPATH", m_folder.Path()}, {"EncryptSwapFile", "1"}});
     m_started.reset(new DSICoreTest::StartedDataStore());
@@ -456,5 +432,5 @@ TEST_F(TableInRowlistTest, EncryptedSwapFilesRefuseATableThatWouldKeepRowsInTheC
         [&] { Table(AutoPtr<TemporaryTableInfo>(new TemporaryTableInfo(m_columns.Get())), 4096, false); });
     EXPECT_EQ("RowlistTableNotEncrypted", refused.m_key);
     EXPECT_EQ(DSI_ERROR, refused.m_component);
-    EXPECT_TRUE(FolderEntries().empty());
+    EXPECT_TRUE(TemporaryTableTest::FolderEntries(m_folder.Path()).empty());
 }

@@ -4,15 +4,12 @@
 #include "CachedResultSet.h"
 #include "ScriptedResults.h"
 #include "TemporaryTableTestSupport.h"
-#include "TestConnection.h"
 
 #include "DSI/DSISimpleResultSet.h"
 #include "Support/SwapFile.h"
 
 #include <sql.h>
 #include <sqlext.h>
-
-#include <dirent.h>
 
 #include <gtest/gtest.h>
 
@@ -95,34 +92,15 @@ protected:
     {
         MemoryManager::SetInstance(nullptr);
         m_connection.reset();
-        m_environment.reset();
         m_started.reset();
         EXPECT_EQ(0u, SwapFile::GetUsedSwapDiskSize());
         DSICoreTest::DataStoreFixture::TearDown();
     }
 
-    std::vector<std::string> SwapFolderEntries() const
-    {
-        std::vector<std::string> names;
-        if (DIR* folder = opendir(m_folder.Path().c_str()))
-        {
-            while (dirent* entry = readdir(folder))
-            {
-                if ('.' != entry->d_name[0])
-                {
-                    names.push_back(entry->d_name);
-                }
-            }
-            closedir(folder);
-        }
-        return names;
-    }
-
     DSILogHelpers::TempDir m_folder;
     OrvexTest::TypeFactory m_types;
     std::unique_ptr<DSICoreTest::StartedDataStore> m_started;
-    std::unique_ptr<OrvexTest::TestDataStore::TestEnvironment> m_environment;
-    std::unique_ptr<OrvexTest::TestDataStore::TestConnection> m_connection;
+    std::unique_ptr<TemporaryTableTest::ConnectionScope> m_connection;
 };
 
 } // namespace
@@ -133,18 +111,17 @@ TEST_P(TemporaryTableSwapTest, EveryRowReadsBackInEveryDirection)
     m_configuration.Write({{"SWAPFILEPATH", m_folder.Path()}, {"EncryptSwapFile", std::get<2>(GetParam()) ? "1" : "0"}});
     m_started.reset(new DSICoreTest::StartedDataStore());
     MemoryManager::SetInstance(new TemporaryTableTest::TestBudget(16 * 1024 * 1024, strategy));
-    m_environment.reset(new OrvexTest::TestDataStore::TestEnvironment(&m_started->Driver()));
-    m_connection.reset(new OrvexTest::TestDataStore::TestConnection(m_environment.get()));
+    m_connection.reset(new TemporaryTableTest::ConnectionScope(m_started->Driver()));
 
     OrvexTest::CacheOptions options;
     options.m_compressed = std::get<1>(GetParam());
     options.m_hintBlockSize = 64 * 1024;
     options.m_maxBlocks = 4;
     AutoPtr<OrvexTest::CachedResultSet> table = OrvexTest::CachedResultSet::Make(
-        SharedPtr<IMemoryContext>(new TemporaryTableTest::TestContext()), *m_connection, AutoPtr<IResult>(new GeneratedResult(m_types)), options);
+        SharedPtr<IMemoryContext>(new TemporaryTableTest::TestContext()), m_connection->m_connection, AutoPtr<IResult>(new GeneratedResult(m_types)), options);
     ASSERT_EQ(ROWS, table->Size());
     EXPECT_GT(SwapFile::GetUsedSwapDiskSize(), 0u);
-    EXPECT_TRUE(SwapFolderEntries().empty());
+    EXPECT_TRUE(TemporaryTableTest::FolderEntries(m_folder.Path()).empty());
 
     TemporaryTableTest::Types holders;
     AutoPtr<SqlData> number = holders.Holder({SQL_INTEGER});
@@ -190,7 +167,7 @@ TEST_P(TemporaryTableSwapTest, EveryRowReadsBackInEveryDirection)
         ASSERT_EQ(LongCell(expected), text->IsNull() ? std::optional<std::string>() : std::optional<std::string>(value)) << expected;
     }
     table.Reset();
-    EXPECT_TRUE(SwapFolderEntries().empty());
+    EXPECT_TRUE(TemporaryTableTest::FolderEntries(m_folder.Path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(StrategyCompressionEncryption, TemporaryTableSwapTest,

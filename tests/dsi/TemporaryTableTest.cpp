@@ -4,7 +4,6 @@
 #include "CachedResultSet.h"
 #include "ScriptedResults.h"
 #include "TemporaryTableTestSupport.h"
-#include "TestConnection.h"
 
 #include "DSI/TemporaryTable/LongDataCacheTable.h"
 #include "DSI/TemporaryTable/TemporaryTable.h"
@@ -30,14 +29,12 @@ protected:
     void SetUp() override
     {
         TemporaryTableTest::StorageFixture::SetUp();
-        m_environment.reset(new OrvexTest::TestDataStore::TestEnvironment(&m_started->Driver()));
-        m_connection.reset(new OrvexTest::TestDataStore::TestConnection(m_environment.get()));
+        m_connection.reset(new TemporaryTableTest::ConnectionScope(m_started->Driver()));
     }
 
     void TearDown() override
     {
         m_connection.reset();
-        m_environment.reset();
         TemporaryTableTest::StorageFixture::TearDown();
     }
 
@@ -79,7 +76,7 @@ protected:
         OrvexTest::CacheOptions options;
         options.m_compressed = in_compressed;
         options.m_hintBlockSize = 4096;
-        return CachedResultSet::Make(SharedPtr<IMemoryContext>(new TemporaryTableTest::TestContext()), *m_connection,
+        return CachedResultSet::Make(SharedPtr<IMemoryContext>(new TemporaryTableTest::TestContext()), m_connection->m_connection,
             std::move(source), options);
     }
 
@@ -104,8 +101,7 @@ protected:
 
     AutoPtr<DSIResultSetColumns> m_columns;
     OrvexTest::TypeFactory m_scriptTypes;
-    std::unique_ptr<OrvexTest::TestDataStore::TestEnvironment> m_environment;
-    std::unique_ptr<OrvexTest::TestDataStore::TestConnection> m_connection;
+    std::unique_ptr<TemporaryTableTest::ConnectionScope> m_connection;
 };
 
 } // namespace
@@ -344,6 +340,15 @@ TEST_F(TempTableTest, TheCacheHandsOutIndicatorsAndPieces)
     EXPECT_TRUE(cache.RetrieveData(1, attached.Get(), 10, 20));
     EXPECT_EQ(std::string(20, 'z'), *TemporaryTableTest::HeldBytes(*attached));
 
+    // A cache row that never got its value has a NULL indicator: refused, and the next row reads
+    // as before.
+    table->AppendRow();
+    ASSERT_TRUE(cache.Move(DSI_DIR_LAST, 0));
+    EXPECT_EQ("InvalidOperation", DSICoreTest::CatchError([&] { cache.RetrieveData(1, piece.Get(), 0, -1); }).m_key);
+    ASSERT_TRUE(cache.Move(DSI_DIR_FIRST, 0));
+    EXPECT_FALSE(cache.RetrieveData(1, piece.Get(), 0, -1));
+    EXPECT_EQ("0123456789", *TemporaryTableTest::HeldBytes(*piece));
+
     EXPECT_EQ(0u, cache.GetMappedColumn(1));
     EXPECT_EQ("InvalidArgument", DSICoreTest::CatchError([&] { cache.GetMappedColumn(0); }).m_key);
     std::uint64_t far = 1ull << 31;
@@ -369,7 +374,6 @@ TEST_F(TempTableTest, FullValuesAreReadFromTheSourceInPiecesOfTheChunkSize)
     for (const auto& c : cases)
     {
         m_connection.reset();
-        m_environment.reset();
         m_started.reset();
         const std::int32_t chunk = c.first;
         OrvexTest::TestDataStore::GetState().m_driverProperties[DSI_DRIVER_MAXIMUM_RETRIEVE_DATA_CHUNK_SIZE] = [chunk] {
@@ -377,13 +381,12 @@ TEST_F(TempTableTest, FullValuesAreReadFromTheSourceInPiecesOfTheChunkSize)
         };
         m_started.reset(new DSICoreTest::StartedDataStore());
         UseBudget(64 * 1024 * 1024, 2);
-        m_environment.reset(new OrvexTest::TestDataStore::TestEnvironment(&m_started->Driver()));
-        m_connection.reset(new OrvexTest::TestDataStore::TestConnection(m_environment.get()));
+        m_connection.reset(new TemporaryTableTest::ConnectionScope(m_started->Driver()));
 
         OrvexTest::ScriptedResultSet* source = new OrvexTest::ScriptedResultSet(m_scriptTypes,
             {{"id", SQL_INTEGER, DSI_NULLABLE}, {"text", SQL_LONGVARCHAR, DSI_NULLABLE}}, {{std::string(4, '\0'), value}});
         AutoPtr<CachedResultSet> table = CachedResultSet::Make(SharedPtr<IMemoryContext>(new TemporaryTableTest::TestContext()),
-            *m_connection, AutoPtr<IResult>(source), OrvexTest::CacheOptions());
+            m_connection->m_connection, AutoPtr<IResult>(source), OrvexTest::CacheOptions());
         EXPECT_EQ(c.second, source->m_lastOffset) << chunk;
         ASSERT_TRUE(table->Move(DSI_DIR_NEXT, 0));
         EXPECT_EQ(value, ReadInPieces(*table, 1000000));

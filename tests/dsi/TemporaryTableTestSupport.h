@@ -6,6 +6,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include "DSICoreTestSupport.h"
+#include "TestConnection.h"
 
 #include "DSI/DSIColumnMetadata.h"
 #include "DSI/IMemoryContext.h"
@@ -15,6 +16,8 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <dirent.h>
 
 #include <cstring>
 #include <memory>
@@ -85,6 +88,33 @@ private:
     Orvex::Support::SqlTypeMetadataFactory m_factory{&m_utilities};
     Orvex::Support::SqlDataFactory m_dataFactory;
     std::vector<Orvex::Support::AutoPtr<Orvex::Support::SqlTypeMetadata>> m_holderTypes;
+};
+
+// The entries of a folder, without the dot entries.
+inline std::vector<std::string> FolderEntries(const std::string& in_folder)
+{
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(in_folder.c_str()))
+    {
+        while (dirent* entry = readdir(folder))
+        {
+            if ('.' != entry->d_name[0])
+            {
+                names.push_back(entry->d_name);
+            }
+        }
+        closedir(folder);
+    }
+    return names;
+}
+
+// A connection of the test data store over a started driver, for the factories it hands out.
+struct ConnectionScope
+{
+    explicit ConnectionScope(Orvex::DSI::IDriver& in_driver) : m_environment(&in_driver), m_connection(&m_environment) {}
+
+    OrvexTest::TestDataStore::TestEnvironment m_environment;
+    OrvexTest::TestDataStore::TestConnection m_connection;
 };
 
 // A query that never times out and is never cancelled.

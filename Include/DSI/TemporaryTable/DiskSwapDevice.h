@@ -31,8 +31,6 @@ public:
     // Empties the file; the next block goes to offset 0.
     void Reset() override;
 
-    std::int64_t GetNextWritePosition() const { return m_nextWritePos; }
-
 private:
     struct FileMarker
     {

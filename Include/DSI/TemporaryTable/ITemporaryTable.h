@@ -4,6 +4,8 @@
 #include "DSI/IResult.h"
 
 #include <cstdint>
+#include <set>
+#include <vector>
 
 namespace Orvex {
 namespace DSI {
@@ -12,6 +14,18 @@ class ITemporaryTable : public IResult
 {
 public:
     ~ITemporaryTable() override {}
+
+    // What every temporary table answers alike.
+    // "FuncNotSupported".
+    std::uint32_t BulkFetch(std::uint32_t in_rowCount, const std::vector<IBulkProcessor*>& in_processors) override;
+    void SetDataNeeded(std::uint16_t, bool) override {}
+    bool GetDataNeeded(std::uint16_t) override { return true; }
+    void MarkCell(std::uint16_t) override {}
+    DSIResultType GetResultType() override { return RESULT_SET; }
+    bool HasRowCount() override { return true; }
+    bool IsBulkFetchSupported(std::set<std::uint32_t>&) override { return false; }
+    void SetCursorType(DSICursorType) override {}
+    void SetFetchRowsetSize(std::uint32_t) override {}
 
     // Opens the next row for writing.
     virtual void AppendRow() = 0;

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace Orvex {
@@ -40,24 +39,14 @@ public:
     // when the description has a bookmark buffer. Row operations before it are "InvalidOperation".
     void InitializeColumns(const std::vector<std::uint16_t>& in_columnIndices);
 
-    // "FuncNotSupported".
-    std::uint32_t BulkFetch(std::uint32_t in_rowCount, const std::vector<IBulkProcessor*>& in_processors) override;
     // Drops every row; the file stays for the next fill.
     void CloseCursor() override;
-    void SetDataNeeded(std::uint16_t, bool) override {}
-    bool GetDataNeeded(std::uint16_t) override { return true; }
     using IResult::RetrieveData;
     bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, std::int32_t in_offset,
         std::int32_t in_maxSize) override;
-    void MarkCell(std::uint16_t) override {}
-    DSIResultType GetResultType() override { return RESULT_SET; }
-    bool HasRowCount() override { return true; }
     using IResult::GetRowCount;
     bool GetRowCount(std::uint64_t& out_rowCount) override;
     IColumns* GetSelectColumns() override;
-    bool IsBulkFetchSupported(std::set<std::uint32_t>&) override { return false; }
-    void SetCursorType(DSICursorType) override {}
-    void SetFetchRowsetSize(std::uint32_t) override {}
     // Rows of the open last view of several are reached only after FlushDataBlock.
     bool Move(DSIDirection in_direction, std::int32_t in_offset) override;
 

@@ -7,7 +7,6 @@
 #include "Support/AutoPtr.h"
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 namespace Orvex {
@@ -34,27 +33,17 @@ public:
     TemporaryTable(const TemporaryTable&) = delete;
     TemporaryTable& operator=(const TemporaryTable&) = delete;
 
-    // "FuncNotSupported".
-    std::uint32_t BulkFetch(std::uint32_t in_rowCount, const std::vector<IBulkProcessor*>& in_processors) override;
     // Drops every row; the blocks beyond the minimum go back to the budget.
     void CloseCursor() override;
-    void SetDataNeeded(std::uint16_t, bool) override {}
-    bool GetDataNeeded(std::uint16_t) override { return true; }
 
     using IResult::RetrieveData;
     // "CannotAccessDataWithCursor" off a row.
     bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, std::int32_t in_offset,
         std::int32_t in_maxSize) override;
 
-    void MarkCell(std::uint16_t) override {}
-    DSIResultType GetResultType() override { return RESULT_SET; }
-    bool HasRowCount() override { return true; }
     using IResult::GetRowCount;
     bool GetRowCount(std::uint64_t& out_rowCount) override;
     IColumns* GetSelectColumns() override;
-    bool IsBulkFetchSupported(std::set<std::uint32_t>&) override { return false; }
-    void SetCursorType(DSICursorType) override {}
-    void SetFetchRowsetSize(std::uint32_t) override {}
     // The first move after construction, CloseCursor or MoveToBeforeFirstRow starts before row 0.
     bool Move(DSIDirection in_direction, std::int32_t in_offset) override;
 

@@ -2,7 +2,7 @@
 // used order, never giving up the block last added or found (the block being appended to or read:
 // a manager does one of the two at a time) until it is finished; more blocks while fewer than a
 // cap were seen (the memory budget decides beyond that). Variants refuse every further block or
-// release none, and counters show what the manager asked.
+// release none.
 #pragma once
 
 #include "DSI/TemporaryTable/ISwapAssistant.h"
@@ -31,12 +31,10 @@ public:
         m_resident.push_back(in_block);
         m_current = in_block;
         m_seen.insert(in_block);
-        ++m_added;
     }
 
     bool CanAllocateBlock(const Orvex::DSI::RowBlockProperties&) override
     {
-        ++m_allocationQuestions;
         return m_seen.size() < m_maxBlocks;
     }
 
@@ -92,9 +90,8 @@ public:
         m_current = nullptr;
     }
 
-    int m_added = 0;
+    // Calls of ReleaseBlock.
     int m_releases = 0;
-    int m_allocationQuestions = 0;
 
 private:
     void Finish(Orvex::DSI::RowBlock* in_block)
