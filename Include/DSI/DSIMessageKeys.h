@@ -63,6 +63,19 @@ constexpr const char UpdateConnectionSettingsMustBeImplemented[] =
 constexpr const char OperationCanceled[] = "OperationCanceled";
 constexpr const char VOperationCanceled[] = "VOperationCanceled";
 
+// Temporary tables; no parameters unless noted.
+constexpr const char DSIMemAllocErr[] = "DSIMemAllocErr";
+constexpr const char SwapInvalidRowNum[] = "SwapInvalidRowNum";
+constexpr const char SwapInvalidColumnNum[] = "SwapInvalidColumnNum";
+constexpr const char InvalidTemporaryTableData[] = "InvalidTemporaryTableData";
+// The column's qualified name, the cell's capacity and the value's length.
+constexpr const char TempTableCellOverflow[] = "TempTableCellOverflow";
+constexpr const char CannotAccessDataWithCursor[] = "CannotAccessDataWithCursor";
+// The file's name.
+constexpr const char FileMapCreationError[] = "FileMapCreationError";
+// A temporary table in a row list while swap files are to be encrypted.
+constexpr const char RowlistTableNotEncrypted[] = "RowlistTableNotEncrypted";
+
 } // namespace DSIMessageKey
 
 // The parameter of GenErr1 when the connection's metadata-filter factory hook returns nothing.

@@ -38,7 +38,7 @@ public:
     {
     public:
         virtual ~OpenSSLWrapperFactory() {}
-        // A new wrapper; the platform's holder takes one reference to it.
+        // A new wrapper holding one reference, which the platform's holder keeps.
         virtual const OpenSslWrapper* Create() const = 0;
     };
 

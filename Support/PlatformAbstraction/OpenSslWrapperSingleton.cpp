@@ -8,9 +8,9 @@ const OpenSslWrapper* OpenSslWrapperSingleton::DoCreateInstance(
     const Platform::OpenSSLWrapperFactory* in_openSSLWrapperFactory)
 {
     ORVEX_ASSERT_THROW(in_openSSLWrapperFactory);
+    // The new wrapper carries the holder's reference.
     const OpenSslWrapper* result = in_openSSLWrapperFactory->Create();
     ORVEX_ASSERT_THROW(result);
-    result->Retain();
     return result;
 }
 

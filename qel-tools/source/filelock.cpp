@@ -20,7 +20,7 @@ const char* LockTypeName(bool in_lock, bool in_exclusive) {
     return !in_lock ? "F_UNLCK" : (in_exclusive ? "F_WRLCK" : "F_RDLCK");
 }
 
-void LockWithFCNTL(bool in_lock, int in_fd, bool in_exclusive, bool in_abortOnFailure) {
+void LockWithFCNTL(bool in_lock, bool in_exclusive, int in_fd, bool in_abortOnFailure) {
     int err = TryLockEntireFile(in_fd, in_lock, in_exclusive);
     if (!err)
         return;
@@ -59,11 +59,11 @@ int TryLockEntireFile(int in_fd, bool in_lock, bool in_exclusive) {
 }
 
 void LockEntireFile(int in_fd, bool exclusive, bool abortOnFailure) {
-    LockWithFCNTL(true, in_fd, exclusive, abortOnFailure);
+    LockWithFCNTL(true, exclusive, in_fd, abortOnFailure);
 }
 
 void UnlockEntireFile(int in_fd, bool abortOnFailure) {
-    LockWithFCNTL(false, in_fd, false, abortOnFailure);
+    LockWithFCNTL(false, false, in_fd, abortOnFailure);
 }
 
 }  // namespace Orvex

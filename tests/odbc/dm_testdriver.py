@@ -144,11 +144,11 @@ class IOdbc(Odbc):
     LIBRARY = "libiodbc.so.2"
 
 
-def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-dm-"):
+def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-dm-", settings=()):
     """Makes a private driver-manager set-up in a new folder (arguments: driver, messages folder,
-    fixture), connects with connect(connection string) and runs each case with the connection; a
-    case fails by raising one of errors. The exit code: 0, 1 when a case failed, SKIP when one
-    raised Skip."""
+    fixture; settings are further (key, value) lines of the driver configuration), connects with
+    connect(connection string) and runs each case with the connection; a case fails by raising one
+    of errors. The exit code: 0, 1 when a case failed, SKIP when one raised Skip."""
     driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
     folder = tempfile.mkdtemp(prefix=prefix)
     try:
@@ -161,6 +161,8 @@ def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-
             # Loaded by ctypes, iODBC is not found by the driver's probe of the process: the setting
             # names it.
             f.write("[Driver]\nERRORMESSAGESPATH=%s\n%s" % (messages, "OverrideDM=iODBC\n" if iodbc else ""))
+            for key, value in settings:
+                f.write("%s=%s\n" % (key, value))
         os.environ.update({"HOME": folder, "ORVEXINI": os.path.join(folder, "orvex.ini"),
                            "ORVEX_TEST_FIXTURE": fixture, "ODBCINI": os.path.join(folder, "odbc.ini")})
         if iodbc:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,8 +32,20 @@ TEST(FileLock, ExclusiveWaitsSharedDoesNot) {
         granted = true;
         Orvex::UnlockEntireFile(fd2, true);
     });
-    // The waiter cannot get the lock while fd1 holds its shared lock.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The waiter cannot get the lock while fd1 holds its shared lock: the kernel lists it as
+    // blocked on the file.
+    struct stat st;
+    ASSERT_EQ(0, fstat(fd1, &st));
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool blocked = false;
+    while (!blocked && std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& line : Lines(ReadFile("/proc/locks")))
+            blocked = blocked || (line.find("-> OFDLCK") != std::string::npos && line.find(inode) != std::string::npos);
+        if (!blocked)
+            std::this_thread::yield();
+    }
+    EXPECT_TRUE(blocked);
     EXPECT_FALSE(granted);
     Orvex::UnlockEntireFile(fd1, true);
     waiter.join();

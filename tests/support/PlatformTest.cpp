@@ -232,11 +232,11 @@ TEST(PlatformFacts, UserWithoutPasswordEntryIsEmpty)
 
 namespace {
 
-// A wrapper that tells when it is deleted.
+// A wrapper over the system's library that tells when it is deleted.
 class WatchedWrapper : public OpenSslWrapper
 {
 public:
-    explicit WatchedWrapper(bool& out_deleted) : OpenSslWrapper(nullptr), m_deleted(out_deleted) {}
+    explicit WatchedWrapper(bool& out_deleted) : OpenSslWrapper(nullptr, LibPred(nullptr)), m_deleted(out_deleted) {}
     ~WatchedWrapper() override { m_deleted = true; }
 
 private:
@@ -274,9 +274,8 @@ TEST(PlatformOpenSsl, LoadedOnceAndSharedByCount)
     SharedPtr<const OpenSslWrapper> second = OpenSslWrapper::GetInstance(nullptr);
     ASSERT_TRUE(first.Get());
     EXPECT_EQ(first.Get(), second.Get());
-    EXPECT_EQ("libcrypto.so.3", first->GetLibraryName());
-    EXPECT_NE(nullptr, first->GetSymbol("EVP_sha256"));
-    EXPECT_GE(first->GetVersionNumber(), 0x30000000ul);
+    EXPECT_EQ("libcrypto.so.3", first->GetPath().GetAsUTF8());
+    EXPECT_NE(nullptr, first->GetSymbol("EVP_sha256", false));
 }
 
 TEST(PlatformOpenSsl, HolderReferenceAndFailedCreation)

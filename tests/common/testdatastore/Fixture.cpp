@@ -60,6 +60,19 @@ std::string Fixture::GeneratedCell(std::int16_t in_sqlType, std::uint64_t in_row
     }
     case SQL_TYPE_TIMESTAMP:
         return "2026-01-02 03:04:05." + std::to_string(in_row % 1000000);
+    case SQL_LONGVARCHAR:
+    {
+        const std::string unit = "r" + std::to_string(in_row) + "c" + std::to_string(in_column) + ";";
+        const std::size_t length = 100 + (in_row * 2654435761u) % 3900;
+        std::string text;
+        text.reserve(length + unit.size());
+        while (text.size() < length)
+        {
+            text += unit;
+        }
+        text.resize(length);
+        return text;
+    }
     default:
         return "r" + std::to_string(in_row) + "c" + std::to_string(in_column);
     }
@@ -242,6 +255,23 @@ Fixture Fixture::Parse(const std::string& in_text)
             if (entry.m_stream.empty())
             {
                 fail("stream needs set.parameter pairs");
+            }
+        }
+        else if ("temporary" == word)
+        {
+            entry.m_temporary = true;
+            std::istringstream words(rest);
+            std::string option;
+            while (words >> option)
+            {
+                if ("compressed" == option)
+                {
+                    entry.m_compressed = true;
+                }
+                else if (("blocks" != option) || !(words >> entry.m_maxBlocks) || (0 == entry.m_maxBlocks))
+                {
+                    fail("temporary takes compressed and blocks N (N above 0)");
+                }
             }
         }
         else if ("end" == word)

@@ -27,6 +27,8 @@
 //                                       arrived in ("65532,34468") instead of its bytes
 //   stream 2.1 1.1                      the data store starts first and asks for data-at-execution
 //                                       values in this order (set.parameter, its own set numbers)
+//   temporary [compressed] [blocks N]   the result caches its rows in a temporary table (column-
+//                                       compressed; at most N blocks in memory) and answers from it
 //   end                                 closes the entry
 //
 //   catalog 0 0 1 2 3 4                 instead of sql: the rows of a catalog result kind (the
@@ -73,6 +75,10 @@ struct FixtureEntry
     std::vector<std::pair<std::uint32_t, std::uint16_t>> m_stream;
     // A catalog entry: the tag of each cell of a row.
     std::vector<std::uint16_t> m_catalogTags;
+    bool m_temporary = false;
+    bool m_compressed = false;
+    // Blocks the temporary table keeps in memory at most; 0: as the memory budget allows.
+    std::uint64_t m_maxBlocks = 0;
 };
 
 class Fixture
@@ -94,7 +100,7 @@ public:
     // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...).
     static std::int16_t SqlTypeOf(const std::string& in_name);
 
-    // The cell of a generated row.
+    // The cell of a generated row; LONGVARCHAR cells are 100 to about 4000 bytes long.
     static std::string GeneratedCell(std::int16_t in_sqlType, std::uint64_t in_row, std::size_t in_column);
 
     std::map<std::string, FixtureEntry> m_entries;

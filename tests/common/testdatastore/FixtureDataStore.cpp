@@ -1,6 +1,7 @@
 #include "FixtureDataStore.h"
 
 #include "FixtureMetadataSource.h"
+#include "CachedResultSet.h"
 #include "ScriptedQueryExecutor.h"
 
 #include "DSI/DSIMetadataSource.h"
@@ -13,6 +14,7 @@
 #include "DSI/IParameterSource.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/OperationCanceledException.h"
+#include "DSI/StatementMemoryContext.h"
 #include "Support/ErrorException.h"
 #include "Support/IWStringConverter.h"
 #include "Support/Platform.h"
@@ -749,7 +751,23 @@ AutoPtr<IQueryExecutor> FixtureDataEngine::Prepare(const orvex_wstring& in_sqlQu
     }
     else if (!entry->m_columns.empty())
     {
-        script.m_results = [types, entry](DSIResults& io_results) { io_results.AddResult(new FixtureResultSet(*types, *entry)); };
+        IStatement* statement = m_statement;
+        script.m_results = [types, entry, statement](DSIResults& io_results) {
+            AutoPtr<IResult> rows(new FixtureResultSet(*types, *entry));
+            if (entry->m_temporary)
+            {
+                // The rows go through a temporary table under the process's memory budget.
+                CacheOptions options;
+                options.m_compressed = entry->m_compressed;
+                if (0 != entry->m_maxBlocks)
+                {
+                    options.m_maxBlocks = entry->m_maxBlocks;
+                }
+                rows = CachedResultSet::Make(StatementMemoryContext::Create(statement),
+                    *statement->GetParentConnection(), std::move(rows), options);
+            }
+            io_results.AddResult(rows.Detach());
+        };
     }
     script.m_numParams = entry->m_params;
     return AutoPtr<IQueryExecutor>(new FixtureQueryExecutor(std::move(script), cancelled, *entry));
