@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "Support/SharedLibrary.h"
 #include "Support/SharedPtr.h"

@@ -92,6 +92,21 @@ std::pair<orvex_wstring, FILE*> OpenSwapFile(const orvex_wstring& in_directory)
         std::vector<orvex_wstring>{ in_directory }));
 }
 
+// The count of the base operation; when it throws, the bytes charged for it are given back.
+template <class TCall>
+std::int64_t GiveBackOnThrow(SwapFile& io_file, std::uint64_t in_charged, TCall in_call)
+{
+    try
+    {
+        return in_call();
+    }
+    catch (...)
+    {
+        io_file.FreeSpace(static_cast<std::int64_t>(in_charged));
+        ORVEX_RETHROW;
+    }
+}
+
 } // namespace
 
 // The share of the account ----------------------------------------------------------------------
@@ -272,16 +287,7 @@ std::int64_t SwapFile::Write(ConstByteSpan in_writeBuffer)
     {
         return -1;
     }
-    std::int64_t written = 0;
-    try
-    {
-        written = BinaryFile::Write(in_writeBuffer);
-    }
-    catch (...)
-    {
-        FreeSpace(static_cast<std::int64_t>(grown));
-        ORVEX_RETHROW;
-    }
+    const std::int64_t written = GiveBackOnThrow(*this, grown, [&] { return BinaryFile::Write(in_writeBuffer); });
     if (written < 0)
     {
         FreeSpace(static_cast<std::int64_t>(grown));
@@ -330,16 +336,7 @@ std::int64_t SwapFile::Read(ByteSpan in_readBuffer)
             return -1;
         }
     }
-    std::int64_t count = 0;
-    try
-    {
-        count = BinaryFile::Read(in_readBuffer);
-    }
-    catch (...)
-    {
-        FreeSpace(static_cast<std::int64_t>(excess));
-        ORVEX_RETHROW;
-    }
+    const std::int64_t count = GiveBackOnThrow(*this, excess, [&] { return BinaryFile::Read(in_readBuffer); });
     if (count <= 0)
     {
         FreeSpace(static_cast<std::int64_t>(excess));
@@ -396,16 +393,8 @@ std::int64_t SwapFile::Extend(std::int64_t in_size)
     {
         return -1;
     }
-    std::int64_t result = -1;
-    try
-    {
-        result = BinaryFile::Extend(in_size);
-    }
-    catch (...)
-    {
-        FreeSpace(grown);
-        ORVEX_RETHROW;
-    }
+    const std::int64_t result =
+        GiveBackOnThrow(*this, static_cast<std::uint64_t>(grown), [&] { return BinaryFile::Extend(in_size); });
     if (result != in_size)
     {
         FreeSpace(grown);

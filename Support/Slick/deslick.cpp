@@ -210,12 +210,12 @@ const unsigned char* LoadStrings(DECOL* c, uint32_t rows, uint32_t u, const ULEN
         c->uncompressed += t;
     }
     ORVEX_TRACE(2, "nrows=%u wids.count=%u", rows, wids.count);
-    if (ORVEX_TRACE_ON(3)) {
-        ORVEX_TRACE(3, "wids[%u]", wids.count);
+    ORVEX_TRACE(3, "wids[%u]", wids.count);
+    if (ORVEX_TRACE_ON(3))
         TraceVector(wids);
-        ORVEX_TRACE(3, "offs[%u]", c->offset.count);
+    ORVEX_TRACE(3, "offs[%u]", c->offset.count);
+    if (ORVEX_TRACE_ON(3))
         TraceVector(c->offset);
-    }
     ORVEX_TRACE(3, "values size:%u fit bytes=%u", c->values.size, t);
     mem_fit(&c->values, t);
     if (huff)
