@@ -29,6 +29,8 @@ const char* const FN_METADATA = "MakeNewMetadataResult";
 const char* const FN_PREPARE = "Prepare";
 } // namespace
 
+const VColumnHelperFactory VDataEngine::s_columnHelperFactory = VColumnHelperFactory::InitializeFactory();
+
 VDataEngine::VDataEngine(
     IStatement* in_statement,
     const VantuSettings& in_settings,

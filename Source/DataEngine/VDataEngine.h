@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DSI/Interim/IDataEngine.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
     // The column size of a catalog output column: -2 (65534 as an unsigned 16-bit size) for the
     // table list's REMARKS column (tag 4) with ExtendedRemarksMetadata on, else in_baseSize.
     std::int32_t GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const;
+
+    // Makes every column helper of the process.
+    static const VColumnHelperFactory s_columnHelperFactory;
 
 private:
     DSI::IStatement* m_statement;
