@@ -9,7 +9,7 @@
 #include "TestDataStore.h"
 #include "TestStatement.h"
 
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 
 #include <atomic>
 
