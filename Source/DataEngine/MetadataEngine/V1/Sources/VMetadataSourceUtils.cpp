@@ -6,6 +6,8 @@
 #include "DSI/OAMetadataFilter.h"
 #include "DSI/PVMetadataFilter.h"
 #include "DSI/VLMetadataFilter.h"
+#include "DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
+#include "DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
 #include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 #include <algorithm>
@@ -107,6 +109,32 @@ bool VMetadataSourceUtils::GetStringFilterValue(const DSI::DSIMetadataFilter* in
         return false;
     }
     return true;
+}
+
+Support::orvex_wstring VMetadataSourceUtils::RestrictionOf(const DSI::DSIMetadataRestrictions& in_restrictions,
+                                     DSI::DSIOutputMetadataColumnTag in_tag)
+{
+    const auto found = in_restrictions.find(in_tag);
+    return (in_restrictions.end() == found) ? Support::orvex_wstring() : found->second;
+}
+
+TablesListProvider::Tables VMetadataSourceUtils::ResolveTables(ProjectsListProvider& io_projects, DatasetsListProvider& io_datasets,
+                                         TablesListProvider& io_tables, const Support::orvex_wstring& in_catalog,
+                                         const Support::orvex_wstring& in_schema, const Support::orvex_wstring& in_table,
+                                         bool in_exactNames)
+{
+    const std::set<CorvantaApi::ProjectReference> projects = io_projects.ListProjects(in_catalog, in_exactNames, true);
+    std::set<CorvantaApi::DatasetReference> datasets;
+    for (const auto& project : io_datasets.ListDatasets(projects, in_schema, in_exactNames, true))
+    {
+        datasets.insert(project.second.begin(), project.second.end());
+    }
+    TablesListProvider::Tables tables;
+    for (const auto& dataset : io_tables.ListTables(datasets, in_table, in_exactNames, true))
+    {
+        tables.insert(dataset.second.begin(), dataset.second.end());
+    }
+    return tables;
 }
 
 } // namespace V1

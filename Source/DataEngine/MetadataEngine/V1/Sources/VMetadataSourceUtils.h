@@ -3,6 +3,8 @@
 // carry one.
 #pragma once
 
+#include "DSI/DSIMetadataRestrictions.h"
+#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
 #include "DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
 #include "Support/orvex_wstring.h"
 #include "VantuAPI/CorvantaApi/V3/Models/Table.h"
@@ -19,6 +21,9 @@ class DSIResultSetColumns;
 namespace Vantu {
 namespace MetadataEngine {
 namespace V1 {
+
+class DatasetsListProvider;
+class ProjectsListProvider;
 
 class VMetadataSourceUtils
 {
@@ -39,6 +44,19 @@ public:
     // argument had none): true. False for a filter of another kind (an empty argument's, which has
     // no text), out_value unchanged.
     static bool GetStringFilterValue(const DSI::DSIMetadataFilter* in_filter, Support::orvex_wstring& out_value);
+
+    // The restriction of the tag, a null string when there is none.
+    static Support::orvex_wstring RestrictionOf(const DSI::DSIMetadataRestrictions& in_restrictions,
+                                                DSI::DSIOutputMetadataColumnTag in_tag);
+
+    // The tables that the catalog, schema and table arguments of a key function name (each null when
+    // absent), through the providers: looked up exactly at the service, or, in identifier mode,
+    // among the listed ones without regard to case.
+    static TablesListProvider::Tables ResolveTables(ProjectsListProvider& io_projects,
+                                                    DatasetsListProvider& io_datasets, TablesListProvider& io_tables,
+                                                    const Support::orvex_wstring& in_catalog,
+                                                    const Support::orvex_wstring& in_schema,
+                                                    const Support::orvex_wstring& in_table, bool in_exactNames);
 };
 
 } // namespace V1
