@@ -442,7 +442,7 @@ AutoPtr<DSIOutputMetadataColumn> CreateDSIMetadataColumn(
     AutoPtr<DSIColumnMetadata> metadata;
     if (isString)
     {
-        type->SetColumnSize(size);
+        type->SetLength(size);
         metadata.Reset(new DSIColumnMetadata(in_helper.GetStringCollation(tag, in_tableId)));
     }
     else
