@@ -271,6 +271,27 @@ class Catalog:
         entry = self.dataset(project, ds)
         return list(entry.get("routines", {}).items())
 
+    def exported_keys(self, project, dataset, table, location):
+        """The rows of the information-schema query for the foreign keys that refer to the primary key
+        of project.dataset.table, from the tables of the project's datasets in the location."""
+        found = dict(self.tables(project, dataset)).get(table) or {}
+        pk = ((found.get("tableConstraints") or {}).get("primaryKey") or {}).get("columns") or []
+        rows = []
+        for ds, entry in self.datasets(project):
+            if entry.get("location", "US").upper() != location.upper():
+                continue
+            for name, t in self.tables(project, ds):
+                for fk in (t.get("tableConstraints") or {}).get("foreignKeys") or []:
+                    ref = fk.get("referencedTable") or {}
+                    if (ref.get("projectId"), ref.get("datasetId"), ref.get("tableId")) != (project, dataset, table):
+                        continue
+                    for i, c in enumerate(fk.get("columnReferences") or []):
+                        if c.get("referencedColumn") in pk:
+                            rows.append((project, dataset, table, c["referencedColumn"],
+                                         pk.index(c["referencedColumn"]) + 1, project, ds, fk.get("name"), name,
+                                         c.get("referencingColumn"), i + 1))
+        return sorted(rows, key=lambda r: (r[5], r[6], r[8], r[10]))
+
     def latency(self, project):
         if self._generated_project(project) and self.generated.get("latency_ms"):
             time.sleep(self.generated["latency_ms"] / 1000.0)
