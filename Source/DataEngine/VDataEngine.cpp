@@ -1,6 +1,9 @@
 #include "VDataEngine.h"
 
 #include "DSI/DSIEmptyMetadataSource.h"
+#include "DSI/DSIStmtPropertyKey.h"
+#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Support/AttributeData.h"
 #include "DataEngine/MetadataEngine/V1/Sources/ForeignKeysMetadataSourceFactory.h"
 #include "DataEngine/MetadataEngine/V1/Sources/PrimaryKeysMetadataSource.h"
 #include "DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
@@ -57,14 +60,17 @@ VDataEngine::VDataEngine(
     const VantuSettings& in_settings,
     VantuConnectionContext& in_context,
     std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
-    std::shared_ptr<ICodec> in_codec) :
+    std::shared_ptr<ICodec> in_codec,
+    std::shared_ptr<MetadataEngine::V1::VCatalogControl> in_catalogControl) :
     DSIDataEngine(in_statement),
     m_log(in_statement->GetLog()),
     m_settings(in_settings),
     m_context(in_context),
     m_clientManager(std::move(in_clientManager)),
     m_codec(std::move(in_codec)),
-    m_vantuCatalogFunctionHelper(*in_statement->GetParentConnection(), in_settings)
+    m_vantuCatalogFunctionHelper(*in_statement->GetParentConnection(), in_settings),
+    m_catalogControl(in_catalogControl ? std::move(in_catalogControl)
+                                       : std::make_shared<MetadataEngine::V1::VCatalogControl>())
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VDataEngine");
 }
@@ -76,6 +82,17 @@ const DSIDataEngine::CatalogFunctionHelper& VDataEngine::GetCatalogFunctionHelpe
     return m_vantuCatalogFunctionHelper;
 }
 
+std::uint32_t VDataEngine::QueryTimeoutSeconds() const
+{
+    const AttributeData* const value = m_statement->GetProperty(DSI_STMT_QUERY_TIMEOUT);
+    if (nullptr == value)
+    {
+        return 0;
+    }
+    const std::uint64_t seconds = value->GetUIntNativeValue();
+    return (seconds > 0xFFFFFFFFull) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(seconds);
+}
+
 AutoPtr<DSIMetadataSource> VDataEngine::MakeNewMetadataTable(
     DSIMetadataTableID in_tableId,
     const DSIMetadataRestrictions& in_restrictions,
@@ -85,6 +102,21 @@ AutoPtr<DSIMetadataSource> VDataEngine::MakeNewMetadataTable(
     bool in_filterAsIdentifier)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MakeNewMetadataTable");
+    m_catalogControl->SetTimeoutSeconds(QueryTimeoutSeconds());
+    // The key sources read all their rows here.
+    const MetadataEngine::V1::VCatalogControl::Scope scope(m_catalogControl.get());
+    AutoPtr<DSIMetadataSource> source = MakeSource(in_tableId, in_restrictions, in_filterAsIdentifier);
+    if (auto* walking = dynamic_cast<MetadataEngine::V1::VAbstractMetadataSource*>(source.Get()))
+    {
+        walking->SetCallControl(m_catalogControl);
+    }
+    return source;
+}
+
+AutoPtr<DSIMetadataSource> VDataEngine::MakeSource(DSIMetadataTableID in_tableId,
+                                                   const DSIMetadataRestrictions& in_restrictions,
+                                                   bool in_filterAsIdentifier)
+{
     using namespace MetadataEngine::V1;
     const auto made = [](DSIMetadataSource* in_source) { return AutoPtr<DSIMetadataSource>(in_source); };
     switch (in_tableId)

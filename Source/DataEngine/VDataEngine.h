@@ -26,6 +26,11 @@ namespace V3 {
 class VClientManager;
 }
 } // namespace CorvantaApi
+namespace MetadataEngine {
+namespace V1 {
+class VCatalogControl;
+}
+} // namespace MetadataEngine
 
 class VDataEngine : public DSI::DSIDataEngine
 {
@@ -47,7 +52,9 @@ public:
         const VantuSettings& in_settings,
         VantuConnectionContext& in_context,
         std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
-        std::shared_ptr<ICodec> in_codec = std::shared_ptr<ICodec>());
+        std::shared_ptr<ICodec> in_codec = std::shared_ptr<ICodec>(),
+        std::shared_ptr<MetadataEngine::V1::VCatalogControl> in_catalogControl =
+            std::shared_ptr<MetadataEngine::V1::VCatalogControl>());
     ~VDataEngine() override;
 
     // The source of the catalog function, over the statement's logger, the connection's client
@@ -72,12 +79,20 @@ public:
     static const VColumnHelperFactory s_columnHelperFactory;
 
 private:
+    // The source of the catalog function, made within the time limit of the call.
+    Support::AutoPtr<DSI::DSIMetadataSource> MakeSource(DSI::DSIMetadataTableID in_tableId,
+                                                        const DSI::DSIMetadataRestrictions& in_restrictions,
+                                                        bool in_filterAsIdentifier);
+    // The statement's SQL_ATTR_QUERY_TIMEOUT; 0 for none.
+    std::uint32_t QueryTimeoutSeconds() const;
+
     Support::ILogger* m_log;
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
     std::shared_ptr<ICodec> m_codec;
     VCatalogFunctionHelper m_vantuCatalogFunctionHelper;
+    std::shared_ptr<MetadataEngine::V1::VCatalogControl> m_catalogControl;
 };
 
 } // namespace Vantu

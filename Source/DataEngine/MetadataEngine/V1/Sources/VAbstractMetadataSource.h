@@ -4,7 +4,9 @@
 #pragma once
 
 #include "DSI/DSIMetadataSource.h"
+#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
 
+#include <memory>
 #include <string>
 
 namespace Orvex {
@@ -24,6 +26,9 @@ public:
     // Writes the entrance line; the walk is not reset.
     void CloseCursor() override;
 
+    // The cancel and time limit of the statement's catalog calls, which bound the row moves.
+    void SetCallControl(std::shared_ptr<VCatalogControl> in_control) { m_control = std::move(in_control); }
+
     // The cell writers and the column refusal of every catalog source of the driver.
     // BadColumnException "InvalidColumnNum" of the data-store component, the tag in decimal.
     [[noreturn]] static void ThrowBadColumn(DSI::DSIOutputMetadataColumnTag in_tag);
@@ -41,6 +46,7 @@ public:
 
 protected:
     Support::ILogger* m_log;
+    std::shared_ptr<VCatalogControl> m_control;
 };
 
 } // namespace V1

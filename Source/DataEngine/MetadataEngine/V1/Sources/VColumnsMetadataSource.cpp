@@ -72,8 +72,7 @@ void VColumnsMetadataSource::PassdownFilters(const std::vector<DSI::DSIMetadataF
 bool VColumnsMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, COLUMNS_SOURCE_CLASS, "Move");
-    m_isExhausted = m_isExhausted || !MoveToNextColumn();
-    return !m_isExhausted;
+    return GuardedMove([this]() { return MoveToNextColumn(); });
 }
 
 bool VColumnsMetadataSource::MoveToNextColumn()
@@ -308,6 +307,15 @@ bool VColumnsMetadataSource::GetMetadata(DSI::DSIOutputMetadataColumnTag in_colu
             ThrowBadColumn(in_columnTag);
     }
     return DSI::DSITypeUtilities::OutputWVarCharStringData(text, io_data, in_offset, in_maxSize);
+}
+
+void VColumnsMetadataSource::StopFetchers()
+{
+    if (m_columnsFetcher && !m_columnsFetcher->IsStopped())
+    {
+        m_columnsFetcher->Stop();
+    }
+    VTablesMetadataSource::StopFetchers();
 }
 
 } // namespace V1

@@ -41,6 +41,9 @@ public:
     bool GetColumnSize(Support::SqlData* io_data);
     bool GetBufferLength(Support::SqlData* io_data);
 
+protected:
+    void StopFetchers() override;
+
 private:
     // The two sizes of the current column.
     void Sizes(std::int32_t& out_columnSize, std::int32_t& out_bufferLength) const;

@@ -86,8 +86,7 @@ void VDatasetsMetadataSource::TakeSchemaFilter(DSI::DSIMetadataFilter* in_filter
 bool VDatasetsMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "Move");
-    m_isExhausted = m_isExhausted || !MoveToNextDataset();
-    return !m_isExhausted;
+    return GuardedMove([this]() { return MoveToNextDataset(); });
 }
 
 bool VDatasetsMetadataSource::MoveToNextDataset(bool* out_newPage)
@@ -177,6 +176,15 @@ bool VDatasetsMetadataSource::FetchNextSetOfDatasets()
                   "Filtered out %u datasets from fetcher.", static_cast<unsigned>(before - m_datasets.size()));
     }
     return true;
+}
+
+void VDatasetsMetadataSource::StopFetchers()
+{
+    if (m_datasetsFetcher && !m_datasetsFetcher->IsStopped())
+    {
+        m_datasetsFetcher->Stop();
+    }
+    VProjectsMetadataSource::StopFetchers();
 }
 
 } // namespace V1

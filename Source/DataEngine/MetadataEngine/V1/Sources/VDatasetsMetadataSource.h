@@ -35,6 +35,7 @@ public:
     bool FetchNextSetOfDatasets();
 
 protected:
+    void StopFetchers() override;
     bool IsOnDataset() const { return m_currentDataset < m_datasets.size(); }
     const std::string& CurrentDatasetId() const { return m_datasets[m_currentDataset]; }
     // Takes the TABLE_SCHEM filter; with in_useDefaultDataset, when the schema argument was absent and

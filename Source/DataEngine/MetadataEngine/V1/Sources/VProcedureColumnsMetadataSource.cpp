@@ -27,8 +27,7 @@ VProcedureColumnsMetadataSource::~VProcedureColumnsMetadataSource()
 bool VProcedureColumnsMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "Move");
-    m_isExhausted = m_isExhausted || !MoveToNextRoutineColumn();
-    return !m_isExhausted;
+    return GuardedMove([this]() { return MoveToNextRoutineColumn(); });
 }
 
 bool VProcedureColumnsMetadataSource::MoveToNextRoutineColumn()

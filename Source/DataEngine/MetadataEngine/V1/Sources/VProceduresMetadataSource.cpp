@@ -105,8 +105,7 @@ void VProceduresMetadataSource::PassdownFilters(const std::vector<DSI::DSIMetada
 bool VProceduresMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "Move");
-    m_isExhausted = m_isExhausted || !MoveToNextRoutine();
-    return !m_isExhausted;
+    return GuardedMove([this]() { return MoveToNextRoutine(); });
 }
 
 bool VProceduresMetadataSource::MoveToNextRoutine()
@@ -195,6 +194,15 @@ bool VProceduresMetadataSource::FetchNextSetOfRoutines()
             }
         }
     }
+}
+
+void VProceduresMetadataSource::StopFetchers()
+{
+    if (m_routinesFetcher && !m_routinesFetcher->IsStopped())
+    {
+        m_routinesFetcher->Stop();
+    }
+    VDatasetsMetadataSource::StopFetchers();
 }
 
 } // namespace V1

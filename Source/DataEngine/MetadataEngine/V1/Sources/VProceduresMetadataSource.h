@@ -34,6 +34,7 @@ public:
     bool FetchNextSetOfRoutines();
 
 protected:
+    void StopFetchers() override;
     // The routines fetcher lists argument rows (the procedure-columns form) or routine rows.
     VProceduresMetadataSource(Support::ILogger* in_log, std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                               const DSI::DSIMetadataRestrictions& in_restrictions, bool in_metadataId,

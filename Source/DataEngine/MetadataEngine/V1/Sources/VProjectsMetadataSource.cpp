@@ -47,10 +47,7 @@ VProjectsMetadataSource::VProjectsMetadataSource(Support::ILogger* in_log,
 VProjectsMetadataSource::~VProjectsMetadataSource()
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, PROJECTS_SOURCE_CLASS, "~VProjectsMetadataSource");
-    if (m_projectsFetcher && !m_projectsFetcher->IsStopped())
-    {
-        m_projectsFetcher->Stop();
-    }
+    VProjectsMetadataSource::StopFetchers();
 }
 
 bool VProjectsMetadataSource::GetMetadata(DSI::DSIOutputMetadataColumnTag in_columnTag, Support::SqlData* io_data,
@@ -83,8 +80,40 @@ void VProjectsMetadataSource::PassdownFilters(const std::vector<DSI::DSIMetadata
 bool VProjectsMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, PROJECTS_SOURCE_CLASS, "Move");
-    m_isExhausted = m_isExhausted || !MoveToNextProject();
+    return GuardedMove([this]() { return MoveToNextProject(); });
+}
+
+bool VProjectsMetadataSource::GuardedMove(const std::function<bool()>& in_move)
+{
+    if (m_failure)
+    {
+        std::rethrow_exception(m_failure);
+    }
+    if (m_isExhausted)
+    {
+        return false;
+    }
+    const VCatalogControl::Scope scope(m_control.get());
+    try
+    {
+        VCatalogControl::Check();
+        m_isExhausted = !in_move();
+    }
+    catch (...)
+    {
+        m_failure = std::current_exception();
+        StopFetchers();
+        throw;
+    }
     return !m_isExhausted;
+}
+
+void VProjectsMetadataSource::StopFetchers()
+{
+    if (m_projectsFetcher && !m_projectsFetcher->IsStopped())
+    {
+        m_projectsFetcher->Stop();
+    }
 }
 
 void VProjectsMetadataSource::TraceProjectMove()

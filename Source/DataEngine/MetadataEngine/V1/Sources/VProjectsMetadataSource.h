@@ -7,6 +7,8 @@
 #include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
 #include "Support/CriticalSection.h"
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,11 +51,19 @@ public:
 protected:
     typedef std::vector<std::pair<std::string, std::string>> Projects;
 
+    // A row move of the result, within the call's time limit: false at the end and after it; an
+    // error stops every fetcher of the walk and is raised again by every later move.
+    bool GuardedMove(const std::function<bool()>& in_move);
+    // Stops the fetchers of the walk that still run, each level its own.
+    virtual void StopFetchers();
+
     // Whether the projects level stands on a project.
     bool IsOnProject() const { return m_currentProject < m_projects.size(); }
     const std::string& CurrentProjectId() const { return m_projects[m_currentProject].first; }
     // Whether the walk of the result has ended: Move answers false from then on.
     bool m_isExhausted;
+    // The error that ended the walk.
+    std::exception_ptr m_failure;
 
     const VantuSettings& m_settings;
     const bool m_metadataId;

@@ -116,8 +116,7 @@ void VTablesMetadataSource::PassdownFilters(const std::vector<DSI::DSIMetadataFi
 bool VTablesMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "Move");
-    m_isExhausted = m_isExhausted || !MoveToNextTable();
-    return !m_isExhausted;
+    return GuardedMove([this]() { return MoveToNextTable(); });
 }
 
 bool VTablesMetadataSource::MoveToNextTable(bool* out_newPage)
@@ -208,6 +207,15 @@ bool VTablesMetadataSource::FetchNextSetOfTables()
                   "Filtered out %u tables from fetcher.", static_cast<unsigned>(before - m_tables.size()));
     }
     return true;
+}
+
+void VTablesMetadataSource::StopFetchers()
+{
+    if (m_tablesFetcher && !m_tablesFetcher->IsStopped())
+    {
+        m_tablesFetcher->Stop();
+    }
+    VDatasetsMetadataSource::StopFetchers();
 }
 
 } // namespace V1

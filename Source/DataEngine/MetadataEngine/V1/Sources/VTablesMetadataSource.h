@@ -36,6 +36,7 @@ public:
     bool FetchNextSetOfTables();
 
 protected:
+    void StopFetchers() override;
     bool IsOnTable() const { return m_currentTable < m_tables.size(); }
     const CorvantaApi::TableReference& CurrentTable() const { return *m_tables[m_currentTable].m_tableReference; }
     // Takes the filter of one of the tables source's arguments; false for another tag.
