@@ -189,6 +189,15 @@ def check_patterns_escapes_empty_and_null_arguments(c):
     c.expect([r[3] for r in rows] == ["id"], "identifier primary key: %r" % rows)
     _, rows, _ = c.c_client(3, True, "SQLTables", "alpha-proj", "sales", "_rders", None)
     c.expect(rows == [], "a wildcard in an identifier is text")
+    # Refused arguments, before any request.
+    mark = c.run.mark()
+    for arguments, state, text in ((("SQLPrimaryKeys", "alpha-proj", "sales", None), "HY009", "null pointer"),
+                                   (("SQLForeignKeys", "alpha-proj", "sales", None, None, None, None), "HY009", ""),
+                                   (("SQLColumns", "alpha-proj", "s" * 2000, "orders", None), "HY090", "[Orvex][ODBC]"),
+                                   (("SQLTables", "alpha-proj", "sales", "%", "VIEW,,"), "HY000", "(20035)")):
+        _, _, error = c.c_client(3, False, *arguments)
+        c.expect(error is not None and error[0] == state and text in error[1], "%s refused: %r" % (arguments[0], error))
+    c.expect(c.requests(mark) == [], "refused arguments send nothing")
 
 
 def check_pages_give_the_same_rows(c):
