@@ -152,6 +152,14 @@ def check_tables_and_columns_in_both_dialects(c):
             names = [r[0] for r in cn.cursor().getTypeInfo().fetchall()]
             c.expect(len(names) == (18 if dialect == 1 else 12) and names[0] == ("INT64" if dialect else "INTEGER"),
                      "type names: %r" % names)
+    # An ODBC 2 application sees the date and time types of ODBC 2.
+    _, rows, _ = c.c_client(2, False, "SQLColumns", "alpha-proj", "sales", "orders", "%")
+    c.expect({r[3]: r[4] for r in rows if r[3] in ("day", "at", "ts")} == {"day": "9", "at": "10", "ts": "11"},
+             "ODBC 2 columns: %r" % rows)
+    for requested in ("93", "11"):
+        _, rows, _ = c.c_client(2, False, "SQLGetTypeInfo", requested)
+        c.expect([(r[0], r[1]) for r in rows] == [("TIMESTAMP", "11"), ("DATETIME", "11")],
+                 "ODBC 2 type information for %s: %r" % (requested, rows))
 
 
 def check_patterns_escapes_empty_and_null_arguments(c):
