@@ -461,6 +461,11 @@ AutoPtr<DSIOutputMetadataColumn> CreateDSIMetadataColumn(
         new DSIOutputMetadataColumn(std::move(type), std::move(metadata), CellTag(tag), in_definition.m_derivedId));
 }
 
+bool IsTableId(DSIMetadataTableID in_tableId)
+{
+    return (in_tableId >= 0) && (in_tableId <= DSI_MAX_METADATA_TABLE_ID);
+}
+
 void RaiseInvalidTableId(DSIMetadataTableID in_tableId)
 {
     ErrorSites::Raise("InvalidMetadataTableID", {NumberConverter::ConvertInt32ToWString(static_cast<std::int32_t>(in_tableId))});
@@ -473,7 +478,7 @@ const DSIOutputColumnDefinition* DSIOutputMetadataColumnFactory::GetColumnDefini
     bool in_isOLEDB,
     std::size_t& out_count)
 {
-    if ((in_tableId < 0) || (in_tableId > DSI_MAX_METADATA_TABLE_ID))
+    if (!IsTableId(in_tableId))
     {
         RaiseInvalidTableId(in_tableId);
     }
@@ -552,7 +557,7 @@ std::int32_t DSIOutputMetadataColumnFactory::MapColumnTagToResultIndex(
     DSIMetadataTableID in_tableId,
     DSIOutputMetadataColumnTag in_tag)
 {
-    if ((in_tableId < 0) || (in_tableId > DSI_MAX_METADATA_TABLE_ID))
+    if (!IsTableId(in_tableId))
     {
         return -1;
     }

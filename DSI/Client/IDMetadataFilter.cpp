@@ -1,7 +1,6 @@
 #include "DSI/IDMetadataFilter.h"
 
 #include "DSI/DSIMetadataRestrictionGenerator.h"
-#include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -75,9 +74,7 @@ bool IDMetadataFilter::Filter()
 
 void IDMetadataFilter::LogFilter(ILogger* in_log)
 {
-    ORVEX_ASSERT_THROW(in_log);
-    TRACE_LOG_SWALLOW_EXCEPTIONS(in_log, "Orvex::DSI", "IDMetadataFilter", "LogFilter", "Filter string (in UTF-8) is %s",
-        m_identifier.IsNull() ? "<NULL>" : m_identifier.GetAsUTF8().c_str());
+    LogFilterValue(in_log, "IDMetadataFilter", m_identifier);
 }
 
 void IDMetadataFilter::Accept(DSIMetadataRestrictionGenerator* in_metadataRestrictionGenerator) const

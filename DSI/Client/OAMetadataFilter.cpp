@@ -1,7 +1,6 @@
 #include "DSI/OAMetadataFilter.h"
 
 #include "DSI/DSIMetadataRestrictionGenerator.h"
-#include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -66,9 +65,7 @@ bool OAMetadataFilter::Filter()
 
 void OAMetadataFilter::LogFilter(ILogger* in_log)
 {
-    ORVEX_ASSERT_THROW(in_log);
-    TRACE_LOG_SWALLOW_EXCEPTIONS(in_log, "Orvex::DSI", "OAMetadataFilter", "LogFilter", "Filter string (in UTF-8) is %s",
-        m_value.IsNull() ? "<NULL>" : m_value.GetAsUTF8().c_str());
+    LogFilterValue(in_log, "OAMetadataFilter", m_value);
 }
 
 void OAMetadataFilter::Accept(DSIMetadataRestrictionGenerator* in_metadataRestrictionGenerator) const

@@ -3,7 +3,6 @@
 #include "DSI/DSIColumnMetadata.h"
 #include "DSI/DSIMetadataRestrictionGenerator.h"
 #include "DSI/ICollation.h"
-#include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
@@ -99,9 +98,7 @@ bool PVMetadataFilter::Filter()
 
 void PVMetadataFilter::LogFilter(ILogger* in_log)
 {
-    ORVEX_ASSERT_THROW(in_log);
-    TRACE_LOG_SWALLOW_EXCEPTIONS(in_log, "Orvex::DSI", "PVMetadataFilter", "LogFilter", "Filter string (in UTF-8) is %s",
-        m_pattern.IsNull() ? "<NULL>" : m_pattern.GetAsUTF8().c_str());
+    LogFilterValue(in_log, "PVMetadataFilter", m_pattern);
 }
 
 void PVMetadataFilter::Accept(DSIMetadataRestrictionGenerator* in_metadataRestrictionGenerator) const

@@ -4,6 +4,7 @@
 #include "DSI/StringMetadataFilter.h"
 
 #include "DSI/IConnection.h"
+#include "Support/ILogger.h"
 #include "Support/IWStringConverter.h"
 #include "Support/OrvexAbort.h"
 #include "Support/Platform.h"
@@ -44,6 +45,13 @@ SqlData* StringMetadataFilter::GetSqlData()
 bool StringMetadataFilter::IsWide() const
 {
     return SQL_WVARCHAR == m_metadata->GetSqlType();
+}
+
+void StringMetadataFilter::LogFilterValue(ILogger* in_log, const char* in_className, const orvex_wstring& in_value)
+{
+    ORVEX_ASSERT_THROW(in_log);
+    TRACE_LOG_SWALLOW_EXCEPTIONS(in_log, "Orvex::DSI", in_className, "LogFilter", "Filter string (in UTF-8) is %s",
+        in_value.IsNull() ? "<NULL>" : in_value.GetAsUTF8().c_str());
 }
 
 IWStringConverter* StringMetadataFilter::GetConverter()

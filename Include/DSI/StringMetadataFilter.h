@@ -43,6 +43,9 @@ protected:
 
     bool IsWide() const;
 
+    // The trace line of a filter of one text value: "Filter string (in UTF-8) is ...".
+    static void LogFilterValue(Support::ILogger* in_log, const char* in_className, const Support::orvex_wstring& in_value);
+
     Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     Support::AutoPtr<Support::SqlData> m_data;
     Support::EncodingType m_encoding;

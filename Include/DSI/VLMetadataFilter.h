@@ -43,9 +43,6 @@ public:
     // The argument text unchanged; null when it was null.
     virtual void GetStringFilterValue(Support::orvex_wstring& out_value) const;
 
-    const std::vector<Support::orvex_wstring>& GetList() const { return m_list; }
-    bool MatchesNothing() const { return m_matchesNothing; }
-
     // The cleaned values of the text. A blank text gives an empty list with out_matchesNothing
     // set; null and "%" an empty list with it clear. A null piece (a text ending in two commas,
     // a lone comma) raises "InvalidFilterVal".

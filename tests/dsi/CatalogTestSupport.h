@@ -12,6 +12,7 @@
 #include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/DSIMetadataFilter.h"
 #include "DSI/DSIMetadataRestrictions.h"
+#include "DSI/DSIResultSetColumn.h"
 #include "DSI/IDMetadataFilter.h"
 #include "DSI/IColumn.h"
 #include "DSI/IColumns.h"
@@ -237,17 +238,23 @@ inline std::vector<std::vector<std::string>> ReadAll(IResult& io_result)
             {
                 row.push_back("NULL");
             }
+            else if (SQL_BIT == cell.GetMetadata()->GetSqlType())
+            {
+                row.push_back(std::to_string(static_cast<int>(cell.GetBuffer()[0])));
+            }
             else if (SQL_SMALLINT == cell.GetMetadata()->GetSqlType())
             {
                 std::int16_t value = 0;
                 std::memcpy(&value, cell.GetBuffer(), sizeof(value));
-                row.push_back(std::to_string(value));
+                row.push_back(cell.GetMetadata()->IsUnsigned() ? std::to_string(static_cast<std::uint16_t>(value))
+                                                               : std::to_string(value));
             }
             else if (SQL_INTEGER == cell.GetMetadata()->GetSqlType())
             {
                 std::int32_t value = 0;
                 std::memcpy(&value, cell.GetBuffer(), sizeof(value));
-                row.push_back(std::to_string(value));
+                row.push_back(cell.GetMetadata()->IsUnsigned() ? std::to_string(static_cast<std::uint32_t>(value))
+                                                               : std::to_string(value));
             }
             else
             {

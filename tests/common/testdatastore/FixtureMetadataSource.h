@@ -30,8 +30,6 @@ public:
     void PassdownFilters(const std::vector<Orvex::DSI::DSIMetadataFilter*>& in_filters) override;
     bool Move(Orvex::DSI::DSIDirection in_direction, std::int32_t in_offset) override;
 
-    const Orvex::DSI::DSIMetadataRestrictions& GetRestrictions() const { return m_restrictions; }
-
     // What happened.
     std::size_t m_moves = 0;
     std::size_t m_cellsRead = 0;

@@ -1,5 +1,5 @@
-"""Every ODBC catalog function of the test driver through unixODBC (ANSI entry points, ctypes on
-libodbc): the standard result columns as SQLDescribeCol reports them under ODBC 3 and ODBC 2, the
+"""Every ODBC catalog function of the test driver through unixODBC (ANSI entry points through ctypes
+on libodbc, wide ones through pyodbc): the standard result columns as SQLDescribeCol reports them under ODBC 3 and ODBC 2, the
 rows the catalog arguments select (patterns, escapes, identifiers under SQL_ATTR_METADATA_ID,
 value lists, empty and NULL arguments) over the catalog of catalog_fixture.txt, and the arguments
 that are refused.
@@ -101,18 +101,7 @@ PLAIN_ARGUMENTS = {
 
 
 class Catalog(dm.Odbc):
-    """A connection of the given ODBC version with the catalog functions."""
-
-    def __init__(self, connection_string, version=3):
-        self.version = version
-        super().__init__(connection_string)
-
-    def check(self, rc, what):
-        super().check(rc, what)
-
-    def statement(self, attributes=()):
-        stmt = super().statement(attributes)
-        return stmt
+    """A connection with the catalog functions."""
 
     def call(self, function, arguments, metadata_id=False):
         """(return code, statement) of the catalog function on a new statement."""
@@ -164,34 +153,8 @@ class Catalog(dm.Odbc):
 
     def info_size(self, info):
         value = ctypes.c_ushort()
-        self.lib.SQLGetInfo.restype = ctypes.c_short
         self.check(self.lib.SQLGetInfo(self.dbc, info, ctypes.byref(value), 2, None), "SQLGetInfo %d" % info)
         return value.value or 1024
-
-
-def connect_version(version):
-    """A connection of the ODBC version; ODBC 2 through its own environment."""
-    if version == 3:
-        return Catalog(dm.CONNECTION_STRING)
-    connection = Catalog.__new__(Catalog)
-    connection.version = version
-    connection.lib = ctypes.CDLL(Catalog.LIBRARY)
-    for name in ("SQLAllocHandle", "SQLSetEnvAttr", "SQLDriverConnect", "SQLGetDiagRec", "SQLGetDiagField",
-                 "SQLSetStmtAttr", "SQLFetch", "SQLGetData", "SQLNumResultCols", "SQLFreeHandle", "SQLDescribeCol"):
-        getattr(connection.lib, name).restype = ctypes.c_short
-    connection.lib.SQLSetStmtAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
-    connection.lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p,
-                                          dm.SQLLEN, ctypes.POINTER(dm.SQLLEN)]
-    connection.env = ctypes.c_void_p()
-    connection.dbc = ctypes.c_void_p()
-    connection.check(connection.lib.SQLAllocHandle(dm.SQL_HANDLE_ENV, None, ctypes.byref(connection.env)), "env")
-    connection.lib.SQLSetEnvAttr(connection.env, 200, ctypes.c_void_p(version), 0)
-    connection.check(connection.lib.SQLAllocHandle(dm.SQL_HANDLE_DBC, connection.env, ctypes.byref(connection.dbc)),
-                     "dbc")
-    text = dm.CONNECTION_STRING.encode()
-    connection.check(connection.lib.SQLDriverConnect(connection.dbc, None, text, len(text), None, 0, None, 0),
-                     "connect")
-    return connection
 
 
 def expected_layout(connection, function, version):
@@ -209,7 +172,7 @@ def expected_layout(connection, function, version):
 
 def case_layouts_odbc3_and_odbc2(connection):
     for version in (3, 2):
-        catalog = connection if version == 3 else connect_version(2)
+        catalog = connection if version == 3 else Catalog(dm.CONNECTION_STRING, version=2)
         for function, arguments in PLAIN_ARGUMENTS.items():
             for metadata_id in (False, True):
                 if metadata_id and function == "SQLForeignKeys":
@@ -222,9 +185,8 @@ def case_layouts_odbc3_and_odbc2(connection):
                 expect(got == want, "%s ODBC %d:\n got %r\nwant %r" % (function, version, got, want))
                 catalog.free(stmt)
     # An ODBC 2 application's catalog argument is no pattern.
-    odbc2 = connect_version(2)
-    expect(tables(odbc2, "%", "%", "orders") == [], "ODBC 2 catalog %")
-    expect(len(tables(odbc2, "alpha", "%", "orders")) == 2, "ODBC 2 catalog")
+    expect(tables(catalog, "%", "%", "orders") == [], "ODBC 2 catalog %")
+    expect(len(tables(catalog, "alpha", "%", "orders")) == 2, "ODBC 2 catalog")
 
 
 def tables(connection, catalog, schema, table, types=None, metadata_id=False):
@@ -261,7 +223,6 @@ def case_table_types(connection):
 
 
 def case_null_catalog_is_the_current_one(connection):
-    connection.lib.SQLSetConnectAttr.restype = ctypes.c_short
     value = b"beta"
     connection.check(connection.lib.SQLSetConnectAttr(connection.dbc, SQL_ATTR_CURRENT_CATALOG, value, len(value)),
                      "SQL_ATTR_CURRENT_CATALOG")
@@ -331,10 +292,41 @@ def case_refused_arguments(connection):
         expect(state == want_state and want_text in text, "%s%r: %s %s" % (function, arguments, state, text))
 
 
+def case_pyodbc_wide_calls(connection):
+    """The wide entry points, as pyodbc calls them."""
+    try:
+        import pyodbc
+    except ImportError as missing:
+        raise dm.Skip("pyodbc: %s" % missing)
+    cursor = pyodbc.connect(dm.CONNECTION_STRING).cursor()
+    # pyodbc gives the names of catalog results in lower case.
+    names = lambda: [column[0].upper() for column in cursor.description]  # noqa: E731
+    calls = [
+        (lambda: cursor.tables(catalog="alpha", schema="sa\\_es"), "SQLTables", [("alpha", "sa_es", "o%x")]),
+        (lambda: cursor.columns(catalog="alpha", schema="sales", table="orders", column="na%"), "SQLColumns",
+         [("alpha", "sales", "orders", "name")]),
+        (lambda: cursor.primaryKeys("orders", catalog="alpha", schema="sales"), "SQLPrimaryKeys",
+         [("alpha", "sales", "orders", "id")]),
+        (lambda: cursor.foreignKeys(table="orders", catalog="alpha", schema="sales"), "SQLForeignKeys",
+         [("alpha", "sales", "orders", "id")]),
+        (lambda: cursor.procedures(catalog="alpha", schema="sales", procedure="fn%"), "SQLProcedures",
+         [("alpha", "sales", "fn_s")]),
+        (lambda: cursor.procedureColumns(catalog="alpha", schema="sales", procedure="proc_a"), "SQLProcedureColumns",
+         [("alpha", "sales", "proc_a", "x"), ("alpha", "sales", "proc_a", "y")]),
+        (lambda: cursor.getTypeInfo(93), "SQLGetTypeInfo", [("TIMESTAMP", 93, 26)]),
+        (lambda: cursor.statistics("orders", catalog="alpha", schema="sales"), "SQLStatistics", []),
+        (lambda: cursor.rowIdColumns("orders", catalog="alpha", schema="sales"), "SQLSpecialColumns", []),
+    ]
+    for call, function, want in calls:
+        rows = [tuple(row)[:len(want[0])] for row in call().fetchall()] if want else call().fetchall()
+        expect(names() == [column[0] for column in LAYOUTS[function]], "%s: %r" % (function, names()))
+        expect(rows == want, "%s: %r" % (function, rows))
+
+
 def main():
     return dm.run([case_layouts_odbc3_and_odbc2, case_tables_patterns_escapes_and_identifiers, case_table_types,
                    case_null_catalog_is_the_current_one, case_special_forms_of_tables, case_other_functions,
-                   case_type_information, case_refused_arguments], connect=Catalog)
+                   case_type_information, case_refused_arguments, case_pyodbc_wide_calls], connect=Catalog)
 
 
 if __name__ == "__main__":
