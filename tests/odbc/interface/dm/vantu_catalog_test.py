@@ -95,9 +95,8 @@ def texts(rows):
 
 def check_layouts_odbc3_and_odbc2(c):
     """SQLDescribeCol of every catalog result, under ODBC 3 and ODBC 2, SQL_ATTR_METADATA_ID off and on."""
-    frame.dm.CONNECTION_STRING = "DSN=%s" % DSN
     for version in (3, 2):
-        catalog = frame.Catalog(frame.dm.CONNECTION_STRING) if version == 3 else frame.connect_version(2)
+        catalog = frame.Catalog("DSN=%s" % DSN, version=version)
         for metadata_id, arguments in ((False, ARGUMENTS), (True, IDENTIFIERS)):
             for function, args in arguments.items():
                 rc, stmt = catalog.call(function, args, metadata_id)

@@ -4,7 +4,10 @@
 #include "DSI/DSIMessageKeys.h"
 #include "DSI/DSITypeUtilities.h"
 #include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Support/ComponentId.h"
 #include "Support/ILogger.h"
+#include "Support/LocalizableDiagnostic.h"
+#include "Support/LocalizableString.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -35,8 +38,9 @@ void VAbstractMetadataSource::CloseCursor()
 
 void VAbstractMetadataSource::ThrowBadColumn(DSI::DSIOutputMetadataColumnTag in_tag)
 {
-    ORVEX_THROW(DSI::BadColumnException(Support::orvex_wstring(DSI::DSIMessageKey::InvalidColumnNum),
-                                        std::vector<Support::orvex_wstring>{Support::orvex_wstring(std::to_string(in_tag))}));
+    ORVEX_THROW(DSI::BadColumnException(Support::LocalizableDiagnostic(
+        Support::DSI_ERROR, Support::orvex_wstring(DSI::DSIMessageKey::InvalidColumnNum),
+        {Support::LocalizableString(Support::orvex_wstring(std::to_string(in_tag)))})));
 }
 
 bool VAbstractMetadataSource::OutputText(const std::string& in_text, Support::SqlData* io_data, std::int32_t in_offset,
