@@ -424,6 +424,13 @@ void VColumnHelper::GetRoutineColumnMetadata(const VJsonValue& in_routine,
 void VColumnHelper::GetRoutineBufferAndColumnSize(std::int16_t in_sqlType, bool in_isDatetime,
                                                   std::int32_t& out_columnSize, std::int32_t& out_bufferLength) const
 {
+    GetSqlTypeSizes(in_sqlType, in_isDatetime ? 26 : static_cast<std::int32_t>(m_defaultStringLength), 38,
+                    out_columnSize, out_bufferLength);
+}
+
+void VColumnHelper::GetSqlTypeSizes(std::int16_t in_sqlType, std::int32_t in_characterLength, std::int16_t in_precision,
+                                    std::int32_t& out_columnSize, std::int32_t& out_bufferLength)
+{
     switch (in_sqlType)
     {
         case 0:
@@ -438,13 +445,13 @@ void VColumnHelper::GetRoutineBufferAndColumnSize(std::int16_t in_sqlType, bool 
         case SQL_WLONGVARCHAR:
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
-            out_columnSize = in_isDatetime ? 26 : static_cast<std::int32_t>(m_defaultStringLength);
+            out_columnSize = in_characterLength;
             out_bufferLength = out_columnSize;
             return;
         case SQL_NUMERIC:
         case SQL_DECIMAL:
-            out_columnSize = 38;
-            out_bufferLength = 40;
+            out_columnSize = in_precision;
+            out_bufferLength = in_precision + 2;
             return;
         case SQL_INTEGER:
         case SQL_SMALLINT:

@@ -57,6 +57,12 @@ public:
     void GetRoutineBufferAndColumnSize(std::int16_t in_sqlType, bool in_isDatetime, std::int32_t& out_columnSize,
                                        std::int32_t& out_bufferLength) const;
 
+    // The column size and buffer length that the catalog reports for the SQL type: a character or
+    // variable binary type has in_characterLength, an exact numeric type in_precision digits, 0 (a
+    // type the service leaves open) -1 and 0; "VInvalidUnsupportedSqlType" for a type without them.
+    static void GetSqlTypeSizes(std::int16_t in_sqlType, std::int32_t in_characterLength, std::int16_t in_precision,
+                                std::int32_t& out_columnSize, std::int32_t& out_bufferLength);
+
     // The result columns of the context's current job and the types of the undeclared parameters,
     // from the answer of a dry run in the shape that the statement's way of running gives it.
     void ExtractMetadataFromDryRun(VantuExecutionContext& io_context, const VJsonValue& in_document) const;

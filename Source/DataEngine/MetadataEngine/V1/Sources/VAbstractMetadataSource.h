@@ -5,6 +5,8 @@
 
 #include "DSI/DSIMetadataSource.h"
 #include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Support/ILogger.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +47,61 @@ public:
     static bool OutputNull(Support::SqlData* io_data);
 
 protected:
+    // The trace texts of one level of the walk.
+    struct LevelTexts
+    {
+        const char* m_className;
+        const char* m_function;
+        const char* m_endOfBatch;
+        const char* m_attempt;
+        const char* m_noMore;
+    };
+
+    // The move step of a level whose batch is walked by position: once the level has started, one
+    // item on; then, while the batch holds no item at the position, the next batch (out_newBatch, when
+    // given, is set), from its first item. False, with the level's fetcher stopped, when no batch is
+    // left. in_traceMove counts and traces the move to the item now at the position.
+    template <class Batch, class Fetch, class Stop, class TraceMove>
+    bool MoveStep(const LevelTexts& in_texts, bool in_started, typename Batch::size_type& io_position,
+                  const Batch& in_batch, Fetch in_fetch, Stop in_stop, TraceMove in_traceMove, bool* out_newBatch)
+    {
+        if (in_started)
+        {
+            ++io_position;
+            if (io_position < in_batch.size())
+            {
+                in_traceMove();
+            }
+            else
+            {
+                TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, in_texts.m_className, in_texts.m_function, "%s",
+                          in_texts.m_endOfBatch);
+            }
+        }
+        while (io_position >= in_batch.size())
+        {
+            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, in_texts.m_className, in_texts.m_function, "%s",
+                      in_texts.m_attempt);
+            if (!in_fetch())
+            {
+                TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, in_texts.m_className, in_texts.m_function, "%s",
+                          in_texts.m_noMore);
+                in_stop();
+                return false;
+            }
+            io_position = 0;
+            if (out_newBatch)
+            {
+                *out_newBatch = true;
+            }
+            if (!in_batch.empty())
+            {
+                in_traceMove();
+            }
+        }
+        return true;
+    }
+
     Support::ILogger* m_log;
     std::shared_ptr<VCatalogControl> m_control;
 };

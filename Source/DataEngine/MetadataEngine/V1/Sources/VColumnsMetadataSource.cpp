@@ -1,16 +1,15 @@
 #include "DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
 
-#include "Core/VantuErrorComponents.h"
 #include "DSI/DSIMetadataFilter.h"
 #include "DSI/DSITypeUtilities.h"
 #include "DSI/IColumn.h"
 #include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
 #include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
 #include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
-#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -159,60 +158,10 @@ bool VColumnsMetadataSource::FetchNextSetOfColumns()
 void VColumnsMetadataSource::Sizes(std::int32_t& out_columnSize, std::int32_t& out_bufferLength) const
 {
     const Support::SqlTypeMetadata& type = *m_currentColumn->GetMetadata();
-    switch (type.GetSqlType())
-    {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-        case SQL_LONGVARCHAR:
-        case SQL_WCHAR:
-        case SQL_WVARCHAR:
-        case SQL_WLONGVARCHAR:
-        case SQL_VARBINARY:
-        case SQL_LONGVARBINARY:
-            out_columnSize = ("DATETIME" == type.GetTypeName().GetAsUTF8()) ? 26
-                                                                            : static_cast<std::int32_t>(type.GetLength());
-            out_bufferLength = out_columnSize;
-            return;
-        case SQL_NUMERIC:
-        case SQL_DECIMAL:
-            out_columnSize = type.GetPrecision();
-            out_bufferLength = type.GetPrecision() + 2;
-            return;
-        case SQL_INTEGER:
-        case SQL_SMALLINT:
-        case SQL_TINYINT:
-        case SQL_BIGINT:
-            out_columnSize = 19;
-            out_bufferLength = 20;
-            return;
-        case SQL_DOUBLE:
-            out_columnSize = 53;
-            out_bufferLength = 8;
-            return;
-        case SQL_DATE:
-        case SQL_TYPE_DATE:
-            out_columnSize = 10;
-            out_bufferLength = 6;
-            return;
-        case SQL_TIME:
-        case SQL_TYPE_TIME:
-            out_columnSize = 15;
-            out_bufferLength = 6;
-            return;
-        case SQL_TIMESTAMP:
-        case SQL_TYPE_TIMESTAMP:
-            out_columnSize = 26;
-            out_bufferLength = 16;
-            return;
-        case SQL_BIT:
-            out_columnSize = 1;
-            out_bufferLength = 1;
-            return;
-        default:
-            throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, V_ERROR,
-                Support::orvex_wstring("VInvalidUnsupportedSqlType"),
-                std::vector<Support::orvex_wstring>{Support::orvex_wstring(std::to_string(type.GetSqlType()))});
-    }
+    VColumnHelper::GetSqlTypeSizes(type.GetSqlType(),
+                                   ("DATETIME" == type.GetTypeName().GetAsUTF8()) ? 26
+                                                                                   : static_cast<std::int32_t>(type.GetLength()),
+                                   type.GetPrecision(), out_columnSize, out_bufferLength);
 }
 
 bool VColumnsMetadataSource::GetColumnSize(Support::SqlData* io_data)

@@ -92,48 +92,18 @@ bool VDatasetsMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 bool VDatasetsMetadataSource::MoveToNextDataset(bool* out_newPage)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset");
-    const auto traceMove = [this]() {
-        ++m_datasetCounter;
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset", "Move to project #%u",
-                  m_projectCounter);
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset",
-                  "Dataset iterator moved. Current dataset: %s", CurrentDatasetId().c_str());
-    };
-    if (m_datasetsFetcher)
-    {
-        ++m_currentDataset;
-        if (!IsOnDataset())
-        {
+    static const LevelTexts s_texts = {DATASETS_SOURCE_CLASS, "MoveToNextDataset", "Reached end of current datasets.list page.",
+                                       "Attempting to fetch next set of datasets.", "No more datasets to fetch."};
+    return MoveStep(
+        s_texts, nullptr != m_datasetsFetcher, m_currentDataset, m_datasets, [this]() { return FetchNextSetOfDatasets(); }, [this]() { m_datasetsFetcher->Stop(); },
+        [this]() {
+            ++m_datasetCounter;
+            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset", "Move to project #%u",
+                      m_projectCounter);
             TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset",
-                      "Reached end of current datasets.list page.");
-        }
-        else
-        {
-            traceMove();
-        }
-    }
-    while (!IsOnDataset())
-    {
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset",
-                  "Attempting to fetch next set of datasets.");
-        if (!FetchNextSetOfDatasets())
-        {
-            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, DATASETS_SOURCE_CLASS, "MoveToNextDataset",
-                      "No more datasets to fetch.");
-            m_datasetsFetcher->Stop();
-            return false;
-        }
-        m_currentDataset = 0;
-        if (out_newPage)
-        {
-            *out_newPage = true;
-        }
-        if (IsOnDataset())
-        {
-            traceMove();
-        }
-    }
-    return true;
+                      "Dataset iterator moved. Current dataset: %s", CurrentDatasetId().c_str());
+        },
+        out_newPage);
 }
 
 bool VDatasetsMetadataSource::FetchNextSetOfDatasets()

@@ -111,42 +111,18 @@ bool VProceduresMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 bool VProceduresMetadataSource::MoveToNextRoutine()
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine");
-    const auto traceMove = [this]() {
-        ++m_routineCounter;
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine", "Move to routine #%u.",
-                  m_routineCounter);
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine", "Routine iterator moved.");
-    };
-    if (m_routinesFetcher)
-    {
-        ++m_currentRoutine;
-        if (!IsOnRoutine())
-        {
-            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine",
-                      "Reached end of current routines.list page.");
-        }
-        else
-        {
-            traceMove();
-        }
-    }
-    while (!IsOnRoutine())
-    {
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine",
-                  "Attempting to fetch next set of routines.");
-        if (!FetchNextSetOfRoutines())
-        {
-            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine", "No more routines to fetch.");
-            m_routinesFetcher->Stop();
-            return false;
-        }
-        m_currentRoutine = 0;
-        if (IsOnRoutine())
-        {
-            traceMove();
-        }
-    }
-    return true;
+    const LevelTexts texts = {m_className, "MoveToNextRoutine", "Reached end of current routines.list page.",
+                              "Attempting to fetch next set of routines.", "No more routines to fetch."};
+    return MoveStep(
+        texts, nullptr != m_routinesFetcher, m_currentRoutine, m_routines, [this]() { return FetchNextSetOfRoutines(); },
+        [this]() { m_routinesFetcher->Stop(); },
+        [this]() {
+            ++m_routineCounter;
+            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine", "Move to routine #%u.",
+                      m_routineCounter);
+            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, m_className, "MoveToNextRoutine", "Routine iterator moved.");
+        },
+        nullptr);
 }
 
 bool VProceduresMetadataSource::FetchNextSetOfRoutines()

@@ -128,41 +128,12 @@ void VProjectsMetadataSource::TraceProjectMove()
 bool VProjectsMetadataSource::MoveToNextProject(bool* out_newPage)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, PROJECTS_SOURCE_CLASS, "MoveToNextProject");
-    if (m_projectsFetcher)
-    {
-        ++m_currentProject;
-        if (!IsOnProject())
-        {
-            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, PROJECTS_SOURCE_CLASS, "MoveToNextProject",
-                      "Reached end of current projects.list page.");
-        }
-        else
-        {
-            TraceProjectMove();
-        }
-    }
-    while (!IsOnProject())
-    {
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, PROJECTS_SOURCE_CLASS, "MoveToNextProject",
-                  "Attempting to fetch next set of projects.");
-        if (!FetchNextSetOfProjects())
-        {
-            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, PROJECTS_SOURCE_CLASS, "MoveToNextProject",
-                      "No more projects to fetch.");
-            m_projectsFetcher->Stop();
-            return false;
-        }
-        m_currentProject = 0;
-        if (out_newPage)
-        {
-            *out_newPage = true;
-        }
-        if (IsOnProject())
-        {
-            TraceProjectMove();
-        }
-    }
-    return true;
+    static const LevelTexts s_texts = {PROJECTS_SOURCE_CLASS, "MoveToNextProject",
+                                       "Reached end of current projects.list page.",
+                                       "Attempting to fetch next set of projects.", "No more projects to fetch."};
+    return MoveStep(
+        s_texts, nullptr != m_projectsFetcher, m_currentProject, m_projects, [this]() { return FetchNextSetOfProjects(); },
+        [this]() { m_projectsFetcher->Stop(); }, [this]() { TraceProjectMove(); }, out_newPage);
 }
 
 bool VProjectsMetadataSource::FetchNextSetOfProjects()

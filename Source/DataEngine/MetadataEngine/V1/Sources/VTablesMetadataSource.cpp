@@ -122,47 +122,18 @@ bool VTablesMetadataSource::Move(DSI::DSIDirection, std::int32_t)
 bool VTablesMetadataSource::MoveToNextTable(bool* out_newPage)
 {
     ENTRANCE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable");
-    const auto traceMove = [this]() {
-        ++m_tableCount;
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable", "Move to table #%u.",
-                  m_tableCount);
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable",
-                  "Table iterator moved. Current table: %s", CurrentTable().m_tableId.c_str());
-    };
-    if (m_tablesFetcher)
-    {
-        ++m_currentTable;
-        if (!IsOnTable())
-        {
+    static const LevelTexts s_texts = {TABLES_SOURCE_CLASS, "MoveToNextTable", "Reached end of current tables.list page.",
+                                       "Attempting to fetch next set of tables.", "No more tables to fetch."};
+    return MoveStep(
+        s_texts, nullptr != m_tablesFetcher, m_currentTable, m_tables, [this]() { return FetchNextSetOfTables(); }, [this]() { m_tablesFetcher->Stop(); },
+        [this]() {
+            ++m_tableCount;
+            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable", "Move to table #%u.",
+                      m_tableCount);
             TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable",
-                      "Reached end of current tables.list page.");
-        }
-        else
-        {
-            traceMove();
-        }
-    }
-    while (!IsOnTable())
-    {
-        TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable",
-                  "Attempting to fetch next set of tables.");
-        if (!FetchNextSetOfTables())
-        {
-            TRACE_LOG(m_log, METADATA_LOG_NAMESPACE, TABLES_SOURCE_CLASS, "MoveToNextTable", "No more tables to fetch.");
-            m_tablesFetcher->Stop();
-            return false;
-        }
-        m_currentTable = 0;
-        if (out_newPage)
-        {
-            *out_newPage = true;
-        }
-        if (IsOnTable())
-        {
-            traceMove();
-        }
-    }
-    return true;
+                      "Table iterator moved. Current table: %s", CurrentTable().m_tableId.c_str());
+        },
+        out_newPage);
 }
 
 bool VTablesMetadataSource::FetchNextSetOfTables()
