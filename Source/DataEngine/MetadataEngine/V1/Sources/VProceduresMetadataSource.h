@@ -40,7 +40,6 @@ protected:
                               const DSI::DSIMetadataRestrictions& in_restrictions, bool in_metadataId,
                               const VantuSettings& in_settings, bool in_procedureColumns, const char* in_className);
 
-    bool IsOnRoutine() const { return m_currentRoutine < m_routines.size(); }
 
     const char* const m_className;
     const bool m_procedureColumns;
