@@ -4,6 +4,10 @@
 // once and every dataset's tables taken in order. Wall time against MaxThreads 1, 4 and 8, once with
 // the stand-in answering at once (its own speed then bounds the figures) and once with each answer
 // held 5 ms, as a service's processing would.
+//
+// The catalog sources themselves, as SQLColumns and SQLTables drive them: the columns of a dataset of
+// 1000 tables (one tables.get per table), and the tables of 10 projects x 100 datasets x 10 tables;
+// the requests sent and the wall time against MaxThreads.
 #include <benchmark/benchmark.h>
 
 #include "Core/VConnectionPropertyKey.h"
@@ -12,12 +16,15 @@
 #include "DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
 #include "DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
 #include "DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
+#include "DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
+#include "Support/ErrorException.h"
 #include "Support/Variant.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,10 +52,23 @@ struct Catalog
         m_manager->Authenticate();
     }
 
-    void Generate(int in_latencyMs) const
+    void Generate(int in_latencyMs, int in_projects = 10, int in_datasets = 100, int in_tables = 100) const
     {
-        RestTest::StandIn::Get().Admin("/catalog/generated", "{\"projects\": 10, \"datasets\": 100, \"tables\": 100, "
-                                       "\"latency_ms\": " + std::to_string(in_latencyMs) + "}");
+        RestTest::StandIn::Get().Admin("/catalog/generated", "{\"projects\": " + std::to_string(in_projects) +
+                                       ", \"datasets\": " + std::to_string(in_datasets) + ", \"tables\": " +
+                                       std::to_string(in_tables) + ", \"latency_ms\": " +
+                                       std::to_string(in_latencyMs) + "}");
+    }
+
+    // The rows of a catalog source's whole walk.
+    static std::size_t Rows(Orvex::DSI::DSIMetadataSource& io_source)
+    {
+        std::size_t rows = 0;
+        while (io_source.Move(Orvex::DSI::DSI_DIR_NEXT, 0))
+        {
+            ++rows;
+        }
+        return rows;
     }
 
     // The number of tables listed.
@@ -111,6 +131,9 @@ struct Catalog
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_manager;
 };
 
+// Every run of the benchmarks sends some 40000 requests to the one stand-in.
+const int s_requestCap = ::setenv("ORVEX_STANDIN_MAX_REQUESTS", "200000", 0);
+
 void BM_ListGeneratedCatalog(benchmark::State& state)
 {
     static Catalog s_catalog;
@@ -134,6 +157,74 @@ void BM_ListGeneratedCatalog(benchmark::State& state)
     state.counters["tables"] = static_cast<double>(tables);
 }
 BENCHMARK(BM_ListGeneratedCatalog)
+    ->ArgNames({"MaxThreads", "latency_ms"})
+    ->ArgsProduct({{1, 4, 8}, {0, 5}})
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A catalog source's walk of a generated catalog: the rows, the requests and the wall time.
+template <class Source>
+void WalkSource(benchmark::State& state, int in_projects, int in_datasets, int in_tables,
+                const Orvex::DSI::DSIMetadataRestrictions& in_restrictions, std::size_t in_rows)
+{
+    static Catalog s_catalog;
+    if (!s_catalog.m_manager)
+    {
+        state.SkipWithError(RestTest::StandIn::Get().GetError().c_str());
+        return;
+    }
+    VDriver::s_customDriverProperties().at(MAX_THREADS).SetValue(
+        Orvex::Support::Variant(static_cast<int>(state.range(0))));
+    s_catalog.Generate(static_cast<int>(state.range(1)), in_projects, in_datasets, in_tables);
+    std::size_t rows = 0;
+    std::size_t requests = 0;
+    for (auto _ : state)
+    {
+        const int mark = RestTest::StandIn::Get().Mark();
+        try
+        {
+            Source source(nullptr, s_catalog.m_manager, in_restrictions, false, *s_catalog.m_settings);
+            rows = Catalog::Rows(source);
+        }
+        catch (const Orvex::Support::ErrorException& e)
+        {
+            state.SkipWithError(e.GetMessageKeyOrText().GetAsUTF8().c_str());
+            return;
+        }
+        state.PauseTiming();
+        requests = RestTest::StandIn::Get().Requests(mark, "corvanta").size();
+        state.ResumeTiming();
+    }
+    if (rows < in_rows)
+    {
+        state.SkipWithError(("walked " + std::to_string(rows) + " rows instead of " + std::to_string(in_rows)).c_str());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["requests"] = static_cast<double>(requests);
+}
+
+// SQLColumns("gen-0", "ds_000", NULL, NULL) over a dataset of 1000 tables of three columns.
+void BM_ColumnsOfDataset(benchmark::State& state)
+{
+    const Orvex::DSI::DSIMetadataRestrictions restrictions = {
+        {Orvex::DSI::DSI_TABLE_CAT_COLUMN_TAG, Orvex::Support::orvex_wstring("gen-0")},
+        {Orvex::DSI::DSI_TABLE_SCHEM_COLUMN_TAG, Orvex::Support::orvex_wstring("ds_000")}};
+    WalkSource<VColumnsMetadataSource>(state, 1, 1, 1000, restrictions, 3000);
+}
+BENCHMARK(BM_ColumnsOfDataset)
+    ->ArgNames({"MaxThreads", "latency_ms"})
+    ->ArgsProduct({{1, 4, 8}, {0, 5}})
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// SQLTables(NULL, NULL, NULL, NULL) over 10 projects x 100 datasets x 10 tables (and the fixture's).
+void BM_TablesOfProjects(benchmark::State& state)
+{
+    WalkSource<VTablesMetadataSource>(state, 10, 100, 10, Orvex::DSI::DSIMetadataRestrictions(), 10000);
+}
+BENCHMARK(BM_TablesOfProjects)
     ->ArgNames({"MaxThreads", "latency_ms"})
     ->ArgsProduct({{1, 4, 8}, {0, 5}})
     ->Iterations(2)

@@ -59,6 +59,22 @@ public:
         ORVEX_ASSERT(IsReady());
     }
 
+    // Waits at most in_milliseconds (0: no limit) for the state to be set; whether it is.
+    bool WaitFor(unsigned int in_milliseconds)
+    {
+        if (m_state.IsNull())
+        {
+            return false;
+        }
+        const Support::ConditionVariable& condition = m_state->GetCondition();
+        Support::CriticalSectionLock lock(condition);
+        if (DSFutureState<T>::NOT_SET == m_state->GetState())
+        {
+            condition.Wait(in_milliseconds);
+        }
+        return DSFutureState<T>::NOT_SET != m_state->GetState();
+    }
+
     // An invalid (moved-from) future is never ready and has nothing to cancel.
     bool IsReady() const { return !m_state.IsNull() && m_state->IsReady(); }
 

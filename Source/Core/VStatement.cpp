@@ -1,6 +1,7 @@
 #include "VStatement.h"
 
 #include "DSI/IConnection.h"
+#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "DataEngine/VDataEngine.h"
 #include "Utils/ICodec.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
@@ -23,7 +24,8 @@ VStatement::VStatement(
     m_settings(in_settings),
     m_context(in_context),
     m_clientManager(std::move(in_clientManager)),
-    m_codec(std::move(in_codec))
+    m_codec(std::move(in_codec)),
+    m_catalogControl(std::make_shared<MetadataEngine::V1::VCatalogControl>())
 {
     ENTRANCE_LOG(m_log, "Orvex::Corvanta", "VStatement", "VStatement");
 }
@@ -33,7 +35,18 @@ VStatement::~VStatement() = default;
 AutoPtr<IDataEngine> VStatement::CreateDataEngine()
 {
     ENTRANCE_LOG(m_log, "Orvex::Corvanta", "VStatement", "CreateDataEngine");
-    return AutoPtr<IDataEngine>(new VDataEngine(this, m_settings, m_context, m_clientManager, m_codec));
+    return AutoPtr<IDataEngine>(
+        new VDataEngine(this, m_settings, m_context, m_clientManager, m_codec, m_catalogControl));
+}
+
+void VStatement::OnCancel()
+{
+    m_catalogControl->Cancel();
+}
+
+void VStatement::ClearCancel()
+{
+    m_catalogControl->ClearCancel();
 }
 
 ILogger* VStatement::GetLog()

@@ -18,6 +18,12 @@ class VClientManager;
 }
 } // namespace CorvantaApi
 
+namespace MetadataEngine {
+namespace V1 {
+class VCatalogControl;
+}
+} // namespace MetadataEngine
+
 class VStatement : public DSI::DSIStatement
 {
 public:
@@ -32,12 +38,18 @@ public:
     Support::AutoPtr<DSI::IDataEngine> CreateDataEngine() override;
     Support::ILogger* GetLog() override;
 
+    // SQLCancel from any thread: the catalog call in progress stops.
+    void OnCancel() override;
+    void ClearCancel() override;
+
 private:
     Support::ILogger* m_log;
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
     std::shared_ptr<ICodec> m_codec;
+    // Shared with the data engines and their catalog sources, which may outlive a data engine.
+    std::shared_ptr<MetadataEngine::V1::VCatalogControl> m_catalogControl;
 };
 
 } // namespace Vantu

@@ -1,5 +1,16 @@
 #include "VDataEngine.h"
 
+#include "DSI/DSIEmptyMetadataSource.h"
+#include "DSI/DSIStmtPropertyKey.h"
+#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Support/AttributeData.h"
+#include "DataEngine/MetadataEngine/V1/Sources/ForeignKeysMetadataSourceFactory.h"
+#include "DataEngine/MetadataEngine/V1/Sources/PrimaryKeysMetadataSource.h"
+#include "DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
+#include "DataEngine/MetadataEngine/V1/Sources/VProcedureColumnsMetadataSource.h"
+#include "DataEngine/MetadataEngine/V1/Sources/VTableTypeMetadataSource.h"
+#include "DataEngine/MetadataEngine/V1/Sources/VTypeInfoMetadataSource.h"
+
 #include "Core/VantuSettings.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IResult.h"
@@ -25,38 +36,124 @@ namespace Vantu {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VDataEngine";
-const char* const FN_METADATA = "MakeNewMetadataResult";
+const char* const FN_METADATA = "MakeNewMetadataTable";
 const char* const FN_PREPARE = "Prepare";
 } // namespace
+
+const VColumnHelperFactory VDataEngine::s_columnHelperFactory = VColumnHelperFactory::InitializeFactory();
+
+VDataEngine::VCatalogFunctionHelper::VCatalogFunctionHelper(IConnection& in_connection, const VantuSettings& in_settings) :
+    DSIDataEngine::CatalogFunctionHelper(in_connection), m_settings(in_settings)
+{
+}
+
+std::uint16_t VDataEngine::VCatalogFunctionHelper::GetColumnSize(DSIOutputMetadataColumnTag in_tag,
+                                                                 DSIMetadataTableID in_tableId) const
+{
+    return ((DSI_REMARKS_COLUMN_TAG == in_tag) && m_settings.m_extendedRemarksMetadata)
+               ? 65534
+               : DSIDataEngine::CatalogFunctionHelper::GetColumnSize(in_tag, in_tableId);
+}
 
 VDataEngine::VDataEngine(
     IStatement* in_statement,
     const VantuSettings& in_settings,
     VantuConnectionContext& in_context,
     std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
-    std::shared_ptr<ICodec> in_codec) :
-    m_statement(in_statement),
-    m_log(in_statement ? in_statement->GetLog() : nullptr),
+    std::shared_ptr<ICodec> in_codec,
+    std::shared_ptr<MetadataEngine::V1::VCatalogControl> in_catalogControl) :
+    DSIDataEngine(in_statement),
+    m_log(in_statement->GetLog()),
     m_settings(in_settings),
     m_context(in_context),
     m_clientManager(std::move(in_clientManager)),
     m_codec(std::move(in_codec)),
-    m_isDirectExecute(false)
+    m_vantuCatalogFunctionHelper(*in_statement->GetParentConnection(), in_settings),
+    m_catalogControl(in_catalogControl ? std::move(in_catalogControl)
+                                       : std::make_shared<MetadataEngine::V1::VCatalogControl>())
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VDataEngine");
 }
 
 VDataEngine::~VDataEngine() = default;
 
-AutoPtr<IResult> VDataEngine::MakeNewMetadataResult(
-    DSIMetadataTableID,
-    const std::vector<Variant>&,
-    const orvex_wstring&,
-    const orvex_wstring&,
-    bool)
+const DSIDataEngine::CatalogFunctionHelper& VDataEngine::GetCatalogFunctionHelper() const
 {
-    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MakeNewMetadataResult");
-    ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_METADATA, "The catalog engine is not available."));
+    return m_vantuCatalogFunctionHelper;
+}
+
+std::uint32_t VDataEngine::QueryTimeoutSeconds() const
+{
+    const AttributeData* const value = m_statement->GetProperty(DSI_STMT_QUERY_TIMEOUT);
+    if (nullptr == value)
+    {
+        return 0;
+    }
+    const std::uint64_t seconds = value->GetUIntNativeValue();
+    return (seconds > 0xFFFFFFFFull) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(seconds);
+}
+
+AutoPtr<DSIMetadataSource> VDataEngine::MakeNewMetadataTable(
+    DSIMetadataTableID in_tableId,
+    const DSIMetadataRestrictions& in_restrictions,
+    const std::vector<DSIMetadataFilter*>&,
+    const orvex_wstring&,
+    const orvex_wstring&,
+    bool in_filterAsIdentifier)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MakeNewMetadataTable");
+    m_catalogControl->SetTimeoutSeconds(QueryTimeoutSeconds());
+    // The key sources read all their rows here.
+    const MetadataEngine::V1::VCatalogControl::Scope scope(m_catalogControl.get());
+    AutoPtr<DSIMetadataSource> source = MakeSource(in_tableId, in_restrictions, in_filterAsIdentifier);
+    if (auto* walking = dynamic_cast<MetadataEngine::V1::VAbstractMetadataSource*>(source.Get()))
+    {
+        walking->SetCallControl(m_catalogControl);
+    }
+    return source;
+}
+
+AutoPtr<DSIMetadataSource> VDataEngine::MakeSource(DSIMetadataTableID in_tableId,
+                                                   const DSIMetadataRestrictions& in_restrictions,
+                                                   bool in_filterAsIdentifier)
+{
+    using namespace MetadataEngine::V1;
+    const auto made = [](DSIMetadataSource* in_source) { return AutoPtr<DSIMetadataSource>(in_source); };
+    switch (in_tableId)
+    {
+        case DSI_TABLETYPEONLY_METADATA:
+            return made(new VTableTypeMetadataSource(in_restrictions, m_log));
+        case DSI_TYPE_INFO_METADATA:
+            return made(new VTypeInfoMetadataSource(in_restrictions, m_log, m_settings, IsODBCVersion3()));
+        default:
+            break;
+    }
+    if (!m_clientManager)
+    {
+        // Only a connected statement reaches the service.
+        ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_METADATA, "The connection has no client of the service."));
+    }
+    switch (in_tableId)
+    {
+        case DSI_TABLES_METADATA:
+            return made(new VTablesMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        case DSI_CATALOGONLY_METADATA:
+            return made(new VProjectsMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        case DSI_SCHEMAONLY_METADATA:
+            return made(new VDatasetsMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        case DSI_COLUMNS_METADATA:
+            return made(new VColumnsMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        case DSI_FOREIGN_KEYS_METADATA:
+            return ForeignKeysMetadataSourceFactory(m_log, m_clientManager, m_settings).Build(in_restrictions, in_filterAsIdentifier);
+        case DSI_PRIMARY_KEYS_METADATA:
+            return made(new PrimaryKeysMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        case DSI_PROCEDURES_METADATA:
+            return made(new VProceduresMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        case DSI_PROCEDURE_COLUMNS_METADATA:
+            return made(new VProcedureColumnsMetadataSource(m_log, m_clientManager, in_restrictions, in_filterAsIdentifier, m_settings));
+        default:
+            return made(new DSIEmptyMetadataSource(in_restrictions));
+    }
 }
 
 std::string VDataEngine::RewriteEscapes(const orvex_wstring& in_sqlQuery) const
@@ -117,10 +214,6 @@ AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, b
         m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute), m_statement);
 }
 
-std::int32_t VDataEngine::GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const
-{
-    return (4 == in_columnTag && m_settings.m_extendedRemarksMetadata) ? -2 : in_baseSize;
-}
 
 } // namespace Vantu
 } // namespace Orvex

@@ -1,10 +1,10 @@
 // The data engine of one statement: rewrites the escape sequences of a statement into the
-// connection's dialect and makes its query executor. The catalog metadata sources belong to the
-// catalog engine, which this build does not have yet: catalog calls are refused with
-// "VNotImplemented".
+// connection's dialect and makes its query executor, and makes the catalog source of each catalog
+// function.
 #pragma once
 
-#include "DSI/IDataEngine.h"
+#include "DSI/DSIDataEngine.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 
 #include <memory>
 #include <string>
@@ -26,45 +26,73 @@ namespace V3 {
 class VClientManager;
 }
 } // namespace CorvantaApi
+namespace MetadataEngine {
+namespace V1 {
+class VCatalogControl;
+}
+} // namespace MetadataEngine
 
-class VDataEngine : public DSI::IDataEngine
+class VDataEngine : public DSI::DSIDataEngine
 {
 public:
+    // The data store's sizes of the catalog columns: REMARKS holds up to 65534 characters with
+    // ExtendedRemarksMetadata on.
+    class VCatalogFunctionHelper : public DSI::DSIDataEngine::CatalogFunctionHelper
+    {
+    public:
+        VCatalogFunctionHelper(DSI::IConnection& in_connection, const VantuSettings& in_settings);
+        std::uint16_t GetColumnSize(DSI::DSIOutputMetadataColumnTag in_tag, DSI::DSIMetadataTableID in_tableId) const override;
+
+    private:
+        const VantuSettings& m_settings;
+    };
+
     VDataEngine(
         DSI::IStatement* in_statement,
         const VantuSettings& in_settings,
         VantuConnectionContext& in_context,
         std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
-        std::shared_ptr<ICodec> in_codec = std::shared_ptr<ICodec>());
+        std::shared_ptr<ICodec> in_codec = std::shared_ptr<ICodec>(),
+        std::shared_ptr<MetadataEngine::V1::VCatalogControl> in_catalogControl =
+            std::shared_ptr<MetadataEngine::V1::VCatalogControl>());
     ~VDataEngine() override;
 
-    Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(
+    // The source of the catalog function, over the statement's logger, the connection's client
+    // manager and settings; an empty source for a function the service has nothing for.
+    Support::AutoPtr<DSI::DSIMetadataSource> MakeNewMetadataTable(
         DSI::DSIMetadataTableID in_tableId,
-        const std::vector<Support::Variant>& in_parameters,
+        const DSI::DSIMetadataRestrictions& in_restrictions,
+        const std::vector<DSI::DSIMetadataFilter*>& in_filters,
         const Support::orvex_wstring& in_escapeChar,
         const Support::orvex_wstring& in_identifierQuoteChar,
         bool in_filterAsIdentifier) override;
 
-    Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::orvex_wstring& in_sqlQuery, bool in_autoIPD) override;
+    const DSI::DSIDataEngine::CatalogFunctionHelper& GetCatalogFunctionHelper() const override;
 
-    void SetDirectExecute() override { m_isDirectExecute = true; }
+    Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::orvex_wstring& in_sqlQuery, bool in_autoIPD) override;
 
     // The statement text with its escape sequences rewritten into the connection's dialect (UTF-8).
     std::string RewriteEscapes(const Support::orvex_wstring& in_sqlQuery) const;
     static std::string RewriteEscapes(const VantuSettings& in_settings, const Support::orvex_wstring& in_sqlQuery);
 
-    // The column size of a catalog output column: -2 (65534 as an unsigned 16-bit size) for the
-    // table list's REMARKS column (tag 4) with ExtendedRemarksMetadata on, else in_baseSize.
-    std::int32_t GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const;
+    // Makes every column helper of the process.
+    static const VColumnHelperFactory s_columnHelperFactory;
 
 private:
-    DSI::IStatement* m_statement;
+    // The source of the catalog function, made within the time limit of the call.
+    Support::AutoPtr<DSI::DSIMetadataSource> MakeSource(DSI::DSIMetadataTableID in_tableId,
+                                                        const DSI::DSIMetadataRestrictions& in_restrictions,
+                                                        bool in_filterAsIdentifier);
+    // The statement's SQL_ATTR_QUERY_TIMEOUT; 0 for none.
+    std::uint32_t QueryTimeoutSeconds() const;
+
     Support::ILogger* m_log;
     const VantuSettings& m_settings;
     VantuConnectionContext& m_context;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
     std::shared_ptr<ICodec> m_codec;
-    bool m_isDirectExecute;
+    VCatalogFunctionHelper m_vantuCatalogFunctionHelper;
+    std::shared_ptr<MetadataEngine::V1::VCatalogControl> m_catalogControl;
 };
 
 } // namespace Vantu

@@ -149,6 +149,9 @@ def _fixture_projects():
     }
 
 
+# Every table of a generated dataset.
+GENERATED_TABLE = {"type": "TABLE", "schema": [_f("id", "INT64"), _f("name", "STRING"), _f("at", "TIMESTAMP")]}
+
 # Projects that exist without being listed: validated by name.
 UNLISTED = {"extra-ok": {"datasets": {"only": {"location": "US", "tables": {}, "routines": {}}}},
             "extra-empty": {"datasets": {}}}
@@ -259,10 +262,19 @@ class Catalog:
             return list(self._warehouse_tables(ds).items())
         entry = self.dataset(project, ds)
         if self._generated_project(project):
-            return [("t_%03d" % k, {"type": "TABLE", "schema": [_f("id", "INT64"), _f("name", "STRING"),
-                                                                _f("at", "TIMESTAMP")]})
-                    for k in range(self.generated["tables"])]
+            return [("t_%03d" % k, GENERATED_TABLE) for k in range(self.generated["tables"])]
         return list(entry["tables"].items())
+
+    def table(self, project, ds, table):
+        """The table's resource without its reference; None when the dataset has no such table. A
+        generated table is made alone, so that reading the tables one by one costs no listing each."""
+        if self._generated_project(project):
+            self.dataset(project, ds)
+            m = re.fullmatch(r"t_(\d+)", table)
+            if m is None or int(m.group(1)) >= self.generated["tables"] or table != "t_%03d" % int(m.group(1)):
+                return None
+            return GENERATED_TABLE
+        return dict(self.tables(project, ds)).get(table)
 
     def routines(self, project, ds):
         if project == WAREHOUSE:
@@ -270,6 +282,27 @@ class Catalog:
             return list(WAREHOUSE_ROUTINES.get(ds, {}).items())
         entry = self.dataset(project, ds)
         return list(entry.get("routines", {}).items())
+
+    def exported_keys(self, project, dataset, table, location):
+        """The rows of the information-schema query for the foreign keys that refer to the primary key
+        of project.dataset.table, from the tables of the project's datasets in the location."""
+        found = dict(self.tables(project, dataset)).get(table) or {}
+        pk = ((found.get("tableConstraints") or {}).get("primaryKey") or {}).get("columns") or []
+        rows = []
+        for ds, entry in self.datasets(project):
+            if entry.get("location", "US").upper() != location.upper():
+                continue
+            for name, t in self.tables(project, ds):
+                for fk in (t.get("tableConstraints") or {}).get("foreignKeys") or []:
+                    ref = fk.get("referencedTable") or {}
+                    if (ref.get("projectId"), ref.get("datasetId"), ref.get("tableId")) != (project, dataset, table):
+                        continue
+                    for i, c in enumerate(fk.get("columnReferences") or []):
+                        if c.get("referencedColumn") in pk:
+                            rows.append((project, dataset, table, c["referencedColumn"],
+                                         pk.index(c["referencedColumn"]) + 1, project, ds, fk.get("name"), name,
+                                         c.get("referencingColumn"), i + 1))
+        return sorted(rows, key=lambda r: (r[5], r[6], r[8], r[10]))
 
     def latency(self, project):
         if self._generated_project(project) and self.generated.get("latency_ms"):
@@ -389,7 +422,7 @@ class Routes:
         from standin import Answer
         if self._checked(req, ("prettyPrint",)) is None:
             return self._error(400, "Unexpected query parameters: %s" % req.query, "INVALID_ARGUMENT", "invalid")
-        found = dict(self.catalog.tables(project, dataset)).get(table)
+        found = self.catalog.table(project, dataset, table)
         if found is None or found.get("missing"):
             raise NotFound("Table %s:%s.%s" % (project, dataset, table))
         resource = {"kind": "corvanta#table", "id": "%s:%s.%s" % (project, dataset, table),

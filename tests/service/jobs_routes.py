@@ -746,6 +746,13 @@ class Warehouse:
             job.error = ServiceError(400, "invalid", "Session %s not found" % session, "INVALID_ARGUMENT")
             return self.keep(job)
         job.session = session
+        if "INFORMATION_SCHEMA.KEY_COLUMN_USAGE" in sql:
+            job.type = "SELECT"
+            try:
+                job.result = self.exported_keys(sql, dry)
+            except ServiceError as e:
+                job.error = e
+            return job if dry else self.keep(job)
         db, db_lock = held if held else (self.connect(), threading.Lock())
         sql = self.rewrite(sql, project)
         pieces = split_statements(sql)
@@ -777,6 +784,23 @@ class Warehouse:
             if not held:
                 db.close()
         return job if dry else self.keep(job)
+
+    def exported_keys(self, sql, dry):
+        """The exported-keys query of the catalog (an information-schema join SQLite cannot run), answered
+        from the catalog's table constraints."""
+        m = re.search(r"from `((?:[^`\\]|\\.)+)\.((?:[^`\\]|\\.)+)\.INFORMATION_SCHEMA\.KEY_COLUMN_USAGE`", sql)
+        t = re.search(r"TRIM\(table_constraints\.table_name\) = '((?:[^'\\]|\\.)*)'", sql)
+        loc = re.search(r"\.region-([A-Za-z0-9-]+)`", sql)
+        if not (m and t and loc):
+            raise ServiceError(400, "invalidQuery", "Unrecognized INFORMATION_SCHEMA query", "INVALID_ARGUMENT")
+        unquote = lambda text: re.sub(r"\\(.)", r"\1", text)  # noqa: E731
+        rows = [] if dry else self.standin.catalog.catalog.exported_keys(
+            unquote(m.group(1)), unquote(m.group(2)), unquote(t.group(1)), loc.group(1))
+        names = ["pk_project", "pk_dataset", "pk_table", "pk_column", "pk_column_ordinal_position",
+                 "fk_constraint_catalog", "fk_constraint_schema", "fk_constraint_name", "fk_table_name",
+                 "fk_column_name", "fk_column_ordinal_position"]
+        fields = [_field(n, "INT64" if n.endswith("position") else "STRING") for n in names]
+        return Result(fields, rows)
 
     def poll(self, job):
         """True when the job is done; otherwise one "not complete" answer is spent."""

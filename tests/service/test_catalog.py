@@ -137,6 +137,20 @@ class Fixture(unittest.TestCase):
         status, doc = get(BASE + "/extra-empty/datasets", filter="type:any", maxResults="1")
         self.assertEqual((status, doc.get("datasets")), (200, None))
 
+    def test_the_exported_keys_query_answers_from_the_constraints(self):
+        query = ("with pk_constraint as (select 1 from `alpha-proj.sales.INFORMATION_SCHEMA.KEY_COLUMN_USAGE` k "
+                 "where TRIM(table_constraints.table_name) = 'orders'), x as (select 1) "
+                 "select 1 from `alpha-proj.region-US`.INFORMATION_SCHEMA.KEY_COLUMN_USAGE key_column_usage")
+        status, doc = call("POST", BASE + "/alpha-proj/queries?prettyPrint=false", {"query": query})
+        self.assertEqual(status, 200, doc)
+        self.assertEqual(len(doc["schema"]["fields"]), 11)
+        self.assertEqual([[c["v"] for c in r["f"]] for r in doc["rows"]],
+                         [["alpha-proj", "sales", "orders", "id", "1", "alpha-proj", "sales", "fk_items_orders",
+                           "order_items", "order_id", "1"]])
+        status, doc = call("POST", BASE + "/alpha-proj/queries?prettyPrint=false",
+                           {"query": query.replace("region-US", "region-EU")})
+        self.assertEqual((status, doc.get("rows", [])), (200, []))
+
 
 class Scenarios(unittest.TestCase):
     def test_a_page_chosen_by_its_query_fails_and_a_held_answer_waits_for_its_gate(self):

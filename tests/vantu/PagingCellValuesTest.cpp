@@ -7,7 +7,7 @@
 #include "DataEngine/MetadataEngine/V1/Job.h"
 #include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Core/VantuSettings.h"
 #include "Support/ErrorException.h"
@@ -302,7 +302,7 @@ TEST_P(PagingCellValues, CellBecomesTheValueOfItsColumn)
     context.m_enableTimestampPicos = c.m_picos;
     Job job;
     job.m_jobId = "cells";
-    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
+    AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
     type->SetTypeName(orvex_wstring(c.m_type));
     type->SetLocalTypeName(orvex_wstring(c.m_type));
     AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
@@ -432,7 +432,7 @@ std::vector<std::string> ReadColumn(std::int16_t in_sqlType, const char* in_type
     }
     first.m_context->m_firstPage = page + "]}";
     VParallelFetcher fetcher(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
-    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(in_sqlType);
+    AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(in_sqlType);
     Orvex::Vantu::VSqlDataFactory factory(nullptr);
     AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
     std::vector<std::string> values;
@@ -688,7 +688,7 @@ TEST_F(PagingCellValues, LegacyPagesGiveTheFirstScalarOfANestedValue)
     cells[1].isNested = true;
     VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
     ASSERT_TRUE(fetcher.MoveToNextRow());
-    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(SQL_VARCHAR);
     Orvex::Vantu::VSqlDataFactory factory(nullptr);
     const char* const expected[] = {"a b", "7"};
     for (std::uint16_t column = 0; column < 2; ++column)
@@ -711,7 +711,7 @@ TEST_F(PagingCellValues, NestedValueReadInParts)
     VantuExecutionContext context("SELECT 1", settings);
     context.m_useLegacySql = false;
     Job job;
-    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(SQL_VARCHAR);
     type->SetTypeName(orvex_wstring("ARRAY"));
     AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
     columnMetadata->m_schema = "INT64";

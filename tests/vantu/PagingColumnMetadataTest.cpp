@@ -4,7 +4,7 @@
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
 #include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -29,7 +29,7 @@ struct FieldCase
     std::int32_t m_dialect;  // SQLDialect
     const char* m_typeName;  // the column's type name
     std::int16_t m_sqlType;
-    bool m_nested;
+    bool m_nested;           // RECORD, STRUCT or ARRAY
     bool m_repeated;
     const char* m_range;
     std::int16_t m_precision;
@@ -37,9 +37,9 @@ struct FieldCase
 };
 
 const FieldCase FIELDS[] = {
-    {"{\"name\":\"i\",\"type\":\"INTEGER\",\"mode\":\"NULLABLE\"}", false, 1, "INTEGER", SQL_BIGINT, false, false, "", 0,
+    {"{\"name\":\"i\",\"type\":\"INTEGER\",\"mode\":\"NULLABLE\"}", false, 1, "INT64", SQL_BIGINT, false, false, "", 0,
      "INTEGER"},
-    {"{\"name\":\"a\",\"type\":\"STRING\",\"mode\":\"REPEATED\"}", false, 1, "ARRAY", SQL_VARCHAR, false, true, "", 0,
+    {"{\"name\":\"a\",\"type\":\"STRING\",\"mode\":\"REPEATED\"}", false, 1, "ARRAY", SQL_VARCHAR, true, true, "", 0,
      "STRING"},
     {"{\"name\":\"s\",\"type\":\"RECORD\",\"mode\":\"REPEATED\",\"fields\":[{\"name\":\"x\",\"type\":\"BOOL\"}]}", false,
      1, "ARRAY", SQL_VARCHAR, true, true, "", 0,
@@ -50,7 +50,7 @@ const FieldCase FIELDS[] = {
     {"{\"name\":\"t\",\"type\":\"TIMESTAMP\",\"timestampPrecision\":\"12\"}", true, 1, "TIMESTAMP_PICOS", SQL_VARCHAR,
      false, false, "", 12, "TIMESTAMP_PICOS"},
     {"{\"name\":\"t\",\"type\":\"TIMESTAMP\",\"precision\":\"9\",\"mode\":\"REPEATED\"}", true, 1, "ARRAY", SQL_VARCHAR,
-     false, true, "", 9, "TIMESTAMP_PICOS"},
+     true, true, "", 9, "TIMESTAMP_PICOS"},
     // Without EnableTimestampPicos the precision is not read.
     {"{\"name\":\"t\",\"type\":\"TIMESTAMP\",\"timestampPrecision\":\"12\"}", false, 1, "TIMESTAMP", SQL_TYPE_TIMESTAMP,
      false, false, "", 0, "TIMESTAMP"},
@@ -72,7 +72,7 @@ void Extract(const std::string& in_field, bool in_picos, std::int32_t in_dialect
     VJsonDocument document;
     const std::string text = "{\"schema\":{\"fields\":[" + in_field + "]}}";
     document.Parse(text.c_str());
-    VSchemaColumnBuilder(nullptr, settings).ExtractSchemaAsColumns("p", "d", "t", document, io_columns);
+    VColumnHelperFactory::InitializeFactory().CreateNewColumnHelper(nullptr, settings).ExtractSchemaAsColumns("p", "d", "t", document, io_columns);
 }
 
 TEST_P(PagingColumnMetadata, FieldBecomesItsCellDescription)

@@ -351,8 +351,12 @@ private:
             return;
         }
         m_dir = pattern;
+        // A benchmark may raise the request cap.
+        const char* const cap = std::getenv("ORVEX_STANDIN_MAX_REQUESTS");
+        const std::string maxRequests = (nullptr != cap) ? std::string(" --max-requests ") + Quote(cap) : std::string();
         const std::string output = RunCommand("/usr/bin/python3 " + Quote(Script()) + " start --dir " +
-            Quote(m_dir) + " --universe " + (m_default ? "default" : "other") + " --time-limit 900 2>&1", status);
+            Quote(m_dir) + " --universe " + (m_default ? "default" : "other") + " --time-limit 900" + maxRequests +
+            " 2>&1", status);
         const std::string::size_type brace = output.find('{');
         if ((0 != status) || (std::string::npos == brace))
         {

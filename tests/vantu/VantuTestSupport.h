@@ -5,7 +5,9 @@
 #include "Core/VConnection.h"
 #include "Core/VDriver.h"
 #include "Core/VEnvironment.h"
+#include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/DSILogger.h"
+#include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexSettingReader.h"
 #include "Utils/VUtilities.h"
@@ -124,6 +126,9 @@ struct DataStore
         Orvex::Vantu::VDriver::InitCustomDriverProperties(map);
         m_driver.reset(new Orvex::Vantu::VDriver());
         m_environment.reset(new Orvex::Vantu::VEnvironment(m_driver.get()));
+        // As the ODBC layer does: the calling interface is ODBC.
+        m_environment->SetProperty(Orvex::DSI::DSI_ENV_DATA_ACCESS_API,
+                                   Orvex::Support::AttributeData::MakeNewInt32AttributeData(0));
     }
 
     ~DataStore()

@@ -76,6 +76,18 @@ set_tests_properties(DriverManager.vantu_query PROPERTIES TIMEOUT 600)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_query APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
+# a C client of the ANSI entry points and Perl DBI.
+find_library(ORVEX_UNIXODBC_LIBRARY NAMES odbc REQUIRED)
+add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/dm/VantuCatalogClient.c)
+target_link_libraries(vantu_catalog_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
+add_test(NAME DriverManager.vantu_catalog
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_catalog_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_catalog_client>)
+set_tests_properties(DriverManager.vantu_catalog PROPERTIES TIMEOUT 600)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_catalog APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
 # The warehouse driver connects by every authentication mechanism through unixODBC and runs a query,
 # against the stand-in in another universe and, inside its private namespace, in the default universe.
 foreach(universe other default)

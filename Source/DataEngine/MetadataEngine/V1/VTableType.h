@@ -1,7 +1,12 @@
-// The type of a table with its name.
+// The type of a table: its enumerator and its name. A value made from the service's text keeps that
+// text, whatever enumerator it stands for (UNSUPPORTED for a text that names none).
 #pragma once
 
+#include "Utils/VAbstractEnumType.h"
+
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 namespace Orvex {
@@ -15,19 +20,41 @@ enum TableTypeEnum : std::int32_t
     VIEW = 1,
     EXTERNAL = 2,
     MATERIALIZED_VIEW = 3,
-    SNAPSHOT = 4
+    SNAPSHOT = 4,
+    UNSUPPORTED = 5
 };
 
-class VTableType
+class VTableType : public VAbstractEnumType<TableTypeEnum>
 {
 public:
-    explicit VTableType(TableTypeEnum in_value = TABLE);
+    struct TypeNames
+    {
+        static const std::string TABLE;
+        static const std::string VIEW;
+        static const std::string EXTERNAL;
+        static const std::string MATERIALIZED_VIEW;
+        static const std::string SNAPSHOT;
+        static const std::string UNSUPPORTED;
+    };
 
-    TableTypeEnum GetValue() const { return m_value; }
-    const std::string& GetName() const { return m_name; }
+    // A value not in the enumeration (taken as unsigned) is UNSUPPORTED.
+    explicit VTableType(TableTypeEnum in_value = TABLE);
+    explicit VTableType(const std::string& in_name);
+
+    VTableType& operator=(TableTypeEnum in_value);
+    // The text the value holds already changes nothing.
+    VTableType& operator=(const std::string& in_name);
+
+    const std::string& GetTypeName() const { return m_name; }
+    const std::string& ToString() const override { return m_name; }
+    using VAbstractEnumType<TableTypeEnum>::ToString;
+
+    static const std::map<TableTypeEnum, std::string> s_enumToNameMap;
+    static const std::map<std::string, TableTypeEnum> s_nameToEnumMap;
+    // Every type but UNSUPPORTED: what the table-type list shows.
+    static const std::set<TableTypeEnum> s_supportedTableTypes;
 
 private:
-    TableTypeEnum m_value;
     std::string m_name;
 };
 

@@ -206,7 +206,8 @@ def expected(name, value, picos):
         return d.isoformat(), v.SQL_C_TYPE_DATE, (d.year, d.month, d.day)
     if name == "c_time":
         t = datetime.time.fromisoformat(value)
-        return t.strftime("%H:%M:%S"), v.SQL_C_TYPE_TIME, (t.hour, t.minute, t.second)
+        # The text has the column's six decimal digits, as the timestamps'.
+        return t.strftime("%H:%M:%S.%f"), v.SQL_C_TYPE_TIME, (t.hour, t.minute, t.second)
     if name in ("c_datetime", "c_timestamp") or (name == "c_timestamp_picos" and not picos):
         # Without picoseconds asked for, the service writes such a column in epoch microseconds.
         moment = (datetime.datetime.fromisoformat(value) if name == "c_datetime" else epoch(value)

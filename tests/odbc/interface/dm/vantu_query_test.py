@@ -274,9 +274,8 @@ def python_values():
         (True, "true"),
         ("\u00c9mile \u4e2d", "\u00c9mile \u4e2d"), (HOSTILE, HOSTILE), (b"\x00\xff\x10", "AP8Q"),
         (datetime.date(2024, 2, 29), "2024-02-29"), (datetime.time(12, 34, 56), "12:34:56"),
-        # pyodbc itself drops the fraction: it reads the timestamp precision from SQLGetTypeInfo, which the
-        # driver does not serve yet (catalog functions), and then binds whole seconds.
-        (datetime.datetime(2024, 2, 29, 12, 34, 56, 123456), "2024-02-29 12:34:56"),
+        # pyodbc binds the fraction of the timestamp precision that SQLGetTypeInfo reports: microseconds.
+        (datetime.datetime(2024, 2, 29, 12, 34, 56, 123456), "2024-02-29 12:34:56.123456"),
         (decimal.Decimal("-123.450"), "-123.450"), (None, None),
         # Longer than the STRING column size the driver reports: it still travels and comes back whole.
         ("x" * 20000 + "end", "x" * 20000 + "end"),

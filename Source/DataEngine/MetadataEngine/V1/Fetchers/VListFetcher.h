@@ -13,6 +13,7 @@
 #include "DataEngine/MetadataEngine/V1/Fetchers/VListKeys.h"
 #include "DataEngine/MetadataEngine/V1/Fetchers/VQueue.h"
 #include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
@@ -210,6 +211,8 @@ protected:
         {
             return false;
         }
+        // A cancel or the time limit of the catalog call ends the wait.
+        VCatalogControl::WaitUntilReady(*future);
         out_page = future->Get();
         return true;
     }

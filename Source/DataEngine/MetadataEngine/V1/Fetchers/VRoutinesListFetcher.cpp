@@ -1,6 +1,7 @@
 #include "DataEngine/MetadataEngine/V1/Fetchers/VRoutinesListFetcher.h"
 
 #include "Core/VantuSettings.h"
+#include "DataEngine/VDataEngine.h"
 
 namespace Orvex {
 namespace Vantu {
@@ -12,7 +13,7 @@ VRoutinesListFetcher::VRoutinesListFetcher(Support::ILogger* in_logger,
                                            const VantuSettings& in_settings,
                                            const Support::orvex_wstring& in_routineName, bool in_procedureColumns) :
     VListFetcher<VRoutinesListTraits>(in_logger, std::move(in_clientManager), in_settings.m_rowsFetchedPerBlock,
-        Context{in_routineName.GetAsUTF8(), in_procedureColumns, VColumnHelper(in_logger, in_settings)})
+        Context{in_routineName.GetAsUTF8(), in_procedureColumns, VDataEngine::s_columnHelperFactory.CreateNewColumnHelper(in_logger, in_settings)})
 {
 }
 

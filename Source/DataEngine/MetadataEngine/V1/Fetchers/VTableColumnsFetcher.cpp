@@ -1,6 +1,7 @@
 #include "DataEngine/MetadataEngine/V1/Fetchers/VTableColumnsFetcher.h"
 
 #include "DSI/DSIResultSetColumns.h"
+#include "DataEngine/VDataEngine.h"
 
 namespace Orvex {
 namespace Vantu {
@@ -12,7 +13,7 @@ VTableColumnsFetcher::VTableColumnsFetcher(Support::ILogger* in_logger,
                                            const VantuSettings& in_settings,
                                            const Support::orvex_wstring& in_columnName) :
     VListFetcher<VTablesGetTraits>(in_logger, std::move(in_clientManager), 0, Context()),
-    m_columnHelper(in_logger, in_settings),
+    m_columnHelper(VDataEngine::s_columnHelperFactory.CreateNewColumnHelper(in_logger, in_settings)),
     m_columnName(in_columnName)
 {
 }

@@ -52,7 +52,7 @@ bool VTablesListFetcher::GetTablesForProjectDatasetPair(const CorvantaApi::Datas
 void VTablesListFetcher::FilterTablesIntoList(const CorvantaApi::TablesList& in_page,
                                               std::vector<CorvantaApi::Table>& io_tables) const
 {
-    static const std::string s_view = VTableType(VIEW).GetName();
+    const std::string& s_view = VTableType::TypeNames::VIEW;
     for (const CorvantaApi::TablesList::Table& table : in_page.m_tables)
     {
         if (!table.m_tableReference ||

@@ -1,6 +1,7 @@
 #include "DataEngine/MetadataEngine/V1/Tasks/VValidateProjectTask.h"
 
 #include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
@@ -93,7 +94,9 @@ void VValidateProjectTask::Notify()
 
 bool VValidateProjectTask::IsValidProject()
 {
-    return *m_result.GetFuture().Get();
+    DriverSupport::DSFuture<bool> future = m_result.GetFuture();
+    VCatalogControl::WaitUntilReady(future);
+    return *future.Get();
 }
 
 } // namespace V1

@@ -8,7 +8,7 @@
 #include "DataEngine/QueryEngine/V1/ResultSets/VSchemaOnlyResultSet.h"
 #include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
 #include "Support/ErrorException.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -93,7 +93,7 @@ IColumns* VSchemaOnlyQueryExecutor::PrepareColumnMetadata()
     {
         sqlType = SQL_WVARCHAR;
     }
-    AutoPtr<SqlTypeMetadata> typeMetadata = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+    AutoPtr<SqlTypeMetadata> typeMetadata = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
     typeMetadata->SetLength(m_settings.m_defaultStringColumnLength);
     typeMetadata->SetTypeName(orvex_wstring("STRING"));
     typeMetadata->SetLocalTypeName(orvex_wstring("STRING"));

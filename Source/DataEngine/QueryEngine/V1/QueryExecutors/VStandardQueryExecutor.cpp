@@ -7,7 +7,7 @@
 #include "DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
 #include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
 #include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -108,7 +108,7 @@ void VStandardQueryExecutor::PopulateParameters(IParameterManager* in_parameterM
         }
         const std::int16_t sqlType = VUtilities::GetSQLTypeFromCVType(type.ToString(), m_settings.m_odbc3Behavior);
         source->SetSQLType(sqlType);
-        AutoPtr<SqlTypeMetadata> metadata = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+        AutoPtr<SqlTypeMetadata> metadata = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
         SetParamMetadata(type, *metadata, *source);
     }
 }

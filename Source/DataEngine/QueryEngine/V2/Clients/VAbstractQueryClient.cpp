@@ -4,7 +4,7 @@
 #include "Core/VantuErrorComponents.h"
 #include "Core/VantuSettings.h"
 #include "DSI/OperationCanceledException.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "DataEngine/VDataEngine.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "DataEngine/QueryEngine/V2/Clients/VQueryClientTemplates.h"
 #include "Support/ILogger.h"
@@ -344,7 +344,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
 void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context, const VJsonDocument& in_document) const
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeMetadata");
-    V1::VSchemaColumnBuilder helper(m_log, m_settings);
+    const VColumnHelper helper = VDataEngine::s_columnHelperFactory.CreateNewColumnHelper(m_log, m_settings);
     if (io_context.m_isDryRun)
     {
         helper.ExtractMetadataFromDryRun(io_context, in_document);

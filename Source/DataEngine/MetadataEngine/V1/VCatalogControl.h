@@ -1,0 +1,71 @@
+// The cancel and the time limit of a statement's catalog calls. SQLCancel marks the statement's
+// control; while a scope of it lives on a thread (a catalog call, a row move of its source), every
+// wait of that thread for a page ends by the statement's SQL_ATTR_QUERY_TIMEOUT (HYT00) or soon
+// after a cancel (HY008), and so does every exchange the thread makes itself.
+#pragma once
+
+#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Orvex {
+namespace Vantu {
+namespace MetadataEngine {
+namespace V1 {
+
+class VCatalogControl
+{
+public:
+    VCatalogControl() : m_cancelled(false), m_timeoutSeconds(0) {}
+
+    VCatalogControl(const VCatalogControl&) = delete;
+    VCatalogControl& operator=(const VCatalogControl&) = delete;
+
+    void Cancel() { m_cancelled = true; }
+    void ClearCancel() { m_cancelled = false; }
+    bool IsCancelled() const { return m_cancelled; }
+
+    // The query time-out of the statement's current catalog call; 0: none.
+    void SetTimeoutSeconds(std::uint32_t in_seconds) { m_timeoutSeconds = in_seconds; }
+
+    // Makes the control the calling thread's until it ends, with the call's time limit from now; a
+    // null control limits nothing.
+    class Scope
+    {
+    public:
+        explicit Scope(const VCatalogControl* in_control);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        const VCatalogControl* m_previous;
+        CorvantaApi::V3::VTransferDeadline::Scope m_deadline;
+    };
+
+    // HY008 when the calling thread's control is cancelled; HYT00 when its time limit has passed.
+    static void Check();
+
+    // Waits until the future is ready, checking the calling thread's control meanwhile.
+    template <class Future>
+    static void WaitUntilReady(Future& io_future)
+    {
+        while (!io_future.IsReady())
+        {
+            Check();
+            io_future.WaitFor(CHECK_INTERVAL_MS);
+        }
+    }
+
+private:
+    static const unsigned int CHECK_INTERVAL_MS = 50;
+
+    std::atomic<bool> m_cancelled;
+    std::atomic<std::uint32_t> m_timeoutSeconds;
+};
+
+} // namespace V1
+} // namespace MetadataEngine
+} // namespace Vantu
+} // namespace Orvex
