@@ -79,8 +79,7 @@ TEST(CityHash, MatchesReferenceAtEveryBranchLength) {
             std::fprintf(in, "%s\n", Hex(bytes).c_str());
         std::fclose(in);
     }
-    std::string script = __FILE__;
-    script = script.substr(0, script.find_last_of('/')) + "/cityhash_oracle.py";
+    const std::string script = std::string(ORVEX_SOURCE_DIR) + "/tests/qel-tools/cityhash_oracle.py";
     ASSERT_EQ(0, std::system(("/usr/bin/python3 " + script + " < " + dir + "/city.in > " + dir + "/city.out").c_str()));
     std::istringstream expected(OrvexTest::ReadFile(dir + "/city.out"));
     for (const auto& bytes : inputs) {
