@@ -121,6 +121,9 @@ def close_mid_download(run):
     for _ in range(15):
         check(odbc.fetch(), "close: a row is missing")
     odbc.close_cursor()
+    # A request sent just before the close may reach the journal a little later; what counts is that
+    # no further page is asked for once the close has settled.
+    time.sleep(0.5)
     after = run.mark()
     time.sleep(2.5)
     before = len(page_requests(run, since))
