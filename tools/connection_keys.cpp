@@ -48,13 +48,6 @@ struct Reference
     const char* m_description;
 };
 
-// A key read by its name outside the key tables.
-struct NamedKey
-{
-    Reference m_reference;
-    bool m_isSecret;
-};
-
 struct Section
 {
     const char* m_title;
@@ -109,10 +102,10 @@ const std::vector<Section>& ConnectionSections()
                 {"KeyFilePath_Enc", TEXT, "", "",
                     "KeyFilePath encrypted by the driver's codec; read when KeyFilePath is empty."},
                 {"Email", TEXT, "", "", "The service account's e-mail, for a key file that names none (mechanism 0)."},
-                {"ClientId", TEXT, "", "the driver's own client, where its identity names one",
+                {"ClientId", TEXT, "", "none, unless the driver's identity file names one",
                     "OAuth client of the user account (mechanisms 1 and 2)."},
                 {"ClientId_Enc", TEXT, "", "", "ClientId encrypted by the driver's codec; read when ClientId is empty."},
-                {"ClientSecret", TEXT, "", "the driver's own client, where its identity names one",
+                {"ClientSecret", TEXT, "", "none, unless the driver's identity file names one",
                     "Secret of the OAuth client (mechanisms 1 and 2)."},
                 {"ClientSecret_Enc", TEXT, "", "",
                     "ClientSecret encrypted by the driver's codec; read when ClientSecret is empty."},
@@ -211,35 +204,28 @@ const std::set<std::string>& Unlisted()
 }
 
 // Connection keys read by name: by the TLS set-up and by the connection's log.
-const std::vector<NamedKey>& NamedConnectionKeys()
+// None of them is secret.
+const std::vector<Reference>& NamedConnectionKeys()
 {
-    static const std::vector<NamedKey> s_keys = {
-        {{"TrustedCerts", PATH, "", "`cacerts.pem` in the folder of the driver library",
-             "PEM file of the CA certificates that the service's TLS certificate must chain to; not read with "
-             "UseSystemTrustStore=1."},
-            false},
-        {{"UseSystemTrustStore", BOOLEAN, STRICT_BOOLEAN, "`0`",
-             "Trusts the system's CA certificates in place of the TrustedCerts file."},
-            false},
-        {{"AllowHostNameCNMismatch", BOOLEAN, STRICT_BOOLEAN, "`0`",
-             "Accepts a trusted server certificate that names another host."},
-            false},
-        {{"Min_TLS", TEXT, "1.0 (or 0), 1.1 (or 1), 1.2 (or 2), 1.3 (or 3), unrestricted", "`1.2`",
-             "The lowest TLS version accepted; another text keeps the default."},
-            false},
-        {{"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 to 6",
-             "the driver-wide `LogLevel`",
-             "Level of the connection's log; the other log keys of the connection are read only with it."},
-            false},
-        {{"LogPath", PATH, "", "`.` (the working folder)", "Folder of the connection's log file."}, false},
-        {{"UseLogPrefix", BOOLEAN, TABLE_BOOLEAN, "`0`",
-             "Log file names begin with the user's name and the process id."},
-            false},
-        {{"LogFileCount", UNSIGNED, "", "`50`", "Log files kept for the connection; 0 or a text that is no number: 50."},
-            false},
-        {{"LogFileSize", UNSIGNED, "bytes, or a number with K, M or G (B after it allowed)", "`20971520`",
-             "Size a log file may reach before the next one begins."},
-            false},
+    static const std::vector<Reference> s_keys = {
+        {"TrustedCerts", PATH, "", "`cacerts.pem` in the folder of the driver library",
+            "PEM file of the CA certificates that the service's TLS certificate must chain to; not read with "
+            "UseSystemTrustStore=1."},
+        {"UseSystemTrustStore", BOOLEAN, STRICT_BOOLEAN, "`0`",
+            "Trusts the system's CA certificates in place of the TrustedCerts file."},
+        {"AllowHostNameCNMismatch", BOOLEAN, STRICT_BOOLEAN, "`0`",
+            "Accepts a trusted server certificate that names another host."},
+        {"Min_TLS", TEXT, "1.0 (or 0), 1.1 (or 1), 1.2 (or 2), 1.3 (or 3), unrestricted", "`1.2`",
+            "The lowest TLS version accepted; another text keeps the default."},
+        {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 to 6",
+            "the driver-wide `LogLevel`",
+            "Level of the connection's log; the other log keys of the connection are read only with it."},
+        {"LogPath", PATH, "", "`.` (the working folder)", "Folder of the connection's log file."},
+        {"UseLogPrefix", BOOLEAN, TABLE_BOOLEAN, "`0`",
+            "Log file names begin with the user's name and the process id."},
+        {"LogFileCount", UNSIGNED, "", "`50`", "Log files kept for the connection; 0 or a text that is no number: 50."},
+        {"LogFileSize", UNSIGNED, "bytes, or a number with K, M or G (B after it allowed)", "`20971520`",
+            "Size a log file may reach before the next one begins."},
     };
     return s_keys;
 }
@@ -267,26 +253,22 @@ const std::vector<Reference>& DriverKeys()
 }
 
 // Driver-wide keys of the configuration file read by name.
-const std::vector<NamedKey>& NamedDriverKeys()
+const std::vector<Reference>& NamedDriverKeys()
 {
-    static const std::vector<NamedKey> s_keys = {
-        {{"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case) or 0 to 6", "`Off`",
-             "Level of the driver's log, and of connections that give none."},
-            false},
-        {{"LogPath", PATH, "", "`.` (the working folder)", "Folder of the log files."}, false},
-        {{"UseLogPrefix", BOOLEAN, STRICT_BOOLEAN, "`1`",
-             "Log file names begin with the user's name and the process id."},
-            false},
-        {{"LogFileCount", UNSIGNED, "", "`50`", "Log files kept."}, false},
-        {{"LogFileSize", UNSIGNED, "bytes, or a number with K, M or G (B after it allowed)", "`20971520`",
-             "Size a log file may reach before the next one begins."},
-            false},
-        {{"ERRORMESSAGESPATH", PATH, "", "the folder of the driver library",
-             "Folder of the message files (one folder per locale); a relative path is taken from the driver's "
-             "folder."},
-            false},
-        {{"DriverLocale", TEXT, "", "`en-US`", "Locale of the diagnostics' texts."}, false},
-        {{"SWAPFILEPATH", PATH, "", "`/tmp`", "Folder of the files that large results swap to."}, false},
+    static const std::vector<Reference> s_keys = {
+        {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case) or 0 to 6", "`Off`",
+            "Level of the driver's log, and of connections that give none."},
+        {"LogPath", PATH, "", "`.` (the working folder)", "Folder of the log files."},
+        {"UseLogPrefix", BOOLEAN, STRICT_BOOLEAN, "`1`",
+            "Log file names begin with the user's name and the process id."},
+        {"LogFileCount", UNSIGNED, "", "`50`", "Log files kept."},
+        {"LogFileSize", UNSIGNED, "bytes, or a number with K, M or G (B after it allowed)", "`20971520`",
+            "Size a log file may reach before the next one begins."},
+        {"ERRORMESSAGESPATH", PATH, "", "the folder of the driver library",
+            "Folder of the message files (one folder per locale); a relative path is taken from the driver's "
+            "folder."},
+        {"DriverLocale", TEXT, "", "`en-US`", "Locale of the diagnostics' texts."},
+        {"SWAPFILEPATH", PATH, "", "`/tmp`", "Folder of the files that large results swap to."},
     };
     return s_keys;
 }
@@ -325,12 +307,8 @@ std::string Joined(const std::vector<std::string>& in_names)
     return text;
 }
 
-// The problems found, each on a line; printing stops when there is one.
-struct Problems
-{
-    std::vector<std::string> m_lines;
-    void Add(const std::string& in_line) { m_lines.push_back(in_line); }
-};
+// The problems found, each on a line; nothing is printed while there is one.
+typedef std::vector<std::string> Problems;
 
 const char* const HEADER = "| Key | Aliases | Type | Default | Allowed values | Secret | What it does |\n"
                            "|---|---|---|---|---|---|---|\n";
@@ -345,20 +323,20 @@ std::string Row(const std::vector<std::string>& in_names, const Reference& in_re
     {
         if (nullptr != in_reference.m_type)
         {
-            io_problems.Add(in_names[0] + ": its default declares its type; the reference must not");
+            io_problems.push_back(in_names[0] + ": its default declares its type; the reference must not");
         }
         type = TypeOf(*in_default);
         defaultText = Code(in_default->GetStringValue());
         if (*in_reference.m_defaultText)
         {
-            io_problems.Add(in_names[0] + ": its default is declared; the reference must not give one");
+            io_problems.push_back(in_names[0] + ": its default is declared; the reference must not give one");
         }
     }
     else
     {
         if (nullptr == in_reference.m_type)
         {
-            io_problems.Add(in_names[0] + ": no default declares its type; the reference must");
+            io_problems.push_back(in_names[0] + ": no default declares its type; the reference must");
         }
         type = in_reference.m_type ? in_reference.m_type : "";
         defaultText = in_reference.m_defaultText;
@@ -366,6 +344,17 @@ std::string Row(const std::vector<std::string>& in_names, const Reference& in_re
     const std::vector<std::string> aliases(in_names.begin() + 1, in_names.end());
     return "| " + Code(in_names[0]) + " | " + Joined(aliases) + " | " + type + " | " + defaultText + " | " +
            in_reference.m_allowed + " | " + (in_isSecret ? "yes" : "no") + " | " + in_reference.m_description + " |\n";
+}
+
+// Keys without a default in the tables, none of them secret.
+void PrintNamedKeys(std::ostream& io_out, const char* in_heading, const std::vector<Reference>& in_keys,
+    Problems& io_problems)
+{
+    io_out << in_heading << "\n\n" << HEADER;
+    for (const Reference& key : in_keys)
+    {
+        io_out << Row({key.m_name}, key, nullptr, false, io_problems);
+    }
 }
 
 std::string Print(Problems& io_problems)
@@ -401,12 +390,12 @@ std::string Print(Problems& io_problems)
             const auto found = byName.find(reference.m_name);
             if (found == byName.end())
             {
-                io_problems.Add(std::string(reference.m_name) + ": described, but no connection key has this name");
+                io_problems.push_back(std::string(reference.m_name) + ": described, but no connection key has this name");
                 continue;
             }
             if (!described.insert(reference.m_name).second)
             {
-                io_problems.Add(std::string(reference.m_name) + ": described twice");
+                io_problems.push_back(std::string(reference.m_name) + ": described twice");
             }
             const auto defaultValue = defaults.find(found->second);
             out << Row(names.at(found->second), reference,
@@ -419,17 +408,12 @@ std::string Print(Problems& io_problems)
     {
         if ((described.count(entry.first) == 0) && (Unlisted().count(entry.first) == 0))
         {
-            io_problems.Add(entry.first + ": a connection key without a description");
+            io_problems.push_back(entry.first + ": a connection key without a description");
         }
     }
 
-    out << "### TLS and the connection's log\n\n"
-           "Read by name by the TLS set-up and by the connection's log.\n\n"
-        << HEADER;
-    for (const NamedKey& key : NamedConnectionKeys())
-    {
-        out << Row({key.m_reference.m_name}, key.m_reference, nullptr, key.m_isSecret, io_problems);
-    }
+    PrintNamedKeys(out, "### TLS and the connection's log\n\nRead by name by the TLS set-up and by the connection's log.",
+        NamedConnectionKeys(), io_problems);
 
     out << "\n## Driver-wide keys\n\n"
            "### The driver's own\n\n"
@@ -451,7 +435,7 @@ std::string Print(Problems& io_problems)
         }
         if (!found)
         {
-            io_problems.Add(std::string(reference.m_name) + ": described, but no driver-wide key has this name");
+            io_problems.push_back(std::string(reference.m_name) + ": described, but no driver-wide key has this name");
             continue;
         }
         driverDescribed.insert(reference.m_name);
@@ -472,7 +456,7 @@ std::string Print(Problems& io_problems)
     {
         if (driverDescribed.count(entry.second) == 0)
         {
-            io_problems.Add(entry.second + ": a driver-wide name without a description");
+            io_problems.push_back(entry.second + ": a driver-wide name without a description");
         }
     }
     for (const auto& alias : DriverKeyAliases())
@@ -484,17 +468,13 @@ std::string Print(Problems& io_problems)
         }
         if (!declared)
         {
-            io_problems.Add(alias.first + ": described as a further name, but the driver has no such name");
+            io_problems.push_back(alias.first + ": described as a further name, but the driver has no such name");
         }
     }
 
-    out << "\n### Logs, messages and swap files\n\n"
-           "Read by name from the configuration file.\n\n"
-        << HEADER;
-    for (const NamedKey& key : NamedDriverKeys())
-    {
-        out << Row({key.m_reference.m_name}, key.m_reference, nullptr, key.m_isSecret, io_problems);
-    }
+    out << "\n";
+    PrintNamedKeys(out, "### Logs, messages and swap files\n\nRead by name from the configuration file.",
+        NamedDriverKeys(), io_problems);
     return out.str();
 }
 
@@ -510,9 +490,9 @@ int main(int argc, char** argv)
     }
     Problems problems;
     const std::string text = Print(problems);
-    if (!problems.m_lines.empty())
+    if (!problems.empty())
     {
-        for (const std::string& line : problems.m_lines)
+        for (const std::string& line : problems)
         {
             std::cerr << line << "\n";
         }
