@@ -273,6 +273,38 @@ const std::vector<Reference>& NamedDriverKeys()
     return s_keys;
 }
 
+// Further driver-wide keys of the configuration file, read by the layers beneath the driver.
+const std::vector<Reference>& TuningKeys()
+{
+    static const std::vector<Reference> s_keys = {
+        {"LogNamespace", TEXT, "", "empty: every line",
+            "Only log lines whose namespace begins with this text are written."},
+        {"MemoryManagerStrategy", UNSIGNED, "1 to 3", "`2`",
+            "1 keeps temporary result data in memory; 2 and 3 may swap it to files in SWAPFILEPATH."},
+        {"MemoryManagerMemoryLimit", UNSIGNED, "1 or more", "`1024`", "Memory for temporary result data, in MiB."},
+        {"MemoryManagerThresholdPercent", UNSIGNED, "0 to 100", "`80`",
+            "Share of that memory from which temporary data swaps to files."},
+        {"MemoryManagerSwapDiskLimit", UNSIGNED, "", "`0` (no limit)", "Room of all swap files, in MiB."},
+        {"EncryptSwapFile", TEXT, "`1` turns it on", "off", "Swap files are encrypted."},
+        {"EnableFIPS", BOOLEAN, TABLE_BOOLEAN, "`0`", "OpenSSL runs in its FIPS mode."},
+        {"OPENSSLWRAPPER_LIB_NAME", TEXT, "", "", "File name of the OpenSSL library to load in place of the usual one."},
+        {"EnableODBCHandleValidation", BOOLEAN, TABLE_BOOLEAN, "`0`",
+            "Every handle the application passes is checked against the handles the driver made."},
+        {"DRIVERMANAGERENCODING", TEXT, "UTF-8, UTF-16, UTF-32", "the detected driver manager's",
+            "Encoding of the wide-character calls of the driver manager."},
+        {"ANSIENCODING", TEXT, "", "the platform's",
+            "Encoding of the narrow-character calls; the environment variable ORVEX_APP_ANSI_ENCODING comes first."},
+        {"OverrideDM", TEXT, "iODBC, UnixODBC, UnixODBC-Old, Orvex, DDDM (any case)", "the loading driver manager",
+            "The driver manager that the driver takes itself to be loaded by."},
+        {"ODBCInstLib", PATH, "", "the driver manager's", "The odbcinst library that reads odbc.ini for the driver."},
+        {"DisableOptimizedEncodingConverter", BOOLEAN, TABLE_BOOLEAN, "`0`",
+            "On: text is converted with the platform's converters in place of the driver's own."},
+        {"TRACETOSTDERR", TEXT, "`1` turns it on", "off", "The internal trace goes to standard error."},
+        {"TR4CE", TEXT, "", "", "Settings of the internal trace (levels and file)."},
+    };
+    return s_keys;
+}
+
 std::string TypeOf(const Variant& in_default)
 {
     switch (in_default.GetValueType())
@@ -475,6 +507,10 @@ std::string Print(Problems& io_problems)
     out << "\n";
     PrintNamedKeys(out, "### Logs, messages and swap files\n\nRead by name from the configuration file.",
         NamedDriverKeys(), io_problems);
+    out << "\n";
+    PrintNamedKeys(out, "### Tuning and diagnosis\n\nRead by name from the configuration file by the layers beneath the "
+                        "driver.",
+        TuningKeys(), io_problems);
     return out.str();
 }
 
