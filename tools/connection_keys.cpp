@@ -30,8 +30,8 @@ const char* const INTEGER = "integer";
 const char* const PATH = "path";
 const char* const LIST = "list";
 
-// The boolean keys of the key tables: off for an empty text, "false", "no" (any case) or one of the
-// single characters 0, f, n (any case); anything else is on.
+// Booleans read as the key tables read them: off for an empty text, "false", "no" (any case) or one
+// of the single characters 0, f, n (any case); anything else is on.
 const char* const TABLE_BOOLEAN = "1 or 0";
 // The boolean keys read through the TLS set-up: on only for "1" or "true" (any case).
 const char* const STRICT_BOOLEAN = "1 or true; anything else is off";
@@ -398,11 +398,11 @@ std::string Print(Problems& io_problems)
            "     Docs.connection_keys fails while this file and the tables disagree. -->\n\n"
            "Connection keys go into the connection string (`Key=value;`, a value with `;` or `}` in braces:\n"
            "`Key={a;b}`) or into the DSN's section of odbc.ini. Aliases are tried after the name, in the order\n"
-           "shown. Secret values never reach a log, a diagnostic or the completed connection string. Driver-wide\n"
-           "keys go into the section `[Driver]` of the driver's configuration file (see the README's\n"
-           "\"Commands\"). Samples of both files for each authentication mechanism: [samples](samples/).\n\n"
-           "A boolean of the key tables (\"1 or 0\") is off for an empty text, `false`, `no` (any case) or a\n"
-           "single `0`, `f` or `n` (any case), and on for anything else.\n\n";
+           "shown. Secret values show as `***` in the logs. Driver-wide keys go into the section `[Driver]` of\n"
+           "the driver's configuration file (see the README's \"Commands\"). Samples of the three files for\n"
+           "each authentication mechanism: [samples](samples/).\n\n"
+           "A boolean whose allowed values read \"1 or 0\" is off for an empty text, `false`, `no` (any case) or\n"
+           "a single `0`, `f` or `n` (any case), and on for anything else.\n\n";
 
     const std::map<VConnectionPropertyKey, std::vector<std::string>>& names = V_CONNECTION_PROPERTY_NAMES_MAP();
     const std::map<VConnectionPropertyKey, Variant>& defaults = V_CONNECTION_PROPERTY_DEFAULT_MAP();
