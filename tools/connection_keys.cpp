@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orvex::Support;
@@ -33,7 +35,7 @@ const char* const LIST = "list";
 // Booleans read as the key tables read them: off for an empty text, "false", "no" (any case) or one
 // of the single characters 0, f, n (any case); anything else is on.
 const char* const TABLE_BOOLEAN = "1 or 0";
-// The boolean keys read through the TLS set-up: on only for "1" or "true" (any case).
+// Booleans on only for "1" or "true" (any case): those of the TLS set-up, the driver-wide UseLogPrefix.
 const char* const STRICT_BOOLEAN = "1 or true; anything else is off";
 
 struct Reference
@@ -55,7 +57,7 @@ struct Section
 };
 
 // The connection keys of the key table, by area; a key of the table that is no key for users
-// stands in UNLISTED.
+// stands in Unlisted().
 const std::vector<Section>& ConnectionSections()
 {
     static const std::vector<Section> s_sections = {
