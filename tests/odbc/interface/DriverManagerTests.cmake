@@ -116,3 +116,12 @@ set_tests_properties(DriverManager.vantu_kerberos PROPERTIES TIMEOUT 300)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_kerberos APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# The samples of docs/samples as written (paths and the proxy's port aside): every data source of
+# odbc.ini connects through isql in the default universe, inside the stand-in's private namespace.
+add_test(NAME DriverManager.vantu_samples
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_samples_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR})
+set_tests_properties(DriverManager.vantu_samples PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_samples APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
