@@ -51,8 +51,8 @@ const std::map<VDriverPropertyKeys, std::string>& VDriver::s_customDriverPropert
 void VDriver::InitCustomDriverProperties(VDriverPropertyMap& io_map)
 {
     const auto add = [&io_map](VDriverPropertyKeys in_key, const Variant& in_default) {
-        io_map.Insert(in_key, VConfigurationProperty(s_customDriverPropertyNames().at(in_key), false,
-            AutoPtr<Variant>(new Variant(in_default))));
+        io_map.Insert(in_key, VConfigurationProperty(s_customDriverPropertyNames().at(in_key),
+            in_key == DRIVER_PROXY_PWD, AutoPtr<Variant>(new Variant(in_default))));
     };
     add(MAX_THREADS, Variant(static_cast<int>(8)));
     add(DRIVER_PROXY_HOST, Variant(std::string()));
