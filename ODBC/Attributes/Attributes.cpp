@@ -72,6 +72,52 @@ void Attributes::NotifyAttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_v
     }
 }
 
+std::uint64_t Attributes::ReadNumber(const AttributeData* in_value)
+{
+    if (nullptr == in_value)
+    {
+        return 0;
+    }
+    switch (in_value->GetType())
+    {
+        case ATTR_INT16:
+            return static_cast<std::uint64_t>(in_value->GetInt16Value());
+        case ATTR_UINT16:
+            return in_value->GetUInt16Value();
+        case ATTR_INT32:
+            return static_cast<std::uint64_t>(in_value->GetInt32Value());
+        case ATTR_UINT32:
+            return in_value->GetUInt32Value();
+        case ATTR_INT_NATIVE:
+            return static_cast<std::uint64_t>(in_value->GetIntNativeValue());
+        case ATTR_UINT_NATIVE:
+            return in_value->GetUIntNativeValue();
+        case ATTR_POINTER:
+            return in_value->GetPointerValue();
+        default:
+            return 0;
+    }
+}
+
+void Attributes::StoreOrUndo(
+    SQLINTEGER in_attribute,
+    AutoPtr<AttributeData>& io_value,
+    const std::function<void()>& in_undo)
+{
+    try
+    {
+        StoreAttribute(in_attribute, io_value.Detach());
+    }
+    catch (...)
+    {
+        if (in_undo)
+        {
+            in_undo();
+        }
+        ORVEX_RETHROW;
+    }
+}
+
 void Attributes::StoreAttribute(SQLINTEGER in_attribute, AttributeData* in_data)
 {
     CriticalSectionLock lock(m_lock);

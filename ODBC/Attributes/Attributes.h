@@ -5,12 +5,15 @@
 
 #include "Attributes/IAttributeChangedListener.h"
 #include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
 #include "Support/CriticalSection.h"
 #include "Support/IWarningListener.h"
 #include "Support/orvex_wstring.h"
 
 #include <sql.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -56,6 +59,13 @@ public:
 
 protected:
     typedef std::map<SQLINTEGER, Support::AttributeData*> AttributeMap;
+
+    // An information value, property or attribute read as an unsigned number; 0 when absent.
+    static std::uint64_t ReadNumber(const Support::AttributeData* in_value);
+
+    // Stores the value; when that fails, runs in_undo (when set) before the error propagates.
+    void StoreOrUndo(SQLINTEGER in_attribute, Support::AutoPtr<Support::AttributeData>& io_value,
+        const std::function<void()>& in_undo);
 
     void NotifyAttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength);
 
