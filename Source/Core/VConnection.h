@@ -134,6 +134,39 @@ private:
 
     // Value-or-default, optional and required reads of a key.
     Support::Variant ValueOrDefault(VConnectionPropertyKey in_key) const;
+    // The key's number (or its default's) times in_scale into io_target, unless it is empty text.
+    template <typename T>
+    void ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale = 1) const;
+
+    // The parts of SetupConnection, in the order it calls them.
+    // Logs the settings with every secret masked, keeps them and reads them into the property map.
+    void LogAndKeepSettings(const DSI::DSIConnSettingRequestMap& in_settings);
+    // Whether and when large results are read through the storage read API, and the page size.
+    void ReadHighThroughputSettings();
+    // The SQL dialect and the functions it offers; true for standard SQL.
+    bool ApplyDialect();
+    // The dataset and expiration time of large results.
+    void ReadLargeResultsSettings();
+    // Whether text columns are reported as wide characters, and the conversions of that type.
+    void ApplyTextTypeSettings();
+    // The service endpoints, from the private service and universe or the listed URIs; true when
+    // the universe settings apply.
+    bool BuildServiceUris();
+    // Additional projects, the encryption key, the query cache and the job creation mode.
+    void ReadJobSettings();
+    // The catalog as the current one, the identifier quote of the dialect, the default string
+    // length and the default dataset.
+    void ApplyCatalog(bool in_standardDialect, bool in_isYcd);
+    void ReadTimeouts();
+    void ReadSchemaMode();
+    // Sessions and their location (refused beyond its length).
+    void ReadSessionSettings();
+    // Timestamp picoseconds and the interval fallback from the storage read API.
+    void ReadValueTypeSettings();
+    // Refuses an authenticator whose endpoint lies outside the service endpoints' domain.
+    void ValidateAuthenticatorDomain();
+    // The REST client manager over the authenticator and the transaction client over it.
+    void MakeClients();
     // An unsigned connection property (an ODBC connection attribute), 0 when unset.
     std::uint32_t PropertyUInt32(DSI::DSIConnPropertyKey in_key);
 
