@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
 #include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWIntervalText.h"
+#include "Support/TypedDataWrapper/TDWIntervalTraits.h"
 #include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
@@ -31,47 +32,6 @@
 #include <type_traits>
 
 namespace Orvex { namespace Support {
-
-// Per class: the 32-bit fields from the leading one down (the fraction last), the separators
-// before each later field, the unit of each whole field in the smallest unit, the bounds.
-template <class D>
-struct TDWIntervalTraits;
-
-#define ORVEX_TDW_INTERVAL_TRAITS(Class, Whole, Fraction, Error, Separators, MinPrecision, MinShort, ...)   \
-    template <>                                                                                   \
-    struct TDWIntervalTraits<Class>                                                               \
-    {                                                                                             \
-        static constexpr int WHOLE = Whole;                                                       \
-        static constexpr bool HAS_FRACTION = Fraction;                                            \
-        static constexpr int FIELDS = Whole + (Fraction ? 1 : 0);                                 \
-        static constexpr SupportErrorType ERROR = Error;                                          \
-        static constexpr const char* SEPARATORS = Separators;                                     \
-        static constexpr int MIN_SEPARATORS_PRECISION = MinPrecision;                             \
-        static constexpr int MIN_SEPARATORS_SHORT = MinShort;                                     \
-        static constexpr std::uint32_t Class::*MEMBERS[] = { __VA_ARGS__ };                       \
-    };
-
-ORVEX_TDW_INTERVAL_TRAITS(TDWDayHourInterval, 2, false, OV_ERR_INVALID_DAYHOUR_INTERVAL_VALUE, " ", 1, 1,
-    &TDWDayHourInterval::m_day, &TDWDayHourInterval::m_hour)
-ORVEX_TDW_INTERVAL_TRAITS(TDWDayMinuteInterval, 3, false, OV_ERR_INVALID_DAYMINUTE_INTERVAL_VALUE, " :", 2, 2,
-    &TDWDayMinuteInterval::m_day, &TDWDayMinuteInterval::m_hour, &TDWDayMinuteInterval::m_minute)
-ORVEX_TDW_INTERVAL_TRAITS(TDWHourMinuteInterval, 2, false, OV_ERR_INVALID_HOURMINUTE_INTERVAL_VALUE, ":", 1, 1,
-    &TDWHourMinuteInterval::m_hour, &TDWHourMinuteInterval::m_minute)
-ORVEX_TDW_INTERVAL_TRAITS(TDWYearMonthInterval, 2, false, OV_ERR_INVALID_YEARMONTH_INTERVAL_VALUE, "-", 1, 1,
-    &TDWYearMonthInterval::m_year, &TDWYearMonthInterval::m_month)
-ORVEX_TDW_INTERVAL_TRAITS(TDWSingleFieldInterval, 1, false, OV_ERR_INVALID_SINGLE_FIELD_INTERVAL_VALUE, "", 0, 0,
-    &TDWSingleFieldInterval::m_value)
-ORVEX_TDW_INTERVAL_TRAITS(TDWDaySecondInterval, 4, true, OV_ERR_INVALID_DAYSECOND_INTERVAL_VALUE, " ::.", 3, 4,
-    &TDWDaySecondInterval::m_day, &TDWDaySecondInterval::m_hour, &TDWDaySecondInterval::m_minute,
-    &TDWDaySecondInterval::m_second, &TDWDaySecondInterval::m_fraction)
-ORVEX_TDW_INTERVAL_TRAITS(TDWHourSecondInterval, 3, true, OV_ERR_INVALID_HOURSECOND_INTERVAL_VALUE, "::.", 2, 2,
-    &TDWHourSecondInterval::m_hour, &TDWHourSecondInterval::m_minute, &TDWHourSecondInterval::m_second,
-    &TDWHourSecondInterval::m_fraction)
-ORVEX_TDW_INTERVAL_TRAITS(TDWMinuteSecondInterval, 2, true, OV_ERR_INVALID_MINUTESECOND_INTERVAL_VALUE, ":.", 1, 1,
-    &TDWMinuteSecondInterval::m_minute, &TDWMinuteSecondInterval::m_second, &TDWMinuteSecondInterval::m_fraction)
-ORVEX_TDW_INTERVAL_TRAITS(TDWSecondInterval, 1, true, OV_ERR_INVALID_SECOND_INTERVAL_VALUE, ".", 0, 0,
-    &TDWSecondInterval::m_second, &TDWSecondInterval::m_fraction)
-#undef ORVEX_TDW_INTERVAL_TRAITS
 
 namespace TDWIntervalDetail {
 
@@ -566,6 +526,25 @@ D& TDWIntervalCommon<D>::operator-()
 }
 
 template <class D>
+void TDWIntervalCommon<D>::Set(const char* in_value, bool in_throwOnError)
+{
+    ORVEX_ASSERT_THROW(in_value);
+    static_cast<D&>(*this).Set(in_value, static_cast<std::uint32_t>(std::strlen(in_value)), in_throwOnError);
+}
+
+template <class D>
+void TDWIntervalCommon<D>::Set(const std::string& in_value, bool in_throwOnError)
+{
+    static_cast<D&>(*this).Set(in_value.data(), static_cast<std::uint32_t>(in_value.size()), in_throwOnError);
+}
+
+template <class D>
+void TDWIntervalCommon<D>::Set(const orvex_wstring& in_value, bool in_throwOnError)
+{
+    Set(in_value.GetAsUTF8(), in_throwOnError);
+}
+
+template <class D>
 std::uint32_t TDWIntervalCommon<D>::GetSortKey(unsigned char* io_buffer, std::uint32_t in_length) const
 {
     ORVEX_ASSERT_THROW(in_length >= D::SORTKEY_LENGTH);
@@ -615,25 +594,6 @@ template <class D>
 void TDWIntervalWholeText<D>::Set(const char* in_value, std::uint32_t in_length, bool in_throwOnError)
 {
     Set(in_value, in_length, 9u, in_throwOnError);
-}
-
-template <class D>
-void TDWIntervalWholeText<D>::Set(const char* in_value, bool in_throwOnError)
-{
-    ORVEX_ASSERT_THROW(in_value);
-    Set(in_value, static_cast<std::uint32_t>(std::strlen(in_value)), in_throwOnError);
-}
-
-template <class D>
-void TDWIntervalWholeText<D>::Set(const std::string& in_value, bool in_throwOnError)
-{
-    Set(in_value.data(), static_cast<std::uint32_t>(in_value.size()), in_throwOnError);
-}
-
-template <class D>
-void TDWIntervalWholeText<D>::Set(const orvex_wstring& in_value, bool in_throwOnError)
-{
-    Set(in_value.GetAsUTF8(), in_throwOnError);
 }
 
 template <class D>
@@ -896,25 +856,6 @@ template <class D>
 void TDWSecondsInterval<D>::Set(const char* in_value, std::uint32_t in_length, bool in_throwOnError)
 {
     TDWIntervalDetail::Parse(static_cast<D&>(*this), in_value, in_length, -1, -1, in_throwOnError);
-}
-
-template <class D>
-void TDWSecondsInterval<D>::Set(const char* in_value, bool in_throwOnError)
-{
-    ORVEX_ASSERT_THROW(in_value);
-    Set(in_value, static_cast<std::uint32_t>(std::strlen(in_value)), in_throwOnError);
-}
-
-template <class D>
-void TDWSecondsInterval<D>::Set(const std::string& in_value, bool in_throwOnError)
-{
-    Set(in_value.data(), static_cast<std::uint32_t>(in_value.size()), in_throwOnError);
-}
-
-template <class D>
-void TDWSecondsInterval<D>::Set(const orvex_wstring& in_value, bool in_throwOnError)
-{
-    Set(in_value.GetAsUTF8(), in_throwOnError);
 }
 
 template <class D>
