@@ -57,12 +57,6 @@ inline void PostInvalidLength(DiagManager& io_diagnostics)
         Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
 }
 
-inline SQLRETURN Truncated(DiagManager& io_diagnostics, SQLRETURN in_result)
-{
-    io_diagnostics.PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, 1, Support::orvex_wstring(L"StrRightTruncWarn"), -1, -1);
-    return (SQL_SUCCESS == in_result) ? SQL_SUCCESS_WITH_INFO : in_result;
-}
-
 // The value type of a connection attribute; HY092 "OdbcErrInvalidAttrIdent" when unknown.
 inline Support::AttributeType ConnectionAttributeType(Connection& in_connection, SQLINTEGER in_attribute)
 {
@@ -279,7 +273,7 @@ public:
             if (narrowed && (nullptr != p.OutConnectionString) &&
                 AnsiConversion::Narrow(wideOut, outUnits, p.OutConnectionString, p.BufferLength, p.StringLength2Ptr))
             {
-                return TextTaskDetail::Truncated(io_connection.GetDiagManager(), result);
+                return AnsiConversion::Truncated(io_connection.GetDiagManager(), result);
             }
             return result;
         }
@@ -394,16 +388,11 @@ public:
             }
             // Capped rather than refused: any 16-bit buffer length is valid.
             const SQLINTEGER units = static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(p.BufferLength, 32767));
-            Support::AutoArrayPtr<wchar_t> name = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(units) * AnsiConversion::CodeUnitSize());
-            SQLWCHAR* wide = reinterpret_cast<SQLWCHAR*>(name.Get());
-            const SQLRETURN result = io_statement.SQLDescribeColW(p.ColumnNumber, wide, static_cast<SQLSMALLINT>(units),
-                p.NameLengthPtr, p.DataTypePtr, p.ColumnSizePtr, p.DecimalDigitsPtr, p.NullablePtr);
-            if (((SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result)) &&
-                AnsiConversion::Narrow(wide, units, p.ColumnName, p.BufferLength, p.NameLengthPtr))
-            {
-                return TextTaskDetail::Truncated(io_statement.GetDiagManager(), result);
-            }
-            return result;
+            return AnsiConversion::ReadCharactersNarrowed(io_statement.GetDiagManager(), p.ColumnName, p.BufferLength,
+                units, p.NameLengthPtr, [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                    return io_statement.SQLDescribeColW(p.ColumnNumber, wide, static_cast<SQLSMALLINT>(wideUnits),
+                        p.NameLengthPtr, p.DataTypePtr, p.ColumnSizePtr, p.DecimalDigitsPtr, p.NullablePtr);
+                });
         }
     }
 
@@ -445,32 +434,14 @@ public:
             TextTaskDetail::PostInvalidLength(io_statement.GetDiagManager());
             return SQL_ERROR;
         }
-        if (nullptr == p.CharacterAttributePtr)
-        {
-            const SQLRETURN result = io_statement.SQLColAttributeW(
-                p.ColumnNumber, p.FieldIdentifier, nullptr, p.BufferLength, p.StringLengthPtr, p.NumericAttributePtr);
-            if ((SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result))
-            {
-                AnsiConversion::BytesToCharacters(p.StringLengthPtr);
-            }
-            return result;
-        }
-        const SQLINTEGER bytes = static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(p.BufferLength, 32767));
-        Support::AutoArrayPtr<wchar_t> value = AnsiConversion::MakeBuffer(bytes);
-        SQLWCHAR* wide = reinterpret_cast<SQLWCHAR*>(value.Get());
-        const SQLRETURN result = io_statement.SQLColAttributeW(
-            p.ColumnNumber, p.FieldIdentifier, wide, static_cast<SQLSMALLINT>(bytes), p.StringLengthPtr, p.NumericAttributePtr);
-        if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
-        {
-            return result;
-        }
-        AnsiConversion::BytesToCharacters(p.StringLengthPtr);
-        if (AnsiConversion::Narrow(wide, bytes / AnsiConversion::CodeUnitSize(), static_cast<SQLCHAR*>(p.CharacterAttributePtr),
-                p.BufferLength, p.StringLengthPtr))
-        {
-            return TextTaskDetail::Truncated(io_statement.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER bytes = (nullptr == p.CharacterAttributePtr)
+            ? p.BufferLength
+            : static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(p.BufferLength, 32767));
+        return AnsiConversion::ReadBytesNarrowed(io_statement.GetDiagManager(), p.CharacterAttributePtr, p.BufferLength,
+            bytes, p.StringLengthPtr, [&](SQLPOINTER wide, SQLINTEGER wideBytes) {
+                return io_statement.SQLColAttributeW(p.ColumnNumber, p.FieldIdentifier, wide,
+                    static_cast<SQLSMALLINT>(wideBytes), p.StringLengthPtr, p.NumericAttributePtr);
+            });
     }
 
     TaskParameters m_parameters;
