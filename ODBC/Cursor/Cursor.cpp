@@ -703,7 +703,7 @@ bool Cursor::ConvertCellQuietly(
     }
 }
 
-bool Cursor::TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType)
+inline bool Cursor::TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType)
 {
     if (io_cache.m_cData.IsNull())
     {
@@ -797,7 +797,7 @@ void Cursor::FollowArdOfGetData(AppDescriptor& in_ard, std::uint16_t in_column)
     m_boundColumnsValidatedForFetch = false;
 }
 
-Support::SqlCData& Cursor::AimGetDataHolder(
+inline Support::SqlCData& Cursor::AimGetDataHolder(
     GetDataCache& io_cache, std::uint16_t in_column, SQLPOINTER in_target, SQLLEN in_bufferLength)
 {
     Support::SqlCData& holder = *io_cache.m_cData;
@@ -818,7 +818,7 @@ Support::SqlCData& Cursor::AimGetDataHolder(
     return holder;
 }
 
-int Cursor::ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator)
+inline int Cursor::ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator)
 {
     OutputDataMultipartStrategy* strategy = io_cache.m_multipart->GetStrategy();
     strategy->SetTarget(&io_holder);
@@ -839,7 +839,7 @@ int Cursor::ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQ
     return result;
 }
 
-int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
     bool in_rebuilt, SQLLEN* out_lengthOrIndicator)
 {
     const std::int16_t resolved = ResolveDefaultCType(in_column, io_cache.m_cType);
@@ -863,7 +863,7 @@ int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Su
     return ConvertPart(io_cache, io_holder, out_lengthOrIndicator);
 }
 
-int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
     bool in_rebuilt, SQLLEN* out_lengthOrIndicator)
 {
     bool rebuilt = in_rebuilt;
@@ -883,7 +883,7 @@ int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache, Suppor
     return io_cache.m_fixedWidth->Convert(out_lengthOrIndicator, out_lengthOrIndicator, 1);
 }
 
-SQLRETURN Cursor::GetDataReturn(int in_outcome, std::uint16_t in_column)
+inline SQLRETURN Cursor::GetDataReturn(int in_outcome, std::uint16_t in_column)
 {
     switch (in_outcome)
     {

@@ -13,6 +13,7 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Utils/VUtilities.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -32,21 +33,6 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VSchemaColumnBuilder";
 
-const VJsonValue* Member(const VJsonValue& in_object, const char* in_name)
-{
-    if (!in_object.IsObject())
-    {
-        return nullptr;
-    }
-    VJsonValue::ConstMemberIterator it = in_object.FindMember(in_name);
-    return (it == in_object.MemberEnd()) ? nullptr : &it->value;
-}
-
-std::string Text(const VJsonValue& in_object, const char* in_name)
-{
-    const VJsonValue* value = Member(in_object, in_name);
-    return (value && value->IsString()) ? std::string(value->GetString(), value->GetStringLength()) : std::string();
-}
 
 bool IsInsertedJobShape(const VantuExecutionContext& in_context, const Job& in_job)
 {
@@ -78,30 +64,31 @@ void VSchemaColumnBuilder::ExtractSchemaAsColumns(
     DSIResultSetColumns& io_columns) const
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ExtractSchemaAsColumns");
-    const VJsonValue* schema = Member(in_document, "schema");
-    const VJsonValue* fields = schema ? Member(*schema, "fields") : nullptr;
+    const VJsonValue* schema = VJsonFields::Find(in_document, "schema");
+    const VJsonValue* fields = schema ? VJsonFields::Find(*schema, "fields") : nullptr;
     if (!fields || !fields->IsArray())
     {
         return;
     }
     for (const VJsonValue& field : fields->GetArray())
     {
-        const std::string name = Text(field, "name");
-        const std::string mode = Text(field, "mode");
-        std::string typeName = Text(field, "type");
+        const std::string name = VJsonFields::StringOf(field, "name");
+        const std::string mode = VJsonFields::StringOf(field, "mode");
+        std::string typeName = VJsonFields::StringOf(field, "type");
         const bool repeated = ("REPEATED" == mode);
         AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
         columnMetadata->m_isNested = ("RECORD" == typeName || "STRUCT" == typeName);
         columnMetadata->m_isRepeated = repeated;
-        const VJsonValue* range = Member(field, "rangeElementType");
+        const VJsonValue* range = VJsonFields::Find(field, "rangeElementType");
         if (range && range->IsObject())
         {
-            columnMetadata->m_rangeElementType = Text(*range, "type");
+            columnMetadata->m_rangeElementType = VJsonFields::StringOf(*range, "type");
         }
         if (m_settings.m_enableTimestampPicos)
         {
             const std::string precision =
-                Member(field, "precision") ? Text(field, "precision") : Text(field, "timestampPrecision");
+                VJsonFields::Find(field, "precision") ? VJsonFields::StringOf(field, "precision")
+                                                      : VJsonFields::StringOf(field, "timestampPrecision");
             if (!precision.empty())
             {
                 const std::int16_t digits = NumberConverter::ConvertStringToInt16(precision, true);
@@ -181,21 +168,21 @@ void VSchemaColumnBuilder::ExtractMetadataFromDryRun(VantuExecutionContext& io_c
         ExtractSchemaAsColumns(table.GetProject(), table.GetDataset(), table.GetTable(), in_document, *job.m_columns);
         return;
     }
-    const VJsonValue* statistics = Member(in_document, "statistics");
-    const VJsonValue* query = statistics ? Member(*statistics, "query") : nullptr;
+    const VJsonValue* statistics = VJsonFields::Find(in_document, "statistics");
+    const VJsonValue* query = statistics ? VJsonFields::Find(*statistics, "query") : nullptr;
     if (!query)
     {
         return;
     }
-    const VJsonValue* parameters = Member(*query, "undeclaredQueryParameters");
+    const VJsonValue* parameters = VJsonFields::Find(*query, "undeclaredQueryParameters");
     if (parameters && parameters->IsArray())
     {
         for (const VJsonValue& entry : parameters->GetArray())
         {
-            const VJsonValue* type = Member(entry, "parameterType");
-            if (type && type->IsObject() && Member(*type, "type"))
+            const VJsonValue* type = VJsonFields::Find(entry, "parameterType");
+            if (type && type->IsObject() && VJsonFields::Find(*type, "type"))
             {
-                io_context.m_parameterTypes.push_back(VCVDatatype(Text(*type, "type")));
+                io_context.m_parameterTypes.push_back(VCVDatatype(VJsonFields::StringOf(*type, "type")));
                 ++io_context.m_numParams;
             }
         }
@@ -207,17 +194,17 @@ void VSchemaColumnBuilder::ExtractMetadataFromDryRun(VantuExecutionContext& io_c
     std::string project;
     std::string dataset;
     std::string table;
-    const VJsonValue* tables = Member(*query, "referencedTables");
+    const VJsonValue* tables = VJsonFields::Find(*query, "referencedTables");
     if (tables && tables->IsArray() && !tables->Empty())
     {
         const VJsonValue& first = (*tables)[0];
-        if (!Member(first, "projectId") || !Member(first, "datasetId") || !Member(first, "tableId"))
+        if (!VJsonFields::Find(first, "projectId") || !VJsonFields::Find(first, "datasetId") || !VJsonFields::Find(first, "tableId"))
         {
             return;
         }
-        project = Text(first, "projectId");
-        dataset = Text(first, "datasetId");
-        table = Text(first, "tableId");
+        project = VJsonFields::StringOf(first, "projectId");
+        dataset = VJsonFields::StringOf(first, "datasetId");
+        table = VJsonFields::StringOf(first, "tableId");
     }
     ExtractSchemaAsColumns(project, dataset, table, *query, *job.m_columns);
 }
