@@ -51,6 +51,44 @@ void PostInvalidChar(IConversionListener& in_listener)
     in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
 }
 
+// 22015 by sign for a value that is valid but cannot be kept, 22018 for one that is no value.
+void PostBySignIfValid(bool in_isValid, bool in_isNegative, IConversionListener& in_listener)
+{
+    if (in_isValid)
+    {
+        PostBySign(in_isNegative, in_listener);
+    }
+    else
+    {
+        PostInvalidChar(in_listener);
+    }
+}
+
+// The last checks of a value without seconds: its leading field within the literal's precision
+// and the target's, and a valid value. False, with the diagnostic posted, when it cannot be kept.
+bool PassesLeadingChecks(std::uint64_t in_leading, bool in_isValid, bool in_isLeadingPrecisionSet,
+    std::int32_t in_literalPrecision, std::int32_t in_leadingPrecision, bool in_isNegative,
+    IConversionListener& in_listener)
+{
+    const std::int32_t digits = DecimalDigitCount(in_leading);
+    if (in_isLeadingPrecisionSet && (digits > in_literalPrecision))
+    {
+        PostBySignIfValid(in_isValid, in_isNegative, in_listener);
+        return false;
+    }
+    if (digits > in_leadingPrecision)
+    {
+        PostBySign(in_isNegative, in_listener);
+        return false;
+    }
+    if (!in_isValid)
+    {
+        PostInvalidChar(in_listener);
+        return false;
+    }
+    return true;
+}
+
 // Leading blanks and one sign skipped, trailing blanks cut.
 void TrimAndSign(const char*& io_cursor, const char*& io_end, bool& out_isNegative)
 {
@@ -802,37 +840,12 @@ void CharToIntervalTypesConversion::ConvertToSqlInterval(
     const bool isValid = IsValidFolded(folded, 0, kind);
     if (folded.isLost || (0 != value.fraction))
     {
-        if (isValid)
-        {
-            PostBySign(value.isNegative, in_listener);
-        }
-        else
-        {
-            PostInvalidChar(in_listener);
-        }
+        PostBySignIfValid(isValid, value.isNegative, in_listener);
         return;
     }
-    const std::int32_t digits = DecimalDigitCount(LeadingOf(folded, kind));
-    if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
+    if (!PassesLeadingChecks(LeadingOf(folded, kind), isValid, value.isLeadingPrecisionSet, value.leadingPrecision,
+            in_leadingPrecision, value.isNegative, in_listener))
     {
-        if (isValid)
-        {
-            PostBySign(value.isNegative, in_listener);
-        }
-        else
-        {
-            PostInvalidChar(in_listener);
-        }
-        return;
-    }
-    if (digits > in_leadingPrecision)
-    {
-        PostBySign(value.isNegative, in_listener);
-        return;
-    }
-    if (!isValid)
-    {
-        PostInvalidChar(in_listener);
         return;
     }
     Store(folded, 0, value.isNegative, kind, out_target);
@@ -881,30 +894,9 @@ void ConvertYearMonth(
         }
         return;
     }
-    const std::int32_t digits = DecimalDigitCount(leading);
-    if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
-    {
-        if (isValid)
-        {
-            PostBySign(value.isNegative, in_listener);
-        }
-        else
-        {
-            PostInvalidChar(in_listener);
-        }
-        return;
-    }
-    if (digits > in_leadingPrecision)
-    {
-        PostBySign(value.isNegative, in_listener);
-        return;
-    }
-    if (!isValid)
-    {
-        PostInvalidChar(in_listener);
-        return;
-    }
-    if (nullptr == out_target)
+    if (!PassesLeadingChecks(leading, isValid, value.isLeadingPrecisionSet, value.leadingPrecision,
+            in_leadingPrecision, value.isNegative, in_listener)
+        || (nullptr == out_target))
     {
         return;
     }
