@@ -435,6 +435,37 @@ void Parse(D& io_value, const char* in_value, std::uint32_t in_length, std::int6
     }
 }
 
+// The magnitude of the sum of two signed totals, in T, and its sign (the return value).
+template <class T>
+bool SumBySign(std::uint64_t in_left, bool in_leftNegative, std::uint64_t in_right, bool in_rightNegative,
+    T& out_total)
+{
+    if (in_leftNegative == in_rightNegative)
+    {
+        out_total = static_cast<T>(in_left) + in_right;
+        return in_leftNegative;
+    }
+    if (in_right < in_left)
+    {
+        out_total = in_left - in_right;
+        return in_leftNegative;
+    }
+    out_total = in_right - in_left;
+    return in_rightNegative;
+}
+
+// A sum whose leading field passes its bound, reported as the constructor reports it.
+template <class D, class T>
+[[noreturn]] void ThrowLeadingPastBound(T in_total, bool in_negative)
+{
+    std::uint64_t units[4];
+    Units<D>(units);
+    D shown;
+    Field(shown, 0) = static_cast<std::uint32_t>(in_total / units[0]);
+    shown.m_isNegative = in_negative;
+    ThrowInvalidValue(shown);
+}
+
 } // namespace TDWIntervalDetail
 
 // --- common --------------------------------------------------------------------------------
@@ -628,32 +659,12 @@ D TDWWholeInterval<D>::operator+(const D& in_other) const
     const std::uint64_t left = TDWIntervalDetail::Total(self);
     const std::uint64_t right = TDWIntervalDetail::Total(in_other);
     UInt128 total = 0;
-    bool negative = false;
-    if (self.m_isNegative == in_other.m_isNegative)
-    {
-        total = static_cast<UInt128>(left) + right;
-        negative = self.m_isNegative;
-    }
-    else if (right < left)
-    {
-        total = left - right;
-        negative = self.m_isNegative;
-    }
-    else
-    {
-        total = right - left;
-        negative = in_other.m_isNegative;
-    }
+    const bool negative =
+        TDWIntervalDetail::SumBySign(left, self.m_isNegative, right, in_other.m_isNegative, total);
     D result;
     if (!TDWIntervalDetail::Split(total, result))
     {
-        // The leading field past its bound, as the constructor reports it.
-        std::uint64_t units[4];
-        TDWIntervalDetail::Units<D>(units);
-        D shown;
-        TDWIntervalDetail::Field(shown, 0) = static_cast<std::uint32_t>(total / units[0]);
-        shown.m_isNegative = negative;
-        TDWIntervalDetail::ThrowInvalidValue(shown);
+        TDWIntervalDetail::ThrowLeadingPastBound<D>(total, negative);
     }
     return TDWIntervalDetail::Make(result, negative, true);
 }
@@ -673,22 +684,8 @@ D& TDWWholeInterval<D>::operator+=(const D& in_other)
     const std::uint64_t left = TDWIntervalDetail::Total(self);
     const std::uint64_t right = TDWIntervalDetail::Total(in_other);
     std::uint64_t total = 0;
-    bool negative = false;
-    if (self.m_isNegative == in_other.m_isNegative)
-    {
-        total = left + right;
-        negative = self.m_isNegative;
-    }
-    else if (right < left)
-    {
-        total = left - right;
-        negative = self.m_isNegative;
-    }
-    else
-    {
-        total = right - left;
-        negative = in_other.m_isNegative;
-    }
+    const bool negative =
+        TDWIntervalDetail::SumBySign(left, self.m_isNegative, right, in_other.m_isNegative, total);
     std::uint64_t units[4];
     TDWIntervalDetail::Units<D>(units);
     TDWIntervalDetail::Field(self, 0) = static_cast<std::uint32_t>(total / units[0]);
@@ -987,12 +984,7 @@ D TDWSecondsInterval<D>::Add(const D& in_other, std::int16_t in_precision) const
     D result;
     if (!TDWIntervalDetail::SplitSeconds(seconds, static_cast<std::uint32_t>(fraction), result))
     {
-        std::uint64_t units[4];
-        TDWIntervalDetail::Units<D>(units);
-        D shown;
-        TDWIntervalDetail::Field(shown, 0) = static_cast<std::uint32_t>(seconds / units[0]);
-        shown.m_isNegative = negative;
-        TDWIntervalDetail::ThrowInvalidValue(shown);
+        TDWIntervalDetail::ThrowLeadingPastBound<D>(seconds, negative);
     }
     return TDWIntervalDetail::Make(result, negative, true);
 }

@@ -307,6 +307,32 @@ std::uint64_t LeadingOf(const Folded& in_folded, IntervalType in_kind)
     return in_folded.m_fields[LeadingSlot(in_kind)];
 }
 
+// The fields of a year-month target read from a value: a month target takes the years as twelve
+// months each, a single field stands for the target's leading field; valid within the bounds.
+struct YearMonthFields
+{
+    std::uint64_t m_leading = 0;
+    std::uint64_t m_month = 0;
+
+    YearMonthFields(const YearMonthValueStruct& in_value, IntervalType in_kind) : m_leading(in_value.year)
+    {
+        if (INTERVAL_MONTH == in_kind)
+        {
+            m_leading = in_value.isSingleField ? in_value.year
+                                               : static_cast<std::uint64_t>(in_value.year) * 12 + in_value.month;
+        }
+        else if (INTERVAL_YEAR_TO_MONTH == in_kind)
+        {
+            m_month = in_value.isSingleField ? 0 : in_value.month;
+        }
+    }
+
+    bool IsValid() const
+    {
+        return (m_leading < LEADING_LIMIT) && (m_month < 12);
+    }
+};
+
 // The value's fields folded into those of the kind: larger units into the leading field, smaller
 // ones into the last field (their remainders lost), and each field between carried upward.
 Folded Fold(const DaySecondValueStruct& in_value, IntervalType in_kind)
@@ -867,21 +893,12 @@ void ConvertYearMonth(
     YearMonthValueStruct value;
     ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(in_text,
         (in_length > 0) ? static_cast<std::uint32_t>(in_length) : 0, value, kind, io_parser);
-    std::uint64_t leading = value.year;
-    std::uint64_t month = 0;
-    if (INTERVAL_MONTH == kind)
-    {
-        leading = value.isSingleField ? value.year : static_cast<std::uint64_t>(value.year) * 12 + value.month;
-    }
-    else if (INTERVAL_YEAR_TO_MONTH == kind)
-    {
-        month = value.isSingleField ? 0 : value.month;
-    }
-    else if ((CONV_STATUS_SUCCESS == status) && !value.isSingleField)
+    const YearMonthFields read(value, kind);
+    if ((INTERVAL_YEAR == kind) && (CONV_STATUS_SUCCESS == status) && !value.isSingleField)
     {
         status = FractionTruncated(value.isNegative);
     }
-    const bool isValid = (leading < LEADING_LIMIT) && (month < 12);
+    const bool isValid = read.IsValid();
     if (CONV_STATUS_SUCCESS != status)
     {
         if ((CONV_STATUS_INVALID == status) || isValid)
@@ -894,13 +911,14 @@ void ConvertYearMonth(
         }
         return;
     }
-    if (!PassesLeadingChecks(leading, isValid, value.isLeadingPrecisionSet, value.leadingPrecision,
+    if (!PassesLeadingChecks(read.m_leading, isValid, value.isLeadingPrecisionSet, value.leadingPrecision,
             in_leadingPrecision, value.isNegative, in_listener)
         || (nullptr == out_target))
     {
         return;
     }
-    const std::uint32_t fields[] = { static_cast<std::uint32_t>(leading), static_cast<std::uint32_t>(month) };
+    const std::uint32_t fields[] = { static_cast<std::uint32_t>(read.m_leading),
+        static_cast<std::uint32_t>(read.m_month) };
     INTERVAL_KINDS[kind].m_store(fields, value.isNegative, out_target);
 }
 
@@ -1133,16 +1151,8 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
     YearMonthValueStruct value;
     ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(
         in_text, in_length, value, in_kind, io_parser);
-    std::uint64_t leading = value.year;
-    std::uint64_t month = 0;
-    if (INTERVAL_MONTH == in_kind)
-    {
-        leading = value.isSingleField ? value.year : static_cast<std::uint64_t>(value.year) * 12 + value.month;
-    }
-    else if (INTERVAL_YEAR_TO_MONTH == in_kind)
-    {
-        month = value.isSingleField ? 0 : value.month;
-    }
+    const YearMonthFields read(value, in_kind);
+    const std::uint64_t leading = read.m_leading;
     if ((CONV_STATUS_SUCCESS == status) && (INTERVAL_YEAR == in_kind) && !value.isSingleField)
     {
         status = FractionTruncated(value.isNegative);
@@ -1157,7 +1167,7 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
         CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(value.isNegative), in_listener);
         return;
     }
-    if ((leading >= LEADING_LIMIT) || (month > 11))
+    if (!read.IsValid())
     {
         PostInvalidChar(in_listener);
         return;
@@ -1171,7 +1181,7 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
     else
     {
         words[0] = static_cast<std::uint32_t>(leading);
-        words[1] = static_cast<std::uint32_t>(month);
+        words[1] = static_cast<std::uint32_t>(read.m_month);
     }
     WriteCInterval(out_target, in_kind, value.isNegative, words);
 }
