@@ -85,8 +85,10 @@ inline void OwnWideText(SQLWCHAR*& io_text, SQLINTEGER& io_length, Support::Auto
 
 } // namespace TextTaskDetail
 
-template <bool W>
-class SQLExecDirectTask : public StatementTask<SQLExecDirectTask<W>>
+// A statement task of one statement text (SQLExecDirect, SQLPrepare): the wide form keeps its own
+// copy of the text, the ANSI form converts it when it runs; T::RunWide takes the wide text.
+template <class T, bool W>
+class StatementTextTask : public StatementTask<T>
 {
 public:
     struct TaskParameters
@@ -94,12 +96,9 @@ public:
         typename CharOf<W>::Type* StatementText;
         SQLINTEGER TextLength;
     };
-    static constexpr std::uint16_t FUNCTION_ID = SQL_API_SQLEXECDIRECT;
-    static constexpr int ASYNC_SLOT = 10;
-    static constexpr const char* CLASS_NAME = "SQLExecDirectTask";
 
-    SQLExecDirectTask(Statement& in_statement, const TaskParameters& in_parameters) :
-        StatementTask<SQLExecDirectTask<W>>(in_statement), m_parameters(in_parameters)
+    StatementTextTask(Statement& in_statement, const TaskParameters& in_parameters) :
+        StatementTask<T>(in_statement), m_parameters(in_parameters)
     {
         if constexpr (W)
         {
@@ -109,15 +108,14 @@ public:
 
     static SQLRETURN DoSynchronously(Statement& io_statement, TaskParameters& io_parameters)
     {
-        Connection& connection = *io_statement.GetParentConnection();
         if constexpr (W)
         {
-            return connection.SQLExecDirectW(&io_statement, io_parameters.StatementText, io_parameters.TextLength);
+            return T::RunWide(io_statement, io_parameters.StatementText, io_parameters.TextLength);
         }
         else
         {
             AnsiConversion::WideText text = AnsiConversion::ToWide(io_parameters.StatementText, io_parameters.TextLength);
-            return connection.SQLExecDirectW(&io_statement, text.m_text, text.m_length);
+            return T::RunWide(io_statement, text.m_text, text.m_length);
         }
     }
 
@@ -129,45 +127,35 @@ private:
 };
 
 template <bool W>
-class SQLPrepareTask : public StatementTask<SQLPrepareTask<W>>
+class SQLExecDirectTask : public StatementTextTask<SQLExecDirectTask<W>, W>
 {
 public:
-    struct TaskParameters
+    static constexpr std::uint16_t FUNCTION_ID = SQL_API_SQLEXECDIRECT;
+    static constexpr int ASYNC_SLOT = 10;
+    static constexpr const char* CLASS_NAME = "SQLExecDirectTask";
+
+    using StatementTextTask<SQLExecDirectTask<W>, W>::StatementTextTask;
+
+    static SQLRETURN RunWide(Statement& io_statement, SQLWCHAR* in_text, SQLINTEGER in_length)
     {
-        typename CharOf<W>::Type* StatementText;
-        SQLINTEGER TextLength;
-    };
+        return io_statement.GetParentConnection()->SQLExecDirectW(&io_statement, in_text, in_length);
+    }
+};
+
+template <bool W>
+class SQLPrepareTask : public StatementTextTask<SQLPrepareTask<W>, W>
+{
+public:
     static constexpr std::uint16_t FUNCTION_ID = SQL_API_SQLPREPARE;
     static constexpr int ASYNC_SLOT = 21;
     static constexpr const char* CLASS_NAME = "SQLPrepareTask";
 
-    SQLPrepareTask(Statement& in_statement, const TaskParameters& in_parameters) :
-        StatementTask<SQLPrepareTask<W>>(in_statement), m_parameters(in_parameters)
+    using StatementTextTask<SQLPrepareTask<W>, W>::StatementTextTask;
+
+    static SQLRETURN RunWide(Statement& io_statement, SQLWCHAR* in_text, SQLINTEGER in_length)
     {
-        if constexpr (W)
-        {
-            TextTaskDetail::OwnWideText(m_parameters.StatementText, m_parameters.TextLength, m_text, m_empty);
-        }
+        return io_statement.SQLPrepareW(in_text, in_length);
     }
-
-    static SQLRETURN DoSynchronously(Statement& io_statement, TaskParameters& io_parameters)
-    {
-        if constexpr (W)
-        {
-            return io_statement.SQLPrepareW(io_parameters.StatementText, io_parameters.TextLength);
-        }
-        else
-        {
-            AnsiConversion::WideText text = AnsiConversion::ToWide(io_parameters.StatementText, io_parameters.TextLength);
-            return io_statement.SQLPrepareW(text.m_text, text.m_length);
-        }
-    }
-
-    TaskParameters m_parameters;
-
-private:
-    Support::AutoArrayPtr<unsigned char> m_text;
-    SQLWCHAR m_empty[2] = {0, 0};
 };
 
 template <bool W>
