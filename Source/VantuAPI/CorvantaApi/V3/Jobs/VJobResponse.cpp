@@ -68,11 +68,16 @@ void VJobResponse::PostProcess()
     }
 }
 
-void VJobResponse::ThrowUnlessSubmitted(const char* in_logClass)
+bool VJobResponse::ReadSubmission(bool in_isDryRun, const char* in_logClass)
 {
+    VJobResponse::PostProcess();
+    if (in_isDryRun)
+    {
+        return false;
+    }
     if (200 == GetResponseCode())
     {
-        return;
+        return true;
     }
     std::string message;
     VJson::ExtractString(GetDocument(), Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);

@@ -29,9 +29,10 @@ public:
     virtual const VJobReference& GetJobReference() const;
 
 protected:
-    // The part every job submission's answer shares: an answer other than 200 is a failed query
+    // The reading every job submission's answer starts with: the job reference, then false for a
+    // dry run (nothing more to read); an answer other than 200 is a failed query
     // (VQueryExecFailException with the service's message).
-    void ThrowUnlessSubmitted(const char* in_logClass);
+    bool ReadSubmission(bool in_isDryRun, const char* in_logClass);
 
     // The retry decision of a job submission: a 404 refined by in_refineNotFound, a 400 into the
     // service's reason, a 403 retried for quota or rate limits and an access violation otherwise.

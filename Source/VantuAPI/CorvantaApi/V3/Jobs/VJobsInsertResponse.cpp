@@ -53,12 +53,10 @@ VJobsInsertResponse::~VJobsInsertResponse()
 void VJobsInsertResponse::PostProcess()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
-    VJobResponse::PostProcess();
-    if (m_isDryRun)
+    if (!ReadSubmission(m_isDryRun, LOG_CLASS))
     {
         return;
     }
-    ThrowUnlessSubmitted(LOG_CLASS);
     const VJsonDocument& doc = GetDocument();
 
     VJobsRequestUtils::GetJobIdOrThrow(m_jobId, doc);

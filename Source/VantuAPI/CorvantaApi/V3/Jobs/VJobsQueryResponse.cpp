@@ -52,12 +52,10 @@ VJobsQueryResponse::~VJobsQueryResponse()
 void VJobsQueryResponse::PostProcess()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
-    VJobResponse::PostProcess();
-    if (m_isDryRun)
+    if (!ReadSubmission(m_isDryRun, LOG_CLASS))
     {
         return;
     }
-    ThrowUnlessSubmitted(LOG_CLASS);
     const VJsonDocument& doc = GetDocument();
 
     const VJsonValue* complete = FindMember(&doc, CV_JOB_COMPLETE);
