@@ -1,9 +1,12 @@
 #include "Attributes/Attributes.h"
 
+#include "Driver/Driver.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "OrvexWStringHelper.h"
 #include "Support/ComponentId.h"
 #include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Platform.h"
 
@@ -97,6 +100,18 @@ std::uint64_t Attributes::ReadNumber(const AttributeData* in_value)
         default:
             return 0;
     }
+}
+
+void Attributes::RefuseAsyncWhenDisabled(ILogger* in_log, const char* in_logClass)
+{
+    if (!Driver::s_disableOdbcAsyncExecution)
+    {
+        return;
+    }
+    INFO_LOG(in_log, "Orvex::ODBC", in_logClass, "SetAttribute", "%s",
+        "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
+        "OrvexSettingReader setting.");
+    ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
 }
 
 void Attributes::StoreOrUndo(

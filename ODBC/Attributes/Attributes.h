@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace Orvex {
+namespace Support {
+class ILogger;
+}
 namespace ODBC {
 
 // The message key of HY092 for an attribute number a store does not know.
@@ -62,6 +65,10 @@ protected:
 
     // An information value, property or attribute read as an unsigned number; 0 when absent.
     static std::uint64_t ReadNumber(const Support::AttributeData* in_value);
+
+    // Switching async execution on while it is off driver-wide (the 'DisableOdbcAsyncExecution'
+    // setting) is logged under in_logClass and refused with HYC00 "SetAsyncEnabNotSupported".
+    static void RefuseAsyncWhenDisabled(Support::ILogger* in_log, const char* in_logClass);
 
     // Stores the value; when that fails, runs in_undo (when set) before the error propagates.
     void StoreOrUndo(SQLINTEGER in_attribute, Support::AutoPtr<Support::AttributeData>& io_value,

@@ -33,18 +33,27 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::ODBC";
 const char* const LOG_CLASS = "ConnectionAttributes";
 
-const char* const ASYNC_DISABLED_LINE =
-    "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
-    "OrvexSettingReader setting.";
-
-[[noreturn]] void ThrowAsyncNotSupported()
-{
-    ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
-}
-
 bool MapToDSIKey(SQLINTEGER in_attribute, DSI::DSIConnPropertyKey& out_key)
 {
     return DSI::DSIConnProperties::MapConnAttrKeyToDSIConnPropKey(in_attribute, out_key);
+}
+
+// The data store's value of an attribute it keeps as a property or a custom property (null when
+// it has none yet); false when it keeps no attribute of that number.
+bool FindInDataStore(DSI::IConnection& in_connection, SQLINTEGER in_attribute, const AttributeData*& out_value)
+{
+    DSI::DSIConnPropertyKey key;
+    if (MapToDSIKey(in_attribute, key))
+    {
+        out_value = in_connection.GetProperty(key);
+        return true;
+    }
+    if (in_connection.IsCustomProperty(in_attribute))
+    {
+        out_value = in_connection.GetCustomProperty(in_attribute);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -141,17 +150,12 @@ const AttributeData* ConnectionAttributes::GetAttribute(SQLINTEGER in_attribute)
         }
         return value;
     }
-    DSI::DSIConnPropertyKey key;
-    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
-    if (MapToDSIKey(in_attribute, key))
+    const AttributeData* value = nullptr;
+    if (!FindInDataStore(*m_connection->GetDSIConnection(), in_attribute, value))
     {
-        return dsiConnection->GetProperty(key);
+        AttributeRule::RefuseUnknown(in_attribute);
     }
-    if (dsiConnection->IsCustomProperty(in_attribute))
-    {
-        return dsiConnection->GetCustomProperty(in_attribute);
-    }
-    AttributeRule::RefuseUnknown(in_attribute);
+    return value;
 }
 
 const AttributeData* ConnectionAttributes::GetAttributeData(SQLINTEGER in_attribute)
@@ -162,17 +166,9 @@ const AttributeData* ConnectionAttributes::GetAttributeData(SQLINTEGER in_attrib
     {
         return FindAttribute(in_attribute);
     }
-    DSI::DSIConnPropertyKey key;
-    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
-    if (MapToDSIKey(in_attribute, key))
-    {
-        return dsiConnection->GetProperty(key);
-    }
-    if (dsiConnection->IsCustomProperty(in_attribute))
-    {
-        return dsiConnection->GetCustomProperty(in_attribute);
-    }
-    return nullptr;
+    const AttributeData* value = nullptr;
+    FindInDataStore(*m_connection->GetDSIConnection(), in_attribute, value);
+    return value;
 }
 
 void ConnectionAttributes::GetAttribute(
@@ -386,10 +382,9 @@ void ConnectionAttributes::SetOnODBCLayer(SQLINTEGER in_attribute, SQLULEN in_va
     }
     else if (SQL_ATTR_ASYNC_ENABLE == in_attribute)
     {
-        if (switchingOn && Driver::s_disableOdbcAsyncExecution)
+        if (switchingOn)
         {
-            INFO_LOG(m_connection->GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "%s", ASYNC_DISABLED_LINE);
-            ThrowAsyncNotSupported();
+            RefuseAsyncWhenDisabled(m_connection->GetLog(), LOG_CLASS);
         }
         const bool previous = m_connection->GetStatementExecutionMode();
         m_connection->SetStatementExecutionMode(switchingOn);

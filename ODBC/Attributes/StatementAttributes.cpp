@@ -40,10 +40,6 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::ODBC";
 const char* const LOG_CLASS = "StatementAttributes";
 
-const char* const ASYNC_DISABLED_LINE =
-    "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
-    "OrvexSettingReader setting.";
-
 [[noreturn]] void ThrowInternalInvalidAttrIdent(SQLINTEGER in_attribute)
 {
     std::vector<orvex_wstring> params;
@@ -469,11 +465,9 @@ bool StatementAttributes::KeepOnODBCLayer(
         const bool previous = m_statement.IsAsyncEnabledAtomic();
         if (previous != switchingOn)
         {
-            if (switchingOn && Driver::s_disableOdbcAsyncExecution)
+            if (switchingOn)
             {
-                INFO_LOG(m_statement.GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "%s", ASYNC_DISABLED_LINE);
-                ORVEX_THROW(
-                    ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
+                RefuseAsyncWhenDisabled(m_statement.GetLog(), LOG_CLASS);
             }
             m_statement.SetExecutionModeAtomic(switchingOn);
             undo = [this, previous]() { m_statement.SetExecutionModeAtomic(previous); };
