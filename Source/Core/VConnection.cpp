@@ -902,27 +902,8 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
 {
     ILogger* const log = GetLog();
     ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication");
+    ReadAuthMechanism();
     const VConnectionPropertyReader& reader = *m_propertyReader;
-    const orvex_wstring mechanismText = reader.GetOptionalSetting(OAUTH_MECHANISM).GetWStringValue();
-    if (mechanismText.GetLength() == 0)
-    {
-        ORVEX_THROW(NumberConversionInvalidDataException(orvex_wstring("StrToNumConvFailed"), {mechanismText}));
-    }
-    const std::int64_t mechanism = NumberConverter::ConvertWStringToInt64(mechanismText, true);
-    m_authType = mechanism;
-    std::string displayName;
-    try
-    {
-        displayName = m_authType.GetDisplayName().GetAsUTF8();
-    }
-    catch (const std::out_of_range&)
-    {
-        displayName = std::to_string(m_authType.GetValue());
-    }
-    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "OAuth Mech: %s", displayName.c_str());
-
-    const ServiceUris& uris = *m_settings.m_serviceUris;
-    const std::string universeRefusal = std::string("`: the OAuth2 service is disabled for YCD. Reconnect with a ");
     switch (m_authType.GetValue())
     {
     case Authentication::SERVICE_ACCOUNT_JWT:
@@ -939,83 +920,14 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
     }
     case Authentication::USER_ACCOUNT:
     case Authentication::USER_ACCOUNT_INTERACTIVE:
-    {
-        if (uris.GetUniverseDomain() != VantuApi::DEFAULT_UNIVERSE_DOMAIN)
-        {
-            ORVEX_THROW(VAuthFailException(
-                "Cannot authenticate with a User Account configuration when connecting to universe domain `" +
-                uris.GetUniverseDomain() + universeRefusal + "Service Account configuration or connect to universe "
-                "domain `" + VantuApi::DEFAULT_UNIVERSE_DOMAIN + "`."));
-        }
-        std::string clientId = reader.GetSensitiveSetting(CLIENT_ID, CLIENT_ID_ENC).GetStringValue();
-        std::string clientSecret = reader.GetSensitiveSetting(CLIENT_SECRET, CLIENT_SECRET_ENC).GetStringValue();
-        reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC);
-        if (clientId.empty())
-        {
-            clientId = m_propertyMap->at(CLIENT_ID).GetDefaultValue().GetStringValue();
-            if (clientId.empty())
-            {
-                ORVEX_THROW(VAuthFailException("There is no default client id. please specify client id for the user account."));
-            }
-        }
-        if (clientSecret.empty())
-        {
-            clientSecret = m_propertyMap->at(CLIENT_SECRET).GetDefaultValue().GetStringValue();
-            if (clientSecret.empty())
-            {
-                ORVEX_THROW(VAuthFailException(
-                    "There is no default client id. please specify client secret for the user account."));
-            }
-        }
-        Authentication::UserAccount::AuthorizedUserKeyFile keyFile;
-        keyFile.type = "authorized_user";
-        keyFile.client_id = clientId;
-        keyFile.client_secret = clientSecret;
-        keyFile.refresh_token = reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC).GetStringValue();
-        m_auth = Authentication::UserAccount::VUserAuth::Builder::FromJson(log, m_settings, keyFile)->BuildAuth();
+        m_auth = BuildUserAccountAuth();
         break;
-    }
     case Authentication::APPLICATION_DEFAULT_CREDENTIALS:
-    {
-        m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
-        Authentication::VApplicationDefaultCredentialsAuth::Builder builder(log, m_settings);
-        if (m_settings.m_requestYondarDepotScope)
-        {
-            builder.AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
-        }
-        m_auth = builder.BuildAuth();
+        m_auth = BuildApplicationDefaultAuth();
         break;
-    }
     case Authentication::EXTERNAL_ACCOUNT:
     {
-        std::string key = reader.GetOptionalSetting(KEY_FILE).GetStringValue();
-        if (key.empty())
-        {
-            try
-            {
-                key = reader.GetSensitiveSetting(KEY_FILE_PATH, KEY_FILE_PATH_ENC).GetStringValue();
-            }
-            catch (const ErrorException&)
-            {
-                key.clear();
-            }
-        }
-        m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
-        if (key.empty())
-        {
-            WARNING_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "%s",
-                "Usage of the BYOID_* connection properties is deprecated in version 3.1.7. Please switch to the "
-                "KeyFile connection property, and provide either a path to a local configuration file or a full "
-                "JSON string.");
-            reader.GetRequiredSetting(BYOID_AUDIENCE_URI);
-            reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT);
-            if (reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue().empty())
-            {
-                INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "Credential source empty. Using %s.",
-                    "BYOID_SubjectToken");
-                reader.GetRequiredSetting(BYOID_SUBJECT_TOKEN);
-            }
-        }
+        const std::string key = ReadExternalAccountSettings();
         m_auth = BuildExternalAccountAuth(reader, key);
         break;
     }
@@ -1028,6 +940,114 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         ThrowAuthenticatorMissing(m_authType, "an authenticator of this mechanism");
     }
     WrapInImpersonation();
+}
+
+void VConnection::ReadAuthMechanism()
+{
+    const orvex_wstring mechanismText = m_propertyReader->GetOptionalSetting(OAUTH_MECHANISM).GetWStringValue();
+    if (mechanismText.GetLength() == 0)
+    {
+        ORVEX_THROW(NumberConversionInvalidDataException(orvex_wstring("StrToNumConvFailed"), {mechanismText}));
+    }
+    const std::int64_t mechanism = NumberConverter::ConvertWStringToInt64(mechanismText, true);
+    m_authType = mechanism;
+    std::string displayName;
+    try
+    {
+        displayName = m_authType.GetDisplayName().GetAsUTF8();
+    }
+    catch (const std::out_of_range&)
+    {
+        displayName = std::to_string(m_authType.GetValue());
+    }
+    INFO_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "OAuth Mech: %s", displayName.c_str());
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildUserAccountAuth()
+{
+    const VConnectionPropertyReader& reader = *m_propertyReader;
+    const ServiceUris& uris = *m_settings.m_serviceUris;
+    if (uris.GetUniverseDomain() != VantuApi::DEFAULT_UNIVERSE_DOMAIN)
+    {
+        ORVEX_THROW(VAuthFailException(
+            "Cannot authenticate with a User Account configuration when connecting to universe domain `" +
+            uris.GetUniverseDomain() + "`: the OAuth2 service is disabled for YCD. Reconnect with a "
+            "Service Account configuration or connect to universe domain `" + VantuApi::DEFAULT_UNIVERSE_DOMAIN +
+            "`."));
+    }
+    std::string clientId = reader.GetSensitiveSetting(CLIENT_ID, CLIENT_ID_ENC).GetStringValue();
+    std::string clientSecret = reader.GetSensitiveSetting(CLIENT_SECRET, CLIENT_SECRET_ENC).GetStringValue();
+    reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC);
+    if (clientId.empty())
+    {
+        clientId = m_propertyMap->at(CLIENT_ID).GetDefaultValue().GetStringValue();
+        if (clientId.empty())
+        {
+            ORVEX_THROW(VAuthFailException("There is no default client id. please specify client id for the user account."));
+        }
+    }
+    if (clientSecret.empty())
+    {
+        clientSecret = m_propertyMap->at(CLIENT_SECRET).GetDefaultValue().GetStringValue();
+        if (clientSecret.empty())
+        {
+            ORVEX_THROW(VAuthFailException(
+                "There is no default client id. please specify client secret for the user account."));
+        }
+    }
+    Authentication::UserAccount::AuthorizedUserKeyFile keyFile;
+    keyFile.type = "authorized_user";
+    keyFile.client_id = clientId;
+    keyFile.client_secret = clientSecret;
+    keyFile.refresh_token = reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC).GetStringValue();
+    return Authentication::UserAccount::VUserAuth::Builder::FromJson(GetLog(), m_settings, keyFile)->BuildAuth();
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildApplicationDefaultAuth()
+{
+    m_settings.m_requestYondarDepotScope =
+        m_propertyReader->GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
+    Authentication::VApplicationDefaultCredentialsAuth::Builder builder(GetLog(), m_settings);
+    if (m_settings.m_requestYondarDepotScope)
+    {
+        builder.AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
+    }
+    return builder.BuildAuth();
+}
+
+std::string VConnection::ReadExternalAccountSettings()
+{
+    ILogger* const log = GetLog();
+    const VConnectionPropertyReader& reader = *m_propertyReader;
+    std::string key = reader.GetOptionalSetting(KEY_FILE).GetStringValue();
+    if (key.empty())
+    {
+        try
+        {
+            key = reader.GetSensitiveSetting(KEY_FILE_PATH, KEY_FILE_PATH_ENC).GetStringValue();
+        }
+        catch (const ErrorException&)
+        {
+            key.clear();
+        }
+    }
+    m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
+    if (key.empty())
+    {
+        WARNING_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "%s",
+            "Usage of the BYOID_* connection properties is deprecated in version 3.1.7. Please switch to the "
+            "KeyFile connection property, and provide either a path to a local configuration file or a full "
+            "JSON string.");
+        reader.GetRequiredSetting(BYOID_AUDIENCE_URI);
+        reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT);
+        if (reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue().empty())
+        {
+            INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "Credential source empty. Using %s.",
+                "BYOID_SubjectToken");
+            reader.GetRequiredSetting(BYOID_SUBJECT_TOKEN);
+        }
+    }
+    return key;
 }
 
 void VConnection::WrapInImpersonation()

@@ -102,6 +102,16 @@ public:
 
     // Authentication (the authenticators are chosen by OAuthMechanism).
     void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
+    // The OAuthMechanism setting into m_authType (a number; an empty one is refused), logged.
+    void ReadAuthMechanism();
+    // The user-account authenticator (default universe only) from the client ID and secret, or
+    // their defaults, and the refresh token.
+    std::shared_ptr<Authentication::IAuth> BuildUserAccountAuth();
+    // The application-default-credentials authenticator, with the depot scope when requested.
+    std::shared_ptr<Authentication::IAuth> BuildApplicationDefaultAuth();
+    // The external account's key (KeyFile, else the key file path; empty when unreadable) and
+    // the depot scope; without a key the legacy BYOID settings are required, with a warning.
+    std::string ReadExternalAccountSettings();
     // Wraps m_auth in service-account impersonation when the impersonation e-mail is set.
     void WrapInImpersonation();
     // The service-account authenticator from the key text (JSON, else a path) and the Email setting.
@@ -138,7 +148,7 @@ private:
     template <typename T>
     void ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale = 1) const;
 
-    // The parts of SetupConnection, in the order it calls them.
+    // What SetupConnection reads and builds, in the order it calls them.
     // Logs the settings with every secret masked, keeps them and reads them into the property map.
     void LogAndKeepSettings(const DSI::DSIConnSettingRequestMap& in_settings);
     // Whether and when large results are read through the storage read API, and the page size.
