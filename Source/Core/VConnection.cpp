@@ -26,6 +26,7 @@
 #include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Platform.h"
+#include "Support/StringHelpers.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Utils/Factories/VSqlConverterFactory.h"
@@ -73,23 +74,6 @@ namespace {
 
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VConnection";
-
-std::vector<std::string> SplitAll(const std::string& in_text, char in_separator)
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (true)
-    {
-        const std::string::size_type next = in_text.find(in_separator, start);
-        if (next == std::string::npos)
-        {
-            pieces.push_back(in_text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(in_text.substr(start, next - start));
-        start = next + 1;
-    }
-}
 
 // A plain-text error: the ODBC layer reports it as a general error with this message.
 [[noreturn]] void ThrowText(const char* in_text)
@@ -627,7 +611,7 @@ bool VConnection::BuildServiceUris()
         WARNING_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "%s",
             "WARNING: `PrivateServiceConnectUris` is deprecated. Consider switching to use `PrivateService` "
             "(and `UniverseDomain` if applicable).");
-        builder.ParseUris(SplitAll(connectUris, ','));
+        builder.ParseUris(Support::SplitAll(connectUris, ','));
     }
     m_settings.m_serviceUris = builder.Build();
     return isYcd;
@@ -836,12 +820,12 @@ void VConnection::ParseQueryProperties(const std::string& in_text)
     {
         malformed("Each property must be of the form key=value, and properties must be separated by commas (,)");
     }
-    for (const std::string& item : SplitAll(in_text, ','))
+    for (const std::string& item : Support::SplitAll(in_text, ','))
     {
         std::vector<std::string> parts;
         if (!item.empty())
         {
-            parts = SplitAll(item, '=');
+            parts = Support::SplitAll(item, '=');
         }
         if (!parts.empty() && m_settings.m_queryProperties.count(parts[0]) > 0)
         {
@@ -1071,7 +1055,7 @@ void VConnection::WrapInImpersonation()
     const std::string scopes = ValueOrDefault(SERVICE_ACCOUNT_IMPERSONATION_SCOPES).GetStringValue();
     if (!scopes.empty())
     {
-        for (const std::string& scope : SplitAll(scopes, ','))
+        for (const std::string& scope : Support::SplitAll(scopes, ','))
         {
             builder.AddScope(scope);
         }
