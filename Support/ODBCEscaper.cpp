@@ -27,10 +27,14 @@ const char* const ESCAPE_START_PATTERN =
 const char* const LIKE_ESCAPE_PATTERN =
     R"RX((LIKE \s* ( (?: ' [^']* ' )+ | \? | (?: " [^"]* " )+ ) \s* (?: ESCAPE \b \s* ( (?: ' [^']* ' )+ | \? | (?: " [^"]* " )+ )| \{ \s* ESCAPE \b \s* ( (?: ' [^']* ' )+ | \? | (?: " [^"]* " )+ ) \s* \} )))RX";
 
-const char16_t STOPS_INIT[] = u"?{";
-const char16_t STOPS_ARGS[] = u",)(}?{";
-const char16_t STOPS_JUNK[] = u"}";
-const char16_t STOPS_OJ[] = u"{}?";
+// The characters each state's scan stops at, by state.
+struct ScanStops
+{
+    const char16_t* m_units;
+    int m_count;
+};
+
+const ScanStops SCAN_STOPS[] = { { u"?{", 2 }, { u",)(}?{", 6 }, { u"}", 1 }, { u"{}?", 3 } };
 
 const char* const STATE_NAMES[] = { "init", "args", "junk", "oj" };
 
@@ -221,6 +225,273 @@ void ODBCEscaper::DoReplace(
     }
 }
 
+ODBCEscaper::Level::Level(int in_start) : m_junk(""), m_escapeStart(in_start), m_position(in_start)
+{
+}
+
+orvex_wstring& ODBCEscaper::Level::Target(orvex_wstring& io_output)
+{
+    switch (m_state)
+    {
+        case STATE_ARGS:
+        case STATE_OJ:
+            return m_arguments.back();
+        case STATE_JUNK:
+            return m_junk;
+        default:
+            return io_output;
+    }
+}
+
+void ODBCEscaper::Level::Finish()
+{
+    m_parenDepth = 0;
+    m_state = STATE_INIT;
+    m_type = UNKNOWN;
+}
+
+int ODBCEscaper::ReplaceLike(IReplacer& in_replacer, Level& io_level, int in_stop, orvex_wstring& io_output)
+{
+    if (!m_likeEscape->LookingAt(in_stop))
+    {
+        io_output += orvex_wstring("LIKE");
+        return in_stop + 4;
+    }
+    const int operandStart = m_likeEscape->GetGroupStart(2);
+    const int matchEnd = m_likeEscape->GetGroupEnd(0);
+    orvex_wstring pattern = m_likeEscape->GetGroup(2);
+    orvex_wstring escape = m_likeEscape->HasGroup(3) ? m_likeEscape->GetGroup(3) : m_likeEscape->GetGroup(4);
+    io_output += SubQuery(in_stop, operandStart);
+    std::vector<orvex_wstring>& arguments = io_level.m_arguments;
+    arguments.clear();
+    const orvex_wstring marker("?");
+    if (pattern == marker)
+    {
+        pattern = in_replacer(PARAM, arguments);
+    }
+    if (escape == marker)
+    {
+        escape = in_replacer(PARAM, arguments);
+    }
+    arguments.clear();
+    arguments.push_back(pattern);
+    arguments.push_back(escape);
+    DoReplace(in_replacer, LIKEESCAPE, arguments, io_output);
+    io_level.m_type = LIKEESCAPE;
+    return matchEnd;
+}
+
+int ODBCEscaper::StartConvert(Level& io_level, int in_stop)
+{
+    const orvex_wstring& text = *m_text;
+    const int paren = text.Find(orvex_wstring("("), in_stop);
+    int nameEnd = paren;
+    while (nameEnd > in_stop && text.IsWhitespace(nameEnd - 1))
+    {
+        --nameEnd;
+    }
+    io_level.m_arguments.clear();
+    io_level.m_arguments.push_back(SubQuery(in_stop, nameEnd));
+    io_level.m_arguments.push_back(orvex_wstring(""));
+    io_level.m_parenDepth = 1;
+    io_level.m_type = FUNC;
+    io_level.m_state = STATE_ARGS;
+    io_level.m_escapeStart = in_stop;
+    return paren + 1;
+}
+
+ODBCEscaper::ESC_TYPE ODBCEscaper::KindOfKeyword(int in_keyword) const
+{
+    const orvex_wstring& text = *m_text;
+    const char16_t k = text.CodeUnitAt(in_keyword);
+    const char16_t lower = (k >= u'A' && k <= u'Z') ? static_cast<char16_t>(k - u'A' + u'a') : k;
+    switch (lower)
+    {
+        case u'?': return RESULT;
+        case u'c': return CALL;
+        case u'd': return DATE;
+        case u'e': return ESCAPE;
+        case u'f': return FN;
+        case u'g': return GUID;
+        case u'i': return INTERVAL;
+        case u'o': return OUTERJOIN;
+        case u't':
+        {
+            const char16_t next = (in_keyword + 1 < text.GetLength()) ? text.CodeUnitAt(in_keyword + 1) : u' ';
+            return (u's' == next || u'S' == next) ? TIMESTAMP : TIME;
+        }
+        default: return UNKNOWN;
+    }
+}
+
+int ODBCEscaper::StartBraceEscape(
+    IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output)
+{
+    const orvex_wstring& text = *m_text;
+    if (!m_escapeStart->LookingAt(io_level.m_position))
+    {
+        ORVEX_TRACE(3, "find@pos=%d > unknown escape type: [%s]", in_stop,
+            SubQuery(in_stop, text.GetLength()).GetAsUTF8().c_str());
+        io_output += SubQuery(in_stop, text.GetLength());
+        return text.GetLength();
+    }
+    const int matchEnd = m_escapeStart->GetGroupEnd(0);
+    const int keyword = m_escapeStart->GetGroupStart(1);
+    const ESC_TYPE kind = KindOfKeyword(keyword);
+    std::vector<orvex_wstring>& arguments = io_level.m_arguments;
+    arguments.clear();
+    io_level.m_escapeStart = in_stop;
+    io_level.m_type = kind;
+    switch (kind)
+    {
+        case DATE:
+        case TIME:
+        case TIMESTAMP:
+        case GUID:
+        case INTERVAL:
+        case ESCAPE:
+            // A literal: replaced at once.
+            arguments.push_back(m_escapeStart->GetGroup(2));
+            ApplySpaceRule(io_output);
+            io_output += in_replacer(kind, arguments);
+            if (in_depth > 0)
+            {
+                return matchEnd;
+            }
+            arguments.clear();
+            io_level.m_type = UNKNOWN;
+            io_level.m_position = matchEnd;
+            return GO_ON;
+
+        case OUTERJOIN:
+            arguments.push_back(orvex_wstring(""));
+            io_level.m_state = STATE_OJ;
+            io_level.m_position = matchEnd;
+            return GO_ON;
+
+        case CALL:
+        case RESULT:
+        case FN:
+        {
+            // A name, then its arguments up to the closing brace.
+            arguments.push_back(m_escapeStart->GetGroup(3));
+            const int opener = m_escapeStart->GetGroupStart(4);
+            io_level.m_state = STATE_ARGS;
+            if (u'}' == text.CodeUnitAt(opener))
+            {
+                io_level.m_parenDepth = 0;
+                io_level.m_position = opener;
+            }
+            else
+            {
+                arguments.push_back(orvex_wstring(""));
+                io_level.m_parenDepth = 1;
+                io_level.m_position = matchEnd;
+            }
+            return GO_ON;
+        }
+
+        default:
+            // The pattern admits no other keyword.
+            ORVEX_THROW_ASSERTION("escape keyword at %d", keyword);
+    }
+}
+
+int ODBCEscaper::OnWord(IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output)
+{
+    if (STATE_INIT != io_level.m_state)
+    {
+        io_level.m_position = Apply(in_replacer, in_stop, in_depth + 1, io_level.Target(io_output));
+        return GO_ON;
+    }
+    const char16_t first = m_text->CodeUnitAt(in_stop);
+    if (u'L' == first || u'l' == first)
+    {
+        io_level.m_position = ReplaceLike(in_replacer, io_level, in_stop, io_output);
+        return (in_depth > 0) ? io_level.m_position : GO_ON;
+    }
+    // A CONVERT call: the name runs up to its "(".
+    io_level.m_position = StartConvert(io_level, in_stop);
+    return GO_ON;
+}
+
+int ODBCEscaper::OnStop(IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output)
+{
+    io_level.m_position = in_stop + 1;
+    switch (m_text->CodeUnitAt(in_stop))
+    {
+        case u'(':
+            ++io_level.m_parenDepth;
+            io_level.Target(io_output) += orvex_wstring("(");
+            return GO_ON;
+
+        case u')':
+            --io_level.m_parenDepth;
+            if (io_level.m_parenDepth > 0)
+            {
+                io_level.Target(io_output) += orvex_wstring(")");
+                return GO_ON;
+            }
+            if (FUNC != io_level.m_type)
+            {
+                // The rest up to the closing brace is dropped.
+                io_level.m_state = STATE_JUNK;
+                return GO_ON;
+            }
+            DoReplace(in_replacer, io_level.m_type, io_level.m_arguments, io_output);
+            if (in_depth > 0)
+            {
+                return io_level.m_position;
+            }
+            io_level.Finish();
+            return GO_ON;
+
+        case u',':
+            if (1 == io_level.m_parenDepth)
+            {
+                io_level.m_arguments.push_back(orvex_wstring(""));
+            }
+            else
+            {
+                io_level.Target(io_output) += orvex_wstring(",");
+            }
+            return GO_ON;
+
+        case u'?':
+        {
+            // The replacer sees the level's vector as it stands, but cannot disturb it.
+            std::vector<orvex_wstring> copy(io_level.m_arguments);
+            const orvex_wstring replacement = in_replacer(PARAM, copy);
+            io_level.Target(io_output) += replacement;
+            return GO_ON;
+        }
+
+        case u'{':
+            if (STATE_INIT != io_level.m_state)
+            {
+                io_level.m_position = Apply(in_replacer, in_stop, in_depth + 1, io_level.Target(io_output));
+                return GO_ON;
+            }
+            return StartBraceEscape(in_replacer, io_level, in_stop, in_depth, io_output);
+
+        case u'}':
+            DoReplace(in_replacer, io_level.m_type, io_level.m_arguments, io_output);
+            io_output += io_level.m_junk;
+            io_level.m_junk = orvex_wstring("");
+            if (in_depth > 0)
+            {
+                io_level.m_parenDepth = 0;
+                return io_level.m_position;
+            }
+            io_level.Finish();
+            return GO_ON;
+
+        default:
+            // Scan only stops at the state's own stop characters.
+            ORVEX_THROW_ASSERTION("unexpected stop at %d", in_stop);
+    }
+}
+
 int ODBCEscaper::Apply(IReplacer& in_replacer, int in_start, int in_depth, orvex_wstring& io_output)
 {
     if (in_depth >= MAX_NESTING_DEPTH)
@@ -235,299 +506,32 @@ int ODBCEscaper::Apply(IReplacer& in_replacer, int in_start, int in_depth, orvex
     }
     const orvex_wstring& text = *m_text;
     const int length = text.GetLength();
-
-    State state = STATE_INIT;
-    ESC_TYPE type = UNKNOWN;
-    int parenDepth = 0;
-    std::vector<orvex_wstring> arguments;
-    orvex_wstring junk("");
-    int escapeStart = in_start;
-    int position = in_start;
-    int round = 0;
-
-    // The output of the current state; args and oj always hold at least one element.
-    auto target = [&]() -> orvex_wstring& {
-        switch (state)
-        {
-            case STATE_ARGS:
-            case STATE_OJ:
-                return arguments.back();
-            case STATE_JUNK:
-                return junk;
-            default:
-                return io_output;
-        }
-    };
-
-    for (;;)
+    Level level(in_start);
+    for (int round = 0;; ++round)
     {
         if (ORVEX_TRACE_ON(3))
         {
             ORVEX_TRACE(3, "-- state=%s start=%d depth=%d round=%d etype:%s result:[%s], args[%zu]:[%s]",
-                STATE_NAMES[state], position, parenDepth, round, GetTypeName(type), io_output.GetAsUTF8().c_str(),
-                arguments.size(), JoinForTrace(arguments).c_str());
+                STATE_NAMES[level.m_state], level.m_position, level.m_parenDepth, round, GetTypeName(level.m_type),
+                io_output.GetAsUTF8().c_str(), level.m_arguments.size(), JoinForTrace(level.m_arguments).c_str());
         }
-        ++round;
-
-        const char16_t* stops = STOPS_INIT;
-        int stopCount = 2;
-        switch (state)
-        {
-            case STATE_ARGS:
-                stops = STOPS_ARGS;
-                stopCount = 6;
-                break;
-            case STATE_JUNK:
-                stops = STOPS_JUNK;
-                stopCount = 1;
-                break;
-            case STATE_OJ:
-                stops = STOPS_OJ;
-                stopCount = 3;
-                break;
-            default:
-                break;
-        }
-        const int stop = Scan(position, stops, stopCount);
-        target() += SubQuery(position, stop);
-
+        const ScanStops& stops = SCAN_STOPS[level.m_state];
+        const int stop = Scan(level.m_position, stops.m_units, stops.m_count);
+        level.Target(io_output) += SubQuery(level.m_position, stop);
         if (stop >= length)
         {
-            if (STATE_INIT != state)
+            if (STATE_INIT != level.m_state)
             {
                 // The open construct reaches the output exactly as written.
-                io_output += SubQuery(escapeStart, length);
+                io_output += SubQuery(level.m_escapeStart, length);
             }
             return length;
         }
-
-        if (text.IsAlpha(stop))
+        const int end = text.IsAlpha(stop) ? OnWord(in_replacer, level, stop, in_depth, io_output)
+                                           : OnStop(in_replacer, level, stop, in_depth, io_output);
+        if (GO_ON != end)
         {
-            if (STATE_INIT != state)
-            {
-                position = Apply(in_replacer, stop, in_depth + 1, target());
-                continue;
-            }
-            const char16_t first = text.CodeUnitAt(stop);
-            if (u'L' == first || u'l' == first)
-            {
-                if (m_likeEscape->LookingAt(stop))
-                {
-                    const int operandStart = m_likeEscape->GetGroupStart(2);
-                    const int matchEnd = m_likeEscape->GetGroupEnd(0);
-                    orvex_wstring pattern = m_likeEscape->GetGroup(2);
-                    orvex_wstring escape = m_likeEscape->HasGroup(3) ? m_likeEscape->GetGroup(3)
-                                                                     : m_likeEscape->GetGroup(4);
-                    io_output += SubQuery(stop, operandStart);
-                    arguments.clear();
-                    const orvex_wstring marker("?");
-                    if (pattern == marker)
-                    {
-                        pattern = in_replacer(PARAM, arguments);
-                    }
-                    if (escape == marker)
-                    {
-                        escape = in_replacer(PARAM, arguments);
-                    }
-                    arguments.clear();
-                    arguments.push_back(pattern);
-                    arguments.push_back(escape);
-                    DoReplace(in_replacer, LIKEESCAPE, arguments, io_output);
-                    position = matchEnd;
-                    type = LIKEESCAPE;
-                }
-                else
-                {
-                    io_output += orvex_wstring("LIKE");
-                    position = stop + 4;
-                }
-                if (in_depth > 0)
-                {
-                    return position;
-                }
-                continue;
-            }
-            // A CONVERT call: the name runs up to its "(".
-            const int paren = text.Find(orvex_wstring("("), stop);
-            int nameEnd = paren;
-            while (nameEnd > stop && text.IsWhitespace(nameEnd - 1))
-            {
-                --nameEnd;
-            }
-            arguments.clear();
-            arguments.push_back(SubQuery(stop, nameEnd));
-            arguments.push_back(orvex_wstring(""));
-            parenDepth = 1;
-            type = FUNC;
-            state = STATE_ARGS;
-            escapeStart = stop;
-            position = paren + 1;
-            continue;
-        }
-
-        position = stop + 1;
-        switch (text.CodeUnitAt(stop))
-        {
-            case u'(':
-                ++parenDepth;
-                target() += orvex_wstring("(");
-                break;
-
-            case u')':
-                --parenDepth;
-                if (parenDepth > 0)
-                {
-                    target() += orvex_wstring(")");
-                    break;
-                }
-                if (FUNC == type)
-                {
-                    DoReplace(in_replacer, type, arguments, io_output);
-                    parenDepth = 0;
-                    if (in_depth > 0)
-                    {
-                        return position;
-                    }
-                    state = STATE_INIT;
-                    type = UNKNOWN;
-                }
-                else
-                {
-                    state = STATE_JUNK;
-                }
-                break;
-
-            case u',':
-                if (1 == parenDepth)
-                {
-                    arguments.push_back(orvex_wstring(""));
-                }
-                else
-                {
-                    target() += orvex_wstring(",");
-                }
-                break;
-
-            case u'?':
-            {
-                // The replacer sees the level's vector as it stands, but cannot disturb it.
-                std::vector<orvex_wstring> copy(arguments);
-                const orvex_wstring replacement = in_replacer(PARAM, copy);
-                target() += replacement;
-                break;
-            }
-
-            case u'{':
-                if (STATE_INIT != state)
-                {
-                    position = Apply(in_replacer, stop, in_depth + 1, target());
-                    break;
-                }
-                if (!m_escapeStart->LookingAt(position))
-                {
-                    ORVEX_TRACE(3, "find@pos=%d > unknown escape type: [%s]", stop,
-                        SubQuery(stop, length).GetAsUTF8().c_str());
-                    io_output += SubQuery(stop, length);
-                    return length;
-                }
-                else
-                {
-                    const int matchEnd = m_escapeStart->GetGroupEnd(0);
-                    const int keyword = m_escapeStart->GetGroupStart(1);
-                    const char16_t k = text.CodeUnitAt(keyword);
-                    const char16_t lower = (k >= u'A' && k <= u'Z') ? static_cast<char16_t>(k - u'A' + u'a') : k;
-                    ESC_TYPE kind = UNKNOWN;
-                    switch (lower)
-                    {
-                        case u'?': kind = RESULT; break;
-                        case u'c': kind = CALL; break;
-                        case u'd': kind = DATE; break;
-                        case u'e': kind = ESCAPE; break;
-                        case u'f': kind = FN; break;
-                        case u'g': kind = GUID; break;
-                        case u'i': kind = INTERVAL; break;
-                        case u'o': kind = OUTERJOIN; break;
-                        case u't':
-                        {
-                            const char16_t next = (keyword + 1 < length) ? text.CodeUnitAt(keyword + 1) : u' ';
-                            kind = (u's' == next || u'S' == next) ? TIMESTAMP : TIME;
-                            break;
-                        }
-                        default: break;
-                    }
-                    arguments.clear();
-                    escapeStart = stop;
-                    type = kind;
-                    switch (kind)
-                    {
-                        case DATE:
-                        case TIME:
-                        case TIMESTAMP:
-                        case GUID:
-                        case INTERVAL:
-                        case ESCAPE:
-                            arguments.push_back(m_escapeStart->GetGroup(2));
-                            ApplySpaceRule(io_output);
-                            io_output += in_replacer(kind, arguments);
-                            if (in_depth > 0)
-                            {
-                                return matchEnd;
-                            }
-                            arguments.clear();
-                            type = UNKNOWN;
-                            position = matchEnd;
-                            break;
-
-                        case OUTERJOIN:
-                            arguments.push_back(orvex_wstring(""));
-                            state = STATE_OJ;
-                            position = matchEnd;
-                            break;
-
-                        case CALL:
-                        case RESULT:
-                        case FN:
-                        {
-                            arguments.push_back(m_escapeStart->GetGroup(3));
-                            const int opener = m_escapeStart->GetGroupStart(4);
-                            state = STATE_ARGS;
-                            if (u'}' == text.CodeUnitAt(opener))
-                            {
-                                parenDepth = 0;
-                                position = opener;
-                            }
-                            else
-                            {
-                                arguments.push_back(orvex_wstring(""));
-                                parenDepth = 1;
-                                position = matchEnd;
-                            }
-                            break;
-                        }
-
-                        default:
-                            // The pattern admits no other keyword.
-                            ORVEX_THROW_ASSERTION("escape keyword at %d", keyword);
-                    }
-                }
-                break;
-
-            case u'}':
-                DoReplace(in_replacer, type, arguments, io_output);
-                io_output += junk;
-                junk = orvex_wstring("");
-                parenDepth = 0;
-                if (in_depth > 0)
-                {
-                    return position;
-                }
-                state = STATE_INIT;
-                type = UNKNOWN;
-                break;
-
-            default:
-                // Scan only stops at the state's own stop characters.
-                ORVEX_THROW_ASSERTION("unexpected stop at %d", stop);
+            return end;
         }
     }
 }

@@ -322,4 +322,16 @@ void Split(const std::string& in_string, char in_delimiter, std::vector<std::str
     }
 }
 
+std::vector<std::string> SplitAll(const std::string& in_string, char in_delimiter)
+{
+    std::vector<std::string> pieces;
+    if (in_string.empty())
+    {
+        pieces.emplace_back();
+        return pieces;
+    }
+    Split(in_string, in_delimiter, pieces);
+    return pieces;
+}
+
 }}

@@ -74,9 +74,49 @@ private:
         STATE_OJ = 3
     };
 
+    // Where one nesting level stands: its state, the construct's kind, the parentheses open in it,
+    // its arguments, the text dropped after them, where it began and where the scan goes on.
+    struct Level
+    {
+        explicit Level(int in_start);
+
+        // The output of the current state; args and oj always hold at least one element.
+        orvex_wstring& Target(orvex_wstring& io_output);
+        // Back to plain text after a construct.
+        void Finish();
+
+        State m_state = STATE_INIT;
+        ESC_TYPE m_type = UNKNOWN;
+        int m_parenDepth = 0;
+        std::vector<orvex_wstring> m_arguments;
+        orvex_wstring m_junk;
+        int m_escapeStart;
+        int m_position;
+    };
+
     int Scan(int in_start, const char16_t* in_stops, int in_stopCount);
     orvex_wstring SubQuery(int in_start, int in_end) const;
+    // Replaces the constructs from in_start on: to the end of the text, or, nested, to the end of
+    // the construct at in_start. Returns where it stopped.
     int Apply(IReplacer& in_replacer, int in_start, int in_depth, orvex_wstring& io_output);
+
+    // What a handler of Apply's loop returns to let the level go on; any other value is where the
+    // level ends.
+    static const int GO_ON = -1;
+
+    // The handlers of Apply's loop.
+    // A word the scan stopped at: a nested construct, a LIKE predicate or a CONVERT call.
+    int OnWord(IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output);
+    // One of the state's stop characters: parentheses, commas, markers and braces.
+    int OnStop(IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output);
+    // A "{": a literal replaced at once, or an outer join, call or function whose parts follow.
+    int StartBraceEscape(IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output);
+    // LIKE with an ESCAPE clause replaced, or the word copied; where the scan goes on.
+    int ReplaceLike(IReplacer& in_replacer, Level& io_level, int in_stop, orvex_wstring& io_output);
+    // A CONVERT call's name taken; where its arguments begin.
+    int StartConvert(Level& io_level, int in_stop);
+    // The kind a brace escape's keyword names.
+    ESC_TYPE KindOfKeyword(int in_keyword) const;
     void DoReplace(
         IReplacer& in_replacer,
         ESC_TYPE in_type,

@@ -61,6 +61,10 @@ void StrToUpper(std::wstring& io_string);
 // Appends the pieces of in_string between delimiters, empty pieces included.
 void Split(const std::string& in_string, char in_delimiter, std::vector<std::string>& io_pieces);
 
+// The pieces of in_string between delimiters, empty pieces included: an empty text is one empty
+// piece.
+std::vector<std::string> SplitAll(const std::string& in_string, char in_delimiter);
+
 }}
 
 #endif

@@ -1,9 +1,12 @@
 #include "Attributes/Attributes.h"
 
+#include "Driver/Driver.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "OrvexWStringHelper.h"
 #include "Support/ComponentId.h"
 #include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Platform.h"
 
@@ -69,6 +72,64 @@ void Attributes::NotifyAttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_v
     for (IAttributeChangedListener* listener : m_listeners)
     {
         listener->AttributeChanged(in_attribute, in_value, in_stringLength);
+    }
+}
+
+std::uint64_t Attributes::ReadNumber(const AttributeData* in_value)
+{
+    if (nullptr == in_value)
+    {
+        return 0;
+    }
+    switch (in_value->GetType())
+    {
+        case ATTR_INT16:
+            return static_cast<std::uint64_t>(in_value->GetInt16Value());
+        case ATTR_UINT16:
+            return in_value->GetUInt16Value();
+        case ATTR_INT32:
+            return static_cast<std::uint64_t>(in_value->GetInt32Value());
+        case ATTR_UINT32:
+            return in_value->GetUInt32Value();
+        case ATTR_INT_NATIVE:
+            return static_cast<std::uint64_t>(in_value->GetIntNativeValue());
+        case ATTR_UINT_NATIVE:
+            return in_value->GetUIntNativeValue();
+        case ATTR_POINTER:
+            return in_value->GetPointerValue();
+        default:
+            return 0;
+    }
+}
+
+void Attributes::RefuseAsyncWhenDisabled(ILogger* in_log, const char* in_logClass)
+{
+    if (!Driver::s_disableOdbcAsyncExecution)
+    {
+        return;
+    }
+    INFO_LOG(in_log, "Orvex::ODBC", in_logClass, "SetAttribute", "%s",
+        "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
+        "OrvexSettingReader setting.");
+    ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
+}
+
+void Attributes::StoreOrUndo(
+    SQLINTEGER in_attribute,
+    AutoPtr<AttributeData>& io_value,
+    const std::function<void()>& in_undo)
+{
+    try
+    {
+        StoreAttribute(in_attribute, io_value.Detach());
+    }
+    catch (...)
+    {
+        if (in_undo)
+        {
+            in_undo();
+        }
+        ORVEX_RETHROW;
     }
 }
 

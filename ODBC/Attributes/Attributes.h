@@ -5,16 +5,22 @@
 
 #include "Attributes/IAttributeChangedListener.h"
 #include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
 #include "Support/CriticalSection.h"
 #include "Support/IWarningListener.h"
 #include "Support/orvex_wstring.h"
 
 #include <sql.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace Orvex {
+namespace Support {
+class ILogger;
+}
 namespace ODBC {
 
 // The message key of HY092 for an attribute number a store does not know.
@@ -56,6 +62,17 @@ public:
 
 protected:
     typedef std::map<SQLINTEGER, Support::AttributeData*> AttributeMap;
+
+    // An information value, property or attribute read as an unsigned number; 0 when absent.
+    static std::uint64_t ReadNumber(const Support::AttributeData* in_value);
+
+    // Switching async execution on while it is off driver-wide (the 'DisableOdbcAsyncExecution'
+    // setting) is logged under in_logClass and refused with HYC00 "SetAsyncEnabNotSupported".
+    static void RefuseAsyncWhenDisabled(Support::ILogger* in_log, const char* in_logClass);
+
+    // Stores the value; when that fails, runs in_undo (when set) before the error propagates.
+    void StoreOrUndo(SQLINTEGER in_attribute, Support::AutoPtr<Support::AttributeData>& io_value,
+        const std::function<void()>& in_undo);
 
     void NotifyAttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength);
 

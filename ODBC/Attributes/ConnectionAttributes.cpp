@@ -33,67 +33,27 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::ODBC";
 const char* const LOG_CLASS = "ConnectionAttributes";
 
-const char* const ASYNC_DISABLED_LINE =
-    "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
-    "OrvexSettingReader setting.";
-
-// SQL_ATTR_ENLIST_IN_DTC and SQL_ATTR_ENLIST_IN_XA.
-const SQLINTEGER ATTR_ENLIST_IN_DTC = 1207;
-const SQLINTEGER ATTR_ENLIST_IN_XA = 1208;
-
-[[noreturn]] void ThrowInvalidAttrIdent(const std::string& in_parameter)
-{
-    std::vector<orvex_wstring> params;
-    params.emplace_back(in_parameter);
-    ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("InvalidAttrIdent"), params));
-}
-
-[[noreturn]] void ThrowInvalidAttrVal()
-{
-    ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, orvex_wstring("InvalidAttrVal")));
-}
-
-[[noreturn]] void ThrowDTCNotSupported()
-{
-    ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("DTCNotSupported")));
-}
-
-[[noreturn]] void ThrowAsyncNotSupported()
-{
-    ORVEX_THROW(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
-}
-
-// An information value or driver property read as an unsigned number; 0 when absent.
-std::uint64_t ReadNumber(const AttributeData* in_value)
-{
-    if (nullptr == in_value)
-    {
-        return 0;
-    }
-    switch (in_value->GetType())
-    {
-        case ATTR_INT16:
-            return static_cast<std::uint64_t>(in_value->GetInt16Value());
-        case ATTR_UINT16:
-            return in_value->GetUInt16Value();
-        case ATTR_INT32:
-            return static_cast<std::uint64_t>(in_value->GetInt32Value());
-        case ATTR_UINT32:
-            return in_value->GetUInt32Value();
-        case ATTR_INT_NATIVE:
-            return static_cast<std::uint64_t>(in_value->GetIntNativeValue());
-        case ATTR_UINT_NATIVE:
-            return in_value->GetUIntNativeValue();
-        case ATTR_POINTER:
-            return in_value->GetPointerValue();
-        default:
-            return 0;
-    }
-}
-
 bool MapToDSIKey(SQLINTEGER in_attribute, DSI::DSIConnPropertyKey& out_key)
 {
     return DSI::DSIConnProperties::MapConnAttrKeyToDSIConnPropKey(in_attribute, out_key);
+}
+
+// The data store's value of an attribute it keeps as a property or a custom property (null when
+// it has none yet); false when it keeps no attribute of that number.
+bool FindInDataStore(DSI::IConnection& in_connection, SQLINTEGER in_attribute, const AttributeData*& out_value)
+{
+    DSI::DSIConnPropertyKey key;
+    if (MapToDSIKey(in_attribute, key))
+    {
+        out_value = in_connection.GetProperty(key);
+        return true;
+    }
+    if (in_connection.IsCustomProperty(in_attribute))
+    {
+        out_value = in_connection.GetCustomProperty(in_attribute);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -139,25 +99,23 @@ AttributeType ConnectionAttributes::GetCustomAttributeType(SQLINTEGER in_attribu
     CriticalSectionLock lock(m_lock);
     if (!IsCustomAttribute(in_attribute))
     {
-        ThrowInvalidAttrIdent(std::to_string(in_attribute));
+        AttributeRule::RefuseUnknown(in_attribute);
     }
     return m_connection->GetDSIConnection()->GetCustomPropertyType(in_attribute);
 }
 
 bool ConnectionAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
 {
-    if (SQL_ATTR_ASYNC_ENABLE == in_attribute || SQL_ATTR_METADATA_ID == in_attribute)
-    {
-        return 0 == in_value || 1 == in_value;
-    }
-    return true;
+    const AttributeRule* rule = ConnectionAttributesInfo::s_instance.Find(in_attribute);
+    return nullptr == rule || rule->Accepts(in_value);
 }
 
 const AttributeData* ConnectionAttributes::GetAttribute(SQLINTEGER in_attribute)
 {
     if (SQL_ATTR_RESET_CONNECTION == in_attribute)
     {
-        ThrowInvalidAttrIdent("SQL_ATTR_RESET_CONNECTION");
+        ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("InvalidAttrIdent"),
+            std::vector<orvex_wstring>{orvex_wstring("SQL_ATTR_RESET_CONNECTION")}));
     }
     CriticalSectionLock lock(m_lock);
     if (StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute))
@@ -170,18 +128,19 @@ const AttributeData* ConnectionAttributes::GetAttribute(SQLINTEGER in_attribute)
     }
     if (SQL_ATTR_ANSI_APP == in_attribute)
     {
-        ThrowInvalidAttrIdent(std::to_string(in_attribute));
+        AttributeRule::RefuseUnknown(in_attribute);
     }
     if (SQL_ATTR_CREDENTIALS == in_attribute)
     {
         // Holds the completed connection string with its secrets: never handed out.
-        ThrowInvalidAttrIdent(std::to_string(in_attribute));
-    }
-    if (ATTR_ENLIST_IN_DTC == in_attribute || ATTR_ENLIST_IN_XA == in_attribute)
-    {
-        ThrowDTCNotSupported();
+        AttributeRule::RefuseUnknown(in_attribute);
     }
     const ConnectionAttributesInfo& info = ConnectionAttributesInfo::s_instance;
+    const AttributeRule* rule = info.Find(in_attribute);
+    if (nullptr != rule && AttributeRule::HELD_NOWHERE == rule->m_holder)
+    {
+        rule->Refuse();
+    }
     if (info.IsNonDSIAttribute(in_attribute))
     {
         const AttributeData* value = FindAttribute(in_attribute);
@@ -191,17 +150,12 @@ const AttributeData* ConnectionAttributes::GetAttribute(SQLINTEGER in_attribute)
         }
         return value;
     }
-    DSI::DSIConnPropertyKey key;
-    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
-    if (MapToDSIKey(in_attribute, key))
+    const AttributeData* value = nullptr;
+    if (!FindInDataStore(*m_connection->GetDSIConnection(), in_attribute, value))
     {
-        return dsiConnection->GetProperty(key);
+        AttributeRule::RefuseUnknown(in_attribute);
     }
-    if (dsiConnection->IsCustomProperty(in_attribute))
-    {
-        return dsiConnection->GetCustomProperty(in_attribute);
-    }
-    ThrowInvalidAttrIdent(std::to_string(in_attribute));
+    return value;
 }
 
 const AttributeData* ConnectionAttributes::GetAttributeData(SQLINTEGER in_attribute)
@@ -212,17 +166,9 @@ const AttributeData* ConnectionAttributes::GetAttributeData(SQLINTEGER in_attrib
     {
         return FindAttribute(in_attribute);
     }
-    DSI::DSIConnPropertyKey key;
-    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
-    if (MapToDSIKey(in_attribute, key))
-    {
-        return dsiConnection->GetProperty(key);
-    }
-    if (dsiConnection->IsCustomProperty(in_attribute))
-    {
-        return dsiConnection->GetCustomProperty(in_attribute);
-    }
-    return nullptr;
+    const AttributeData* value = nullptr;
+    FindInDataStore(*m_connection->GetDSIConnection(), in_attribute, value);
+    return value;
 }
 
 void ConnectionAttributes::GetAttribute(
@@ -249,7 +195,7 @@ const AttributeData* ConnectionAttributes::GetODBCAttribute(SQLINTEGER in_attrib
     const ConnectionAttributesInfo& info = ConnectionAttributesInfo::s_instance;
     if (!info.IsConnectionAttribute(in_attribute))
     {
-        ThrowInvalidAttrIdent(std::to_string(in_attribute));
+        AttributeRule::RefuseUnknown(in_attribute);
     }
     if (!info.IsNonDSIAttribute(in_attribute))
     {
@@ -274,159 +220,156 @@ bool ConnectionAttributes::IsConnectionAttributeSet(SQLINTEGER in_attribute)
     return m_connection->GetDSIConnection()->IsCustomProperty(in_attribute);
 }
 
-void ConnectionAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+bool ConnectionAttributes::AllowsSetting(const AttributeRule& in_rule, SQLULEN in_value)
 {
-    ILogger* log = m_connection->GetLog();
-    ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute");
-    CriticalSectionLock lock(m_lock);
+    const bool switchingOn = (1 == in_value);
+    switch (in_rule.m_setting)
+    {
+        case AttributeRule::SET_ANY_TIME:
+            return true;
+        case AttributeRule::SET_NEVER:
+            return false;
+        case AttributeRule::SET_ON_NEEDS_ASYNC_MODE:
+            return !switchingOn || 0 != ReadNumber(m_connection->GetInfo(SQL_ASYNC_MODE));
+        case AttributeRule::SET_ON_NEEDS_ASYNC_DBC_FUNCTIONS:
+            return !switchingOn || SQL_ASYNC_DBC_CAPABLE == ReadNumber(m_connection->GetInfo(SQL_ASYNC_DBC_FUNCTIONS));
+        case AttributeRule::SET_ON_NEEDS_AUTO_IPD:
+        {
+            // Asked even when switching off: the data store must answer it.
+            DSI::DSIConnPropertyKey key;
+            const AttributeData* autoIpd = nullptr;
+            if (MapToDSIKey(SQL_ATTR_AUTO_IPD, key))
+            {
+                autoIpd = m_connection->GetDSIConnection()->GetProperty(key);
+            }
+            if (nullptr == autoIpd)
+            {
+                ORVEX_THROW(ODBCInternalException(orvex_wstring("ObtainCheckingConnAttrFailed")));
+            }
+            return !switchingOn || 0 != ReadNumber(autoIpd);
+        }
+        case AttributeRule::SET_NEEDS_TRANSLATION:
+        {
+            DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+            const AttributeData* supported =
+                (nullptr == driver) ? nullptr : driver->GetProperty(DSI::DSI_DRIVER_TRANSLATION_ATTRIBUTES_SUPPORTED);
+            return 1 == ReadNumber(supported);
+        }
+    }
+    return true;
+}
 
+void ConnectionAttributes::RefuseWhenNotSettable(
+    SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+{
     const SQLULEN rawValue = static_cast<SQLULEN>(reinterpret_cast<std::uintptr_t>(in_value));
-    const bool switchingOn = (1 == rawValue);
-    const ConnectionAttributesInfo& connInfo = ConnectionAttributesInfo::s_instance;
-    const StatementAttributesInfo& stmtInfo = StatementAttributesInfo::s_instance;
-    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
-
-    // Steps 1 and 2: asynchronous support and statement-only attributes.
-    if (SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute)
+    const AttributeRule* own = ConnectionAttributesInfo::s_instance.Find(in_attribute);
+    if (nullptr != own)
     {
-        if (switchingOn && SQL_ASYNC_DBC_CAPABLE != ReadNumber(m_connection->GetInfo(SQL_ASYNC_DBC_FUNCTIONS)))
+        if (!AllowsSetting(*own, rawValue))
         {
-            ThrowAsyncNotSupported();
-        }
-    }
-    else
-    {
-        if (m_connection->GetDiagManager().IsAtLeastODBCVersion(SQL_OV_ODBC3) &&
-            (SQL_ATTR_ENABLE_AUTO_IPD == in_attribute || SQL_ATTR_APP_ROW_DESC == in_attribute ||
-             SQL_ATTR_APP_PARAM_DESC == in_attribute))
-        {
-            ThrowInvalidAttrIdent(std::to_string(in_attribute));
-        }
-        if (SQL_ATTR_ASYNC_ENABLE == in_attribute && switchingOn &&
-            0 == ReadNumber(m_connection->GetInfo(SQL_ASYNC_MODE)))
-        {
-            ThrowAsyncNotSupported();
-        }
-    }
-
-    // Step 3: translation and distributed transactions.
-    if (SQL_ATTR_TRANSLATE_LIB == in_attribute || SQL_ATTR_TRANSLATE_OPTION == in_attribute)
-    {
-        DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
-        const AttributeData* supported =
-            (nullptr == driver) ? nullptr : driver->GetProperty(DSI::DSI_DRIVER_TRANSLATION_ATTRIBUTES_SUPPORTED);
-        if (1 != ReadNumber(supported))
-        {
-            ThrowInvalidAttrIdent(std::to_string(in_attribute));
+            own->Refuse();
         }
         if (SQL_ATTR_TRANSLATE_LIB == in_attribute && nullptr != in_value)
         {
             const bool emptyNts = (SQL_NTS == in_stringLength) && (0 == *static_cast<const SQLWCHAR*>(in_value));
             if (0 == in_stringLength || emptyNts)
             {
-                ThrowInvalidAttrVal();
+                AttributeRule::RefuseValue();
             }
         }
+        return;
     }
-    if (ATTR_ENLIST_IN_DTC == in_attribute || ATTR_ENLIST_IN_XA == in_attribute)
+    // A statement attribute: an ODBC 3 application sets some on statements only, and one that a
+    // statement never takes is read-only here.
+    const AttributeRule* statement = StatementAttributesInfo::s_instance.Find(in_attribute);
+    if (nullptr == statement)
     {
-        ThrowDTCNotSupported();
+        return;
     }
-
-    // Step 4: read-only attributes.
-    const bool readOnlyStmtAttribute = (SQL_ATTR_ASYNC_ENABLE != in_attribute) &&
-        (SQL_ATTR_METADATA_ID != in_attribute) && stmtInfo.IsReadOnlyAttribute(in_attribute);
-    if (connInfo.IsReadOnlyAttribute(in_attribute) || readOnlyStmtAttribute)
+    if (statement->m_statementsOnlyForODBC3 && m_connection->GetDiagManager().IsAtLeastODBCVersion(SQL_OV_ODBC3))
+    {
+        AttributeRule::RefuseUnknown(in_attribute);
+    }
+    if (AttributeRule::SET_NEVER == statement->m_setting)
     {
         ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("CannotSetReadOnlyAttr")));
     }
+}
 
-    // Step 9: a statement attribute set on the connection.
-    if (!connInfo.IsConnectionAttribute(in_attribute) && stmtInfo.IsStatementAttribute(in_attribute))
+void ConnectionAttributes::SetStatementAttribute(
+    SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+{
+    const AttributeRule& rule = *StatementAttributesInfo::s_instance.Find(in_attribute);
+    AutoPtr<AttributeData> value(MakeNewAttrData(in_value, rule.m_type, in_stringLength));
+    if (!rule.Accepts(static_cast<SQLULEN>(reinterpret_cast<std::uintptr_t>(in_value))))
     {
-        AutoPtr<AttributeData> value(MakeNewAttrData(in_value, stmtInfo.GetAttributeType(in_attribute), in_stringLength));
-        if (!StatementAttributes::IsValueSupported(in_attribute, rawValue))
+        if (AttributeRule::ZERO_ELSE_KEPT == rule.m_values)
         {
-            if (SQL_ATTR_CURSOR_TYPE == in_attribute)
-            {
-                m_connection->GetDiagManager().PostWarning(
-                    DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
-                return;
-            }
-            ThrowInvalidAttrVal();
+            m_connection->GetDiagManager().PostWarning(
+                DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
+            return;
         }
-        StoreAttribute(in_attribute, value.Detach());
-        NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
+        AttributeRule::RefuseValue();
+    }
+    StoreAttribute(in_attribute, value.Detach());
+    NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
+}
+
+AttributeType ConnectionAttributes::ValueTypeOf(SQLINTEGER in_attribute, bool& out_custom)
+{
+    out_custom = false;
+    const ConnectionAttributesInfo& info = ConnectionAttributesInfo::s_instance;
+    if (info.IsConnectionAttribute(in_attribute))
+    {
+        return info.GetAttributeType(in_attribute);
+    }
+    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
+    if (dsiConnection->IsCustomProperty(in_attribute))
+    {
+        out_custom = true;
+        return dsiConnection->GetCustomPropertyType(in_attribute);
+    }
+    INFO_LOG(m_connection->GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "Invalid attribute: %ld",
+        static_cast<long>(in_attribute));
+    AttributeRule::RefuseUnknown(in_attribute);
+}
+
+void ConnectionAttributes::SetOnDataStore(SQLINTEGER in_attribute, AutoPtr<AttributeData>& io_value)
+{
+    DSI::IConnection* dsiConnection = m_connection->GetDSIConnection();
+    DSI::DSIConnPropertyKey key;
+    if (!MapToDSIKey(in_attribute, key))
+    {
+        dsiConnection->SetCustomProperty(in_attribute, io_value.Detach());
         return;
     }
-
-    // Step 5: the value type.
-    AttributeType type;
-    bool custom = false;
-    if (connInfo.IsConnectionAttribute(in_attribute))
+    if (!dsiConnection->IsValueSupported(key, *io_value))
     {
-        type = connInfo.GetAttributeType(in_attribute);
-    }
-    else if (dsiConnection->IsCustomProperty(in_attribute))
-    {
-        type = dsiConnection->GetCustomPropertyType(in_attribute);
-        custom = true;
-    }
-    else
-    {
-        INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "Invalid attribute: %ld", static_cast<long>(in_attribute));
-        ThrowInvalidAttrIdent(std::to_string(in_attribute));
-    }
-
-    // Step 6.
-    AutoPtr<AttributeData> value(MakeNewAttrData(in_value, type, in_stringLength));
-
-    // Step 7: held by the data store.
-    if (custom || !connInfo.IsNonDSIAttribute(in_attribute))
-    {
-        DSI::DSIConnPropertyKey key;
-        if (MapToDSIKey(in_attribute, key))
+        if (!dsiConnection->GetNewSimilarValue(key, *io_value))
         {
-            if (!dsiConnection->IsValueSupported(key, *value))
-            {
-                if (!dsiConnection->GetNewSimilarValue(key, *value))
-                {
-                    ThrowInvalidAttrVal();
-                }
-                m_connection->GetDiagManager().PostWarning(
-                    DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
-            }
-            dsiConnection->SetProperty(key, value.Detach());
+            AttributeRule::RefuseValue();
         }
-        else
-        {
-            dsiConnection->SetCustomProperty(in_attribute, value.Detach());
-        }
-        NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
-        return;
+        m_connection->GetDiagManager().PostWarning(
+            DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
     }
+    dsiConnection->SetProperty(key, io_value.Detach());
+}
 
-    // Step 8: held by the ODBC layer.
-    if (SQL_ATTR_RESET_CONNECTION == in_attribute)
+void ConnectionAttributes::ResetConnection()
+{
+    if (m_connection->HasStatements())
     {
-        if (SQL_RESET_CONNECTION_YES != rawValue)
-        {
-            ThrowInvalidAttrVal();
-        }
-        if (m_connection->HasStatements())
-        {
-            std::vector<orvex_wstring> params;
-            params.emplace_back("SQL_ATTR_RESET_CONNECTION set when the connection has active statements.");
-            ORVEX_THROW(ODBCInternalException(orvex_wstring("GenErr1"), params));
-        }
-        Reset();
-        NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
-        return;
+        std::vector<orvex_wstring> params;
+        params.emplace_back("SQL_ATTR_RESET_CONNECTION set when the connection has active statements.");
+        ORVEX_THROW(ODBCInternalException(orvex_wstring("GenErr1"), params));
     }
-    if (!IsValueSupported(in_attribute, rawValue))
-    {
-        ThrowInvalidAttrVal();
-    }
+    Reset();
+}
+
+void ConnectionAttributes::SetOnODBCLayer(SQLINTEGER in_attribute, SQLULEN in_value, AutoPtr<AttributeData>& io_value)
+{
+    const bool switchingOn = (1 == in_value);
     std::function<void()> undo;
     if (SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE == in_attribute)
     {
@@ -439,10 +382,9 @@ void ConnectionAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
     }
     else if (SQL_ATTR_ASYNC_ENABLE == in_attribute)
     {
-        if (switchingOn && Driver::s_disableOdbcAsyncExecution)
+        if (switchingOn)
         {
-            INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "%s", ASYNC_DISABLED_LINE);
-            ThrowAsyncNotSupported();
+            RefuseAsyncWhenDisabled(m_connection->GetLog(), LOG_CLASS);
         }
         const bool previous = m_connection->GetStatementExecutionMode();
         m_connection->SetStatementExecutionMode(switchingOn);
@@ -451,20 +393,45 @@ void ConnectionAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_v
             undo = [this, previous]() { m_connection->SetStatementExecutionMode(previous); };
         }
     }
-    try
-    {
-        StoreAttribute(in_attribute, value.Detach());
-    }
-    catch (...)
-    {
-        if (undo)
-        {
-            undo();
-        }
-        ORVEX_RETHROW;
-    }
+    StoreOrUndo(in_attribute, io_value, undo);
+}
 
-    // Step 10.
+void ConnectionAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+{
+    ENTRANCE_LOG(m_connection->GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetAttribute");
+    CriticalSectionLock lock(m_lock);
+
+    RefuseWhenNotSettable(in_attribute, in_value, in_stringLength);
+    const ConnectionAttributesInfo& info = ConnectionAttributesInfo::s_instance;
+    if (!info.IsConnectionAttribute(in_attribute) &&
+        StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute))
+    {
+        SetStatementAttribute(in_attribute, in_value, in_stringLength);
+        return;
+    }
+    bool custom = false;
+    const AttributeType type = ValueTypeOf(in_attribute, custom);
+    AutoPtr<AttributeData> value(MakeNewAttrData(in_value, type, in_stringLength));
+    if (custom || !info.IsNonDSIAttribute(in_attribute))
+    {
+        SetOnDataStore(in_attribute, value);
+    }
+    else
+    {
+        const SQLULEN rawValue = static_cast<SQLULEN>(reinterpret_cast<std::uintptr_t>(in_value));
+        if (!info.Find(in_attribute)->Accepts(rawValue))
+        {
+            AttributeRule::RefuseValue();
+        }
+        if (SQL_ATTR_RESET_CONNECTION == in_attribute)
+        {
+            ResetConnection();
+        }
+        else
+        {
+            SetOnODBCLayer(in_attribute, rawValue, value);
+        }
+    }
     NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
 }
 

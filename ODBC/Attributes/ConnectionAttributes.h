@@ -3,7 +3,9 @@
 #ifndef ORVEX_ODBC_CONNECTIONATTRIBUTES_H
 #define ORVEX_ODBC_CONNECTIONATTRIBUTES_H
 
+#include "Attributes/AttributeRule.h"
 #include "Attributes/Attributes.h"
+#include "Support/AutoPtr.h"
 
 namespace Orvex {
 namespace ODBC {
@@ -48,7 +50,32 @@ public:
 
     EnvironmentAttributes* GetEnvironmentAttributes() const { return m_environmentAttributes; }
 
+    // Whether the connection's capabilities let the application set an attribute of the rule
+    // (of the connection or of a statement) to the value now.
+    bool AllowsSetting(const AttributeRule& in_rule, SQLULEN in_value);
+
 private:
+    // Refuses a set that the attribute's row forbids now, and an empty translation library name.
+    void RefuseWhenNotSettable(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength);
+
+    // Keeps a statement attribute for the statements to come: a value they would refuse is
+    // refused here (or, for the cursor type, answered with 01S02 and not kept).
+    void SetStatementAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength);
+
+    // The value type of a connection attribute or of a custom property; HY092 for neither.
+    Support::AttributeType ValueTypeOf(SQLINTEGER in_attribute, bool& out_custom);
+
+    // Hands the value to the data-store connection, or a similar value it supports (01S02).
+    void SetOnDataStore(SQLINTEGER in_attribute, Support::AutoPtr<Support::AttributeData>& io_value);
+
+    // Puts the connection back to its state after connecting; refused while statements exist.
+    void ResetConnection();
+
+    // Keeps an ODBC-layer value; the asynchronous switches also change the execution mode, which
+    // goes back when the value cannot be kept.
+    void SetOnODBCLayer(
+        SQLINTEGER in_attribute, SQLULEN in_value, Support::AutoPtr<Support::AttributeData>& io_value);
+
     Connection* m_connection;
     EnvironmentAttributes* m_environmentAttributes;
 };

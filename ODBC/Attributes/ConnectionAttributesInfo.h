@@ -1,13 +1,12 @@
-// The process-wide table of connection attributes: value types, ODBC-layer and read-only sets.
+// The process-wide table of connection attributes: value types, who keeps each value, when it may
+// be set and the SQLSTATE of a refusal, and the values the ODBC layer accepts.
 #ifndef ORVEX_ODBC_CONNECTIONATTRIBUTESINFO_H
 #define ORVEX_ODBC_CONNECTIONATTRIBUTESINFO_H
 
+#include "Attributes/AttributeRule.h"
 #include "Support/AttributeData.h"
 
 #include <sql.h>
-
-#include <map>
-#include <set>
 
 namespace Orvex {
 namespace ODBC {
@@ -21,14 +20,16 @@ public:
     // ODBCInternalException "UnknownAttribute" outside the table.
     Support::AttributeType GetAttributeType(SQLINTEGER in_attribute) const;
 
+    // The row of an attribute, also of one named only to be refused; null outside the table.
+    const AttributeRule* Find(SQLINTEGER in_attribute) const;
+
     static const ConnectionAttributesInfo s_instance;
 
 private:
-    ConnectionAttributesInfo();
+    ConnectionAttributesInfo() = default;
 
-    std::map<SQLINTEGER, Support::AttributeType> m_types;
-    std::set<SQLINTEGER> m_nonDSI;
-    std::set<SQLINTEGER> m_readOnly;
+    // A row of a connection attribute: not one named only to be refused.
+    const AttributeRule* FindAttribute(SQLINTEGER in_attribute) const;
 };
 
 } // namespace ODBC

@@ -40,50 +40,11 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::ODBC";
 const char* const LOG_CLASS = "StatementAttributes";
 
-const char* const ASYNC_DISABLED_LINE =
-    "Cannot enable async execution as it has been disabled driver-wide via the 'DisableOdbcAsyncExecution' "
-    "OrvexSettingReader setting.";
-
-[[noreturn]] void ThrowInvalidAttrIdent(SQLINTEGER in_attribute)
-{
-    std::vector<orvex_wstring> params;
-    params.emplace_back(std::to_string(in_attribute));
-    ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("InvalidAttrIdent"), params));
-}
-
-[[noreturn]] void ThrowInvalidAttrVal()
-{
-    ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, orvex_wstring("InvalidAttrVal")));
-}
-
 [[noreturn]] void ThrowInternalInvalidAttrIdent(SQLINTEGER in_attribute)
 {
     std::vector<orvex_wstring> params;
     params.emplace_back(std::to_string(in_attribute));
     ORVEX_THROW(ODBCInternalException(orvex_wstring("InvalidAttrIdent"), params));
-}
-
-std::uint64_t ReadNumber(const AttributeData* in_value)
-{
-    switch (in_value->GetType())
-    {
-        case ATTR_INT16:
-            return static_cast<std::uint64_t>(in_value->GetInt16Value());
-        case ATTR_UINT16:
-            return in_value->GetUInt16Value();
-        case ATTR_INT32:
-            return static_cast<std::uint64_t>(in_value->GetInt32Value());
-        case ATTR_UINT32:
-            return in_value->GetUInt32Value();
-        case ATTR_INT_NATIVE:
-            return static_cast<std::uint64_t>(in_value->GetIntNativeValue());
-        case ATTR_UINT_NATIVE:
-            return in_value->GetUIntNativeValue();
-        case ATTR_POINTER:
-            return in_value->GetPointerValue();
-        default:
-            return 0;
-    }
 }
 
 bool MapToDSIKey(SQLINTEGER in_attribute, DSI::DSIStmtPropertyKey& out_key)
@@ -261,51 +222,18 @@ void StatementAttributes::ApplyDefaults()
 
 bool StatementAttributes::IsValueSupported(SQLINTEGER in_attribute, SQLULEN in_value)
 {
-    switch (in_attribute)
-    {
-        case SQL_ATTR_CURSOR_SENSITIVITY:
-            return SQL_INSENSITIVE == in_value;
-        case SQL_ATTR_CURSOR_SCROLLABLE:
-        case SQL_ATTR_CURSOR_TYPE:
-        case SQL_ATTR_USE_BOOKMARKS:
-            return 0 == in_value;
-        case SQL_ATTR_CONCURRENCY:
-            return SQL_CONCUR_READ_ONLY == in_value;
-        case SQL_ATTR_NOSCAN:
-        case SQL_ATTR_ASYNC_ENABLE:
-        case SQL_ATTR_RETRIEVE_DATA:
-        case SQL_ATTR_ENABLE_AUTO_IPD:
-        case SQL_ATTR_METADATA_ID:
-            return 0 == in_value || 1 == in_value;
-        default:
-            return true;
-    }
+    const AttributeRule* rule = StatementAttributesInfo::s_instance.Find(in_attribute);
+    return nullptr == rule || rule->Accepts(in_value);
 }
 
 AttributeData* StatementAttributes::GetNewODBCSpecDefaultValue(SQLINTEGER in_attribute)
 {
-    switch (in_attribute)
+    const AttributeRule* rule = StatementAttributesInfo::s_instance.Find(in_attribute);
+    if (nullptr == rule || AttributeRule::NO_DEFAULT == rule->m_default)
     {
-        case SQL_ATTR_CURSOR_SENSITIVITY:
-        case SQL_ATTR_CURSOR_SCROLLABLE:
-        case SQL_ATTR_QUERY_TIMEOUT:
-        case SQL_ATTR_MAX_ROWS:
-        case SQL_ATTR_NOSCAN:
-        case SQL_ATTR_MAX_LENGTH:
-        case SQL_ATTR_ASYNC_ENABLE:
-        case SQL_ATTR_CURSOR_TYPE:
-        case SQL_ATTR_USE_BOOKMARKS:
-        case SQL_ATTR_ROW_NUMBER:
-        case SQL_ATTR_ENABLE_AUTO_IPD:
-        case SQL_ATTR_METADATA_ID:
-            return AttributeData::MakeNewUIntNativeAttributeData(0);
-        case SQL_ATTR_CONCURRENCY:
-        case SQL_ROWSET_SIZE:
-        case SQL_ATTR_RETRIEVE_DATA:
-            return AttributeData::MakeNewUIntNativeAttributeData(1);
-        default:
-            ORVEX_THROW(ODBCInternalException(orvex_wstring("ObtainDefaultStmtAttrValueFailed")));
+        ORVEX_THROW(ODBCInternalException(orvex_wstring("ObtainDefaultStmtAttrValueFailed")));
     }
+    return AttributeData::MakeNewUIntNativeAttributeData(static_cast<AttributeData::UIntNative>(rule->m_default));
 }
 
 void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
@@ -329,7 +257,7 @@ AttributeType StatementAttributes::GetCustomAttributeType(SQLINTEGER in_attribut
     CriticalSectionLock lock(m_lock);
     if (!IsCustomAttribute(in_attribute))
     {
-        ThrowInvalidAttrIdent(in_attribute);
+        AttributeRule::RefuseUnknown(in_attribute);
     }
     return m_statement.GetDSIStatement()->GetCustomPropertyType(in_attribute);
 }
@@ -356,7 +284,7 @@ const AttributeData* StatementAttributes::GetAttribute(SQLINTEGER in_attribute)
     {
         return dsiStatement->GetCustomProperty(in_attribute);
     }
-    ThrowInvalidAttrIdent(in_attribute);
+    AttributeRule::RefuseUnknown(in_attribute);
 }
 
 SQLULEN StatementAttributes::GetNativeAttribute(SQLINTEGER in_attribute)
@@ -498,194 +426,159 @@ void StatementAttributes::SetDescHandleAttr(SQLINTEGER in_attribute, SQLPOINTER 
     }
 }
 
-void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+AttributeType StatementAttributes::ValueTypeOf(SQLINTEGER in_attribute)
+{
+    const StatementAttributesInfo& info = StatementAttributesInfo::s_instance;
+    if (info.IsStatementAttribute(in_attribute))
+    {
+        return info.GetAttributeType(in_attribute);
+    }
+    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+    if (dsiStatement->IsCustomProperty(in_attribute))
+    {
+        return dsiStatement->GetCustomPropertyType(in_attribute);
+    }
+    INFO_LOG(m_statement.GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "Invalid attribute: %ld",
+        static_cast<long>(in_attribute));
+    AttributeRule::RefuseUnknown(in_attribute);
+}
+
+bool StatementAttributes::KeepOnODBCLayer(
+    const AttributeRule& in_rule,
+    SQLULEN in_value,
+    AutoPtr<AttributeData>& io_value)
+{
+    if (!in_rule.Accepts(in_value))
+    {
+        if (AttributeRule::ZERO_ELSE_KEPT == in_rule.m_values)
+        {
+            m_statement.GetDiagManager().PostWarning(
+                DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
+            return false;
+        }
+        AttributeRule::RefuseValue();
+    }
+    const bool switchingOn = (1 == in_value);
+    std::function<void()> undo;
+    if (SQL_ATTR_ASYNC_ENABLE == in_rule.m_attribute)
+    {
+        const bool previous = m_statement.IsAsyncEnabledAtomic();
+        if (previous != switchingOn)
+        {
+            if (switchingOn)
+            {
+                RefuseAsyncWhenDisabled(m_statement.GetLog(), LOG_CLASS);
+            }
+            m_statement.SetExecutionModeAtomic(switchingOn);
+            undo = [this, previous]() { m_statement.SetExecutionModeAtomic(previous); };
+        }
+    }
+    StoreOrUndo(in_rule.m_attribute, io_value, undo);
+    return true;
+}
+
+bool StatementAttributes::HandToDataStore(SQLINTEGER in_attribute, AutoPtr<AttributeData>& io_value)
 {
     ILogger* log = m_statement.GetLog();
-    ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute");
+    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+    DSI::DSIStmtPropertyKey key;
+    if (!MapToDSIKey(in_attribute, key))
+    {
+        dsiStatement->SetCustomProperty(in_attribute, io_value.Detach());
+        return true;
+    }
+    const AttributeData* current = dsiStatement->GetProperty(key);
+    if (nullptr != current && *current == *io_value)
+    {
+        DEBUG_LOG(
+            log,
+            LOG_NAMESPACE,
+            LOG_CLASS,
+            "SetAttribute",
+            "Attribute %s already has the value which was requested to be set (%s)",
+            DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
+            io_value->ToString().GetAsUTF8().c_str());
+        return false;
+    }
+    if (m_statement.HasCursor() &&
+        !Driver::GetDriverUnchecked()->GetSemantics().CanBeChangedWhileCursorOpened(dsiStatement, key, io_value.Get()))
+    {
+        DEBUG_LOG(
+            log,
+            LOG_NAMESPACE,
+            LOG_CLASS,
+            "SetAttribute",
+            "ODBCSemantics::CanBeChangedWhileCursorOpened(%s, %s) returned false, returning 01S02 to application",
+            DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
+            io_value->ToString().GetAsUTF8().c_str());
+        m_statement.GetDiagManager().PostWarning(
+            DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("CannotModifyAttrWhileCursorOpenWarn"), -1, -1);
+        return false;
+    }
+    if (!dsiStatement->IsValueSupported(key, io_value.Get()))
+    {
+        ReplaceWithSimilarValue(in_attribute, key, current, io_value);
+    }
+    dsiStatement->SetProperty(key, io_value.Detach());
+    return true;
+}
+
+void StatementAttributes::ReplaceWithSimilarValue(
+    SQLINTEGER in_attribute,
+    DSI::DSIStmtPropertyKey in_key,
+    const AttributeData* in_current,
+    AutoPtr<AttributeData>& io_value)
+{
+    if (!StatementAttributesInfo::s_instance.IsModifiableAttribute(in_attribute))
+    {
+        AttributeRule::RefuseValue();
+    }
+    AutoPtr<AttributeData> similar(m_statement.GetDSIStatement()->GetNewSimilarValue(in_key, io_value.Get()));
+    if (similar.IsNull())
+    {
+        AttributeRule::RefuseValue();
+    }
+    io_value = std::move(similar);
+    // The application's own value is the one to restore: a later replacement keeps it.
+    if (0 == m_savedSettings.count(in_attribute) && nullptr != in_current)
+    {
+        AutoPtr<AttributeData> saved(in_current->Clone());
+        m_savedSettings.emplace(in_attribute, saved.Get());
+        saved.Detach();
+    }
+    m_statement.GetDiagManager().PostWarning(
+        DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
+}
+
+void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
+{
+    ENTRANCE_LOG(m_statement.GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetAttribute");
     CriticalSectionLock lock(m_lock);
 
     const SQLULEN rawValue = static_cast<SQLULEN>(reinterpret_cast<std::uintptr_t>(in_value));
-    const bool switchingOn = (1 == rawValue);
-    const StatementAttributesInfo& info = StatementAttributesInfo::s_instance;
-    Connection* connection = m_statement.GetParentConnection();
-    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
-
-    // Step 1.
-    if (SQL_ATTR_ASYNC_ENABLE == in_attribute && switchingOn)
+    const AttributeRule* rule = StatementAttributesInfo::s_instance.Find(in_attribute);
+    if (nullptr != rule && !m_connectionAttributes->AllowsSetting(*rule, rawValue))
     {
-        const AttributeData* mode = connection->GetInfo(SQL_ASYNC_MODE);
-        if (nullptr == mode || 0 == ReadNumber(mode))
-        {
-            ORVEX_THROW(
-                ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
-        }
+        rule->Refuse();
     }
-    // Step 2.
-    if (SQL_ATTR_IMP_ROW_DESC == in_attribute || SQL_ATTR_IMP_PARAM_DESC == in_attribute)
-    {
-        ORVEX_THROW(
-            ErrorException(DIAG_INVALID_USE_AUTO_DSCPTR_HANDLE, ODBC_ERROR, orvex_wstring("CannotSetImpDescHandle")));
-    }
-    if (SQL_ATTR_ROW_NUMBER == in_attribute)
-    {
-        ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, orvex_wstring("CannotSetReadOnlyAttr")));
-    }
-    // Step 3.
-    if (info.IsDescHeaderAttribute(in_attribute))
+    if (nullptr != rule && AttributeRule::HELD_IN_DESCRIPTOR_HEADER == rule->m_holder)
     {
         SetDescHeaderAttr(in_attribute, in_value, in_stringLength);
         return;
     }
-    if (info.IsDescHandleAttribute(in_attribute))
+    if (nullptr != rule && AttributeRule::HELD_AS_DESCRIPTOR == rule->m_holder)
     {
         SetDescHandleAttr(in_attribute, in_value);
         return;
     }
-    // Step 4.
-    if (SQL_ATTR_ENABLE_AUTO_IPD == in_attribute)
+    AutoPtr<AttributeData> value(MakeNewAttrData(in_value, ValueTypeOf(in_attribute), in_stringLength));
+    const bool changed = (nullptr != rule && AttributeRule::HELD_BY_ODBC_LAYER == rule->m_holder)
+        ? KeepOnODBCLayer(*rule, rawValue, value)
+        : HandToDataStore(in_attribute, value);
+    if (changed)
     {
-        DSI::DSIConnPropertyKey key;
-        const AttributeData* autoIpd = nullptr;
-        if (DSI::DSIConnProperties::MapConnAttrKeyToDSIConnPropKey(SQL_ATTR_AUTO_IPD, key))
-        {
-            autoIpd = connection->GetDSIConnection()->GetProperty(key);
-        }
-        if (nullptr == autoIpd)
-        {
-            ORVEX_THROW(ODBCInternalException(orvex_wstring("ObtainCheckingConnAttrFailed")));
-        }
-        if (0 == ReadNumber(autoIpd) && switchingOn)
-        {
-            ORVEX_THROW(
-                ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("AutoPopIpdNotSupported")));
-        }
-    }
-    // Step 5.
-    AttributeType type;
-    if (info.IsStatementAttribute(in_attribute))
-    {
-        type = info.GetAttributeType(in_attribute);
-    }
-    else if (dsiStatement->IsCustomProperty(in_attribute))
-    {
-        type = dsiStatement->GetCustomPropertyType(in_attribute);
-    }
-    else
-    {
-        INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "Invalid attribute: %ld", static_cast<long>(in_attribute));
-        ThrowInvalidAttrIdent(in_attribute);
-    }
-    // Step 6.
-    AutoPtr<AttributeData> value(MakeNewAttrData(in_value, type, in_stringLength));
-
-    // Step 7.
-    if (info.IsNonDSIAttribute(in_attribute))
-    {
-        if (!IsValueSupported(in_attribute, rawValue))
-        {
-            if (SQL_ATTR_CURSOR_TYPE == in_attribute)
-            {
-                m_statement.GetDiagManager().PostWarning(
-                    DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
-                return;
-            }
-            ThrowInvalidAttrVal();
-        }
-        std::function<void()> undo;
-        if (SQL_ATTR_ASYNC_ENABLE == in_attribute)
-        {
-            const bool previous = m_statement.IsAsyncEnabledAtomic();
-            if (previous != switchingOn)
-            {
-                if (switchingOn && Driver::s_disableOdbcAsyncExecution)
-                {
-                    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetAttribute", "%s", ASYNC_DISABLED_LINE);
-                    ORVEX_THROW(ErrorException(
-                        DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, orvex_wstring("SetAsyncEnabNotSupported")));
-                }
-                m_statement.SetExecutionModeAtomic(switchingOn);
-                undo = [this, previous]() { m_statement.SetExecutionModeAtomic(previous); };
-            }
-        }
-        try
-        {
-            StoreAttribute(in_attribute, value.Detach());
-        }
-        catch (...)
-        {
-            if (undo)
-            {
-                undo();
-            }
-            ORVEX_RETHROW;
-        }
         NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
-        return;
     }
-
-    // Step 8.
-    DSI::DSIStmtPropertyKey key;
-    if (MapToDSIKey(in_attribute, key))
-    {
-        const AttributeData* current = dsiStatement->GetProperty(key);
-        if (nullptr != current && *current == *value)
-        {
-            DEBUG_LOG(
-                log,
-                LOG_NAMESPACE,
-                LOG_CLASS,
-                "SetAttribute",
-                "Attribute %s already has the value which was requested to be set (%s)",
-                DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
-                value->ToString().GetAsUTF8().c_str());
-            return;
-        }
-        if (m_statement.HasCursor() &&
-            !Driver::GetDriverUnchecked()->GetSemantics().CanBeChangedWhileCursorOpened(dsiStatement, key, value.Get()))
-        {
-            DEBUG_LOG(
-                log,
-                LOG_NAMESPACE,
-                LOG_CLASS,
-                "SetAttribute",
-                "ODBCSemantics::CanBeChangedWhileCursorOpened(%s, %s) returned false, returning 01S02 to application",
-                DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
-                value->ToString().GetAsUTF8().c_str());
-            m_statement.GetDiagManager().PostWarning(
-                DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("CannotModifyAttrWhileCursorOpenWarn"), -1, -1);
-            return;
-        }
-        if (!dsiStatement->IsValueSupported(key, value.Get()))
-        {
-            if (!info.IsModifiableAttribute(in_attribute))
-            {
-                ThrowInvalidAttrVal();
-            }
-            AutoPtr<AttributeData> similar(dsiStatement->GetNewSimilarValue(key, value.Get()));
-            if (similar.IsNull())
-            {
-                ThrowInvalidAttrVal();
-            }
-            value = std::move(similar);
-            // The application's own value is the one to restore: a later replacement keeps it.
-            if (0 == m_savedSettings.count(in_attribute) && nullptr != current)
-            {
-                AutoPtr<AttributeData> saved(current->Clone());
-                m_savedSettings.emplace(in_attribute, saved.Get());
-                saved.Detach();
-            }
-            m_statement.GetDiagManager().PostWarning(
-                DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("OptAttrValChangedWarn"), -1, -1);
-        }
-        dsiStatement->SetProperty(key, value.Detach());
-    }
-    else
-    {
-        // Step 9.
-        dsiStatement->SetCustomProperty(in_attribute, value.Detach());
-    }
-    // Step 10.
-    NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
 }
 
 void StatementAttributes::RevertToSavedSettings()

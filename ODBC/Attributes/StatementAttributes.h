@@ -3,7 +3,10 @@
 #ifndef ORVEX_ODBC_STATEMENTATTRIBUTES_H
 #define ORVEX_ODBC_STATEMENTATTRIBUTES_H
 
+#include "Attributes/AttributeRule.h"
 #include "Attributes/Attributes.h"
+#include "DSI/DSIStmtPropertyKey.h"
+#include "Support/AutoPtr.h"
 
 #include <map>
 
@@ -59,6 +62,28 @@ public:
 
 private:
     void ApplyDefaults();
+
+    // The value type of a statement attribute or of a custom property; HY092 for neither.
+    Support::AttributeType ValueTypeOf(SQLINTEGER in_attribute);
+
+    // Keeps an ODBC-layer value the row accepts; an asynchronous switch also changes the execution
+    // mode, which goes back when the value cannot be kept. False when the value was answered with
+    // 01S02 and not kept.
+    bool KeepOnODBCLayer(
+        const AttributeRule& in_rule, SQLULEN in_value, Support::AutoPtr<Support::AttributeData>& io_value);
+
+    // Hands the value to the data-store statement (a custom property, or a property replaced by a
+    // similar value it supports). False when nothing changed: the value was held already, or an
+    // open cursor keeps the old one (01S02).
+    bool HandToDataStore(SQLINTEGER in_attribute, Support::AutoPtr<Support::AttributeData>& io_value);
+
+    // Puts the data store's similar value in place of one it does not support, saving the value
+    // held before for the revert (01S02); HY024 when the attribute takes no similar value.
+    void ReplaceWithSimilarValue(
+        SQLINTEGER in_attribute,
+        DSI::DSIStmtPropertyKey in_key,
+        const Support::AttributeData* in_current,
+        Support::AutoPtr<Support::AttributeData>& io_value);
 
     Statement& m_statement;
     ConnectionAttributes* m_connectionAttributes;

@@ -1,12 +1,14 @@
-// The process-wide table of statement attributes: value types and the kind of each number.
+// The process-wide table of statement attributes: value types, who keeps each value (the ODBC
+// layer, the data store, a descriptor), when it may be set and the SQLSTATE of a refusal, the
+// values the ODBC layer accepts and the defaults.
 #ifndef ORVEX_ODBC_STATEMENTATTRIBUTESINFO_H
 #define ORVEX_ODBC_STATEMENTATTRIBUTESINFO_H
 
+#include "Attributes/AttributeRule.h"
 #include "Support/AttributeData.h"
 
 #include <sql.h>
 
-#include <map>
 #include <vector>
 
 namespace Orvex {
@@ -25,6 +27,10 @@ public:
     bool IsDescHandleAttribute(SQLINTEGER in_attribute) const;
     bool IsModifiableAttribute(SQLINTEGER in_attribute) const;
 
+    // The row of an attribute; null outside the table.
+    const AttributeRule* Find(SQLINTEGER in_attribute) const;
+
+    // The attributes the ODBC layer keeps, and those the data store keeps, by number.
     const std::vector<SQLINTEGER>& GetODBCOnlyAttributes() const { return m_nonDSI; }
     const std::vector<SQLINTEGER>& GetDSIOnlyAttributes() const { return m_dsiOnly; }
 
@@ -33,13 +39,10 @@ public:
 private:
     StatementAttributesInfo();
 
-    std::map<SQLINTEGER, Support::AttributeType> m_types;
+    bool IsHeldBy(SQLINTEGER in_attribute, AttributeRule::Holder in_holder) const;
+
     std::vector<SQLINTEGER> m_nonDSI;
     std::vector<SQLINTEGER> m_dsiOnly;
-    std::vector<SQLINTEGER> m_readOnly;
-    std::vector<SQLINTEGER> m_descHeader;
-    std::vector<SQLINTEGER> m_descHandle;
-    std::vector<SQLINTEGER> m_modifiable;
 };
 
 } // namespace ODBC

@@ -83,6 +83,13 @@ std::int64_t AnsiConversion::WideUnitsFor(SQLINTEGER in_bufferLength, std::int64
     return std::min(units, in_cap);
 }
 
+SQLRETURN AnsiConversion::Truncated(DiagManager& io_diagnostics, SQLRETURN in_result)
+{
+    io_diagnostics.PostWarning(
+        Support::DIAG_STR_RIGHT_TRUNC_WARNING, 1, Support::orvex_wstring(L"StrRightTruncWarn"), -1, -1);
+    return (SQL_SUCCESS == in_result) ? SQL_SUCCESS_WITH_INFO : in_result;
+}
+
 bool AnsiConversion::NarrowInto(const SQLWCHAR* in_wide, SQLINTEGER in_wideUnits, SQLCHAR* out_target, SQLINTEGER in_targetLength, SQLINTEGER& out_fullLength)
 {
     bool truncated = false;

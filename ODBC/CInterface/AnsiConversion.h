@@ -3,6 +3,7 @@
 // character, the full length reported).
 #pragma once
 
+#include "Include/DiagManager.h"
 #include "Support/AutoArrayPtr.h"
 
 #include <sql.h>
@@ -68,6 +69,57 @@ public:
     }
 
     static SQLINTEGER CodeUnitSize();
+
+    // A result of the wide form with the truncation warning 01004 posted.
+    static SQLRETURN Truncated(DiagManager& io_diagnostics, SQLRETURN in_result);
+
+    // The bridge of an ANSI form that reads text the wide form counts in bytes: in_read(buffer,
+    // bytes) calls the wide form with a temporary buffer of in_wideBytes (a null one when the
+    // application gave none, with in_wideBytes as given); on success the length comes back in
+    // characters and the text is narrowed into the application's in_narrowBytes (01004 when cut).
+    template <class L, class Read>
+    static SQLRETURN ReadBytesNarrowed(DiagManager& io_diagnostics, SQLPOINTER out_value, SQLINTEGER in_narrowBytes,
+        SQLINTEGER in_wideBytes, L* io_length, Read&& in_read)
+    {
+        Support::AutoArrayPtr<wchar_t> wide;
+        if (nullptr != out_value)
+        {
+            wide = MakeBuffer(in_wideBytes);
+        }
+        const SQLRETURN result = in_read(static_cast<SQLPOINTER>(wide.Get()), in_wideBytes);
+        if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
+        {
+            return result;
+        }
+        BytesToCharacters(io_length);
+        if ((nullptr != out_value) && Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), in_wideBytes / CodeUnitSize(),
+                                          static_cast<SQLCHAR*>(out_value), in_narrowBytes, io_length))
+        {
+            return Truncated(io_diagnostics, result);
+        }
+        return result;
+    }
+
+    // The same for text the wide form counts in characters: in_read(buffer, code units) with a
+    // temporary buffer of in_wideUnits code units (a null one when the application gave none).
+    template <class L, class Read>
+    static SQLRETURN ReadCharactersNarrowed(DiagManager& io_diagnostics, SQLCHAR* out_text, SQLINTEGER in_narrowLength,
+        SQLINTEGER in_wideUnits, L* io_length, Read&& in_read)
+    {
+        Support::AutoArrayPtr<wchar_t> wide;
+        if (nullptr != out_text)
+        {
+            wide = MakeBuffer(static_cast<std::int64_t>(in_wideUnits) * CodeUnitSize());
+        }
+        SQLWCHAR* buffer = reinterpret_cast<SQLWCHAR*>(wide.Get());
+        const SQLRETURN result = in_read(buffer, in_wideUnits);
+        if (((SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result)) && (nullptr != out_text) &&
+            Narrow(buffer, in_wideUnits, out_text, in_narrowLength, io_length))
+        {
+            return Truncated(io_diagnostics, result);
+        }
+        return result;
+    }
 
 private:
     static bool NarrowInto(const SQLWCHAR* in_wide, SQLINTEGER in_wideUnits, SQLCHAR* out_target, SQLINTEGER in_targetLength, SQLINTEGER& out_fullLength);

@@ -175,12 +175,6 @@ SQLRETURN PostInvalidLength(DiagManager& io_diagnostics)
     return SQL_ERROR;
 }
 
-SQLRETURN Truncated(DiagManager& io_diagnostics, SQLRETURN in_result)
-{
-    io_diagnostics.PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, 1, orvex_wstring(L"StrRightTruncWarn"), -1, -1);
-    return (SQL_SUCCESS == in_result) ? SQL_SUCCESS_WITH_INFO : in_result;
-}
-
 // The value type of a statement attribute: standard, else custom, else HY092.
 Support::AttributeType StatementAttributeType(Statement& in_statement, SQLINTEGER in_attribute)
 {
@@ -914,20 +908,10 @@ SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribu
         {
             ORVEX_THROW(InvalidLength());
         }
-        const SQLINTEGER bytes = static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(BufferLength, std::numeric_limits<std::int32_t>::max()));
-        Support::AutoArrayPtr<wchar_t> wide = AnsiConversion::MakeBuffer(bytes);
-        const SQLRETURN result = c.SQLGetConnectAttr(Attribute, wide.Get(), bytes, StringLength);
-        if (!Succeeded(result))
-        {
-            return result;
-        }
-        AnsiConversion::BytesToCharacters(StringLength);
-        if (AnsiConversion::Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), bytes / AnsiConversion::CodeUnitSize(),
-                static_cast<SQLCHAR*>(Value), BufferLength, StringLength))
-        {
-            return Truncated(c.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER bytes =
+            static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(BufferLength, std::numeric_limits<std::int32_t>::max()));
+        return AnsiConversion::ReadBytesNarrowed(c.GetDiagManager(), Value, BufferLength, bytes, StringLength,
+            [&](SQLPOINTER wide, SQLINTEGER wideBytes) { return c.SQLGetConnectAttr(Attribute, wide, wideBytes, StringLength); });
     });
 }
 
@@ -952,14 +936,10 @@ SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName
             return PostInvalidLength(s.GetDiagManager());
         }
         const SQLINTEGER units = static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(BufferLength, 32767));
-        Support::AutoArrayPtr<wchar_t> wide = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(units) * AnsiConversion::CodeUnitSize());
-        SQLWCHAR* buffer = reinterpret_cast<SQLWCHAR*>(wide.Get());
-        const SQLRETURN wideResult = s.SQLGetCursorNameW(buffer, static_cast<SQLSMALLINT>(units), NameLength);
-        if (Succeeded(wideResult) && AnsiConversion::Narrow(buffer, units, CursorName, BufferLength, NameLength))
-        {
-            return Truncated(s.GetDiagManager(), wideResult);
-        }
-        return wideResult;
+        return AnsiConversion::ReadCharactersNarrowed(s.GetDiagManager(), CursorName, BufferLength, units, NameLength,
+            [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                return s.SQLGetCursorNameW(wide, static_cast<SQLSMALLINT>(wideUnits), NameLength);
+            });
     });
     if ((SQL_INVALID_HANDLE == result) && (nullptr != NameLength))
     {
@@ -1045,28 +1025,13 @@ SQLRETURN SQL_API SQLGetDescField(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumb
             return PostInvalidLength(d.GetDiagManager());
         }
         const SQLINTEGER limit = std::min<SQLINTEGER>(BufferLength, 32767);
-        Support::AutoArrayPtr<wchar_t> wide;
-        SQLINTEGER wideBytes = limit;
-        if (nullptr != Value)
-        {
-            wideBytes = static_cast<SQLINTEGER>(std::min<std::int64_t>(static_cast<std::int64_t>(limit) * 4, 32767));
-            wide = AnsiConversion::MakeBuffer(wideBytes);
-        }
-        const SQLRETURN result = d.SQLGetDescFieldW(RecNumber, FieldIdentifier, wide.Get(), wideBytes, StringLength);
-        if (Succeeded(result))
-        {
-            AnsiConversion::BytesToCharacters(StringLength);
-        }
-        if (!Succeeded(result) || (nullptr == Value))
-        {
-            return result;
-        }
-        if (AnsiConversion::Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), wideBytes / AnsiConversion::CodeUnitSize(),
-                static_cast<SQLCHAR*>(Value), limit, StringLength))
-        {
-            return Truncated(d.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER bytes = (nullptr == Value)
+            ? limit
+            : static_cast<SQLINTEGER>(std::min<std::int64_t>(static_cast<std::int64_t>(limit) * 4, 32767));
+        return AnsiConversion::ReadBytesNarrowed(d.GetDiagManager(), Value, limit, bytes, StringLength,
+            [&](SQLPOINTER wide, SQLINTEGER wideBytes) {
+                return d.SQLGetDescFieldW(RecNumber, FieldIdentifier, wide, wideBytes, StringLength);
+            });
     });
 }
 
@@ -1093,15 +1058,11 @@ SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber
             return PostInvalidLength(d.GetDiagManager());
         }
         const SQLINTEGER units = static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(BufferLength, 32767));
-        Support::AutoArrayPtr<wchar_t> wide = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(units) * AnsiConversion::CodeUnitSize());
-        SQLWCHAR* buffer = reinterpret_cast<SQLWCHAR*>(wide.Get());
-        const SQLRETURN result = d.SQLGetDescRecW(RecNumber, buffer, static_cast<SQLSMALLINT>(units), StringLength, Type, SubType,
-            Length, Precision, Scale, Nullable);
-        if (Succeeded(result) && AnsiConversion::Narrow(buffer, units, Name, BufferLength, StringLength))
-        {
-            return Truncated(d.GetDiagManager(), result);
-        }
-        return result;
+        return AnsiConversion::ReadCharactersNarrowed(d.GetDiagManager(), Name, BufferLength, units, StringLength,
+            [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                return d.SQLGetDescRecW(RecNumber, wide, static_cast<SQLSMALLINT>(wideUnits), StringLength, Type,
+                    SubType, Length, Precision, Scale, Nullable);
+            });
     });
 }
 
@@ -1274,28 +1235,13 @@ SQLRETURN SQL_API SQLGetInfo(SQLHDBC ConnectionHandle, SQLUSMALLINT InfoType, SQ
         {
             return PostInvalidLength(c.GetDiagManager());
         }
-        Support::AutoArrayPtr<wchar_t> wide;
-        SQLSMALLINT wideBytes = BufferLength;
-        if (nullptr != InfoValue)
-        {
-            wideBytes = static_cast<SQLSMALLINT>(AnsiConversion::WideBytesFor(BufferLength, 32767));
-            wide = AnsiConversion::MakeBuffer(wideBytes);
-        }
-        const SQLRETURN result = c.SQLGetInfoW(InfoType, wide.Get(), wideBytes, StringLength);
-        if (Succeeded(result))
-        {
-            AnsiConversion::BytesToCharacters(StringLength);
-        }
-        if (!Succeeded(result) || (nullptr == InfoValue))
-        {
-            return result;
-        }
-        if (AnsiConversion::Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), wideBytes / AnsiConversion::CodeUnitSize(),
-                static_cast<SQLCHAR*>(InfoValue), BufferLength, StringLength))
-        {
-            return Truncated(c.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER bytes = (nullptr == InfoValue)
+            ? BufferLength
+            : static_cast<SQLSMALLINT>(AnsiConversion::WideBytesFor(BufferLength, 32767));
+        return AnsiConversion::ReadBytesNarrowed(c.GetDiagManager(), InfoValue, BufferLength, bytes, StringLength,
+            [&](SQLPOINTER wide, SQLINTEGER wideBytes) {
+                return c.SQLGetInfoW(InfoType, wide, static_cast<SQLSMALLINT>(wideBytes), StringLength);
+            });
     });
 }
 
@@ -1326,28 +1272,10 @@ SQLRETURN SQL_API SQLGetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute,
             return PostInvalidLength(s.GetDiagManager());
         }
         const SQLINTEGER limit = std::min<SQLINTEGER>(BufferLength, 32767);
-        Support::AutoArrayPtr<wchar_t> wide;
-        SQLINTEGER wideBytes = limit;
-        if (nullptr != Value)
-        {
-            wideBytes = static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(limit, 32767));
-            wide = AnsiConversion::MakeBuffer(wideBytes);
-        }
-        const SQLRETURN result = s.SQLGetStmtAttrW(Attribute, wide.Get(), wideBytes, StringLength);
-        if (Succeeded(result))
-        {
-            AnsiConversion::BytesToCharacters(StringLength);
-        }
-        if (!Succeeded(result) || (nullptr == Value))
-        {
-            return result;
-        }
-        if (AnsiConversion::Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), wideBytes / AnsiConversion::CodeUnitSize(),
-                static_cast<SQLCHAR*>(Value), limit, StringLength))
-        {
-            return Truncated(s.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER bytes =
+            (nullptr == Value) ? limit : static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(limit, 32767));
+        return AnsiConversion::ReadBytesNarrowed(s.GetDiagManager(), Value, limit, bytes, StringLength,
+            [&](SQLPOINTER wide, SQLINTEGER wideBytes) { return s.SQLGetStmtAttrW(Attribute, wide, wideBytes, StringLength); });
     });
 }
 
@@ -1390,20 +1318,13 @@ SQLRETURN SQL_API SQLNativeSql(SQLHDBC hdbc, SQLCHAR* szSqlStrIn, SQLINTEGER cbS
             return PostInvalidLength(c.GetDiagManager());
         }
         AnsiConversion::WideText in = AnsiConversion::ToWide(szSqlStrIn, cbSqlStrIn);
-        Support::AutoArrayPtr<wchar_t> out;
-        SQLINTEGER outUnits = cbSqlStrMax;
-        if (nullptr != szSqlStr)
-        {
-            outUnits = static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(cbSqlStrMax, std::numeric_limits<std::int32_t>::max() / 4));
-            out = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(outUnits) * AnsiConversion::CodeUnitSize());
-        }
-        SQLWCHAR* wideOut = reinterpret_cast<SQLWCHAR*>(out.Get());
-        const SQLRETURN result = c.SQLNativeSqlW(in.m_text, in.m_length, wideOut, outUnits, pcbSqlStr);
-        if (Succeeded(result) && (nullptr != szSqlStr) && AnsiConversion::Narrow(wideOut, outUnits, szSqlStr, cbSqlStrMax, pcbSqlStr))
-        {
-            return Truncated(c.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER units = (nullptr == szSqlStr)
+            ? cbSqlStrMax
+            : static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(cbSqlStrMax, std::numeric_limits<std::int32_t>::max() / 4));
+        return AnsiConversion::ReadCharactersNarrowed(c.GetDiagManager(), szSqlStr, cbSqlStrMax, units, pcbSqlStr,
+            [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                return c.SQLNativeSqlW(in.m_text, in.m_length, wide, wideUnits, pcbSqlStr);
+            });
     });
 }
 

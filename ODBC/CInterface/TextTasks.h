@@ -57,12 +57,6 @@ inline void PostInvalidLength(DiagManager& io_diagnostics)
         Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
 }
 
-inline SQLRETURN Truncated(DiagManager& io_diagnostics, SQLRETURN in_result)
-{
-    io_diagnostics.PostWarning(Support::DIAG_STR_RIGHT_TRUNC_WARNING, 1, Support::orvex_wstring(L"StrRightTruncWarn"), -1, -1);
-    return (SQL_SUCCESS == in_result) ? SQL_SUCCESS_WITH_INFO : in_result;
-}
-
 // The value type of a connection attribute; HY092 "OdbcErrInvalidAttrIdent" when unknown.
 inline Support::AttributeType ConnectionAttributeType(Connection& in_connection, SQLINTEGER in_attribute)
 {
@@ -91,8 +85,10 @@ inline void OwnWideText(SQLWCHAR*& io_text, SQLINTEGER& io_length, Support::Auto
 
 } // namespace TextTaskDetail
 
-template <bool W>
-class SQLExecDirectTask : public StatementTask<SQLExecDirectTask<W>>
+// A statement task of one statement text (SQLExecDirect, SQLPrepare): the wide form keeps its own
+// copy of the text, the ANSI form converts it when it runs; T::RunWide takes the wide text.
+template <class T, bool W>
+class StatementTextTask : public StatementTask<T>
 {
 public:
     struct TaskParameters
@@ -100,12 +96,9 @@ public:
         typename CharOf<W>::Type* StatementText;
         SQLINTEGER TextLength;
     };
-    static constexpr std::uint16_t FUNCTION_ID = SQL_API_SQLEXECDIRECT;
-    static constexpr int ASYNC_SLOT = 10;
-    static constexpr const char* CLASS_NAME = "SQLExecDirectTask";
 
-    SQLExecDirectTask(Statement& in_statement, const TaskParameters& in_parameters) :
-        StatementTask<SQLExecDirectTask<W>>(in_statement), m_parameters(in_parameters)
+    StatementTextTask(Statement& in_statement, const TaskParameters& in_parameters) :
+        StatementTask<T>(in_statement), m_parameters(in_parameters)
     {
         if constexpr (W)
         {
@@ -115,15 +108,14 @@ public:
 
     static SQLRETURN DoSynchronously(Statement& io_statement, TaskParameters& io_parameters)
     {
-        Connection& connection = *io_statement.GetParentConnection();
         if constexpr (W)
         {
-            return connection.SQLExecDirectW(&io_statement, io_parameters.StatementText, io_parameters.TextLength);
+            return T::RunWide(io_statement, io_parameters.StatementText, io_parameters.TextLength);
         }
         else
         {
             AnsiConversion::WideText text = AnsiConversion::ToWide(io_parameters.StatementText, io_parameters.TextLength);
-            return connection.SQLExecDirectW(&io_statement, text.m_text, text.m_length);
+            return T::RunWide(io_statement, text.m_text, text.m_length);
         }
     }
 
@@ -135,45 +127,35 @@ private:
 };
 
 template <bool W>
-class SQLPrepareTask : public StatementTask<SQLPrepareTask<W>>
+class SQLExecDirectTask : public StatementTextTask<SQLExecDirectTask<W>, W>
 {
 public:
-    struct TaskParameters
+    static constexpr std::uint16_t FUNCTION_ID = SQL_API_SQLEXECDIRECT;
+    static constexpr int ASYNC_SLOT = 10;
+    static constexpr const char* CLASS_NAME = "SQLExecDirectTask";
+
+    using StatementTextTask<SQLExecDirectTask<W>, W>::StatementTextTask;
+
+    static SQLRETURN RunWide(Statement& io_statement, SQLWCHAR* in_text, SQLINTEGER in_length)
     {
-        typename CharOf<W>::Type* StatementText;
-        SQLINTEGER TextLength;
-    };
+        return io_statement.GetParentConnection()->SQLExecDirectW(&io_statement, in_text, in_length);
+    }
+};
+
+template <bool W>
+class SQLPrepareTask : public StatementTextTask<SQLPrepareTask<W>, W>
+{
+public:
     static constexpr std::uint16_t FUNCTION_ID = SQL_API_SQLPREPARE;
     static constexpr int ASYNC_SLOT = 21;
     static constexpr const char* CLASS_NAME = "SQLPrepareTask";
 
-    SQLPrepareTask(Statement& in_statement, const TaskParameters& in_parameters) :
-        StatementTask<SQLPrepareTask<W>>(in_statement), m_parameters(in_parameters)
+    using StatementTextTask<SQLPrepareTask<W>, W>::StatementTextTask;
+
+    static SQLRETURN RunWide(Statement& io_statement, SQLWCHAR* in_text, SQLINTEGER in_length)
     {
-        if constexpr (W)
-        {
-            TextTaskDetail::OwnWideText(m_parameters.StatementText, m_parameters.TextLength, m_text, m_empty);
-        }
+        return io_statement.SQLPrepareW(in_text, in_length);
     }
-
-    static SQLRETURN DoSynchronously(Statement& io_statement, TaskParameters& io_parameters)
-    {
-        if constexpr (W)
-        {
-            return io_statement.SQLPrepareW(io_parameters.StatementText, io_parameters.TextLength);
-        }
-        else
-        {
-            AnsiConversion::WideText text = AnsiConversion::ToWide(io_parameters.StatementText, io_parameters.TextLength);
-            return io_statement.SQLPrepareW(text.m_text, text.m_length);
-        }
-    }
-
-    TaskParameters m_parameters;
-
-private:
-    Support::AutoArrayPtr<unsigned char> m_text;
-    SQLWCHAR m_empty[2] = {0, 0};
 };
 
 template <bool W>
@@ -279,7 +261,7 @@ public:
             if (narrowed && (nullptr != p.OutConnectionString) &&
                 AnsiConversion::Narrow(wideOut, outUnits, p.OutConnectionString, p.BufferLength, p.StringLength2Ptr))
             {
-                return TextTaskDetail::Truncated(io_connection.GetDiagManager(), result);
+                return AnsiConversion::Truncated(io_connection.GetDiagManager(), result);
             }
             return result;
         }
@@ -394,16 +376,11 @@ public:
             }
             // Capped rather than refused: any 16-bit buffer length is valid.
             const SQLINTEGER units = static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(p.BufferLength, 32767));
-            Support::AutoArrayPtr<wchar_t> name = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(units) * AnsiConversion::CodeUnitSize());
-            SQLWCHAR* wide = reinterpret_cast<SQLWCHAR*>(name.Get());
-            const SQLRETURN result = io_statement.SQLDescribeColW(p.ColumnNumber, wide, static_cast<SQLSMALLINT>(units),
-                p.NameLengthPtr, p.DataTypePtr, p.ColumnSizePtr, p.DecimalDigitsPtr, p.NullablePtr);
-            if (((SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result)) &&
-                AnsiConversion::Narrow(wide, units, p.ColumnName, p.BufferLength, p.NameLengthPtr))
-            {
-                return TextTaskDetail::Truncated(io_statement.GetDiagManager(), result);
-            }
-            return result;
+            return AnsiConversion::ReadCharactersNarrowed(io_statement.GetDiagManager(), p.ColumnName, p.BufferLength,
+                units, p.NameLengthPtr, [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                    return io_statement.SQLDescribeColW(p.ColumnNumber, wide, static_cast<SQLSMALLINT>(wideUnits),
+                        p.NameLengthPtr, p.DataTypePtr, p.ColumnSizePtr, p.DecimalDigitsPtr, p.NullablePtr);
+                });
         }
     }
 
@@ -445,32 +422,14 @@ public:
             TextTaskDetail::PostInvalidLength(io_statement.GetDiagManager());
             return SQL_ERROR;
         }
-        if (nullptr == p.CharacterAttributePtr)
-        {
-            const SQLRETURN result = io_statement.SQLColAttributeW(
-                p.ColumnNumber, p.FieldIdentifier, nullptr, p.BufferLength, p.StringLengthPtr, p.NumericAttributePtr);
-            if ((SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result))
-            {
-                AnsiConversion::BytesToCharacters(p.StringLengthPtr);
-            }
-            return result;
-        }
-        const SQLINTEGER bytes = static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(p.BufferLength, 32767));
-        Support::AutoArrayPtr<wchar_t> value = AnsiConversion::MakeBuffer(bytes);
-        SQLWCHAR* wide = reinterpret_cast<SQLWCHAR*>(value.Get());
-        const SQLRETURN result = io_statement.SQLColAttributeW(
-            p.ColumnNumber, p.FieldIdentifier, wide, static_cast<SQLSMALLINT>(bytes), p.StringLengthPtr, p.NumericAttributePtr);
-        if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
-        {
-            return result;
-        }
-        AnsiConversion::BytesToCharacters(p.StringLengthPtr);
-        if (AnsiConversion::Narrow(wide, bytes / AnsiConversion::CodeUnitSize(), static_cast<SQLCHAR*>(p.CharacterAttributePtr),
-                p.BufferLength, p.StringLengthPtr))
-        {
-            return TextTaskDetail::Truncated(io_statement.GetDiagManager(), result);
-        }
-        return result;
+        const SQLINTEGER bytes = (nullptr == p.CharacterAttributePtr)
+            ? p.BufferLength
+            : static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(p.BufferLength, 32767));
+        return AnsiConversion::ReadBytesNarrowed(io_statement.GetDiagManager(), p.CharacterAttributePtr, p.BufferLength,
+            bytes, p.StringLengthPtr, [&](SQLPOINTER wide, SQLINTEGER wideBytes) {
+                return io_statement.SQLColAttributeW(p.ColumnNumber, p.FieldIdentifier, wide,
+                    static_cast<SQLSMALLINT>(wideBytes), p.StringLengthPtr, p.NumericAttributePtr);
+            });
     }
 
     TaskParameters m_parameters;

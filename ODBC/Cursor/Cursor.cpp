@@ -703,224 +703,189 @@ bool Cursor::ConvertCellQuietly(
     }
 }
 
-SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,
-    SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+inline bool Cursor::TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType)
 {
-    CheckForGetDataErrors(in_column);
-    GetDataCache& cache = m_getDataCaches[in_column - 1];
-    bool rebuilt = false;
-    std::int16_t cType = in_targetType;
-
-    auto takeHolder = [&](std::int16_t in_cType) {
-        if (cache.m_cData.IsNull())
-        {
-            cache.m_cData = m_cDataPool->Get(in_cType);
-            rebuilt = true;
-        }
-        else if (cache.m_valid && (cache.m_cType == in_cType) && !cache.m_ardMetadataApplied)
-        {
-        }
-        else
-        {
-            cache.m_valid = false;
-            cache.m_ardMetadataApplied = false;
-            cache.m_cData->SetSqlCType(in_cType);
-            rebuilt = true;
-        }
-    };
-
-    if ((SQL_ARD_TYPE != in_targetType) && (SQL_C_DEFAULT != in_targetType))
+    if (io_cache.m_cData.IsNull())
     {
-        takeHolder(in_targetType);
+        io_cache.m_cData = m_cDataPool->Get(in_cType);
+        return true;
     }
-    else
+    if (io_cache.m_valid && (io_cache.m_cType == in_cType) && !io_cache.m_ardMetadataApplied)
     {
-        std::unique_ptr<Support::CriticalSectionLock> lock;
-        if (in_ard.IsExplicit())
+        return false;
+    }
+    io_cache.m_valid = false;
+    io_cache.m_ardMetadataApplied = false;
+    io_cache.m_cData->SetSqlCType(in_cType);
+    return true;
+}
+
+bool Cursor::TakeGetDataHolderFromArd(
+    AppDescriptor& in_ard, std::uint16_t in_column, SQLSMALLINT in_targetType, GetDataCache& io_cache)
+{
+    std::unique_ptr<Support::CriticalSectionLock> lock;
+    if (in_ard.IsExplicit())
+    {
+        lock.reset(new Support::CriticalSectionLock(in_ard.GetCriticalSection()));
+    }
+    AppDescriptorRecord* record = in_ard.HasRecord(in_column) ? in_ard.GetRecord(in_column) : nullptr;
+    std::int16_t cType = SQL_C_DEFAULT;
+    if (nullptr == record)
+    {
+        if (SQL_ARD_TYPE == in_targetType)
         {
-            lock.reset(new Support::CriticalSectionLock(in_ard.GetCriticalSection()));
+            ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "InvalidDescIndex");
         }
-        AppDescriptorRecord* record = in_ard.HasRecord(in_column) ? in_ard.GetRecord(in_column) : nullptr;
-        if (nullptr == record)
+    }
+    else if (SQL_C_DEFAULT != in_targetType)
+    {
+        cType = record->GetConciseType();
+    }
+    // Without applied ARD metadata a matching cache is reused; with it, the stamp decides.
+    const bool hadApplied = io_cache.m_ardMetadataApplied;
+    io_cache.m_ardMetadataApplied = false;
+    bool rebuilt = TakeGetDataHolder(io_cache, cType);
+    io_cache.m_ardMetadataApplied = hadApplied && !rebuilt;
+    if (nullptr != record)
+    {
+        const std::int64_t stamp = static_cast<std::int64_t>(in_ard.GetRecordChangeCounter(in_column));
+        if (!io_cache.m_ardMetadataApplied || (io_cache.m_ardStampApplied != stamp))
         {
-            if (SQL_ARD_TYPE == in_targetType)
-            {
-                ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "InvalidDescIndex");
-            }
-            cType = SQL_C_DEFAULT;
+            const Support::SqlCTypeMetadata* source = record->GetSqlCData().GetMetadata();
+            Support::SqlCTypeMetadata* target = io_cache.m_cData->GetMetadata();
+            target->SetLength(source->GetLength());
+            target->SetPrecision(source->GetPrecision());
+            target->SetScale(source->GetScale());
+            io_cache.m_ardStampApplied = stamp;
+            io_cache.m_ardMetadataApplied = true;
+            rebuilt = true;
         }
-        else
-        {
-            cType = (SQL_C_DEFAULT == in_targetType) ? SQL_C_DEFAULT : record->GetConciseType();
-        }
-        // Without applied ARD metadata a matching cache is reused; with it, the stamp decides.
-        const bool hadApplied = cache.m_ardMetadataApplied;
-        cache.m_ardMetadataApplied = false;
-        takeHolder(cType);
-        cache.m_ardMetadataApplied = hadApplied && !rebuilt;
-        if (nullptr != record)
-        {
-            const std::int64_t stamp = static_cast<std::int64_t>(in_ard.GetRecordChangeCounter(in_column));
-            if (!cache.m_ardMetadataApplied || (cache.m_ardStampApplied != stamp))
-            {
-                const Support::SqlCTypeMetadata* source = record->GetSqlCData().GetMetadata();
-                Support::SqlCTypeMetadata* target = cache.m_cData->GetMetadata();
-                target->SetLength(source->GetLength());
-                target->SetPrecision(source->GetPrecision());
-                target->SetScale(source->GetScale());
-                cache.m_ardStampApplied = stamp;
-                cache.m_ardMetadataApplied = true;
-                rebuilt = true;
-            }
-        }
-        if (!m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity()))
-        {
-            for (std::size_t i = 0; i < m_getDataCaches.size(); ++i)
-            {
-                if (i != static_cast<std::size_t>(in_column - 1))
-                {
-                    m_getDataCaches[i].m_valid = false;
-                    m_getDataCaches[i].m_ardMetadataApplied = false;
-                }
-            }
-            for (RecordCache& recordCache : m_recordCaches)
-            {
-                recordCache.m_record = nullptr;
-                recordCache.m_cData = nullptr;
-                recordCache.m_stampValid = false;
-                recordCache.m_changed = true;
-            }
-            m_ardIdentity = in_ard.GetIdentity();
-            m_ardIdentityKnown = true;
-            m_ardChangeCount = in_ard.GetChangeCounter();
-            m_boundColumnsValidatedForFetch = false;
-        }
-        else if (m_ardChangeCount != in_ard.GetChangeCounter())
+    }
+    FollowArdOfGetData(in_ard, in_column);
+    return rebuilt;
+}
+
+void Cursor::FollowArdOfGetData(AppDescriptor& in_ard, std::uint16_t in_column)
+{
+    if (m_ardIdentityKnown && (m_ardIdentity == in_ard.GetIdentity()))
+    {
+        if (m_ardChangeCount != in_ard.GetChangeCounter())
         {
             m_ardChangeCount = in_ard.GetChangeCounter();
             m_boundColumnsValidatedForFetch = false;
         }
+        return;
     }
+    for (std::size_t i = 0; i < m_getDataCaches.size(); ++i)
+    {
+        if (i != static_cast<std::size_t>(in_column - 1))
+        {
+            m_getDataCaches[i].m_valid = false;
+            m_getDataCaches[i].m_ardMetadataApplied = false;
+        }
+    }
+    for (RecordCache& recordCache : m_recordCaches)
+    {
+        recordCache.m_record = nullptr;
+        recordCache.m_cData = nullptr;
+        recordCache.m_stampValid = false;
+        recordCache.m_changed = true;
+    }
+    m_ardIdentity = in_ard.GetIdentity();
+    m_ardIdentityKnown = true;
+    m_ardChangeCount = in_ard.GetChangeCounter();
+    m_boundColumnsValidatedForFetch = false;
+}
 
-    Support::SqlCData& holder = *cache.m_cData;
-    cache.m_valid = true;
-    cache.m_cType = holder.GetMetadata()->GetCType();
+inline Support::SqlCData& Cursor::AimGetDataHolder(
+    GetDataCache& io_cache, std::uint16_t in_column, SQLPOINTER in_target, SQLLEN in_bufferLength)
+{
+    Support::SqlCData& holder = *io_cache.m_cData;
+    io_cache.m_valid = true;
+    io_cache.m_cType = holder.GetMetadata()->GetCType();
     holder.ClearFields();
     holder.SetBuffer(static_cast<unsigned char*>(in_target));
     holder.GetMetadata()->SetOctetLength(in_bufferLength);
-    if (SQL_C_CHAR == cache.m_cType)
+    if (SQL_C_CHAR == io_cache.m_cType)
     {
         holder.GetMetadata()->SetLength(static_cast<std::uint64_t>(in_bufferLength < 0 ? 0 : in_bufferLength));
     }
-    const ColumnInfo& info = m_columnInfo[in_column - 1];
     if (nullptr != m_context.m_semantics)
     {
-        m_context.m_semantics->SqlGetDataPreHook(m_context.m_dsiStatement, in_column, info.m_metadata, &holder);
+        m_context.m_semantics->SqlGetDataPreHook(
+            m_context.m_dsiStatement, in_column, m_columnInfo[in_column - 1].m_metadata, &holder);
     }
+    return holder;
+}
 
-    bool probe = false;
-    if ((0 == in_bufferLength) && cache.m_multipart.IsNull())
+inline int Cursor::ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator)
+{
+    OutputDataMultipartStrategy* strategy = io_cache.m_multipart->GetStrategy();
+    strategy->SetTarget(&io_holder);
+    io_cache.m_multipart->SetRow(1);
+    const bool fetchExtra = strategy->GetFetchExtraDataForLength();
+    strategy->SetFetchExtraDataForLength(false);
+    int result = OUTPUT_DONE;
+    try
     {
-        CheckForIllegalConversion(info.m_sqlType, cache.m_cType, in_column);
-        if (nullptr != out_lengthOrIndicator)
-        {
-            *out_lengthOrIndicator = SQL_NO_TOTAL;
-        }
-        probe = true;
+        result = strategy->Convert(out_lengthOrIndicator, out_lengthOrIndicator);
     }
-
-    auto convertPart = [&]() {
-        OutputDataMultipartStrategy* strategy = cache.m_multipart->GetStrategy();
-        strategy->SetTarget(&holder);
-        cache.m_multipart->SetRow(1);
-        const bool fetchExtra = strategy->GetFetchExtraDataForLength();
-        strategy->SetFetchExtraDataForLength(false);
-        int result = OUTPUT_DONE;
-        try
-        {
-            result = strategy->Convert(out_lengthOrIndicator, out_lengthOrIndicator);
-        }
-        catch (...)
-        {
-            strategy->SetFetchExtraDataForLength(fetchExtra);
-            throw;
-        }
+    catch (...)
+    {
         strategy->SetFetchExtraDataForLength(fetchExtra);
-        return result;
-    };
-
-    int outcome = OUTPUT_DONE;
-    if (m_getDataInProgress && (m_lastGetDataColumn == in_column))
-    {
-        if (cache.m_multipart.IsNull() || !cache.m_multipart->GetStrategy()->HasMoreData())
-        {
-            if (m_lastGetDataComplete)
-            {
-                DEBUG_LOG(m_context.m_logger, "Orvex::ODBC", "Cursor", "GetData", "%s",
-                    "Tried to fetch past the end of a column?");
-                return SQL_NO_DATA;
-            }
-            ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "NotAllowedToGetSpecifiedColumn", 0, in_column);
-        }
-        const std::int16_t resolved = ResolveDefaultCType(in_column, cache.m_cType);
-        if (resolved != cache.m_multipart->GetStrategy()->GetTargetType())
-        {
-            ThrowDiag(Support::DIAG_GENERAL_ERROR, "ChangeTypesInMultipartSQLGetDataNotSupported", 0, in_column);
-        }
-        outcome = convertPart();
+        throw;
     }
-    else if (UsesMultipart(in_column, cache.m_cType))
+    strategy->SetFetchExtraDataForLength(fetchExtra);
+    return result;
+}
+
+inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+    bool in_rebuilt, SQLLEN* out_lengthOrIndicator)
+{
+    const std::int16_t resolved = ResolveDefaultCType(in_column, io_cache.m_cType);
+    if (io_cache.m_multipart.IsNull())
     {
-        const std::int16_t resolved = ResolveDefaultCType(in_column, cache.m_cType);
-        if (cache.m_multipart.IsNull())
-        {
-            CheckForIllegalConversion(info.m_sqlType, cache.m_cType, in_column);
-            cache.m_fixedWidth = nullptr;
-            cache.m_fixedWidthBuilt = false;
-            cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
-                *m_connection, m_diagMgr, in_column, m_result, false, m_context.m_semantics);
-            cache.m_multipart->InitializeStrategy(resolved);
-        }
-        else
-        {
-            cache.m_multipart->ResetForNewValue();
-            if (rebuilt || (resolved != cache.m_multipart->GetStrategy()->GetTargetType()))
-            {
-                cache.m_multipart->InitializeStrategy(resolved);
-            }
-        }
-        outcome = convertPart();
+        CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+        io_cache.m_fixedWidth = nullptr;
+        io_cache.m_fixedWidthBuilt = false;
+        io_cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+            *m_connection, m_diagMgr, in_column, m_result, false, m_context.m_semantics);
+        io_cache.m_multipart->InitializeStrategy(resolved);
     }
     else
     {
-        if (!cache.m_fixedWidthBuilt)
+        io_cache.m_multipart->ResetForNewValue();
+        if (in_rebuilt || (resolved != io_cache.m_multipart->GetStrategy()->GetTargetType()))
         {
-            cache.m_multipart = nullptr;
-            CheckForIllegalConversion(info.m_sqlType, cache.m_cType, in_column);
-            cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, in_column));
-            cache.m_fixedWidthBuilt = true;
-            rebuilt = true;
+            io_cache.m_multipart->InitializeStrategy(resolved);
         }
-        if (rebuilt || !cache.m_fixedWidth->HasConverter() || (cache.m_fixedWidth->GetCType() != cache.m_cType))
-        {
-            cache.m_fixedWidth->SetTarget(&holder);
-            cache.m_fixedWidth->CreateConverter();
-        }
-        outcome = cache.m_fixedWidth->Convert(out_lengthOrIndicator, out_lengthOrIndicator, 1);
     }
+    return ConvertPart(io_cache, io_holder, out_lengthOrIndicator);
+}
 
-    if (!probe)
+inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+    bool in_rebuilt, SQLLEN* out_lengthOrIndicator)
+{
+    bool rebuilt = in_rebuilt;
+    if (!io_cache.m_fixedWidthBuilt)
     {
-        m_lastGetDataColumn = in_column;
-        m_lastGetDataComplete = true;
-        m_getDataInProgress = true;
+        io_cache.m_multipart = nullptr;
+        CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+        io_cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, in_column));
+        io_cache.m_fixedWidthBuilt = true;
+        rebuilt = true;
     }
-    else
+    if (rebuilt || !io_cache.m_fixedWidth->HasConverter() || (io_cache.m_fixedWidth->GetCType() != io_cache.m_cType))
     {
-        cache.m_multipart = nullptr;
+        io_cache.m_fixedWidth->SetTarget(&io_holder);
+        io_cache.m_fixedWidth->CreateConverter();
     }
+    return io_cache.m_fixedWidth->Convert(out_lengthOrIndicator, out_lengthOrIndicator, 1);
+}
 
-    switch (outcome)
+inline SQLRETURN Cursor::GetDataReturn(int in_outcome, std::uint16_t in_column)
+{
+    switch (in_outcome)
     {
     case OUTPUT_NULL_NO_INDICATOR:
         m_diagMgr->PostDataWarningOrError(DataWarningOrError(
@@ -934,8 +899,71 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
         m_diagMgr->PostCachedTruncationWarning(1, in_column);
         return SQL_SUCCESS_WITH_INFO;
     default:
-        ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(outcome));
+        ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(in_outcome));
     }
+}
+
+SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,
+    SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    CheckForGetDataErrors(in_column);
+    GetDataCache& cache = m_getDataCaches[in_column - 1];
+    const bool rebuilt = ((SQL_ARD_TYPE != in_targetType) && (SQL_C_DEFAULT != in_targetType))
+        ? TakeGetDataHolder(cache, in_targetType)
+        : TakeGetDataHolderFromArd(in_ard, in_column, in_targetType, cache);
+    Support::SqlCData& holder = AimGetDataHolder(cache, in_column, in_target, in_bufferLength);
+
+    // A buffer of no bytes outside a read in parts asks for nothing but the conversion's check.
+    const bool probe = (0 == in_bufferLength) && cache.m_multipart.IsNull();
+    if (probe)
+    {
+        CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, cache.m_cType, in_column);
+        if (nullptr != out_lengthOrIndicator)
+        {
+            *out_lengthOrIndicator = SQL_NO_TOTAL;
+        }
+    }
+
+    int outcome = OUTPUT_DONE;
+    if (m_getDataInProgress && (m_lastGetDataColumn == in_column))
+    {
+        // The next part of the column read last.
+        if (cache.m_multipart.IsNull() || !cache.m_multipart->GetStrategy()->HasMoreData())
+        {
+            if (m_lastGetDataComplete)
+            {
+                DEBUG_LOG(m_context.m_logger, "Orvex::ODBC", "Cursor", "GetData", "%s",
+                    "Tried to fetch past the end of a column?");
+                return SQL_NO_DATA;
+            }
+            ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "NotAllowedToGetSpecifiedColumn", 0, in_column);
+        }
+        if (ResolveDefaultCType(in_column, cache.m_cType) != cache.m_multipart->GetStrategy()->GetTargetType())
+        {
+            ThrowDiag(Support::DIAG_GENERAL_ERROR, "ChangeTypesInMultipartSQLGetDataNotSupported", 0, in_column);
+        }
+        outcome = ConvertPart(cache, holder, out_lengthOrIndicator);
+    }
+    else if (UsesMultipart(in_column, cache.m_cType))
+    {
+        outcome = ConvertFirstPart(in_column, cache, holder, rebuilt, out_lengthOrIndicator);
+    }
+    else
+    {
+        outcome = ConvertWhole(in_column, cache, holder, rebuilt, out_lengthOrIndicator);
+    }
+
+    if (probe)
+    {
+        cache.m_multipart = nullptr;
+    }
+    else
+    {
+        m_lastGetDataColumn = in_column;
+        m_lastGetDataComplete = true;
+        m_getDataInProgress = true;
+    }
+    return GetDataReturn(outcome, in_column);
 }
 
 } // namespace ODBC

@@ -189,6 +189,31 @@ protected:
     SQLULEN m_bindType = 0;
 
 private:
+    // The steps of GetData (inline: a call per cell). The column's SQLGetData holder for the C
+    // type, reused when it matches; true when it was made or retyped.
+    inline bool TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType);
+    // The same for SQL_ARD_TYPE and SQL_C_DEFAULT: the C type and its length, precision and scale
+    // from the column's ARD record (07009 "InvalidDescIndex" without one for SQL_ARD_TYPE); true
+    // when the holder was made, retyped or given new metadata.
+    bool TakeGetDataHolderFromArd(
+        AppDescriptor& in_ard, std::uint16_t in_column, SQLSMALLINT in_targetType, GetDataCache& io_cache);
+    // Notes the ARD SQLGetData reads: another one invalidates the other columns' holders and the
+    // bound records; a changed one asks for the bound columns to be checked again.
+    void FollowArdOfGetData(AppDescriptor& in_ard, std::uint16_t in_column);
+    // Points the holder at the application's buffer.
+    inline Support::SqlCData& AimGetDataHolder(
+        GetDataCache& io_cache, std::uint16_t in_column, SQLPOINTER in_target, SQLLEN in_bufferLength);
+    // The next part of a value read in parts.
+    inline int ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator);
+    // The first part of a value read in parts, the multipart converter made or reset first.
+    inline int ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+        bool in_rebuilt, SQLLEN* out_lengthOrIndicator);
+    // A fixed-size value, or one read whole, through the column's fixed-width converter.
+    inline int ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder, bool in_rebuilt,
+        SQLLEN* out_lengthOrIndicator);
+    // The return code of a conversion's outcome, with its diagnostic posted.
+    inline SQLRETURN GetDataReturn(int in_outcome, std::uint16_t in_column);
+
     // True when the block's cells were all converted without a diagnostic, on several threads.
     bool ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows, std::uint32_t in_lanes);
     // Gives every block column in_lanes lanes that match its converter and buffers; false when

@@ -206,6 +206,134 @@ void ForwardOnlyCursor::PositionForEmulatedFetchOrientation(SQLSMALLINT in_orien
     }
 }
 
+SQLRETURN ForwardOnlyCursor::EndOfResult(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    if (nullptr != out_rowsFetched)
+    {
+        *out_rowsFetched = 0;
+    }
+    MarkNoRows(out_rowStatus, 0, in_rowsetSize);
+    ForbidGetData();
+    return SQL_NO_DATA;
+}
+
+void ForwardOnlyCursor::MarkNoRows(SQLUSMALLINT* io_rowStatus, SQLULEN in_from, SQLULEN in_to)
+{
+    for (SQLULEN i = in_from; i < in_to; ++i)
+    {
+        SetStatus(io_rowStatus, i, SQL_ROW_NOROW);
+    }
+}
+
+SQLRETURN ForwardOnlyCursor::RowsetReturn(SQLULEN in_fetched, SQLULEN in_errorRows, bool in_anyWarning)
+{
+    if ((0 != in_errorRows) && (in_errorRows == in_fetched))
+    {
+        return SQL_ERROR;
+    }
+    return ((0 != in_errorRows) || in_anyWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+bool ForwardOnlyCursor::LimitRowset(SQLULEN& io_rowsetSize)
+{
+    if (0 == m_rowLimit)
+    {
+        return true;
+    }
+    std::uint64_t left = static_cast<std::uint64_t>(m_rowLimit);
+    if (0 != m_rowNumber)
+    {
+        const std::int64_t lastRow = m_rowNumber + static_cast<std::int64_t>(m_rowsInRowset) - 1;
+        if (lastRow >= m_rowLimit)
+        {
+            m_location = AFTER_RESULT_SET;
+            if (m_rowLimitFromSemantics && (nullptr != m_context.m_semantics))
+            {
+                m_context.m_semantics->OnRowLimitReached(m_context.m_dsiStatement);
+            }
+            return false;
+        }
+        left = static_cast<std::uint64_t>(m_rowLimit - lastRow);
+    }
+    if (static_cast<std::uint64_t>(io_rowsetSize) > left)
+    {
+        io_rowsetSize = static_cast<SQLULEN>(left);
+    }
+    return true;
+}
+
+SQLRETURN ForwardOnlyCursor::FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    SQLULEN errorRows = 0;
+    SQLULEN noRows = 0;
+    bool anyWarning = false;
+    const auto takeStatus = [&](SQLULEN in_row, SQLUSMALLINT in_status) {
+        if (SQL_ROW_ERROR == in_status)
+        {
+            ++errorRows;
+        }
+        else if (SQL_ROW_SUCCESS_WITH_INFO == in_status)
+        {
+            anyWarning = true;
+        }
+        else if (SQL_ROW_SUCCESS != in_status)
+        {
+            throw ODBCInternalException(orvex_wstring("InvalidRowStatus"));
+        }
+        SetStatus(out_rowStatus, in_row - 1, in_status);
+    };
+    DSI::IRowBlockResult* const blocks = (in_rowsetSize >= 2) ? GetRowBlocks() : nullptr;
+    const std::uint32_t lanes = (nullptr == blocks) ? 1 : BlockLanes(in_rowsetSize);
+    for (SQLULEN i = 1; i <= in_rowsetSize; ++i)
+    {
+        // The rows the result gives as one block, then the next by a move.
+        const std::uint32_t blockRows =
+            (nullptr == blocks) ? 0 : blocks->MoveToRowBlock(static_cast<std::uint32_t>(in_rowsetSize - i + 1), lanes);
+        if (0 != blockRows)
+        {
+            const std::vector<SQLUSMALLINT>& statuses =
+                FetchRowBlock(static_cast<std::uint32_t>(i), blockRows, lanes);
+            for (std::uint32_t row = 0; row < blockRows; ++row)
+            {
+                takeStatus(i + row, statuses[row]);
+            }
+            i += blockRows - 1;
+            continue;
+        }
+        if (m_result->Move(DSI::DSI_DIR_NEXT, 0))
+        {
+            takeStatus(i, FetchRow(static_cast<std::uint32_t>(i)));
+            continue;
+        }
+        m_location = AFTER_RESULT_SET;
+        FlushTruncationWarnings();
+        if (1 == i)
+        {
+            if (nullptr != out_rowsFetched)
+            {
+                *out_rowsFetched = 0;
+            }
+            return SQL_NO_DATA;
+        }
+        MarkNoRows(out_rowStatus, i - 1, in_rowsetSize);
+        noRows = in_rowsetSize - i + 1;
+        break;
+    }
+    FlushTruncationWarnings();
+    const SQLULEN fetched = in_rowsetSize - noRows;
+    if (nullptr != out_rowsFetched)
+    {
+        *out_rowsFetched = fetched;
+    }
+    if (AFTER_RESULT_SET != m_location)
+    {
+        m_location = IN_RESULT_SET;
+    }
+    m_rowNumber += m_rowsInRowset;
+    m_rowsInRowset = static_cast<std::uint32_t>(fetched);
+    return RowsetReturn(fetched, errorRows, anyWarning);
+}
+
 SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
     AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
 {
@@ -215,59 +343,17 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
     }
     if (AFTER_RESULT_SET == m_location)
     {
-        if (nullptr != out_rowsFetched)
-        {
-            *out_rowsFetched = 0;
-        }
-        for (SQLULEN i = 0; i < in_rowsetSize; ++i)
-        {
-            SetStatus(out_rowStatus, i, SQL_ROW_NOROW);
-        }
-        ForbidGetData();
-        return SQL_NO_DATA;
+        return EndOfResult(in_rowsetSize, out_rowStatus, out_rowsFetched);
     }
     if (CheckBoundColumns(in_ard))
     {
         m_bulkProcessorsStale = true;
     }
     SQLULEN rowsetSize = in_rowsetSize;
-    if (0 != m_rowLimit)
+    if (!LimitRowset(rowsetSize))
     {
-        if (0 == m_rowNumber)
-        {
-            if (static_cast<std::uint64_t>(rowsetSize) > static_cast<std::uint64_t>(m_rowLimit))
-            {
-                rowsetSize = static_cast<SQLULEN>(m_rowLimit);
-            }
-        }
-        else
-        {
-            const std::int64_t lastRow = m_rowNumber + static_cast<std::int64_t>(m_rowsInRowset) - 1;
-            if (lastRow >= m_rowLimit)
-            {
-                m_location = AFTER_RESULT_SET;
-                if (m_rowLimitFromSemantics && (nullptr != m_context.m_semantics))
-                {
-                    m_context.m_semantics->OnRowLimitReached(m_context.m_dsiStatement);
-                }
-                // As at the end of the result: no rows, every status SQL_ROW_NOROW.
-                if (nullptr != out_rowsFetched)
-                {
-                    *out_rowsFetched = 0;
-                }
-                for (SQLULEN i = 0; i < in_rowsetSize; ++i)
-                {
-                    SetStatus(out_rowStatus, i, SQL_ROW_NOROW);
-                }
-                ForbidGetData();
-                return SQL_NO_DATA;
-            }
-            const std::uint64_t left = static_cast<std::uint64_t>(m_rowLimit - lastRow);
-            if (static_cast<std::uint64_t>(rowsetSize) > left)
-            {
-                rowsetSize = static_cast<SQLULEN>(left);
-            }
-        }
+        // As at the end of the result: no rows, every status SQL_ROW_NOROW.
+        return EndOfResult(in_rowsetSize, out_rowStatus, out_rowsFetched);
     }
     if (rowsetSize != m_rowsInRowset)
     {
@@ -299,90 +385,11 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
         }
         return SQL_SUCCESS;
     }
-    SQLULEN errorRows = 0;
-    SQLULEN noRows = 0;
-    bool anyWarning = false;
-    const auto takeStatus = [&](SQLULEN in_row, SQLUSMALLINT in_status) {
-        if (SQL_ROW_ERROR == in_status)
-        {
-            ++errorRows;
-        }
-        else if (SQL_ROW_SUCCESS_WITH_INFO == in_status)
-        {
-            anyWarning = true;
-        }
-        else if (SQL_ROW_SUCCESS != in_status)
-        {
-            throw ODBCInternalException(orvex_wstring("InvalidRowStatus"));
-        }
-        SetStatus(out_rowStatus, in_row - 1, in_status);
-    };
-    DSI::IRowBlockResult* const blocks = (rowsetSize >= 2) ? GetRowBlocks() : nullptr;
-    const std::uint32_t lanes = (nullptr == blocks) ? 1 : BlockLanes(rowsetSize);
-    for (SQLULEN i = 1; i <= rowsetSize; ++i)
-    {
-        // The rows the result gives as one block, then the next by a move.
-        const std::uint32_t blockRows =
-            (nullptr == blocks) ? 0 : blocks->MoveToRowBlock(static_cast<std::uint32_t>(rowsetSize - i + 1), lanes);
-        if (0 != blockRows)
-        {
-            const std::vector<SQLUSMALLINT>& statuses =
-                FetchRowBlock(static_cast<std::uint32_t>(i), blockRows, lanes);
-            for (std::uint32_t row = 0; row < blockRows; ++row)
-            {
-                takeStatus(i + row, statuses[row]);
-            }
-            i += blockRows - 1;
-            continue;
-        }
-        if (m_result->Move(DSI::DSI_DIR_NEXT, 0))
-        {
-            takeStatus(i, FetchRow(static_cast<std::uint32_t>(i)));
-            continue;
-        }
-        m_location = AFTER_RESULT_SET;
-        FlushTruncationWarnings();
-        if (1 == i)
-        {
-            if (nullptr != out_rowsFetched)
-            {
-                *out_rowsFetched = 0;
-            }
-            return SQL_NO_DATA;
-        }
-        for (SQLULEN j = i; j <= rowsetSize; ++j)
-        {
-            SetStatus(out_rowStatus, j - 1, SQL_ROW_NOROW);
-            ++noRows;
-        }
-        break;
-    }
-    FlushTruncationWarnings();
-    const SQLULEN fetched = rowsetSize - noRows;
-    if (nullptr != out_rowsFetched)
-    {
-        *out_rowsFetched = fetched;
-    }
-    if (AFTER_RESULT_SET != m_location)
-    {
-        m_location = IN_RESULT_SET;
-    }
-    m_rowNumber += m_rowsInRowset;
-    m_rowsInRowset = static_cast<std::uint32_t>(fetched);
-    if (0 == errorRows)
-    {
-        return anyWarning ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
-    }
-    return ((errorRows + noRows) == rowsetSize) ? SQL_ERROR : SQL_SUCCESS_WITH_INFO;
+    return FetchRowByRow(rowsetSize, out_rowStatus, out_rowsFetched);
 }
 
-bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
-    SQLULEN* out_rowsFetched, SQLRETURN& out_rc)
+bool ForwardOnlyCursor::CanFetchInBulk(SQLULEN in_rowsetSize)
 {
-    if (0 == in_rowsetSize)
-    {
-        return false;
-    }
     bool allBound = (m_highestBoundRecord == m_columnCount);
     for (std::uint16_t col = 1; allBound && (col <= m_columnCount); ++col)
     {
@@ -398,77 +405,79 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
         }
         return false;
     }
-    if (m_bulkProcessorsStale)
+    if (!m_bulkProcessorsStale)
     {
-        std::set<std::uint32_t> columns;
-        for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+        return m_bulkFetchSupported;
+    }
+    std::set<std::uint32_t> columns;
+    for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
+    {
+        if (nullptr != m_recordCaches[col].m_record)
         {
-            if (nullptr != m_recordCaches[col].m_record)
-            {
-                columns.insert(static_cast<std::uint32_t>(col - 1));
-            }
-        }
-        m_bulkFetchSupported = !columns.empty() && m_result->IsBulkFetchSupported(columns);
-        if (!m_bulkFetchSupported)
-        {
-            return false;
+            columns.insert(static_cast<std::uint32_t>(col - 1));
         }
     }
-    else if (!m_bulkFetchSupported)
+    m_bulkFetchSupported = !columns.empty() && m_result->IsBulkFetchSupported(columns);
+    return m_bulkFetchSupported;
+}
+
+template <class Use>
+void ForwardOnlyCursor::ForEachBoundRecord(Use in_use)
+{
+    for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
     {
-        return false;
+        AppDescriptorRecord* record = m_recordCaches[col].m_record;
+        if (nullptr != record)
+        {
+            in_use(col, *record, record->GetDataPtrAtOffset(), record->GetElementSize(),
+                record->GetOctetLengthPtrAtOffset(), record->GetIndicatorPtrAtOffset());
+        }
     }
-    // Calls in_use(column, record, data, element size, lengths, indicators) for each bound column.
-    auto forEachBound = [this](auto in_use) {
-        for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
-        {
-            AppDescriptorRecord* record = m_recordCaches[col].m_record;
-            if (nullptr != record)
-            {
-                in_use(col, *record, record->GetDataPtrAtOffset(), record->GetElementSize(),
-                    record->GetOctetLengthPtrAtOffset(), record->GetIndicatorPtrAtOffset());
-            }
-        }
-    };
-    if (m_bulkProcessorsStale)
-    {
-        DeleteBulkProcessors();
-        try
-        {
-            const DSI::ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
-            if (nullptr == factory)
-            {
-                throw ODBCInternalException(orvex_wstring("DataConvError"));
-            }
-            forEachBound([&](std::uint16_t col, AppDescriptorRecord& record, void* data, SQLLEN length,
-                             SQLLEN* lengths, SQLLEN* indicators) {
-                const Support::SqlTypeMetadata* sqlType =
-                    m_result->GetSelectColumns()->GetColumn(static_cast<std::uint16_t>(col - 1))->GetMetadata();
-                m_bulkProcessors.push_back(new SqlToCBulkConverterWrapper(static_cast<std::uint16_t>(col - 1), *sqlType,
-                    *record.GetSqlCData().GetMetadata(), data, length, record.GetDataStride(), lengths, indicators,
-                    record.GetLengthStride(), *m_diagMgr, *m_typeConversionInfo, *factory));
-            });
-        }
-        catch (const std::exception& e)
-        {
-            DEBUG_LOG(m_context.m_logger, "Orvex::ODBC", "ForwardOnlyCursor", "FetchBulk",
-                "Bulk fetch not used: %s", e.what());
-            m_bulkFetchSupported = false;
-            DeleteBulkProcessors();
-            return false;
-        }
-        m_bulkProcessorsStale = false;
-    }
-    else
+}
+
+bool ForwardOnlyCursor::PrepareBulkProcessors()
+{
+    if (!m_bulkProcessorsStale)
     {
         std::size_t index = 0;
-        forEachBound([&](std::uint16_t, AppDescriptorRecord& record, void* data, SQLLEN length, SQLLEN* lengths,
-                         SQLLEN* indicators) {
+        ForEachBoundRecord([&](std::uint16_t, AppDescriptorRecord& record, void* data, SQLLEN length,
+                               SQLLEN* lengths, SQLLEN* indicators) {
             static_cast<SqlToCBulkConverterWrapper*>(m_bulkProcessors[index++])
                 ->Reset(data, length, record.GetDataStride(), lengths, indicators, record.GetLengthStride());
         });
+        return true;
     }
+    DeleteBulkProcessors();
+    try
+    {
+        const DSI::ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
+        if (nullptr == factory)
+        {
+            throw ODBCInternalException(orvex_wstring("DataConvError"));
+        }
+        ForEachBoundRecord([&](std::uint16_t col, AppDescriptorRecord& record, void* data, SQLLEN length,
+                               SQLLEN* lengths, SQLLEN* indicators) {
+            const Support::SqlTypeMetadata* sqlType =
+                m_result->GetSelectColumns()->GetColumn(static_cast<std::uint16_t>(col - 1))->GetMetadata();
+            m_bulkProcessors.push_back(new SqlToCBulkConverterWrapper(static_cast<std::uint16_t>(col - 1), *sqlType,
+                *record.GetSqlCData().GetMetadata(), data, length, record.GetDataStride(), lengths, indicators,
+                record.GetLengthStride(), *m_diagMgr, *m_typeConversionInfo, *factory));
+        });
+    }
+    catch (const std::exception& e)
+    {
+        DEBUG_LOG(m_context.m_logger, "Orvex::ODBC", "ForwardOnlyCursor", "FetchBulk",
+            "Bulk fetch not used: %s", e.what());
+        m_bulkFetchSupported = false;
+        DeleteBulkProcessors();
+        return false;
+    }
+    m_bulkProcessorsStale = false;
+    return true;
+}
 
+SQLULEN ForwardOnlyCursor::FetchBulkRows(SQLULEN in_rowsetSize)
+{
     SQLULEN fetched = 0;
     while (fetched < in_rowsetSize)
     {
@@ -483,24 +492,12 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
             ORVEX_THROW_ASSERTION("%s", "numberFetchedRows <= in_rowsetSize");
         }
     }
-    if (nullptr != out_rowsFetched)
-    {
-        *out_rowsFetched = fetched;
-    }
-    m_location = (fetched < in_rowsetSize) ? AFTER_RESULT_SET : IN_RESULT_SET;
-    m_rowNumber += m_rowsInRowset;
-    m_rowsInRowset = static_cast<std::uint32_t>(fetched);
-    if (0 == fetched)
-    {
-        m_location = AFTER_RESULT_SET;
-        for (SQLULEN i = 0; i < in_rowsetSize; ++i)
-        {
-            SetStatus(out_rowStatus, i, SQL_ROW_NOROW);
-        }
-        out_rc = SQL_NO_DATA;
-        return true;
-    }
-    std::vector<SQLUSMALLINT> statuses(fetched, SQL_ROW_SUCCESS);
+    return fetched;
+}
+
+SQLRETURN ForwardOnlyCursor::TakeBulkStatuses(SQLULEN in_fetched, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus)
+{
+    std::vector<SQLUSMALLINT> statuses(in_fetched, SQL_ROW_SUCCESS);
     SQLULEN errorRows = 0;
     bool anyWarning = false;
     std::vector<DiagManager::CellCoordinate> truncations;
@@ -515,7 +512,7 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
                 ORVEX_THROW_ASSERTION("%s", "*errorIter >= 1");
             }
             // An error outranks a warning of an earlier column.
-            if ((row <= fetched) && (SQL_ROW_ERROR != statuses[row - 1]))
+            if ((row <= in_fetched) && (SQL_ROW_ERROR != statuses[row - 1]))
             {
                 statuses[row - 1] = SQL_ROW_ERROR;
                 ++errorRows;
@@ -528,7 +525,7 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
                 ORVEX_THROW_ASSERTION("%s", "*warningIter >= 1");
             }
             anyWarning = true;
-            if ((row <= fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
+            if ((row <= in_fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
             {
                 statuses[row - 1] = SQL_ROW_SUCCESS_WITH_INFO;
             }
@@ -539,18 +536,36 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
     {
         m_diagMgr->PostCachedTruncationWarnings(truncations);
     }
-    for (SQLULEN i = 0; i < in_rowsetSize; ++i)
+    for (SQLULEN i = 0; i < in_fetched; ++i)
     {
-        SetStatus(out_rowStatus, i, (i < fetched) ? statuses[i] : SQL_ROW_NOROW);
+        SetStatus(out_rowStatus, i, statuses[i]);
     }
-    if (errorRows == fetched)
+    MarkNoRows(out_rowStatus, in_fetched, in_rowsetSize);
+    return RowsetReturn(in_fetched, errorRows, anyWarning);
+}
+
+bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
+    SQLULEN* out_rowsFetched, SQLRETURN& out_rc)
+{
+    if ((0 == in_rowsetSize) || !CanFetchInBulk(in_rowsetSize) || !PrepareBulkProcessors())
     {
-        out_rc = SQL_ERROR;
+        return false;
     }
-    else
+    const SQLULEN fetched = FetchBulkRows(in_rowsetSize);
+    if (nullptr != out_rowsFetched)
     {
-        out_rc = ((0 != errorRows) || anyWarning) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+        *out_rowsFetched = fetched;
     }
+    m_location = (fetched < in_rowsetSize) ? AFTER_RESULT_SET : IN_RESULT_SET;
+    m_rowNumber += m_rowsInRowset;
+    m_rowsInRowset = static_cast<std::uint32_t>(fetched);
+    if (0 == fetched)
+    {
+        MarkNoRows(out_rowStatus, 0, in_rowsetSize);
+        out_rc = SQL_NO_DATA;
+        return true;
+    }
+    out_rc = TakeBulkStatuses(fetched, in_rowsetSize, out_rowStatus);
     return true;
 }
 

@@ -41,9 +41,35 @@ private:
     void Initialize();
     void DeleteBulkProcessors();
     void PositionForEmulatedFetchOrientation(SQLSMALLINT in_orientation, SQLLEN in_offset);
+    // No rows: none fetched, every status SQL_ROW_NOROW, SQLGetData forbidden; SQL_NO_DATA.
+    SQLRETURN EndOfResult(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // Statuses in_from to in_to (exclusive) become SQL_ROW_NOROW.
+    static void MarkNoRows(SQLUSMALLINT* io_rowStatus, SQLULEN in_from, SQLULEN in_to);
+    // SQL_ERROR when every fetched row failed, SQL_SUCCESS_WITH_INFO when one failed or warned.
+    static SQLRETURN RowsetReturn(SQLULEN in_fetched, SQLULEN in_errorRows, bool in_anyWarning);
+    // Cuts the rowset to the rows the row limit leaves; false when the limit is reached (the
+    // cursor is then after the result).
+    bool LimitRowset(SQLULEN& io_rowsetSize);
+    // Converts the rowset's rows one by one, or a block at a time where the result gives blocks.
+    SQLRETURN FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+
     // True when the bulk path handled the fetch.
     bool FetchBulk(AppDescriptor& in_ard, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
         SQLULEN* out_rowsFetched, SQLRETURN& out_rc);
+    // Whether the rowset and the bound columns can go through the result's bulk fetch: a rowset of
+    // two rows or more, or every column bound for a result read without SQLGetData.
+    bool CanFetchInBulk(SQLULEN in_rowsetSize);
+    // Calls in_use(column, record, data, element size, lengths, indicators) for each bound column.
+    template <class Use>
+    void ForEachBoundRecord(Use in_use);
+    // Makes the bulk processors of the bound columns anew, or points the ones made at the
+    // rowset's buffers; false when one cannot be made (bulk fetch is then off).
+    bool PrepareBulkProcessors();
+    // Rows fetched by the bulk processors, at most the rowset's.
+    SQLULEN FetchBulkRows(SQLULEN in_rowsetSize);
+    // The row statuses and the truncation warnings the bulk processors noted, and the rowset's
+    // return code.
+    SQLRETURN TakeBulkStatuses(SQLULEN in_fetched, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus);
 
     std::array<Truncation, TRUNCATION_BUFFER_SIZE> m_truncations;
     std::uint32_t m_truncationCount;

@@ -1,5 +1,6 @@
 // The object behind an ODBC statement handle: the 27 entry methods, the services the states,
-// descriptors, attributes and connection use, and the members the states and subsystem 8 read.
+// descriptors, attributes and connection use, and the members the states, the query manager,
+// the cursors and the parameter and output code read.
 #ifndef ORVEX_ODBC_STATEMENT_H
 #define ORVEX_ODBC_STATEMENT_H
 
@@ -177,7 +178,7 @@ public:
     void OnTaskStarted() override;
     void OnTaskFinished() override;
 
-    // Members the states and subsystem 8 read.
+    // Members the states, the query manager, the cursors and the parameter and output code read.
     StatementState* GetState() { return m_state.Get(); }
     DSI::IStatement* GetDSIStatement() { return m_dsiStatement.Get(); }
     Connection* GetParentConnection() { return m_parentConnection; }

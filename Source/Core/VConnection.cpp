@@ -26,6 +26,7 @@
 #include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Platform.h"
+#include "Support/StringHelpers.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Utils/Factories/VSqlConverterFactory.h"
@@ -73,23 +74,6 @@ namespace {
 
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VConnection";
-
-std::vector<std::string> SplitAll(const std::string& in_text, char in_separator)
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (true)
-    {
-        const std::string::size_type next = in_text.find(in_separator, start);
-        if (next == std::string::npos)
-        {
-            pieces.push_back(in_text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(in_text.substr(start, next - start));
-        start = next + 1;
-    }
-}
 
 // A plain-text error: the ODBC layer reports it as a general error with this message.
 [[noreturn]] void ThrowText(const char* in_text)
@@ -488,60 +472,64 @@ void VConnection::HandleConnect(const DSIConnSettingRequestMap& in_settings)
     m_isConnected = true;
 }
 
-void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
+template <typename T>
+void VConnection::ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale) const
+{
+    const Variant value = ValueOrDefault(in_key);
+    if (value.GetWStringValue().GetLength() > 0)
+    {
+        io_target = static_cast<T>(value.GetUInt32Value()) * in_scale;
+    }
+}
+
+void VConnection::LogAndKeepSettings(const DSIConnSettingRequestMap& in_settings)
 {
     ILogger* const log = GetLog();
-    ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupConnection");
-    const char* const fn = "SetupConnection";
-
-    // 1. The settings, secrets masked.
     // Every secret key is masked in the dump, not only the names of the sensitive list.
     std::vector<std::string> masked = m_sensitiveKeys;
     masked.insert(masked.end(), SecretKeyNames().begin(), SecretKeyNames().end());
     DSConnectionUtils::LogConnectionSettings(log, in_settings, &masked,
         IsTurkic() ? orvex_wstring::CaseInsensitiveBehaviour(1) : orvex_wstring::CaseInsensitiveBehaviour(0), true);
 
-    // 2, 3. Keep the settings; read them into the property map.
     SetConnectionSettings(in_settings);
     if (!m_propertyReader)
     {
         m_propertyReader.reset(new VConnectionPropertyReader(log, m_codec));
     }
     m_propertyReader->ReadSettings(in_settings, m_propertyMap);
-    const VConnectionPropertyReader& reader = *m_propertyReader;
     // Each connect starts with no query properties: a reconnect reads them afresh.
     m_settings.m_queryProperties.clear();
+}
 
-    // 4 to 7.
+void VConnection::ReadHighThroughputSettings()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
     m_settings.m_allowHtapiForLargeResults = ValueOrDefault(ALLOW_HTAPI_FOR_LARGE_RESULTS).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "HTAPI Enabled: %u",
         static_cast<unsigned>(m_settings.m_allowHtapiForLargeResults));
-    Variant value = ValueOrDefault(HTAPI_ACTIVATION_THRESHOLD);
-    if (value.GetWStringValue().GetLength() > 0)
+    const Variant threshold = ValueOrDefault(HTAPI_ACTIVATION_THRESHOLD);
+    if (threshold.GetWStringValue().GetLength() > 0)
     {
-        m_settings.m_htapiActivationThreshold = static_cast<std::uint32_t>(value.GetUInt64Value());
+        m_settings.m_htapiActivationThreshold = static_cast<std::uint32_t>(threshold.GetUInt64Value());
     }
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Ratio of table rows to rows per page to activate HTAPI: %u",
         m_settings.m_htapiActivationThreshold);
-    value = ValueOrDefault(HTAPI_SESSION_RETRY_TIMEOUT);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_htapiSessionRetryTimeout = value.GetUInt32Value();
-    }
+    ReadNumberSetting(HTAPI_SESSION_RETRY_TIMEOUT, m_settings.m_htapiSessionRetryTimeout);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "HTAPI Session Retry Timeout (s): %u",
         static_cast<unsigned>(m_settings.m_htapiSessionRetryTimeout));
-    value = ValueOrDefault(ROWS_FETCHED_PER_BLOCK);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_rowsFetchedPerBlock = value.GetUInt32Value();
-    }
+    ReadNumberSetting(ROWS_FETCHED_PER_BLOCK, m_settings.m_rowsFetchedPerBlock);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Rows fetched per block: %u", m_settings.m_rowsFetchedPerBlock);
+}
 
-    // 8. Dialect and its answers.
-    value = ValueOrDefault(SQL_DIALECT);
-    if (value.GetWStringValue().GetLength() > 0)
+bool VConnection::ApplyDialect()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
+    const Variant dialect = ValueOrDefault(SQL_DIALECT);
+    if (dialect.GetWStringValue().GetLength() > 0)
     {
-        m_settings.m_sqlDialect = (0 != value.GetInt16Value()) ? 1 : 0;
+        m_settings.m_sqlDialect = (0 != dialect.GetInt16Value()) ? 1 : 0;
     }
     const bool standard = (1 == m_settings.m_sqlDialect);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "SQL Dialect %s", standard ? "Standard SQL" : "Legacy SQL");
@@ -552,8 +540,13 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
     SetNumericProperty(DSI_CONN_TIMEDATE_ADD_INTERVALS, 0x1FE);
     SetNumericProperty(DSI_CONN_TIMEDATE_DIFF_INTERVALS, standard ? 0x1DE : 0x10);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Allow Large Results %s", EnabledText(m_settings.m_allowLargeResults));
+    return standard;
+}
 
-    // 9, 10. Large results.
+void VConnection::ReadLargeResultsSettings()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
     const bool useDefaultDataset = ValueOrDefault(USE_DEFAULT_LARGE_RESULTS_DATASET).GetBoolValue();
     m_settings.m_largeResultsDatasetId = ValueOrDefault(LARGE_RESULTS_DATASET_ID).GetStringValue();
     if (m_settings.m_largeResultsDatasetId.empty() && useDefaultDataset)
@@ -563,35 +556,32 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Large Results Dataset ID: %s",
         m_settings.m_largeResultsDatasetId.empty() ? "No Large Results Dataset ID provided."
                                                    : m_settings.m_largeResultsDatasetId.c_str());
-    value = ValueOrDefault(LARGE_RESULTS_TEMP_TABLE_EXPIRATION_TIME);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_largeResultsTempTableExpirationTime = value.GetUInt32Value();
-    }
+    ReadNumberSetting(LARGE_RESULTS_TEMP_TABLE_EXPIRATION_TIME, m_settings.m_largeResultsTempTableExpirationTime);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Large Results Temporary Table Expiration Time %u",
         m_settings.m_largeResultsTempTableExpirationTime);
+}
 
-    // 11. Wide characters and remarks.
+void VConnection::ApplyTextTypeSettings()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
     m_settings.m_useWVarChar = ValueOrDefault(USE_WVARCHAR).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Use SQL_WVARCHAR: %s", EnabledText(m_settings.m_useWVarChar));
     m_settings.m_extendedRemarksMetadata = ValueOrDefault(EXTENDED_REMARKS_METADATA).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Extended REMARKS metadata: %s",
         EnabledText(m_settings.m_extendedRemarksMetadata));
-    if (m_settings.m_useWVarChar)
-    {
-        SetNumericProperty(DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS, 0x3D980);
-        SetNumericProperty(DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS, 0);
-    }
-    else
-    {
-        SetNumericProperty(DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS, 0x3D980);
-        SetNumericProperty(DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS, 0);
-    }
+    // The conversions of the character type the driver reports text as.
+    const bool wide = m_settings.m_useWVarChar;
+    SetNumericProperty(wide ? DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS : DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS,
+        0x3D980);
+    SetNumericProperty(wide ? DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS : DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS, 0);
+}
 
-    // 12.
-    ParseQueryProperties(reader.GetOptionalSetting(QUERY_PROPERTIES).GetStringValue());
-
-    // 13. Endpoints.
+bool VConnection::BuildServiceUris()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
+    const VConnectionPropertyReader& reader = *m_propertyReader;
     const std::string connectUris = reader.GetOptionalSetting(PRIVATE_SERVICE_CONNECT_URIS).GetStringValue();
     Variant ycd = reader.GetOptionalSetting(ENABLE_YCD);
     if (ycd.GetWStringValue().GetLength() == 0)
@@ -621,16 +611,17 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
         WARNING_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "%s",
             "WARNING: `PrivateServiceConnectUris` is deprecated. Consider switching to use `PrivateService` "
             "(and `UniverseDomain` if applicable).");
-        builder.ParseUris(SplitAll(connectUris, ','));
+        builder.ParseUris(Support::SplitAll(connectUris, ','));
     }
     m_settings.m_serviceUris = builder.Build();
+    return isYcd;
+}
 
-    // 14, 15.
-    m_settings.m_catalog = reader.GetRequiredSetting(CATALOG).GetStringValue();
-    SetupSSLCertification(in_settings);
-    SetupProxy(in_settings);
-
-    // 16, 17.
+void VConnection::ReadJobSettings()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
+    const VConnectionPropertyReader& reader = *m_propertyReader;
     m_settings.m_additionalProjects = reader.GetOptionalSetting(ADDITIONAL_PROJECTS).GetStringValue();
     if (!m_settings.m_additionalProjects.empty())
     {
@@ -643,8 +634,6 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
     }
     m_settings.m_useQueryCache = ValueOrDefault(USE_QUERY_CACHE).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Use Query Cache: %s", EnabledText(m_settings.m_useQueryCache));
-
-    // 18.
     try
     {
         m_settings.m_jobCreationMode = VJobCreationModeType::Parse(ValueOrDefault(JOB_CREATION_MODE));
@@ -654,111 +643,116 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
         ThrowText("Invalid connection property value given for JobCreationMode.");
     }
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Job creation mode: %s", m_settings.m_jobCreationMode.ToString().c_str());
+}
 
-    // 19, 20.
+void VConnection::ApplyCatalog(bool in_standardDialect, bool in_isYcd)
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
+    const VConnectionPropertyReader& reader = *m_propertyReader;
     SetTextProperty(DSI_CONN_CURRENT_CATALOG, Wide(m_settings.m_catalog));
-    if (!standard)
+    if (!in_standardDialect)
     {
         SetTextProperty(DSI_CONN_IDENTIFIER_QUOTE_CHAR, orvex_wstring(L""));
     }
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Catalog: %s", m_settings.m_catalog.c_str());
-    value = ValueOrDefault(DEFAULT_STRING_COLUMN_LENGTH);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_defaultStringColumnLength = value.GetUInt32Value();
-    }
+    ReadNumberSetting(DEFAULT_STRING_COLUMN_LENGTH, m_settings.m_defaultStringColumnLength);
 
-    // 21.
     m_settings.m_defaultDataset = ParseDefaultDataset(
-        reader.GetOptionalSetting(DEFAULT_DATASET).GetStringValue(), m_settings.m_catalog, isYcd);
+        reader.GetOptionalSetting(DEFAULT_DATASET).GetStringValue(), m_settings.m_catalog, in_isYcd);
     if (m_settings.m_defaultDataset && !m_settings.m_defaultDataset->GetDatasetId().empty())
     {
         m_settings.m_filterTablesOnDefaultDataset = reader.GetOptionalSetting(FILTER_TABLES_ON_DEFAULT_DATASET).GetBoolValue();
     }
+}
 
-    // 22.
-    value = ValueOrDefault(TIMEOUT);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_timeoutMs = static_cast<std::int64_t>(value.GetUInt32Value()) * 1000;
-    }
+void VConnection::ReadTimeouts()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
+    const std::int64_t milliseconds = 1000;
+    ReadNumberSetting(TIMEOUT, m_settings.m_timeoutMs, milliseconds);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Timeout (ms): %lld", static_cast<long long>(m_settings.m_timeoutMs));
-    value = ValueOrDefault(CONNECT_TIMEOUT);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_connectTimeoutMs = static_cast<std::int64_t>(value.GetUInt32Value()) * 1000;
-    }
-    value = ValueOrDefault(STALL_TIMEOUT);
-    if (value.GetWStringValue().GetLength() > 0)
-    {
-        m_settings.m_stallTimeoutMs = static_cast<std::int64_t>(value.GetUInt32Value()) * 1000;
-    }
+    ReadNumberSetting(CONNECT_TIMEOUT, m_settings.m_connectTimeoutMs, milliseconds);
+    ReadNumberSetting(STALL_TIMEOUT, m_settings.m_stallTimeoutMs, milliseconds);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Connect timeout (ms): %lld, stall timeout (ms): %lld",
         static_cast<long long>(m_settings.m_connectTimeoutMs), static_cast<long long>(m_settings.m_stallTimeoutMs));
+}
 
-    // 23.
-    value = ValueOrDefault(SCHEMA_MODE);
-    if (value.GetWStringValue().GetLength() > 0)
+void VConnection::ReadSchemaMode()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
+    const Variant value = ValueOrDefault(SCHEMA_MODE);
+    if (value.GetWStringValue().GetLength() == 0)
     {
-        try
-        {
-            m_settings.m_schemaMode = static_cast<SchemaModeEnum>(value.GetInt16Value());
-        }
-        catch (const NumberConversionInvalidDataException&)
-        {
-            INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "%s", "Failed to parse numeric value for schema mode. Parsing string.");
-            m_settings.m_schemaMode = VSchemaMode(value.GetStringValue());
-        }
-        INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Schema mode: %s (%lli)", m_settings.m_schemaMode.ToString().c_str(),
-            static_cast<long long>(m_settings.m_schemaMode.GetValue()));
+        return;
     }
+    try
+    {
+        m_settings.m_schemaMode = static_cast<SchemaModeEnum>(value.GetInt16Value());
+    }
+    catch (const NumberConversionInvalidDataException&)
+    {
+        INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "%s", "Failed to parse numeric value for schema mode. Parsing string.");
+        m_settings.m_schemaMode = VSchemaMode(value.GetStringValue());
+    }
+    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Schema mode: %s (%lli)", m_settings.m_schemaMode.ToString().c_str(),
+        static_cast<long long>(m_settings.m_schemaMode.GetValue()));
+}
 
-    // 24.
+void VConnection::ReadSessionSettings()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
     m_settings.m_enableSession = ValueOrDefault(ENABLE_SESSION).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Session: %s", EnabledText(m_settings.m_enableSession));
-    if (m_settings.m_enableSession)
+    if (!m_settings.m_enableSession)
     {
-        const std::string location = reader.GetOptionalSetting(SESSION_LOCATION).GetStringValue();
-        if (!location.empty())
-        {
-            if (!ValidateSessionLocation(location))
-            {
-                ThrowText("Session location size should be less that 50 characters.");
-            }
-            m_settings.m_sessionLocation = location;
-            INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Session Location: %s", location.c_str());
-        }
+        return;
     }
+    const std::string location = m_propertyReader->GetOptionalSetting(SESSION_LOCATION).GetStringValue();
+    if (location.empty())
+    {
+        return;
+    }
+    if (!ValidateSessionLocation(location))
+    {
+        ThrowText("Session location size should be less that 50 characters.");
+    }
+    m_settings.m_sessionLocation = location;
+    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Session Location: %s", location.c_str());
+}
 
-    // 25.
+void VConnection::ReadValueTypeSettings()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
     m_settings.m_enableTimestampPicos = ValueOrDefault(ENABLE_TIMESTAMP_PICOS).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Timestamp picoseconds precision: %s",
         EnabledText(m_settings.m_enableTimestampPicos));
     m_settings.m_unsupportedHtapiFallback = ValueOrDefault(UNSUPPORTED_HTAPI_FALLBACK).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Disable HTAPI for Interval Type: %s",
         EnabledText(m_settings.m_unsupportedHtapiFallback));
+}
 
-    // 26.
-    try
+void VConnection::ValidateAuthenticatorDomain()
+{
+    if (!m_auth)
     {
-        SetupAuthentication(in_settings);
+        return;
     }
-    catch (const ITranslatableException& e)
-    {
-        e.ThrowAsErrorException();
-    }
+    const DriverSupport::Uri base = VantuApi::UriFactory::ParseUri(m_auth->GetBaseUrl());
+    ServiceUris::ValidateDomains(base, m_settings.m_serviceUris->GetRestApiUri());
+    DriverSupport::Uri read;
+    read.SetAuthority(m_settings.m_serviceUris->GetReadApiAuthority());
+    ServiceUris::ValidateDomains(base, read);
+}
 
-    // 27. The authenticator's endpoint must lie in the endpoints' domain.
-    if (m_auth)
-    {
-        const DriverSupport::Uri base = VantuApi::UriFactory::ParseUri(m_auth->GetBaseUrl());
-        ServiceUris::ValidateDomains(base, m_settings.m_serviceUris->GetRestApiUri());
-        DriverSupport::Uri read;
-        read.SetAuthority(m_settings.m_serviceUris->GetReadApiAuthority());
-        ServiceUris::ValidateDomains(base, read);
-    }
-
-    // 28. The REST client manager over the authenticator, and the transaction client over it.
+void VConnection::MakeClients()
+{
+    ILogger* const log = GetLog();
+    const char* const fn = "SetupConnection";
     m_transactionClient.reset();
     m_clientManager.reset();
     if (m_auth)
@@ -770,8 +764,6 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
                 std::make_shared<QueryEngine::V2::VTransactionClient>(log, m_settings, m_context, m_clientManager);
         }
     }
-
-    // 29.
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Ignore transactions: %s", IsTransactionIgnored() ? "ON" : "OFF");
     if (IsTransactionIgnored())
     {
@@ -779,6 +771,39 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
             "Transactions are being ignored. Attempts to begin, commit, or roll back a transaction will be treated "
             "as no-op calls.");
     }
+}
+
+void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
+{
+    ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetupConnection");
+    LogAndKeepSettings(in_settings);
+    ReadHighThroughputSettings();
+    const bool standardDialect = ApplyDialect();
+    ReadLargeResultsSettings();
+    ApplyTextTypeSettings();
+    ParseQueryProperties(m_propertyReader->GetOptionalSetting(QUERY_PROPERTIES).GetStringValue());
+    const bool isYcd = BuildServiceUris();
+    m_settings.m_catalog = m_propertyReader->GetRequiredSetting(CATALOG).GetStringValue();
+    SetupSSLCertification(in_settings);
+    SetupProxy(in_settings);
+    ReadJobSettings();
+    ApplyCatalog(standardDialect, isYcd);
+    ReadTimeouts();
+    ReadSchemaMode();
+    ReadSessionSettings();
+    ReadValueTypeSettings();
+    try
+    {
+        SetupAuthentication(in_settings);
+    }
+    catch (const ITranslatableException& e)
+    {
+        e.ThrowAsErrorException();
+    }
+    // The authenticator's endpoint must lie in the endpoints' domain.
+    ValidateAuthenticatorDomain();
+    // The REST client manager over the authenticator, and the transaction client over it.
+    MakeClients();
 }
 
 void VConnection::ParseQueryProperties(const std::string& in_text)
@@ -795,12 +820,12 @@ void VConnection::ParseQueryProperties(const std::string& in_text)
     {
         malformed("Each property must be of the form key=value, and properties must be separated by commas (,)");
     }
-    for (const std::string& item : SplitAll(in_text, ','))
+    for (const std::string& item : Support::SplitAll(in_text, ','))
     {
         std::vector<std::string> parts;
         if (!item.empty())
         {
-            parts = SplitAll(item, '=');
+            parts = Support::SplitAll(item, '=');
         }
         if (!parts.empty() && m_settings.m_queryProperties.count(parts[0]) > 0)
         {
@@ -861,27 +886,8 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
 {
     ILogger* const log = GetLog();
     ENTRANCE_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication");
+    ReadAuthMechanism();
     const VConnectionPropertyReader& reader = *m_propertyReader;
-    const orvex_wstring mechanismText = reader.GetOptionalSetting(OAUTH_MECHANISM).GetWStringValue();
-    if (mechanismText.GetLength() == 0)
-    {
-        ORVEX_THROW(NumberConversionInvalidDataException(orvex_wstring("StrToNumConvFailed"), {mechanismText}));
-    }
-    const std::int64_t mechanism = NumberConverter::ConvertWStringToInt64(mechanismText, true);
-    m_authType = mechanism;
-    std::string displayName;
-    try
-    {
-        displayName = m_authType.GetDisplayName().GetAsUTF8();
-    }
-    catch (const std::out_of_range&)
-    {
-        displayName = std::to_string(m_authType.GetValue());
-    }
-    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "OAuth Mech: %s", displayName.c_str());
-
-    const ServiceUris& uris = *m_settings.m_serviceUris;
-    const std::string universeRefusal = std::string("`: the OAuth2 service is disabled for YCD. Reconnect with a ");
     switch (m_authType.GetValue())
     {
     case Authentication::SERVICE_ACCOUNT_JWT:
@@ -898,83 +904,14 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
     }
     case Authentication::USER_ACCOUNT:
     case Authentication::USER_ACCOUNT_INTERACTIVE:
-    {
-        if (uris.GetUniverseDomain() != VantuApi::DEFAULT_UNIVERSE_DOMAIN)
-        {
-            ORVEX_THROW(VAuthFailException(
-                "Cannot authenticate with a User Account configuration when connecting to universe domain `" +
-                uris.GetUniverseDomain() + universeRefusal + "Service Account configuration or connect to universe "
-                "domain `" + VantuApi::DEFAULT_UNIVERSE_DOMAIN + "`."));
-        }
-        std::string clientId = reader.GetSensitiveSetting(CLIENT_ID, CLIENT_ID_ENC).GetStringValue();
-        std::string clientSecret = reader.GetSensitiveSetting(CLIENT_SECRET, CLIENT_SECRET_ENC).GetStringValue();
-        reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC);
-        if (clientId.empty())
-        {
-            clientId = m_propertyMap->at(CLIENT_ID).GetDefaultValue().GetStringValue();
-            if (clientId.empty())
-            {
-                ORVEX_THROW(VAuthFailException("There is no default client id. please specify client id for the user account."));
-            }
-        }
-        if (clientSecret.empty())
-        {
-            clientSecret = m_propertyMap->at(CLIENT_SECRET).GetDefaultValue().GetStringValue();
-            if (clientSecret.empty())
-            {
-                ORVEX_THROW(VAuthFailException(
-                    "There is no default client id. please specify client secret for the user account."));
-            }
-        }
-        Authentication::UserAccount::AuthorizedUserKeyFile keyFile;
-        keyFile.type = "authorized_user";
-        keyFile.client_id = clientId;
-        keyFile.client_secret = clientSecret;
-        keyFile.refresh_token = reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC).GetStringValue();
-        m_auth = Authentication::UserAccount::VUserAuth::Builder::FromJson(log, m_settings, keyFile)->BuildAuth();
+        m_auth = BuildUserAccountAuth();
         break;
-    }
     case Authentication::APPLICATION_DEFAULT_CREDENTIALS:
-    {
-        m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
-        Authentication::VApplicationDefaultCredentialsAuth::Builder builder(log, m_settings);
-        if (m_settings.m_requestYondarDepotScope)
-        {
-            builder.AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
-        }
-        m_auth = builder.BuildAuth();
+        m_auth = BuildApplicationDefaultAuth();
         break;
-    }
     case Authentication::EXTERNAL_ACCOUNT:
     {
-        std::string key = reader.GetOptionalSetting(KEY_FILE).GetStringValue();
-        if (key.empty())
-        {
-            try
-            {
-                key = reader.GetSensitiveSetting(KEY_FILE_PATH, KEY_FILE_PATH_ENC).GetStringValue();
-            }
-            catch (const ErrorException&)
-            {
-                key.clear();
-            }
-        }
-        m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
-        if (key.empty())
-        {
-            WARNING_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "%s",
-                "Usage of the BYOID_* connection properties is deprecated in version 3.1.7. Please switch to the "
-                "KeyFile connection property, and provide either a path to a local configuration file or a full "
-                "JSON string.");
-            reader.GetRequiredSetting(BYOID_AUDIENCE_URI);
-            reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT);
-            if (reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue().empty())
-            {
-                INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "Credential source empty. Using %s.",
-                    "BYOID_SubjectToken");
-                reader.GetRequiredSetting(BYOID_SUBJECT_TOKEN);
-            }
-        }
+        const std::string key = ReadExternalAccountSettings();
         m_auth = BuildExternalAccountAuth(reader, key);
         break;
     }
@@ -987,6 +924,114 @@ void VConnection::SetupAuthentication(const DSIConnSettingRequestMap&)
         ThrowAuthenticatorMissing(m_authType, "an authenticator of this mechanism");
     }
     WrapInImpersonation();
+}
+
+void VConnection::ReadAuthMechanism()
+{
+    const orvex_wstring mechanismText = m_propertyReader->GetOptionalSetting(OAUTH_MECHANISM).GetWStringValue();
+    if (mechanismText.GetLength() == 0)
+    {
+        ORVEX_THROW(NumberConversionInvalidDataException(orvex_wstring("StrToNumConvFailed"), {mechanismText}));
+    }
+    const std::int64_t mechanism = NumberConverter::ConvertWStringToInt64(mechanismText, true);
+    m_authType = mechanism;
+    std::string displayName;
+    try
+    {
+        displayName = m_authType.GetDisplayName().GetAsUTF8();
+    }
+    catch (const std::out_of_range&)
+    {
+        displayName = std::to_string(m_authType.GetValue());
+    }
+    INFO_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "OAuth Mech: %s", displayName.c_str());
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildUserAccountAuth()
+{
+    const VConnectionPropertyReader& reader = *m_propertyReader;
+    const ServiceUris& uris = *m_settings.m_serviceUris;
+    if (uris.GetUniverseDomain() != VantuApi::DEFAULT_UNIVERSE_DOMAIN)
+    {
+        ORVEX_THROW(VAuthFailException(
+            "Cannot authenticate with a User Account configuration when connecting to universe domain `" +
+            uris.GetUniverseDomain() + "`: the OAuth2 service is disabled for YCD. Reconnect with a "
+            "Service Account configuration or connect to universe domain `" + VantuApi::DEFAULT_UNIVERSE_DOMAIN +
+            "`."));
+    }
+    std::string clientId = reader.GetSensitiveSetting(CLIENT_ID, CLIENT_ID_ENC).GetStringValue();
+    std::string clientSecret = reader.GetSensitiveSetting(CLIENT_SECRET, CLIENT_SECRET_ENC).GetStringValue();
+    reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC);
+    if (clientId.empty())
+    {
+        clientId = m_propertyMap->at(CLIENT_ID).GetDefaultValue().GetStringValue();
+        if (clientId.empty())
+        {
+            ORVEX_THROW(VAuthFailException("There is no default client id. please specify client id for the user account."));
+        }
+    }
+    if (clientSecret.empty())
+    {
+        clientSecret = m_propertyMap->at(CLIENT_SECRET).GetDefaultValue().GetStringValue();
+        if (clientSecret.empty())
+        {
+            ORVEX_THROW(VAuthFailException(
+                "There is no default client id. please specify client secret for the user account."));
+        }
+    }
+    Authentication::UserAccount::AuthorizedUserKeyFile keyFile;
+    keyFile.type = "authorized_user";
+    keyFile.client_id = clientId;
+    keyFile.client_secret = clientSecret;
+    keyFile.refresh_token = reader.GetSensitiveSetting(REFRESH_TOKEN, REFRESH_TOKEN_ENC).GetStringValue();
+    return Authentication::UserAccount::VUserAuth::Builder::FromJson(GetLog(), m_settings, keyFile)->BuildAuth();
+}
+
+std::shared_ptr<Authentication::IAuth> VConnection::BuildApplicationDefaultAuth()
+{
+    m_settings.m_requestYondarDepotScope =
+        m_propertyReader->GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
+    Authentication::VApplicationDefaultCredentialsAuth::Builder builder(GetLog(), m_settings);
+    if (m_settings.m_requestYondarDepotScope)
+    {
+        builder.AddScope(ConnectionPropertyDefaults::AuthDefaults::DEPOT_SCOPE);
+    }
+    return builder.BuildAuth();
+}
+
+std::string VConnection::ReadExternalAccountSettings()
+{
+    ILogger* const log = GetLog();
+    const VConnectionPropertyReader& reader = *m_propertyReader;
+    std::string key = reader.GetOptionalSetting(KEY_FILE).GetStringValue();
+    if (key.empty())
+    {
+        try
+        {
+            key = reader.GetSensitiveSetting(KEY_FILE_PATH, KEY_FILE_PATH_ENC).GetStringValue();
+        }
+        catch (const ErrorException&)
+        {
+            key.clear();
+        }
+    }
+    m_settings.m_requestYondarDepotScope = reader.GetOptionalSetting(REQUEST_YONDAR_DEPOT_SCOPE).GetBoolValue();
+    if (key.empty())
+    {
+        WARNING_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "%s",
+            "Usage of the BYOID_* connection properties is deprecated in version 3.1.7. Please switch to the "
+            "KeyFile connection property, and provide either a path to a local configuration file or a full "
+            "JSON string.");
+        reader.GetRequiredSetting(BYOID_AUDIENCE_URI);
+        reader.GetOptionalSetting(BYOID_POOL_USER_PROJECT);
+        if (reader.GetOptionalSetting(BYOID_CREDENTIAL_SOURCE).GetStringValue().empty())
+        {
+            INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication", "Credential source empty. Using %s.",
+                "BYOID_SubjectToken");
+            reader.GetRequiredSetting(BYOID_SUBJECT_TOKEN);
+        }
+    }
+    return key;
 }
 
 void VConnection::WrapInImpersonation()
@@ -1010,7 +1055,7 @@ void VConnection::WrapInImpersonation()
     const std::string scopes = ValueOrDefault(SERVICE_ACCOUNT_IMPERSONATION_SCOPES).GetStringValue();
     if (!scopes.empty())
     {
-        for (const std::string& scope : SplitAll(scopes, ','))
+        for (const std::string& scope : Support::SplitAll(scopes, ','))
         {
             builder.AddScope(scope);
         }

@@ -102,6 +102,16 @@ public:
 
     // Authentication (the authenticators are chosen by OAuthMechanism).
     void SetupAuthentication(const DSI::DSIConnSettingRequestMap& in_settings);
+    // The OAuthMechanism setting into m_authType (a number; an empty one is refused), logged.
+    void ReadAuthMechanism();
+    // The user-account authenticator (default universe only) from the client ID and secret, or
+    // their defaults, and the refresh token.
+    std::shared_ptr<Authentication::IAuth> BuildUserAccountAuth();
+    // The application-default-credentials authenticator, with the depot scope when requested.
+    std::shared_ptr<Authentication::IAuth> BuildApplicationDefaultAuth();
+    // The external account's key (KeyFile, else the key file path; empty when unreadable) and
+    // the depot scope; without a key the legacy BYOID settings are required, with a warning.
+    std::string ReadExternalAccountSettings();
     // Wraps m_auth in service-account impersonation when the impersonation e-mail is set.
     void WrapInImpersonation();
     // The service-account authenticator from the key text (JSON, else a path) and the Email setting.
@@ -134,6 +144,39 @@ private:
 
     // Value-or-default, optional and required reads of a key.
     Support::Variant ValueOrDefault(VConnectionPropertyKey in_key) const;
+    // The key's number (or its default's) times in_scale into io_target, unless it is empty text.
+    template <typename T>
+    void ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale = 1) const;
+
+    // What SetupConnection reads and builds, in the order it calls them.
+    // Logs the settings with every secret masked, keeps them and reads them into the property map.
+    void LogAndKeepSettings(const DSI::DSIConnSettingRequestMap& in_settings);
+    // Whether and when large results are read through the storage read API, and the page size.
+    void ReadHighThroughputSettings();
+    // The SQL dialect and the functions it offers; true for standard SQL.
+    bool ApplyDialect();
+    // The dataset and expiration time of large results.
+    void ReadLargeResultsSettings();
+    // Whether text columns are reported as wide characters, and the conversions of that type.
+    void ApplyTextTypeSettings();
+    // The service endpoints, from the private service and universe or the listed URIs; true when
+    // the universe settings apply.
+    bool BuildServiceUris();
+    // Additional projects, the encryption key, the query cache and the job creation mode.
+    void ReadJobSettings();
+    // The catalog as the current one, the identifier quote of the dialect, the default string
+    // length and the default dataset.
+    void ApplyCatalog(bool in_standardDialect, bool in_isYcd);
+    void ReadTimeouts();
+    void ReadSchemaMode();
+    // Sessions and their location (refused beyond its length).
+    void ReadSessionSettings();
+    // Timestamp picoseconds and the interval fallback from the storage read API.
+    void ReadValueTypeSettings();
+    // Refuses an authenticator whose endpoint lies outside the service endpoints' domain.
+    void ValidateAuthenticatorDomain();
+    // The REST client manager over the authenticator and the transaction client over it.
+    void MakeClients();
     // An unsigned connection property (an ODBC connection attribute), 0 when unset.
     std::uint32_t PropertyUInt32(DSI::DSIConnPropertyKey in_key);
 

@@ -1,6 +1,7 @@
 #include "ServiceUris.h"
 
 #include "Core/VantuErrorComponents.h"
+#include "Support/StringHelpers.h"
 #include "VantuAPI/UriFactory.h"
 
 #include <strings.h>
@@ -64,23 +65,6 @@ std::string LabelOf(const std::string& in_service)
         return HostLabels::STS;
     }
     return HostLabels::READ_API;
-}
-
-std::vector<std::string> SplitAll(const std::string& in_text, char in_separator)
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (true)
-    {
-        const std::string::size_type next = in_text.find(in_separator, start);
-        if (next == std::string::npos)
-        {
-            pieces.push_back(in_text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(in_text.substr(start, next - start));
-        start = next + 1;
-    }
 }
 
 std::vector<orvex_wstring> Params(const std::vector<std::string>& in_texts)
@@ -154,7 +138,7 @@ ServiceUris::Builder& ServiceUris::Builder::ParseUris(const std::vector<std::str
     GivenTexts given;
     for (const std::string& entry : in_entries)
     {
-        const std::vector<std::string> pieces = SplitAll(entry, '=');
+        const std::vector<std::string> pieces = Support::SplitAll(entry, '=');
         if (pieces.size() == 2)
         {
             given[pieces[0]] = pieces[1];

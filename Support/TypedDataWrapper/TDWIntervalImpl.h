@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
 #include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWIntervalText.h"
+#include "Support/TypedDataWrapper/TDWIntervalTraits.h"
 #include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSecondInterval.h"
 #include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
@@ -31,47 +32,6 @@
 #include <type_traits>
 
 namespace Orvex { namespace Support {
-
-// Per class: the 32-bit fields from the leading one down (the fraction last), the separators
-// before each later field, the unit of each whole field in the smallest unit, the bounds.
-template <class D>
-struct TDWIntervalTraits;
-
-#define ORVEX_TDW_INTERVAL_TRAITS(Class, Whole, Fraction, Error, Separators, MinPrecision, MinShort, ...)   \
-    template <>                                                                                   \
-    struct TDWIntervalTraits<Class>                                                               \
-    {                                                                                             \
-        static constexpr int WHOLE = Whole;                                                       \
-        static constexpr bool HAS_FRACTION = Fraction;                                            \
-        static constexpr int FIELDS = Whole + (Fraction ? 1 : 0);                                 \
-        static constexpr SupportErrorType ERROR = Error;                                          \
-        static constexpr const char* SEPARATORS = Separators;                                     \
-        static constexpr int MIN_SEPARATORS_PRECISION = MinPrecision;                             \
-        static constexpr int MIN_SEPARATORS_SHORT = MinShort;                                     \
-        static constexpr std::uint32_t Class::*MEMBERS[] = { __VA_ARGS__ };                       \
-    };
-
-ORVEX_TDW_INTERVAL_TRAITS(TDWDayHourInterval, 2, false, OV_ERR_INVALID_DAYHOUR_INTERVAL_VALUE, " ", 1, 1,
-    &TDWDayHourInterval::m_day, &TDWDayHourInterval::m_hour)
-ORVEX_TDW_INTERVAL_TRAITS(TDWDayMinuteInterval, 3, false, OV_ERR_INVALID_DAYMINUTE_INTERVAL_VALUE, " :", 2, 2,
-    &TDWDayMinuteInterval::m_day, &TDWDayMinuteInterval::m_hour, &TDWDayMinuteInterval::m_minute)
-ORVEX_TDW_INTERVAL_TRAITS(TDWHourMinuteInterval, 2, false, OV_ERR_INVALID_HOURMINUTE_INTERVAL_VALUE, ":", 1, 1,
-    &TDWHourMinuteInterval::m_hour, &TDWHourMinuteInterval::m_minute)
-ORVEX_TDW_INTERVAL_TRAITS(TDWYearMonthInterval, 2, false, OV_ERR_INVALID_YEARMONTH_INTERVAL_VALUE, "-", 1, 1,
-    &TDWYearMonthInterval::m_year, &TDWYearMonthInterval::m_month)
-ORVEX_TDW_INTERVAL_TRAITS(TDWSingleFieldInterval, 1, false, OV_ERR_INVALID_SINGLE_FIELD_INTERVAL_VALUE, "", 0, 0,
-    &TDWSingleFieldInterval::m_value)
-ORVEX_TDW_INTERVAL_TRAITS(TDWDaySecondInterval, 4, true, OV_ERR_INVALID_DAYSECOND_INTERVAL_VALUE, " ::.", 3, 4,
-    &TDWDaySecondInterval::m_day, &TDWDaySecondInterval::m_hour, &TDWDaySecondInterval::m_minute,
-    &TDWDaySecondInterval::m_second, &TDWDaySecondInterval::m_fraction)
-ORVEX_TDW_INTERVAL_TRAITS(TDWHourSecondInterval, 3, true, OV_ERR_INVALID_HOURSECOND_INTERVAL_VALUE, "::.", 2, 2,
-    &TDWHourSecondInterval::m_hour, &TDWHourSecondInterval::m_minute, &TDWHourSecondInterval::m_second,
-    &TDWHourSecondInterval::m_fraction)
-ORVEX_TDW_INTERVAL_TRAITS(TDWMinuteSecondInterval, 2, true, OV_ERR_INVALID_MINUTESECOND_INTERVAL_VALUE, ":.", 1, 1,
-    &TDWMinuteSecondInterval::m_minute, &TDWMinuteSecondInterval::m_second, &TDWMinuteSecondInterval::m_fraction)
-ORVEX_TDW_INTERVAL_TRAITS(TDWSecondInterval, 1, true, OV_ERR_INVALID_SECOND_INTERVAL_VALUE, ".", 0, 0,
-    &TDWSecondInterval::m_second, &TDWSecondInterval::m_fraction)
-#undef ORVEX_TDW_INTERVAL_TRAITS
 
 namespace TDWIntervalDetail {
 
@@ -475,6 +435,37 @@ void Parse(D& io_value, const char* in_value, std::uint32_t in_length, std::int6
     }
 }
 
+// The magnitude of the sum of two signed totals, in T, and its sign (the return value).
+template <class T>
+bool SumBySign(std::uint64_t in_left, bool in_leftNegative, std::uint64_t in_right, bool in_rightNegative,
+    T& out_total)
+{
+    if (in_leftNegative == in_rightNegative)
+    {
+        out_total = static_cast<T>(in_left) + in_right;
+        return in_leftNegative;
+    }
+    if (in_right < in_left)
+    {
+        out_total = in_left - in_right;
+        return in_leftNegative;
+    }
+    out_total = in_right - in_left;
+    return in_rightNegative;
+}
+
+// A sum whose leading field passes its bound, reported as the constructor reports it.
+template <class D, class T>
+[[noreturn]] void ThrowLeadingPastBound(T in_total, bool in_negative)
+{
+    std::uint64_t units[4];
+    Units<D>(units);
+    D shown;
+    Field(shown, 0) = static_cast<std::uint32_t>(in_total / units[0]);
+    shown.m_isNegative = in_negative;
+    ThrowInvalidValue(shown);
+}
+
 } // namespace TDWIntervalDetail
 
 // --- common --------------------------------------------------------------------------------
@@ -566,6 +557,25 @@ D& TDWIntervalCommon<D>::operator-()
 }
 
 template <class D>
+void TDWIntervalCommon<D>::Set(const char* in_value, bool in_throwOnError)
+{
+    ORVEX_ASSERT_THROW(in_value);
+    static_cast<D&>(*this).Set(in_value, static_cast<std::uint32_t>(std::strlen(in_value)), in_throwOnError);
+}
+
+template <class D>
+void TDWIntervalCommon<D>::Set(const std::string& in_value, bool in_throwOnError)
+{
+    static_cast<D&>(*this).Set(in_value.data(), static_cast<std::uint32_t>(in_value.size()), in_throwOnError);
+}
+
+template <class D>
+void TDWIntervalCommon<D>::Set(const orvex_wstring& in_value, bool in_throwOnError)
+{
+    Set(in_value.GetAsUTF8(), in_throwOnError);
+}
+
+template <class D>
 std::uint32_t TDWIntervalCommon<D>::GetSortKey(unsigned char* io_buffer, std::uint32_t in_length) const
 {
     ORVEX_ASSERT_THROW(in_length >= D::SORTKEY_LENGTH);
@@ -618,25 +628,6 @@ void TDWIntervalWholeText<D>::Set(const char* in_value, std::uint32_t in_length,
 }
 
 template <class D>
-void TDWIntervalWholeText<D>::Set(const char* in_value, bool in_throwOnError)
-{
-    ORVEX_ASSERT_THROW(in_value);
-    Set(in_value, static_cast<std::uint32_t>(std::strlen(in_value)), in_throwOnError);
-}
-
-template <class D>
-void TDWIntervalWholeText<D>::Set(const std::string& in_value, bool in_throwOnError)
-{
-    Set(in_value.data(), static_cast<std::uint32_t>(in_value.size()), in_throwOnError);
-}
-
-template <class D>
-void TDWIntervalWholeText<D>::Set(const orvex_wstring& in_value, bool in_throwOnError)
-{
-    Set(in_value.GetAsUTF8(), in_throwOnError);
-}
-
-template <class D>
 void TDWIntervalWholeText<D>::Set(
     const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError)
 {
@@ -668,32 +659,12 @@ D TDWWholeInterval<D>::operator+(const D& in_other) const
     const std::uint64_t left = TDWIntervalDetail::Total(self);
     const std::uint64_t right = TDWIntervalDetail::Total(in_other);
     UInt128 total = 0;
-    bool negative = false;
-    if (self.m_isNegative == in_other.m_isNegative)
-    {
-        total = static_cast<UInt128>(left) + right;
-        negative = self.m_isNegative;
-    }
-    else if (right < left)
-    {
-        total = left - right;
-        negative = self.m_isNegative;
-    }
-    else
-    {
-        total = right - left;
-        negative = in_other.m_isNegative;
-    }
+    const bool negative =
+        TDWIntervalDetail::SumBySign(left, self.m_isNegative, right, in_other.m_isNegative, total);
     D result;
     if (!TDWIntervalDetail::Split(total, result))
     {
-        // The leading field past its bound, as the constructor reports it.
-        std::uint64_t units[4];
-        TDWIntervalDetail::Units<D>(units);
-        D shown;
-        TDWIntervalDetail::Field(shown, 0) = static_cast<std::uint32_t>(total / units[0]);
-        shown.m_isNegative = negative;
-        TDWIntervalDetail::ThrowInvalidValue(shown);
+        TDWIntervalDetail::ThrowLeadingPastBound<D>(total, negative);
     }
     return TDWIntervalDetail::Make(result, negative, true);
 }
@@ -713,22 +684,8 @@ D& TDWWholeInterval<D>::operator+=(const D& in_other)
     const std::uint64_t left = TDWIntervalDetail::Total(self);
     const std::uint64_t right = TDWIntervalDetail::Total(in_other);
     std::uint64_t total = 0;
-    bool negative = false;
-    if (self.m_isNegative == in_other.m_isNegative)
-    {
-        total = left + right;
-        negative = self.m_isNegative;
-    }
-    else if (right < left)
-    {
-        total = left - right;
-        negative = self.m_isNegative;
-    }
-    else
-    {
-        total = right - left;
-        negative = in_other.m_isNegative;
-    }
+    const bool negative =
+        TDWIntervalDetail::SumBySign(left, self.m_isNegative, right, in_other.m_isNegative, total);
     std::uint64_t units[4];
     TDWIntervalDetail::Units<D>(units);
     TDWIntervalDetail::Field(self, 0) = static_cast<std::uint32_t>(total / units[0]);
@@ -899,25 +856,6 @@ void TDWSecondsInterval<D>::Set(const char* in_value, std::uint32_t in_length, b
 }
 
 template <class D>
-void TDWSecondsInterval<D>::Set(const char* in_value, bool in_throwOnError)
-{
-    ORVEX_ASSERT_THROW(in_value);
-    Set(in_value, static_cast<std::uint32_t>(std::strlen(in_value)), in_throwOnError);
-}
-
-template <class D>
-void TDWSecondsInterval<D>::Set(const std::string& in_value, bool in_throwOnError)
-{
-    Set(in_value.data(), static_cast<std::uint32_t>(in_value.size()), in_throwOnError);
-}
-
-template <class D>
-void TDWSecondsInterval<D>::Set(const orvex_wstring& in_value, bool in_throwOnError)
-{
-    Set(in_value.GetAsUTF8(), in_throwOnError);
-}
-
-template <class D>
 void TDWSecondsInterval<D>::Set(const orvex_wstring& in_value, std::uint32_t in_leadingPrecision,
     std::uint32_t in_fractionalPrecision, bool in_throwOnError)
 {
@@ -1046,12 +984,7 @@ D TDWSecondsInterval<D>::Add(const D& in_other, std::int16_t in_precision) const
     D result;
     if (!TDWIntervalDetail::SplitSeconds(seconds, static_cast<std::uint32_t>(fraction), result))
     {
-        std::uint64_t units[4];
-        TDWIntervalDetail::Units<D>(units);
-        D shown;
-        TDWIntervalDetail::Field(shown, 0) = static_cast<std::uint32_t>(seconds / units[0]);
-        shown.m_isNegative = negative;
-        TDWIntervalDetail::ThrowInvalidValue(shown);
+        TDWIntervalDetail::ThrowLeadingPastBound<D>(seconds, negative);
     }
     return TDWIntervalDetail::Make(result, negative, true);
 }

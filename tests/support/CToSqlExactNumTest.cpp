@@ -105,7 +105,7 @@ namespace
 
     std::string H(const std::string& in_bytes) { return SqlToCTest::Hex(in_bytes); }
 
-    // The number and interval families hold the Parts' pair counts, and no pair is in two of them.
+    // The number and interval families hold these pair counts, and no pair is in two of them.
     TEST(CToSqlNumSrcFamilies, PairCounts)
     {
         int approx = 0, exact = 0, text = 0, intervals = 0, intervalOther = 0, overlaps = 0;

@@ -106,6 +106,9 @@ TEST(StringHelpers, Split)
         std::vector<std::string> pieces;
         Split(row.m_text, ',', pieces);
         EXPECT_EQ(row.m_pieces, pieces) << row.m_text;
+        // SplitAll differs only in giving an empty text one empty piece.
+        const std::vector<std::string> all = row.m_pieces.empty() ? std::vector<std::string>{ "" } : row.m_pieces;
+        EXPECT_EQ(all, SplitAll(row.m_text, ',')) << row.m_text;
     }
     std::vector<std::string> kept = { "x" };
     Split("y", ',', kept);

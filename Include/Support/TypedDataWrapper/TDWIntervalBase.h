@@ -45,6 +45,11 @@ public:
     // value stored at in_data; a null address gives the seed.
     std::uint64_t Hash(const unsigned char* in_data, std::uint32_t in_seed) const;
 
+    // The short text form of the class's group from a terminated text, a string or a wide text.
+    void Set(const char* in_value, bool in_throwOnError);
+    void Set(const std::string& in_value, bool in_throwOnError);
+    void Set(const orvex_wstring& in_value, bool in_throwOnError);
+
 protected:
     TDWIntervalCommon() = default;
 };
@@ -59,9 +64,7 @@ public:
         bool in_throwOnError);
     // Short form: leading precision 9.
     void Set(const char* in_value, std::uint32_t in_length, bool in_throwOnError);
-    void Set(const char* in_value, bool in_throwOnError);
-    void Set(const std::string& in_value, bool in_throwOnError);
-    void Set(const orvex_wstring& in_value, bool in_throwOnError);
+    using TDWIntervalCommon<D>::Set;
     void Set(const orvex_wstring& in_value, std::uint32_t in_leadingFieldPrecision, bool in_throwOnError);
 
     // InvalidOperationException for a value that is not valid.
@@ -107,9 +110,7 @@ public:
         std::uint32_t in_fractionalPrecision, bool in_throwOnError);
     // Short form: no precisions; the fraction digits taken as written.
     void Set(const char* in_value, std::uint32_t in_length, bool in_throwOnError);
-    void Set(const char* in_value, bool in_throwOnError);
-    void Set(const std::string& in_value, bool in_throwOnError);
-    void Set(const orvex_wstring& in_value, bool in_throwOnError);
+    using TDWIntervalCommon<D>::Set;
     void Set(const orvex_wstring& in_value, std::uint32_t in_leadingPrecision, std::uint32_t in_fractionalPrecision,
         bool in_throwOnError);
 

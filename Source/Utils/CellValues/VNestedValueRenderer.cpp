@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Utils/CellValues/VCellTextDecoder.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -27,32 +28,6 @@ const char* const LOG_CLASS = "VNestedValueRenderer";
 std::string Text(const VJsonValue& in_value)
 {
     return std::string(in_value.GetString(), in_value.GetStringLength());
-}
-
-const VJsonValue* Member(const VJsonValue& in_object, const char* in_name)
-{
-    if (!in_object.IsObject())
-    {
-        return nullptr;
-    }
-    VJsonValue::ConstMemberIterator it = in_object.FindMember(in_name);
-    return (it == in_object.MemberEnd()) ? nullptr : &it->value;
-}
-
-VJsonValue* Member(VJsonValue& in_object, const char* in_name)
-{
-    if (!in_object.IsObject())
-    {
-        return nullptr;
-    }
-    VJsonValue::MemberIterator it = in_object.FindMember(in_name);
-    return (it == in_object.MemberEnd()) ? nullptr : &it->value;
-}
-
-std::string MemberText(const VJsonValue& in_object, const char* in_name)
-{
-    const VJsonValue* value = Member(in_object, in_name);
-    return (value && value->IsString()) ? Text(*value) : std::string();
 }
 
 void SetText(VJsonValue& io_value, const std::string& in_text, VJsonDocument& io_document)
@@ -110,12 +85,12 @@ void VNestedValueRenderer::RenderArray(const _CVCellMetadata& in_cell,
     {
         // Refused for an empty array too.
         VCellTextDecoder::CheckTimestampPrecision(precision);
-        VJsonValue* items = Member(io_cell, "v");
+        VJsonValue* items = VJsonFields::Find(io_cell, "v");
         if ((nullptr != items) && items->IsArray())
         {
             for (VJsonValue& item : items->GetArray())
             {
-                VJsonValue* v = Member(item, "v");
+                VJsonValue* v = VJsonFields::Find(item, "v");
                 if ((nullptr == v) || !v->IsString())
                 {
                     throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR,
@@ -136,7 +111,7 @@ void VNestedValueRenderer::RestConvertPrimitiveValue(const VCVDatatype& in_type,
 {
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertPrimitiveValue", "Converting type %s.",
               in_type.ToString().c_str());
-    VJsonValue* v = Member(io_value, "v");
+    VJsonValue* v = VJsonFields::Find(io_value, "v");
     if ((nullptr == v) || v->IsNull())
     {
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertPrimitiveValue",
@@ -225,7 +200,7 @@ void VNestedValueRenderer::RestConvertPrimitiveRangeValue(const VCVDatatype& in_
 {
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertPrimitiveRangeValue", "Converting type %s: %s.",
               in_type.ToString().c_str(), in_rangeElementType.c_str());
-    VJsonValue* v = Member(io_value, "v");
+    VJsonValue* v = VJsonFields::Find(io_value, "v");
     if ((nullptr == v) || v->IsNull() || !v->IsString())
     {
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertPrimitiveRangeValue",
@@ -254,7 +229,7 @@ void VNestedValueRenderer::RestConvertPrimitiveArrayData(const VCVDatatype& in_t
 {
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertPrimitiveArrayData", "Converting array of type %s.",
               in_type.ToString().c_str());
-    VJsonValue* items = Member(io_value, "v");
+    VJsonValue* items = VJsonFields::Find(io_value, "v");
     if ((nullptr == items) || !items->IsArray())
     {
         return;
@@ -279,8 +254,8 @@ void VNestedValueRenderer::RestConvertStructFieldData(const VJsonValue& in_field
                                                       VJsonValue& io_value,
                                                       VJsonDocument& io_document) const
 {
-    const VCVDatatype type(MemberText(in_field, "type"));
-    const bool repeated = ("REPEATED" == MemberText(in_field, "mode"));
+    const VCVDatatype type(VJsonFields::StringOf(in_field, "type"));
+    const bool repeated = ("REPEATED" == VJsonFields::StringOf(in_field, "mode"));
     switch (type.GetValue())
     {
         case CV_RECORD:
@@ -289,8 +264,8 @@ void VNestedValueRenderer::RestConvertStructFieldData(const VJsonValue& in_field
             return;
         case CV_RANGE:
         {
-            const VJsonValue* range = Member(in_field, "rangeElementType");
-            const std::string element = range ? MemberText(*range, "type") : std::string();
+            const VJsonValue* range = VJsonFields::Find(in_field, "rangeElementType");
+            const std::string element = range ? VJsonFields::StringOf(*range, "type") : std::string();
             if (repeated)
             {
                 RestConvertPrimitiveArrayData(type, io_value, element, io_document);
@@ -303,8 +278,8 @@ void VNestedValueRenderer::RestConvertStructFieldData(const VJsonValue& in_field
         }
         case CV_TIMESTAMP:
         {
-            const VJsonValue* precisionText = Member(in_field, "timestampPrecision");
-            VJsonValue* v = Member(io_value, "v");
+            const VJsonValue* precisionText = VJsonFields::Find(in_field, "timestampPrecision");
+            VJsonValue* v = VJsonFields::Find(io_value, "v");
             if ((nullptr != precisionText) && precisionText->IsString() && (nullptr != v) && v->IsString())
             {
                 const std::int16_t precision = NumberConverter::ConvertStringToInt16(Text(*precisionText), true);
@@ -335,9 +310,9 @@ void VNestedValueRenderer::RestConvertStructData(const VJsonValue& in_field,
                                                  VJsonDocument& io_document) const
 {
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertStructData", "Converting a STRUCT.");
-    const std::string mode = MemberText(in_field, "mode");
-    const VJsonValue* fields = Member(in_field, "fields");
-    VJsonValue* v = Member(io_value, "v");
+    const std::string mode = VJsonFields::StringOf(in_field, "mode");
+    const VJsonValue* fields = VJsonFields::Find(in_field, "fields");
+    VJsonValue* v = VJsonFields::Find(io_value, "v");
     if ((nullptr == v) || v->IsNull())
     {
         return;
@@ -361,7 +336,7 @@ void VNestedValueRenderer::RestConvertStructData(const VJsonValue& in_field,
         return;
     }
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestConvertStructData", "Entering STRUCT mode for structs.");
-    VJsonValue* cells = Member(*v, "f");
+    VJsonValue* cells = VJsonFields::Find(*v, "f");
     if ((nullptr == cells) || !cells->IsArray() || (nullptr == fields) || !fields->IsArray())
     {
         return;

@@ -1,5 +1,7 @@
 #include "VantuAPI/Authentication/AuthJsonModel.h"
 
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+
 #include <cstring>
 
 namespace Orvex {
@@ -10,15 +12,11 @@ const char* const AuthJsonModel::Keys::TYPE = "type";
 
 void AuthJsonModel::ReadString(const VJsonValue& in_object, const char* in_name, std::string& io_field)
 {
-    if (!in_object.IsObject())
-    {
-        return;
-    }
-    const VJsonValue::ConstMemberIterator member = in_object.FindMember(in_name);
-    if ((member != in_object.MemberEnd()) && member->value.IsString())
+    const VJsonValue* value = VJsonFields::Find(in_object, in_name);
+    if ((nullptr != value) && value->IsString())
     {
         // Up to the first NUL character.
-        io_field.assign(member->value.GetString(), std::strlen(member->value.GetString()));
+        io_field.assign(value->GetString(), std::strlen(value->GetString()));
     }
 }
 

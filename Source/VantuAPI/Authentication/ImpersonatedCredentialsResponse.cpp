@@ -6,6 +6,7 @@
 #include "Support/OrvexThrow.h"
 #include "VantuAPI/Authentication/VAuthExceptions.h"
 #include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -25,22 +26,6 @@ const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "ImpersonatedCredentialsResponse";
 rapidjson::CrtAllocator s_allocator;
 
-bool IsStringMember(const VJsonValue& in_value, const char* in_name)
-{
-    if (!in_value.IsObject())
-    {
-        return false;
-    }
-    const VJsonValue::ConstMemberIterator member = in_value.FindMember(in_name);
-    return (member != in_value.MemberEnd()) && member->value.IsString();
-}
-
-std::string StringOf(const VJsonValue& in_value, const char* in_name)
-{
-    return IsStringMember(in_value, in_name)
-        ? std::string(in_value[in_name].GetString(), in_value[in_name].GetStringLength())
-        : std::string();
-}
 } // namespace
 
 const char* const ImpersonatedCredentialsResponse::BodyModel::Keys::ACCESS_TOKEN = "accessToken";
@@ -49,13 +34,13 @@ const char* const ImpersonatedCredentialsResponse::BodyModel::Keys::EXPIRE_TIME 
 ImpersonatedCredentialsResponse::BodyModel& ImpersonatedCredentialsResponse::BodyModel::ParseJson(
     const VJsonValue& in_value)
 {
-    if (IsStringMember(in_value, Keys::ACCESS_TOKEN))
+    if (VJsonFields::HasString(in_value, Keys::ACCESS_TOKEN))
     {
-        accessToken = StringOf(in_value, Keys::ACCESS_TOKEN);
+        accessToken = VJsonFields::StringOf(in_value, Keys::ACCESS_TOKEN);
     }
-    if (IsStringMember(in_value, Keys::EXPIRE_TIME))
+    if (VJsonFields::HasString(in_value, Keys::EXPIRE_TIME))
     {
-        expireTime = StringOf(in_value, Keys::EXPIRE_TIME);
+        expireTime = VJsonFields::StringOf(in_value, Keys::EXPIRE_TIME);
     }
     return *this;
 }
@@ -81,11 +66,11 @@ VJsonValue ImpersonatedCredentialsResponse::BodyModel::ToJson() const
 void ImpersonatedCredentialsResponse::BodyModelValidator::operator()(const VJsonValue& in_value) const
 {
     std::vector<std::string> missing;
-    if (!IsStringMember(in_value, BodyModel::Keys::ACCESS_TOKEN))
+    if (!VJsonFields::HasString(in_value, BodyModel::Keys::ACCESS_TOKEN))
     {
         missing.emplace_back(BodyModel::Keys::ACCESS_TOKEN);
     }
-    if (!IsStringMember(in_value, BodyModel::Keys::EXPIRE_TIME))
+    if (!VJsonFields::HasString(in_value, BodyModel::Keys::EXPIRE_TIME))
     {
         missing.emplace_back(BodyModel::Keys::EXPIRE_TIME);
     }
@@ -127,7 +112,7 @@ void ImpersonatedCredentialsResponse::PostProcess()
             message.assign(error.GetString(), error.GetStringLength());
             if (document.HasMember("error_description"))
             {
-                message += ". " + StringOf(document, "error_description");
+                message += ". " + VJsonFields::StringOf(document, "error_description");
             }
         }
         else if (error.IsObject())
@@ -135,7 +120,7 @@ void ImpersonatedCredentialsResponse::PostProcess()
             const std::string code = (error.HasMember("code") && error["code"].IsInt64())
                 ? std::to_string(error["code"].GetInt64())
                 : std::string();
-            message = "[" + code + "][" + StringOf(error, "status") + "] " + StringOf(error, "message");
+            message = "[" + code + "][" + VJsonFields::StringOf(error, "status") + "] " + VJsonFields::StringOf(error, "message");
         }
         ERROR_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "%s", message.c_str());
         ORVEX_THROW(VAuthFailException(message));

@@ -1,6 +1,6 @@
 #include "VJson.h"
 
-#include <cstring>
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 namespace Orvex {
 namespace Vantu {
@@ -12,19 +12,7 @@ typedef VJsonValue Value;
 // The first member of the object with exactly this name, or null.
 const Value* FindMember(const Value& in_object, const char* in_name)
 {
-    if (!in_object.IsObject() || (nullptr == in_name))
-    {
-        return nullptr;
-    }
-    const rapidjson::SizeType length = static_cast<rapidjson::SizeType>(std::strlen(in_name));
-    for (Value::ConstMemberIterator it = in_object.MemberBegin(); it != in_object.MemberEnd(); ++it)
-    {
-        if ((it->name.GetStringLength() == length) && (0 == std::memcmp(it->name.GetString(), in_name, length)))
-        {
-            return &it->value;
-        }
-    }
-    return nullptr;
+    return (nullptr == in_name) ? nullptr : VJsonFields::Find(in_object, in_name);
 }
 
 const Value* Walk(const VJsonDocument& in_doc, std::initializer_list<const char*> in_names)

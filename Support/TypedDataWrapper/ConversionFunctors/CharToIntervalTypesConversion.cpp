@@ -6,16 +6,10 @@
 #include "Support/IntervalParser/IntervalParserFacade.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/UnicodeStringTypesConversion.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
-#include "Support/TypedDataWrapper/TDWDayHourInterval.h"
-#include "Support/TypedDataWrapper/TDWDayMinuteInterval.h"
-#include "Support/TypedDataWrapper/TDWDaySecondInterval.h"
-#include "Support/TypedDataWrapper/TDWHourMinuteInterval.h"
-#include "Support/TypedDataWrapper/TDWHourSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWMinuteSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWSecondInterval.h"
-#include "Support/TypedDataWrapper/TDWSingleFieldInterval.h"
-#include "Support/TypedDataWrapper/TDWYearMonthInterval.h"
+#include "Support/TypedDataWrapper/TDWIntervalTraits.h"
 #include "orvextools/digits.h"
+
+#include <utility>
 
 namespace Orvex { namespace Support {
 
@@ -57,6 +51,44 @@ void PostInvalidChar(IConversionListener& in_listener)
     in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
 }
 
+// 22015 by sign for a value that is valid but cannot be kept, 22018 for one that is no value.
+void PostBySignIfValid(bool in_isValid, bool in_isNegative, IConversionListener& in_listener)
+{
+    if (in_isValid)
+    {
+        PostBySign(in_isNegative, in_listener);
+    }
+    else
+    {
+        PostInvalidChar(in_listener);
+    }
+}
+
+// The last checks of a value without seconds: its leading field within the literal's precision
+// and the target's, and a valid value. False, with the diagnostic posted, when it cannot be kept.
+bool PassesLeadingChecks(std::uint64_t in_leading, bool in_isValid, bool in_isLeadingPrecisionSet,
+    std::int32_t in_literalPrecision, std::int32_t in_leadingPrecision, bool in_isNegative,
+    IConversionListener& in_listener)
+{
+    const std::int32_t digits = DecimalDigitCount(in_leading);
+    if (in_isLeadingPrecisionSet && (digits > in_literalPrecision))
+    {
+        PostBySignIfValid(in_isValid, in_isNegative, in_listener);
+        return false;
+    }
+    if (digits > in_leadingPrecision)
+    {
+        PostBySign(in_isNegative, in_listener);
+        return false;
+    }
+    if (!in_isValid)
+    {
+        PostInvalidChar(in_listener);
+        return false;
+    }
+    return true;
+}
+
 // Leading blanks and one sign skipped, trailing blanks cut.
 void TrimAndSign(const char*& io_cursor, const char*& io_end, bool& out_isNegative)
 {
@@ -75,7 +107,7 @@ void TrimAndSign(const char*& io_cursor, const char*& io_end, bool& out_isNegati
     }
 }
 
-// The slots of a day-time value.
+// The slots of a day-time value, from the largest unit down.
 enum Slot
 {
     SLOT_DAY,
@@ -84,6 +116,10 @@ enum Slot
     SLOT_SECOND,
     SLOT_FRACTION
 };
+
+const int DAY_TIME_SLOTS = 4;
+// Seconds in one unit of each whole slot.
+const std::uint64_t SLOT_SECONDS[DAY_TIME_SLOTS] = { 86400, 3600, 60, 1 };
 
 std::uint32_t& SlotOf(DaySecondValueStruct& io_value, Slot in_slot)
 {
@@ -98,14 +134,124 @@ std::uint32_t& SlotOf(DaySecondValueStruct& io_value, Slot in_slot)
 
 std::int32_t MaskOf(Slot in_slot)
 {
-    switch (in_slot)
+    return (in_slot < SLOT_FRACTION) ? (1 << in_slot) : 0;
+}
+
+// The fields of an interval class in order into a value of it, and the class's range check of
+// them (the fraction below 10^9).
+template <class D>
+void StoreIntervalFields(const std::uint32_t* in_fields, bool in_isNegative, void* out_target)
+{
+    D* value = static_cast<D*>(out_target);
+    for (int i = 0; i < TDWIntervalTraits<D>::FIELDS; ++i)
     {
-        case SLOT_DAY: return INTERVAL_FIELD_DAY;
-        case SLOT_HOUR: return INTERVAL_FIELD_HOUR;
-        case SLOT_MINUTE: return INTERVAL_FIELD_MINUTE;
-        case SLOT_SECOND: return INTERVAL_FIELD_SECOND;
-        default: return 0;
+        value->*(TDWIntervalTraits<D>::MEMBERS[i]) = in_fields[i];
     }
+    value->m_isNegative = in_isNegative;
+}
+
+template <class D, std::size_t... I>
+bool ValidateIntervalFields(const std::uint32_t* in_fields, std::index_sequence<I...>)
+{
+    return D::Validate(in_fields[I]...);
+}
+
+template <class D>
+bool ValidateIntervalFields(const std::uint32_t* in_fields)
+{
+    return ValidateIntervalFields<D>(in_fields, std::make_index_sequence<TDWIntervalTraits<D>::FIELDS>());
+}
+
+// The thirteen interval kinds, in the order of IntervalType: the SQL and C types, the ODBC
+// interval code of the C structure, the fields (INTERVAL_FIELD_* masks of the kind's group), and
+// the interval class that holds a value.
+struct IntervalKindRow
+{
+    TDWType m_sql;
+    TDWType m_c;
+    std::int32_t m_code;
+    std::int32_t m_fields;
+    bool m_isYearMonth;
+    void (*m_store)(const std::uint32_t* in_fields, bool in_isNegative, void* out_target);
+    bool (*m_validate)(const std::uint32_t* in_fields);
+};
+
+#define ORVEX_INTERVAL_KIND(Name, Code, Fields, YearMonth, Class)                                 \
+    { TDW_SQL_INTERVAL_##Name, TDW_C_INTERVAL_##Name, Code, Fields, YearMonth, &StoreIntervalFields<Class>, \
+        &ValidateIntervalFields<Class> }
+
+const IntervalKindRow INTERVAL_KINDS[] = {
+    ORVEX_INTERVAL_KIND(MONTH, 2, INTERVAL_FIELD_MONTH, true, TDWSingleFieldInterval),
+    ORVEX_INTERVAL_KIND(YEAR, 1, INTERVAL_FIELD_YEAR, true, TDWSingleFieldInterval),
+    ORVEX_INTERVAL_KIND(YEAR_TO_MONTH, 7, INTERVAL_FIELD_YEAR | INTERVAL_FIELD_MONTH, true, TDWYearMonthInterval),
+    ORVEX_INTERVAL_KIND(DAY, 3, INTERVAL_FIELD_DAY, false, TDWSingleFieldInterval),
+    ORVEX_INTERVAL_KIND(HOUR, 4, INTERVAL_FIELD_HOUR, false, TDWSingleFieldInterval),
+    ORVEX_INTERVAL_KIND(MINUTE, 5, INTERVAL_FIELD_MINUTE, false, TDWSingleFieldInterval),
+    ORVEX_INTERVAL_KIND(SECOND, 6, INTERVAL_FIELD_SECOND, false, TDWSecondInterval),
+    ORVEX_INTERVAL_KIND(DAY_TO_HOUR, 8, INTERVAL_FIELD_DAY | INTERVAL_FIELD_HOUR, false, TDWDayHourInterval),
+    ORVEX_INTERVAL_KIND(DAY_TO_MINUTE, 9, INTERVAL_FIELD_DAY | INTERVAL_FIELD_HOUR | INTERVAL_FIELD_MINUTE, false,
+        TDWDayMinuteInterval),
+    ORVEX_INTERVAL_KIND(DAY_TO_SECOND, 10,
+        INTERVAL_FIELD_DAY | INTERVAL_FIELD_HOUR | INTERVAL_FIELD_MINUTE | INTERVAL_FIELD_SECOND, false,
+        TDWDaySecondInterval),
+    ORVEX_INTERVAL_KIND(HOUR_TO_MINUTE, 11, INTERVAL_FIELD_HOUR | INTERVAL_FIELD_MINUTE, false, TDWHourMinuteInterval),
+    ORVEX_INTERVAL_KIND(HOUR_TO_SECOND, 12, INTERVAL_FIELD_HOUR | INTERVAL_FIELD_MINUTE | INTERVAL_FIELD_SECOND, false,
+        TDWHourSecondInterval),
+    ORVEX_INTERVAL_KIND(MINUTE_TO_SECOND, 13, INTERVAL_FIELD_MINUTE | INTERVAL_FIELD_SECOND, false,
+        TDWMinuteSecondInterval),
+};
+
+#undef ORVEX_INTERVAL_KIND
+
+static_assert(sizeof(INTERVAL_KINDS) / sizeof(INTERVAL_KINDS[0]) == INTERVAL_MINUTE_TO_SECOND + 1,
+    "one row per interval kind");
+
+const IntervalKindRow* IntervalKindRowOf(IntervalType in_kind)
+{
+    const bool known = (in_kind >= INTERVAL_MONTH) && (in_kind <= INTERVAL_MINUTE_TO_SECOND);
+    return known ? &INTERVAL_KINDS[in_kind] : nullptr;
+}
+
+bool IsYearMonthKind(IntervalType in_kind)
+{
+    const IntervalKindRow* row = IntervalKindRowOf(in_kind);
+    return (nullptr != row) && row->m_isYearMonth;
+}
+
+bool IsDayTimeKind(IntervalType in_kind)
+{
+    const IntervalKindRow* row = IntervalKindRowOf(in_kind);
+    return (nullptr != row) && !row->m_isYearMonth;
+}
+
+bool HasSeconds(IntervalType in_kind)
+{
+    return IsDayTimeKind(in_kind) && (0 != (INTERVAL_KINDS[in_kind].m_fields & INTERVAL_FIELD_SECOND));
+}
+
+// The largest field of a day-time kind (the day for any other kind), and its smallest.
+Slot LeadingSlot(IntervalType in_kind)
+{
+    if (!IsDayTimeKind(in_kind))
+    {
+        return SLOT_DAY;
+    }
+    int slot = SLOT_DAY;
+    while (0 == (INTERVAL_KINDS[in_kind].m_fields & MaskOf(static_cast<Slot>(slot))))
+    {
+        ++slot;
+    }
+    return static_cast<Slot>(slot);
+}
+
+Slot LastSlot(IntervalType in_kind)
+{
+    int slot = SLOT_SECOND;
+    while ((slot > SLOT_DAY) && (0 == (INTERVAL_KINDS[in_kind].m_fields & MaskOf(static_cast<Slot>(slot)))))
+    {
+        --slot;
+    }
+    return static_cast<Slot>(slot);
 }
 
 // Reads the fraction digits after a ".".
@@ -148,218 +294,117 @@ ConversionStatus ReadFraction(
     return CONV_STATUS_SUCCESS;
 }
 
-// The folded fields of a day-time target, computed without wrap-around.
+// The folded fields of a day-time target by slot, computed without wrap-around.
 struct Folded
 {
-    std::uint64_t day = 0;
-    std::uint64_t hour = 0;
-    std::uint64_t minute = 0;
-    std::uint64_t second = 0;
+    std::uint64_t m_fields[DAY_TIME_SLOTS] = {};
     bool isLost = false;
 };
 
 // The leading field of a folded value of the kind.
 std::uint64_t LeadingOf(const Folded& in_folded, IntervalType in_kind)
 {
-    switch (in_kind)
-    {
-        case INTERVAL_DAY:
-        case INTERVAL_DAY_TO_HOUR:
-        case INTERVAL_DAY_TO_MINUTE:
-        case INTERVAL_DAY_TO_SECOND: return in_folded.day;
-        case INTERVAL_HOUR:
-        case INTERVAL_HOUR_TO_MINUTE:
-        case INTERVAL_HOUR_TO_SECOND: return in_folded.hour;
-        case INTERVAL_MINUTE:
-        case INTERVAL_MINUTE_TO_SECOND: return in_folded.minute;
-        default: return in_folded.second;
-    }
+    return in_folded.m_fields[LeadingSlot(in_kind)];
 }
 
+// The fields of a year-month target read from a value: a month target takes the years as twelve
+// months each, a single field stands for the target's leading field; valid within the bounds.
+struct YearMonthFields
+{
+    std::uint64_t m_leading = 0;
+    std::uint64_t m_month = 0;
+
+    YearMonthFields(const YearMonthValueStruct& in_value, IntervalType in_kind) : m_leading(in_value.year)
+    {
+        if (INTERVAL_MONTH == in_kind)
+        {
+            m_leading = in_value.isSingleField ? in_value.year
+                                               : static_cast<std::uint64_t>(in_value.year) * 12 + in_value.month;
+        }
+        else if (INTERVAL_YEAR_TO_MONTH == in_kind)
+        {
+            m_month = in_value.isSingleField ? 0 : in_value.month;
+        }
+    }
+
+    bool IsValid() const
+    {
+        return (m_leading < LEADING_LIMIT) && (m_month < 12);
+    }
+};
+
+// The value's fields folded into those of the kind: larger units into the leading field, smaller
+// ones into the last field (their remainders lost), and each field between carried upward.
 Folded Fold(const DaySecondValueStruct& in_value, IntervalType in_kind)
 {
-    const std::uint64_t d = in_value.day;
-    const std::uint64_t h = in_value.hour;
-    const std::uint64_t m = in_value.minute;
-    const std::uint64_t s = in_value.second;
     Folded out;
-    switch (in_kind)
+    if (!IsDayTimeKind(in_kind))
     {
-        case INTERVAL_DAY_TO_SECOND:
-            out.second = s % 60;
-            out.minute = m + s / 60;
-            out.hour = h + out.minute / 60;
-            out.minute %= 60;
-            out.day = d + out.hour / 24;
-            out.hour %= 24;
-            break;
-        case INTERVAL_HOUR_TO_SECOND:
-            out.second = s % 60;
-            out.minute = m + s / 60;
-            out.hour = d * 24 + h + out.minute / 60;
-            out.minute %= 60;
-            break;
-        case INTERVAL_MINUTE_TO_SECOND:
-            out.second = s % 60;
-            out.minute = d * 1440 + h * 60 + m + s / 60;
-            break;
-        case INTERVAL_SECOND:
-            out.second = d * 86400 + h * 3600 + m * 60 + s;
-            break;
-        case INTERVAL_DAY:
-            out.day = d + h / 24 + m / 1440 + s / 86400;
-            out.isLost = (0 != h % 24) || (0 != m % 1440) || (0 != s % 86400);
-            break;
-        case INTERVAL_DAY_TO_HOUR:
-            out.hour = h + m / 60 + s / 3600;
-            out.day = d + out.hour / 24;
-            out.hour %= 24;
-            out.isLost = (0 != m % 60) || (0 != s % 3600);
-            break;
-        case INTERVAL_DAY_TO_MINUTE:
-            out.minute = m + s / 60;
-            out.hour = h + out.minute / 60;
-            out.minute %= 60;
-            out.day = d + out.hour / 24;
-            out.hour %= 24;
-            out.isLost = (0 != s % 60);
-            break;
-        case INTERVAL_HOUR:
-            out.hour = d * 24 + h + m / 60 + s / 3600;
-            out.isLost = (0 != m % 60) || (0 != s % 3600);
-            break;
-        case INTERVAL_HOUR_TO_MINUTE:
-            out.minute = m + s / 60;
-            out.hour = d * 24 + h + out.minute / 60;
-            out.minute %= 60;
-            out.isLost = (0 != s % 60);
-            break;
-        case INTERVAL_MINUTE:
-            out.minute = d * 1440 + h * 60 + m + s / 60;
-            out.isLost = (0 != s % 60);
-            break;
-        default:
-            break;
+        return out;
+    }
+    const std::uint64_t value[DAY_TIME_SLOTS] = { in_value.day, in_value.hour, in_value.minute, in_value.second };
+    const int leading = LeadingSlot(in_kind);
+    const int last = LastSlot(in_kind);
+    for (int i = 0; i < leading; ++i)
+    {
+        out.m_fields[leading] += value[i] * (SLOT_SECONDS[i] / SLOT_SECONDS[leading]);
+    }
+    for (int i = leading; i <= last; ++i)
+    {
+        out.m_fields[i] += value[i];
+    }
+    for (int i = last + 1; i < DAY_TIME_SLOTS; ++i)
+    {
+        const std::uint64_t ratio = SLOT_SECONDS[last] / SLOT_SECONDS[i];
+        out.m_fields[last] += value[i] / ratio;
+        out.isLost = out.isLost || (0 != value[i] % ratio);
+    }
+    for (int i = last; i > leading; --i)
+    {
+        const std::uint64_t radix = SLOT_SECONDS[i - 1] / SLOT_SECONDS[i];
+        out.m_fields[i - 1] += out.m_fields[i] / radix;
+        out.m_fields[i] %= radix;
     }
     return out;
+}
+
+// The fields of the kind in order, the fraction after the seconds.
+void IntervalKindFields(
+    const Folded& in_folded, std::uint32_t in_fraction, IntervalType in_kind, std::uint32_t (&out_fields)[5])
+{
+    int count = 0;
+    for (int slot = LeadingSlot(in_kind); slot <= LastSlot(in_kind); ++slot)
+    {
+        out_fields[count++] = static_cast<std::uint32_t>(in_folded.m_fields[slot]);
+    }
+    if (HasSeconds(in_kind))
+    {
+        out_fields[count++] = in_fraction;
+    }
 }
 
 // Whether the folded fields and the fraction make a valid value of the kind.
 bool IsValidFolded(const Folded& in_folded, std::uint64_t in_fraction, IntervalType in_kind)
 {
-    if (LeadingOf(in_folded, in_kind) >= LEADING_LIMIT)
+    if (!IsDayTimeKind(in_kind) || (LeadingOf(in_folded, in_kind) >= LEADING_LIMIT))
     {
         return false;
     }
-    const std::uint32_t d = static_cast<std::uint32_t>(in_folded.day);
-    const std::uint32_t h = static_cast<std::uint32_t>(in_folded.hour);
-    const std::uint32_t m = static_cast<std::uint32_t>(in_folded.minute);
-    const std::uint32_t s = static_cast<std::uint32_t>(in_folded.second);
-    const std::uint32_t f = static_cast<std::uint32_t>(in_fraction);
-    switch (in_kind)
-    {
-        case INTERVAL_DAY: return TDWSingleFieldInterval::Validate(d);
-        case INTERVAL_HOUR: return TDWSingleFieldInterval::Validate(h);
-        case INTERVAL_MINUTE: return TDWSingleFieldInterval::Validate(m);
-        case INTERVAL_SECOND: return TDWSecondInterval::Validate(s, f);
-        case INTERVAL_DAY_TO_HOUR: return TDWDayHourInterval::Validate(d, h);
-        case INTERVAL_DAY_TO_MINUTE: return TDWDayMinuteInterval::Validate(d, h, m);
-        case INTERVAL_DAY_TO_SECOND: return TDWDaySecondInterval::Validate(d, h, m, s, f);
-        case INTERVAL_HOUR_TO_MINUTE: return TDWHourMinuteInterval::Validate(h, m);
-        case INTERVAL_HOUR_TO_SECOND: return TDWHourSecondInterval::Validate(h, m, s, f);
-        case INTERVAL_MINUTE_TO_SECOND: return TDWMinuteSecondInterval::Validate(m, s, f);
-        default: return false;
-    }
+    std::uint32_t fields[5];
+    IntervalKindFields(in_folded, static_cast<std::uint32_t>(in_fraction), in_kind, fields);
+    return INTERVAL_KINDS[in_kind].m_validate(fields);
 }
 
 // Writes a valid folded value into the target's interval value.
 void Store(const Folded& in_folded, std::uint32_t in_fraction, bool in_isNegative, IntervalType in_kind, void* out_target)
 {
-    if (nullptr == out_target)
+    if ((nullptr == out_target) || !IsDayTimeKind(in_kind))
     {
         return;
     }
-    const std::uint32_t d = static_cast<std::uint32_t>(in_folded.day);
-    const std::uint32_t h = static_cast<std::uint32_t>(in_folded.hour);
-    const std::uint32_t m = static_cast<std::uint32_t>(in_folded.minute);
-    const std::uint32_t s = static_cast<std::uint32_t>(in_folded.second);
-    switch (in_kind)
-    {
-        case INTERVAL_DAY:
-        case INTERVAL_HOUR:
-        case INTERVAL_MINUTE:
-        {
-            TDWSingleFieldInterval* value = static_cast<TDWSingleFieldInterval*>(out_target);
-            value->m_value = static_cast<std::uint32_t>(LeadingOf(in_folded, in_kind));
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_SECOND:
-        {
-            TDWSecondInterval* value = static_cast<TDWSecondInterval*>(out_target);
-            value->m_second = s;
-            value->m_fraction = in_fraction;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_DAY_TO_HOUR:
-        {
-            TDWDayHourInterval* value = static_cast<TDWDayHourInterval*>(out_target);
-            value->m_day = d;
-            value->m_hour = h;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_DAY_TO_MINUTE:
-        {
-            TDWDayMinuteInterval* value = static_cast<TDWDayMinuteInterval*>(out_target);
-            value->m_day = d;
-            value->m_hour = h;
-            value->m_minute = m;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_DAY_TO_SECOND:
-        {
-            TDWDaySecondInterval* value = static_cast<TDWDaySecondInterval*>(out_target);
-            value->m_day = d;
-            value->m_hour = h;
-            value->m_minute = m;
-            value->m_second = s;
-            value->m_fraction = in_fraction;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_HOUR_TO_MINUTE:
-        {
-            TDWHourMinuteInterval* value = static_cast<TDWHourMinuteInterval*>(out_target);
-            value->m_hour = h;
-            value->m_minute = m;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_HOUR_TO_SECOND:
-        {
-            TDWHourSecondInterval* value = static_cast<TDWHourSecondInterval*>(out_target);
-            value->m_hour = h;
-            value->m_minute = m;
-            value->m_second = s;
-            value->m_fraction = in_fraction;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        case INTERVAL_MINUTE_TO_SECOND:
-        {
-            TDWMinuteSecondInterval* value = static_cast<TDWMinuteSecondInterval*>(out_target);
-            value->m_minute = m;
-            value->m_second = s;
-            value->m_fraction = in_fraction;
-            value->m_isNegative = in_isNegative;
-            break;
-        }
-        default:
-            break;
-    }
+    std::uint32_t fields[5];
+    IntervalKindFields(in_folded, in_fraction, in_kind, fields);
+    INTERVAL_KINDS[in_kind].m_store(fields, in_isNegative, out_target);
 }
 
 // Whether the text may be a literal (holds a single quote).
@@ -385,11 +430,6 @@ bool ParseLiteral(const char* in_text, std::uint32_t in_length, IntervalParserFa
     {
         return false;
     }
-}
-
-bool IsYearMonthKind(IntervalType in_kind)
-{
-    return (INTERVAL_MONTH == in_kind) || (INTERVAL_YEAR == in_kind) || (INTERVAL_YEAR_TO_MONTH == in_kind);
 }
 
 } // namespace
@@ -553,17 +593,8 @@ ConversionStatus CharToIntervalTypesConversion::CharToDaySecondInterval(
     }
     if (INTERVAL_FIELD_DAY == mask)
     {
-        Slot home = SLOT_DAY;
-        switch (in_kind)
-        {
-            case INTERVAL_HOUR:
-            case INTERVAL_HOUR_TO_MINUTE:
-            case INTERVAL_HOUR_TO_SECOND: home = SLOT_HOUR; break;
-            case INTERVAL_MINUTE:
-            case INTERVAL_MINUTE_TO_SECOND: home = SLOT_MINUTE; break;
-            case INTERVAL_SECOND: home = SLOT_SECOND; break;
-            default: break;
-        }
+        // A lone number is the kind's leading field.
+        const Slot home = LeadingSlot(in_kind);
         if (SLOT_DAY != home)
         {
             SlotOf(io_value, home) = io_value.day;
@@ -619,14 +650,14 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondIn
     {
         return CONV_STATUS_INVALID;
     }
-    const bool hourLimited = (INTERVAL_DAY_TO_HOUR == kind) || (INTERVAL_DAY_TO_MINUTE == kind)
-        || (INTERVAL_DAY_TO_SECOND == kind);
-    const bool minuteLimited = (INTERVAL_DAY_TO_MINUTE == kind) || (INTERVAL_DAY_TO_SECOND == kind)
-        || (INTERVAL_HOUR_TO_MINUTE == kind) || (INTERVAL_HOUR_TO_SECOND == kind);
-    const bool secondLimited = (INTERVAL_DAY_TO_SECOND == kind) || (INTERVAL_HOUR_TO_SECOND == kind)
-        || (INTERVAL_MINUTE_TO_SECOND == kind);
-    if ((hourLimited && (io_value.hour > 23)) || (minuteLimited && (io_value.minute > 59))
-        || (secondLimited && (io_value.second > 59)))
+    // A literal's fields after the leading one keep to their units.
+    const Slot leading = LeadingSlot(kind);
+    const std::int32_t fields = INTERVAL_KINDS[kind].m_fields;
+    const auto beyond = [&](Slot in_slot, std::uint32_t in_value, std::uint32_t in_limit) {
+        return (leading != in_slot) && (0 != (fields & MaskOf(in_slot))) && (in_value > in_limit);
+    };
+    if (beyond(SLOT_HOUR, io_value.hour, 23) || beyond(SLOT_MINUTE, io_value.minute, 59)
+        || beyond(SLOT_SECOND, io_value.second, 59))
     {
         return CONV_STATUS_INVALID;
     }
@@ -702,12 +733,8 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthIn
 
 bool CharToIntervalTypesConversion::HasValuesForFields(const IntervalType& in_kind, std::int32_t in_mask)
 {
-    static const std::int32_t masks[] = { 2, 1, 3, 1, 2, 4, 8, 3, 7, 15, 6, 14, 12 };
-    if ((in_kind < INTERVAL_MONTH) || (in_kind > INTERVAL_MINUTE_TO_SECOND))
-    {
-        return false;
-    }
-    return masks[in_kind] == in_mask;
+    const IntervalKindRow* row = IntervalKindRowOf(in_kind);
+    return (nullptr != row) && (row->m_fields == in_mask);
 }
 
 void CharToIntervalTypesConversion::ConvertWarningToErrorPosting(
@@ -736,23 +763,14 @@ void CharToIntervalTypesConversion::ConvertWarningToErrorPosting(
 
 IntervalType CharToIntervalTypesConversion::KindOf(TDWType in_sqlType)
 {
-    switch (in_sqlType)
+    for (int kind = INTERVAL_MONTH; kind <= INTERVAL_MINUTE_TO_SECOND; ++kind)
     {
-        case TDW_SQL_INTERVAL_MONTH: return INTERVAL_MONTH;
-        case TDW_SQL_INTERVAL_YEAR: return INTERVAL_YEAR;
-        case TDW_SQL_INTERVAL_YEAR_TO_MONTH: return INTERVAL_YEAR_TO_MONTH;
-        case TDW_SQL_INTERVAL_DAY: return INTERVAL_DAY;
-        case TDW_SQL_INTERVAL_HOUR: return INTERVAL_HOUR;
-        case TDW_SQL_INTERVAL_MINUTE: return INTERVAL_MINUTE;
-        case TDW_SQL_INTERVAL_SECOND: return INTERVAL_SECOND;
-        case TDW_SQL_INTERVAL_DAY_TO_HOUR: return INTERVAL_DAY_TO_HOUR;
-        case TDW_SQL_INTERVAL_DAY_TO_MINUTE: return INTERVAL_DAY_TO_MINUTE;
-        case TDW_SQL_INTERVAL_DAY_TO_SECOND: return INTERVAL_DAY_TO_SECOND;
-        case TDW_SQL_INTERVAL_HOUR_TO_MINUTE: return INTERVAL_HOUR_TO_MINUTE;
-        case TDW_SQL_INTERVAL_HOUR_TO_SECOND: return INTERVAL_HOUR_TO_SECOND;
-        case TDW_SQL_INTERVAL_MINUTE_TO_SECOND: return INTERVAL_MINUTE_TO_SECOND;
-        default: return INTERVAL_TYPE_NONE;
+        if (INTERVAL_KINDS[kind].m_sql == in_sqlType)
+        {
+            return static_cast<IntervalType>(kind);
+        }
     }
+    return INTERVAL_TYPE_NONE;
 }
 
 template <TDWType SQL>
@@ -848,37 +866,12 @@ void CharToIntervalTypesConversion::ConvertToSqlInterval(
     const bool isValid = IsValidFolded(folded, 0, kind);
     if (folded.isLost || (0 != value.fraction))
     {
-        if (isValid)
-        {
-            PostBySign(value.isNegative, in_listener);
-        }
-        else
-        {
-            PostInvalidChar(in_listener);
-        }
+        PostBySignIfValid(isValid, value.isNegative, in_listener);
         return;
     }
-    const std::int32_t digits = DecimalDigitCount(LeadingOf(folded, kind));
-    if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
+    if (!PassesLeadingChecks(LeadingOf(folded, kind), isValid, value.isLeadingPrecisionSet, value.leadingPrecision,
+            in_leadingPrecision, value.isNegative, in_listener))
     {
-        if (isValid)
-        {
-            PostBySign(value.isNegative, in_listener);
-        }
-        else
-        {
-            PostInvalidChar(in_listener);
-        }
-        return;
-    }
-    if (digits > in_leadingPrecision)
-    {
-        PostBySign(value.isNegative, in_listener);
-        return;
-    }
-    if (!isValid)
-    {
-        PostInvalidChar(in_listener);
         return;
     }
     Store(folded, 0, value.isNegative, kind, out_target);
@@ -900,21 +893,12 @@ void ConvertYearMonth(
     YearMonthValueStruct value;
     ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(in_text,
         (in_length > 0) ? static_cast<std::uint32_t>(in_length) : 0, value, kind, io_parser);
-    std::uint64_t leading = value.year;
-    std::uint64_t month = 0;
-    if (INTERVAL_MONTH == kind)
-    {
-        leading = value.isSingleField ? value.year : static_cast<std::uint64_t>(value.year) * 12 + value.month;
-    }
-    else if (INTERVAL_YEAR_TO_MONTH == kind)
-    {
-        month = value.isSingleField ? 0 : value.month;
-    }
-    else if ((CONV_STATUS_SUCCESS == status) && !value.isSingleField)
+    const YearMonthFields read(value, kind);
+    if ((INTERVAL_YEAR == kind) && (CONV_STATUS_SUCCESS == status) && !value.isSingleField)
     {
         status = FractionTruncated(value.isNegative);
     }
-    const bool isValid = (leading < LEADING_LIMIT) && (month < 12);
+    const bool isValid = read.IsValid();
     if (CONV_STATUS_SUCCESS != status)
     {
         if ((CONV_STATUS_INVALID == status) || isValid)
@@ -927,46 +911,15 @@ void ConvertYearMonth(
         }
         return;
     }
-    const std::int32_t digits = DecimalDigitCount(leading);
-    if (value.isLeadingPrecisionSet && (digits > value.leadingPrecision))
-    {
-        if (isValid)
-        {
-            PostBySign(value.isNegative, in_listener);
-        }
-        else
-        {
-            PostInvalidChar(in_listener);
-        }
-        return;
-    }
-    if (digits > in_leadingPrecision)
-    {
-        PostBySign(value.isNegative, in_listener);
-        return;
-    }
-    if (!isValid)
-    {
-        PostInvalidChar(in_listener);
-        return;
-    }
-    if (nullptr == out_target)
+    if (!PassesLeadingChecks(read.m_leading, isValid, value.isLeadingPrecisionSet, value.leadingPrecision,
+            in_leadingPrecision, value.isNegative, in_listener)
+        || (nullptr == out_target))
     {
         return;
     }
-    if (INTERVAL_YEAR_TO_MONTH == kind)
-    {
-        TDWYearMonthInterval* target = static_cast<TDWYearMonthInterval*>(out_target);
-        target->m_year = static_cast<std::uint32_t>(leading);
-        target->m_month = static_cast<std::uint32_t>(month);
-        target->m_isNegative = value.isNegative;
-    }
-    else
-    {
-        TDWSingleFieldInterval* target = static_cast<TDWSingleFieldInterval*>(out_target);
-        target->m_value = static_cast<std::uint32_t>(leading);
-        target->m_isNegative = value.isNegative;
-    }
+    const std::uint32_t fields[] = { static_cast<std::uint32_t>(read.m_leading),
+        static_cast<std::uint32_t>(read.m_month) };
+    INTERVAL_KINDS[kind].m_store(fields, value.isNegative, out_target);
 }
 
 } // namespace
@@ -1049,38 +1002,17 @@ void CharToIntervalTypesConversion::ConvertErrorPosting(ConversionStatus in_stat
 
 namespace {
 
-// The interval kind and the ODBC interval code of a C interval type.
+// The interval kind of a C interval type.
 IntervalType KindOfC(TDWType in_c)
 {
-    switch (in_c)
+    for (int kind = INTERVAL_MONTH; kind <= INTERVAL_MINUTE_TO_SECOND; ++kind)
     {
-        case TDW_C_INTERVAL_MONTH: return INTERVAL_MONTH;
-        case TDW_C_INTERVAL_YEAR: return INTERVAL_YEAR;
-        case TDW_C_INTERVAL_YEAR_TO_MONTH: return INTERVAL_YEAR_TO_MONTH;
-        case TDW_C_INTERVAL_DAY: return INTERVAL_DAY;
-        case TDW_C_INTERVAL_HOUR: return INTERVAL_HOUR;
-        case TDW_C_INTERVAL_MINUTE: return INTERVAL_MINUTE;
-        case TDW_C_INTERVAL_SECOND: return INTERVAL_SECOND;
-        case TDW_C_INTERVAL_DAY_TO_HOUR: return INTERVAL_DAY_TO_HOUR;
-        case TDW_C_INTERVAL_DAY_TO_MINUTE: return INTERVAL_DAY_TO_MINUTE;
-        case TDW_C_INTERVAL_DAY_TO_SECOND: return INTERVAL_DAY_TO_SECOND;
-        case TDW_C_INTERVAL_HOUR_TO_MINUTE: return INTERVAL_HOUR_TO_MINUTE;
-        case TDW_C_INTERVAL_HOUR_TO_SECOND: return INTERVAL_HOUR_TO_SECOND;
-        case TDW_C_INTERVAL_MINUTE_TO_SECOND: return INTERVAL_MINUTE_TO_SECOND;
-        default: return INTERVAL_TYPE_NONE;
+        if (INTERVAL_KINDS[kind].m_c == in_c)
+        {
+            return static_cast<IntervalType>(kind);
+        }
     }
-}
-
-std::int32_t CodeOf(IntervalType in_kind)
-{
-    static const std::int32_t codes[] = { 2, 1, 7, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13 };
-    return ((in_kind >= INTERVAL_MONTH) && (in_kind <= INTERVAL_MINUTE_TO_SECOND)) ? codes[in_kind] : 0;
-}
-
-bool HasSeconds(IntervalType in_kind)
-{
-    return (INTERVAL_SECOND == in_kind) || (INTERVAL_DAY_TO_SECOND == in_kind) || (INTERVAL_HOUR_TO_SECOND == in_kind)
-        || (INTERVAL_MINUTE_TO_SECOND == in_kind);
+    return INTERVAL_TYPE_NONE;
 }
 
 ConversionStatus OverflowStatus(bool in_isNegative)
@@ -1091,7 +1023,8 @@ ConversionStatus OverflowStatus(bool in_isNegative)
 // The ODBC interval structure: code, sign, then the year-month or the day-time words.
 void WriteCInterval(unsigned char* out_target, IntervalType in_kind, bool in_isNegative, const std::uint32_t (&in_words)[5])
 {
-    const std::int32_t code = CodeOf(in_kind);
+    const IntervalKindRow* row = IntervalKindRowOf(in_kind);
+    const std::int32_t code = (nullptr == row) ? 0 : row->m_code;
     const std::int16_t sign = in_isNegative ? 1 : 0;
     std::memset(out_target, 0, 28);
     std::memcpy(out_target, &code, sizeof(code));
@@ -1099,13 +1032,14 @@ void WriteCInterval(unsigned char* out_target, IntervalType in_kind, bool in_isN
     std::memcpy(out_target + 8, in_words, sizeof(in_words));
 }
 
+// The day, hour, minute, second and fraction words of the structure.
 void DayTimeWords(const Folded& in_folded, std::uint32_t in_fraction, std::uint32_t (&out_words)[5])
 {
-    out_words[0] = static_cast<std::uint32_t>(in_folded.day);
-    out_words[1] = static_cast<std::uint32_t>(in_folded.hour);
-    out_words[2] = static_cast<std::uint32_t>(in_folded.minute);
-    out_words[3] = static_cast<std::uint32_t>(in_folded.second);
-    out_words[4] = in_fraction;
+    for (int slot = SLOT_DAY; slot < DAY_TIME_SLOTS; ++slot)
+    {
+        out_words[slot] = static_cast<std::uint32_t>(in_folded.m_fields[slot]);
+    }
+    out_words[SLOT_FRACTION] = in_fraction;
 }
 
 void ToCIntervalSeconds(IntervalType in_kind, const char* in_text, std::uint32_t in_length, unsigned char* out_target,
@@ -1217,16 +1151,8 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
     YearMonthValueStruct value;
     ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(
         in_text, in_length, value, in_kind, io_parser);
-    std::uint64_t leading = value.year;
-    std::uint64_t month = 0;
-    if (INTERVAL_MONTH == in_kind)
-    {
-        leading = value.isSingleField ? value.year : static_cast<std::uint64_t>(value.year) * 12 + value.month;
-    }
-    else if (INTERVAL_YEAR_TO_MONTH == in_kind)
-    {
-        month = value.isSingleField ? 0 : value.month;
-    }
+    const YearMonthFields read(value, in_kind);
+    const std::uint64_t leading = read.m_leading;
     if ((CONV_STATUS_SUCCESS == status) && (INTERVAL_YEAR == in_kind) && !value.isSingleField)
     {
         status = FractionTruncated(value.isNegative);
@@ -1241,7 +1167,7 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
         CharToIntervalTypesConversion::ConvertWarningToErrorPosting(OverflowStatus(value.isNegative), in_listener);
         return;
     }
-    if ((leading >= LEADING_LIMIT) || (month > 11))
+    if (!read.IsValid())
     {
         PostInvalidChar(in_listener);
         return;
@@ -1255,7 +1181,7 @@ void ToCIntervalYearMonth(IntervalType in_kind, const char* in_text, std::uint32
     else
     {
         words[0] = static_cast<std::uint32_t>(leading);
-        words[1] = static_cast<std::uint32_t>(month);
+        words[1] = static_cast<std::uint32_t>(read.m_month);
     }
     WriteCInterval(out_target, in_kind, value.isNegative, words);
 }

@@ -3,6 +3,7 @@
 #include "Connected.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace OrvexTest {
@@ -55,6 +56,74 @@ TEST_F(AnsiConversionTest, ACutDiagnosticMessageEndsOnAWholeCharacterWithTheFull
     SQLINTEGER records = 0;
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_STMT, m_statement, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
     EXPECT_EQ(1, records);
+}
+
+// Every ANSI form that reads text goes through the wide one: the whole text, and a cut one that
+// leaves room for the terminator, with 01004 and the full length.
+TEST_F(AnsiConversionTest, EveryAnsiTextReadCutsWith01004AndTheFullLength)
+{
+    SQLCHAR cursor[] = "people_cursor";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetCursorName)(m_statement, cursor, SQL_NTS));
+    SQLCHAR text[] = "SELECT id, name FROM people";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(m_statement, text, SQL_NTS)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLHDESC ird = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetStmtAttr)(m_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+
+    typedef std::function<SQLRETURN(SQLCHAR*, SQLSMALLINT, SQLINTEGER&)> Read;
+    struct Case
+    {
+        const char* m_name;
+        SQLSMALLINT m_type;
+        SQLHANDLE m_handle;
+        Read m_read;
+    };
+    const auto small = [](SQLSMALLINT in_length, SQLINTEGER& out_length, SQLRETURN in_result) {
+        out_length = in_length;
+        return in_result;
+    };
+    const Case cases[] = {
+        { "SQLGetCursorName", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+             SQLSMALLINT length = 0;
+             return small(length, l, ORVEX_ODBC(SQLGetCursorName)(m_statement, b, n, &length));
+         } },
+        { "SQLDescribeCol", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+             SQLSMALLINT length = 0;
+             const SQLRETURN rc = ORVEX_ODBC(SQLDescribeCol)(m_statement, 2, b, n, &length, nullptr, nullptr, nullptr, nullptr);
+             return small(length, l, rc);
+         } },
+        { "SQLColAttribute", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+             SQLSMALLINT length = 0;
+             return small(length, l, ORVEX_ODBC(SQLColAttribute)(m_statement, 2, SQL_DESC_NAME, b, n, &length, nullptr));
+         } },
+        { "SQLGetDescRec", SQL_HANDLE_DESC, ird, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+             SQLSMALLINT length = 0;
+             const SQLRETURN rc = ORVEX_ODBC(SQLGetDescRec)(ird, 2, b, n, &length, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr);
+             return small(length, l, rc);
+         } },
+        { "SQLGetDescField", SQL_HANDLE_DESC, ird, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+             return ORVEX_ODBC(SQLGetDescField)(ird, 2, SQL_DESC_NAME, b, n, &l);
+         } },
+        { "SQLNativeSql", SQL_HANDLE_DBC, m_connection, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+             return ORVEX_ODBC(SQLNativeSql)(m_connection, text, SQL_NTS, b, n, &l);
+         } },
+    };
+    for (const Case& c : cases)
+    {
+        SQLCHAR whole[64] = {};
+        SQLINTEGER wholeLength = 0;
+        ASSERT_EQ(SQL_SUCCESS, c.m_read(whole, sizeof(whole), wholeLength))
+            << c.m_name << ": " << Diagnostic(c.m_type, c.m_handle);
+        ASSERT_GE(wholeLength, 3) << c.m_name;
+        EXPECT_EQ(std::strlen(reinterpret_cast<char*>(whole)), static_cast<std::size_t>(wholeLength)) << c.m_name;
+        SQLCHAR cut[8];
+        std::memset(cut, 'z', sizeof(cut));
+        SQLINTEGER cutLength = 0;
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, c.m_read(cut, 3, cutLength)) << c.m_name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), 2), std::string(reinterpret_cast<char*>(cut))) << c.m_name;
+        EXPECT_EQ(wholeLength, cutLength) << c.m_name;
+        EXPECT_EQ("01004", State(c.m_type, c.m_handle)) << c.m_name;
+    }
 }
 
 TEST_F(AnsiConversionTest, ACutInformationValueReports01004AndTheFullLength)

@@ -128,8 +128,17 @@ TEST_F(AttributeStoresTest, ConnectionAttributesOfTheODBCLayer)
     EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_CONNECTION_DEAD, Value(1), 0); }));
     EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_ROW_NUMBER, Value(1), 0); }));
     EXPECT_EQ("HYC00", StateOf([&] { store.SetAttribute(1207, Value(1), 0); }));
+    EXPECT_EQ("HYC00", StateOf([&] { store.SetAttribute(1208, Value(1), 0); }));
+    // The test driver offers no translation attributes, and asynchronous connection functions.
+    EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_TRANSLATE_LIB, nullptr, 0); }));
+    EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_TRANSLATE_OPTION, Value(1), 0); }));
+    EXPECT_EQ("none", StateOf([&] { store.SetAttribute(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE, Value(1), 0); }));
+    EXPECT_EQ(1u, Read(store, SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE));
+    store.SetAttribute(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE, Value(0), 0);
     // An ODBC 3 application cannot set statement-only attributes on the connection.
     EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_ENABLE_AUTO_IPD, Value(1), 0); }));
+    EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_APP_ROW_DESC, nullptr, 0); }));
+    EXPECT_EQ("HY092", StateOf([&] { store.SetAttribute(SQL_ATTR_IMP_ROW_DESC, nullptr, 0); }));
 }
 
 TEST_F(AttributeStoresTest, StatementAttributesSetOnTheConnection)

@@ -1,5 +1,7 @@
 #include "VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
 
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+
 namespace Orvex {
 namespace Vantu {
 namespace Authentication {
@@ -7,16 +9,6 @@ namespace ExternalAccount {
 
 namespace {
 const char* const DEFAULT_SUBJECT_TOKEN_TYPE = "urn:ietf:params:oauth:token-type:id_token";
-
-const VJsonValue* Find(const VJsonValue& in_object, const char* in_name)
-{
-    if (!in_object.IsObject())
-    {
-        return nullptr;
-    }
-    const VJsonValue::ConstMemberIterator member = in_object.FindMember(in_name);
-    return (member == in_object.MemberEnd()) ? nullptr : &member->value;
-}
 
 void AddObject(VJsonValue& io_object, const char* in_name, VJsonValue in_value)
 {
@@ -61,7 +53,7 @@ ConfigurationFileType to_configuration_file_type(const std::string& in_text)
 
 ServiceAccountImpersonation& ServiceAccountImpersonation::ParseJson(const VJsonValue& in_value)
 {
-    const VJsonValue* const lifetime = Find(in_value, "token_lifetime_seconds");
+    const VJsonValue* const lifetime = VJsonFields::Find(in_value, "token_lifetime_seconds");
     if ((nullptr != lifetime) && lifetime->IsNumber())
     {
         // Whole numbers keep their low 32 bits; a fraction or exponent is cut to its integer part.
@@ -88,7 +80,7 @@ ConfigurationFile& ConfigurationFile::ParseJson(const VJsonValue& in_value)
     ReadString(in_value, Keys::AUDIENCE, audience);
     ReadString(in_value, Keys::TOKEN_URL, token_url);
     ReadString(in_value, "service_account_impersonation_url", service_account_impersonation_url);
-    const VJsonValue* const options = Find(in_value, "service_account_impersonation");
+    const VJsonValue* const options = VJsonFields::Find(in_value, "service_account_impersonation");
     if ((nullptr != options) && options->IsObject())
     {
         service_account_impersonation = std::make_shared<ServiceAccountImpersonation>();
@@ -120,11 +112,11 @@ DefaultConfigurationFile::DefaultConfigurationFile() : subject_token_type(DEFAUL
 DefaultConfigurationFile& DefaultConfigurationFile::ParseJson(const VJsonValue& in_value)
 {
     ConfigurationFile::ParseJson(in_value);
-    const VJsonValue* const tokenType = Find(in_value, Keys::SUBJECT_TOKEN_TYPE);
+    const VJsonValue* const tokenType = VJsonFields::Find(in_value, Keys::SUBJECT_TOKEN_TYPE);
     subject_token_type = ((nullptr != tokenType) && tokenType->IsString())
         ? std::string(tokenType->GetString(), tokenType->GetStringLength())
         : std::string(DEFAULT_SUBJECT_TOKEN_TYPE);
-    const VJsonValue* const source = Find(in_value, Keys::CREDENTIAL_SOURCE);
+    const VJsonValue* const source = VJsonFields::Find(in_value, Keys::CREDENTIAL_SOURCE);
     if ((nullptr != source) && source->IsObject())
     {
         credential_source.reset();

@@ -1,5 +1,7 @@
 #include "VantuAPI/Authentication/ExternalAccount/CredentialSource.h"
 
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+
 #include "VantuAPI/Authentication/AuthJsonModel.h"
 
 #include <strings.h>
@@ -12,16 +14,6 @@ namespace ExternalAccount {
 namespace {
 const char* const FIELD_NAME = "subject_token_field_name";
 
-const VJsonValue* Find(const VJsonValue& in_object, const char* in_name)
-{
-    if (!in_object.IsObject())
-    {
-        return nullptr;
-    }
-    const VJsonValue::ConstMemberIterator member = in_object.FindMember(in_name);
-    return (member == in_object.MemberEnd()) ? nullptr : &member->value;
-}
-
 void AddObject(VJsonValue& io_object, const char* in_name, VJsonValue in_value)
 {
     rapidjson::CrtAllocator allocator;
@@ -30,9 +22,7 @@ void AddObject(VJsonValue& io_object, const char* in_name, VJsonValue in_value)
 
 std::string FormatType(const VJsonValue& in_format)
 {
-    const VJsonValue* const type = Find(in_format, "type");
-    return ((nullptr != type) && type->IsString()) ? std::string(type->GetString(), type->GetStringLength())
-                                                   : std::string();
+    return VJsonFields::StringOf(in_format, "type");
 }
 } // namespace
 
@@ -85,7 +75,7 @@ VJsonValue UrlCredentialSource::JsonResponseFormat::ToJson() const
 FileCredentialSource& FileCredentialSource::ParseJson(const VJsonValue& in_value)
 {
     AuthJsonModel::ReadString(in_value, "file", file);
-    const VJsonValue* const formatValue = Find(in_value, "format");
+    const VJsonValue* const formatValue = VJsonFields::Find(in_value, "format");
     if ((nullptr != formatValue) && formatValue->IsObject())
     {
         const std::string type = FormatType(*formatValue);
@@ -122,7 +112,7 @@ VJsonValue FileCredentialSource::ToJson() const
 UrlCredentialSource& UrlCredentialSource::ParseJson(const VJsonValue& in_value)
 {
     AuthJsonModel::ReadString(in_value, "url", url);
-    const VJsonValue* const headerValue = Find(in_value, "headers");
+    const VJsonValue* const headerValue = VJsonFields::Find(in_value, "headers");
     if ((nullptr != headerValue) && headerValue->IsObject())
     {
         headers.clear();
@@ -135,7 +125,7 @@ UrlCredentialSource& UrlCredentialSource::ParseJson(const VJsonValue& in_value)
             }
         }
     }
-    const VJsonValue* const formatValue = Find(in_value, "format");
+    const VJsonValue* const formatValue = VJsonFields::Find(in_value, "format");
     if ((nullptr != formatValue) && formatValue->IsObject())
     {
         format.reset();

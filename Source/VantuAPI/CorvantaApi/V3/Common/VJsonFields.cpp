@@ -43,6 +43,22 @@ const VJsonValue* VJsonFields::Find(const VJsonValue& in_object, const char* in_
     return (it == in_object.MemberEnd()) ? nullptr : &it->value;
 }
 
+VJsonValue* VJsonFields::Find(VJsonValue& io_object, const char* in_key)
+{
+    return const_cast<VJsonValue*>(Find(static_cast<const VJsonValue&>(io_object), in_key));
+}
+
+bool VJsonFields::HasString(const VJsonValue& in_object, const char* in_key)
+{
+    const VJsonValue* value = Find(in_object, in_key);
+    return (nullptr != value) && value->IsString();
+}
+
+std::string VJsonFields::StringOf(const VJsonValue& in_object, const char* in_key)
+{
+    return HasString(in_object, in_key) ? CopyString(*Find(in_object, in_key)) : std::string();
+}
+
 void VJsonFields::ReadString(const VJsonValue& in_object, const char* in_key, std::string& io_field)
 {
     if (const VJsonValue* value = FindOfType(in_object, in_key, &VJsonValue::IsString, "a string"))

@@ -22,6 +22,10 @@ class VJsonFields
 public:
     // The member's value, or null when the value is no object or has no such member.
     static const VJsonValue* Find(const VJsonValue& in_object, const char* in_key);
+    static VJsonValue* Find(VJsonValue& io_object, const char* in_key);
+    // Whether the member is a string, and a copy of it (empty when it is absent or no string).
+    static bool HasString(const VJsonValue& in_object, const char* in_key);
+    static std::string StringOf(const VJsonValue& in_object, const char* in_key);
     static bool Has(const VJsonValue& in_object, const char* in_key) { return nullptr != Find(in_object, in_key); }
 
     // A present member replaces the field with a copy of its string.

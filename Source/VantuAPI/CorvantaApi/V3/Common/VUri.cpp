@@ -1,5 +1,6 @@
 #include "VUri.h"
 
+#include "Support/StringHelpers.h"
 #include "Utils/ICodec.h"
 
 #include <vector>
@@ -10,23 +11,6 @@ namespace CorvantaApi {
 namespace V3 {
 
 namespace {
-std::vector<std::string> SplitAt(const std::string& in_text, char in_separator)
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    for (;;)
-    {
-        const std::string::size_type position = in_text.find(in_separator, start);
-        if (std::string::npos == position)
-        {
-            pieces.push_back(in_text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(in_text.substr(start, position - start));
-        start = position + 1;
-    }
-}
-
 const char* const HTTP_SCHEME = "http://";
 const char* const HTTPS_SCHEME = "https://";
 } // namespace
@@ -59,7 +43,7 @@ VUri VUri::ParseUri(const std::string& in_text, std::shared_ptr<ICodec> in_codec
     const std::string::size_type at = rest.find('@');
     if (std::string::npos != at)
     {
-        const std::vector<std::string> userInfo = SplitAt(rest.substr(0, at), ':');
+        const std::vector<std::string> userInfo = Support::SplitAll(rest.substr(0, at), ':');
         uri.m_uid = userInfo[0];
         if (userInfo.size() >= 2)
         {
@@ -97,7 +81,7 @@ VUri VUri::ParseUri(const std::string& in_text, std::shared_ptr<ICodec> in_codec
         {
             hostAndPort.erase(0, 1);
         }
-        const std::vector<std::string> pieces = SplitAt(hostAndPort, ':');
+        const std::vector<std::string> pieces = Support::SplitAll(hostAndPort, ':');
         uri.m_host = pieces[0];
         if (pieces.size() >= 2)
         {
@@ -160,7 +144,7 @@ void VUri::ClearQueryParams()
 
 void VUri::ParseQueryParameters(const std::string& in_query)
 {
-    for (const std::string& piece : SplitAt(in_query, '&'))
+    for (const std::string& piece : Support::SplitAll(in_query, '&'))
     {
         if (piece.empty())
         {

@@ -2,7 +2,14 @@
 
 #include "Support/ILogger.h"
 #include "Utils/VantuAPIConstants.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
+#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::VantuAPIConstants;
 
@@ -14,6 +21,11 @@ namespace V3 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VJobResponse";
+
+const char* OrNotPresent(const std::string& in_text)
+{
+    return in_text.empty() ? "<not present>" : in_text.c_str();
+}
 } // namespace
 
 VJobResponse::VJobResponse(Support::ILogger* in_log, std::string in_baseUrl, std::string in_endpoint) :
@@ -54,6 +66,72 @@ void VJobResponse::PostProcess()
     {
         m_jobReference->SetLocation(text);
     }
+}
+
+bool VJobResponse::ReadSubmission(bool in_isDryRun, const char* in_logClass)
+{
+    VJobResponse::PostProcess();
+    if (in_isDryRun)
+    {
+        return false;
+    }
+    if (200 == GetResponseCode())
+    {
+        return true;
+    }
+    std::string message;
+    VJson::ExtractString(GetDocument(), Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);
+    DEBUG_LOG(m_log, LOG_NAMESPACE, in_logClass, "PostProcess", "%s", message.c_str());
+    throw VantuApiExceptions::VQueryExecFailException(message);
+}
+
+bool VJobResponse::DecideSubmitRetryOrThrow(
+    const std::function<void(const VHttpNotFoundException&)>& in_refineNotFound)
+{
+    try
+    {
+        return VJobResponse::DecideRetryOrThrow();
+    }
+    catch (const VHttpNotFoundException& e)
+    {
+        in_refineNotFound(e);
+        throw;
+    }
+    catch (const VHttpBadRequestException& e)
+    {
+        VJobsSubmitDecision::RefineBadRequest(e.GetReason(), m_apiError);
+        throw;
+    }
+    catch (const VHttpErrorException& e)
+    {
+        if (403 != e.GetStatusCode())
+        {
+            throw;
+        }
+        if (VJobsSubmitDecision::IsQuotaOrRateLimit(m_apiError))
+        {
+            m_isRetriable = true;
+            return ShouldRetry();
+        }
+        m_isRetriable = false;
+        throw VantuApiExceptions::VApiErrorException(m_apiError.m_message.c_str(),
+            Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION);
+    }
+}
+
+void VJobResponse::ReadDmlStats(const VJsonValue* in_stats, DmlStats& io_stats, const char* in_logClass) const
+{
+    if (nullptr == in_stats)
+    {
+        return;
+    }
+    ReadText(FindMember(in_stats, CV_JOB_DML_DELETED), io_stats.m_deletedRowCount);
+    ReadText(FindMember(in_stats, CV_JOB_DML_INSERTED), io_stats.m_insertedRowCount);
+    ReadText(FindMember(in_stats, CV_JOB_DML_UPDATED), io_stats.m_updatedRowCount);
+    INFO_LOG(m_log, LOG_NAMESPACE, in_logClass, "PostProcess",
+        "Operation-specific DML statistics: { Deleted: %s, Inserted: %s, Updated: %s}",
+        OrNotPresent(io_stats.m_deletedRowCount), OrNotPresent(io_stats.m_insertedRowCount),
+        OrNotPresent(io_stats.m_updatedRowCount));
 }
 
 const VJobReference& VJobResponse::GetJobReference() const

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +13,8 @@ namespace Orvex {
 namespace Vantu {
 namespace CorvantaApi {
 namespace V3 {
+
+class VHttpNotFoundException;
 
 class VJobResponse : public VHTTPResponse
 {
@@ -25,6 +29,18 @@ public:
     virtual const VJobReference& GetJobReference() const;
 
 protected:
+    // The reading every job submission's answer starts with: the job reference, then false for a
+    // dry run (nothing more to read); an answer other than 200 is a failed query
+    // (VQueryExecFailException with the service's message).
+    bool ReadSubmission(bool in_isDryRun, const char* in_logClass);
+
+    // The retry decision of a job submission: a 404 refined by in_refineNotFound, a 400 into the
+    // service's reason, a 403 retried for quota or rate limits and an access violation otherwise.
+    bool DecideSubmitRetryOrThrow(const std::function<void(const VHttpNotFoundException&)>& in_refineNotFound);
+
+    // The per-operation DML counts of a statistics member (left empty when absent), logged.
+    void ReadDmlStats(const VJsonValue* in_stats, DmlStats& io_stats, const char* in_logClass) const;
+
     std::optional<VJobReference> m_jobReference;
 };
 

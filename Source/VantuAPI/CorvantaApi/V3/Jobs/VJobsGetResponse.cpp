@@ -19,11 +19,6 @@ namespace V3 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VJobsGetResponse";
-
-const char* OrNotPresent(const std::string& in_text)
-{
-    return in_text.empty() ? "<not present>" : in_text.c_str();
-}
 } // namespace
 
 VJobsGetResponse::VJobsGetResponse(Support::ILogger* in_log, const VJobsGetRequest& in_request) :
@@ -103,17 +98,7 @@ void VJobsGetResponse::PostProcess()
             "Unable to find number of affected DML rows.", Support::DIAG_GENERAL_ERROR));
     }
 
-    const VJsonValue* stats = FindMember(queryStats, CV_JOB_DML_STATS);
-    if (nullptr != stats)
-    {
-        ReadText(FindMember(stats, CV_JOB_DML_DELETED), m_dmlStats.m_deletedRowCount);
-        ReadText(FindMember(stats, CV_JOB_DML_INSERTED), m_dmlStats.m_insertedRowCount);
-        ReadText(FindMember(stats, CV_JOB_DML_UPDATED), m_dmlStats.m_updatedRowCount);
-        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess",
-            "Operation-specific DML statistics: { Deleted: %s, Inserted: %s, Updated: %s}",
-            OrNotPresent(m_dmlStats.m_deletedRowCount), OrNotPresent(m_dmlStats.m_insertedRowCount),
-            OrNotPresent(m_dmlStats.m_updatedRowCount));
-    }
+    ReadDmlStats(FindMember(queryStats, CV_JOB_DML_STATS), m_dmlStats, LOG_CLASS);
 
     std::string kind;
     m_isExpression = ReadText(FindPath(&doc, CV_JOB_STATISTICS, CV_SCRIPT_STATISTICS, CV_SCRIPT_STATISTICS_EVALKIND), kind) &&

@@ -3,16 +3,12 @@
 #include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "Support/ILogger.h"
 #include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
-#include "VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::VantuAPIConstants;
 
@@ -57,19 +53,11 @@ VJobsInsertResponse::~VJobsInsertResponse()
 void VJobsInsertResponse::PostProcess()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
-    VJobResponse::PostProcess();
-    if (m_isDryRun)
+    if (!ReadSubmission(m_isDryRun, LOG_CLASS))
     {
         return;
     }
     const VJsonDocument& doc = GetDocument();
-    if (200 != GetResponseCode())
-    {
-        std::string message;
-        VJson::ExtractString(doc, Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);
-        DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "%s", message.c_str());
-        throw VantuApiExceptions::VQueryExecFailException(message);
-    }
 
     VJobsRequestUtils::GetJobIdOrThrow(m_jobId, doc);
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Job ID: %s", m_jobId.c_str());
@@ -110,40 +98,15 @@ void VJobsInsertResponse::PostProcess()
 bool VJobsInsertResponse::DecideRetryOrThrow()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DecideRetryOrThrow");
-    try
-    {
-        return VJobResponse::DecideRetryOrThrow();
-    }
-    catch (const VHttpNotFoundException& e)
-    {
+    return DecideSubmitRetryOrThrow([this](const VHttpNotFoundException& in_error) {
+        // The large-results dataset may be the one not found.
         std::string largeResults;
         if (!m_requestedProjectId.empty() && !m_requestedDatasetId.empty())
         {
             largeResults = m_requestedProjectId + ":" + m_requestedDatasetId;
         }
-        VJobsSubmitDecision::RefineNotFound(e.GetErrorMessage(), largeResults);
-        throw;
-    }
-    catch (const VHttpBadRequestException& e)
-    {
-        VJobsSubmitDecision::RefineBadRequest(e.GetReason(), m_apiError);
-        throw;
-    }
-    catch (const VHttpErrorException& e)
-    {
-        if (403 != e.GetStatusCode())
-        {
-            throw;
-        }
-        if (VJobsSubmitDecision::IsQuotaOrRateLimit(m_apiError))
-        {
-            m_isRetriable = true;
-            return ShouldRetry();
-        }
-        m_isRetriable = false;
-        throw VantuApiExceptions::VApiErrorException(m_apiError.m_message.c_str(),
-            Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION);
-    }
+        VJobsSubmitDecision::RefineNotFound(in_error.GetErrorMessage(), largeResults);
+    });
 }
 
 MetadataEngine::V1::VTableIdentifier VJobsInsertResponse::GetDestinationTable() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <string>
 
@@ -23,12 +24,7 @@ inline const char* Cstr(const char* in_text)
 // The member's value, or null when in_value is not an object or lacks it.
 inline const VJsonValue* FindMember(const VJsonValue* in_value, const char* in_name)
 {
-    if ((nullptr == in_value) || !in_value->IsObject())
-    {
-        return nullptr;
-    }
-    VJsonValue::ConstMemberIterator it = in_value->FindMember(in_name);
-    return (it == in_value->MemberEnd()) ? nullptr : &it->value;
+    return (nullptr == in_value) ? nullptr : VJsonFields::Find(*in_value, in_name);
 }
 
 inline const VJsonValue* FindMember(const VJsonValue* in_value, const std::string& in_name)

@@ -2,7 +2,6 @@
 
 #include "Support/ILogger.h"
 #include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
@@ -10,7 +9,6 @@
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
 #include "VantuAPI/Exceptions/VApiErrorException.h"
 #include "VantuAPI/Helpers/VJson.h"
 
@@ -26,11 +24,6 @@ namespace V3 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VJobsQueryResponse";
-
-const char* OrNotPresent(const std::string& in_text)
-{
-    return in_text.empty() ? "<not present>" : in_text.c_str();
-}
 } // namespace
 
 VJobsQueryResponse::VJobsQueryResponse(Support::ILogger* in_log, const VJobsQueryRequest& in_request) :
@@ -59,19 +52,11 @@ VJobsQueryResponse::~VJobsQueryResponse()
 void VJobsQueryResponse::PostProcess()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
-    VJobResponse::PostProcess();
-    if (m_isDryRun)
+    if (!ReadSubmission(m_isDryRun, LOG_CLASS))
     {
         return;
     }
     const VJsonDocument& doc = GetDocument();
-    if (200 != GetResponseCode())
-    {
-        std::string message;
-        VJson::ExtractString(doc, Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);
-        DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "%s", message.c_str());
-        throw VantuApiExceptions::VQueryExecFailException(message);
-    }
 
     const VJsonValue* complete = FindMember(&doc, CV_JOB_COMPLETE);
     m_jobState = VJobState(((nullptr != complete) && complete->IsTrue()) ? JOB_STATE_DONE : JOB_STATE_RUNNING);
@@ -117,51 +102,15 @@ void VJobsQueryResponse::PostProcess()
             m_numDmlAffectedRows.c_str());
     }
 
-    const VJsonValue* stats = FindMember(&doc, CV_JOB_DML_STATS);
-    if (nullptr != stats)
-    {
-        ReadText(FindMember(stats, CV_JOB_DML_DELETED), m_dmlStats.m_deletedRowCount);
-        ReadText(FindMember(stats, CV_JOB_DML_INSERTED), m_dmlStats.m_insertedRowCount);
-        ReadText(FindMember(stats, CV_JOB_DML_UPDATED), m_dmlStats.m_updatedRowCount);
-        INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess",
-            "Operation-specific DML statistics: { Deleted: %s, Inserted: %s, Updated: %s}",
-            OrNotPresent(m_dmlStats.m_deletedRowCount), OrNotPresent(m_dmlStats.m_insertedRowCount),
-            OrNotPresent(m_dmlStats.m_updatedRowCount));
-    }
+    ReadDmlStats(FindMember(&doc, CV_JOB_DML_STATS), m_dmlStats, LOG_CLASS);
 }
 
 bool VJobsQueryResponse::DecideRetryOrThrow()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DecideRetryOrThrow");
-    try
-    {
-        return VJobResponse::DecideRetryOrThrow();
-    }
-    catch (const VHttpNotFoundException&)
-    {
+    return DecideSubmitRetryOrThrow([this](const VHttpNotFoundException&) {
         VJobsSubmitDecision::RefineNotFound(m_apiError.m_message, std::string());
-        throw;
-    }
-    catch (const VHttpBadRequestException& e)
-    {
-        VJobsSubmitDecision::RefineBadRequest(e.GetReason(), m_apiError);
-        throw;
-    }
-    catch (const VHttpErrorException& e)
-    {
-        if (403 != e.GetStatusCode())
-        {
-            throw;
-        }
-        if (VJobsSubmitDecision::IsQuotaOrRateLimit(m_apiError))
-        {
-            m_isRetriable = true;
-            return ShouldRetry();
-        }
-        m_isRetriable = false;
-        throw VantuApiExceptions::VApiErrorException(m_apiError.m_message.c_str(),
-            Support::DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION);
-    }
+    });
 }
 
 const VJobReference& VJobsQueryResponse::GetJobReference() const
