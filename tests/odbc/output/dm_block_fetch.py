@@ -3,7 +3,7 @@
 
     dm_block_fetch.py <driver library> <messages folder> <fixture file>
 
-Exit code 0 passes, 77 skips (the SQL-to-C converters are not there yet), anything else fails.
+Exit code 0 passes, anything else fails.
 """
 import ctypes
 import os
