@@ -1,6 +1,7 @@
 // Fetch through the unixODBC driver manager from the test driver over generated results of the
 // test data store: rows per second for bound SQL_C_CHAR row arrays of 1000, for bound native C
-// types, and for SQLGetData per cell; peak RSS after 100k and after 10M rows.
+// types, for integer, double and short text columns cell by cell against the bulk column path,
+// and for SQLGetData per cell; peak RSS after 100k and after 10M rows.
 //   ORVEX_TEST_DRIVER names the test driver library (default: ../tests/liborvextestdriver.so
 //   beside this program); ORVEX_MESSAGES_DIR the message files (default: ../cmake/driver).
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,12 @@ DriverManager* Connection()
                     << "column c5 TIMESTAMP\ncolumn c6 BIT\ncolumn c7 BIGINT\ncolumn c8 VARCHAR\n"
                     << "generate " << rows << "\nend\n";
         }
+        // The same generated integer, double and short text columns, without and with bulk fetch.
+        for (const char* bulk : {"", "bulk 1000\n"})
+        {
+            fixture << "sql SELECT * FROM three_columns" << (('\0' == *bulk) ? "" : "_bulk") << "\n"
+                    << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 VARCHAR\ngenerate 1000000\n" << bulk << "end\n";
+        }
         // One long value of 1, 4 and 16 MB, of one- to four-byte characters.
         for (int mb : {1, 4, 16})
         {
@@ -166,13 +174,13 @@ DriverManager* Connection()
     return s_manager;
 }
 
-// Executes the generated query; null (and the state skipped) when that fails.
-SQLHSTMT Execute(benchmark::State& io_state, DriverManager& io_dm, const char* in_rows, SQLULEN in_arraySize)
+// Executes the query of the table; null (and the state skipped) when that fails.
+SQLHSTMT ExecuteTable(benchmark::State& io_state, DriverManager& io_dm, const std::string& in_table, SQLULEN in_arraySize)
 {
     SQLHSTMT stmt = nullptr;
     io_dm.AllocHandle(SQL_HANDLE_STMT, io_dm.m_dbc, &stmt);
     io_dm.SetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(in_arraySize), 0);
-    std::string sql = std::string("SELECT * FROM generated_") + in_rows;
+    std::string sql = "SELECT * FROM " + in_table;
     if (!SQL_SUCCEEDED(io_dm.ExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)))
     {
         io_state.SkipWithError(("execute: " + io_dm.Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
@@ -180,6 +188,12 @@ SQLHSTMT Execute(benchmark::State& io_state, DriverManager& io_dm, const char* i
         return nullptr;
     }
     return stmt;
+}
+
+// Executes the generated query.
+SQLHSTMT Execute(benchmark::State& io_state, DriverManager& io_dm, const char* in_rows, SQLULEN in_arraySize)
+{
+    return ExecuteTable(io_state, io_dm, std::string("generated_") + in_rows, in_arraySize);
 }
 
 // Fetches to the end; the rows fetched, or -1 (state skipped) on an error.
@@ -202,7 +216,10 @@ long long FetchAll(benchmark::State& io_state, DriverManager& io_dm, SQLHSTMT in
     }
 }
 
-void BM_FetchBoundCharRowArray1000(benchmark::State& io_state)
+// Fetches the table to the end in row arrays of in_arraySize, bound by in_bind, as often as the
+// state asks; items are rows.
+void FetchBoundRowArrays(benchmark::State& io_state, const std::string& in_table, SQLULEN in_arraySize,
+    const std::function<void(DriverManager&, SQLHSTMT)>& in_bind)
 {
     DriverManager* dm = Connection();
     if (!dm->m_error.empty())
@@ -210,25 +227,17 @@ void BM_FetchBoundCharRowArray1000(benchmark::State& io_state)
         io_state.SkipWithError(dm->m_error.c_str());
         return;
     }
-    const SQLULEN arraySize = 1000;
-    const SQLLEN width = 48;
-    std::vector<char> data(COLUMNS * arraySize * width);
-    std::vector<SQLLEN> lengths(COLUMNS * arraySize);
     long long total = 0;
     for (auto _ : io_state)
     {
-        SQLHSTMT stmt = Execute(io_state, *dm, "1000000", arraySize);
+        SQLHSTMT stmt = ExecuteTable(io_state, *dm, in_table, in_arraySize);
         if (nullptr == stmt)
         {
             return;
         }
         SQLULEN fetched = 0;
         dm->SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-        for (int c = 0; c < COLUMNS; ++c)
-        {
-            dm->BindCol(stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &data[c * arraySize * width], width,
-                &lengths[c * arraySize]);
-        }
+        in_bind(*dm, stmt);
         const long long rows = FetchAll(io_state, *dm, stmt, &fetched);
         dm->FreeHandle(SQL_HANDLE_STMT, stmt);
         if (rows < 0)
@@ -239,16 +248,25 @@ void BM_FetchBoundCharRowArray1000(benchmark::State& io_state)
     }
     io_state.SetItemsProcessed(total);
 }
+
+void BM_FetchBoundCharRowArray1000(benchmark::State& io_state)
+{
+    const SQLULEN arraySize = 1000;
+    const SQLLEN width = 48;
+    std::vector<char> data(COLUMNS * arraySize * width);
+    std::vector<SQLLEN> lengths(COLUMNS * arraySize);
+    FetchBoundRowArrays(io_state, "generated_1000000", arraySize, [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            io_dm.BindCol(in_stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &data[c * arraySize * width], width,
+                &lengths[c * arraySize]);
+        }
+    });
+}
 BENCHMARK(BM_FetchBoundCharRowArray1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FetchBoundNativeRowArray1000(benchmark::State& io_state)
 {
-    DriverManager* dm = Connection();
-    if (!dm->m_error.empty())
-    {
-        io_state.SkipWithError(dm->m_error.c_str());
-        return;
-    }
     const SQLULEN n = 1000;
     std::vector<SQLINTEGER> c1(n), c3(n);
     std::vector<double> c2(n);
@@ -257,35 +275,36 @@ void BM_FetchBoundNativeRowArray1000(benchmark::State& io_state)
     std::vector<unsigned char> c6(n);
     std::vector<SQLBIGINT> c7(n);
     std::vector<SQLLEN> ind(COLUMNS * n);
-    long long total = 0;
-    for (auto _ : io_state)
-    {
-        SQLHSTMT stmt = Execute(io_state, *dm, "1000000", n);
-        if (nullptr == stmt)
-        {
-            return;
-        }
-        SQLULEN fetched = 0;
-        dm->SetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-        dm->BindCol(stmt, 1, SQL_C_SLONG, c1.data(), 0, &ind[0 * n]);
-        dm->BindCol(stmt, 2, SQL_C_DOUBLE, c2.data(), 0, &ind[1 * n]);
-        dm->BindCol(stmt, 3, SQL_C_SLONG, c3.data(), 0, &ind[2 * n]);
-        dm->BindCol(stmt, 4, SQL_C_CHAR, c4.data(), 33, &ind[3 * n]);
-        dm->BindCol(stmt, 5, SQL_C_TYPE_TIMESTAMP, c5.data(), sizeof(SQL_TIMESTAMP_STRUCT), &ind[4 * n]);
-        dm->BindCol(stmt, 6, SQL_C_BIT, c6.data(), 0, &ind[5 * n]);
-        dm->BindCol(stmt, 7, SQL_C_SBIGINT, c7.data(), 0, &ind[6 * n]);
-        dm->BindCol(stmt, 8, SQL_C_CHAR, c8.data(), 48, &ind[7 * n]);
-        const long long rows = FetchAll(io_state, *dm, stmt, &fetched);
-        dm->FreeHandle(SQL_HANDLE_STMT, stmt);
-        if (rows < 0)
-        {
-            return;
-        }
-        total += rows;
-    }
-    io_state.SetItemsProcessed(total);
+    FetchBoundRowArrays(io_state, "generated_1000000", n, [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
+        io_dm.BindCol(in_stmt, 1, SQL_C_SLONG, c1.data(), 0, &ind[0 * n]);
+        io_dm.BindCol(in_stmt, 2, SQL_C_DOUBLE, c2.data(), 0, &ind[1 * n]);
+        io_dm.BindCol(in_stmt, 3, SQL_C_SLONG, c3.data(), 0, &ind[2 * n]);
+        io_dm.BindCol(in_stmt, 4, SQL_C_CHAR, c4.data(), 33, &ind[3 * n]);
+        io_dm.BindCol(in_stmt, 5, SQL_C_TYPE_TIMESTAMP, c5.data(), sizeof(SQL_TIMESTAMP_STRUCT), &ind[4 * n]);
+        io_dm.BindCol(in_stmt, 6, SQL_C_BIT, c6.data(), 0, &ind[5 * n]);
+        io_dm.BindCol(in_stmt, 7, SQL_C_SBIGINT, c7.data(), 0, &ind[6 * n]);
+        io_dm.BindCol(in_stmt, 8, SQL_C_CHAR, c8.data(), 48, &ind[7 * n]);
+    });
 }
 BENCHMARK(BM_FetchBoundNativeRowArray1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Bound SLONG, DOUBLE and CHAR(16) row arrays of 1000 over a million generated rows, converted
+// cell by cell (0) or by column segments of 1000 rows through the bulk converters (1).
+void BM_FetchThreeColumnsRowArray1000(benchmark::State& io_state)
+{
+    const SQLULEN n = 1000;
+    std::vector<SQLINTEGER> c1(n);
+    std::vector<double> c2(n);
+    std::vector<char> c3(n * 16);
+    std::vector<SQLLEN> ind(3 * n);
+    FetchBoundRowArrays(io_state, (0 == io_state.range(0)) ? "three_columns" : "three_columns_bulk", n,
+        [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
+            io_dm.BindCol(in_stmt, 1, SQL_C_SLONG, c1.data(), 0, &ind[0]);
+            io_dm.BindCol(in_stmt, 2, SQL_C_DOUBLE, c2.data(), 0, &ind[n]);
+            io_dm.BindCol(in_stmt, 3, SQL_C_CHAR, c3.data(), 16, &ind[2 * n]);
+        });
+}
+BENCHMARK(BM_FetchThreeColumnsRowArray1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FetchGetDataPerCell(benchmark::State& io_state)
 {

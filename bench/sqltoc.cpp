@@ -21,6 +21,8 @@
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Support/orvex_wstring.h"
 
+#include "ConversionBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sql.h>
@@ -40,10 +42,6 @@ struct Cell
     Cell(std::int16_t in_sqlType, std::int16_t in_cType, const std::string& in_value, SQLLEN in_capacity)
         : m_sqlFactory(ENC_UTF8, ENC_UTF16_LE), m_buffer(static_cast<std::size_t>(in_capacity) + 8)
     {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
-        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
-        orvex_wstring::s_driverManagerEncoding = ENC_UTF16_LE;
         m_sqlMetadata = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType, false);
         m_data = m_dataFactory.CreateNewSqlData(*m_sqlMetadata);
         if (m_sqlMetadata->IsAnyCharacterType())
@@ -57,49 +55,13 @@ struct Cell
         m_target->SetBuffer(m_buffer.data());
         m_converter = m_factory.CreateNewSqlToCConverter(*m_data, *m_target, &m_listener);
     }
-    ~Cell()
-    {
-        m_converter.Reset();
-        m_target.Reset();
-        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
-        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
-    }
 
-    struct NoListener : IWarningListener
-    {
-        typedef std::vector<orvex_wstring> Params;
-        const std::string& GetLocale() const override { return m_locale; }
-        void SetLocale(const std::string&) override {}
-        void PostError(DiagState, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t) override {}
-        void PostError(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-        void PostError(const SQLState&, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
-            override {}
-        void PostError(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-        void PostError(const ErrorException&) override {}
-        void PostPreformattedError(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-        void PostPreformattedError(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
-            override {}
-        void PostPreformattedWarning(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
-            override {}
-        void PostPreformattedWarning(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t)
-            override {}
-        void PostWarning(DiagState, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-        void PostWarning(const SQLState&, std::int32_t, const orvex_wstring&, std::int32_t, std::int32_t) override {}
-        void PostWarning(DiagState, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
-            override {}
-        void PostWarning(const SQLState&, std::int32_t, const orvex_wstring&, const Params&, std::int32_t, std::int32_t)
-            override {}
-        void PostWarning(const ErrorException&, DiagState) override {}
-        void PostWarning(const ErrorException&, const SQLState&) override {}
-        std::string m_locale;
-    };
-
+    OrvexBench::TypeServices m_services;
     SqlTypeMetadataFactory m_sqlFactory;
     SqlDataFactory m_dataFactory;
     SqlCTypeMetadataFactory m_cFactory;
     SqlConverterFactory m_factory;
-    NoListener m_listener;
+    OrvexBench::SilentWarningListener m_listener;
     AutoPtr<SqlTypeMetadata> m_sqlMetadata;
     AutoPtr<SqlData> m_data;
     AutoPtr<SqlCData> m_target;

@@ -1,11 +1,11 @@
 #include "DSI/DSIConnection.h"
 
+#include "DSI/Client/DSISqlToCBulkConverterFactory.h"
 #include "DSI/DSIColumnMetadata.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/Interim/IMetadataFilterFactory.h"
 #include "DSI/DSIException.h"
 #include "DSI/DSIExceptionUtilities.h"
-#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
 #include "DSI/DSIPropertyUtilities.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
@@ -596,9 +596,12 @@ AutoPtr<IMetadataFilterFactory> DSIConnection::CreateMetadataFilterFactory()
 
 ISqlToCBulkConverterFactory* DSIConnection::GetSqlToCBulkConverterFactory()
 {
+    // Two statements may fetch at once: one of them makes the factory.
+    CriticalSectionLock lock(m_criticalSection);
     if (!m_sqlToCBulkConverterFactory)
     {
-        m_sqlToCBulkConverterFactory.Attach(new DSIMultiPartDefaultSqlToCBulkConverterFactory(this));
+        m_sqlToCBulkConverterFactory.Attach(
+            new DSIMultiPartDefaultSqlToCBulkConverterFactory<Impl::DefaultSqlToCBulkBuilderFuncGenerator>(*this));
     }
     return m_sqlToCBulkConverterFactory.Get();
 }

@@ -1,6 +1,7 @@
 #ifndef ORVEX_SUPPORT_CRITICALSECTION_H
 #define ORVEX_SUPPORT_CRITICALSECTION_H
 
+#include <cerrno>
 #include <pthread.h>
 
 namespace Orvex
@@ -26,6 +27,22 @@ namespace Support
             {
                 EnterFailed();
             }
+        }
+
+        /// Locks when no other thread holds the section, without waiting; true when it locked
+        /// (the lock then needs its Leave).
+        bool TryEnter() const
+        {
+            const int result = pthread_mutex_trylock(&m_criticalSection);
+            if (EBUSY == result)
+            {
+                return false;
+            }
+            if (0 != result)
+            {
+                EnterFailed();
+            }
+            return true;
         }
 
         /// Unlocks once.

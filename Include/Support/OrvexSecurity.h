@@ -1,5 +1,5 @@
-// The process-wide security object. Making it loads nothing: the system's security library is
-// opened only when a credential is first used.
+// The process-wide security object: it owns the GSS-API binding and makes credential factories.
+// Making it loads nothing: the library is opened only when a credential is first used.
 #ifndef ORVEX_SUPPORT_ORVEXSECURITY_H
 #define ORVEX_SUPPORT_ORVEXSECURITY_H
 
@@ -7,6 +7,7 @@
 
 namespace Orvex { namespace Support {
 
+class GSSAPIWrapper;
 class ICredentialFactory;
 class ILogger;
 
@@ -19,9 +20,14 @@ public:
     OrvexSecurity(const OrvexSecurity&) = delete;
     OrvexSecurity& operator=(const OrvexSecurity&) = delete;
 
-    // A new credential factory logging to the logger (may be null), owned by the caller. This
-    // build has no Kerberos binding: the call raises the invalid-operation error.
+    // A new credential factory logging to the logger (may be null), owned by the caller.
     AutoPtr<ICredentialFactory> CreateCredentialFactory(ILogger* in_logger);
+
+    // The binding the factories share.
+    GSSAPIWrapper& GetBinding() { return *m_binding; }
+
+private:
+    AutoPtr<GSSAPIWrapper> m_binding;
 };
 
 }} // namespace Orvex::Support

@@ -996,21 +996,37 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             {
                 return SQL_INVALID_HANDLE;
             }
+            const auto read = [&]() {
+                EventHandlerHelper events(SQL_API_SQLGETDATA);
+                events.StartStatementFunction(statement->GetDSIStatement());
+                return statement->SQLGetData(ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
+            };
+            if (Driver::s_disableOdbcAsyncExecution)
+            {
+                return read();
+            }
+            // The container lock only decides; the read runs outside it, marked as a synchronous
+            // call as the dispatcher runs one, so that SQLCancel reaches the statement meanwhile.
             ODBCTaskContainer& container = *statement;
-            Support::ConditionalCriticalSectionLock lock(container.m_criticalSection, !Driver::s_disableOdbcAsyncExecution);
+            Support::CriticalSectionLock lock(container.m_criticalSection);
             if (nullptr != container.m_task)
             {
                 ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
                 return SQL_ERROR;
             }
-            if (container.m_operationExecutingSynchronously)
+            // Another synchronous call on the statement: wait for it, as the dispatcher does.
+            while (container.m_operationExecutingSynchronously)
             {
-                ORVEX_TRACE(1, "%s", "Already have a synchronous task executing on this statement, DM should detect this!");
-                return SQL_ERROR;
+                DispatchSupport::TraceWaiting();
+                container.m_criticalSection.Wait();
+                if (nullptr != container.m_task)
+                {
+                    return SQL_ERROR;
+                }
             }
-            EventHandlerHelper events(SQL_API_SQLGETDATA);
-            events.StartStatementFunction(statement->GetDSIStatement());
-            return statement->SQLGetData(ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
+            DoTaskDetail::SynchronousMark mark(container);
+            DoTaskDetail::Unlocked unlocked(container.m_criticalSection);
+            return read();
         },
         [&](const ErrorException& in_error) { LogErrorMessage<Statement>(StatementHandle, in_error, "SQLGetData"); });
 }

@@ -486,6 +486,9 @@ SQLUSMALLINT Cursor::FetchRow(std::uint32_t in_rowInRowset, std::int64_t in_bloc
                 OnTruncation(in_rowInRowset, col);
                 warning = true;
                 break;
+            case OUTPUT_WARNED:
+                warning = true;
+                break;
             default:
                 ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(outcome));
             }
@@ -925,6 +928,8 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
         return SQL_ERROR;
     case OUTPUT_DONE:
         return SQL_SUCCESS;
+    case OUTPUT_WARNED:
+        return SQL_SUCCESS_WITH_INFO;
     case OUTPUT_TRUNCATED:
         m_diagMgr->PostCachedTruncationWarning(1, in_column);
         return SQL_SUCCESS_WITH_INFO;

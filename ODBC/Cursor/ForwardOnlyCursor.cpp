@@ -5,7 +5,7 @@
 #include "DSI/IColumn.h"
 #include "DSI/IColumns.h"
 #include "DSI/IConnection.h"
-#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
+#include "DSI/ISqlToCBulkConverterFactory.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -514,7 +514,8 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor&, SQLULEN in_rowsetSize, SQLUSMA
             {
                 ORVEX_THROW_ASSERTION("%s", "*errorIter >= 1");
             }
-            if ((row <= fetched) && (SQL_ROW_SUCCESS == statuses[row - 1]))
+            // An error outranks a warning of an earlier column.
+            if ((row <= fetched) && (SQL_ROW_ERROR != statuses[row - 1]))
             {
                 statuses[row - 1] = SQL_ROW_ERROR;
                 ++errorRows;

@@ -63,6 +63,7 @@ int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, 
             *out_held = true;
             return OUTPUT_DONE;
         }
+        // An error is thrown; a warning is posted.
         result->Check(*m_diagMgr, m_columnIndex + 1, static_cast<std::int32_t>(in_row), true);
     }
     if (m_data->IsNull() || m_target->IsNull())
@@ -77,7 +78,7 @@ int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, 
     {
         *out_length = totalUnknown ? SQL_NO_TOTAL : m_target->GetProducedLength();
     }
-    return OUTPUT_DONE;
+    return result.IsNull() ? OUTPUT_DONE : OUTPUT_WARNED;
 }
 
 } // namespace ODBC

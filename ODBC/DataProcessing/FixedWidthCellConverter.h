@@ -50,8 +50,8 @@ public:
     }
 
     // Converts the cell; posts warnings (row, column), throws errors. Returns an
-    // OutputConversionOutcome. With out_held, a warning or error of the conversion itself is not
-    // posted: it sets *out_held instead.
+    // OutputConversionOutcome, OUTPUT_WARNED after a warning. With out_held, a warning or error of
+    // the conversion itself is not posted: it sets *out_held instead.
     int Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row, bool* out_held = nullptr);
 
 private:

@@ -25,7 +25,9 @@ enum OutputConversionOutcome
     // NULL value and no indicator pointer: the caller posts 22002.
     OUTPUT_NULL_NO_INDICATOR = 1,
     // Truncated, more data remains: the caller posts 01004.
-    OUTPUT_TRUNCATED = 2
+    OUTPUT_TRUNCATED = 2,
+    // Converted, with a warning about the value already posted (01S07 and the like).
+    OUTPUT_WARNED = 3
 };
 
 class OutputDataConverter

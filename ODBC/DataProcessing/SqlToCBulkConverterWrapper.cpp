@@ -1,6 +1,6 @@
 #include "DataProcessing/SqlToCBulkConverterWrapper.h"
 
-#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
+#include "DSI/ISqlToCBulkConverterFactory.h"
 
 #include "Support/InvalidTypeConversionException.h"
 #include "Support/SupportError.h"
@@ -92,7 +92,7 @@ SqlToCBulkConverterWrapper::SqlToCBulkConverterWrapper(std::uint16_t in_columnIn
     m_rowsProcessed(0),
     m_listener(in_columnIndex, m_rowNumber, in_diagMgr)
 {
-    m_converter = in_factory.Create(in_sqlType, in_cType, &in_diagMgr);
+    m_converter = in_factory.Create(in_sqlType, in_cType, in_diagMgr);
     if (m_converter.IsNull())
     {
         std::vector<Support::orvex_wstring> parameters;

@@ -104,7 +104,7 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     try
     {
         LogEntrance(in_info.m_entranceName);
-        m_diagMgr.Clear();
+        ClearDiagnosticsForCall();
         rc = GetReturnCode(in_work(), m_diagMgr);
         if (in_info.m_secondStep && !in_info.m_secondStepAlways)
         {
@@ -460,16 +460,35 @@ SQLRETURN Statement::SQLCancel()
         }
     }
     // No cancelable call runs. The state may close a cursor or leave need data, which takes the
-    // descriptors' lock (the call lock): take the call lock first, as every other entry does,
-    // so that SQLCancel and a non-cancelable call never wait for each other in opposite order.
-    CriticalSectionLock callLock(m_criticalSection);
+    // descriptors' lock (the call lock), so the call lock comes first, as in every other entry.
+    // SQLCancel never waits for it: while another thread is inside a call that cannot be
+    // cancelled, there is nothing to cancel, and that call goes on.
+    if (!m_criticalSection.TryEnter())
+    {
+        // The other call may have become cancelable meanwhile.
+        CriticalSectionLock stateLock(m_cancelLock);
+        return m_isInCancelableFunction ? CancelUnderStateLock() : SQL_SUCCESS;
+    }
+    struct Leave
+    {
+        const CriticalSection& m_lock;
+        ~Leave() { m_lock.Leave(); }
+    } leave{m_criticalSection};
     CriticalSectionLock stateLock(m_cancelLock);
     return CancelUnderStateLock();
 }
 
+void Statement::ClearDiagnosticsForCall()
+{
+    m_diagnosticsThread = std::this_thread::get_id();
+    m_diagMgr.Clear();
+}
+
 SQLRETURN Statement::CancelUnderStateLock()
 {
-    if (!m_isInCancelableFunction && !IsAsyncEnabledAtomic())
+    // A cancel from another thread (a watchdog) keeps the records of the last call, such as its
+    // HY008, for the thread that made it.
+    if (!m_isInCancelableFunction && !IsAsyncEnabledAtomic() && (std::this_thread::get_id() == m_diagnosticsThread))
     {
         m_diagMgr.Clear();
     }
@@ -651,7 +670,7 @@ SQLRETURN Statement::SQLGetData(
     }
     try
     {
-        m_diagMgr.Clear();
+        ClearDiagnosticsForCall();
         SQLRETURN rc;
         StatementState* state = m_state.Get();
         if (state->HasCursor())

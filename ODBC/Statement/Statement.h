@@ -18,6 +18,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <thread>
 #include <vector>
 
 namespace Orvex {
@@ -205,6 +206,9 @@ private:
     // Runs the common exception guard for one entry; posts and logs, gives SQL_ERROR.
     SQLRETURN HandleCurrentException(const char* in_functionName);
     void LogEntrance(const char* in_functionName);
+    // Clears the diagnostics at the start of a call made by the calling thread, which then owns
+    // the records; the call lock is held.
+    void ClearDiagnosticsForCall();
     // The body of SQLCancel; the state lock is held.
     SQLRETURN CancelUnderStateLock();
     void LogAttribute(SQLINTEGER in_attribute);
@@ -225,6 +229,9 @@ private:
     Support::CriticalSection m_cancelLock;
     bool m_isCanceled;
     bool m_isInCancelableFunction;
+    // The thread whose call posted the current diagnostics, under the call lock: a cancel from
+    // another thread leaves them for that thread to read.
+    std::thread::id m_diagnosticsThread;
     Support::orvex_wstring m_cursorName;
     bool m_preparedBySQLPrepare;
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;

@@ -60,6 +60,12 @@ constexpr std::uint32_t HTAPI_SESSION_RETRY_TIMEOUT = 600;
 namespace MiscDefaults {
 constexpr bool ENABLE_YCD = false;
 constexpr std::uint32_t TIMEOUT = 300;
+// Seconds to set up the link of one request (TCP and TLS); 0: no limit of the driver's own.
+constexpr std::uint32_t CONNECT_TIMEOUT = 30;
+// Seconds a transfer may go without moving a byte before it fails; 0: no limit. Every wait of
+// the service on a request is far shorter (10 s). SQL_ATTR_CONNECTION_TIMEOUT, when set, takes
+// its place.
+constexpr std::uint32_t STALL_TIMEOUT = 60;
 } // namespace MiscDefaults
 
 } // namespace ConnectionPropertyDefaults

@@ -89,6 +89,8 @@ namespace MiscKeys {
 constexpr const char* ENABLE_CURL_DEBUG_LOGGING = "EnableCurlDebugLogging";
 constexpr const char* SCHEMA_MODE = "SchemaMode";
 constexpr const char* TIMEOUT = "Timeout";
+constexpr const char* CONNECT_TIMEOUT = "ConnectTimeout";
+constexpr const char* STALL_TIMEOUT = "StallTimeout";
 constexpr const char* INVALID_KEY = "INVALID_KEY";
 } // namespace MiscKeys
 

@@ -34,6 +34,7 @@
 #include "DataEngine/VDataEngine.h"
 #include "VantuAPI/Authentication/IAuth.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "VantuAPI/Authentication/VAuthExceptions.h"
 #include "VantuAPI/Authentication/IncompleteJsonError.h"
 #include "VantuAPI/Authentication/JsonParsingException.h"
@@ -421,6 +422,20 @@ DSLogger* VConnection::GetDSLogger()
 
 // ---- connect -------------------------------------------------------------------------------
 
+std::uint32_t VConnection::PropertyUInt32(DSIConnPropertyKey in_key)
+{
+    try
+    {
+        const AttributeData* const value = GetProperty(in_key);
+        return (nullptr == value) ? 0 : value->GetUInt32Value();
+    }
+    catch (const ErrorException&)
+    {
+        // Never set: no limit.
+        return 0;
+    }
+}
+
 Variant VConnection::ValueOrDefault(VConnectionPropertyKey in_key) const
 {
     return m_propertyMap->at(in_key).GetValue();
@@ -441,6 +456,10 @@ void VConnection::HandleConnect(const DSIConnSettingRequestMap& in_settings)
         INFO_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "HandleConnect", "%s loaded the 32-bit driver.",
             application.c_str());
     }
+    // SQL_ATTR_LOGIN_TIMEOUT bounds the whole connect, token requests included.
+    const CorvantaApi::V3::VTransferDeadline::Scope loginLimit(
+        CorvantaApi::V3::VTransferDeadline::LOGIN, PropertyUInt32(DSI_CONN_LOGIN_TIMEOUT));
+    m_settings.m_connectionTimeoutMs = static_cast<std::int64_t>(PropertyUInt32(DSI_CONN_CONNECTION_TIMEOUT)) * 1000;
     try
     {
         SetupConnection(in_settings);
@@ -658,6 +677,18 @@ void VConnection::SetupConnection(const DSIConnSettingRequestMap& in_settings)
         m_settings.m_timeoutMs = static_cast<std::int64_t>(value.GetUInt32Value()) * 1000;
     }
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Timeout (ms): %lld", static_cast<long long>(m_settings.m_timeoutMs));
+    value = ValueOrDefault(CONNECT_TIMEOUT);
+    if (value.GetWStringValue().GetLength() > 0)
+    {
+        m_settings.m_connectTimeoutMs = static_cast<std::int64_t>(value.GetUInt32Value()) * 1000;
+    }
+    value = ValueOrDefault(STALL_TIMEOUT);
+    if (value.GetWStringValue().GetLength() > 0)
+    {
+        m_settings.m_stallTimeoutMs = static_cast<std::int64_t>(value.GetUInt32Value()) * 1000;
+    }
+    INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Connect timeout (ms): %lld, stall timeout (ms): %lld",
+        static_cast<long long>(m_settings.m_connectTimeoutMs), static_cast<long long>(m_settings.m_stallTimeoutMs));
 
     // 23.
     value = ValueOrDefault(SCHEMA_MODE);
@@ -797,9 +828,9 @@ std::shared_ptr<CorvantaApi::V3::VDatasetReference> VConnection::ParseDefaultDat
     switch (colons)
     {
     case 0:
-        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_text, in_project);
+        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_project, in_text);
     case 1:
-        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_text.substr(first + 1), in_text.substr(0, first));
+        return std::make_shared<CorvantaApi::V3::VDatasetReference>(in_text.substr(0, first), in_text.substr(first + 1));
     case 2:
         if (!in_isUniverseEnabled)
         {
@@ -807,7 +838,7 @@ std::shared_ptr<CorvantaApi::V3::VDatasetReference> VConnection::ParseDefaultDat
                       "supported when YCD is enabled.");
         }
         return std::make_shared<CorvantaApi::V3::VDatasetReference>(
-            in_text.substr(last + 1), in_text.substr(first + 1, last - first - 1));
+            in_text.substr(first + 1, last - first - 1), in_text.substr(last + 1));
     default:
         ThrowText("Invalid format for DefaultDataset property was provided.");
     }
@@ -1236,6 +1267,10 @@ void VConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_value
             m_auth->SetAutoRefresh(0 == model);
         }
     }
+    else if (DSI_CONN_CONNECTION_TIMEOUT == in_key && value)
+    {
+        m_settings.m_connectionTimeoutMs = static_cast<std::int64_t>(value->GetUInt32Value()) * 1000;
+    }
     else if (DSI_CONN_TRANSACTION_ISOLATION == in_key && value)
     {
         const std::uint32_t level = value->GetUInt32Value();
@@ -1319,6 +1354,8 @@ void VConnection::VerifyConnSettings(const DSIConnSettingRequestMap& in_settings
     VerifyCorvantaSettings(in_settings, io_missing);
     VerifyHighThroughputApiConnSettings(in_settings, io_missing);
     Optional("Timeout", in_settings, io_missing);
+    Optional("ConnectTimeout", in_settings, io_missing);
+    Optional("StallTimeout", in_settings, io_missing);
     Optional("IgnoreTransactions", in_settings, io_missing);
 }
 

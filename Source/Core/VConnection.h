@@ -134,6 +134,8 @@ private:
 
     // Value-or-default, optional and required reads of a key.
     Support::Variant ValueOrDefault(VConnectionPropertyKey in_key) const;
+    // An unsigned connection property (an ODBC connection attribute), 0 when unset.
+    std::uint32_t PropertyUInt32(DSI::DSIConnPropertyKey in_key);
 
     std::shared_ptr<DriverSupport::DSLogger> m_log;
     Support::SharedPtr<VConnectionPropertyMap> m_propertyMap;

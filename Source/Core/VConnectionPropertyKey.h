@@ -69,7 +69,9 @@ enum VConnectionPropertyKey : std::int32_t
     UNIVERSE_DOMAIN = 58,
     SCHEMA_MODE = 59,
     TIMEOUT = 60,
-    INVALID_KEY = 61
+    INVALID_KEY = 61,
+    CONNECT_TIMEOUT = 62,
+    STALL_TIMEOUT = 63
 };
 
 // The driver-wide keys; 6 and 7 are only further names of key 5.

@@ -91,6 +91,8 @@ const std::vector<KeyRow>& KeyRows()
         {SCHEMA_MODE, {MiscKeys::SCHEMA_MODE}, false},
         {TIMEOUT, {MiscKeys::TIMEOUT}, false},
         {INVALID_KEY, {MiscKeys::INVALID_KEY}, false},
+        {CONNECT_TIMEOUT, {MiscKeys::CONNECT_TIMEOUT}, false},
+        {STALL_TIMEOUT, {MiscKeys::STALL_TIMEOUT}, false},
     };
     return s_rows;
 }
@@ -138,6 +140,8 @@ const std::map<VConnectionPropertyKey, Variant>& V_CONNECTION_PROPERTY_DEFAULT_M
         {HTAPI_SESSION_RETRY_TIMEOUT, Variant(HighThroughputDefaults::HTAPI_SESSION_RETRY_TIMEOUT)},
         {ENABLE_YCD, Variant(MiscDefaults::ENABLE_YCD)},
         {TIMEOUT, Variant(MiscDefaults::TIMEOUT)},
+        {CONNECT_TIMEOUT, Variant(MiscDefaults::CONNECT_TIMEOUT)},
+        {STALL_TIMEOUT, Variant(MiscDefaults::STALL_TIMEOUT)},
     };
     return s_map;
 }

@@ -30,6 +30,9 @@ VantuSettings::VantuSettings() :
     m_unsupportedHtapiFallback(HighThroughputDefaults::UNSUPPORTED_HTAPI_FALLBACK),
     m_schemaMode(NO_SCHEMA),
     m_timeoutMs(static_cast<std::int64_t>(MiscDefaults::TIMEOUT) * 1000),
+    m_connectTimeoutMs(static_cast<std::int64_t>(MiscDefaults::CONNECT_TIMEOUT) * 1000),
+    m_stallTimeoutMs(static_cast<std::int64_t>(MiscDefaults::STALL_TIMEOUT) * 1000),
+    m_connectionTimeoutMs(0),
     m_serverName(UriDefaults::SERVER_NAME)
 {
 }

@@ -6,6 +6,7 @@
 #include "Utils/VJobCreationModeType.h"
 #include "Utils/VSchemaMode.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,6 +62,12 @@ struct VantuSettings
     VSchemaMode m_schemaMode;
     // Milliseconds; 64 bits, so that every Timeout of 32-bit seconds fits.
     std::int64_t m_timeoutMs;
+    // The limits of every transfer: setting up its link (ConnectTimeout) and going without a byte
+    // (StallTimeout, or SQL_ATTR_CONNECTION_TIMEOUT when the application set it); milliseconds,
+    // 0 for none.
+    std::int64_t m_connectTimeoutMs;
+    std::int64_t m_stallTimeoutMs;
+    std::atomic<std::int64_t> m_connectionTimeoutMs;
     // The vendor's API root URL.
     std::string m_serverName;
 };

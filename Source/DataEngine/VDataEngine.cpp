@@ -81,6 +81,15 @@ std::string VDataEngine::RewriteEscapes(const VantuSettings& in_settings, const 
     return rewritten.GetAsUTF8();
 }
 
+namespace {
+AutoPtr<IQueryExecutor> WithStatementOf(QueryEngine::V1::VAbstractQueryExecutor* in_executor, IStatement* in_statement)
+{
+    AutoPtr<IQueryExecutor> executor(in_executor);
+    in_executor->SetStatement(in_statement);
+    return executor;
+}
+} // namespace
+
 AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, bool)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, FN_PREPARE);
@@ -96,16 +105,16 @@ AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, b
     using namespace QueryEngine::V1;
     if (SCHEMA_ONLY == m_settings.m_schemaMode.GetValue())
     {
-        return AutoPtr<IQueryExecutor>(new VSchemaOnlyQueryExecutor(
-            m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute));
+        return WithStatementOf(new VSchemaOnlyQueryExecutor(
+            m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute), m_statement);
     }
     if (1 == m_settings.m_sqlDialect)
     {
-        return AutoPtr<IQueryExecutor>(new VStandardQueryExecutor(
-            m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute));
+        return WithStatementOf(new VStandardQueryExecutor(
+            m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute), m_statement);
     }
-    return AutoPtr<IQueryExecutor>(new VLegacyQueryExecutor(
-        m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute));
+    return WithStatementOf(new VLegacyQueryExecutor(
+        m_log, query, m_settings, m_context, m_clientManager, m_codec, m_isDirectExecute), m_statement);
 }
 
 std::int32_t VDataEngine::GetColumnSize(std::int32_t in_columnTag, std::int32_t in_baseSize) const

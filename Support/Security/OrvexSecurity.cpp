@@ -1,26 +1,20 @@
 #include "Support/OrvexSecurity.h"
 
-#include "Support/ICredentialFactory.h"
-#include "Support/InvalidOperationException.h"
-#include "Support/OrvexThrow.h"
-#include "Support/SupportError.h"
-
-#include <string>
-#include <vector>
+#include "Support/GSSAPIWrapper.h"
+#include "Support/OrvexCredentialFactory.h"
 
 namespace Orvex { namespace Support {
 
-OrvexSecurity::OrvexSecurity() {}
+OrvexSecurity::OrvexSecurity() : m_binding(new GSSAPIWrapper()) {}
 
-OrvexSecurity::~OrvexSecurity() {}
-
-AutoPtr<ICredentialFactory> OrvexSecurity::CreateCredentialFactory(ILogger*)
+OrvexSecurity::~OrvexSecurity()
 {
-    std::vector<orvex_wstring> parameters;
-    parameters.emplace_back("OrvexSecurity::CreateCredentialFactory");
-    parameters.emplace_back(__FILE__);
-    parameters.emplace_back(std::to_string(__LINE__));
-    ORVEX_THROW(InvalidOperationException(SupportError(OV_ERR_INVALID_OPR), parameters));
+    m_binding->Unload();
+}
+
+AutoPtr<ICredentialFactory> OrvexSecurity::CreateCredentialFactory(ILogger* in_logger)
+{
+    return AutoPtr<ICredentialFactory>(new OrvexCredentialFactory(in_logger, m_binding.Get()));
 }
 
 }} // namespace Orvex::Support

@@ -7,7 +7,7 @@
 #include "DSI/DSIPropertyUtilities.h"
 #include "DSI/Interim/IMetadataFilterFactory.h"
 #include "DSI/ODBCSemantics.h"
-#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
+#include "DSI/Client/DSISqlToCBulkConverterFactory.h"
 #include "DSI/InvalidCatalogException.h"
 #include "Support/ErrorException.h"
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
@@ -449,7 +449,8 @@ TEST(DSIConnectionObjects, TypeObjectsAndFactories)
     EXPECT_EQ(&connection, dynamic_cast<DSIDefaultMetadataFilterFactory&>(*filters).GetConnection());
     ISqlToCBulkConverterFactory* bulk = connection.GetSqlToCBulkConverterFactory();
     EXPECT_EQ(bulk, connection.GetSqlToCBulkConverterFactory());
-    EXPECT_EQ(&connection, dynamic_cast<DSIMultiPartDefaultSqlToCBulkConverterFactory&>(*bulk).GetConnection());
+    EXPECT_NE(nullptr,
+        dynamic_cast<DSIMultiPartDefaultSqlToCBulkConverterFactory<Orvex::DSI::Impl::DefaultSqlToCBulkBuilderFuncGenerator>*>(bulk));
 
     EXPECT_EQ(&store.m_environment, connection.GetParentEnvironment());
     EXPECT_EQ(store.m_driver.GetDriverLog(), connection.GetLog());

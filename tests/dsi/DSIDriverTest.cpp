@@ -6,7 +6,11 @@
 #include "DSI/DSIDriverLogPrefix.h"
 #include "Support/DMCharacteristicsSingleton.h"
 #include "Support/DirectoryUtil.h"
+#include "Support/GSSAPIWrapper.h"
 #include "Support/ICredentialFactory.h"
+#include "Support/ICredentials.h"
+#include "Support/OrvexSecurity.h"
+#include "Support/SingletonWrapperT.h"
 #include "Support/ILogger.h"
 
 #include <sys/stat.h>
@@ -293,7 +297,9 @@ TEST_F(DSIDriverTest, CredentialFactoryNeedsTheSecurityObject)
         EXPECT_TRUE(EndsWith(CatchAssertion([&] { driver->CreateCredentialFactory(); }), ": s_instance"));
     }
     StartedDataStore started;
-    // This build has no Kerberos binding.
-    const RaisedError error = CatchError([&] { started.Driver().CreateCredentialFactory(); });
-    EXPECT_EQ("InvalidOperation", error.m_key);
+    // A factory and its local credentials open no library: that waits for the first GSS-API call.
+    AutoPtr<ICredentialFactory> factory = started.Driver().CreateCredentialFactory();
+    ASSERT_TRUE(factory);
+    EXPECT_TRUE(factory->GetLocalCredentials());
+    EXPECT_FALSE(SingletonWrapperT<OrvexSecurity>::GetInstance().GetBinding().IsLoaded());
 }

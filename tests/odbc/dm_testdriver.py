@@ -1,7 +1,7 @@
-"""The test driver through unixODBC (libodbc): a private driver-manager set-up (odbcinst.ini, odbc.ini,
-the driver configuration and the fixture, named in this process's environment), a ctypes connection
-with statement helpers and diagnostics that carry their row and column numbers, and the run of a
-script's cases.
+"""The test driver through unixODBC (libodbc) or iODBC (libiodbc): a private driver-manager set-up
+(odbcinst.ini, odbc.ini, the driver configuration and the fixture, named in this process's
+environment), a ctypes connection with statement helpers and diagnostics that carry their row and
+column numbers, and the run of a script's cases.
 
     run(cases) reads <driver library> <messages folder> <fixture file> from the command line.
 """
@@ -38,8 +38,16 @@ def pointer_to(value):
 
 
 class Odbc:
+    LIBRARY = "libodbc.so.2"
+
     def __init__(self, connection_string):
-        self.lib = ctypes.CDLL(ctypes.util.find_library("odbc") or "libodbc.so.2")
+        self.lib = ctypes.CDLL(self.LIBRARY)
+        # SQLRETURN is 16 bits wide; iODBC leaves the upper bits of the register undefined.
+        for name in ("SQLAllocHandle", "SQLSetEnvAttr", "SQLDriverConnect", "SQLGetDiagRec", "SQLGetDiagField",
+                     "SQLSetStmtAttr", "SQLExecDirect", "SQLBindCol", "SQLBindParameter", "SQLFetch",
+                     "SQLFetchScroll", "SQLGetData", "SQLNumResultCols", "SQLPutData", "SQLParamData",
+                     "SQLFreeHandle"):
+            getattr(self.lib, name).restype = ctypes.c_short
         self.lib.SQLBindParameter.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_short,
                                               ctypes.c_short, SQLULEN, ctypes.c_short, ctypes.c_void_p, SQLLEN,
                                               ctypes.c_void_p]
@@ -67,7 +75,7 @@ class Odbc:
     def diags(self, kind, handle):
         """(SQLSTATE, row, column, text) of every diagnostic record."""
         out = []
-        for i in range(1, 200):
+        for i in range(1, 100000):
             state = ctypes.create_string_buffer(6)
             native = ctypes.c_int()
             text = ctypes.create_string_buffer(512)
@@ -130,6 +138,11 @@ class Odbc:
         self.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt)
 
 
+class IOdbc(Odbc):
+    """The same through iODBC, whose wide characters are 4 bytes."""
+    LIBRARY = "libiodbc.so.2"
+
+
 def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-dm-"):
     """Makes a private driver-manager set-up in a new folder (arguments: driver, messages folder,
     fixture), connects with connect(connection string) and runs each case with the connection; a
@@ -142,11 +155,18 @@ def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-
             f.write("[OrvexTest]\nDriver = %s\nThreading = 0\n" % driver)
         with open(os.path.join(folder, "odbc.ini"), "w") as f:
             f.write("[orvextest]\nDriver = OrvexTest\n")
+        iodbc = isinstance(connect, type) and issubclass(connect, IOdbc)
         with open(os.path.join(folder, "orvex.ini"), "w") as f:
-            f.write("[Driver]\nERRORMESSAGESPATH=%s\n" % messages)
+            # Loaded by ctypes, iODBC is not found by the driver's probe of the process: the setting
+            # names it.
+            f.write("[Driver]\nERRORMESSAGESPATH=%s\n%s" % (messages, "OverrideDM=iODBC\n" if iodbc else ""))
         os.environ.update({"HOME": folder, "ORVEXINI": os.path.join(folder, "orvex.ini"),
-                           "ORVEX_TEST_FIXTURE": fixture, "ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini",
-                           "ODBCINI": os.path.join(folder, "odbc.ini")})
+                           "ORVEX_TEST_FIXTURE": fixture, "ODBCINI": os.path.join(folder, "odbc.ini")})
+        if iodbc:
+            os.environ.pop("ODBCSYSINI", None)
+            os.environ["ODBCINSTINI"] = os.path.join(folder, "odbcinst.ini")
+        else:
+            os.environ.update({"ODBCSYSINI": folder, "ODBCINSTINI": "odbcinst.ini"})
         connection = connect(CONNECTION_STRING)
         failed = 0
         for case in cases:

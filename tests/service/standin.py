@@ -19,7 +19,8 @@
 Start line (JSON, also in <dir>/standin.json): "connection" (connection-string fragment: endpoint keys
 and TrustedCerts), "ca", "journal" (JSON lines), "admin", "port", "hosts", "endpoints", "negative"
 (self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "refused" (a port that
-refuses connections; same members), "proxy" (CONNECT and forwarding proxy with Basic
+refuses connections; same members), "silent" (a port whose connections are never answered; same
+members), "proxy" (CONNECT and forwarding proxy with Basic
 authentication: host, port, user, password, fragment), "metadata" and "env"
 (YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
 run), "warehouse" (fixture schema).
@@ -37,20 +38,23 @@ Admin routes (plain HTTP on the admin address; they count toward the request cap
   POST /token {"kind", "expires_in"}   mint a token; POST /revoke {"token"} (none: all)
   POST /policy {"kind", "expires_in"}  lifetime of the tokens of a kind ("*": all)
   POST /auth/register {"email"|"user"|"external_user"|"subject_token"|"code": ...}
+  POST /gate {"name", "open"}     opens (or closes again) the gate that held answers wait at
   POST /jobs/polls {"polls": N}   the next job answers "not complete" N times
   POST /jobs/page_bytes {"bytes": N}   cap of a page's rows in bytes of JSON (none given: 10 MB)
   POST /generated/checksum {"rows", "seed"}   checksum of the seeded generated result (jobs_routes.py)
   POST /stop
 
 Scenario: {"service": "corvanta"|"oauth2"|"iam"|"sts"|"read_api"|"metadata", "method", "path" (exact),
-"path_prefix", "path_regex" (whole path), "auth" (check the bearer first), "answers": [answer...]};
+"path_prefix", "path_regex" (whole path), "query_regex" (searched in the raw query), "auth" (check the
+bearer first), "answers": [answer...]};
 every key but "answers" optional; the first scenario with answers left that matches is used, then the
 real route. Answer: {"status", "headers" ({} or [[k, v]]), "json" | "body" | "body_b64", "gzip",
 "delay_ms" (before the status line), "body_delay_ms" (after the headers), "chunked" (bytes per chunk),
 "chunk_delay_ms", "cut_after" (close after N body bytes), "close", "reset" (RST instead of an answer),
 "reset_after" (RST after N body bytes),
 "repeat" (N copies), "pass" (the real route answers, with this answer's delivery options: gzip,
-delays, chunks, cut-off, close)}.
+delays, chunks, cut-off, close), "hold" (a gate's name: the answer waits, after its journal entry, until
+POST /gate {"name", "open": true} opens that gate)}.
 """
 import argparse
 import base64
@@ -127,7 +131,7 @@ class Answer:
         else:
             body = spec.get("body", "").encode("utf-8")
         opts = {k: spec[k] for k in ("gzip", "delay_ms", "body_delay_ms", "cut_after", "reset", "reset_after",
-                                      "close", "chunked", "chunk_delay_ms") if k in spec}
+                                      "close", "chunked", "chunk_delay_ms", "hold") if k in spec}
         return Answer(int(spec.get("status", 200)), body, headers, **opts)
 
 
@@ -206,6 +210,7 @@ class Scenarios:
         item = {"id": self.next_id, "service": spec.get("service"), "method": spec.get("method"),
                 "path": spec.get("path"), "prefix": spec.get("path_prefix"),
                 "regex": re.compile(spec["path_regex"]) if spec.get("path_regex") else None,
+                "query": re.compile(spec["query_regex"]) if spec.get("query_regex") else None,
                 "auth": bool(spec.get("auth", False)), "answers": answers, "used": 0}
         with self.lock:
             self.items.append(item)
@@ -232,6 +237,8 @@ class Scenarios:
                     continue
                 if item["regex"] is not None and not item["regex"].fullmatch(req.path):
                     continue
+                if item["query"] is not None and not item["query"].search(req.query or ""):
+                    continue
                 if item["auth"]:
                     denied = check_bearer(req)
                     if denied is not None:
@@ -239,6 +246,17 @@ class Scenarios:
                 item["used"] += 1
                 return item["id"], item["answers"].pop(0), None
         return None, None, None
+
+
+class Gate:
+    """Where held answers wait until a test opens it (or the stand-in stops)."""
+
+    def __init__(self):
+        self.opened = threading.Event()
+
+    def wait_open(self, stop):
+        while not self.opened.wait(0.05) and not stop.is_set():
+            pass
 
 
 class Tokens:
@@ -375,6 +393,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         opts = a.opts
         if opts.get("delay_ms"):
             stop.wait(opts["delay_ms"] / 1000.0)
+        if opts.get("hold"):
+            self.server.standin.gate(opts["hold"]).wait_open(stop)
         if opts.get("reset"):
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.close_connection = True
@@ -487,6 +507,7 @@ class Standin:
         self.info = {}
         self.extras = {}  # run-level facts the route modules publish in the start line
         self.admin_hooks = {}  # admin path -> fn(req, body), added by the route modules
+        self.gates = {}
 
     # --- set-up -------------------------------------------------------------------------------
     def all_host_names(self):
@@ -526,6 +547,11 @@ class Standin:
         self.refusing = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.refusing.bind(("127.0.0.1", 0))
         refused = self.refusing.getsockname()[1]
+        # A socket that listens and never accepts: the TCP handshake completes, then nothing answers.
+        self.silent = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.silent.bind(("127.0.0.1", 0))
+        self.silent.listen(64)
+        silent = self.silent.getsockname()[1]
         plain = self._listen("plain", "plain", 0)
         proxy_port = self._listen("proxy", "proxy", 0)
         user, _, password = self.proxy_user.partition(":")
@@ -545,6 +571,8 @@ class Standin:
                          for k, p in negative.items()},
             "refused": {"port": refused, "url": "https://%s:%d" % (self.hosts["corvanta"], refused),
                         "connection": self.fragment(self.port, corvanta_port=refused)},
+            "silent": {"port": silent, "url": "https://%s:%d" % (self.hosts["corvanta"], silent),
+                       "connection": self.fragment(self.port, corvanta_port=silent)},
             "metadata": "127.0.0.1:%d" % plain, "env": {"YCE_METADATA_HOST": "127.0.0.1:%d" % plain},
             "plain": "http://127.0.0.1:%d" % plain,
             "proxy": {"host": "127.0.0.1", "port": proxy_port, "user": user, "password": password,
@@ -577,10 +605,14 @@ class Standin:
         return ";".join(parts)
 
     def _load_routes(self):
-        for name in ("auth_routes", "jobs_routes"):
+        for name in ("auth_routes", "jobs_routes", "catalog_routes"):
             path = os.path.join(HERE, name + ".py")
             if os.path.exists(path):
                 __import__(name).register(self)
+
+    def gate(self, name):
+        with self.lock:
+            return self.gates.setdefault(name, Gate())
 
     def route(self, service, method, pattern, fn):
         self.routes.setdefault(service, []).append((method, re.compile(pattern), fn))
@@ -736,6 +768,10 @@ class Standin:
             if req.path == "/policy":
                 with self.tokens.lock:
                     self.tokens.policy[body.get("kind", "*")] = int(body["expires_in"])
+                return Answer.json(200, {})
+            if req.path == "/gate":
+                gate = self.gate(body["name"])
+                (gate.opened.set if body.get("open", True) else gate.opened.clear)()
                 return Answer.json(200, {})
             if req.path == "/stop":
                 self.stop("stopped through the admin route")

@@ -316,7 +316,6 @@ TEST_F(SqlConverterFactoryTest, UnsupportedPairsNameBothTypes)
     SqlConverterFactory factory;
     SqlValue binary = MakeSql(SQL_BINARY);
     SqlValue integer = MakeSql(SQL_INTEGER);
-    SqlValue varchar = MakeSql(SQL_VARCHAR);
     SqlCData slong(m_cMetadataFactory, SQL_C_SLONG);
     SqlCData cDefault(m_cMetadataFactory, SQL_C_DEFAULT);
     SqlCData cDate(m_cMetadataFactory, SQL_C_TYPE_DATE);
@@ -331,8 +330,8 @@ TEST_F(SqlConverterFactoryTest, UnsupportedPairsNameBothTypes)
         [&] { factory.CreateNewCToSqlConverter(cDate, *integer.data, &m_listener); }, key,
         {"SQL_C_TYPE_DATE", "SQL_INTEGER"}));
     EXPECT_TRUE(Raises<InvalidTypeConversionException>(
-        [&] { factory.CreateNewSqlToSqlConverter(*varchar.data, *integer.data, &m_listener); }, key,
-        {"SQL_VARCHAR", "SQL_INTEGER"}));
+        [&] { factory.CreateNewSqlToSqlConverter(*binary.data, *integer.data, &m_listener); }, key,
+        {"SQL_BINARY", "SQL_INTEGER"}));
     try
     {
         factory.CreateNewSqlToCConverter(*binary.data, slong, &m_listener);

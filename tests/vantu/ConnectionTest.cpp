@@ -46,7 +46,7 @@ TEST(VantuConnection, NewConnectionHoldsEveryKeyWithItsDefault)
     DataStore store;
     std::unique_ptr<VConnection> connection = store.NewConnection();
     const VConnectionPropertyMap& map = *connection->GetPropertyMap();
-    ASSERT_EQ(62u, map.size());
+    ASSERT_EQ(64u, map.size());
     EXPECT_EQ(Variant::TYPE_UINT32, map.at(TIMEOUT).GetValue().GetValueType());
     EXPECT_EQ("300", map.at(TIMEOUT).GetValue().GetStringValue());
     EXPECT_TRUE(map.at(USE_QUERY_CACHE).GetValue().GetBoolValue());

@@ -101,7 +101,7 @@ TEST(JobsBody, GoldenTexts)
         {"default dataset",
          [] {
              VJobsQueryRequestBody b;
-             AutoPtr<VDatasetReference> ds(new VDatasetReference("d1", "p1"));
+             AutoPtr<VDatasetReference> ds(new VDatasetReference("p1", "d1"));
              b.SetDefaultDataset(ds);
              return BodyText(b);
          },

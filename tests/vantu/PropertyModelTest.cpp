@@ -52,7 +52,7 @@ TEST(PropertyModel, ValuesDefaultsAndCopies)
     map.Insert(1, VConfigurationProperty("Second", false));
     EXPECT_EQ("First", map.at(1).GetKey());
     EXPECT_THROW(map.at(2), std::out_of_range);
-    EXPECT_THROW(VConnectionProperty(static_cast<VConnectionPropertyKey>(62), false), std::out_of_range);
+    EXPECT_THROW(VConnectionProperty(static_cast<VConnectionPropertyKey>(64), false), std::out_of_range);
 }
 
 TEST(PropertyModel, ReaderNamesCaseSecretsAndReads)

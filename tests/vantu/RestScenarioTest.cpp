@@ -265,7 +265,8 @@ TEST_F(RestScenario, TransportFailures)
     // The answer comes later than the request's own time-out allows.
     const std::string slow = "projects/rest/queries/too-slow";
     Play(slow, "[{\"status\": 200, \"json\": {}, \"delay_ms\": 3000}]");
-    TestRequest timed(HTTPRequestType::HTTP_GET, slow);
+    // A request that may change something is not sent again after a failed transfer.
+    TestRequest timed(HTTPRequestType::HTTP_POST, slow);
     timed.SetTimeout(300);
     VHTTPResponse timedResponse(nullptr, timed);
     try
@@ -275,8 +276,8 @@ TEST_F(RestScenario, TransportFailures)
     }
     catch (const ErrorException& e)
     {
-        EXPECT_EQ("VAPIErr", Key(e));
-        EXPECT_EQ(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT), FirstParam(e));
+        EXPECT_EQ("VTransferTimedOut", Key(e));
+        EXPECT_NE(std::string::npos, FirstParam(e).find(slow)) << FirstParam(e);
     }
     EXPECT_EQ(200, timedResponse.GetResponseCode());
     EXPECT_EQ(0u, m_manager->GetIdleClientCount()) << "a client whose exchange threw is not kept";
@@ -285,7 +286,7 @@ TEST_F(RestScenario, TransportFailures)
     const std::string cut = "projects/rest/queries/cut-off";
     Play(cut, "[{\"status\": 200, \"json\": {\"rows\": \"0123456789012345678901234567890123456789\"}, "
               "\"cut_after\": 10}]");
-    TestRequest cutRequest(HTTPRequestType::HTTP_GET, cut);
+    TestRequest cutRequest(HTTPRequestType::HTTP_POST, cut);
     VHTTPResponse cutResponse(nullptr, cutRequest);
     try
     {
@@ -294,15 +295,16 @@ TEST_F(RestScenario, TransportFailures)
     }
     catch (const ErrorException& e)
     {
-        EXPECT_EQ("VAPIErr", Key(e));
-        EXPECT_EQ(curl_easy_strerror(CURLE_PARTIAL_FILE), FirstParam(e));
+        EXPECT_EQ("VLinkFailed", Key(e));
+        EXPECT_EQ(Orvex::Support::DIAG_COMM_LINK_FAILURE, e.GetStateKey());
+        EXPECT_NE(std::string::npos, FirstParam(e).find(cut)) << FirstParam(e);
     }
     EXPECT_EQ(1u, Sent(cut).size());
 
     // Nobody listens.
     std::unique_ptr<VantuSettings> refusedSettings = StandIn::Get().MakeSettings(StandIn::Get().GetRefusedUrl());
     VClientManager refused(m_auth, *refusedSettings, nullptr);
-    TestRequest nowhere(HTTPRequestType::HTTP_GET, "projects/rest/queries/refused");
+    TestRequest nowhere(HTTPRequestType::HTTP_POST, "projects/rest/queries/refused");
     VHTTPResponse nowhereResponse(nullptr, nowhere);
     try
     {
@@ -311,8 +313,8 @@ TEST_F(RestScenario, TransportFailures)
     }
     catch (const ErrorException& e)
     {
-        EXPECT_EQ("VAPIErr", Key(e));
-        EXPECT_EQ(curl_easy_strerror(CURLE_COULDNT_CONNECT), FirstParam(e));
+        EXPECT_EQ("VLinkFailed", Key(e));
+        EXPECT_NE(std::string::npos, FirstParam(e).find("queries/refused")) << FirstParam(e);
     }
 
     // No method: refused before anything is sent.
@@ -562,6 +564,7 @@ TEST_F(RestScenario, ThroughTheProxyWithBasicAuthentication)
         EXPECT_TRUE(("DSCurlRecvError" == key) || ("VAPIErr" == key)) << key;
     }
     EXPECT_EQ(1u, Sent(resource).size());
+    EXPECT_EQ(2u, StandIn::Get().Requests(m_mark, "", "", "proxy").size()) << "a refused tunnel is not tried again";
 }
 
 } // namespace

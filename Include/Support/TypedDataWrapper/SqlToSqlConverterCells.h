@@ -1,21 +1,19 @@
-// The cells of the SQL-to-SQL converter table: the pairs of SQL to SQL types that
-// convert. Each family of SQL-to-SQL converters adds its pairs here, with Add(source, target),
-// Add({sources}, {targets}), AddRange({sources}, first, last) or Add(otherFamily.CELLS).
+// The cells of the SQL-to-SQL converter table: the pairs of SQL to SQL types that convert, from
+// the family table of the SQL-to-SQL converters (1168 in all).
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLTOSQLCONVERTERCELLS_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLTOSQLCONVERTERCELLS_H
 
+#include "Support/TypedDataWrapper/Conversions/SqlToSqlFamily.h"
 #include "Support/TypedDataWrapper/TDWTypePairSet.h"
 
 namespace Orvex { namespace Support {
 
 struct SqlToSqlConverterCells
 {
-    static constexpr TDWTypePairSet CELLS = [] {
-        TDWTypePairSet cells;
-        // No family of SQL-to-SQL converters yet: every pair is unsupported.
-        return cells;
-    }();
+    static constexpr TDWTypePairSet CELLS = SqlToSqlFamilyCells(SqlToSqlFamily::NONE);
 };
+
+static_assert(1168 == SqlToSqlConverterCells::CELLS.Count(), "the SQL-to-SQL table has 1168 cells");
 
 }} // namespace Orvex::Support
 

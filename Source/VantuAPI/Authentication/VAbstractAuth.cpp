@@ -4,7 +4,12 @@
 #include "Core/ConnectionPropertyDefaults.h"
 #include "Core/VantuSettings.h"
 #include "Support/ILogger.h"
+#include "Core/VantuErrorComponents.h"
+#include "Support/ErrorException.h"
+#include "Utils/VExponentialBackoff.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "VantuAPI/Exceptions/VTransferException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "VantuAPI/ServiceUris.h"
 
@@ -119,14 +124,63 @@ bool VAbstractAuth::UrlHasEndpoint(const std::string& in_url, const std::string&
 
 void VAbstractAuth::ExchangeForCredential(CorvantaApi::V3::VHTTPRequest& in_request, VAuthTokenResponse& io_response)
 {
-    m_apiClient->Reset();
-    m_apiClient->Execute(in_request, io_response);
-    io_response.PostProcess();
+    ExecuteTokenRequest(*m_apiClient, in_request, io_response);
     if (!m_credentials)
     {
         m_credentials = std::make_shared<CorvantaApi::V3::VHttpCredentials>();
     }
     io_response.ConsumeCredentials(*m_credentials);
+}
+
+void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_request, VHTTPResponse& io_response)
+{
+    ENTRANCE_LOG(io_client.GetLogger(), LOG_NAMESPACE, LOG_CLASS, "ExecuteTokenRequest");
+    const int ATTEMPTS = 5;
+    std::unique_ptr<VExponentialBackoff> backoff(VExponentialBackoff::CreateDefaultExponentialBackoff(io_client.GetLogger()));
+    backoff->SetMaxElapsedTime(io_client.GetSettings().m_timeoutMs);
+    backoff->Reset();
+    for (int attempt = 1;; ++attempt)
+    {
+        bool transient = false;
+        io_client.Reset();
+        io_response.Reset();
+        try
+        {
+            io_client.Execute(in_request, io_response);
+            const std::uint16_t status = io_response.GetResponseCode();
+            transient = (429 == status) || (status >= 500);
+        }
+        catch (const VantuApiExceptions::VTransferException&)
+        {
+            if (attempt >= ATTEMPTS)
+            {
+                throw;
+            }
+            transient = true;
+        }
+        if (transient && (attempt < ATTEMPTS))
+        {
+            const std::int64_t wait = backoff->GetNextBackOff();
+            if ((VExponentialBackoff::STOP != wait) && (wait >= 0))
+            {
+                VClientManager::WaitUnlessCancelled(in_request, wait);
+                continue;
+            }
+        }
+        if (transient)
+        {
+            std::string text = io_response.GetPayload().m_body.substr(0, 300);
+            if (text.empty())
+            {
+                text = "no error text";
+            }
+            const std::vector<orvex_wstring> parameters{orvex_wstring().SetFromUTF8(in_request.GetCompleteURL()),
+                orvex_wstring(std::to_string(io_response.GetResponseCode())), orvex_wstring().SetFromUTF8(text)};
+            throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VTokenRequestFailed"), parameters);
+        }
+        break;
+    }
+    io_response.PostProcess();
 }
 
 std::string VAbstractAuth::PercentEncode(const std::string& in_text)

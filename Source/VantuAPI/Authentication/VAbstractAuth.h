@@ -20,6 +20,7 @@ namespace V3 {
 class VApiClient;
 class VHttpCredentials;
 class VHTTPRequest;
+class VHTTPResponse;
 } // namespace V3
 } // namespace CorvantaApi
 
@@ -89,6 +90,13 @@ public:
 
     // Every byte but letters, digits and "-._~" as %XX, for form bodies.
     static std::string PercentEncode(const std::string& in_text);
+
+    // One token request on the client, sent again with back-off after a failed transfer or a
+    // status 429 or 5xx, within the attempts and the Timeout budget of REST requests; then the
+    // answer is post-processed. A transient failure that persists names the endpoint and the
+    // HTTP status.
+    static void ExecuteTokenRequest(CorvantaApi::V3::VApiClient& io_client, CorvantaApi::V3::VHTTPRequest& in_request,
+                                    CorvantaApi::V3::VHTTPResponse& io_response);
 
 protected:
     // Sends a token request on a fresh token client and takes the credential from the answer,

@@ -26,13 +26,6 @@ constexpr OVCONV_TYPE TranscoderType(EncodingType in_encoding)
     return (ENC_IBM_5348 == in_encoding) ? OVCONV_CP1252 : static_cast<OVCONV_TYPE>(in_encoding);
 }
 
-constexpr int Width(EncodingType in_encoding)
-{
-    return ((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding))   ? 2
-        : ((ENC_UTF32_LE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? 4
-                                                                           : 1;
-}
-
 // The largest cut at most in_cut bytes into the text that ends between two characters.
 std::int32_t CharacterBoundary(const unsigned char* in_text, std::int32_t in_cut, EncodingType in_encoding)
 {
@@ -317,49 +310,11 @@ void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_
     io_targetLength = (total > 0x7FFFFFFFu) ? SQLTOC_NO_TOTAL : static_cast<std::int32_t>(total);
 }
 
-template <EncodingType S, EncodingType T>
-AutoPtr<ISqlToCConverter> CreateOptimizedSqlToCEncodingConverterWrapper(
-    const SqlTypeMetadata& in_sqlMetadata,
-    const SqlCTypeMetadata& in_cMetadata)
-{
-    return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<OptimizedSqlToCEncodingConverter<S, T>>(
-        OptimizedSqlToCEncodingConverter<S, T>(in_sqlMetadata, in_cMetadata)));
-}
-
-typedef AutoPtr<ISqlToCConverter> (*OptimizedCreator)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
-
-struct OptimizedEntry
-{
-    EncodingType source;
-    EncodingType target;
-    OptimizedCreator create;
-};
-
-#define ORVEX_OPTIMIZED_PAIRS(X)                                                                      \
-    X(ENC_UTF8, ENC_UTF16_LE) X(ENC_UTF8, ENC_UTF16_BE) X(ENC_UTF8, ENC_UTF32_LE) X(ENC_UTF8, ENC_UTF32_BE) \
-    X(ENC_UTF8, ENC_LATIN1) X(ENC_UTF8, ENC_CP1252) X(ENC_UTF8, ENC_IBM_5348)                            \
-    X(ENC_UTF16_LE, ENC_UTF8) X(ENC_UTF16_LE, ENC_LATIN1) X(ENC_UTF16_LE, ENC_CP1252)                   \
-    X(ENC_UTF16_LE, ENC_IBM_5348)                                                                        \
-    X(ENC_UTF16_BE, ENC_UTF8) X(ENC_UTF16_BE, ENC_LATIN1) X(ENC_UTF16_BE, ENC_CP1252)                   \
-    X(ENC_UTF16_BE, ENC_IBM_5348)                                                                        \
-    X(ENC_LATIN1, ENC_UTF8) X(ENC_LATIN1, ENC_UTF16_LE) X(ENC_LATIN1, ENC_UTF16_BE)                     \
-    X(ENC_LATIN1, ENC_UTF32_LE) X(ENC_LATIN1, ENC_UTF32_BE) X(ENC_LATIN1, ENC_CP1252)                   \
-    X(ENC_LATIN1, ENC_IBM_5348)                                                                          \
-    X(ENC_CP1252, ENC_UTF8) X(ENC_CP1252, ENC_UTF16_LE) X(ENC_CP1252, ENC_UTF16_BE)                     \
-    X(ENC_CP1252, ENC_LATIN1)                                                                            \
-    X(ENC_IBM_5348, ENC_UTF8) X(ENC_IBM_5348, ENC_UTF16_LE) X(ENC_IBM_5348, ENC_UTF16_BE)               \
-    X(ENC_IBM_5348, ENC_LATIN1)
-
-#define ORVEX_OPTIMIZED_ENTRY(s, t) {s, t, &CreateOptimizedSqlToCEncodingConverterWrapper<s, t>},
-const OptimizedEntry s_optimized[] = {ORVEX_OPTIMIZED_PAIRS(ORVEX_OPTIMIZED_ENTRY)};
-#undef ORVEX_OPTIMIZED_ENTRY
-
-static_assert(sizeof(s_optimized) / sizeof(s_optimized[0]) == 30, "30 fast pairs");
-
 } // namespace
 
 #define ORVEX_OPTIMIZED_PAIR(s, t) {s, t},
-const OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[30] = {ORVEX_OPTIMIZED_PAIRS(ORVEX_OPTIMIZED_PAIR)};
+const OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[30] = {
+    ORVEX_SQLTOC_OPTIMIZED_ENCODING_PAIRS(ORVEX_OPTIMIZED_PAIR)};
 #undef ORVEX_OPTIMIZED_PAIR
 
 template <int W>
@@ -415,12 +370,13 @@ template <EncodingType SourceEnc, EncodingType TargetEnc>
 void OptimizedSqlToCEncodingConverter<SourceEnc, TargetEnc>::operator()(const void* in_source,
     std::int32_t in_sourceLength, void* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener)
 {
-    DoOptimizedSqlToCEncodingConversion<TranscoderType(SourceEnc), TranscoderType(TargetEnc), Width(TargetEnc)>(
-        in_source, SourceEnc, in_sourceLength, in_target, io_targetLength, in_listener);
+    DoOptimizedSqlToCEncodingConversion<TranscoderType(SourceEnc), TranscoderType(TargetEnc),
+        Impl::CharCodeUnitWidth(TargetEnc)>(in_source, SourceEnc, in_sourceLength, in_target, io_targetLength,
+        in_listener);
 }
 
 #define ORVEX_OPTIMIZED_INSTANCE(s, t) template class OptimizedSqlToCEncodingConverter<s, t>;
-ORVEX_OPTIMIZED_PAIRS(ORVEX_OPTIMIZED_INSTANCE)
+ORVEX_SQLTOC_OPTIMIZED_ENCODING_PAIRS(ORVEX_OPTIMIZED_INSTANCE)
 #undef ORVEX_OPTIMIZED_INSTANCE
 
 void CharToFromWCharCvtFunctor::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
@@ -442,7 +398,7 @@ void CharToFromWCharCvtFunctor::operator()(const void* in_source, std::int32_t i
     }
     IWStreamConverter& converter = *m_converter;
     converter.SetSource(in_source, in_sourceLength);
-    const std::int32_t unit = Width(m_targetEncoding);
+    const std::int32_t unit = Impl::CharCodeUnitWidth(m_targetEncoding);
     std::uint64_t total = 0;
     bool count = (nullptr == in_target);
     if (nullptr != in_target)
@@ -489,54 +445,35 @@ bool IsIdentityEncodingPair(EncodingType in_source, EncodingType in_target)
         Impl::s_isAsciiCompatible[in_target];
 }
 
-AutoPtr<ISqlToCConverter> AttemptToInvokeFunctorForOptimizedConverterPair(
-    EncodingType in_source,
-    EncodingType in_target,
-    AutoPtr<ISqlToCConverter> in_default,
-    const SqlTypeMetadata& in_sqlMetadata,
-    const SqlCTypeMetadata& in_cMetadata)
+namespace {
+
+// Per-value converters around the chosen functor.
+struct SingleValueCharConverterCreator
 {
-    for (const OptimizedEntry& entry : s_optimized)
+    typedef AutoPtr<ISqlToCConverter> Result;
+
+    template <class F, typename... Args>
+    Result Make(Args&&... in_args)
     {
-        if ((entry.source == in_source) && (entry.target == in_target))
-        {
-            return entry.create(in_sqlMetadata, in_cMetadata);
-        }
+        return Result(new QelSqlToCConverter<F>(F(std::forward<Args>(in_args)...)));
     }
-    return in_default;
-}
+
+    template <EncodingType S, EncodingType T>
+    Result Create(const SqlTypeMetadata& in_sqlMetadata, const SqlCTypeMetadata& in_cMetadata)
+    {
+        return Make<OptimizedSqlToCEncodingConverter<S, T>>(in_sqlMetadata, in_cMetadata);
+    }
+};
+
+} // namespace
 
 AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(
     const SqlTypeMetadata& in_sqlMetadata,
     const SqlCTypeMetadata& in_cMetadata,
     IConversionFlagsSource*)
 {
-    const EncodingType source = in_sqlMetadata.GetEncoding();
-    const EncodingType target = in_cMetadata.GetEncoding();
-    if (IsIdentityEncodingPair(source, target))
-    {
-        const std::int32_t capacity = Impl::GetTargetCapacity(in_cMetadata);
-        switch (Width(target))
-        {
-            case 2:
-                return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<CharToCharIdentEncCvtFunctor<2>>(
-                    CharToCharIdentEncCvtFunctor<2>(capacity, target)));
-            case 4:
-                return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<CharToCharIdentEncCvtFunctor<4>>(
-                    CharToCharIdentEncCvtFunctor<4>(capacity, target)));
-            default:
-                return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<CharToCharIdentEncCvtFunctor<1>>(
-                    CharToCharIdentEncCvtFunctor<1>(capacity, source)));
-        }
-    }
-    AutoPtr<ISqlToCConverter> optimized = AttemptToInvokeFunctorForOptimizedConverterPair(
-        source, target, AutoPtr<ISqlToCConverter>(), in_sqlMetadata, in_cMetadata);
-    if (nullptr != optimized.Get())
-    {
-        return optimized;
-    }
-    return AutoPtr<ISqlToCConverter>(
-        new QelSqlToCConverter<CharToFromWCharCvtFunctor>(CharToFromWCharCvtFunctor(source, target)));
+    return ChooseSqlToCCharConverter<CharToCharIdentEncCvtFunctor, CharToFromWCharCvtFunctor>(
+        in_sqlMetadata, in_cMetadata, SingleValueCharConverterCreator(), in_sqlMetadata, in_cMetadata);
 }
 
 }} // namespace Orvex::Support

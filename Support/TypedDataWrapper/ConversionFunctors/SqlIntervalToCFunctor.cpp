@@ -43,16 +43,17 @@ void ConvertIntervalToInterval(const IntervalFields& in_value, IntervalKind in_s
         }
         StoreUInt32(out_target, 24, fraction);
     }
-    if (dropped)
-    {
-        PostFractionalTruncation(in_listener, in_value.isNegative
-                ? TypeConversionFractionalTruncationSpecifier::ROUNDED_UP
-                : TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
-    }
+    // One outcome per value: an overflowing value is not also a truncated one.
     if (tooWide || (DecimalDigitCount(target[in_target.first]) > in_cLeadingPrecision))
     {
         PostIntervalOverflow(in_listener, in_value.isNegative ? TypeConversionOverflowSpecifier::TOO_SMALL
                                                               : TypeConversionOverflowSpecifier::TOO_LARGE);
+    }
+    else if (dropped)
+    {
+        PostFractionalTruncation(in_listener, in_value.isNegative
+                ? TypeConversionFractionalTruncationSpecifier::ROUNDED_UP
+                : TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
     }
 }
 

@@ -137,6 +137,21 @@ Fixture Fixture::Parse(const std::string& in_text)
         {
             entry.m_generatedRows = std::strtoull(rest.c_str(), nullptr, 10);
         }
+        else if ("nulls" == word)
+        {
+            entry.m_nullEvery = std::strtoull(rest.c_str(), nullptr, 10);
+        }
+        else if ("bulk" == word)
+        {
+            std::istringstream words(rest);
+            std::string layout;
+            words >> entry.m_bulkRows >> layout;
+            if ((0 == entry.m_bulkRows) || !(layout.empty() || ("custom" == layout)))
+            {
+                fail("bulk needs a segment size from 1 and may name the custom layout");
+            }
+            entry.m_bulkCustom = !layout.empty();
+        }
         else if ("rowcount" == word)
         {
             entry.m_rowCount = std::strtoull(rest.c_str(), nullptr, 10);

@@ -7,6 +7,11 @@
 //   column name VARCHAR
 //   row 1|alpha                         cells separated by '|'; the word NULL is a null cell
 //   generate 100000                     instead of rows: that many rows of generated cells
+//   nulls 7                             a generated cell is NULL where its row and column numbers
+//                                       (from 0) add up to one less than a multiple of 7
+//   bulk 64                             the result offers bulk fetch: each bound column gets its
+//                                       rows in segments of at most 64, strided and indirect by turns
+//   bulk 64 custom                      the same with segments of a custom layout
 //   rowcount 3                          instead of columns: a row-count result
 //   error 42S02 No such table           execution fails with this SQLSTATE and text
 //   delay 2000                          execution takes this many milliseconds (cancellable)
@@ -45,6 +50,10 @@ struct FixtureEntry
     std::vector<FixtureColumn> m_columns;
     std::vector<std::vector<std::optional<std::string>>> m_rows;
     std::uint64_t m_generatedRows = 0;
+    std::uint64_t m_nullEvery = 0;
+    // 0: no bulk fetch.
+    std::uint32_t m_bulkRows = 0;
+    bool m_bulkCustom = false;
     std::optional<std::uint64_t> m_rowCount;
     std::string m_errorState;
     std::string m_errorText;

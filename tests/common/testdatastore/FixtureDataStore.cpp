@@ -3,6 +3,7 @@
 #include "ScriptedQueryExecutor.h"
 
 #include "DSI/DSISimpleResultSet.h"
+#include "DSI/IBulkProcessor.h"
 #include "DSI/IParameterManager.h"
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSetIter.h"
@@ -11,7 +12,10 @@
 #include "DSI/IQueryExecutor.h"
 #include "DSI/OperationCanceledException.h"
 #include "Support/ErrorException.h"
+#include "Support/IWStringConverter.h"
+#include "Support/Platform.h"
 #include "Support/SQLState.h"
+#include "Support/TypedDataWrapper/AbstractColumnSegment.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 
@@ -102,6 +106,7 @@ std::uint16_t CountMarkers(const std::string& in_sql)
 }
 
 // Rows of the fixture, given or generated on the fly, so results of any size cost no memory.
+// With "bulk" the result hands its rows to a bulk fetch in column segments.
 class FixtureResultSet : public DSISimpleResultSet
 {
 public:
@@ -120,6 +125,7 @@ public:
             {
                 type->SetLength(FIXTURE_TEXT_LENGTH);
             }
+            m_encodings.push_back(type->GetEncoding());
             m_columns.AddColumn(AutoPtr<IColumn>(new DSIResultSetColumn(std::move(type), std::move(metadata))));
         }
     }
@@ -134,32 +140,22 @@ public:
         {
             throw std::logic_error("no such cell");
         }
-        const std::int16_t type = m_entry.m_columns[in_column].m_sqlType;
-        std::optional<std::string> generated;
-        const std::optional<std::string>* text = &generated;
-        if (0 != m_entry.m_generatedRows)
-        {
-            generated = Fixture::GeneratedCell(type, m_row, in_column);
-        }
-        else
-        {
-            text = &m_entry.m_rows[m_row][in_column];
-        }
-        if (!*text)
+        std::string text;
+        std::string bytes;
+        const std::string* cell = CellBytes(m_row, in_column, text, bytes);
+        if (nullptr == cell)
         {
             io_data->SetNull(true);
             return false;
         }
-        std::string bytes;
-        const std::string& cell = Encode(type, **text, bytes);
         io_data->SetNull(false);
         const std::size_t offset = static_cast<std::size_t>(std::max<std::int32_t>(0, in_offset));
-        const std::size_t left = (offset < cell.size()) ? cell.size() - offset : 0;
+        const std::size_t left = (offset < cell->size()) ? cell->size() - offset : 0;
         const std::size_t count = (in_maxSize < 0) ? left : std::min<std::size_t>(left, static_cast<std::size_t>(in_maxSize));
         io_data->SetLength(static_cast<std::uint32_t>(count));
         if (0 != count)
         {
-            std::memcpy(io_data->GetBuffer(), cell.data() + offset, count);
+            std::memcpy(io_data->GetBuffer(), cell->data() + offset, count);
         }
         return count < left;
     }
@@ -167,6 +163,7 @@ public:
     bool HasRowCount() override { return false; }
     IColumns* GetSelectColumns() override { return &m_columns; }
     const ExecutedSQLInfo& GetExecutedSQLInfo() const override { return ExecutedSQLInfo::SELECT_CURSOR; }
+    bool IsBulkFetchSupported(std::set<std::uint32_t>&) override { return 0 != m_entry.m_bulkRows; }
 
 protected:
     void DoCloseCursor() override
@@ -177,9 +174,8 @@ protected:
 
     bool MoveToNextRow() override
     {
-        const std::uint64_t count = (0 != m_entry.m_generatedRows) ? m_entry.m_generatedRows : m_entry.m_rows.size();
         m_row = m_next;
-        m_onRow = m_row < count;
+        m_onRow = m_row < RowCount();
         if (m_onRow)
         {
             ++m_next;
@@ -187,11 +183,133 @@ protected:
         return m_onRow;
     }
 
+    // The next rows, at most one segment of each bound column.
+    std::uint32_t DoBulkFetch(std::uint32_t in_rowCount, const std::vector<IBulkProcessor*>& in_processors) override
+    {
+        if (0 == m_entry.m_bulkRows)
+        {
+            return DSISimpleResultSet::DoBulkFetch(in_rowCount, in_processors);
+        }
+        const std::uint32_t rows = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>({in_rowCount, m_entry.m_bulkRows, RowCount() - m_next}));
+        if (0 == rows)
+        {
+            return 0;
+        }
+        for (IBulkProcessor* processor : in_processors)
+        {
+            ColumnSegment segment(*this, processor->GetColumnIndex(), m_next, rows);
+            processor->Process(m_entry.m_bulkCustom ? segment.Custom() : segment.Layout(m_segments));
+        }
+        ++m_segments;
+        m_next += rows;
+        m_onRow = false;
+        return rows;
+    }
+
 private:
+    // One column's cells of a run of rows, in the three layouts.
+    class ColumnSegment
+    {
+    public:
+        ColumnSegment(const FixtureResultSet& in_result, std::uint16_t in_column, std::uint64_t in_first,
+            std::uint32_t in_rows) :
+            m_cells(in_rows), m_lengths(in_rows), m_refs(in_rows)
+        {
+            std::size_t stride = 8;
+            for (std::uint32_t i = 0; i < in_rows; ++i)
+            {
+                std::string text;
+                std::string bytes;
+                const std::string* cell = in_result.CellBytes(in_first + i, in_column, text, bytes);
+                m_lengths[i] =
+                    (nullptr == cell) ? AbstractColumnSegment::NULL_LENGTH : static_cast<std::int32_t>(cell->size());
+                m_cells[i] = (nullptr == cell) ? std::string() : *cell;
+                stride = std::max(stride, (m_cells[i].size() + 7) / 8 * 8);
+            }
+            m_values.assign(stride * in_rows, 0);
+            for (std::uint32_t i = 0; i < in_rows; ++i)
+            {
+                std::memcpy(&m_values[i * stride], m_cells[i].data(), m_cells[i].size());
+                m_refs[i].m_value = m_cells[i].data();
+                m_refs[i].m_length = m_lengths[i];
+            }
+            m_strided.m_layout = AbstractColumnSegment::COLUMN_SEGMENT_STRIDED;
+            m_strided.m_rowCount = in_rows;
+            m_strided.m_values = m_values.data();
+            m_strided.m_valueStride = static_cast<std::int32_t>(stride);
+            m_strided.m_lengths = m_lengths.data();
+            m_strided.m_lengthStride = sizeof(std::int32_t);
+            m_indirect.m_layout = AbstractColumnSegment::COLUMN_SEGMENT_INDIRECT;
+            m_indirect.m_rowCount = in_rows;
+            m_indirect.m_valueRefs = m_refs.data();
+            m_custom.m_layout = AbstractColumnSegment::COLUMN_SEGMENT_CUSTOM_FIRST;
+            m_custom.m_rowCount = in_rows;
+        }
+
+        // Strided for even segment numbers, indirect for odd ones.
+        const AbstractColumnSegment& Layout(std::uint64_t in_segment) const
+        {
+            return (0 == in_segment % 2) ? static_cast<const AbstractColumnSegment&>(m_strided) : m_indirect;
+        }
+        const AbstractColumnSegment& Custom() const { return m_custom; }
+
+    private:
+        std::vector<std::string> m_cells;
+        std::vector<std::int32_t> m_lengths;
+        std::vector<IndirectColumnSegment::ValueRef> m_refs;
+        std::vector<unsigned char> m_values;
+        StridedColumnSegment m_strided;
+        IndirectColumnSegment m_indirect;
+        AbstractColumnSegment m_custom;
+    };
+
+    std::uint64_t RowCount() const
+    {
+        return (0 != m_entry.m_generatedRows) ? m_entry.m_generatedRows : m_entry.m_rows.size();
+    }
+
+    // The bytes of a cell in the layout of its SQL type, or null for NULL: wide text in the
+    // column's encoding.
+    const std::string* CellBytes(std::uint64_t in_row, std::uint16_t in_column, std::string& out_text,
+        std::string& out_bytes) const
+    {
+        const std::int16_t type = m_entry.m_columns[in_column].m_sqlType;
+        if (0 != m_entry.m_generatedRows)
+        {
+            if ((0 != m_entry.m_nullEvery) && ((in_row + in_column) % m_entry.m_nullEvery == m_entry.m_nullEvery - 1))
+            {
+                return nullptr;
+            }
+            out_text = Fixture::GeneratedCell(type, in_row, in_column);
+        }
+        else if (m_entry.m_rows[in_row][in_column])
+        {
+            out_text = *m_entry.m_rows[in_row][in_column];
+        }
+        else
+        {
+            return nullptr;
+        }
+        if ((SQL_WCHAR == type) || (SQL_WVARCHAR == type) || (SQL_WLONGVARCHAR == type))
+        {
+            const orvex_wstring text(out_text.data(), static_cast<int>(out_text.size()), ENC_UTF8);
+            IWStringConverter& converter = *Platform::GetPlatform()->GetWStringConverter();
+            out_bytes.assign(converter.GetLengthAsEncoding(text, m_encodings[in_column]), '\0');
+            bool truncated = false;
+            converter.ConvertFromWString(
+                text, &out_bytes[0], static_cast<std::int32_t>(out_bytes.size()), m_encodings[in_column], truncated);
+            return &out_bytes;
+        }
+        return &Encode(type, out_text, out_bytes);
+    }
+
     const FixtureEntry& m_entry;
     DSIResultSetColumns m_columns;
+    std::vector<EncodingType> m_encodings;
     std::uint64_t m_row = 0;
     std::uint64_t m_next = 0;
+    std::uint64_t m_segments = 0;
     bool m_onRow = false;
 };
 

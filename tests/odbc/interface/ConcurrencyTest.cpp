@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -81,6 +85,89 @@ TEST_F(ConcurrencyTest, TwoThreadsOnOneStatementTakeTurns)
     first.join();
     second.join();
     EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
+}
+
+// A watchdog thread cancels the statement over and over while the reader executes, fetches and
+// reads every cell with SQLGetData: every cancel returns at once, and the reader either goes on
+// or ends its current call with HY008. A deadlock ends the program instead of hanging the suite.
+TEST_F(ConcurrencyTest, CancelFromAnotherThreadWhileReadingWithGetDataNeverBlocks)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    std::atomic<bool> readerDone{false};
+    std::atomic<int> cells{0};
+    std::atomic<int> cancelled{0};
+    std::atomic<int> wrong{0};
+    std::atomic<int> refusedCancels{0};
+    std::string wrongState;
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    bool allDone = false;
+
+    std::thread reader([&] {
+        SQLCHAR text[] = "SELECT n, label FROM big";
+        for (int round = 0; round < 40; ++round)
+        {
+            SQLRETURN result = ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS);
+            for (int row = 0; SQL_SUCCEEDED(result) && (row < 100); ++row)
+            {
+                result = ORVEX_ODBC(SQLFetch)(statement);
+                for (SQLUSMALLINT column = 1; SQL_SUCCEEDED(result) && (column <= 2); ++column)
+                {
+                    char cell[64];
+                    SQLLEN length = 0;
+                    result = ORVEX_ODBC(SQLGetData)(statement, column, SQL_C_CHAR, cell, sizeof(cell), &length);
+                    cells += SQL_SUCCEEDED(result);
+                }
+            }
+            if (SQL_ERROR == result)
+            {
+                // A cancel landing after the failure leaves its record for this thread.
+                const std::string state = State(SQL_HANDLE_STMT, statement);
+                if ("HY008" == state)
+                {
+                    ++cancelled;
+                }
+                else if (0 == wrong++)
+                {
+                    wrongState = state + " " + Diagnostic(SQL_HANDLE_STMT, statement);
+                }
+            }
+            ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE);
+        }
+        readerDone = true;
+    });
+    std::thread watchdog([&] {
+        // Each cancel waits for the reader to move on, so that cancels land in every call.
+        int seen = -1;
+        while (!readerDone)
+        {
+            const int now = cells + cancelled;
+            if (now != seen)
+            {
+                seen = now;
+                refusedCancels += (SQL_SUCCESS != ORVEX_ODBC(SQLCancel)(statement));
+            }
+            std::this_thread::yield();
+        }
+        std::lock_guard<std::mutex> lock(doneLock);
+        allDone = true;
+        doneSignal.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(doneLock);
+        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return allDone; }))
+        {
+            std::fprintf(stderr, "SQLCancel and SQLGetData deadlocked on one statement\n");
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    reader.join();
+    watchdog.join();
+    EXPECT_EQ(0, wrong.load()) << wrongState;
+    EXPECT_EQ(0, refusedCancels.load());
+    EXPECT_GT(cells.load(), 0);
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 

@@ -2,7 +2,7 @@
 # /usr/bin/python3, iodbctest (iODBC). Each run writes its own odbcinst.ini and odbc.ini; a missing
 # library or client fails.
 set(ORVEX_DM_TEST ${CMAKE_CURRENT_LIST_DIR}/dm/dm_test.py)
-foreach(client isql iusql pyodbc iodbctest)
+foreach(client isql iusql pyodbc pyodbc_cancel iodbctest)
   add_test(NAME DriverManager.${client}
     COMMAND /usr/bin/python3 ${ORVEX_DM_TEST} ${client} $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR}
             ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
@@ -13,6 +13,14 @@ add_test(NAME DriverManager.secrets
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/secrets_test.py $<TARGET_FILE:orvextestdriver>
           ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/fixture.txt)
 set_tests_properties(DriverManager.secrets PROPERTIES TIMEOUT 300)
+# Results that offer bulk fetch, through unixODBC and iODBC: row arrays of 1000 through the
+# column-at-a-time converters against one row at a time, and the refusal of custom segments.
+foreach(manager unixodbc iodbc)
+  add_test(NAME DriverManager.bulk_${manager}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/../output/dm_bulk_fetch.py ${manager}
+            $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/../output/bulk_fixture.txt)
+  set_tests_properties(DriverManager.bulk_${manager} PROPERTIES TIMEOUT 300)
+endforeach()
 # In the sanitizer variants the clients are ordinary programs: the sanitizer runtime is loaded
 # before them, and their own leaks are not the driver's.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
@@ -35,7 +43,7 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(preload "${preload}:${cxx}")
-  foreach(client isql iusql pyodbc iodbctest secrets)
+  foreach(client isql iusql pyodbc pyodbc_cancel iodbctest secrets bulk_unixodbc bulk_iodbc)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
@@ -43,7 +51,7 @@ endif()
 # authentication set-up (connect); pages, page failures and cell values (cells); row arrays against
 # the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
 # parts, narrow and wide (long_text).
-foreach(case connect cells row_arrays long_text)
+foreach(case connect cells row_arrays long_text limits)
   add_test(NAME DriverManager.vantu_${case}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_${case}_test.py $<TARGET_FILE:yondarcorvantaodbc>
             ${ORVEX_MESSAGES_DIR})
@@ -76,3 +84,15 @@ foreach(universe other default)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVEX_VANTU_AUTH_CLIENTS=pyodbc")
   endif()
 endforeach()
+# Connecting through isql again and again opens no GSS-API library: a preloaded shim of the test's
+# own logs every dlopen call.
+add_library(dlopen_log MODULE ${CMAKE_CURRENT_LIST_DIR}/shim/DlopenLog.c)
+target_link_libraries(dlopen_log PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(dlopen_log PROPERTIES C_VISIBILITY_PRESET default)
+add_test(NAME DriverManager.vantu_kerberos
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_kerberos_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:dlopen_log>)
+set_tests_properties(DriverManager.vantu_kerberos PROPERTIES TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_kerberos APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()

@@ -6,7 +6,7 @@
 #include "DataProcessing/SqlToCBulkConverterWrapper.h"
 
 #include "DSI/IBulkProcessor.h"
-#include "DSI/Interim/ISqlToCBulkConverterFactory.h"
+#include "DSI/ISqlToCBulkConverterFactory.h"
 #include "Support/InvalidTypeConversionException.h"
 #include "Support/TypedDataWrapper/AbstractColumnSegment.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
@@ -93,7 +93,7 @@ class CopyingBulkFactory : public Orvex::DSI::ISqlToCBulkConverterFactory
 {
 public:
     Orvex::Support::AutoPtr<Orvex::Support::ISqlToCBulkConverter> Create(const Orvex::Support::SqlTypeMetadata& in_sqlType,
-        const Orvex::Support::SqlCTypeMetadata& in_cType, Orvex::Support::IWarningListener*) const override
+        const Orvex::Support::SqlCTypeMetadata& in_cType, Orvex::Support::IWarningListener&) const override
     {
         if (m_refuseAll)
         {

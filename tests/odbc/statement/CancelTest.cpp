@@ -1,5 +1,6 @@
 // SQLCancel: from another thread it ends a blocking execution with HY008 without waiting; on an
-// idle statement it clears the diagnostics and stays pending until the next call clears it.
+// idle statement it clears the diagnostics of its own thread's calls and stays pending until the
+// next call clears it.
 #include "StatementTestSupport.h"
 
 #include <future>
@@ -72,6 +73,18 @@ TEST_F(Cancel, WhileIdleClearsDiagnosticsAndStaysPendingUntilTheNextCall)
     SQLLEN rowCount = 0;
     EXPECT_EQ(SQL_SUCCESS, stmt.SQLRowCount(&rowCount));
     EXPECT_EQ(1, EngineLog::Get().m_clearCancels.load());
+}
+
+TEST_F(Cancel, WhileIdleFromAnotherThreadKeepsTheLastCallsDiagnostics)
+{
+    Orvex::ODBC::Statement& stmt = AllocStatement();
+    EXPECT_EQ(SQL_ERROR, stmt.SQLExecute());
+    // A watchdog's cancel lands after the call failed and before its thread reads the record.
+    EXPECT_EQ(SQL_SUCCESS, std::async(std::launch::async, [&] { return stmt.SQLCancel(); }).get());
+    EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+    // The calling thread's own cancel clears them.
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
+    EXPECT_EQ("", FirstState(stmt.GetDiagManager()));
 }
 
 TEST_F(Cancel, InCursorStateUnderOdbc3DoesNothing)

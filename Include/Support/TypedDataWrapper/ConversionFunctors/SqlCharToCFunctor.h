@@ -6,6 +6,8 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLCHARTOCFUNCTOR_H
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
@@ -71,7 +73,22 @@ private:
     AutoPtr<IWStreamConverter> m_converter;
 };
 
-// The 30 fast pairs.
+// The 30 fast pairs, as X(source, target).
+#define ORVEX_SQLTOC_OPTIMIZED_ENCODING_PAIRS(X)                                                      \
+    X(ENC_UTF8, ENC_UTF16_LE) X(ENC_UTF8, ENC_UTF16_BE) X(ENC_UTF8, ENC_UTF32_LE) X(ENC_UTF8, ENC_UTF32_BE) \
+    X(ENC_UTF8, ENC_LATIN1) X(ENC_UTF8, ENC_CP1252) X(ENC_UTF8, ENC_IBM_5348)                            \
+    X(ENC_UTF16_LE, ENC_UTF8) X(ENC_UTF16_LE, ENC_LATIN1) X(ENC_UTF16_LE, ENC_CP1252)                   \
+    X(ENC_UTF16_LE, ENC_IBM_5348)                                                                        \
+    X(ENC_UTF16_BE, ENC_UTF8) X(ENC_UTF16_BE, ENC_LATIN1) X(ENC_UTF16_BE, ENC_CP1252)                   \
+    X(ENC_UTF16_BE, ENC_IBM_5348)                                                                        \
+    X(ENC_LATIN1, ENC_UTF8) X(ENC_LATIN1, ENC_UTF16_LE) X(ENC_LATIN1, ENC_UTF16_BE)                     \
+    X(ENC_LATIN1, ENC_UTF32_LE) X(ENC_LATIN1, ENC_UTF32_BE) X(ENC_LATIN1, ENC_CP1252)                   \
+    X(ENC_LATIN1, ENC_IBM_5348)                                                                          \
+    X(ENC_CP1252, ENC_UTF8) X(ENC_CP1252, ENC_UTF16_LE) X(ENC_CP1252, ENC_UTF16_BE)                     \
+    X(ENC_CP1252, ENC_LATIN1)                                                                            \
+    X(ENC_IBM_5348, ENC_UTF8) X(ENC_IBM_5348, ENC_UTF16_LE) X(ENC_IBM_5348, ENC_UTF16_BE)               \
+    X(ENC_IBM_5348, ENC_LATIN1)
+
 struct OptimizedEncodingPair
 {
     EncodingType source;
@@ -82,13 +99,71 @@ extern const OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[30];
 // Whether the two encodings store the same bytes for every text of the source.
 bool IsIdentityEncodingPair(EncodingType in_source, EncodingType in_target);
 
-// The converter of the fast pair (source, target), or in_default when the pair is not one of the 30.
-AutoPtr<ISqlToCConverter> AttemptToInvokeFunctorForOptimizedConverterPair(
+namespace Impl {
+
+// Bytes per code unit of character data: 2 for UTF-16, 4 for UTF-32, 1 otherwise.
+constexpr int CharCodeUnitWidth(EncodingType in_encoding)
+{
+    return ((ENC_UTF16_LE == in_encoding) || (ENC_UTF16_BE == in_encoding))   ? 2
+        : ((ENC_UTF32_LE == in_encoding) || (ENC_UTF32_BE == in_encoding)) ? 4
+                                                                           : 1;
+}
+
+} // namespace Impl
+
+// in_creator.Create<source, target>(in_args...) when (source, target) is one of the 30 fast pairs,
+// else in_fallback.
+template <typename R, typename F, typename... Args>
+R AttemptToInvokeFunctorForOptimizedConverterPair(
     EncodingType in_source,
     EncodingType in_target,
-    AutoPtr<ISqlToCConverter> in_default,
+    R&& in_fallback,
+    F&& in_creator,
+    Args&&... in_args)
+{
+#define ORVEX_SQLTOC_TRY_OPTIMIZED_PAIR(s, t)                                                           \
+    if (((s) == in_source) && ((t) == in_target))                                                      \
+    {                                                                                                  \
+        return in_creator.template Create<s, t>(in_args...);                                           \
+    }
+    ORVEX_SQLTOC_OPTIMIZED_ENCODING_PAIRS(ORVEX_SQLTOC_TRY_OPTIMIZED_PAIR)
+#undef ORVEX_SQLTOC_TRY_OPTIMIZED_PAIR
+    return std::forward<R>(in_fallback);
+}
+
+// The converter of a character-to-character cell, chosen by the two encodings: an identity copy
+// of the target's code-unit width when the encodings agree byte for byte, else the fast
+// transcoder of the pair, else the general transcoder. in_creator makes a converter around a
+// functor, Make<functor>(functor arguments...) -> Result, and around a fast pair's functor,
+// Create<source, target>(in_args...) -> Result.
+template <template <int> class IdentFunctor, class GenericFunctor, class Creator, typename... Args>
+typename std::decay<Creator>::type::Result ChooseSqlToCCharConverter(
     const SqlTypeMetadata& in_sqlMetadata,
-    const SqlCTypeMetadata& in_cMetadata);
+    const SqlCTypeMetadata& in_cMetadata,
+    Creator&& in_creator,
+    Args&&... in_args)
+{
+    typedef typename std::decay<Creator>::type::Result Result;
+    const EncodingType source = in_sqlMetadata.GetEncoding();
+    const EncodingType target = in_cMetadata.GetEncoding();
+    if (IsIdentityEncodingPair(source, target))
+    {
+        const std::int32_t capacity = Impl::GetTargetCapacity(in_cMetadata);
+        switch (Impl::CharCodeUnitWidth(target))
+        {
+            case 2: return in_creator.template Make<IdentFunctor<2>>(capacity, target);
+            case 4: return in_creator.template Make<IdentFunctor<4>>(capacity, target);
+            default: return in_creator.template Make<IdentFunctor<1>>(capacity, source);
+        }
+    }
+    Result optimized = AttemptToInvokeFunctorForOptimizedConverterPair(
+        source, target, Result(), in_creator, std::forward<Args>(in_args)...);
+    if (nullptr != optimized.Get())
+    {
+        return optimized;
+    }
+    return in_creator.template Make<GenericFunctor>(source, target);
+}
 
 }} // namespace Orvex::Support
 

@@ -122,9 +122,7 @@ std::shared_ptr<VHttpCredentials> AbstractAuthStrategy::GetImpersonatedCredentia
     body.scope.insert(m_scopes.begin(), m_scopes.end());
     request.SetBody(body.ToText());
     ImpersonatedCredentialsResponse response(m_logger, url);
-    m_apiClient.Reset();
-    m_apiClient.Execute(request, response);
-    response.PostProcess();
+    VAbstractAuth::ExecuteTokenRequest(m_apiClient, request, response);
     std::shared_ptr<VHttpCredentials> credentials = std::make_shared<VHttpCredentials>();
     response.ConsumeCredentials(*credentials);
     return credentials;

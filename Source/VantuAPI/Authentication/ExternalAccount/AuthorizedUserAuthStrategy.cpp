@@ -1,4 +1,5 @@
 #include "VantuAPI/Authentication/ExternalAccount/AuthorizedUserAuthStrategy.h"
+#include "VantuAPI/Authentication/VAbstractAuth.h"
 
 #include "Utils/VOpenSslCodec.h"
 #include "VantuAPI/Authentication/VAuthTokenResponse.h"
@@ -48,9 +49,7 @@ std::shared_ptr<VHttpCredentials> AuthorizedUserAuthStrategy::RefreshAccessToken
     request.SetAuthCredentials(
         VHttpCredentials(HTTP_CREDENTIALS_BASIC, codec->Base64Encode(m_clientId + ":" + m_clientSecret), 3600));
     VAuthTokenResponse response(m_logger, m_baseUrl.ToString(false));
-    m_apiClient.Reset();
-    m_apiClient.Execute(request, response);
-    response.PostProcess();
+    VAbstractAuth::ExecuteTokenRequest(m_apiClient, request, response);
     std::shared_ptr<VHttpCredentials> credentials = std::make_shared<VHttpCredentials>();
     response.ConsumeCredentials(*credentials);
     return credentials;

@@ -3,7 +3,8 @@
 
     dm_test.py <case> <driver library> <messages folder> <fixture file>
 
-Cases: isql, iusql, pyodbc, iodbctest (iODBC runtime). Exit code 0 passes, anything else fails.
+Cases: isql, iusql, pyodbc, pyodbc_cancel (cursor.cancel() from a watchdog thread while rows are
+read), iodbctest (iODBC runtime). Exit code 0 passes, anything else fails.
 """
 import os
 import re
@@ -21,12 +22,12 @@ def fail(message):
 
 
 class Setup:
-    def __init__(self, driver, messages, fixture):
+    def __init__(self, driver, messages, fixture, threading=0):
         if not os.path.isfile(driver):
             fail("the test driver library is missing: " + driver)
         self.folder = tempfile.mkdtemp(prefix="orvex-dm-")
         with open(os.path.join(self.folder, "odbcinst.ini"), "w") as f:
-            f.write("[OrvexTest]\nDescription = Test driver\nDriver = %s\nThreading = 0\n" % driver)
+            f.write("[OrvexTest]\nDescription = Test driver\nDriver = %s\nThreading = %d\n" % (driver, threading))
         with open(os.path.join(self.folder, "odbc.ini"), "w") as f:
             f.write("[%s]\nDriver = OrvexTest\nDescription = Test data source\n" % DSN)
         with open(os.path.join(self.folder, "orvex.ini"), "w") as f:
@@ -119,6 +120,54 @@ assert [tuple(r) for r in rows] == [(1, "alpha"), (2, "beta"), (3, None)], rows
         fail("pyodbc case failed")
 
 
+def case_pyodbc_cancel(setup):
+    """A watchdog thread cancels the cursor while the main thread reads rows (pyodbc reads every cell
+    with SQLGetData): each cancel returns, and a read either goes on or fails with HY008."""
+    script = r'''
+import pyodbc, threading, time
+c = pyodbc.connect("DSN=%s;UID=tester;PWD=secret", autocommit=True)
+cur = c.cursor()
+done = threading.Event()
+progress = [0]
+def watchdog():
+    seen = -1
+    while not done.is_set():
+        if progress[0] != seen:
+            seen = progress[0]
+            cur.cancel()
+        time.sleep(0)
+watcher = threading.Thread(target=watchdog)
+watcher.start()
+cancelled = rows = 0
+try:
+    for _ in range(3000):
+        try:
+            cur.execute("SELECT n, label FROM big")
+            for _ in range(100):
+                if cur.fetchone() is None:
+                    break
+                rows += 1
+                progress[0] += 1
+        except pyodbc.Error as e:
+            assert e.args[0] in ("HY008", "HY010"), e.args
+            cancelled += 1
+            progress[0] += 1
+finally:
+    done.set()
+    watcher.join()
+print("rows", rows, "cancelled", cancelled)
+assert rows > 0
+''' % DSN
+    try:
+        done = subprocess.run(["/usr/bin/python3", "-c", script], env=setup.unixodbc(), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=120)
+    except subprocess.TimeoutExpired:
+        fail("pyodbc: the cancelling thread and the reading thread blocked each other")
+    print(done.stdout.decode("utf-8", "replace"))
+    if done.returncode != 0:
+        fail("pyodbc cancel case failed")
+
+
 def case_iodbctest(setup):
     if shutil.which("iodbctest") is None:
         fail("iodbctest is not installed (package iodbc)")
@@ -139,12 +188,18 @@ def main():
     if len(sys.argv) != 5:
         fail(__doc__)
     case, driver, messages, fixture = sys.argv[1:]
-    setup = Setup(driver, messages, fixture)
+    # Below level 3 unixODBC's own SQLCancel is not synchronised with a call running on the
+    # statement (both threads free the manager's records: double frees, lost records), so the
+    # cancel case runs at the manager's default level; cancels in the middle of a call are
+    # tested with the library loaded directly.
+    setup = Setup(driver, messages, fixture, 3 if case == "pyodbc_cancel" else 0)
     try:
         if case in ("isql", "iusql"):
             case_isql(setup, case)
         elif case == "pyodbc":
             case_pyodbc(setup)
+        elif case == "pyodbc_cancel":
+            case_pyodbc_cancel(setup)
         elif case == "iodbctest":
             case_iodbctest(setup)
         else:

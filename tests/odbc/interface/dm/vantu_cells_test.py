@@ -77,8 +77,8 @@ DENIED = {"status": 403, "json": {"error": {"code": 403, "message": "Access Deni
 FAILURES = [
     # (name, answers of the second page, SQLSTATE, text the message holds)
     ("status 403", [dict(DENIED, repeat=2)], "HY000", "HTTP status 403 (accessDenied): Access Denied: Job p:x"),
-    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "HY000", "REST API error"),
-    ("connection reset mid-body", [{"pass": True, "reset_after": 120, "repeat": 6}], "HY000", "REST API error"),
+    ("body cut off", [{"pass": True, "cut_after": 120, "repeat": 6}], "08S01", "The link to"),
+    ("connection reset mid-body", [{"pass": True, "reset_after": 120, "repeat": 6}], "08S01", "The link to"),
     ("body not JSON", [{"status": 200, "body": '{"totalRows":"30","rows":[{"f":[{"v":"1"},', "repeat": 12}],
      "HY000", "The JSON text holds an invalid value."),
 ]

@@ -31,7 +31,7 @@ CASES = [
     ("Catalog=;OAuthMechanism=1;ClientId=c;ClientSecret=s;RefreshToken=r;"
      "PrivateServiceConnectUris=corvanta=https://corvanta.localhost:1,oauth2=https://oauth2.localhost:1,"
      "iamcredentials=https://iamcredentials.localhost:1,sts=https://sts.localhost:1,read_api=corvantastorage.localhost:1",
-     "HY000", "REST API error"),
+     "08S01", "The link to https://oauth2.localhost:1"),
     ("OAuthMechanism=5", "28000", "Impersonated service account keyfiles are not accepted"),
     ("OAuthMechanism=9", "28000", "9"),
     ("JobCreationMode=9", "HY000", "Invalid connection property value given for JobCreationMode."),

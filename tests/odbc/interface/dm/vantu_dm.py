@@ -103,6 +103,39 @@ def main(cases, check, failures, dsn="vantu", driver_keys=None, time_limit=600):
     print("PASS")
 
 
+def run_checks(checks, dsn, make_context, chosen=()):
+    """The body of a test program <driver library> <messages folder>: the stand-in, a DSN of its keys
+    applied to this process and pyodbc loaded; each check (only the chosen ones when any is named, with
+    or without its "check_" prefix) is given make_context(run, setup, pyodbc), whose errors list
+    collects the failures (an exception fails only its own check); exits 1 when a check failed."""
+    import traceback
+    driver, messages = sys.argv[1], sys.argv[2]
+    run = start_standin()
+    setup = None
+    try:
+        setup = Setup(driver, messages, dsn, standin_keys(run))
+        setup.apply()
+        import pyodbc
+        pyodbc.pooling = False
+        c = make_context(run, setup, pyodbc)
+        for check in checks:
+            if chosen and check.__name__ not in chosen and check.__name__[len("check_"):] not in chosen:
+                continue
+            print(check.__name__)
+            try:
+                check(c)
+            except Exception:  # noqa: BLE001  (one broken check must not hide the others)
+                c.errors.append("%s raised:\n%s" % (check.__name__, traceback.format_exc()))
+                print(c.errors[-1])
+        if c.errors:
+            fail("%d checks failed:\n  %s" % (len(c.errors), "\n  ".join(c.errors)))
+    finally:
+        run.stop()
+        if setup:
+            setup.remove()
+    print("PASS")
+
+
 def standin_keys(run):
     """DSN keys that connect to the stand-in with its service-account key file."""
     keys = {"Catalog": "p", "OAuthMechanism": "0", "KeyFilePath": run.info["fixtures"]["service_account"]}

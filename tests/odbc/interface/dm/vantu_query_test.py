@@ -18,7 +18,6 @@ import struct
 import sys
 import threading
 import time
-import traceback
 
 import vantu_dm as v
 from vantu_dm import OdbcError
@@ -878,37 +877,13 @@ CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, chec
 
 
 def main():
-    driver, messages = sys.argv[1], sys.argv[2]
     chosen = [a for a in sys.argv[3:] if not a.startswith("--")]
     order = list(CHECKS)
     if "--shuffle" in sys.argv:
         seed = random.randrange(1 << 30)
         print("shuffled with seed %d" % seed)
         random.Random(seed).shuffle(order)
-    run = v.start_standin()
-    setup = None
-    try:
-        setup = v.Setup(driver, messages, DSN, v.standin_keys(run))
-        setup.apply()
-        import pyodbc
-        pyodbc.pooling = False
-        c = Context(run, setup, pyodbc, v.DriverManager())
-        for check in order:
-            if chosen and check.__name__[len("check_"):] not in chosen:
-                continue
-            print(check.__name__)
-            try:
-                check(c)
-            except Exception:  # noqa: BLE001  (one broken check must not hide the others)
-                c.errors.append("%s raised:\n%s" % (check.__name__, traceback.format_exc()))
-                print(c.errors[-1])
-        if c.errors:
-            v.fail("%d checks failed:\n  %s" % (len(c.errors), "\n  ".join(c.errors)))
-    finally:
-        run.stop()
-        if setup:
-            setup.remove()
-    print("PASS")
+    v.run_checks(order, DSN, lambda run, setup, pyodbc: Context(run, setup, pyodbc, v.DriverManager()), chosen)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,9 @@
 #include "Utils/VOpenSslCodec.h"
 #include "Utils/VRegexUtils.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
+#include "DSI/IStatement.h"
+#include "Support/AttributeData.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -194,6 +197,21 @@ void VAbstractQueryExecutor::ClearCancel()
     m_context.m_isCancelled = false;
 }
 
+std::uint32_t VAbstractQueryExecutor::QueryTimeoutSeconds() const
+{
+    if (nullptr == m_statement)
+    {
+        return 0;
+    }
+    const AttributeData* const value = m_statement->GetProperty(DSI_STMT_QUERY_TIMEOUT);
+    if (nullptr == value)
+    {
+        return 0;
+    }
+    const std::uint64_t seconds = value->GetUIntNativeValue();
+    return (seconds > 0xFFFFFFFFull) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(seconds);
+}
+
 IResults* VAbstractQueryExecutor::GetResults()
 {
     return &m_results;
@@ -330,6 +348,7 @@ void VAbstractQueryExecutor::Execute(
     IParameterSetStatusSet* in_paramSetStatusSet)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Execute");
+    const CorvantaApi::V3::VTransferDeadline::Scope limit(CorvantaApi::V3::VTransferDeadline::QUERY, QueryTimeoutSeconds());
     ResetExecute(in_paramSetStatusSet);
 
     IParameterSet* first = in_inputParamSetIter ? in_inputParamSetIter->GetParameterSet() : nullptr;

@@ -12,6 +12,9 @@
 #include <string>
 
 namespace Orvex {
+namespace DSI {
+class IStatement;
+}
 namespace Support {
 class ILogger;
 }
@@ -63,6 +66,9 @@ public:
 
     VantuExecutionContext& GetContext() { return m_context; }
 
+    // The statement whose SQL_ATTR_QUERY_TIMEOUT bounds each execution; none: no limit.
+    void SetStatement(DSI::IStatement* in_statement) { m_statement = in_statement; }
+
 protected:
     VAbstractQueryExecutor(
         Support::ILogger* in_log,
@@ -79,6 +85,9 @@ protected:
     // Adds a row-count result; a negative count is an unknown one.
     void AddRowCountResult(std::int64_t in_count);
 
+    // The statement's query time-out in seconds, 0 for none.
+    std::uint32_t QueryTimeoutSeconds() const;
+
     Support::ILogger* m_log;
     VantuExecutionContext m_context;
     const VantuSettings& m_settings;
@@ -90,6 +99,7 @@ protected:
 
 private:
     std::mutex m_clientCreationLock;
+    DSI::IStatement* m_statement = nullptr;
 };
 
 } // namespace V1

@@ -11,6 +11,7 @@
 #include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
 #include "Utils/VExponentialBackoff.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
@@ -108,9 +109,15 @@ void VAbstractQueryClient::RecordSession(const std::string& in_sessionId) const
 void VAbstractQueryClient::CancelQuery(VantuExecutionContext& io_context) const
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelQuery");
-    CriticalSectionLock lock(m_clientLock);
+    // The exchange in flight ends at once; the executing thread cancels the job on the service
+    // when it sees the flag, so that the cancel itself never waits for the service.
     io_context.m_isCancelled = true;
-    Job& job = *io_context.m_currentJob;
+}
+
+void VAbstractQueryClient::CancelJobOnService(const Job& in_job) const
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelJobOnService");
+    const Job& job = in_job;
     if (job.m_jobId.empty())
     {
         return;
@@ -122,7 +129,18 @@ void VAbstractQueryClient::CancelQuery(VantuExecutionContext& io_context) const
         request.SetLocation(job.m_location);
     }
     VHTTPResponse response(m_log, request);
-    m_clientManager->ExecuteRetriable(request, response);
+    try
+    {
+        // Outside the statement's own time limit: the job ends on the service all the same.
+        const VTransferDeadline::Lifted unbounded;
+        m_clientManager->ExecuteRetriable(request, response);
+    }
+    catch (const ErrorException& e)
+    {
+        // The statement ends as cancelled or timed out whatever the cancel's exchange gave.
+        ERROR_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelJobOnService", e);
+        return;
+    }
     DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CancelQuery", "Cancel response: %s",
               WriteCompact(response.GetDocument()).c_str());
 }
@@ -132,6 +150,7 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PollJob");
     const Job& job = *io_context.m_currentJob;
     VJobsGetQueryResultsRequest request(m_settings.m_catalog, job.m_jobId, m_log);
+    request.SetCancelFlag(&io_context.m_isCancelled);
     request.SetMaxResults(io_context.m_rowsPerBlock);
     request.SetTimeoutMs(SERVER_WAIT_MS);
     if (!job.m_location.empty())
@@ -144,9 +163,13 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
     backoff->Reset();
     backoff->SetMaxElapsedTime(static_cast<std::int64_t>(io_context.m_timeoutMs));
 
-    CheckQueryCancel(io_context);
     for (;;)
     {
+        if (io_context.m_isCancelled)
+        {
+            CancelJobOnService(job);
+            CheckQueryCancel(io_context);
+        }
         try
         {
             m_clientManager->ExecuteRetriable(request, *response);
@@ -160,6 +183,19 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
                 ORVEX_THROW(DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled")));
             }
             throw;
+        }
+        catch (const ErrorException& e)
+        {
+            // The statement's time-out: the job is not left running on the service.
+            if (DIAG_TIMEOUT_EXPIRED == e.GetStateKey())
+            {
+                CancelJobOnService(job);
+            }
+            throw;
+        }
+        if (io_context.m_isCancelled)
+        {
+            continue;
         }
         DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PollJob", "Job state: %s.",
                   response->GetJobState().ToString().c_str());
@@ -175,13 +211,18 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
             {
                 ORVEX_THROW(VOperationTimedOutException("Timed out polling the job."));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::uint32_t>(wait)));
+            try
+            {
+                VClientManager::WaitUnlessCancelled(request, wait);
+            }
+            catch (const ErrorException&)
+            {
+                CancelJobOnService(job);
+                throw;
+            }
+            continue;
         }
-        CheckQueryCancel(io_context);
-        if (done)
-        {
-            return response;
-        }
+        return response;
     }
 }
 

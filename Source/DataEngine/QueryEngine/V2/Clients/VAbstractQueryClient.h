@@ -16,6 +16,7 @@ class ILogger;
 namespace Vantu {
 struct VantuSettings;
 struct VantuConnectionContext;
+class Job;
 namespace CorvantaApi {
 namespace V3 {
 class VClientManager;
@@ -41,6 +42,9 @@ public:
     static void CheckQueryCancel(const VantuExecutionContext& in_context);
 
     void CancelQuery(VantuExecutionContext& io_context) const override;
+
+    // Asks the service to stop the job (known by its id); a failure is only logged.
+    void CancelJobOnService(const Job& in_job) const;
 
     std::shared_ptr<CorvantaApi::V3::VJobResponse> FinalizeExecute(
         VantuExecutionContext& io_context,

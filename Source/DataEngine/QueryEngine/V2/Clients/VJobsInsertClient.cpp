@@ -13,6 +13,7 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VTableReference.h"
+#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VEncryptionConfiguration.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobConfiguration.h"
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobConfigurationQuery.h"
@@ -25,8 +26,6 @@
 #include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
 #include "VantuAPI/Exceptions/VLargeResultsDatasetNotFoundException.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <ctime>
 #include <stdexcept>
@@ -157,10 +156,13 @@ std::shared_ptr<VJobsInsertResponse> VJobsInsertClient::DoJobsInsertRequest(Vant
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DoJobsInsertRequest");
     CriticalSectionLock lock(m_clientLock);
     VJobsInsertRequest request(m_log, m_settings.m_catalog);
+    request.SetCancelFlag(&io_context.m_isCancelled);
     BuildJobReference(io_context, request.GetRequestBody());
     BuildJobConfiguration(io_context, request.GetRequestBody());
     std::shared_ptr<VJobsInsertResponse> response = std::make_shared<VJobsInsertResponse>(m_log, request);
-    if (!m_clientManager->ExecuteRetriable(request, *response))
+    const bool answered = m_clientManager->ExecuteRetriable(request, *response);
+    CheckQueryCancel(io_context);
+    if (!answered)
     {
         return std::shared_ptr<VJobsInsertResponse>();
     }
@@ -175,27 +177,9 @@ std::shared_ptr<VJobsInsertResponse> VJobsInsertClient::DoJobsInsertRequest(Vant
 void VJobsInsertClient::CreateDatasetForLargeResults(const VantuExecutionContext& in_context) const
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CreateDatasetForLargeResults");
-    // The datasets.insert body: the dataset reference and the table expiration in milliseconds.
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
-    writer.Key("datasetReference");
-    writer.StartObject();
-    writer.Key("projectId");
-    writer.String(m_settings.m_catalog.c_str(), static_cast<rapidjson::SizeType>(m_settings.m_catalog.size()));
-    writer.Key("datasetId");
-    writer.String(m_settings.m_largeResultsDatasetId.c_str(),
-                  static_cast<rapidjson::SizeType>(m_settings.m_largeResultsDatasetId.size()));
-    writer.EndObject();
-    writer.Key("defaultTableExpirationMs");
-    const std::string expiration = std::to_string(in_context.m_largeResultsTableExpiration);
-    writer.String(expiration.c_str(), static_cast<rapidjson::SizeType>(expiration.size()));
-    writer.EndObject();
-
-    VHTTPRequest request(m_log, DriverSupport::HTTPRequestType::HTTP_POST, DriverSupport::HTTPContentType(), "",
-                         "projects/" + m_settings.m_catalog + "/datasets");
-    request.SetPrettyPrintFalse();
-    request.SetBody(std::string(buffer.GetString(), buffer.GetSize()));
+    VDatasetsInsertRequest request(m_log, m_settings.m_catalog);
+    AutoPtr<VDatasetReference> dataset(new VDatasetReference(m_settings.m_catalog, m_settings.m_largeResultsDatasetId));
+    request.GetRequestBody().SetDefaultTableExpMs(in_context.m_largeResultsTableExpiration).SetDatasetReference(dataset);
     VHTTPResponse response(m_log, request);
     m_clientManager->ExecuteRetriable(request, response);
     const VJsonDocument& document = response.GetDocument();

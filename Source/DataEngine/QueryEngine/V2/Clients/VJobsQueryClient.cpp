@@ -81,6 +81,7 @@ std::shared_ptr<VJobsQueryResponse> VJobsQueryClient::DoJobsQueryRequest(const V
     Job& job = *in_context.m_currentJob;
 
     VJobsQueryRequest request(m_log, m_settings.m_catalog);
+    request.SetCancelFlag(&in_context.m_isCancelled);
     VJobsQueryRequestBody& body = request.GetRequestBody();
     body.SetQuery(in_context.m_query);
     body.SetDryRun(in_context.m_isDryRun);
@@ -122,7 +123,10 @@ std::shared_ptr<VJobsQueryResponse> VJobsQueryClient::DoJobsQueryRequest(const V
 
     std::shared_ptr<VJobsQueryResponse> response = std::make_shared<VJobsQueryResponse>(m_log, request);
     CheckQueryCancel(in_context);
-    if (!m_clientManager->ExecuteRetriable(request, *response))
+    const bool answered = m_clientManager->ExecuteRetriable(request, *response);
+    // A cancel ended the exchange: no job was recorded to stop.
+    CheckQueryCancel(in_context);
+    if (!answered)
     {
         return std::shared_ptr<VJobsQueryResponse>();
     }

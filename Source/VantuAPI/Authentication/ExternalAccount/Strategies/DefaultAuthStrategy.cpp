@@ -619,9 +619,7 @@ std::shared_ptr<VHttpCredentials> DefaultAuthStrategy::RefreshAccessToken()
     TokenRequest request(m_logger, m_baseUrl);
     request.BuildTokenRequestBody(m_config, m_scopes, subjectToken);
     VAuthTokenResponse response(m_logger, m_baseUrl.ToString(false));
-    m_apiClient.Reset();
-    m_apiClient.Execute(request, response);
-    response.PostProcess();
+    VAbstractAuth::ExecuteTokenRequest(m_apiClient, request, response);
     std::shared_ptr<VHttpCredentials> credentials = std::make_shared<VHttpCredentials>();
     response.ConsumeCredentials(*credentials);
     if (subjectToken == m_subjectToken)

@@ -6,9 +6,12 @@
 #include "Utils/VUtilities.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/Exceptions/VTransferException.h"
 #include "VantuAPI/Exceptions/VUnknownRequestTypeException.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <type_traits>
@@ -39,8 +42,12 @@ HTTPClientConfig ConfigFromSettings(const VantuSettings& in_settings)
 } // namespace
 
 VApiClient::VApiClient(const VantuSettings& in_settings, ILogger* in_logger, const std::string& in_userAgent) :
-    VCURLHTTPClient(in_logger, in_userAgent, ConfigFromSettings(in_settings)), m_url(nullptr), m_responseCode(0)
+    VCURLHTTPClient(in_logger, in_userAgent, ConfigFromSettings(in_settings)),
+    m_settings(in_settings),
+    m_url(nullptr),
+    m_responseCode(0)
 {
+    m_errorText[0] = '\0';
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VApiClient");
 }
 
@@ -67,19 +74,25 @@ bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute");
     DoRequestSetup(in_request);
     DoResponseSetup(out_response);
+    // A cancel of the request ends the transfer through the progress and write callbacks.
+    VHTTPResponse::PayloadHolder& holder = out_response.GetPayload();
+    holder.SetRequest(&in_request);
+    m_errorText[0] = '\0';
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorText));
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Send HTTP Request.");
     const auto start = std::chrono::steady_clock::now();
-    const CURLcode code = curl_easy_perform(m_curl);
+    const CURLcode code = in_request.IsCancelled() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(m_curl);
     const auto end = std::chrono::steady_clock::now();
+    holder.SetRequest(nullptr);
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Received response in %f  seconds.",
         std::chrono::duration<double>(end - start).count());
     long status = 0;
     curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
     m_responseCode = static_cast<std::uint16_t>(status);
     m_lastHttpStatusCode = m_responseCode;
-    if (!IsInterrupted())
+    if (!IsInterrupted() && !in_request.IsCancelled())
     {
-        CheckCurlError(code);
+        CheckTransfer(code, in_request);
     }
     else
     {
@@ -161,6 +174,28 @@ void VApiClient::DoRequestSetup(VHTTPRequest& in_request)
     {
         timeout = 0;
     }
+    if (const VTransferDeadline* deadline = VTransferDeadline::Current())
+    {
+        const std::int64_t left = deadline->RemainingMs();
+        if (0 == left)
+        {
+            deadline->ThrowExpired();
+        }
+        timeout = (0 == timeout) ? left : std::min(timeout, left);
+    }
+    if (m_settings.m_connectTimeoutMs > 0)
+    {
+        CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS,
+            static_cast<long>(std::min<std::int64_t>(m_settings.m_connectTimeoutMs, LONG_MAX))));
+    }
+    const std::int64_t stall = GetStallLimitMs();
+    if (stall > 0)
+    {
+        // libcurl counts the stall in whole seconds: below one byte a second for that long.
+        CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+        CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME,
+            static_cast<long>(std::min<std::int64_t>((stall + 999) / 1000, LONG_MAX))));
+    }
     if (timeout > static_cast<std::int64_t>(LONG_MAX))
     {
         timeout = LONG_MAX;
@@ -211,6 +246,68 @@ void VApiClient::CheckCurlError(CURLcode in_code)
     ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckCurlError", "CURL Error: %s", text);
     CheckAndThrowStandardizedError(in_code, m_sslSettings, m_logger, nullptr);
     throw VantuApiExceptions::VApiErrorException(text, DIAG_GENERAL_ERROR);
+}
+
+std::int64_t VApiClient::GetStallLimitMs() const
+{
+    const std::int64_t attribute = m_settings.m_connectionTimeoutMs;
+    return (attribute > 0) ? attribute : m_settings.m_stallTimeoutMs;
+}
+
+void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)
+{
+    using VantuApiExceptions::VTransferException;
+    if (CURLE_OK == in_code)
+    {
+        return;
+    }
+    long proxyStatus = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
+    if (proxyStatus >= 300)
+    {
+        // The proxy answered and refused the tunnel: no link was lost.
+        CheckCurlError(in_code);
+    }
+    const std::string endpoint = in_request.GetCompleteURL();
+    const std::string detail = ('\0' != m_errorText[0]) ? std::string(m_errorText) : std::string(curl_easy_strerror(in_code));
+    switch (in_code)
+    {
+        case CURLE_OPERATION_TIMEDOUT:
+        {
+            const VTransferDeadline* deadline = VTransferDeadline::Current();
+            if ((nullptr != deadline) && deadline->HasExpired())
+            {
+                deadline->ThrowExpired();
+            }
+            curl_off_t connected = 0;
+            curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connected);
+            curl_off_t secured = 0;
+            curl_easy_getinfo(m_curl, CURLINFO_APPCONNECT_TIME_T, &secured);
+            const bool tls = (0 == endpoint.compare(0, 6, "https:"));
+            if ((0 == connected) || (tls && (0 == secured)))
+            {
+                throw VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VConnectTimedOut",
+                    {endpoint, std::to_string(m_settings.m_connectTimeoutMs)});
+            }
+            if (std::string::npos != detail.find("too slow"))
+            {
+                throw VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferStalled",
+                    {endpoint, std::to_string((GetStallLimitMs() + 999) / 1000)});
+            }
+            throw VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferTimedOut", {endpoint, detail});
+        }
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckTransfer", "CURL Error: %s", detail.c_str());
+            throw VTransferException(DIAG_COMM_LINK_FAILURE, "VLinkFailed", {endpoint, detail});
+        default:
+            CheckCurlError(in_code);
+    }
 }
 
 void VApiClient::CheckCurlUrlError(CURLUcode in_code)

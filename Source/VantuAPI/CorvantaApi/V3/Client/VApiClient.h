@@ -1,5 +1,8 @@
 // Performs one HTTP exchange at a time: a VHTTPRequest becomes the options of the easy handle,
-// the callbacks feed a VHTTPResponse, the status is recorded and libcurl failures are thrown.
+// the callbacks feed a VHTTPResponse, the status is recorded and libcurl failures are thrown. Every
+// exchange is bounded: the link must be set up within the connect time-out, bytes must move within
+// the stall time-out, the whole ends by the calling thread's deadline, and it stops as soon as
+// its request is cancelled.
 #pragma once
 
 #include "HTTP/HTTPRequestParams.h"
@@ -39,11 +42,24 @@ public:
 
     // Nothing for 0; else logs and throws (standardized TLS error or "VAPIErr").
     virtual void CheckCurlError(CURLcode in_code);
+
+    // The failure of a transfer that did not end with an answer: the deadline's HYT00, or a
+    // VTransferException naming the endpoint for a link not set up in time, a stall or a lost
+    // link; CheckCurlError for anything else, a proxy's refusal of the tunnel included.
+    void CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request);
+
+    // Milliseconds a transfer may go without a byte: SQL_ATTR_CONNECTION_TIMEOUT when set, else
+    // StallTimeout; 0 for no limit.
+    std::int64_t GetStallLimitMs() const;
     virtual void CheckCurlUrlError(CURLUcode in_code);
 
     std::uint16_t GetResponseCode() const { return m_responseCode; }
+    const VantuSettings& GetSettings() const { return m_settings; }
+    Support::ILogger* GetLogger() const { return m_logger; }
 
 private:
+    const VantuSettings& m_settings;
+    char m_errorText[CURL_ERROR_SIZE];
     CURLU* m_url;
     std::uint16_t m_responseCode;
 };

@@ -13,9 +13,12 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VOperationTimedOutException.h"
 #include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
+#include "VantuAPI/Exceptions/VTransferException.h"
 #include "VantuAPI/Exceptions/VantuApiException.h"
 #include "VantuAPI/ServiceUris.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -32,7 +35,26 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VClientManager";
 const std::int64_t SERVER_ERROR_BUDGET_WITHOUT_TIMEOUT_MS = 300;
+// Attempts of a request that changes nothing on the service, after transfers that failed on the way.
+const int TRANSFER_ATTEMPTS = 5;
+const std::int64_t WAIT_SLICE_MS = 20;
 } // namespace
+
+bool VClientManager::WaitUnlessCancelled(const VHTTPRequest& in_request, std::int64_t in_waitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(VTransferDeadline::Clamp(in_waitMs));
+    while (!in_request.IsCancelled())
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+        {
+            VTransferDeadline::Check();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::int64_t>(left.count(), WAIT_SLICE_MS)));
+    }
+    return false;
+}
 
 VClientManager::VClientManager(std::shared_ptr<Authentication::IAuth> in_auth, const VantuSettings& in_settings,
                                ILogger* in_log, std::string in_userAgent) :
@@ -165,9 +187,32 @@ bool VClientManager::ExecuteRetriable(VHTTPRequest& in_request, VHTTPResponse& o
     serverError->Reset();
 
     bool ok = false;
+    int transferFailures = 0;
     for (;;)
     {
-        ok = Execute(in_request, out_response);
+        try
+        {
+            ok = Execute(in_request, out_response);
+        }
+        catch (const VantuApiExceptions::VTransferException&)
+        {
+            // A read is sent again after a failed transfer; a request that may change something is not.
+            if ((DriverSupport::HTTPRequestType::HTTP_GET != in_request.GetRequestType().m_value) || (++transferFailures >= TRANSFER_ATTEMPTS))
+            {
+                throw;
+            }
+            const std::int64_t wait = general->GetNextBackOff();
+            if ((VExponentialBackoff::STOP == wait) || (wait < 0))
+            {
+                throw;
+            }
+            if (!WaitUnlessCancelled(in_request, wait))
+            {
+                out_response.InterruptResponse();
+                return true;
+            }
+            continue;
+        }
         if (ok)
         {
             if (!out_response.ShouldRetry())
@@ -204,7 +249,11 @@ bool VClientManager::ExecuteRetriable(VHTTPRequest& in_request, VHTTPResponse& o
         {
             throw std::range_error("back-off wait out of range");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<std::uint32_t>(wait)));
+        if (!WaitUnlessCancelled(in_request, wait))
+        {
+            out_response.InterruptResponse();
+            return true;
+        }
         if (!out_response.ShouldRetry())
         {
             break;

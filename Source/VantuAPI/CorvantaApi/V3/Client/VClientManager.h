@@ -5,6 +5,7 @@
 
 #include "Support/CriticalSection.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ public:
 
     // Attaches a credential, runs the exchange on a pooled client and post-processes.
     bool GetNextClientAndExecute(VHTTPRequest& in_request, VHTTPResponse& out_response, bool in_forceRefresh);
+
+    // Waits, shortened to the thread's deadline (then HYT00), until the time has passed or the
+    // request is cancelled; false when cancelled.
+    static bool WaitUnlessCancelled(const VHTTPRequest& in_request, std::int64_t in_waitMs);
 
     // The number of idle API clients.
     std::size_t GetIdleClientCount() const;

@@ -1,5 +1,8 @@
-// A dataset named by its id and its project's id.
+// A dataset named by its project's id and its own id, as a request-body object:
+// {"projectId": ..., "datasetId": ...}. The members refer to the object's own texts.
 #pragma once
+
+#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <string>
 
@@ -8,14 +11,16 @@ namespace Vantu {
 namespace CorvantaApi {
 namespace V3 {
 
-class VDatasetReference
+class VDatasetReference : public VRequestBodyObject<VJsonValue>
 {
 public:
-    VDatasetReference(const std::string& in_datasetId, const std::string& in_projectId) :
-        m_datasetId(in_datasetId), m_projectId(in_projectId)
-    {
-    }
-    virtual ~VDatasetReference() = default;
+    VDatasetReference() = default;
+    // SetProjectId, then SetDatasetId.
+    VDatasetReference(std::string in_projectId, std::string in_datasetId);
+
+    // Each stores the id and writes its member; no id is tested.
+    VDatasetReference& SetProjectId(std::string in_projectId);
+    VDatasetReference& SetDatasetId(std::string in_datasetId);
 
     const std::string& GetDatasetId() const { return m_datasetId; }
     const std::string& GetProjectId() const { return m_projectId; }

@@ -22,6 +22,7 @@ VHTTPRequest::VHTTPRequest(ILogger* in_log, HTTPRequestType in_requestType, HTTP
                            const std::string& in_baseURL, const std::string& in_endpoint) :
     HTTPRequest(in_requestType, in_contentType, in_baseURL, in_endpoint),
     m_isCancelled(false),
+    m_operationCancelled(nullptr),
     m_log(in_log),
     m_servicePath(DEFAULT_SERVICE_PATH),
     m_vheaders(new VHTTPHeaders()),
@@ -136,14 +137,12 @@ void VHTTPRequest::SetPrettyPrintFalse()
 void VHTTPRequest::Cancel()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Cancel");
-    CriticalSectionLock lock(m_cancelLock);
     m_isCancelled = true;
 }
 
 bool VHTTPRequest::IsCancelled() const
 {
-    CriticalSectionLock lock(m_cancelLock);
-    return m_isCancelled;
+    return m_isCancelled || ((nullptr != m_operationCancelled) && m_operationCancelled->load());
 }
 
 void VHTTPRequest::SetAuthCredentials(const VHttpCredentials& in_credentials)

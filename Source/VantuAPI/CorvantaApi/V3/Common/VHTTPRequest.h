@@ -1,5 +1,5 @@
-// The base of every REST operation's request: the API's URL layout, a cancel flag under a lock
-// and the credential of the current attempt.
+// The base of every REST operation's request: the API's URL layout, a cancel flag (its own, and
+// optionally the flag of the operation it serves) and the credential of the current attempt.
 #pragma once
 
 #include "HTTP/HTTPRequest.h"
@@ -7,6 +7,7 @@
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPHeaders.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
+#include <atomic>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,8 +58,12 @@ public:
 
     void Cancel();
 
-    // The cancel flag, read under the cancel lock.
+    // True once cancelled, or once the operation flag given to SetCancelFlag is set. A transfer
+    // in flight ends as soon as its request is cancelled.
     bool IsCancelled() const;
+
+    // Ties the request to an operation's cancel flag, which outlives the request.
+    void SetCancelFlag(const std::atomic<bool>* in_flag) { m_operationCancelled = in_flag; }
 
     void SetAuthCredentials(const VHttpCredentials& in_credentials);
     const VHttpCredentials& GetAuthCredentials() const { return m_credentials; }
@@ -68,8 +73,8 @@ public:
     static void NormaliseUrl(std::string& io_url);
 
 protected:
-    Support::CriticalSection m_cancelLock;
-    bool m_isCancelled;
+    std::atomic<bool> m_isCancelled;
+    const std::atomic<bool>* m_operationCancelled;
     Support::ILogger* m_log;
     std::string m_servicePath;
     VHttpCredentials m_credentials;

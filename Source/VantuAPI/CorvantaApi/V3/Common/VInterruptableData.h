@@ -1,7 +1,9 @@
-// The payload holder of one attempt: body text, parsed document and the pointer to the
-// interruption flag of the API client that runs the exchange.
+// The payload holder of one attempt: body text, parsed document, the pointer to the interruption
+// flag of the API client that runs the exchange and, while it runs, the request whose cancel ends
+// it.
 #pragma once
 
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <atomic>
@@ -28,17 +30,22 @@ template <typename T>
 class VInterruptableData : public T
 {
 public:
-    VInterruptableData() : m_interrupted(nullptr) {}
+    VInterruptableData() : m_interrupted(nullptr), m_request(nullptr) {}
     virtual ~VInterruptableData() {}
 
     VInterruptableData(const VInterruptableData&) = delete;
     VInterruptableData& operator=(const VInterruptableData&) = delete;
 
-    bool IsInterrupted() const { return (nullptr != m_interrupted) && m_interrupted->load(); }
+    bool IsInterrupted() const
+    {
+        return ((nullptr != m_interrupted) && m_interrupted->load()) || ((nullptr != m_request) && m_request->IsCancelled());
+    }
     void SetInterruptFlag(const std::atomic<bool>* in_flag) { m_interrupted = in_flag; }
+    void SetRequest(const VHTTPRequest* in_request) { m_request = in_request; }
 
 private:
     const std::atomic<bool>* m_interrupted;
+    const VHTTPRequest* m_request;
 };
 
 } // namespace V3

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -30,6 +32,19 @@ inline void AppendPathSegment(std::ostringstream& out_stream, const std::string&
             std::snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned>(c));
             out_stream << escaped;
         }
+    }
+}
+
+// The segments joined by "/", each written as above (the fixed collection names are unchanged by it).
+inline void AppendPathSegments(std::ostringstream& out_stream,
+                               std::initializer_list<std::reference_wrapper<const std::string>> in_segments)
+{
+    const char* separator = "";
+    for (const std::string& segment : in_segments)
+    {
+        out_stream << separator;
+        AppendPathSegment(out_stream, segment);
+        separator = "/";
     }
 }
 

@@ -1,0 +1,80 @@
+#include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+
+#include "Core/ITranslatableException.h"
+#include "Core/VantuErrorComponents.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+
+#include <vector>
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+namespace MetadataEngine {
+namespace V1 {
+
+namespace {
+ErrorException General(const std::string& in_text)
+{
+    return ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VErrorGeneral"),
+        std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(in_text)});
+}
+} // namespace
+
+ErrorException VTaskErrors::AsErrorException(std::exception_ptr in_error)
+{
+    try
+    {
+        std::rethrow_exception(in_error);
+    }
+    catch (const ErrorException& error)
+    {
+        return error;
+    }
+    catch (const DriverSupport::ITranslatableException& translatable)
+    {
+        try
+        {
+            translatable.ThrowAsErrorException();
+        }
+        catch (const ErrorException& error)
+        {
+            return error;
+        }
+        catch (...)
+        {
+        }
+        return General(translatable.GetErrorMessage());
+    }
+    catch (const std::exception& error)
+    {
+        return General(error.what());
+    }
+    catch (...)
+    {
+        return General("An unknown error occurred.");
+    }
+}
+
+void VTaskErrors::ThrowUnlessSuccess(const CorvantaApi::V3::VHTTPRequest& in_request,
+                                     const CorvantaApi::V3::VHTTPResponse& in_response)
+{
+    const std::uint16_t status = in_response.GetResponseCode();
+    if (in_request.IsCancelled() || in_response.IsInterrupted() || ((status >= 200) && (status <= 299)))
+    {
+        return;
+    }
+    if (in_response.IsParsed())
+    {
+        const CorvantaApi::V3::VCVApiError& error = in_response.GetApiError();
+        throw CorvantaApi::V3::VHttpErrorException(status, error.m_reason, error.m_errorMessage);
+    }
+    throw CorvantaApi::V3::VHttpErrorException(status);
+}
+
+} // namespace V1
+} // namespace MetadataEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,26 @@
+// The policy tags of a column: "names".
+#pragma once
+
+#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+
+#include <string>
+#include <vector>
+
+namespace Orvex {
+namespace Vantu {
+namespace CorvantaApi {
+
+class TablePolicyTags : public IJsonModel
+{
+public:
+    TablePolicyTags& ParseJson(const VJsonValue& in_value) override;
+    VJsonValue ToJson() const override;
+    void Validate() const override;
+    void Validate(const VJsonValue& in_value) const override;
+
+    std::vector<std::string> m_names;
+};
+
+} // namespace CorvantaApi
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,145 @@
+// Listing a generated catalog of 10 projects x 100 datasets x 100 tables (1011 list requests) from the
+// local stand-in through the catalog fetchers, as the tables source walks it: the projects, then the
+// datasets of every project posted at once, then the first tables page of every dataset posted at
+// once and every dataset's tables taken in order. Wall time against MaxThreads 1, 4 and 8, once with
+// the stand-in answering at once (its own speed then bounds the figures) and once with each answer
+// held 5 ms, as a service's processing would.
+#include <benchmark/benchmark.h>
+
+#include "Core/VConnectionPropertyKey.h"
+#include "Core/VDriver.h"
+#include "Core/VantuSettings.h"
+#include "DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
+#include "DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
+#include "DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
+#include "Support/Variant.h"
+#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+
+// The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
+#include "../tests/vantu/RestTestSupport.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Vantu;
+using namespace Orvex::Vantu::CorvantaApi;
+using namespace Orvex::Vantu::MetadataEngine::V1;
+
+namespace {
+
+const std::uint32_t PAGE_SIZE = 100000;
+
+struct Catalog
+{
+    Catalog() : m_auth(std::make_shared<RestTest::StandInAuth>())
+    {
+        RestTest::StandIn& standIn = RestTest::StandIn::Get();
+        if (!standIn.IsRunning())
+        {
+            return;
+        }
+        m_settings = standIn.MakeSettings();
+        m_manager = std::make_shared<CorvantaApi::V3::VClientManager>(m_auth, *m_settings, nullptr);
+        m_manager->Authenticate();
+    }
+
+    void Generate(int in_latencyMs) const
+    {
+        RestTest::StandIn::Get().Admin("/catalog/generated", "{\"projects\": 10, \"datasets\": 100, \"tables\": 100, "
+                                       "\"latency_ms\": " + std::to_string(in_latencyMs) + "}");
+    }
+
+    // The number of tables listed.
+    std::size_t Walk() const
+    {
+        VProjectsListFetcher projects(nullptr, m_manager, PAGE_SIZE, Orvex::Support::orvex_wstring());
+        projects.Start();
+        projects.PostTask("");
+        std::vector<std::string> generated;
+        std::set<ProjectReference> page;
+        while (projects.GetProjects(page))
+        {
+            for (const ProjectReference& project : page)
+            {
+                if (0 == project.m_projectId.compare(0, 4, "gen-"))
+                {
+                    generated.push_back(project.m_projectId);
+                }
+            }
+        }
+        projects.Stop();
+
+        VDatasetsListFetcher datasets(nullptr, m_manager, PAGE_SIZE, Orvex::Support::orvex_wstring());
+        datasets.Start();
+        for (const std::string& project : generated)
+        {
+            datasets.PostTask(project, "");
+        }
+        VTablesListFetcher tables(nullptr, m_manager, PAGE_SIZE, 1, Orvex::Support::orvex_wstring());
+        tables.Start();
+        std::vector<DatasetReference> all;
+        for (const std::string& project : generated)
+        {
+            std::set<DatasetReference> found;
+            while (datasets.GetDatasetsForProject(project, found))
+            {
+                for (const DatasetReference& dataset : found)
+                {
+                    tables.PostTask(dataset, "");
+                    all.push_back(dataset);
+                }
+            }
+        }
+        datasets.Stop();
+        std::size_t count = 0;
+        std::vector<Table> listed;
+        for (const DatasetReference& dataset : all)
+        {
+            while (tables.GetTablesForProjectDatasetPair(dataset, listed))
+            {
+                count += listed.size();
+            }
+        }
+        tables.Stop();
+        return count;
+    }
+
+    std::shared_ptr<RestTest::StandInAuth> m_auth;
+    std::unique_ptr<VantuSettings> m_settings;
+    std::shared_ptr<CorvantaApi::V3::VClientManager> m_manager;
+};
+
+void BM_ListGeneratedCatalog(benchmark::State& state)
+{
+    static Catalog s_catalog;
+    if (!s_catalog.m_manager)
+    {
+        state.SkipWithError(RestTest::StandIn::Get().GetError().c_str());
+        return;
+    }
+    VDriver::s_customDriverProperties().at(MAX_THREADS).SetValue(
+        Orvex::Support::Variant(static_cast<int>(state.range(0))));
+    s_catalog.Generate(static_cast<int>(state.range(1)));
+    std::size_t tables = 0;
+    for (auto _ : state)
+    {
+        tables = s_catalog.Walk();
+    }
+    if (100000 != tables)
+    {
+        state.SkipWithError(("listed " + std::to_string(tables) + " tables instead of 100000").c_str());
+    }
+    state.counters["tables"] = static_cast<double>(tables);
+}
+BENCHMARK(BM_ListGeneratedCatalog)
+    ->ArgNames({"MaxThreads", "latency_ms"})
+    ->ArgsProduct({{1, 4, 8}, {0, 5}})
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""An unresponsive or faulty service through the warehouse driver and unixODBC (pyodbc): a silent or
+failing token endpoint, a stalled jobs.query, pages cut or reset, an endpoint that never answers. Each
+call ends in bounded time with a clear error, or succeeds after the driver sent the request again; a
+cancel from another thread ends the exchange in flight.
+
+    vantu_limits_test.py <driver library> <messages folder>
+"""
+import ctypes
+import sys
+import threading
+import time
+
+import vantu_dm as v
+
+DSN = "vantulimits"
+SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
+QUERY_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/queries"}
+PAGE_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/queries/.+"}
+TOKEN_ROUTE = {"service": "iam", "method": "POST", "path_regex": r".*:generateAccessToken"}
+SILENT_MS = 30000
+SQL_ATTR_LOGIN_TIMEOUT = 103
+
+
+class Context:
+    def __init__(self, run, pyodbc):
+        self.run = run
+        self.pyodbc = pyodbc
+        self.errors = []
+
+    def connect(self, extra="", timeout=0):
+        return self.pyodbc.connect("DSN=%s%s" % (DSN, (";" + extra) if extra else ""), autocommit=True,
+                                   timeout=timeout)
+
+    def expect(self, condition, message):
+        if not condition:
+            self.errors.append(message)
+            print("  not as expected: " + message)
+        return condition
+
+    def scenario(self, route, *answers):
+        self.run.scenario(answers=list(answers), **route)
+
+    def failure(self, call):
+        """(error or None, seconds) of a call."""
+        start = time.monotonic()
+        try:
+            call()
+            return None, time.monotonic() - start
+        except self.pyodbc.Error as e:
+            return e, time.monotonic() - start
+
+
+def state_of(error):
+    return error.args[0] if error and error.args else ""
+
+
+def check_cancel_ends_a_stalled_query(c):
+    """cursor.cancel() from another thread while jobs.query waits for an answer that never comes."""
+    c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
+    with c.connect() as cn:
+        cur = cn.cursor()
+        mark = c.run.mark()
+        outcome = {}
+
+        def execute():
+            try:
+                cur.execute("SELECT id FROM ds1.people")
+            except c.pyodbc.Error as e:
+                outcome["error"] = e
+            outcome["end"] = time.monotonic()
+
+        worker = threading.Thread(target=execute)
+        worker.start()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "POST", suffix="/queries"):
+            time.sleep(0.02)
+        start = time.monotonic()
+        cur.cancel()
+        returned = time.monotonic() - start
+        worker.join(20)
+        c.expect(not worker.is_alive(), "the cancelled execution returned")
+        c.expect(returned < 1.0, "SQLCancel returned at once: %.2f s" % returned)
+        err = outcome.get("error")
+        c.expect(state_of(err) == "HY008", "the execution ended with HY008: %r" % err)
+        c.expect(outcome.get("end", 1e9) - start < 5, "the exchange ended soon after the cancel")
+        c.run.admin("/scenarios/clear", {})
+        c.expect([r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")] == [1],
+                 "the statement runs after the cancel")
+
+
+def check_query_timeout(c):
+    c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
+    with c.connect() as cn:
+        cn.timeout = 1
+        err, took = c.failure(lambda: cn.cursor().execute("SELECT id FROM ds1.people"))
+    c.expect(state_of(err) == "HYT00" and "SQL_ATTR_QUERY_TIMEOUT" in str(err), "query time-out: %r" % err)
+    c.expect(took < 10, "the query time-out took %.1f s" % took)
+    c.run.admin("/scenarios/clear", {})
+
+
+def check_stall_names_the_endpoint(c):
+    c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
+    with c.connect("StallTimeout=1") as cn:
+        err, took = c.failure(lambda: cn.cursor().execute("SELECT id FROM ds1.people"))
+    c.expect(state_of(err) == "HYT01" and "stalled" in str(err) and "/queries" in str(err),
+             "a stalled jobs.query: %r" % err)
+    c.expect(took < 10, "the stall took %.1f s to detect" % took)
+    c.run.admin("/scenarios/clear", {})
+
+
+def check_connect_time_out_names_the_endpoint(c):
+    silent = c.run.info["silent"]
+    err, took = c.failure(lambda: c.connect("ConnectTimeout=1;" + silent["connection"]).cursor().execute("SELECT 1"))
+    c.expect(state_of(err) == "HYT01" and ("127.0.0.1" in str(err) or "localhost" in str(err))
+             and str(silent["port"]) in str(err), "an endpoint that never answers: %r" % err)
+    c.expect(took < 10, "the connect time-out took %.1f s" % took)
+
+
+def check_pages_cut_or_reset_are_read_again(c):
+    """One page cut mid-way, one reset: every row arrives, and each page was asked for again."""
+    with c.connect("RowsFetchedPerBlock=100") as cn:
+        mark = c.run.mark()
+        c.scenario(PAGE_ROUTE, {"pass": True, "cut_after": 500}, {"reset": True})
+        rows = cn.cursor().execute("SELECT * FROM generated.rows_450").fetchall()
+    c.expect(len(rows) == 450, "every row after a cut page and a reset: %d" % len(rows))
+    gets = v.journal_requests(c.run, mark, "GET", contains="/queries/")
+    # Four pages after the first, and the two reads that failed.
+    c.expect(len(gets) == 6, "the failed page reads were sent again: %d reads" % len(gets))
+    c.run.admin("/scenarios/clear", {})
+
+
+def check_token_requests(c):
+    # One 503 and one reset on the token route: the connect retries and succeeds.
+    c.scenario(TOKEN_ROUTE, {"status": 503, "json": {"error": "backendError"}}, {"reset": True})
+    err, _ = c.failure(lambda: c.connect(SAI).cursor().execute("SELECT 1").fetchall())
+    c.expect(err is None, "the token request was retried after a 503 and a reset: %r" % err)
+    # A token route that keeps failing: the error names the endpoint and the status.
+    c.scenario(TOKEN_ROUTE, {"status": 503, "body": "unavailable", "repeat": 10})
+    err, _ = c.failure(lambda: c.connect(SAI))
+    c.expect(err is not None and "generateAccessToken" in str(err) and "503" in str(err),
+             "a failing token endpoint: %r" % err)
+    c.run.admin("/scenarios/clear", {})
+    # A silent token endpoint and SQL_ATTR_LOGIN_TIMEOUT: HYT00 in time.
+    # The driver manager's own calls: pyodbc connects again without the time-out after a failure.
+    c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS})
+    dm = v.DriverManager()
+    dbc = dm.alloc(v.SQL_HANDLE_DBC, dm.env)
+    dm.lib.SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, ctypes.c_void_p(2), 0)
+    start = time.monotonic()
+    rc = dm.lib.SQLDriverConnect(dbc, None, ("DSN=%s;%s" % (DSN, SAI)).encode(), v.SQL_NTS, None, 0, None,
+                                 v.SQL_DRIVER_NOPROMPT)
+    took = time.monotonic() - start
+    records = dm.diag(v.SQL_HANDLE_DBC, dbc)
+    c.expect(rc == v.SQL_ERROR and records and records[0][0] == "HYT00" and "SQL_ATTR_LOGIN_TIMEOUT" in records[0][2],
+             "login time-out: %r %r" % (rc, records))
+    c.expect(took < 10, "the login time-out took %.1f s" % took)
+    dm.lib.SQLFreeHandle(v.SQL_HANDLE_DBC, dbc)
+    dm.close()
+    c.run.admin("/scenarios/clear", {})
+
+
+CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
+          check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again, check_token_requests]
+
+
+def main():
+    v.run_checks(CHECKS, DSN, lambda run, setup, pyodbc: Context(run, pyodbc), sys.argv[3:])
+
+
+if __name__ == "__main__":
+    main()
