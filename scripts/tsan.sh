@@ -9,21 +9,46 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${ORVEX_BUILD_ROOT:-$top/build}
 dir="$out/tsan"
 jobs=${ORVEX_JOBS:-$(nproc)}
-# program and the gtest filter of its threaded tests: the thread pool and the sync primitives; the
-# promises and futures; the paging fetcher, its parsers and cell conversion, and the stand-in roads
-# that page; statement dispatch, cancel and concurrent use.
+# program and the gtest filter of its threaded tests: the thread pool, the sync primitives and the
+# objects shared between threads; the promises and futures; the memory budget; statement dispatch,
+# cancel and concurrent use; the conversion workers; the paging fetcher, its parsers and cell
+# conversion, and the stand-in roads that page, list catalogs and cancel.
 selection=(
-  "test_support ThreadPool*:ThreadTest.*:ConditionVariableTest.*:SemaphoreTest.*:CriticalSection*:RWLockTest.*:ThreadSafeLazyTest.*:TrackedMallocWrapperBlocks.*:TextFileLock.*"
-  "test_driversupport PromiseFuture.*"
-  "test_vantu Paging*:RestScenario.*:JobsStandIn.*:QueryStandIn.*"
-  "test_odbc_statement Cancel*:Concurrency.*:DSIStatement*"
+  "test_qeltools ThreadTest.*:FileLock.*:StrUtilThreadVar.*:ToolsNames.*:ToolsUuid.*:TraceLifecycle.*"
+  "test_support ThreadPool*:ThreadTest.*:ConditionVariableTest.*:SemaphoreTest.*:CriticalSectionTest.*:RWLockTest.*:ThreadSafeLazyTest.*:TrackedMallocWrapperBlocks.*:TextFileLock.*:StepHookTest.*:DMCharacteristicsTest.*:ErrorExceptionWhat.*:SqlCDataTest.*:*/SettingsFileTest.*:FileHandler.*:SharedPtr.*:WideStringConverterTest.*:*ODBCStringConverterTest.*"
+  "test_driversupport PromiseFuture.*:DSLoggerTest.*"
+  "test_dsi MemoryBudget*:BudgetFixture.*:StatementMemoryContextTest.*:DSIEnvironmentTest.*:SharedSingletonManagerTest.*:DSIDriverSingletonCache.*:DSIMessageSourceFiles.*:SqlToCBulkFactory.*:DSIFileLoggerTest.*:UnicodeCollation.*"
+  "test_odbc_handles ChildHandles.*"
+  "test_odbc_descriptor CopyDescriptors.*"
+  "test_odbc_settings DiagManagerTest.*"
+  "test_odbc_output ConversionWorkers.*"
+  "test_odbc_statement Cancel*:Concurrency.*:NeedData.*:Lifecycle.*:Routes/*"
+  "test_odbc_interface ConcurrencyTest.*:AsyncExecutionTest.*"
+  "test_vantu Paging*:RestScenario.*:AuthStandin.*:Auth2Standin.*:JobsAnswers.*:JobsStandIn.*:QueryStandIn.*:CatalogStandIn.*:ODBCEscaper.*"
 )
 programs=()
 for entry in "${selection[@]}"; do programs+=("${entry%% *}"); done
 "$top/scripts/build.sh" tsan "${programs[@]}"
 mkdir -p "$dir/tests/tmp" "$dir/tsan-logs"
-# unixODBC's manager is not instrumented: what it calls is not watched (cmake/tsan-suppressions.txt).
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0 suppressions=$top/cmake/tsan-suppressions.txt"
+# Every pattern must still name a test: a suite renamed away does not leave the stage quietly.
+for entry in "${selection[@]}"; do
+  name=${entry%% *}
+  tests=$("$dir/tests/$name" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+  IFS=: read -r -a patterns <<< "${entry#* }"
+  for pattern in "${patterns[@]}"; do
+    found=0
+    while read -r test; do
+      # shellcheck disable=SC2053
+      if [[ $test == $pattern ]]; then found=1; break; fi
+    done <<< "$tests"
+    if [ "$found" = 0 ]; then
+      echo "tsan: $name has no test matching $pattern" >&2
+      exit 1
+    fi
+  done
+done
+# Nothing is suppressed: the statements through unixODBC's manager run watched too.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0"
 run_program() {
   local name=$1 filter=$2 rc=0
   ORVEX_TEST_TMP="$dir/tests/tmp" "$dir/tests/$name" --gtest_filter="$filter" --gtest_brief=1 \
