@@ -3,7 +3,7 @@
 // datasets of every project posted at once, then the first tables page of every dataset posted at
 // once and every dataset's tables taken in order. Wall time against MaxThreads 1, 4 and 8, once with
 // the stand-in answering at once (its own speed then bounds the figures) and once with each answer
-// held 5 ms, as a service's processing would.
+// held 5 ms, as a service's processing would. A smoke run lists 2 x 5 x 10 tables in pages of 4.
 #include <benchmark/benchmark.h>
 
 #include "Core/VConnectionPropertyKey.h"
@@ -17,6 +17,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "BenchSize.h"
 
 #include <memory>
 #include <set>
@@ -29,7 +30,10 @@ using namespace Orvex::Vantu::MetadataEngine::V1;
 
 namespace {
 
-const std::uint32_t PAGE_SIZE = 100000;
+const std::uint32_t PAGE_SIZE = BenchSize(100000u, 4u);
+const int PROJECTS = BenchSize(10, 2);
+const int DATASETS = BenchSize(100, 5);
+const int TABLES = BenchSize(100, 10);
 
 struct Catalog
 {
@@ -47,8 +51,9 @@ struct Catalog
 
     void Generate(int in_latencyMs) const
     {
-        RestTest::StandIn::Get().Admin("/catalog/generated", "{\"projects\": 10, \"datasets\": 100, \"tables\": 100, "
-                                       "\"latency_ms\": " + std::to_string(in_latencyMs) + "}");
+        RestTest::StandIn::Get().Admin("/catalog/generated", "{\"projects\": " + std::to_string(PROJECTS) +
+                                       ", \"datasets\": " + std::to_string(DATASETS) + ", \"tables\": " +
+                                       std::to_string(TABLES) + ", \"latency_ms\": " + std::to_string(in_latencyMs) + "}");
     }
 
     // The number of tables listed.
@@ -127,9 +132,11 @@ void BM_ListGeneratedCatalog(benchmark::State& state)
     {
         tables = s_catalog.Walk();
     }
-    if (100000 != tables)
+    const std::size_t expected = static_cast<std::size_t>(PROJECTS) * DATASETS * TABLES;
+    if (expected != tables)
     {
-        state.SkipWithError(("listed " + std::to_string(tables) + " tables instead of 100000").c_str());
+        state.SkipWithError(
+            ("listed " + std::to_string(tables) + " tables instead of " + std::to_string(expected)).c_str());
     }
     state.counters["tables"] = static_cast<double>(tables);
 }
