@@ -1,29 +1,57 @@
 #!/usr/bin/python3
 """Fails when a CTest run skipped a test its stage does not allow to skip.
 
-    check-skips.py <ctest JUnit file> <allowlist>
+    check-skips.py <ctest JUnit file> <gtest report folder> <allowlist>
 
+A skip is a CTest test that did not run (its skip code or skip message), or a test skipped inside
+a CTest test that runs many in one process (a shuffled or stand-in run), read from the report it
+wrote to <gtest report folder>/<CTest test>.xml; the latter go by their gtest names (Suite.Test).
 The allowlist holds one test name a line, then its reason; # starts a comment. A skip outside it
 fails, so that a fault cannot pass as a skip; an entry that no longer skips is reported.
 """
+import os
 import sys
 import xml.etree.ElementTree as ET
 
 
-def main():
-    junit, allowlist = sys.argv[1:3]
+def read_allowlist(path):
     allowed = {}
-    with open(allowlist) as f:
+    with open(path) as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
             if line:
                 name, _, reason = line.partition(" ")
+                if not reason.strip():
+                    sys.exit("skips: %s allows %s without a reason" % (path, name))
                 allowed[name] = reason.strip()
-    skipped = [case.get("name") for case in ET.parse(junit).iter("testcase")
-               if case.find("skipped") is not None]
-    unexpected = [name for name in skipped if name not in allowed]
-    for name in sorted(set(allowed) - set(skipped)):
+    return allowed
+
+
+def skipped_tests(junit, reports):
+    """The names of the tests skipped in the CTest run of junit."""
+    skipped = set()
+    for case in ET.parse(junit).iter("testcase"):
+        name = case.get("name")
+        if case.find("skipped") is not None:
+            skipped.add(name)
+            continue
+        report = os.path.join(reports, name + ".xml")
+        if os.path.isfile(report):
+            for inner in ET.parse(report).iter("testcase"):
+                if inner.get("result") == "skipped" or inner.find("skipped") is not None:
+                    skipped.add("%s.%s" % (inner.get("classname"), inner.get("name")))
+    return skipped
+
+
+def main():
+    junit, reports, allowlist = sys.argv[1:4]
+    allowed = read_allowlist(allowlist)
+    skipped = skipped_tests(junit, reports)
+    unexpected = sorted(skipped - set(allowed))
+    for name in sorted(set(allowed) - skipped):
         print("skips: %s is allowed to skip (%s) but did not" % (name, allowed[name]))
+    for name in sorted(skipped & set(allowed)):
+        print("skips: %s skipped (allowed: %s)" % (name, allowed[name]))
     for name in unexpected:
         print("skips: %s was skipped, and %s does not allow it" % (name, allowlist))
     print("skips: %d skipped, %d outside the allowlist" % (len(skipped), len(unexpected)))
