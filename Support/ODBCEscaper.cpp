@@ -17,12 +17,6 @@ namespace {
 // Case-insensitive (2), free-spacing (4) and multi-line (8).
 const unsigned int PATTERN_FLAGS = 14;
 
-// Strings, quoted identifiers and comments, and every character that is not a stop. A backslash
-// escapes the next character inside single- and double-quoted strings, as the warehouse reads
-// them, so that nothing the service takes as literal data is rewritten.
-const char* const SKIP_PATTERN =
-    R"RX((?:           " (?: \\. | [^"\\] )* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' (?: \\. | [^'\\] )*   ' |  \[ [^\]]* \] | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)RX";
-
 // The part of a brace escape after its "{": group 1 the keyword and the rest of the form, group 2
 // the literal, group 3 the procedure or function name, group 4 the "(" or "}" after the name.
 const char* const ESCAPE_START_PATTERN =
@@ -67,12 +61,6 @@ std::string JoinForTrace(const std::vector<orvex_wstring>& in_arguments)
 }
 
 // The patterns are compiled once per process; each escaper works on clones of its own.
-const SafeRegex& SkipPrototype()
-{
-    static const SafeRegex s_pattern(SKIP_PATTERN, PATTERN_FLAGS);
-    return s_pattern;
-}
-
 const SafeRegex& EscapeStartPrototype()
 {
     static const SafeRegex s_pattern(ESCAPE_START_PATTERN, PATTERN_FLAGS);
@@ -92,7 +80,6 @@ ODBCEscaper::IReplacer::~IReplacer()
 }
 
 ODBCEscaper::ODBCEscaper() :
-    m_skip(new SafeRegex(SkipPrototype())),
     m_escapeStart(new SafeRegex(EscapeStartPrototype())),
     m_likeEscape(new SafeRegex(LikeEscapePrototype())),
     m_text(nullptr)
@@ -115,7 +102,7 @@ const char* ODBCEscaper::GetTypeName(ESC_TYPE in_type)
 void ODBCEscaper::ForgetText()
 {
     m_text = nullptr;
-    m_skip->ClearText();
+    m_skip.ClearText();
     m_escapeStart->ClearText();
     m_likeEscape->ClearText();
 }
@@ -135,7 +122,7 @@ orvex_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const orvex_wstring& in
     try
     {
         m_text = &in_text;
-        m_skip->SetText(in_text);
+        m_skip.SetText(in_text.GetConstBuffer(), in_text.GetLength());
         m_escapeStart->SetText(in_text);
         m_likeEscape->SetText(in_text);
         const int end = Apply(in_replacer, 0, 0, result);
@@ -160,7 +147,7 @@ int ODBCEscaper::Scan(const orvex_wstring& in_text, int in_start, const orvex_ws
     try
     {
         m_text = &in_text;
-        m_skip->SetText(in_text);
+        m_skip.SetText(in_text.GetConstBuffer(), in_text.GetLength());
         stop = Scan(in_start, in_stops.GetConstBuffer(), in_stops.GetLength());
     }
     catch (...)
@@ -179,11 +166,11 @@ int ODBCEscaper::Scan(int in_start, const char16_t* in_stops, int in_stopCount)
     int position = in_start;
     for (;;)
     {
-        if (position >= length || !m_skip->Find(position))
+        if (position >= length)
         {
             return length;
         }
-        const int end = m_skip->GetGroupEnd(0);
+        const int end = m_skip.SkipEnd(position);
         if (end >= length)
         {
             return length;
@@ -200,7 +187,7 @@ int ODBCEscaper::Scan(int in_start, const char16_t* in_stops, int in_stopCount)
                 return end;
             }
         }
-        // One of the characters the skip pattern halts at, but no stop here: copied as text.
+        // One of the characters a run of text ends at, but no stop here: copied as text.
         position = end + 1;
     }
 }

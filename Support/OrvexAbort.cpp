@@ -86,6 +86,13 @@ abort_helper::~abort_helper() {
     abort();
 }
 
+const char* SourceFileName(const char* in_file) {
+    if (!in_file)
+        return "?";
+    const char* slash = std::strrchr(in_file, '/');
+    return slash ? slash + 1 : in_file;
+}
+
 void throw_assertion_exception(const char* in_func, const char* in_file, int in_line,
                                const char* in_fmt, ...) {
     std::string text;
@@ -94,7 +101,7 @@ void throw_assertion_exception(const char* in_func, const char* in_file, int in_
     try {
         std::string message = format_string_v(in_fmt, args);
         text = format_string("Assertion Failed at %s:%s:%d: ", in_func ? in_func : "<UNKNOWN>",
-                             in_file ? in_file : "?", in_line) +
+                             SourceFileName(in_file), in_line) +
                message;
     } catch (...) {
         va_end(args);

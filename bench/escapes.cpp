@@ -1,7 +1,12 @@
 // Escape rewriting of statements of growing size with both replacers: the work grows with the
-// text length (Complexity reports the fit).
+// text length (Complexity reports the fit). The runs of text between constructs are found by the
+// scanner; beside it, the regular expression that found them before, over the same texts, which
+// are of 1 MiB and 20 MiB, with escapes and without.
+#include "EscapeSkipOracle.h"
+
 #include "DataEngine/VLegacyReplacer.h"
 #include "DataEngine/VStandardReplacer.h"
+#include "Support/EscapeSkipScanner.h"
 #include "Support/ODBCEscaper.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +57,73 @@ void BM_EscapeLegacy(benchmark::State& io_state)
     Rewrite(io_state, replacer);
 }
 
+// About in_bytes of statement text: rows of an INSERT with escapes, strings and a comment, or the
+// terms of one long condition with strings, quoted identifiers and comments, and no construct
+// and no character that ends a run outside them.
+Support::orvex_wstring Text(std::int64_t in_bytes, bool in_escapes)
+{
+    const std::string row = in_escapes
+        ? "(?, {fn UCASE('row {x} 42')}, {d '2024-01-31'}, /* c, ? */ {fn LEFT(?, 2)}), "
+        : "OR t.\"Name\" = 'O''Brien, \\'x\\'' AND [a b] <> `c d` /* f, (g) */ -- h, i\n";
+    std::string sql = "SELECT ";
+    sql.reserve(static_cast<std::size_t>(in_bytes) + row.size());
+    while (static_cast<std::int64_t>(sql.size()) < in_bytes)
+    {
+        sql += row;
+    }
+    Support::orvex_wstring text;
+    text.SetFromUTF8(sql);
+    return text;
+}
+
+// Every run of the text, one after the other, as the escaper asks for them.
+template <class Skip>
+void ScanRuns(benchmark::State& io_state, const Support::orvex_wstring& in_text, Skip&& in_skip)
+{
+    const int length = in_text.GetLength();
+    for (auto _ : io_state)
+    {
+        int runs = 0;
+        for (int position = 0; position < length; ++runs)
+        {
+            position = in_skip(position) + 1;
+        }
+        benchmark::DoNotOptimize(runs);
+    }
+    io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * in_text.GetLengthInBytes() / 2);
+}
+
+void BM_SkipScanner(benchmark::State& io_state)
+{
+    const Support::orvex_wstring text = Text(io_state.range(0), 0 != io_state.range(1));
+    Support::EscapeSkipScanner scanner;
+    scanner.SetText(text.GetConstBuffer(), text.GetLength());
+    ScanRuns(io_state, text, [&](int in_start) { return scanner.SkipEnd(in_start); });
+}
+
+void BM_SkipRegex(benchmark::State& io_state)
+{
+    const Support::orvex_wstring text = Text(io_state.range(0), 0 != io_state.range(1));
+    Support::SafeRegex regex(EscapeSkipOracle::PATTERN, EscapeSkipOracle::FLAGS);
+    regex.SetTimeLimit(0);
+    regex.SetText(text);
+    ScanRuns(io_state, text, [&](int in_start) { return EscapeSkipOracle::SkipEnd(regex, in_start, text.GetLength()); });
+    regex.ClearText();
+}
+
+// The whole rewriting of a large statement, with the standard dialect's replacer.
+void BM_EscapeLargeText(benchmark::State& io_state)
+{
+    const Support::orvex_wstring text = Text(io_state.range(0), 0 != io_state.range(1));
+    Vantu::VStandardReplacer replacer(false, true);
+    Support::ODBCEscaper escaper;
+    for (auto _ : io_state)
+    {
+        benchmark::DoNotOptimize(escaper.Apply(replacer, text));
+    }
+    io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * text.GetLengthInBytes() / 2);
+}
+
 void BM_EscaperConstruction(benchmark::State& io_state)
 {
     for (auto _ : io_state)
@@ -66,5 +138,10 @@ void BM_EscaperConstruction(benchmark::State& io_state)
 BENCHMARK(BM_EscapeStandard)->RangeMultiplier(4)->Range(1, 4096)->Complexity(benchmark::oN);
 BENCHMARK(BM_EscapeLegacy)->RangeMultiplier(4)->Range(1, 4096)->Complexity(benchmark::oN);
 BENCHMARK(BM_EscaperConstruction);
+// Arguments: text bytes, escapes (1) or none (0). Bytes per second count the text's characters,
+// which are its bytes: the texts are ASCII.
+BENCHMARK(BM_SkipScanner)->ArgsProduct({{1 << 20, 20 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipRegex)->ArgsProduct({{1 << 20}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EscapeLargeText)->ArgsProduct({{1 << 20, 20 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

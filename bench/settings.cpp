@@ -1,5 +1,7 @@
 // The setting reader: the first load of a 200-line configuration file, and reads of a stored key
-// from one and from eight threads (every read takes the reader's one lock).
+// from one and from eight threads (every read takes the reader's one lock). Connection strings of
+// growing numbers of keys read into their settings maps: the work grows with the keys (Complexity
+// reports the fit).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Support/ConnectionSettingParser.h"
 #include "Support/OrvexSettingReader.h"
 
 using Orvex::Support::OrvexSettingReader;
@@ -60,6 +63,26 @@ void BM_ReadStoredSetting(benchmark::State& io_state)
     }
 }
 BENCHMARK(BM_ReadStoredSetting)->Threads(1)->Threads(8);
+
+void BM_ParseConnectionString(benchmark::State& io_state)
+{
+    std::string text = "DRIVER={Driver};";
+    for (std::int64_t i = 0; i < io_state.range(0); ++i)
+    {
+        text += "Key" + std::to_string(i) + "={value " + std::to_string(i) + "};";
+    }
+    const orvex_wstring connectionString(text);
+    for (auto _ : io_state)
+    {
+        Orvex::Support::ConnectionSettingParser::ValueMap settings;
+        Orvex::Support::ConnectionSettingParser::ValueMap raw;
+        Orvex::Support::ConnectionSettingParser::ParseConnectionString(connectionString, settings, raw);
+        benchmark::DoNotOptimize(settings.size());
+    }
+    io_state.SetComplexityN(io_state.range(0));
+}
+BENCHMARK(BM_ParseConnectionString)->RangeMultiplier(4)->Range(1250, 20000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 } // namespace
 

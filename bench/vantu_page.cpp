@@ -1,13 +1,10 @@
 // One result page of eight columns of every kind (100k rows, as the fetch benchmark's pages) through
 // the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
-// read as the fetcher reads them; beside a RapidJSON SAX pass over the same text. The work of one
+// read by the fetcher's cell decoder; beside a RapidJSON SAX pass over the same text. The work of one
 // page on one thread: the part of a fetch that a page's arrival waits for.
-#include "Core/VantuSettings.h"
-#include "DataEngine/MetadataEngine/V1/Job.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Utils/CellValues/VCellTextDecoder.h"
 
 #include "SaxPass.h"
 
@@ -88,46 +85,34 @@ const std::string& PageText()
     return s_text;
 }
 
-struct Columns
+// The page's columns.
+std::vector<_CVCellMetadata> Cells()
 {
-    VantuSettings m_settings;
-    std::unique_ptr<VantuExecutionContext> m_context;
-    Job m_job;
-    std::vector<_CVCellMetadata> m_cells;
-
-    Columns()
+    const struct
     {
-        m_settings.m_sqlDialect = 1;
-        m_settings.m_rowsFetchedPerBlock = ROWS;
-        m_context.reset(new VantuExecutionContext("SELECT 1", m_settings));
-        m_context->m_useLegacySql = false;
-        m_context->m_currentJob = &m_job;
-        m_context->m_firstPage = "{\"rows\":[]}";
-        const struct
-        {
-            std::int16_t m_sqlType;
-            const char* m_type;
-        } columns[] = {{SQL_BIGINT, "INTEGER"}, {SQL_BIGINT, "INTEGER"}, {SQL_DOUBLE, "FLOAT"},     {SQL_VARCHAR, "STRING"},
-                       {SQL_BIT, "BOOLEAN"},    {SQL_NUMERIC, "NUMERIC"},  {SQL_TYPE_TIMESTAMP, "TIMESTAMP"},
-                       {SQL_TYPE_DATE, "DATE"}};
-        for (const auto& column : columns)
-        {
-            _CVCellMetadata cell;
-            cell.sqlType = column.m_sqlType;
-            cell.cvType = VCVDatatype(column.m_type);
-            m_cells.push_back(cell);
-        }
+        std::int16_t m_sqlType;
+        const char* m_type;
+    } columns[] = {{SQL_BIGINT, "INTEGER"}, {SQL_BIGINT, "INTEGER"}, {SQL_DOUBLE, "FLOAT"},     {SQL_VARCHAR, "STRING"},
+                   {SQL_BIT, "BOOLEAN"},    {SQL_NUMERIC, "NUMERIC"},  {SQL_TYPE_TIMESTAMP, "TIMESTAMP"},
+                   {SQL_TYPE_DATE, "DATE"}};
+    std::vector<_CVCellMetadata> cells;
+    for (const auto& column : columns)
+    {
+        _CVCellMetadata cell;
+        cell.sqlType = column.m_sqlType;
+        cell.cvType = VCVDatatype(column.m_type);
+        cells.push_back(cell);
     }
-};
+    return cells;
+}
 
 void BM_PageStreamedIntoItsCache(benchmark::State& io_state)
 {
     const std::string& text = PageText();
-    Columns columns;
-    // The fetcher reads the cell values; its first page is empty, so it asks for nothing.
-    VParallelFetcher fetcher(nullptr, nullptr, columns.m_settings, *columns.m_context, columns.m_cells);
+    const std::vector<_CVCellMetadata> cells = Cells();
+    const VCellTextDecoder decoder(nullptr, cells, false);
     const bool values = (0 != io_state.range(0));
-    VRestResponseCache cache(nullptr, columns.m_cells, false, values ? &fetcher : nullptr);
+    VRestResponseCache cache(nullptr, cells, false, values ? &decoder : nullptr);
     for (auto _ : io_state)
     {
         cache.Reset(ROWS, true);
@@ -141,7 +126,6 @@ void BM_PageStreamedIntoItsCache(benchmark::State& io_state)
             break;
         }
     }
-    fetcher.StopFetching();
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations() * text.size()));
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * ROWS);
 }

@@ -3,6 +3,8 @@
 #include "DSI/DSILogLineUtilities.h"
 #include "DSI/DSILogger.h"
 #include "Support/CriticalSectionLock.h"
+#include "Support/ErrorException.h"
+#include "Support/FileSystemUtils.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexSettingReader.h"
 
@@ -58,7 +60,7 @@ DSILog::DSILog(const orvex_wstring& in_fileName) :
     m_stream(nullptr),
     m_logLevel(DSILogger::ConvertStringToLogLevel(OrvexSettingReader::GetLogLevel())),
     m_logNamespace(OrvexSettingReader::GetLogNamespace()),
-    m_ownsStream(false),
+    m_saidUnwritable(false),
     m_locale(OrvexSettingReader::GetDriverLocale())
 {
     if (!(0 < in_fileName.GetLength()))
@@ -78,7 +80,7 @@ DSILog::DSILog(const std::string& in_filePath, LogLevel in_logLevel, const std::
     m_stream(nullptr),
     m_logLevel(in_logLevel),
     m_logNamespace(in_logNamespace),
-    m_ownsStream(false),
+    m_saidUnwritable(false),
     m_locale(OrvexSettingReader::GetDriverLocale())
 {
     if (in_filePath.empty())
@@ -162,12 +164,6 @@ bool DSILog::IsInNamespace(const char* in_namespace) const
     return in_namespace && (0 == std::strncmp(in_namespace, m_logNamespace.c_str(), m_logNamespace.size()));
 }
 
-bool DSILog::IsWritingToStdErr() const
-{
-    CriticalSectionLock lock(m_lock);
-    return (stderr == m_stream);
-}
-
 bool DSILog::IsStreamOpen() const
 {
     CriticalSectionLock lock(m_lock);
@@ -186,24 +182,31 @@ void DSILog::OpenStream()
     }
     if (0 < m_filePath.GetLength())
     {
+        try
+        {
+            FileSystemUtils::CreatePrivateFileDirectories(m_filePath);
+        }
+        catch (const ErrorException&)
+        {
+            // The open below fails and says so.
+        }
         m_stream = OpenForAppending(m_filePath.GetAsAnsiString(orvex_wstring::s_appCharEncoding));
     }
-    m_ownsStream = (nullptr != m_stream);
-    if (!m_stream)
+    if (!m_stream && !m_saidUnwritable)
     {
-        m_stream = stderr;
+        m_saidUnwritable = true;
+        DSILogLineUtilities::SayUnwritable(m_filePath);
     }
 }
 
 void DSILog::CloseStream()
 {
-    if (m_stream && m_ownsStream)
+    if (m_stream)
     {
         std::fflush(m_stream);
         std::fclose(m_stream);
     }
     m_stream = nullptr;
-    m_ownsStream = false;
 }
 
 void DSILog::FormatLogLine(

@@ -139,20 +139,35 @@ void DSILogLineUtilities::WriteLine(
     {
         TraceCurrentException(in_functionName);
     }
-    if (!written)
+    if (written)
     {
-        WriteLineToStdErr(in_format, in_args);
+        return;
+    }
+    try
+    {
+        orvex_wstring path;
+        if (in_handler.NoteUnwritable(path))
+        {
+            SayUnwritable(path);
+        }
+    }
+    catch (...)
+    {
+        TraceCurrentException(in_functionName);
     }
 }
 
-void DSILogLineUtilities::WriteLineToStdErr(const char* in_format, va_list& in_args) noexcept
+void DSILogLineUtilities::SayUnwritable(const orvex_wstring& in_path) noexcept
 {
-    va_list args;
-    va_copy(args, in_args);
-    std::vfprintf(stderr, in_format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    try
+    {
+        std::fprintf(stderr, "[Orvex] The log file %s cannot be created or written: nothing is logged in it.\n",
+            in_path.GetAsUTF8().c_str());
+        std::fflush(stderr);
+    }
+    catch (...)
+    {
+    }
 }
 
 void DSILogLineUtilities::AppendLine(

@@ -7,12 +7,15 @@
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 
+#include <arpa/inet.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
+#include <openssl/x509v3.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orvex {
 namespace DriverSupport {
@@ -59,6 +62,79 @@ std::string NameText(const X509_NAME* in_name)
     return (length > 0 && data) ? std::string(data, static_cast<std::size_t>(length)) : std::string();
 }
 
+// The host of the transfer's URL, or "" when the handle tells none.
+std::string TransferHost(CURL* in_curl)
+{
+    char* url = nullptr;
+    if (!in_curl || CURLE_OK != curl_easy_getinfo(in_curl, CURLINFO_EFFECTIVE_URL, &url) || !url)
+    {
+        return std::string();
+    }
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), &curl_url_cleanup);
+    char* host = nullptr;
+    if (!parts || CURLUE_OK != curl_url_set(parts.get(), CURLUPART_URL, url, 0) ||
+        CURLUE_OK != curl_url_get(parts.get(), CURLUPART_HOST, &host, 0))
+    {
+        return std::string();
+    }
+    const std::string text(host);
+    curl_free(host);
+    return text;
+}
+
+// A name from the certificate as printable ASCII: any other byte shows as "?".
+std::string Printable(const ASN1_STRING* in_text)
+{
+    std::string text;
+    const unsigned char* data = ASN1_STRING_get0_data(in_text);
+    for (int i = 0; data && i < ASN1_STRING_length(in_text); ++i)
+    {
+        text += (data[i] >= 0x20 && data[i] < 0x7f) ? static_cast<char>(data[i]) : '?';
+    }
+    return text;
+}
+
+// The DNS names and addresses among the certificate's alternative names, else its subject's
+// common names, as a host-name check reads them: joined by ", ", at most 16 of them.
+std::string CertificateNames(X509* in_certificate)
+{
+    std::vector<std::string> names;
+    GENERAL_NAMES* alternatives =
+        static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(in_certificate, NID_subject_alt_name, nullptr, nullptr));
+    for (int i = 0; alternatives && i < sk_GENERAL_NAME_num(alternatives); ++i)
+    {
+        const GENERAL_NAME* name = sk_GENERAL_NAME_value(alternatives, i);
+        if (GEN_DNS == name->type)
+        {
+            names.push_back(Printable(name->d.dNSName));
+        }
+        else if (GEN_IPADD == name->type)
+        {
+            const int length = ASN1_STRING_length(name->d.iPAddress);
+            char address[INET6_ADDRSTRLEN] = {};
+            if ((4 == length || 16 == length) &&
+                inet_ntop(4 == length ? AF_INET : AF_INET6, ASN1_STRING_get0_data(name->d.iPAddress), address,
+                    sizeof(address)))
+            {
+                names.push_back(address);
+            }
+        }
+    }
+    GENERAL_NAMES_free(alternatives);
+    X509_NAME* subject = X509_get_subject_name(in_certificate);
+    for (int i = -1; names.empty() && subject && (i = X509_NAME_get_index_by_NID(subject, NID_commonName, i)) >= 0;)
+    {
+        names.push_back(Printable(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, i))));
+    }
+    const std::size_t MOST = 16;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < MOST; ++i)
+    {
+        text += (i ? ", " : "") + names[i];
+    }
+    return (names.size() > MOST) ? text + ", ..." : text;
+}
+
 [[noreturn]] void Raise(const char* in_key, const std::vector<Support::orvex_wstring>& in_params = {})
 {
     ORVEX_THROW(Support::ErrorException(
@@ -71,10 +147,20 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
 {
     SSL_CTX* context = static_cast<SSL_CTX*>(in_sslCtx);
     DSSSLSettings* settings = static_cast<DSSSLSettings*>(in_userData);
+    // A new connection: nothing of an earlier handshake's verification stays.
+    settings->m_lastVerifyError = 0;
+    settings->m_peerHostName = TransferHost(in_curl);
+    settings->m_peerCertificateNames.clear();
     const std::uint64_t options = DSCommonSSLUtils::GetSSslProtocolVersionRestrictionFlag(settings->m_minTlsVersion);
     if (0 != options)
     {
         SSL_CTX_set_options(context, options);
+    }
+    // The system's trusted certificates: the TLS library's own file and folder, which its
+    // SSL_CERT_FILE and SSL_CERT_DIR variables may move.
+    if (settings->m_useSystemTrustStore && 1 != SSL_CTX_set_default_verify_paths(context))
+    {
+        return CURLE_SSL_CACERT_BADFILE;
     }
     SSL_CTX_set_ex_data(context, DSCommonSSLUtils::GetSslSettingsUserDataIdx(), settings);
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, SslVerifyCertCallback);
@@ -104,6 +190,11 @@ int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx)
     if (!settings)
     {
         return in_preverifyOk;
+    }
+    if (0 == X509_STORE_CTX_get_error_depth(in_storeCtx))
+    {
+        X509* certificate = X509_STORE_CTX_get_current_cert(in_storeCtx);
+        settings->m_peerCertificateNames = certificate ? CertificateNames(certificate) : std::string();
     }
     Support::ILogger* logger = settings->m_logger;
     if (logger)
@@ -239,6 +330,12 @@ void CheckAndThrowStandardizedError(CURLcode in_code, const DSSSLSettings& in_se
             }
             const DSSSLSettings copy(in_settings);
             DSCommonSSLUtils::CheckAndThrowDetailedSSLErrorException(copy);
+            if (!in_settings.m_peerCertificateNames.empty())
+            {
+                // The chain was trusted: the certificate does not name the host.
+                Raise("DSSslHostNameMismatch", {Support::orvex_wstring().SetFromUTF8(in_settings.m_peerHostName),
+                    Support::orvex_wstring().SetFromUTF8(in_settings.m_peerCertificateNames)});
+            }
             Raise("DSSLError", {Support::orvex_wstring("undetermined error.")});
         }
         case CURLE_SSL_CACERT_BADFILE:

@@ -73,6 +73,10 @@ public:
     bool m_allowDetailedSSLErrorMessages;
     // The last certificate-verification error of a handshake (0 = none).
     std::int32_t m_lastVerifyError;
+    // The host of the last TLS connection and the names its server certificate holds (its DNS
+    // names and addresses, else its common name), so that a host-name mismatch can name both.
+    std::string m_peerHostName;
+    std::string m_peerCertificateNames;
     bool m_allowSSlNewErrorMessage;
     // Not owned: the process-wide revocation-list cache and its lock.
     Support::CriticalSection* m_crlCacheLock;

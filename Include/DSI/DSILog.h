@@ -2,8 +2,9 @@
 
 // A self-contained logger that appends lines to one plain stream, without size limits or
 // rotation. A line reads "Dec 14 22:19:03 INFO  77 Orvex::ODBC::Statement::SQLFetch: <message>"
-// (seconds resolution). The stream is open while the level is not LOG_OFF; a file that cannot be
-// opened is replaced by the standard error stream.
+// (seconds resolution). The stream is open while the level is not LOG_OFF; its missing folders are
+// created for their owner alone. When the file cannot be opened nothing is logged, and the
+// standard error stream is told so once.
 
 #include "DSI/DSILogger.h"
 #include "Support/CriticalSection.h"
@@ -86,8 +87,6 @@ public:
 
     bool IsInNamespace(const char* in_namespace) const;
 
-    // Whether the output is the standard error stream (and whether any stream is open).
-    bool IsWritingToStdErr() const;
     bool IsStreamOpen() const;
 
     static const char* ConvertLogLevelToCString(Support::LogLevel in_logLevel);
@@ -116,7 +115,8 @@ private:
     Support::orvex_wstring m_filePath;
     std::string m_logNamespace;
     Support::CriticalSection m_lock;
-    bool m_ownsStream;
+    // Whether the standard error stream was told that the file cannot be opened.
+    bool m_saidUnwritable;
     std::string m_locale;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // What every log line of the data-store loggers is made of, and the write of a line
-// through a file handler with the standard-error fallback.
+// through a file handler, which says once on the standard error stream when it cannot write.
+
+#include "Support/orvex_wstring.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -52,16 +54,17 @@ public:
         const char* in_messageFormat);
 
     // Writes the formatted line through the handler when it can write; otherwise (it cannot, the
-    // write fails or throws) writes it and a newline to the standard error stream and flushes.
-    // An exception of the handler is traced under in_functionName. Never throws.
+    // write fails or throws) the line is dropped, and the first time the standard error stream
+    // is told so. An exception of the handler is traced under in_functionName. Never throws.
     static void WriteLine(
         Support::FileHandler& in_handler,
         const char* in_format,
         va_list& in_args,
         const char* in_functionName) noexcept;
 
-    // The standard-error half of WriteLine.
-    static void WriteLineToStdErr(const char* in_format, va_list& in_args) noexcept;
+    // Tells the standard error stream, in one line, that the log file cannot be written and
+    // nothing is logged in it. Never throws.
+    static void SayUnwritable(const Support::orvex_wstring& in_path) noexcept;
 };
 
 } // namespace DSI

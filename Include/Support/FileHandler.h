@@ -5,8 +5,8 @@
 // /logs/drv.2.log, ... up to the file count minus one; a higher number is older. A path without
 // an extension numbers its files /logs/drv.1, /logs/drv.2, ...
 //
-// Log files are created with mode 0600, never opened through a symbolic link, and only regular
-// files are written, moved or deleted. A rotation that fails part-way keeps logging in the
+// Log files are created with mode 0600, in folders created for their owner alone when missing,
+// never opened through a symbolic link, and only regular files are written, moved or deleted. A rotation that fails part-way keeps logging in the
 // current file (emptied when it was moved away) after one warning.
 #ifndef ORVEX_SUPPORT_FILEHANDLER_H
 #define ORVEX_SUPPORT_FILEHANDLER_H
@@ -46,6 +46,10 @@ public:
 
     bool IsOpen();
 
+    // True, with the path, the first time after the handler was made or last opened a file: the
+    // caller then says once that nothing is logged.
+    bool NoteUnwritable(orvex_wstring& out_path);
+
     // Opens the file for appending if that has not happened yet (failures are traced, never
     // thrown); whether a file is open.
     bool CanWrite();
@@ -57,7 +61,7 @@ public:
 
     // Opens the path in the mode (OPENMODE_WRITE_NEW to OPENMODE_READAPPEND; others are
     // assertion failures),
-    // creating its directory when missing. Without in_throwOnError a failure returns false.
+    // creating its folders when missing. Without in_throwOnError a failure returns false.
     bool OpenFile(FileOpenMode in_mode, bool in_throwOnError);
 
     void CloseFile();
@@ -101,6 +105,7 @@ private:
     std::int64_t m_maxFileIndex;
     // The size at which the next rotation is tried; grows past m_maxFileSize after a failed one.
     std::uint64_t m_rotateAtSize;
+    bool m_saidUnwritable;
     CriticalSection m_lock;
     orvex_wstring m_filePath;
     AutoPtr<TextFile> m_textFile;

@@ -37,6 +37,11 @@ public:
     // Creates the directory part of a file path, when it has one.
     static void CreateFileDirectory(const orvex_wstring& in_filePath);
 
+    // Creates every missing directory of a file path's directory part, each for its owner alone
+    // (mode 0700); existing ones stay as they are. A failure raises "CannotOpenFile" with the
+    // directory and the errno number.
+    static void CreatePrivateFileDirectories(const orvex_wstring& in_filePath);
+
     // Throws std::runtime_error when getcwd fails other than for a short buffer.
     static orvex_wstring GetCurrentWorkingDirectory();
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "Support/EscapeSkipScanner.h"
 #include "Support/orvex_wstring.h"
 
 namespace Orvex { namespace Support {
@@ -85,7 +86,7 @@ private:
     // Forgets the text and the patterns' hold on it.
     void ForgetText();
 
-    std::unique_ptr<SafeRegex> m_skip;
+    EscapeSkipScanner m_skip;
     std::unique_ptr<SafeRegex> m_escapeStart;
     std::unique_ptr<SafeRegex> m_likeEscape;
     const orvex_wstring* m_text;

@@ -39,7 +39,12 @@ private:
     bool m_messagePrinted;
 };
 
-// Throws std::runtime_error "Assertion Failed at <func>:<file>:<line>: <message>" after tracing it.
+// The file name of a source path (what follows its last "/"): a message shown to a user names no
+// folder of the build.
+const char* SourceFileName(const char* in_file);
+
+// Throws std::runtime_error "Assertion Failed at <func>:<file>:<line>: <message>" after tracing it;
+// the file is named without its folders.
 [[noreturn]] void throw_assertion_exception(const char* in_func, const char* in_file, int in_line,
                                             const char* in_fmt, ...) ORVEX_PRINTF_LIKE(4, 5);
 

@@ -157,7 +157,8 @@ public:
     // "ERRORMESSAGESPATH" (relative to in_baseDirectory unless absolute) and "/", or the base.
     static std::string GetErrorMessagesPath(const std::string& in_baseDirectory);
     static std::string GetConfigErrorMessagesPath();
-    // "ODBCInstLib" split at ":", else the detected driver manager's installer libraries.
+    // "ODBCInstLib" split at ":", else the detected driver manager's installer libraries, else
+    // (no manager detected) iODBC's and then unixODBC's.
     static std::vector<std::string> GetODBCInstLibs();
     static std::string GetODBCInstLib();
     // "LogPath" or "." and "/".

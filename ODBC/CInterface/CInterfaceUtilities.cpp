@@ -13,6 +13,7 @@
 #include "Statement/Statement.h"
 
 #include "DSI/DSIPropertyUtilities.h"
+#include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/IODBCStringConverter.h"
@@ -192,6 +193,17 @@ DiagManager* CInterfaceUtilities::GetDiagManager(Driver* in_driver, SQLSMALLINT 
         break;
     }
     return nullptr;
+}
+
+void CInterfaceUtilities::CheckSmallLength(SQLINTEGER in_length)
+{
+    const SQLINTEGER most = std::numeric_limits<SQLSMALLINT>::max();
+    if (in_length > most)
+    {
+        ORVEX_THROW(Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, Support::ODBC_ERROR,
+            orvex_wstring(L"StringTooLong"),
+            std::vector<orvex_wstring>{orvex_wstring(std::to_string(in_length)), orvex_wstring(std::to_string(most))}));
+    }
 }
 
 AttributeType CInterfaceUtilities::GetInfoSqlType(SQLUSMALLINT in_infoType)

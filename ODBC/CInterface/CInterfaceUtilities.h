@@ -30,6 +30,10 @@ public:
     // The handle's diagnostics manager, or null for an unknown type or handle.
     static DiagManager* GetDiagManager(Driver* in_driver, SQLSMALLINT in_handleType, SQLHANDLE in_handle);
 
+    // A text given with a 16-bit length (SQL_NTS included) holds at most 32767 characters:
+    // HY090 "StringTooLong" for a longer one.
+    static void CheckSmallLength(SQLINTEGER in_length);
+
     // The value kind of an SQLGetInfo item; HY000 "InvalidGetInfoField" outside the table.
     static Support::AttributeType GetInfoSqlType(SQLUSMALLINT in_infoType);
 

@@ -44,10 +44,11 @@ struct CharOf<true>
 
 namespace TextTaskDetail {
 
-// A length that the wide operation takes as a 16-bit value.
+// A length that the wide operation takes as a 16-bit value: a longer text is refused (HY090).
 inline SQLSMALLINT ToSmall(SQLINTEGER in_length)
 {
-    return Support::orvex_number_cast<SQLSMALLINT>(in_length, "ToSmall", __FILE__, __LINE__);
+    CInterfaceUtilities::CheckSmallLength(in_length);
+    return static_cast<SQLSMALLINT>(in_length);
 }
 
 inline void PostInvalidLength(DiagManager& io_diagnostics)

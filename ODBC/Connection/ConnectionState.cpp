@@ -103,6 +103,13 @@ namespace ODBC
         return result;
     }
 
+    orvex_wstring ConnectionState::ConnectionStringOf(const SQLWCHAR* in_text, SQLSMALLINT in_length)
+    {
+        orvex_wstring text = ToWString(in_text, in_length);
+        CInterfaceUtilities::CheckSmallLength(text.GetLength());
+        return text;
+    }
+
     // ---- refusals ---------------------------------------------------------------------------
 
     void ConnectionState::ThrowNoEstConn()

@@ -116,6 +116,9 @@ namespace ODBC
 
         // Application text (SQL_NTS or a length in characters) as a wide string; null stays null.
         static Support::orvex_wstring ToWString(const SQLWCHAR* in_text, SQLINTEGER in_length);
+        // The text of a connection string: HY090 "StringTooLong" past the 32767 characters its
+        // 16-bit lengths can tell.
+        static Support::orvex_wstring ConnectionStringOf(const SQLWCHAR* in_text, SQLSMALLINT in_length);
 
     protected:
         // Shared bodies the concrete states call.

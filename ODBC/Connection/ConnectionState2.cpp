@@ -142,7 +142,7 @@ namespace ODBC
         Driver::GetDriverUnchecked()->GetSemantics().NotifyConnectionMethod(
             dsiConnection, DSI::CONNECTION_METHOD_DRIVER_CONNECT);
         dsiConnection->SetAppDialogInfo(SQL_DRIVER_NOPROMPT != DriverCompletion, WindowHandle);
-        ConnectionSettings settings(ToWString(InConnectionString, StringLength1), in_connection);
+        ConnectionSettings settings(ConnectionStringOf(InConnectionString, StringLength1), in_connection);
 
         bool prompt = false;
         bool declined = false;
@@ -215,7 +215,7 @@ namespace ODBC
         DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
         Driver::GetDriverUnchecked()->GetSemantics().NotifyConnectionMethod(
             dsiConnection, DSI::CONNECTION_METHOD_BROWSE_CONNECT);
-        const orvex_wstring input = ToWString(InConnectionString, StringLength1);
+        const orvex_wstring input = ConnectionStringOf(InConnectionString, StringLength1);
         dsiConnection->SetAppDialogInfo(false, nullptr);
         AutoPtr<ConnectionSettings> settings(new ConnectionSettings(input, in_connection));
         settings->UpdateSettings(in_connection);

@@ -40,7 +40,7 @@ namespace ODBC
         ENTRANCE_LOG(in_connection.GetLog(), "Orvex::ODBC", "ConnectionState3", "SQLBrowseConnectW");
         DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
         dsiConnection->SetAppDialogInfo(false, nullptr);
-        const orvex_wstring input = ToWString(InConnectionString, StringLength1);
+        const orvex_wstring input = ConnectionStringOf(InConnectionString, StringLength1);
         ConnectionSettings* settings = in_connection.GetSettings();
         ORVEX_ASSERT_THROW(settings);
         AutoPtr<ConnectionSettings> backup(settings->Clone());

@@ -1,6 +1,7 @@
 #include "VConnection.h"
 
 #include "Core/ConnectionPropertyKeyNames.h"
+#include "Core/DSConnectionSettingProperties.h"
 #include "Core/DSConnectionUtils.h"
 #include "Core/DSLogger.h"
 #include "Core/DSLoggerFactory.h"
@@ -154,7 +155,8 @@ const std::vector<std::string>& SecretKeyNames()
 }
 
 // A builder from the key text as JSON, else from the text as a file path. When the file cannot be opened
-// either, the JSON error is the one reported; both attempts are logged.
+// either, an absolute path reports the file's error with its path, any other text the JSON error (a
+// key text is a secret, a path is not); both attempts are logged.
 template <typename Builder>
 std::shared_ptr<Builder> FromJsonOrPath(ILogger* in_log, const VantuSettings& in_settings, const std::string& in_text,
     const char* in_jsonFailure, const char* in_retry)
@@ -184,7 +186,11 @@ std::shared_ptr<Builder> FromJsonOrPath(ILogger* in_log, const VantuSettings& in
         {
             ERROR_LOG(in_log, LOG_NAMESPACE, LOG_CLASS, "SetupAuthentication",
                 "Encountered error when trying to parse as a JSON file. Last error message: %s",
-                open.GetMessageParams().empty() ? "" : open.GetMessageParams().front().GetAsUTF8().c_str());
+                open.GetMessageParams().empty() ? "" : open.GetMessageParams().back().GetAsUTF8().c_str());
+            if (!in_text.empty() && '/' == in_text.front())
+            {
+                throw;
+            }
             std::rethrow_exception(first);
         }
     }
@@ -1021,23 +1027,8 @@ std::shared_ptr<Authentication::IAuth> VConnection::BuildExternalAccountAuth(
     std::shared_ptr<VExternalAuth::Builder> builder;
     if (!in_key.empty())
     {
-        // The text as JSON first, then as a file path; a missing file reports the JSON error.
-        try
-        {
-            builder = VExternalAuth::Builder::FromJson(log, m_settings, in_key);
-        }
-        catch (const JsonParsingException&)
-        {
-            const std::exception_ptr first = std::current_exception();
-            try
-            {
-                builder = VExternalAuth::Builder::FromJson(log, m_settings, boost::filesystem::path(in_key));
-            }
-            catch (const VantuOAuthExceptions::VOAuthKeyOpenFailException&)
-            {
-                std::rethrow_exception(first);
-            }
-        }
+        builder = FromJsonOrPath<VExternalAuth::Builder>(log, m_settings, in_key, "Encountered error when trying to "
+            "parse as a JSON string.", "Re-trying as a filepath. Last error message: %s");
     }
     else
     {
@@ -1080,7 +1071,7 @@ std::shared_ptr<Authentication::IAuth> VConnection::BuildServiceAccountAuth(cons
     ILogger* const log = GetLog();
     const bool defaultUniverse =
         m_settings.m_serviceUris->GetUniverseDomain() == ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN;
-    // The text as JSON first, then as a file path; a file that cannot be opened reports the JSON error.
+    // The text as JSON first, then as a file path.
     const auto start = [this, log](const std::string& in_text) {
         return FromJsonOrPath<VServiceAuth::Builder>(log, m_settings, in_text, "Encountered error when trying to "
             "parse as a JSON string.", "Re-trying as a filepath. Last error message: %s");
@@ -1153,6 +1144,13 @@ void VConnection::SetupSSLCertification(const DSIConnSettingRequestMap& in_setti
     const Variant minTls =
         DSIConnection::GetOptionalSettingOrDefault(orvex_wstring(L"Min_TLS"), in_settings, Variant(2));
     DSCommonSSLUtils::ParseMinTlsVersion(minTls.GetWStringValue(), ssl.m_minTlsVersion);
+    // "1" or "true" turns either on: the system's trusted certificates in place of the file, and
+    // a server certificate whose chain is trusted but that names another host.
+    const DSConnectionSettingProperties properties;
+    DSConnectionUtils::ReadBooleanSetting(
+        orvex_wstring(L"UseSystemTrustStore"), in_settings, ssl.m_useSystemTrustStore, false, GetLog(), properties);
+    DSConnectionUtils::ReadBooleanSetting(orvex_wstring(L"AllowHostNameCNMismatch"), in_settings,
+        ssl.m_allowHostNameCNMismatch, false, GetLog(), properties);
     if (!ssl.m_useSystemTrustStore)
     {
         const Variant* trusted = nullptr;

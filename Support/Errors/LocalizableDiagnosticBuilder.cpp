@@ -1,6 +1,7 @@
 #include "Support/LocalizableDiagnosticBuilder.h"
 
 #include "Support/InvalidOperationException.h"
+#include "Support/OrvexAbort.h"
 #include "Support/SupportError.h"
 
 #include "ParameterText.h"
@@ -30,7 +31,7 @@ void LocalizableDiagnosticBuilder::CheckUsable(const char* in_operation, int in_
     std::vector<orvex_wstring> parameters;
     parameters.reserve(3);
     parameters.emplace_back(in_operation);
-    parameters.emplace_back(__FILE__);
+    parameters.emplace_back(Impl::SourceFileName(__FILE__));
     parameters.push_back(ParameterText::FromInt64(in_line));
     ORVEX_THROW(InvalidOperationException(SupportError(OV_ERR_INVALID_OPR), parameters));
 }

@@ -44,7 +44,7 @@ void ThrowNumberCastException(
     parameters.emplace_back(in_checkText);
     parameters.emplace_back(in_function);
     parameters.push_back(ParameterText::FromInt64(in_line));
-    parameters.emplace_back(in_file);
+    parameters.emplace_back(SourceFileName(in_file));
     ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, orvex_wstring("NumberCastError"), parameters, -1, -1));
 }
 

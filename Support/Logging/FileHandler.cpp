@@ -150,6 +150,7 @@ FileHandler::FileHandler(const orvex_wstring& in_filePath, std::uint32_t in_maxF
     m_maxFileCount(in_maxFileCount),
     m_maxFileIndex(-1),
     m_rotateAtSize(in_maxFileSize),
+    m_saidUnwritable(false),
     m_filePath(in_filePath),
     m_stream(nullptr)
 {
@@ -176,6 +177,18 @@ void FileHandler::SetFilepath(const orvex_wstring& in_filePath)
     m_filePath = in_filePath;
     m_openCalled = false;
     m_rotateAtSize = m_maxFileSize;
+}
+
+bool FileHandler::NoteUnwritable(orvex_wstring& out_path)
+{
+    CriticalSectionLock lock(m_lock);
+    if (m_saidUnwritable)
+    {
+        return false;
+    }
+    m_saidUnwritable = true;
+    out_path = m_filePath;
+    return true;
 }
 
 bool FileHandler::IsOpen()
@@ -236,7 +249,7 @@ bool FileHandler::OpenFile(FileOpenMode in_mode, bool in_throwOnError)
     CloseFile();
     try
     {
-        FileSystemUtils::CreateFileDirectory(m_filePath);
+        FileSystemUtils::CreatePrivateFileDirectories(m_filePath);
     }
     catch (...)
     {
@@ -275,6 +288,7 @@ bool FileHandler::OpenFile(FileOpenMode in_mode, bool in_throwOnError)
         return false;
     }
     m_openCalled = true;
+    m_saidUnwritable = false;
     if (!IsOpen())
     {
         ORVEX_THROW_ASSERTION("%s", "IsOpen()");

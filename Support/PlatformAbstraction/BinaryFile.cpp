@@ -652,7 +652,7 @@ void BinaryFile::SetErrorMode(ErrorMode in_errorMode)
     if (static_cast<int>(in_errorMode) > ERRORMODE_THROW || static_cast<int>(in_errorMode) < ERRORMODE_NOTHROW)
     {
         ORVEX_THROW(InvalidArgumentException(SupportError(OV_ERR_INVALID_ARG),
-            std::vector<orvex_wstring>{ orvex_wstring(__FILE__), orvex_wstring(std::to_string(__LINE__)) }));
+            std::vector<orvex_wstring>{ orvex_wstring(Impl::SourceFileName(__FILE__)), orvex_wstring(std::to_string(__LINE__)) }));
     }
     m_errorMode = in_errorMode;
 }

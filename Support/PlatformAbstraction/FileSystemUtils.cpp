@@ -168,6 +168,24 @@ void FileSystemUtils::CreateFileDirectory(const orvex_wstring& in_filePath)
     }
 }
 
+void FileSystemUtils::CreatePrivateFileDirectories(const orvex_wstring& in_filePath)
+{
+    orvex_wstring directory;
+    orvex_wstring fileName;
+    SplitPath(in_filePath, directory, fileName);
+    const std::string path = ToSystem(directory);
+    for (std::size_t end = path.find('/', 1); std::string::npos != end; end = path.find('/', end + 1))
+    {
+        const std::string level = path.substr(0, end);
+        const int error = (0 == mkdir(level.c_str(), 0700)) ? 0 : errno;
+        if ((0 != error) && (EEXIST != error))
+        {
+            ORVEX_THROW(ProductException(orvex_wstring("CannotOpenFile"), { FromSystem(level.c_str()),
+                orvex_wstring(std::to_string(error)) }));
+        }
+    }
+}
+
 orvex_wstring FileSystemUtils::GetCurrentWorkingDirectory()
 {
     std::string buffer(1024, '\0');

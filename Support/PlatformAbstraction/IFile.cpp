@@ -113,7 +113,7 @@ void IFile::SetErrorMode(ErrorMode in_errorMode)
     if (ERRORMODE_NOTHROW != in_errorMode)
     {
         ORVEX_THROW(InvalidArgumentException(SupportError(OV_ERR_INVALID_ARG),
-            std::vector<orvex_wstring>{ orvex_wstring(__FILE__), orvex_wstring(std::to_string(__LINE__)) }));
+            std::vector<orvex_wstring>{ orvex_wstring(Impl::SourceFileName(__FILE__)), orvex_wstring(std::to_string(__LINE__)) }));
     }
 }
 

@@ -424,6 +424,14 @@ std::vector<std::string> OrvexSettingReader::GetODBCInstLibs()
                 libraries = manager->GetODBCInstLibs();
             }
         }
+        if (libraries.empty())
+        {
+            // No manager was detected (one linked into the program shows no symbols): each
+            // manager's installer libraries in turn, iODBC's first: the manager guessed then.
+            ORVEX_TRACE(4, "%s", "No driver manager detected: trying every installer library.");
+            libraries = IODBC_ODBCINSTLIB_VECTOR;
+            libraries.insert(libraries.end(), UNIXODBC_ODBCINSTLIB_VECTOR.begin(), UNIXODBC_ODBCINSTLIB_VECTOR.end());
+        }
     }
     else
     {

@@ -81,7 +81,9 @@ void GSSAPIWrapper::CheckDelayLoad()
         const std::string& fileName = m_candidates[i];
         try
         {
-            m_library = dlopen(fileName.c_str(), RTLD_NOW);
+            // The library keeps process-wide state (caches, thread keys with destructors) that must outlive
+            // our handle: a close drops the handle but leaves the code mapped.
+            m_library = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NODELETE);
             if (nullptr == m_library)
             {
                 ThrowLoadFailed(fileName);

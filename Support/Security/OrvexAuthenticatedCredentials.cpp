@@ -1,4 +1,5 @@
 #include "Support/OrvexAuthenticatedCredentials.h"
+#include "Support/OrvexAbort.h"
 
 #include "GssSupport.h"
 #include "Support/ISecurityContext.h"
@@ -19,7 +20,7 @@ const char* const AUTHENTICATED_CLASS = "OrvexAuthenticatedCredentials";
 {
     std::vector<orvex_wstring> parameters;
     parameters.emplace_back(std::string("OrvexAuthenticatedCredentials::") + in_operation);
-    parameters.emplace_back(__FILE__);
+    parameters.emplace_back(Impl::SourceFileName(__FILE__));
     parameters.emplace_back(std::to_string(in_line));
     ORVEX_THROW(InvalidOperationException(SupportError(OV_ERR_INVALID_OPR), parameters));
 }

@@ -226,7 +226,7 @@ void AttributeData::ThrowInvalidOperation(const char* in_getter, int in_line) co
 {
     std::vector<orvex_wstring> parameters;
     parameters.emplace_back(in_getter);
-    parameters.emplace_back(__FILE__);
+    parameters.emplace_back(Impl::SourceFileName(__FILE__));
     parameters.emplace_back(std::to_string(in_line));
     ORVEX_THROW(InvalidOperationException(SupportError(OV_ERR_INVALID_OPR), parameters));
 }

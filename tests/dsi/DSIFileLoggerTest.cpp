@@ -147,9 +147,20 @@ TEST_F(DSIFileLoggerTest, SizeZeroNeverRotates)
     EXPECT_THROW(DSIFileLogger(PathOf("Z.log"), LOG_INFO, "", 1024, 0), ErrorException);
 }
 
-TEST_F(DSIFileLoggerTest, UnwritablePathFallsBackToStdErrAndRecovers)
+TEST_F(DSIFileLoggerTest, MissingFoldersAreMadeAndAnUnwritablePathLogsNothingUntilItRecovers)
 {
-    // A regular file where the log folder should be: nothing can be created below it.
+    // Missing folders are made, for their owner alone.
+    {
+        DSIFileLogger made(orvex_wstring(m_dir / "new/logs/d.log"), LOG_INFO, "");
+        made.LogInfo("N", "C", "F", "made");
+    }
+    EXPECT_EQ(1u, Lines(ReadAll(m_dir / "new/logs/d.log")).size());
+    struct stat status;
+    ASSERT_EQ(0, stat((m_dir / "new/logs").c_str(), &status));
+    EXPECT_EQ(0700u, status.st_mode & 0777u);
+
+    // A regular file where the log folder should be: nothing can be created below it, nothing is
+    // logged, and standard error is told so once.
     const std::string blocker = m_dir / "blocker";
     { std::ofstream(blocker) << "x"; }
     DSIFileLogger logger(orvex_wstring(blocker + "/logs/d.log"), LOG_INFO, "");
@@ -157,8 +168,7 @@ TEST_F(DSIFileLoggerTest, UnwritablePathFallsBackToStdErrAndRecovers)
     logger.LogInfo("N", "C", "F", "first %d", 1);
     logger.LogError("N", "C", "F", "second %s", "line");
     const std::string captured = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("Dec 14 22:19:03.045 INFO  " + ThreadId() + " N::C::F: first 1\n"
-              "Dec 14 22:19:03.045 ERROR " + ThreadId() + " N::C::F: second line\n",
+    EXPECT_EQ("[Orvex] The log file " + blocker + "/logs/d.log cannot be created or written: nothing is logged in it.\n",
         captured);
 
     // Once the path can be written, the next line goes to the file.

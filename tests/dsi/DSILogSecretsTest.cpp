@@ -41,21 +41,24 @@ TEST_F(DSILogSecretsTest, LoggersWriteNoSettingValue)
     Set("LogLevel", "TRACE");
     Set("PWD", SECRET);
     Set("ProxyPwd", SECRET);
+    { std::ofstream(m_dir / "blocker") << "x"; }
     testing::internal::CaptureStderr();
     {
         DSIFileLogger file(orvex_wstring("file.log"));
         SharedFileLogger shared(orvex_wstring("shared.log"), "ctx", "|");
         DSILog stream(orvex_wstring("stream.log"));
-        // One more of each whose file cannot be made, so that its lines go to stderr.
-        DSIFileLogger blockedFile(orvex_wstring(m_dir / "file.log/x.log"), LOG_TRACE, "");
-        DSILog blockedStream(m_dir / "file.log/y.log", LOG_TRACE, "");
+        // One more of each whose file cannot be made (a regular file stands where its folder
+        // would), which says so on stderr.
+        DSIFileLogger blockedFile(orvex_wstring(m_dir / "blocker/x.log"), LOG_TRACE, "");
+        DSILog blockedStream(m_dir / "blocker/y.log", LOG_TRACE, "");
         for (ILogger* logger : std::initializer_list<ILogger*>{&file, &shared, &stream, &blockedFile, &blockedStream})
         {
             Exercise(*logger);
         }
     }
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, errors.find("+++++ enter +++++"));
+    EXPECT_NE(std::string::npos, errors.find("blocker/x.log cannot be created or written"));
+    EXPECT_NE(std::string::npos, errors.find("blocker/y.log cannot be created or written"));
     EXPECT_EQ(std::string::npos, errors.find(SECRET));
     for (const char* name : {"file.log", "shared.log", "stream.log"})
     {

@@ -28,7 +28,6 @@ TEST_F(DSILogTest, StreamOpensAndClosesWithTheLevel)
 
     log.SetLogLevel(LOG_INFO);
     EXPECT_TRUE(log.IsStreamOpen());
-    EXPECT_FALSE(log.IsWritingToStdErr());
     log.LogInfo("Orvex::ODBC", "Statement", "SQLFetch", "rows %d, %s", 3, "100%");
     log.LogDebug("N", "C", "F", "dropped");
     log.Log(LOG_OFF, "N", "C", "F", "never");
@@ -68,20 +67,40 @@ TEST_F(DSILogTest, NamespaceAndSettings)
     EXPECT_THROW(DSILog(orvex_wstring("")), std::runtime_error);
 }
 
-TEST_F(DSILogTest, UnopenableFileUsesStdErrWithoutClosingIt)
+TEST_F(DSILogTest, MissingFoldersAreMadeAndAnUnopenableFileLogsNothing)
 {
-    const std::string blocked = m_dir / "missing/dir/e.log";
+    // The folders of the path are made, for their owner alone.
+    const std::string deep = m_dir / "missing/dir/e.log";
+    {
+        DSILog log(deep, LOG_ERROR, "");
+        EXPECT_TRUE(log.IsStreamOpen());
+        log.LogError("N", "C", "F", "kept %d", 1);
+    }
+    EXPECT_EQ("Dec 14 22:19:03 ERROR " + ThreadId() + " N::C::F: kept 1\n", ReadAll(deep));
+    for (const char* folder : {"missing", "missing/dir"})
+    {
+        struct stat status;
+        ASSERT_EQ(0, stat((m_dir / folder).c_str(), &status));
+        EXPECT_EQ(0700u, status.st_mode & 0777u) << folder;
+    }
+
+    // A regular file where a folder should be: nothing is logged, and standard error is told so
+    // once, however often the stream is tried, and is not closed.
+    const std::string blocked = m_dir / "blocker/sub/e.log";
+    { std::ofstream(m_dir / "blocker") << "x"; }
     testing::internal::CaptureStderr();
     {
         DSILog log(blocked, LOG_ERROR, "");
-        EXPECT_TRUE(log.IsWritingToStdErr());
-        log.LogError("N", "C", "F", "to stderr %d", 1);
-        log.SetLogLevel(LOG_OFF);
         EXPECT_FALSE(log.IsStreamOpen());
+        log.LogError("N", "C", "F", "dropped %d", 1);
+        log.SetLogLevel(LOG_OFF);
+        log.SetLogLevel(LOG_INFO);
+        log.LogError("N", "C", "F", "dropped %d", 2);
     }
     std::fputs("still open\n", stderr);
     std::fflush(stderr);
-    EXPECT_EQ("Dec 14 22:19:03 ERROR " + ThreadId() + " N::C::F: to stderr 1\nstill open\n",
+    EXPECT_EQ("[Orvex] The log file " + blocked + " cannot be created or written: nothing is logged in it.\n"
+              "still open\n",
         testing::internal::GetCapturedStderr());
 
     // A link planted under the name is not followed.
@@ -91,7 +110,7 @@ TEST_F(DSILogTest, UnopenableFileUsesStdErrWithoutClosingIt)
     testing::internal::CaptureStderr();
     {
         DSILog log(m_dir / "link.log", LOG_INFO, "");
-        EXPECT_TRUE(log.IsWritingToStdErr());
+        EXPECT_FALSE(log.IsStreamOpen());
         log.LogInfo("N", "C", "F", "x");
     }
     testing::internal::GetCapturedStderr();

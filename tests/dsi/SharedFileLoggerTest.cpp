@@ -46,7 +46,7 @@ TEST_F(SharedFileLoggerTest, LoggersShareOneFileWithTheirContexts)
     EXPECT_NE(std::string::npos, rotated.find("\nB|"));
 }
 
-TEST_F(SharedFileLoggerTest, UnwritableFileGoesToStdErr)
+TEST_F(SharedFileLoggerTest, UnwritableFileLogsNothingAndSaysSoOnce)
 {
     const std::string blocker = m_dir / "blocker";
     { std::ofstream(blocker) << "x"; }
@@ -55,5 +55,7 @@ TEST_F(SharedFileLoggerTest, UnwritableFileGoesToStdErr)
     SharedFileLogger logger(orvex_wstring("s.log"), "ctx", ";");
     testing::internal::CaptureStderr();
     logger.LogError("N", "C", "F", "e%d", 1);
-    EXPECT_EQ("ctx;Dec 14 22:19:03;ERROR;" + ThreadId() + ";C::F;e1\n", testing::internal::GetCapturedStderr());
+    logger.LogError("N", "C", "F", "e%d", 2);
+    EXPECT_EQ("[Orvex] The log file " + blocker + "/sub/s.log cannot be created or written: nothing is logged in it.\n",
+        testing::internal::GetCapturedStderr());
 }

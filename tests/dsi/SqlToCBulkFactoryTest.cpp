@@ -178,9 +178,10 @@ TEST(SqlToCBulkFactory, DefaultTargetsAndTypesOutsideTheTables)
     }
     catch (const std::runtime_error& e)
     {
-        EXPECT_EQ("Assertion Failed at Create:Include/DSI/Client/DSISqlToCBulkConverterFactory:159: sourceType >= "
-                  "StartSqlType",
-            std::string(e.what()));
+        // The text names the function, the file without its folders and the condition; the line is left out.
+        const std::string text(e.what());
+        EXPECT_EQ(0u, text.find("Assertion Failed at Create:DSISqlToCBulkConverterFactory:")) << text;
+        EXPECT_NE(std::string::npos, text.find(": sourceType >= StartSqlType")) << text;
     }
     // Targets without a type, or of the SQL half, give no converter.
     sql->SetTDWType(TDW_SQL_SINTEGER);

@@ -1,8 +1,13 @@
 // The escape scanner over arbitrary statement text, with both dialects' replacers: only the
-// replacers' own refusals may escape, and a text without any construct comes back unchanged.
+// replacers' own refusals may escape, and a text without any construct comes back unchanged. The
+// runs of text between constructs end where the regular expression that found them before ends
+// them, from each of the first starts.
+#include "EscapeSkipOracle.h"
+
 #include "DataEngine/VLegacyReplacer.h"
 #include "DataEngine/VStandardReplacer.h"
 #include "Support/ErrorException.h"
+#include "Support/EscapeSkipScanner.h"
 #include "Support/ODBCEscaper.h"
 
 #include <algorithm>
@@ -28,6 +33,30 @@ bool MayHoldConstructs(const std::string& in_text)
         std::string::npos != lower.find("like");
 }
 
+void CheckRuns(const Support::orvex_wstring& in_text)
+{
+    static Support::SafeRegex* regex = new Support::SafeRegex(EscapeSkipOracle::PATTERN, EscapeSkipOracle::FLAGS);
+    Support::EscapeSkipScanner scanner;
+    scanner.SetText(in_text.GetConstBuffer(), in_text.GetLength());
+    try
+    {
+        regex->SetText(in_text);
+        // The first starts only: the expression costs up to the whole text from each.
+        for (int start = 0; (start < in_text.GetLength()) && (start < 256); ++start)
+        {
+            if (EscapeSkipOracle::SkipEnd(*regex, start, in_text.GetLength()) != scanner.SkipEnd(start))
+            {
+                __builtin_trap();
+            }
+        }
+    }
+    catch (const Support::ErrorException&)
+    {
+        // The expression ran out of its limits: it has no answer to hold the scanner to.
+    }
+    regex->ClearText();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
@@ -40,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     Support::orvex_wstring statement;
     statement.SetFromUTF8(text.data(), static_cast<int>(text.size()));
 
+    CheckRuns(statement);
     static Support::ODBCEscaper* escaper = new Support::ODBCEscaper();
     Vantu::VStandardReplacer standard(0 != (in_size & 1), 0 != (in_size & 2));
     Vantu::VLegacyReplacer legacy;

@@ -128,7 +128,7 @@ namespace
 
         std::string AssertionText(int in_line, const char* in_text)
         {
-            return "Assertion Failed at Convert:./TypedDataWrapper/Conversions/QelCToSqlConverter:" +
+            return "Assertion Failed at Convert:QelCToSqlConverter:" +
                 std::to_string(in_line) + ": " + in_text;
         }
     };

@@ -24,6 +24,16 @@ using PlatformTest::Capture;
 using PlatformTest::Raised;
 using PlatformTest::W;
 
+#ifdef ORVEX_TEST_SANITIZED
+// The GSS-API library loses a name it makes while it inquires into an expired credential (the call
+// fails and hands back no name); the loss is the library's own. Its frames have no frame pointers, so
+// the report names only the library.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libgssapi_krb5.so\n";
+}
+#endif
+
 namespace {
 
 const char* const SERVICE = "HTTP/localhost@EXAMPLE.TEST";

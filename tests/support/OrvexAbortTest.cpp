@@ -64,5 +64,12 @@ TEST(OrvexAbortThrow, AssertionTexts) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ("Assertion Failed at F:X:7: c", e.what());
     }
+    // A text that reaches a user names the source file, never its folders.
+    try {
+        Impl::throw_assertion_exception("F", "../../Support/X.cpp", 7, "%s", "c");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Assertion Failed at F:X.cpp:7: c", e.what());
+    }
     EXPECT_THROW(ORVEX_THROW_ASSERTION("Invalid enum value %lld", 42LL), std::runtime_error);
 }

@@ -157,11 +157,13 @@ TEST_F(OrvexSettingReaderDerivedTest, LocaleAndPaths)
 
 TEST_F(OrvexSettingReaderDerivedTest, InstallerLibraries)
 {
-    EXPECT_TRUE(R::GetODBCInstLibs().empty());
-    EXPECT_EQ("", R::GetODBCInstLib());
-    // A manager that was not detected names none.
+    // No manager detected (one linked into the program shows no symbols): every manager's
+    // installer libraries, iODBC's first.
+    const std::vector<std::string> every{ "libiodbcinst.so", "libiodbcinst.so.2", "libodbcinst.so", "libodbcinst.so.2" };
+    EXPECT_EQ(every, R::GetODBCInstLibs());
+    EXPECT_EQ("libiodbcinst.so", R::GetODBCInstLib());
     DMCharacteristicsSingleton::GetInstance();
-    EXPECT_TRUE(R::GetODBCInstLibs().empty());
+    EXPECT_EQ(every, R::GetODBCInstLibs());
     DMCharacteristicsSingleton::DestroyInstance();
     R::SetSetting("OverrideDM", "unixodbc", true);
     DMCharacteristicsSingleton::GetInstance();

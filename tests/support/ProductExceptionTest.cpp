@@ -152,7 +152,8 @@ TEST(NumberCastBehaviour, CheckedCastsRejectValuesOutsideTheTarget)
             EXPECT_EQ(c.m_value, parameters[0]) << c.m_name;
         }
         EXPECT_EQ(c.m_check, parameters[3]) << c.m_name;
-        EXPECT_NE(std::string::npos, parameters[6].find("ProductExceptionTest.cpp")) << c.m_name;
+        // The source file without its folders: a diagnostic shows no path of the build.
+        EXPECT_EQ("ProductExceptionTest.cpp", parameters[6]) << c.m_name;
     }
 }
 

@@ -244,16 +244,30 @@ TEST(VantuAuthFiles, KeyPathsAreCheckedBeforeTheyAreRead)
     {
         std::string path, outcome;
     } cases[] = {
-        {folder + "/vantu-auth-no-such-file.json", "VOAuthKeyOpenFail:File does not exist."},
-        {upper, "VOAuthKeyOpenFail:Unsupported credentials filetype. Must be a JSON file."},
+        // The refusals of a file name the file.
+        {folder + "/vantu-auth-no-such-file.json",
+         "VOAuthKeyFileOpenFail:" + folder + "/vantu-auth-no-such-file.json:File does not exist."},
+        {upper, "VOAuthKeyFileOpenFail:" + upper + ":Unsupported credentials filetype. Must be a JSON file."},
         {folder + "/../" + folder.substr(folder.rfind('/') + 1) + upper.substr(folder.size()),
-         "VInvalidFile:" + folder + "/../" + folder.substr(folder.rfind('/') + 1) + upper.substr(folder.size())},
+         "VInvalidFile:" + folder + "/../" + folder.substr(folder.rfind('/') + 1) + upper.substr(folder.size()) +
+             ":Filepath is not canonical."},
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(c.outcome, Outcome([&] {
+        std::string outcome = "ok";
+        try
+        {
             VServiceAuth::Builder::FromJson(nullptr, *settings, boost::filesystem::path(c.path));
-        })) << c.path;
+        }
+        catch (const ErrorException& e)
+        {
+            outcome = VantuTest::KeyOf(e);
+            for (const Orvex::Support::orvex_wstring& param : e.GetMessageParams())
+            {
+                outcome += ":" + param.GetAsUTF8();
+            }
+        }
+        EXPECT_EQ(c.outcome, outcome) << c.path;
     }
     std::remove(upper.c_str());
 }

@@ -212,8 +212,9 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
         std::map<std::string, std::string> m_settings;
         std::string m_text;
     } cases[] = {
-        // Neither JSON nor a file that opens: the JSON error is reported.
-        {Base({{"KeyFile", "/no/such/folder/key.json"}}), "DSkParseError"},
+        // Neither JSON nor a file that opens: a path reports the file, any other text the JSON error.
+        {Base({{"KeyFile", "/no/such/folder/key.json"}}), "/no/such/folder/key.json"},
+        {Base({{"KeyFile", "no-key"}}), "DSkParseError"},
         {Base({{"OAuthMechanism", "2"}}), "There is no default client id. please specify client id for the user account."},
         {Base({{"OAuthMechanism", "2"}, {"ClientId", "c"}}),
             "There is no default client id. please specify client secret for the user account."},
@@ -238,6 +239,7 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
         const Outcome outcome = ConnectOutcome(*connection, Settings(row.m_settings));
         EXPECT_EQ(row.m_text == "DSkParseError"                   ? "JsonParsingError"
                 : row.m_text == "Invalid BYOID configuration." ? "UnsupportedExternalAccountConfiguration"
+                : '/' == row.m_text.front()                    ? "VOAuthKeyFileOpenFail"
                                                                : "VAuthFail",
             outcome.m_key);
         EXPECT_EQ(DIAG_INVALID_AUTH_SPEC, outcome.m_state);

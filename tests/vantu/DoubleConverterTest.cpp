@@ -10,10 +10,10 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/orvex_wstring.h"
+#include "Utils/CellValues/VDoubleToCConverter.h"
 #include "Utils/Factories/VSqlConverterFactory.h"
 #include "Utils/Factories/VSqlDataFactory.h"
 #include "Utils/VDoubleSqlData.h"
-#include "Utils/VDoubleToCConverter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // NUMERIC cells into application text from the text the cell kept, against the general converter
 // over a generated corpus: the same bytes, length and outcome at every capacity.
-#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
@@ -14,10 +13,11 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Utils/CellValues/VNumericToCConverter.h"
 #include "Utils/Factories/VSqlConverterFactory.h"
 #include "Utils/Factories/VSqlDataFactory.h"
 #include "Utils/VNumericSqlData.h"
-#include "Utils/VNumericToCConverter.h"
 #include "testdatastore/RecordingWarningListener.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,7 @@ protected:
         TDWExactNumericType value;
         try
         {
-            VParallelFetcher::RestStringToNumeric(in_type, in_text, value);
+            VCellTextDecoder::RestStringToNumeric(in_type, in_text, value);
         }
         catch (...)
         {
@@ -268,7 +268,7 @@ TEST_F(NumericTextConverter, ChangedValueLeavesTheText)
 {
     ASSERT_TRUE(Load(CV_NUMERIC, "1.5"));
     TDWExactNumericType other;
-    VParallelFetcher::RestStringToNumeric(CV_NUMERIC, "2.25", other);
+    VCellTextDecoder::RestStringToNumeric(CV_NUMERIC, "2.25", other);
     dynamic_cast<VNumericSqlData&>(*m_fast).GetValue() = other;
     dynamic_cast<SqlFixedLengthType<TDWExactNumericType>&>(*m_plain).GetValue() = other;
     EXPECT_FALSE(KeepsText());

@@ -260,6 +260,22 @@ TEST(ODBCEscaper, LongStatementsScanInOnePass)
     EXPECT_EQ(expected, Show(sql));
 }
 
+TEST(ODBCEscaper, StatementsOfTwentyMegabytesAreRewritten)
+{
+    // One run of 20 MB between two constructs: strings with escaped quotes, quoted identifiers and
+    // comments, none of them ending the run.
+    const std::string row = "OR t.\"Name\" = 'O''Brien, \\'x\\'' AND [a b] <> `c d` /* f, (g) */ -- h, i\n";
+    std::string body;
+    body.reserve((20 << 20) + row.size());
+    while (body.size() < (20u << 20))
+    {
+        body += row;
+    }
+    std::string expected = Show("SELECT {fn A(?)} WHERE 0 BODY {d '2024-01-31'}");
+    expected.replace(expected.find("BODY"), 4, body);
+    EXPECT_TRUE(expected == Show("SELECT {fn A(?)} WHERE 0 " + body + " {d '2024-01-31'}"));
+}
+
 TEST(ODBCEscaper, EscapersOnSeveralThreadsAtOnce)
 {
     const std::string sql = "SELECT {fn F({d '2024-01-01'}, ?)} FROM t WHERE a LIKE 'x' ESCAPE '!'";

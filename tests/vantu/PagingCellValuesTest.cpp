@@ -23,6 +23,8 @@
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
+#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Utils/CellValues/VNestedValueRenderer.h"
 #include "Utils/Factories/VSqlDataFactory.h"
 #include "Utils/VDoubleSqlData.h"
 
@@ -351,6 +353,22 @@ TEST_P(PagingCellValues, CellBecomesTheValueOfItsColumn)
             EXPECT_EQ(c.m_kept, *holder->GetCorvantaValue()) << c.m_name;
         }
     }
+    // A nested or repeated cell gives the same text without a fetcher, from its column's schema.
+    if (c.m_nested || c.m_repeated)
+    {
+        const VCellTextDecoder decoder(nullptr, cells, c.m_picos);
+        const VNestedValueRenderer renderer(nullptr, decoder, c.m_picos);
+        std::string rendered;
+        try
+        {
+            rendered = renderer.Render(cells[0], c.m_cell, c.m_schema);
+        }
+        catch (const ErrorException& error)
+        {
+            rendered = error.GetMessageKeyOrText().GetAsUTF8();
+        }
+        EXPECT_EQ(c.m_expected, rendered) << c.m_name;
+    }
     // A null cell of the same column is NULL without an error, whatever its type.
     context.m_firstPage = "{\"rows\":[{\"f\":[{\"v\":null}]}]}";
     VParallelFetcher nulls(nullptr, nullptr, settings, context, cells);
@@ -542,7 +560,7 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
     for (const Column& column : columns)
     {
         FirstPage first(column.m_sqlType, column.m_type);
-        VParallelFetcher readers(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
+        const VCellTextDecoder readers(nullptr, first.m_cells, false);
         std::vector<std::string> expected;
         for (const std::string& text : column.m_texts)
         {
@@ -559,7 +577,7 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
                 else if (SQL_TYPE_DATE == column.m_sqlType)
                 {
                     TDWDate date;
-                    VParallelFetcher::RestStringToDate(text, date);
+                    VCellTextDecoder::RestStringToDate(text, date);
                     expected.push_back(date.ToString());
                 }
                 else
@@ -575,7 +593,6 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
             }
         }
         EXPECT_EQ(expected, ReadColumn(column.m_sqlType, column.m_type, column.m_texts)) << column.m_type;
-        readers.StopFetching();
     }
 }
 
@@ -584,7 +601,7 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
 TEST_F(PagingCellValues, DatetimeTextsEndWhereTheirCellEnds)
 {
     FirstPage first(SQL_TYPE_TIMESTAMP, "DATETIME");
-    VParallelFetcher readers(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
+    const VCellTextDecoder readers(nullptr, first.m_cells, false);
     const std::string whole = "2024-01-02T03:04:05.5";
     for (const std::size_t length : {std::size_t{10}, std::size_t{13}, std::size_t{16}})
     {
@@ -599,9 +616,8 @@ TEST_F(PagingCellValues, DatetimeTextsEndWhereTheirCellEnds)
     EXPECT_EQ("2024-01-02 03:04:05.000000000", timestamp.ToString(9, true));
     const std::string dates = "2024-1-57";
     TDWDate date;
-    VParallelFetcher::RestStringToDate(std::string_view(dates.data(), 8), date);
+    VCellTextDecoder::RestStringToDate(std::string_view(dates.data(), 8), date);
     EXPECT_EQ("2024-01-05", date.ToString());
-    readers.StopFetching();
 }
 
 // Which cells carry a value read with their page: the count of its words, 0 where the reader of
@@ -638,17 +654,16 @@ TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)
     for (const Case& c : cases)
     {
         FirstPage first(c.m_sqlType, c.m_type, c.m_picos);
-        VParallelFetcher fetcher(nullptr, nullptr, first.m_settings, *first.m_context, first.m_cells);
+        const VCellTextDecoder decoder(nullptr, first.m_cells, c.m_picos);
         std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
         bool textNeeded = false;
-        EXPECT_EQ(c.m_words, fetcher.ReadCellValue(0, c.m_text, words, textNeeded)) << c.m_type << " " << c.m_text;
+        EXPECT_EQ(c.m_words, decoder.ReadCellValue(0, c.m_text, words, textNeeded)) << c.m_type << " " << c.m_text;
         // The holders of doubles and numerics keep the text for the character forms.
         if (0 != c.m_words)
         {
             EXPECT_EQ((SQL_DOUBLE == c.m_sqlType) || (SQL_NUMERIC == c.m_sqlType), textNeeded) << c.m_text;
         }
-        EXPECT_EQ(0u, fetcher.ReadCellValue(1, c.m_text, words, textNeeded)) << "a column beyond the result's";
-        fetcher.StopFetching();
+        EXPECT_EQ(0u, decoder.ReadCellValue(1, c.m_text, words, textNeeded)) << "a column beyond the result's";
     }
 }
 

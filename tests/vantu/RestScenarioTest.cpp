@@ -558,10 +558,12 @@ TEST_F(RestScenario, ThroughTheProxyWithBasicAuthentication)
     }
     catch (const ErrorException& e)
     {
-        // libcurl reports the refused tunnel as a receive error: the standardized form when the TLS
-        // settings ask for it, else libcurl's own text.
-        const std::string key = Key(e);
-        EXPECT_TRUE(("DSCurlRecvError" == key) || ("VAPIErr" == key)) << key;
+        // libcurl reports the refused tunnel as no more than a receive error: the error says that
+        // the proxy refused the credentials, and names it.
+        EXPECT_EQ("ProxyAuthRefused", Key(e));
+        ASSERT_EQ(1u, e.GetMessageParams().size());
+        EXPECT_EQ(m_settings->m_proxy->GetHost() + ":" + std::to_string(m_settings->m_proxy->GetPort()),
+            e.GetMessageParams()[0].GetAsUTF8());
     }
     EXPECT_EQ(1u, Sent(resource).size());
     EXPECT_EQ(2u, StandIn::Get().Requests(m_mark, "", "", "proxy").size()) << "a refused tunnel is not tried again";

@@ -28,21 +28,25 @@ void VCredentialFile::ParseText(const std::string& in_text, VJsonDocument& out_d
 void VCredentialFile::ReadFile(const boost::filesystem::path& in_path, const std::string& in_extensionText,
                                const std::string& in_openText, VJsonDocument& out_document)
 {
+    const auto refuse = [&in_path](const std::string& in_text) {
+        ORVEX_THROW(VantuOAuthExceptions::VOAuthKeyOpenFailException(
+            orvex_wstring().SetFromUTF8(in_path.string()), orvex_wstring().SetFromUTF8(in_text)));
+    };
     boost::system::error_code error;
     const boost::filesystem::file_status status = boost::filesystem::status(in_path, error);
     if (error || !boost::filesystem::exists(status))
     {
-        ORVEX_THROW(VantuOAuthExceptions::VOAuthKeyOpenFailException(orvex_wstring("File does not exist.")));
+        refuse("File does not exist.");
     }
     VUtilities::ValidateFilePath(in_path);
     if (in_path.extension().string() != ".json")
     {
-        ORVEX_THROW(VantuOAuthExceptions::VOAuthKeyOpenFailException(orvex_wstring().SetFromUTF8(in_extensionText)));
+        refuse(in_extensionText);
     }
     std::ifstream stream(in_path.string(), std::ios::in | std::ios::binary);
     if (!stream.is_open() || boost::filesystem::is_directory(status))
     {
-        ORVEX_THROW(VantuOAuthExceptions::VOAuthKeyOpenFailException(orvex_wstring().SetFromUTF8(in_openText)));
+        refuse(in_openText);
     }
     const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     stream.close();

@@ -20,5 +20,11 @@ VOAuthKeyOpenFailException::VOAuthKeyOpenFailException(const orvex_wstring& in_t
 {
 }
 
+VOAuthKeyOpenFailException::VOAuthKeyOpenFailException(const orvex_wstring& in_path, const orvex_wstring& in_text) :
+    ErrorException(DIAG_INVALID_AUTH_SPEC, Vantu::V_ERROR, orvex_wstring("VOAuthKeyFileOpenFail"),
+        std::vector<orvex_wstring>{in_path, in_text})
+{
+}
+
 } // namespace VantuOAuthExceptions
 } // namespace Orvex

@@ -26,12 +26,14 @@ namespace VantuOAuthExceptions {
 VANTU_OAUTH_PLAIN_EXCEPTIONS(VANTU_OAUTH_DECLARE_PLAIN)
 #undef VANTU_OAUTH_DECLARE_PLAIN
 
-// "VOAuthKeyOpenFail" with the text as its one parameter.
+// "VOAuthKeyOpenFail" with the text as its one parameter, or, for a file that was named,
+// "VOAuthKeyFileOpenFail" with the file's path and the text.
 class VOAuthKeyOpenFailException : public Support::ErrorException
 {
 public:
     static const char* const s_msgKey;
     explicit VOAuthKeyOpenFailException(const Support::orvex_wstring& in_text);
+    VOAuthKeyOpenFailException(const Support::orvex_wstring& in_path, const Support::orvex_wstring& in_text);
 };
 
 } // namespace VantuOAuthExceptions

@@ -78,9 +78,12 @@ def run_client(env, cwd, text, query=None):
                           input=json.dumps({"connect": text, "query": query}).encode("utf-8"),
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
     out = done.stdout.decode("utf-8", "replace").strip()
+    errors = done.stderr.decode("utf-8", "replace")
     if done.returncode != 0 or not out:
-        return {"state": "ended %d" % done.returncode, "message": done.stderr.decode("utf-8", "replace")[-3000:]}
-    return json.loads(out.splitlines()[-1])
+        return {"state": "ended %d" % done.returncode, "message": errors[-3000:]}
+    result = json.loads(out.splitlines()[-1])
+    result["errors"] = errors
+    return result
 
 
 class Case:
@@ -215,6 +218,32 @@ def logs(top, driver, messages):
         size = os.path.getsize(os.path.join(folder, n))
         check(size <= 2048 + 4096, "rotation: %s holds %d bytes" % (n, size))
         check(stat.S_IMODE(os.stat(os.path.join(folder, n)).st_mode) == 0o600, "rotation: %s is not 0600" % n)
+
+    # A LogPath that does not exist is made, each folder for its owner alone, and the logs go there;
+    # one that cannot be made logs nothing, and each log says so once on the client's standard error.
+    for name, blocked in (("missing folder", False), ("folder that cannot be made", True)):
+        case = Case(top, "logs-" + name.replace(" ", "-"), driver, messages)
+        path = os.path.join(case.folder, "blocker" if blocked else "new", "logs")
+        if blocked:
+            with open(os.path.dirname(path), "w") as f:
+                f.write("x")
+        got = case.connect("LogLevel=6;LogPath=%s" % path)
+        expect_refused(name, got)
+        # Standard error may hold a sanitizer runtime's notices too: only the driver's are counted.
+        errors = got.get("errors", "")
+        notices = re.findall(r"\[Orvex\] The log file \S+ cannot be created or written: nothing is logged in it\.",
+                             errors)
+        print("  %-34s -> %s, %d notices on stderr" % (name, sorted(case.files()), len(notices)))
+        check("+++++ enter +++++" not in errors, "%s: log lines on standard error" % name)
+        if blocked:
+            check(not case.files(), "%s: log files %s" % (name, sorted(case.files())))
+            check(notices and len(notices) == len(set(notices)), "%s: notices %s" % (name, notices))
+        else:
+            check(not notices, "%s: notices %s" % (name, notices))
+            check(any(os.path.dirname(p) == os.path.join("new", "logs") for p in case.files()),
+                  "%s: no log under the folder made: %s" % (name, sorted(case.files())))
+            for folder in (os.path.dirname(path), path):
+                check(stat.S_IMODE(os.stat(folder).st_mode) == 0o700, "%s: %s is not 0700" % (name, folder))
 
 
 # --- the product-identity file ---------------------------------------------------------------------

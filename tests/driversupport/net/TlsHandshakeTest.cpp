@@ -103,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
             {VerifyText(X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT)}, X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT},
         HandshakeCase{"SelfSignedAllowed", "selfsigned", AllowSelfSigned, CURLE_OK, "", {},
             X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT},
-        // Host names are checked by the HTTP library after the chain passed: nothing is cached.
-        HandshakeCase{"WrongHost", "wronghost", nullptr, CURLE_PEER_FAILED_VERIFICATION, "DSSLError",
-            {"undetermined error."}, 0},
+        // Host names are checked by the HTTP library after the chain passed: no error is cached,
+        // and the error names the host and the names the certificate holds.
+        HandshakeCase{"WrongHost", "wronghost", nullptr, CURLE_PEER_FAILED_VERIFICATION, "DSSslHostNameMismatch",
+            {"localhost", "wrong.example"}, 0},
         HandshakeCase{"WrongHostWithLibraryText", "wronghost",
             [](DSSSLSettings& s) { s.m_allowSSlNewErrorMessage = true; }, CURLE_PEER_FAILED_VERIFICATION,
             "DSSLError", {"<error buffer>"}, 0},
@@ -151,14 +152,14 @@ TEST(TlsVerification, OnUnlessAKeyTurnsItOff)
     const Case cases[] = {
         {"good", {}, ""},
         {"selfsigned", {}, "DSSslErrorMessage"},
-        {"wronghost", {}, "DSSLError"},
+        {"wronghost", {}, "DSSslHostNameMismatch"},
         {"expired", {}, "DSSslErrorMessage"},
         {"notca", {}, "DSSslErrorMessage"},
         // Only "1" or "true" switches a check off.
         {"selfsigned", {{"AllowSelfSignedServerCert", "yes"}}, "DSSslErrorMessage"},
         {"selfsigned", {{"AllowSelfSignedServerCert", "0"}}, "DSSslErrorMessage"},
         {"selfsigned", {{"AllowSelfSignedServerCert", "1"}}, ""},
-        {"wronghost", {{"AllowSelfSignedServerCert", "1"}}, "DSSLError"},
+        {"wronghost", {{"AllowSelfSignedServerCert", "1"}}, "DSSslHostNameMismatch"},
         {"expired", {{"AllowSelfSignedServerCert", "TRUE"}}, "DSSslErrorMessage"},
         {"notca", {{"AllowInvalidCACert", "1"}}, ""},
         {"selfsigned", {{"AllowInvalidCACert", "1"}}, "DSSslErrorMessage"},

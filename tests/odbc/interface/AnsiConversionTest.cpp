@@ -97,6 +97,34 @@ TEST_F(AnsiConversionTest, NegativeLengthsAreHY090)
     EXPECT_EQ("HY090", State(SQL_HANDLE_DBC, m_connection));
 }
 
+// A connection string past the 32767 characters that its 16-bit lengths can tell is refused in
+// both forms as too long (HY090), with no path of the driver's sources in the message; one at
+// the limit is read.
+TEST_F(AnsiConversionTest, ConnectionStringsPastTheirLengthLimitAreHY090)
+{
+    SQLHDBC connection = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLAllocHandle)(SQL_HANDLE_DBC, m_environment, &connection));
+    const std::string head = "DSN=orvextest;UID=tester;PWD=secret;Extra=";
+    for (const std::size_t length : {std::size_t{32768}, std::size_t{40000}})
+    {
+        std::string text = head + std::string(length - head.size(), 'a');
+        EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLDriverConnect)(connection, nullptr,
+            reinterpret_cast<SQLCHAR*>(&text[0]), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT));
+        const std::string narrow = Diagnostic(SQL_HANDLE_DBC, connection);
+        EXPECT_EQ("HY090: [Orvex][ODBC] (10140) The string is too long: " + std::to_string(length) +
+            " characters, at most 32767.", narrow);
+        std::basic_string<SQLWCHAR> wide(text.begin(), text.end());
+        EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLDriverConnectW)(connection, nullptr, &wide[0], SQL_NTS, nullptr, 0, nullptr,
+            SQL_DRIVER_NOPROMPT));
+        EXPECT_EQ(narrow, Diagnostic(SQL_HANDLE_DBC, connection));
+    }
+    std::string text = head + std::string(32767 - head.size(), 'a');
+    EXPECT_TRUE(SQL_SUCCEEDED(ORVEX_ODBC(SQLDriverConnect)(connection, nullptr, reinterpret_cast<SQLCHAR*>(&text[0]),
+        SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) << Diagnostic(SQL_HANDLE_DBC, connection);
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLDisconnect)(connection));
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
+}
+
 TEST_F(AnsiConversionTest, AnsiAndWideStatementTextsRunTheSameStatement)
 {
     SQLCHAR text[] = "UPDATE people SET name = 'x'";

@@ -50,8 +50,10 @@ endif()
 # The warehouse driver through unixODBC against the stand-in: the connect road up to the
 # authentication set-up (connect); pages, page failures and cell values (cells); row arrays against
 # the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
-# parts, narrow and wide (long_text).
-foreach(case connect cells row_arrays long_text limits)
+# parts, narrow and wide (long_text); transfer limits and retries (limits); through iodbctest, from a
+# connection string alone (iodbctest); trust files, the system's certificates, host names and proxy
+# credentials (trust).
+foreach(case connect cells row_arrays long_text limits iodbctest trust)
   add_test(NAME DriverManager.vantu_${case}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_${case}_test.py $<TARGET_FILE:yondarcorvantaodbc>
             ${ORVEX_MESSAGES_DIR})

@@ -728,7 +728,7 @@ def check_service_errors(c):
 
 # --- 6. escapes -------------------------------------------------------------------------------------
 
-# dialect key, application text, the text the service receives (rewritten as the Parts' tables say)
+# dialect key, application text, the text the service receives (escapes rewritten by the dialect's function tables)
 NATIVE = [
     ("SQLDialect=1", "SELECT {fn UCASE(name)} FROM ds1.people WHERE id = 1",
      "SELECT UPPER(name) FROM ds1.people WHERE id = 1"),

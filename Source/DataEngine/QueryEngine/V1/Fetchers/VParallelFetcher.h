@@ -4,19 +4,16 @@
 
 #include "Concurrency/DSFuture.h"
 #include "DSI/ConvertedStringCursor.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
-#include "Support/AutoArrayPtr.h"
 #include "Support/ConditionVariable.h"
 #include "Support/CriticalSection.h"
 #include "Support/ErrorException.h"
-#include "Utils/ICodec.h"
-#include "Utils/VCVDatatype.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Utils/CellValues/VNestedValueRenderer.h"
 #include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 #include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
@@ -29,12 +26,6 @@
 #include <vector>
 
 namespace Orvex {
-namespace Support {
-class TDWDate;
-class TDWExactNumericType;
-class TDWTime;
-class TDWTimestamp;
-} // namespace Support
 namespace Vantu {
 struct VantuSettings;
 class VantuExecutionContext;
@@ -47,7 +38,6 @@ class VWholePageParser;
 // returned.
 class VParallelFetcher final : public IVQueryResultsFetcher,
                                public VThreadpoolFetcher,
-                               public IVCellValueReader,
                                public IVRowBlockFetcher
 {
 public:
@@ -74,14 +64,6 @@ public:
                            Support::SqlData* io_data,
                            std::int32_t in_offset,
                            std::int32_t in_maxSize) override;
-    // 64-bit integers, doubles, plain NUMERIC texts, dates, and timestamps (unless they are read as
-    // ISO 8601 texts), as RetrieveDataFromCell reads them; it needs the text of doubles and
-    // numerics only.
-    unsigned ReadCellValue(std::uint16_t in_column,
-                           std::string_view in_text,
-                           std::uint64_t* out_words,
-                           bool& out_textNeeded) const override;
-
     void Start() override;
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
@@ -97,41 +79,6 @@ public:
     {
         return m_currentPage ? m_currentPage->GetCellData(in_column) : std::nullopt;
     }
-
-    // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
-    // check a form of their own raise std::runtime_error with the rejection text. The texts of
-    // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
-    static void RestStringToBit(std::string_view in_text, unsigned char& out_value);
-    static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
-    static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
-    static void RestStringToNumeric(CorvantaDatatype in_type,
-                                    std::string_view in_text,
-                                    Support::TDWExactNumericType& out_value);
-    void RestStringToVarBinary(const std::string& in_text, Support::AutoArrayPtr<unsigned char>& out_value) const;
-    void RestStringToTimestamp(std::string_view in_text,
-                               const VCVDatatype& in_type,
-                               Support::TDWTimestamp& out_value) const;
-    static void ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, Support::TDWTimestamp& out_value);
-    static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
-    std::string RestConvertTimestampData(const std::string& in_text) const;
-    std::string RestConvertDatetimeData(const std::string& in_text) const;
-    void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
-
-    // Rewriters of a nested cell's JSON document, in place.
-    void RestConvertPrimitiveValue(const VCVDatatype& in_type, VJsonValue& io_value, VJsonDocument& io_document) const;
-    void RestConvertPrimitiveRangeValue(const VCVDatatype& in_type,
-                                        const std::string& in_rangeElementType,
-                                        VJsonValue& io_value,
-                                        VJsonDocument& io_document) const;
-    void RestConvertPrimitiveArrayData(const VCVDatatype& in_type,
-                                       VJsonValue& io_value,
-                                       const std::string& in_rangeElementType,
-                                       VJsonDocument& io_document) const;
-    void RestConvertStructFieldData(const VJsonValue& in_field, VJsonValue& io_value, VJsonDocument& io_document) const;
-    void RestConvertStructData(const VJsonValue& in_field,
-                               VJsonValue& io_value,
-                               bool in_inArray,
-                               VJsonDocument& io_document) const;
 
 private:
     bool MoveToNextRowOrFail();
@@ -160,14 +107,25 @@ private:
     void RecycleCurrentPage();
     // Posts the page that the read-ahead limit held back, if any.
     void PostDeferredPage();
+    // A cell of a character column, its text converted when it is not its value as it is.
+    bool RetrieveCharacterCell(std::uint16_t in_column,
+                               const _CVCellMetadata& in_cell,
+                               std::string_view in_text,
+                               std::int64_t in_rowNumber,
+                               DSI::ConvertedStringCursor& io_cursor,
+                               Support::SqlData* io_data,
+                               std::int32_t in_offset,
+                               std::int32_t in_maxSize) const;
     // The character value of a cell of a character column.
     std::string CharacterValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
-    std::string NestedValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
-    std::string RangeValue(const std::string& in_text, const VCVDatatype& in_type, const char* in_error) const;
+    // The schema text of a result column (see VNestedValueRenderer::Render); empty when the job
+    // has no such column.
+    std::string SchemaText(std::uint16_t in_column) const;
 
     std::string& m_firstPage;
-    // Only its Base64 decoding is used (BYTES cells).
-    std::shared_ptr<ICodec> m_codec;
+    // Reads the cells' values; the page parses read those of typed cells ahead through it.
+    VCellTextDecoder m_decoder;
+    VNestedValueRenderer m_renderer;
     VantuExecutionContext& m_context;
     Support::CriticalSection m_stopLock;
     Support::CriticalSection m_postLock;
@@ -185,8 +143,6 @@ private:
     std::list<std::shared_ptr<VRestResponseCache>> m_recycledPages;
     Support::CriticalSection m_recycledPagesLock;
     const std::vector<_CVCellMetadata>& m_cellMetadata;
-    // What ReadCellValue reads for each column.
-    std::vector<std::uint8_t> m_valueKinds;
     const VantuSettings& m_settings;
     // The request values, kept here because every task refers to them.
     std::string m_projectId;

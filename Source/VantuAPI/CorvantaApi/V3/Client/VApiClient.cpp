@@ -1,7 +1,11 @@
 #include "VApiClient.h"
 
+#include "Core/VantuErrorComponents.h"
 #include "Core/VantuSettings.h"
 #include "HTTP/DSSSLCallbacks.h"
+#include "Proxy/Proxy.h"
+#include "Support/ErrorException.h"
+#include "Support/OrvexThrow.h"
 #include "Support/ILogger.h"
 #include "Utils/VUtilities.h"
 #include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
@@ -244,6 +248,15 @@ void VApiClient::CheckCurlError(CURLcode in_code)
     }
     const char* const text = curl_easy_strerror(in_code);
     ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckCurlError", "CURL Error: %s", text);
+    long connectStatus = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    if ((407 == connectStatus) && m_proxy)
+    {
+        // The proxy refused the tunnel: the library reports no more than a failed receive.
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("ProxyAuthRefused"),
+            std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(
+                m_proxy->GetHost() + ":" + std::to_string(m_proxy->GetPort()))}));
+    }
     CheckAndThrowStandardizedError(in_code, m_sslSettings, m_logger, nullptr);
     throw VantuApiExceptions::VApiErrorException(text, DIAG_GENERAL_ERROR);
 }

@@ -122,12 +122,16 @@ void VCURLHTTPClient::Reset()
 void VCURLHTTPClient::SetupSSL()
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SetupSSL");
-    const bool lax = m_sslSettings.m_allowHostNameCNMismatch;
-    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, lax ? 0L : 1L));
-    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, lax ? 0L : 2L));
+    // A host-name mismatch may be tolerated, never an untrusted chain: the library loads the
+    // trusted certificates only while it verifies the peer.
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYPEER, 1L));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, m_sslSettings.m_allowHostNameCNMismatch ? 0L : 2L));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_DATA, &m_sslSettings));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_FUNCTION, m_sslCtxFunction));
-    CheckOption(curl_easy_setopt(m_curl, CURLOPT_CAINFO, m_sslSettings.m_trustedCerts.c_str()));
+    // With the system trust store the TLS-context callback loads the system's certificates alone.
+    const bool system = m_sslSettings.m_useSystemTrustStore;
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_CAINFO, system ? nullptr : m_sslSettings.m_trustedCerts.c_str()));
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_CAPATH, nullptr));
 }
 
 void VCURLHTTPClient::SetupProxy()

@@ -1,4 +1,4 @@
-#include "VDoubleToCConverter.h"
+#include "Utils/CellValues/VDoubleToCConverter.h"
 
 #include "Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"

@@ -1,4 +1,4 @@
-#include "VNumericToCConverter.h"
+#include "Utils/CellValues/VNumericToCConverter.h"
 
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 #include "Support/TypedDataWrapper/SingleRowConversionListener.h"

@@ -1,0 +1,961 @@
+#include "Utils/CellValues/VCellTextDecoder.h"
+
+#include "Core/VantuErrorComponents.h"
+#include "DataConversion/DSConversionUtils.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/NumberConverter.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/TDWDate.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Support/TypedDataWrapper/TDWTime.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
+#include "Support/UInt128.h"
+#include "Utils/VDoubleSqlData.h"
+#include "Utils/VNumericSqlData.h"
+#include "Utils/VOpenSslCodec.h"
+#include "Utils/VUtilities.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <typeinfo>
+
+using namespace Orvex::Support;
+
+namespace Orvex {
+namespace Vantu {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu";
+const char* const LOG_CLASS = "VCellTextDecoder";
+
+const char* const UNBOUNDED = "UNBOUNDED";
+// Native error code of the precision error, whose text is not a message key.
+const int INVALID_PRECISION_CODE = 1000522;
+// 10000-01-01T00:00:00 in seconds since the epoch.
+const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
+// 0001-01-01T00:00:00 in seconds since the epoch.
+const std::int64_t START_OF_YEAR_1 = -62135596800LL;
+
+// The value of a plain decimal text: an optional minus and 1 to 19 digits, the first not 0
+// unless it is the only one, within the 64-bit range. False for any other text, which the number
+// parser then reads (and refuses with its own error when it must).
+bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
+{
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t digits = in_text.size() - start;
+    if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
+    {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = start; i < in_text.size(); ++i)
+    {
+        const unsigned digit = static_cast<unsigned>(in_text[i]) - '0';
+        if (digit > 9)
+        {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    // Nineteen digits stay below 2^64; the magnitude must fit the sign.
+    const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (value > limit)
+    {
+        return false;
+    }
+    out_value = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+    return true;
+}
+
+const std::uint64_t POWERS_OF_TEN[19] = {1ULL,
+                                         10ULL,
+                                         100ULL,
+                                         1000ULL,
+                                         10000ULL,
+                                         100000ULL,
+                                         1000000ULL,
+                                         10000000ULL,
+                                         100000000ULL,
+                                         1000000000ULL,
+                                         10000000000ULL,
+                                         100000000000ULL,
+                                         1000000000000ULL,
+                                         10000000000000ULL,
+                                         100000000000000ULL,
+                                         1000000000000000ULL,
+                                         10000000000000000ULL,
+                                         100000000000000000ULL,
+                                         1000000000000000000ULL};
+
+// Appends the run of digits at io_position to io_value (18 at a time in a 64-bit word; the value
+// wraps when the run is too long for it, which the caller refuses by the count), and gives the
+// number of digits.
+std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Support::UInt128& io_value)
+{
+    const std::size_t begin = io_position;
+    std::uint64_t block = 0;
+    std::size_t inBlock = 0;
+    for (; io_position < in_text.size(); ++io_position)
+    {
+        const unsigned digit = static_cast<unsigned>(in_text[io_position]) - '0';
+        if (digit > 9)
+        {
+            break;
+        }
+        block = block * 10 + digit;
+        if (18 == ++inBlock)
+        {
+            io_value = io_value * POWERS_OF_TEN[18] + block;
+            block = 0;
+            inBlock = 0;
+        }
+    }
+    io_value = io_value * POWERS_OF_TEN[inBlock] + block;
+    return io_position - begin;
+}
+
+const std::size_t PLAIN_NUMERIC_SCALE = 9;
+
+// The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
+bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
+{
+    const std::size_t SCALE = PLAIN_NUMERIC_SCALE;
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    std::size_t position = negative ? 1 : 0;
+    const std::size_t start = position;
+    while ((position < in_text.size()) && ('0' == in_text[position]))
+    {
+        ++position;
+    }
+    const bool leadingZeros = (start != position);
+    Support::UInt128 value = 0;
+    const std::size_t digits = AppendDigits(in_text, position, value);
+    if ((!leadingZeros && (0 == digits)) || (digits > 38 - SCALE))
+    {
+        return false;
+    }
+    std::size_t fraction = 0;
+    if (position < in_text.size())
+    {
+        if ('.' != in_text[position])
+        {
+            return false;
+        }
+        ++position;
+        fraction = AppendDigits(in_text, position, value);
+        if ((position < in_text.size()) || (0 == fraction) || (fraction > SCALE))
+        {
+            return false;
+        }
+    }
+    out_value = value * POWERS_OF_TEN[SCALE - fraction];
+    out_negative = negative;
+    return true;
+}
+
+void SetPlainNumeric(const Support::UInt128& in_value, bool in_negative, TDWExactNumericType& out_value)
+{
+    const std::uint32_t words[4] = {static_cast<std::uint32_t>(in_value), static_cast<std::uint32_t>(in_value >> 32),
+                                    static_cast<std::uint32_t>(in_value >> 64),
+                                    static_cast<std::uint32_t>(in_value >> 96)};
+    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(PLAIN_NUMERIC_SCALE), in_negative ? -1 : 1);
+}
+
+// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
+// set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
+// text, and for more than 29 digits before the point, which the number parser then reads (and
+// refuses with its own error when it must).
+bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
+{
+    Support::UInt128 value = 0;
+    bool negative = false;
+    if (!PlainNumericDigits(in_text, value, negative))
+    {
+        return false;
+    }
+    SetPlainNumeric(value, negative, out_value);
+    return true;
+}
+
+// What ReadCellValue reads from a cell, by the column's type.
+enum CellValueKind : std::uint8_t
+{
+    NO_VALUE,
+    INT64_VALUE,
+    DOUBLE_VALUE,
+    NUMERIC_VALUE,
+    DATE_VALUE,
+    TIMESTAMP_VALUE
+};
+
+// A NUMERIC value packed in two words: its magnitude at scale 9, and the sign in the top bit.
+const std::uint64_t NUMERIC_SIGN = 1ULL << 63;
+
+std::uint64_t PackDate(const TDWDate& in_value)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(in_value.Year)) |
+           (static_cast<std::uint64_t>(in_value.Month) << 16) | (static_cast<std::uint64_t>(in_value.Day) << 32);
+}
+
+void UnpackDate(std::uint64_t in_value, TDWDate& out_value)
+{
+    out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
+    out_value.Month = static_cast<std::uint16_t>(in_value >> 16);
+    out_value.Day = static_cast<std::uint16_t>(in_value >> 32);
+}
+
+// A timestamp in 64 bits: year 16, month 4, day 5, hour 5, minute 6, second 6 and microseconds
+// 22; false for fields beyond those widths and for a fraction that is not whole microseconds.
+bool PackTimestamp(const TDWTimestamp& in_value, std::uint64_t& out_value)
+{
+    if ((in_value.Month > 15) || (in_value.Day > 31) || (in_value.Hour > 31) || (in_value.Minute > 63) ||
+        (in_value.Second > 63) || (0 != in_value.Fraction % 1000) || (in_value.Fraction / 1000 >= (1u << 22)))
+    {
+        return false;
+    }
+    out_value = static_cast<std::uint64_t>(static_cast<std::uint16_t>(in_value.Year)) |
+                (static_cast<std::uint64_t>(in_value.Month) << 16) | (static_cast<std::uint64_t>(in_value.Day) << 20) |
+                (static_cast<std::uint64_t>(in_value.Hour) << 25) |
+                (static_cast<std::uint64_t>(in_value.Minute) << 30) |
+                (static_cast<std::uint64_t>(in_value.Second) << 36) |
+                (static_cast<std::uint64_t>(in_value.Fraction / 1000) << 42);
+    return true;
+}
+
+void UnpackTimestamp(std::uint64_t in_value, TDWTimestamp& out_value)
+{
+    out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
+    out_value.Month = static_cast<std::uint16_t>((in_value >> 16) & 0xF);
+    out_value.Day = static_cast<std::uint16_t>((in_value >> 20) & 0x1F);
+    out_value.Hour = static_cast<std::uint16_t>((in_value >> 25) & 0x1F);
+    out_value.Minute = static_cast<std::uint16_t>((in_value >> 30) & 0x3F);
+    out_value.Second = static_cast<std::uint16_t>((in_value >> 36) & 0x3F);
+    out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
+}
+
+bool HasExponent(std::string_view in_text)
+{
+    for (const char c : in_text)
+    {
+        if (('E' == c) || ('e' == c))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EndsWithPointZero(std::string_view in_text)
+{
+    return (in_text.size() >= 2) && ('.' == in_text[in_text.size() - 2]) && ('0' == in_text.back());
+}
+
+std::uint32_t Length(std::string_view in_text)
+{
+    return static_cast<std::uint32_t>(in_text.size());
+}
+
+template <typename T>
+void Store(SqlData* io_data, const T& in_value)
+{
+    std::memcpy(io_data->GetBuffer(), &in_value, sizeof(T));
+}
+
+// An error whose message key is its own text.
+[[noreturn]] void ThrowText(const std::string& in_text)
+{
+    throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring().SetFromUTF8(in_text));
+}
+
+[[noreturn]] void ThrowTimestampFormat(const std::runtime_error& in_error)
+{
+    throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VInvalidTimestampFormat"),
+        std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(in_error.what())});
+}
+
+bool IsDigit(char in_c)
+{
+    return ('0' <= in_c) && (in_c <= '9');
+}
+
+// The value of a run of digits as an unsigned 16-bit number; a bad run raises the parser's error.
+std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t in_length)
+{
+    return NumberConverter::ConvertStringToUInt16(in_text.data() + in_start, static_cast<std::uint32_t>(in_length), true);
+}
+
+// Nanoseconds of the fraction digits at the position: scaled by their count, cut after nine.
+std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
+{
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = in_start; (i < in_text.size()) && IsDigit(in_text[i]) && (digits < 9); ++i, ++digits)
+    {
+        value = value * 10 + static_cast<std::uint32_t>(in_text[i] - '0');
+    }
+    for (; digits < 9; ++digits)
+    {
+        value *= 10;
+    }
+    return value;
+}
+
+// The last representable timestamp, given for values beyond the year 9999.
+void SetMaximum(TDWTimestamp& out_value)
+{
+    out_value.Year = 9999;
+    out_value.Month = 12;
+    out_value.Day = 31;
+    out_value.Hour = 23;
+    out_value.Minute = 59;
+    out_value.Second = 59;
+    out_value.Fraction = 999999000;
+}
+
+// Whole seconds since the epoch and nanoseconds (below 10^9), rounded to whole microseconds
+// with the carry into the seconds.
+void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
+{
+    std::uint32_t nanos = (in_nanos + 500) / 1000 * 1000;
+    if (nanos >= 1000000000u)
+    {
+        nanos -= 1000000000u;
+        ++in_seconds;
+    }
+    if (in_seconds >= END_OF_YEAR_9999)
+    {
+        SetMaximum(out_value);
+        return;
+    }
+    if (in_seconds < START_OF_YEAR_1)
+    {
+        ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::to_string(in_seconds)));
+    }
+    DriverSupport::DSConversionUtils::ConvertMsToTimestamp(in_seconds * 1000, out_value);
+    out_value.Fraction = nanos;
+}
+
+// A plain decimal text of seconds ("-12.345"): whole seconds (floored) and nanoseconds, cut
+// after nine fraction digits. False for any other text (exponent forms among them).
+bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, std::uint32_t& out_nanos)
+{
+    std::size_t i = 0;
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    if (negative || (!in_text.empty() && ('+' == in_text[0])))
+    {
+        ++i;
+    }
+    const std::size_t start = i;
+    std::int64_t whole = 0;
+    for (; (i < in_text.size()) && IsDigit(in_text[i]); ++i)
+    {
+        if (whole > END_OF_YEAR_9999)
+        {
+            return false;
+        }
+        whole = whole * 10 + (in_text[i] - '0');
+    }
+    if (i == start)
+    {
+        return false;
+    }
+    std::uint32_t nanos = 0;
+    if ((i < in_text.size()) && ('.' == in_text[i]))
+    {
+        const std::size_t fraction = ++i;
+        while ((i < in_text.size()) && IsDigit(in_text[i]))
+        {
+            ++i;
+        }
+        nanos = FractionNanos(in_text, fraction);
+    }
+    if ((i != in_text.size()) || (whole > END_OF_YEAR_9999))
+    {
+        return false;
+    }
+    if (negative)
+    {
+        whole = -whole;
+        if (0 != nanos)
+        {
+            --whole;
+            nanos = 1000000000u - nanos;
+        }
+    }
+    out_seconds = whole;
+    out_nanos = nanos;
+    return true;
+}
+
+// What ReadCellValue reads from a cell of the column.
+CellValueKind ValueKind(const _CVCellMetadata& in_cell, bool in_timestampPicos)
+{
+    switch (in_cell.sqlType)
+    {
+        case SQL_BIGINT:
+            return INT64_VALUE;
+        case SQL_DOUBLE:
+            return DOUBLE_VALUE;
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            return (CV_BIGNUMERIC != in_cell.cvType.GetValue()) ? NUMERIC_VALUE : NO_VALUE;
+        case SQL_DATE:
+        case SQL_TYPE_DATE:
+            return DATE_VALUE;
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIMESTAMP:
+            // An ISO 8601 text that does not parse is logged where it is read.
+            return in_timestampPicos ? NO_VALUE : TIMESTAMP_VALUE;
+        default:
+            return NO_VALUE;
+    }
+}
+} // namespace
+
+VCellTextDecoder::VCellTextDecoder(ILogger* in_logger,
+                                   const std::vector<_CVCellMetadata>& in_columns,
+                                   bool in_timestampPicos) :
+    m_logger(in_logger),
+    m_columns(in_columns),
+    m_timestampPicos(in_timestampPicos),
+    m_codec(VOpenSslCodec::Factory(static_cast<DSEncryptionType>(0)).Build())
+{
+    m_valueKinds.reserve(in_columns.size());
+    for (const _CVCellMetadata& cell : in_columns)
+    {
+        m_valueKinds.push_back(ValueKind(cell, in_timestampPicos));
+    }
+}
+
+VCellTextDecoder::~VCellTextDecoder() = default;
+
+unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
+                                         std::string_view in_text,
+                                         std::uint64_t* out_words,
+                                         bool& out_textNeeded) const
+{
+    if (in_column >= m_valueKinds.size())
+    {
+        return 0;
+    }
+    // The holders of doubles and numerics keep their text for the character forms.
+    out_textNeeded = (DOUBLE_VALUE == m_valueKinds[in_column]) || (NUMERIC_VALUE == m_valueKinds[in_column]);
+    // The same readers as StoreValue's: a text they refuse is refused there again, with its error.
+    try
+    {
+        switch (m_valueKinds[in_column])
+        {
+            case INT64_VALUE:
+            {
+                std::int64_t number = 0;
+                if (!PlainDecimal(in_text, number))
+                {
+                    return 0;
+                }
+                out_words[0] = static_cast<std::uint64_t>(number);
+                return 1;
+            }
+            case DOUBLE_VALUE:
+            {
+                const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                    in_text.data(), Length(in_text), true);
+                std::memcpy(out_words, &number, sizeof(number));
+                return 1;
+            }
+            case NUMERIC_VALUE:
+            {
+                // The magnitude is below 10^38, so the top bit is free for the sign.
+                Support::UInt128 magnitude = 0;
+                bool negative = false;
+                if (!PlainNumericDigits(in_text, magnitude, negative))
+                {
+                    return 0;
+                }
+                out_words[0] = static_cast<std::uint64_t>(magnitude);
+                out_words[1] = static_cast<std::uint64_t>(magnitude >> 64) | (negative ? NUMERIC_SIGN : 0);
+                return 2;
+            }
+            case DATE_VALUE:
+            {
+                TDWDate date;
+                RestStringToDate(in_text, date);
+                out_words[0] = PackDate(date);
+                return 1;
+            }
+            case TIMESTAMP_VALUE:
+            {
+                TDWTimestamp timestamp;
+                RestStringToTimestamp(in_text, m_columns[in_column].cvType, timestamp);
+                return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
+            }
+            default:
+                return 0;
+        }
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
+                                  std::string_view in_text,
+                                  const std::uint64_t* in_words,
+                                  SqlData* io_data) const
+{
+    switch (in_cell.sqlType)
+    {
+        case SQL_BIT:
+        {
+            unsigned char bit = 0;
+            RestStringToBit(in_text, bit);
+            Store(io_data, bit);
+            return;
+        }
+        case SQL_BIGINT:
+        {
+            std::int64_t number = 0;
+            if (nullptr != in_words)
+            {
+                number = static_cast<std::int64_t>(*in_words);
+            }
+            else if (!PlainDecimal(in_text, number))
+            {
+                number = NumberConverter::ConvertStringToInt64(in_text.data(), Length(in_text), true);
+            }
+            Store(io_data, number);
+            return;
+        }
+        // The type mapping gives no narrower integer column; one would get the value in its own width.
+        case SQL_INTEGER:
+            Store(io_data, NumberConverter::ConvertStringToInt32(in_text.data(), Length(in_text), true));
+            return;
+        case SQL_SMALLINT:
+            Store(io_data, NumberConverter::ConvertStringToInt16(in_text.data(), Length(in_text), true));
+            return;
+        case SQL_TINYINT:
+            Store(io_data, NumberConverter::ConvertStringToInt8(in_text.data(), Length(in_text), true));
+            return;
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            if (nullptr != in_words)
+            {
+                const Support::UInt128 magnitude =
+                    (Support::UInt128(in_words[1] & ~NUMERIC_SIGN) << 64) | Support::UInt128(in_words[0]);
+                SetPlainNumeric(magnitude, 0 != (in_words[1] & NUMERIC_SIGN),
+                                *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
+            }
+            else
+            {
+                RestStringToNumeric(in_cell.cvType.GetValue(), in_text,
+                                    *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
+            }
+            if (typeid(*io_data) == typeid(VNumericSqlData))
+            {
+                static_cast<VNumericSqlData*>(io_data)->SetCorvantaValue(in_text);
+            }
+            return;
+        case SQL_DATE:
+        case SQL_TYPE_DATE:
+            if (nullptr != in_words)
+            {
+                UnpackDate(*in_words, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            }
+            else
+            {
+                RestStringToDate(in_text, *reinterpret_cast<TDWDate*>(io_data->GetBuffer()));
+            }
+            return;
+        case SQL_TIME:
+        case SQL_TYPE_TIME:
+            RestStringToTime(in_text, *reinterpret_cast<TDWTime*>(io_data->GetBuffer()));
+            return;
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIMESTAMP:
+            if (nullptr != in_words)
+            {
+                UnpackTimestamp(*in_words, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            }
+            else
+            {
+                RestStringToTimestamp(in_text, in_cell.cvType, *reinterpret_cast<TDWTimestamp*>(io_data->GetBuffer()));
+            }
+            return;
+        case SQL_DOUBLE:
+        {
+            double number = 0;
+            if (nullptr != in_words)
+            {
+                std::memcpy(&number, in_words, sizeof(number));
+            }
+            else
+            {
+                number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                    in_text.data(), Length(in_text), true);
+            }
+            Store(io_data, number);
+            if (typeid(*io_data) == typeid(VDoubleSqlData))
+            {
+                VDoubleSqlData* const holder = static_cast<VDoubleSqlData*>(io_data);
+                // As RestStringToDouble keeps it outside a nested value, without a copy.
+                std::string_view kept;
+                if (!HasExponent(in_text))
+                {
+                    kept = EndsWithPointZero(in_text) ? in_text.substr(0, in_text.size() - 2) : in_text;
+                }
+                holder->SetCorvantaValue(kept, number);
+            }
+            return;
+        }
+        default:
+        {
+            const SqlTypeMetadata* type = io_data->GetMetadata();
+            throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
+                std::vector<orvex_wstring>{type ? type->GetLocalTypeName() : orvex_wstring()});
+        }
+    }
+}
+
+std::string VCellTextDecoder::CharacterValue(const _CVCellMetadata& in_cell, const std::string& in_text) const
+{
+    if ("DATETIME" == in_cell.rangeElementType)
+    {
+        return RestConvertDatetimeData(in_text);
+    }
+    if ("TIMESTAMP" == in_cell.rangeElementType)
+    {
+        return RestConvertTimestampData(in_text);
+    }
+    if (in_cell.timestampPrecision <= MICRO_PRECISION)
+    {
+        return in_text;
+    }
+    return ExtendedPrecisionValue(in_text, in_cell.timestampPrecision);
+}
+
+void VCellTextDecoder::CheckTimestampPrecision(std::int16_t in_precision)
+{
+    if (in_precision > MAX_PRECISION)
+    {
+        // The precision is part of the text, so it goes out as written.
+        throw ErrorException(true, DIAG_GENERAL_ERROR, INVALID_PRECISION_CODE,
+            orvex_wstring("Invalid precision value for TIMESTAMP type: " + std::to_string(in_precision)));
+    }
+}
+
+std::string VCellTextDecoder::ExtendedPrecisionValue(const std::string& in_text, std::int16_t in_precision)
+{
+    CheckTimestampPrecision(in_precision);
+    try
+    {
+        return RestStringToExtendedPrecisionTimestamp(in_text, in_precision);
+    }
+    catch (const std::runtime_error& error)
+    {
+        ThrowTimestampFormat(error);
+    }
+}
+
+void VCellTextDecoder::RestStringToBit(std::string_view in_text, unsigned char& out_value)
+{
+    // The text's first bytes (at most five) against "true" with its terminating NUL.
+    static const char s_true[] = "true";
+    const std::size_t n = (in_text.size() < 5) ? in_text.size() : 5;
+    out_value = (0 == std::memcmp(in_text.data(), s_true, n)) ? 1 : 0;
+}
+
+void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_value)
+{
+    try
+    {
+        out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+    }
+    catch (const ErrorException& error)
+    {
+        if ((error.GetMessageKeyOrText().GetAsUTF8() != "InvalidDateFormat") || (in_text.size() > 9))
+        {
+            throw;
+        }
+        // Short forms such as 2024-1-5: three runs of digits, each with one separator.
+        std::size_t consumed = 0;
+        std::uint16_t year = 0;
+        std::uint16_t month = 0;
+        std::uint16_t day = 0;
+        VUtilities::DatetimeDataHelper(in_text, consumed, year);
+        if (consumed < in_text.size())
+        {
+            VUtilities::DatetimeDataHelper(in_text, consumed, month);
+        }
+        if (consumed < in_text.size())
+        {
+            VUtilities::DatetimeDataHelper(in_text, consumed, day);
+        }
+        // Fields that make no date are refused as the text was.
+        if (!TDWDate::Validate(static_cast<std::int16_t>(year), month, day))
+        {
+            throw;
+        }
+        out_value.Year = static_cast<std::int16_t>(year);
+        out_value.Month = month;
+        out_value.Day = day;
+    }
+}
+
+void VCellTextDecoder::RestStringToTime(std::string_view in_text, TDWTime& out_value)
+{
+    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+}
+
+void VCellTextDecoder::RestStringToNumeric(CorvantaDatatype in_type,
+                                           std::string_view in_text,
+                                           TDWExactNumericType& out_value)
+{
+    if ((CV_BIGNUMERIC != in_type) && PlainNumeric(in_text, out_value))
+    {
+        return;
+    }
+    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+    if (CV_BIGNUMERIC == in_type)
+    {
+        out_value.Adjust(77, 38, nullptr);
+    }
+    else
+    {
+        out_value.Adjust(38, 9, nullptr);
+    }
+}
+
+void VCellTextDecoder::RestStringToVarBinary(const std::string& in_text, AutoArrayPtr<unsigned char>& out_value) const
+{
+    std::string plain;
+    VUtilities::UnescapeData(plain, in_text, in_text.size());
+    plain.resize(std::strlen(plain.c_str()));
+    out_value = m_codec->Base64Decode(plain);
+}
+
+void VCellTextDecoder::RestStringToTimestamp(std::string_view in_text,
+                                             const VCVDatatype& in_type,
+                                             TDWTimestamp& out_value) const
+{
+    if (CV_TIMESTAMP != in_type.GetValue())
+    {
+        // DATETIME: six runs of digits, each with one separator, then the fraction digits. The runs
+        // stay within the cell's text: one that would start past its end is empty, and refused.
+        std::size_t consumed = 0;
+        std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
+        for (std::uint16_t& field : fields)
+        {
+            VUtilities::DatetimeDataHelper(in_text, consumed, field);
+        }
+        out_value.Year = static_cast<std::int16_t>(fields[0]);
+        out_value.Month = fields[1];
+        out_value.Day = fields[2];
+        out_value.Hour = fields[3];
+        out_value.Minute = fields[4];
+        out_value.Second = fields[5];
+        // The fraction is scaled by its number of digits ("5" is half a second).
+        out_value.Fraction = (consumed < in_text.size()) ? FractionNanos(in_text, consumed) : 0;
+        return;
+    }
+    if (m_timestampPicos)
+    {
+        try
+        {
+            ParseIso8601TimestampToTDWTimestamp(in_text, out_value);
+            return;
+        }
+        catch (const std::exception& error)
+        {
+            ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToTimestamp",
+                      "Timestamp data returned from server does not match ISO8601 format. %s", error.what());
+        }
+    }
+    std::int64_t seconds = 0;
+    std::uint32_t nanos = 0;
+    if (!ParseDecimalSeconds(in_text, seconds, nanos))
+    {
+        // Exponent forms (1.7E9): through the double.
+        const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+            in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+        if (std::isnan(value) || (value < static_cast<double>(START_OF_YEAR_1)))
+        {
+            ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::string(in_text)));
+        }
+        if (!(value < static_cast<double>(END_OF_YEAR_9999)))
+        {
+            SetMaximum(out_value);
+            return;
+        }
+        const double whole = std::floor(value);
+        seconds = static_cast<std::int64_t>(whole);
+        nanos = static_cast<std::uint32_t>((value - whole) * 1e9);
+        if (nanos > 999999999u)
+        {
+            nanos = 999999999u;
+        }
+    }
+    EpochToTimestamp(seconds, nanos, out_value);
+}
+
+void VCellTextDecoder::ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, TDWTimestamp& out_value)
+{
+    if (in_text.size() < 19)
+    {
+        throw std::runtime_error("ISO8601 timestamp too short.");
+    }
+    if (('-' != in_text[4]) || ('-' != in_text[7]) || ('T' != in_text[10]) || (':' != in_text[13]) ||
+        (':' != in_text[16]))
+    {
+        throw std::runtime_error("ISO8601 timestamp is improperly formatted.");
+    }
+    TDWTimestamp value;
+    value.Year = static_cast<std::int16_t>(Field(in_text, 0, 4));
+    value.Month = Field(in_text, 5, 2);
+    value.Day = Field(in_text, 8, 2);
+    value.Hour = Field(in_text, 11, 2);
+    value.Minute = Field(in_text, 14, 2);
+    value.Second = Field(in_text, 17, 2);
+    value.Fraction = 0;
+    const std::string_view::size_type dot = in_text.find('.', 19);
+    if (std::string_view::npos != dot)
+    {
+        std::size_t end = dot + 1;
+        while ((end < in_text.size()) && IsDigit(in_text[end]))
+        {
+            ++end;
+        }
+        const std::size_t digits = end - dot - 1;
+        if (0 == digits)
+        {
+            throw std::runtime_error("ISO8601 timestamp has empty fractional seconds.");
+        }
+        if (digits > 9)
+        {
+            throw std::runtime_error("ISO8601 timestamp has more than nanoseconds precision.");
+        }
+        value.Fraction = FractionNanos(in_text, dot + 1);
+    }
+    out_value = value;
+}
+
+std::string VCellTextDecoder::RestStringToExtendedPrecisionTimestamp(const std::string& in_text,
+                                                                     std::int16_t in_precision)
+{
+    if (in_text.size() < 20)
+    {
+        throw std::runtime_error("Timestamp column does not meet minimum length requirements.");
+    }
+    if (('-' != in_text[4]) || ('-' != in_text[7]) || ('T' != in_text[10]) || (':' != in_text[13]) ||
+        (':' != in_text[16]))
+    {
+        throw std::runtime_error("Timestamp column is improperly formatted.");
+    }
+    const std::size_t precision = (in_precision > 0) ? static_cast<std::size_t>(in_precision) : 0;
+    if (precision > 0)
+    {
+        if ('.' != in_text[19])
+        {
+            throw std::runtime_error("Timestamp column is improperly formatted.");
+        }
+        if (in_text.size() - 20 < precision)
+        {
+            throw std::runtime_error("Timestamp column is missing sufficient digits for precision");
+        }
+    }
+    std::string out = in_text.substr(0, 10) + " " + in_text.substr(11, 8) + ".";
+    out += in_text.substr(20, precision);
+    return out;
+}
+
+std::string VCellTextDecoder::RangeValue(const std::string& in_text,
+                                         const VCVDatatype& in_type,
+                                         const char* in_error) const
+{
+    const std::string::size_type comma = in_text.find(',');
+    if ((in_text.size() < 2) || ('[' != in_text.front()) || (')' != in_text.back()) ||
+        (std::string::npos == comma) || (comma + 2 > in_text.size() - 1))
+    {
+        throw std::runtime_error(in_error);
+    }
+    const std::string bounds[2] = {in_text.substr(1, comma - 1),
+                                   in_text.substr(comma + 2, in_text.size() - 1 - (comma + 2))};
+    std::string out = "[";
+    for (int i = 0; i < 2; ++i)
+    {
+        if (1 == i)
+        {
+            out += ", ";
+        }
+        if (UNBOUNDED == bounds[i])
+        {
+            out += UNBOUNDED;
+            continue;
+        }
+        TDWTimestamp stamp;
+        RestStringToTimestamp(bounds[i], in_type, stamp);
+        out += stamp.ToString(6, true);
+    }
+    return out + ")";
+}
+
+std::string VCellTextDecoder::RestConvertTimestampData(const std::string& in_text) const
+{
+    try
+    {
+        return RangeValue(in_text, VCVDatatype(CV_TIMESTAMP), "Range<Timestamp> column is improperly formatted.");
+    }
+    catch (const std::runtime_error&)
+    {
+        ThrowText("Range<Timestamp> data does not match expected format.");
+    }
+}
+
+std::string VCellTextDecoder::RestConvertDatetimeData(const std::string& in_text) const
+{
+    try
+    {
+        return RangeValue(in_text, VCVDatatype(CV_DATETIME), "Range<Datetime> column is improperly formatted.");
+    }
+    catch (const std::runtime_error&)
+    {
+        ThrowText("Range<Datetime> data does not match expected format.");
+    }
+}
+
+void VCellTextDecoder::RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const
+{
+    out_text.assign(in_text.data(), in_text.size());
+    if (out_text.empty())
+    {
+        return;
+    }
+    if (HasExponent(out_text))
+    {
+        if (!in_complex)
+        {
+            DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Not complex. Delay conversion.");
+            out_text.clear();
+            return;
+        }
+        out_text = NumberConverter::ConvertDouble64ToString(NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+            out_text.data(), static_cast<std::uint32_t>(out_text.size()), true));
+        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Complex structure. New value: %s",
+                  out_text.c_str());
+    }
+    if (EndsWithPointZero(out_text))
+    {
+        out_text.resize(out_text.size() - 2);
+        DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Found a '.0'. New value: %s",
+                  out_text.c_str());
+    }
+}
+
+} // namespace Vantu
+} // namespace Orvex

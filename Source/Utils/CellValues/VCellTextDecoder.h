@@ -1,0 +1,112 @@
+// Cell text of the service's answers into values: integers, doubles, numerics, bits, bytes,
+// dates, times, timestamps and ranges, for the columns of one result. Needs no fetcher: whatever
+// reads such texts (a page of rows, a block of cells) gets the same values from it.
+#pragma once
+
+#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
+#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Support/AutoArrayPtr.h"
+#include "Utils/VCVDatatype.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvex {
+namespace Support {
+class ILogger;
+class SqlData;
+class TDWDate;
+class TDWExactNumericType;
+class TDWTime;
+class TDWTimestamp;
+} // namespace Support
+namespace Vantu {
+
+class ICodec;
+
+class VCellTextDecoder final : public QueryEngine::V1::IVCellValueReader
+{
+public:
+    // A timestamp precision above this asks for the high-precision text form.
+    static constexpr std::int16_t MICRO_PRECISION = 6;
+    // The largest timestamp precision accepted.
+    static constexpr std::int16_t MAX_PRECISION = 12;
+
+    // The columns stay the caller's. With in_timestampPicos, TIMESTAMP texts are read as ISO 8601
+    // first, and a text that is not is logged before it is read as epoch seconds.
+    VCellTextDecoder(Support::ILogger* in_logger,
+                     const std::vector<_CVCellMetadata>& in_columns,
+                     bool in_timestampPicos);
+    ~VCellTextDecoder() override;
+
+    // 64-bit integers, doubles, plain NUMERIC texts, dates, and timestamps (unless they are read as
+    // ISO 8601 texts), as StoreValue reads them; it needs the text of doubles and numerics only.
+    unsigned ReadCellValue(std::uint16_t in_column,
+                           std::string_view in_text,
+                           std::uint64_t* out_words,
+                           bool& out_textNeeded) const override;
+
+    // Writes the whole value of a cell of a bit, integer, numeric, date, time, timestamp or double
+    // column into the data's buffer: from the words ReadCellValue gave the cell (in_words; null
+    // when it gave none), else from its text. The holders of doubles and numerics also keep the
+    // text. Any other column type raises "VUnknownType".
+    void StoreValue(const _CVCellMetadata& in_cell,
+                    std::string_view in_text,
+                    const std::uint64_t* in_words,
+                    Support::SqlData* io_data) const;
+
+    // Whether the text of a character cell is its value as it is: no nested, repeated or range
+    // value, and no high-precision timestamp.
+    static bool IsPlainCharacter(const _CVCellMetadata& in_cell)
+    {
+        return !in_cell.isNested && !in_cell.isRepeated && in_cell.rangeElementType.empty() &&
+               (in_cell.timestampPrecision <= MICRO_PRECISION);
+    }
+
+    // The value of a character cell that is not nested or repeated: a range of timestamps or
+    // datetimes written with six fraction digits, a high-precision timestamp as its text form, any
+    // other text as it is.
+    std::string CharacterValue(const _CVCellMetadata& in_cell, const std::string& in_text) const;
+
+    // The high-precision text form of a timestamp with the precision (7 to 12; a larger one
+    // raises the precision error), a text it refuses raising "VInvalidTimestampFormat".
+    static std::string ExtendedPrecisionValue(const std::string& in_text, std::int16_t in_precision);
+    // Raises the precision error for a precision above MAX_PRECISION.
+    static void CheckTimestampPrecision(std::int16_t in_precision);
+
+    // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
+    // check a form of their own raise std::runtime_error with the rejection text. The texts of
+    // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
+    static void RestStringToBit(std::string_view in_text, unsigned char& out_value);
+    static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
+    static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
+    static void RestStringToNumeric(CorvantaDatatype in_type,
+                                    std::string_view in_text,
+                                    Support::TDWExactNumericType& out_value);
+    void RestStringToVarBinary(const std::string& in_text, Support::AutoArrayPtr<unsigned char>& out_value) const;
+    void RestStringToTimestamp(std::string_view in_text,
+                               const VCVDatatype& in_type,
+                               Support::TDWTimestamp& out_value) const;
+    static void ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, Support::TDWTimestamp& out_value);
+    static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
+    std::string RestConvertTimestampData(const std::string& in_text) const;
+    std::string RestConvertDatetimeData(const std::string& in_text) const;
+    void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
+
+private:
+    std::string RangeValue(const std::string& in_text, const VCVDatatype& in_type, const char* in_error) const;
+
+    Support::ILogger* m_logger;
+    const std::vector<_CVCellMetadata>& m_columns;
+    const bool m_timestampPicos;
+    // Only its Base64 decoding is used (BYTES cells).
+    std::shared_ptr<ICodec> m_codec;
+    // What ReadCellValue reads for each column.
+    std::vector<std::uint8_t> m_valueKinds;
+};
+
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,23 @@
+# Installs the build BIN into a scratch prefix PREFIX and fails unless the default trust file
+# "cacerts.pem" lies beside the installed driver library and holds the CA bundle BUNDLE.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BIN} --prefix ${PREFIX}
+  OUTPUT_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install ${BIN} failed")
+endif()
+file(GLOB_RECURSE libraries ${PREFIX}/*/libyondarcorvantaodbc.so)
+list(LENGTH libraries count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${count} installed driver libraries under ${PREFIX}: ${libraries}")
+endif()
+get_filename_component(folder ${libraries} DIRECTORY)
+if(NOT EXISTS ${folder}/cacerts.pem)
+  message(FATAL_ERROR "no cacerts.pem beside ${libraries}")
+endif()
+file(SHA256 ${folder}/cacerts.pem installed)
+file(SHA256 ${BUNDLE} expected)
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "${folder}/cacerts.pem is not the CA bundle ${BUNDLE}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})

@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Whom the warehouse driver trusts, through unixODBC against the stand-in, and the errors a user can act
+on when it refuses: the default trust file beside the library, the system's trusted certificates
+(UseSystemTrustStore=1; the TLS library's SSL_CERT_FILE stands in for the system's file), a tolerated
+host-name mismatch that tolerates nothing else, a certificate for another host named with both names,
+and a proxy that refuses the credentials.
+
+    vantu_trust_test.py <driver library> <messages folder>
+"""
+import os
+import sys
+
+import vantu_dm as v
+
+SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def outcome(text):
+    """"ok" when the connect and a query succeed, else the first diagnostic's text."""
+    try:
+        odbc = v.Odbc(text)
+    except v.OdbcError as e:
+        return e.text
+    try:
+        odbc.execute("SELECT 1")
+        return "ok" if odbc.fetch() else "no row"
+    except v.OdbcError as e:
+        return e.text
+    finally:
+        odbc.close()
+
+
+def without_trusted_certs(fragment):
+    return ";".join(p for p in fragment.split(";") if not p.startswith("TrustedCerts="))
+
+
+def base(run, fragment):
+    return "Driver={%s};Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
+        v.DRIVER_NAME, run.info["fixtures"]["service_account"], fragment)
+
+
+def case_trust_sources(run):
+    plain = without_trusted_certs(run.info["connection"])
+    os.environ["SSL_CERT_FILE"] = SYSTEM_BUNDLE
+    # Without TrustedCerts the trust file beside the library is read: the test CA is not in it.
+    got = outcome(base(run, plain))
+    check("could not be verified: unable to get local issuer certificate" in got,
+          "no TrustedCerts: not refused by the default trust file: " + got)
+    # The system's certificates alone, the named file ignored.
+    got = outcome(base(run, run.info["connection"] + ";UseSystemTrustStore=1"))
+    check("could not be verified" in got, "UseSystemTrustStore=1 trusted the TrustedCerts file: " + got)
+    os.environ["SSL_CERT_FILE"] = run.info["ca"]
+    got = outcome(base(run, plain + ";UseSystemTrustStore=1"))
+    check(got == "ok", "UseSystemTrustStore=1 with the CA among the system's certificates: " + got)
+    got = outcome(base(run, plain + ";UseSystemTrustStore=0"))
+    check("could not be verified" in got, "UseSystemTrustStore=0 used the system's certificates: " + got)
+    os.environ["SSL_CERT_FILE"] = SYSTEM_BUNDLE
+
+
+def case_host_names(run):
+    negative = run.info["negative"]
+    got = outcome(base(run, negative["wrong_host"]["connection"]))
+    check("is not valid for the host corvanta.localhost: it names only wronghost.invalid" in got,
+          "a certificate for another host: " + got)
+    got = outcome(base(run, negative["wrong_host"]["connection"] + ";AllowHostNameCNMismatch=1"))
+    check(got == "ok", "AllowHostNameCNMismatch=1 refused a trusted certificate for another host: " + got)
+    # The mismatch is all it tolerates.
+    for kind, text in (("self_signed", "self-signed certificate"), ("expired", "certificate has expired")):
+        got = outcome(base(run, negative[kind]["connection"] + ";AllowHostNameCNMismatch=1"))
+        check(text in got, "AllowHostNameCNMismatch=1 with the %s certificate: %s" % (kind, got))
+
+
+def case_proxy_refuses_credentials(run):
+    proxy = run.info["proxy"]
+    got = outcome(base(run, run.info["connection"] + ";ProxyHost=%s;ProxyPort=%d;ProxyUid=%s;ProxyPwd=wrong" % (
+        proxy["host"], proxy["port"], proxy["user"])))
+    check("The proxy %s:%d refused the credentials" % (proxy["host"], proxy["port"]) in got,
+          "a proxy that refuses the credentials: " + got)
+    check(outcome(base(run, run.info["connection"] + ";" + proxy["connection"])) == "ok",
+          "the proxy with its credentials")
+
+
+if __name__ == "__main__":
+    v.main([case_trust_sources, case_host_names, case_proxy_refuses_credentials], check, failures,
+           time_limit=300)
