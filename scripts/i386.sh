@@ -239,6 +239,9 @@ else
   printf '127.0.0.1\tlocalhost\n' > "$root/etc/hosts"
 fi
 
+# The root is a mount point of its own, as a container's is: the tests' private namespaces
+# (unshare --mount, tests/service/standin.py netns) make / private, which only a mount point can be.
+mount_at "$root" --bind "$root"
 # The same sources at the same path inside the root; the build output stays under build/i386.
 mount_system "$root"
 mount_at "$root$top" --bind "$top"
