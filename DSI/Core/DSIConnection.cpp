@@ -3,7 +3,7 @@
 #include "DSI/Client/DSISqlToCBulkConverterFactory.h"
 #include "DSI/DSIColumnMetadata.h"
 #include "DSI/DSIConnProperties.h"
-#include "DSI/Interim/IMetadataFilterFactory.h"
+#include "DSI/DSIDefaultMetadataFilterFactory.h"
 #include "DSI/DSIException.h"
 #include "DSI/DSIExceptionUtilities.h"
 #include "DSI/DSIPropertyUtilities.h"

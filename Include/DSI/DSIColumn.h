@@ -42,13 +42,14 @@ public:
     std::int32_t GetCollatingCoercibility() const override;
     Support::SharedPtr<ICollation> GetCollation() const override;
 
-private:
-    DSIColumn(const DSIColumn&) = delete;
-    DSIColumn& operator=(const DSIColumn&) = delete;
-
+protected:
     // Declared in this order so that the column metadata goes first.
     Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     Support::AutoPtr<DSIColumnMetadata> m_columnMetadata;
+
+private:
+    DSIColumn(const DSIColumn&) = delete;
+    DSIColumn& operator=(const DSIColumn&) = delete;
 };
 
 } // namespace DSI

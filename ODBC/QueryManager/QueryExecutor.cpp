@@ -27,7 +27,7 @@
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "DSI/IResult.h"
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 
 #include "Support/ComponentId.h"
 #include "Support/CriticalSectionLock.h"

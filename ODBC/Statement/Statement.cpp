@@ -5,7 +5,7 @@
 #include "Cursor/ForwardOnlyCursor.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 #include "DSI/ODBCSemantics.h"
 #include "DSI/OperationCanceledException.h"
 #include "Descriptor/ImplParamDescriptor.h"

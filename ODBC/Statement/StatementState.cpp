@@ -11,7 +11,7 @@
 #include "DSI/IDriver.h"
 #include "DSI/IResult.h"
 #include "DSI/IStatement.h"
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 #include "DSI/ODBCSemantics.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/AppDescriptorRecord.h"

@@ -4,7 +4,7 @@
 // "VNotImplemented".
 #pragma once
 
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 
 #include <memory>
 #include <string>

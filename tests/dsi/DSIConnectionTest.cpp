@@ -5,7 +5,7 @@
 #include "DSI/DSIConnSettingMapUtilities.h"
 #include "DSI/IStatement.h"
 #include "DSI/DSIPropertyUtilities.h"
-#include "DSI/Interim/IMetadataFilterFactory.h"
+#include "DSI/DSIDefaultMetadataFilterFactory.h"
 #include "DSI/ODBCSemantics.h"
 #include "DSI/Client/DSISqlToCBulkConverterFactory.h"
 #include "DSI/InvalidCatalogException.h"

@@ -9,7 +9,7 @@
 
 #include "DSI/DSIConnection.h"
 #include "DSI/DSIStatement.h"
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/orvex_wstring.h"

@@ -35,13 +35,14 @@ def pointer_to(value):
 class Odbc:
     LIBRARY = "libodbc.so.2"
 
-    def __init__(self, connection_string):
+    def __init__(self, connection_string, version=3):
+        """A connection of an application of the ODBC version (SQL_ATTR_ODBC_VERSION)."""
         self.lib = ctypes.CDLL(self.LIBRARY)
         # SQLRETURN is 16 bits wide; iODBC leaves the upper bits of the register undefined.
         for name in ("SQLAllocHandle", "SQLSetEnvAttr", "SQLDriverConnect", "SQLGetDiagRec", "SQLGetDiagField",
                      "SQLSetStmtAttr", "SQLExecDirect", "SQLBindCol", "SQLBindParameter", "SQLFetch",
                      "SQLFetchScroll", "SQLGetData", "SQLNumResultCols", "SQLPutData", "SQLParamData",
-                     "SQLFreeHandle"):
+                     "SQLFreeHandle", "SQLDescribeCol", "SQLGetInfo", "SQLSetConnectAttr"):
             getattr(self.lib, name).restype = ctypes.c_short
         self.lib.SQLBindParameter.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_short,
                                               ctypes.c_short, SQLULEN, ctypes.c_short, ctypes.c_void_p, SQLLEN,
@@ -55,7 +56,7 @@ class Odbc:
         self.env = ctypes.c_void_p()
         self.dbc = ctypes.c_void_p()
         self.check(self.lib.SQLAllocHandle(SQL_HANDLE_ENV, None, ctypes.byref(self.env)), "env")
-        self.lib.SQLSetEnvAttr(self.env, 200, ctypes.c_void_p(3), 0)
+        self.lib.SQLSetEnvAttr(self.env, 200, ctypes.c_void_p(version), 0)
         self.check(self.lib.SQLAllocHandle(SQL_HANDLE_DBC, self.env, ctypes.byref(self.dbc)), "dbc")
         text = connection_string.encode()
         rc = self.lib.SQLDriverConnect(self.dbc, None, text, len(text), None, 0, None, 0)

@@ -7,7 +7,7 @@
 #include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 #include "DSI/ODBCSemantics.h"
 #include "HTTP/Uri.h"
 #include "Proxy/Proxy.h"

@@ -73,6 +73,8 @@ Fixture Fixture::Parse(const std::string& in_text)
     std::string sql;
     FixtureEntry entry;
     bool open = false;
+    // The kind of an open catalog entry; -1 for a statement.
+    long catalog = -1;
     int number = 0;
     while (std::getline(lines, line))
     {
@@ -96,6 +98,23 @@ Fixture Fixture::Parse(const std::string& in_text)
             }
             sql = rest;
             entry = FixtureEntry();
+            open = true;
+            catalog = -1;
+            continue;
+        }
+        if ("catalog" == word)
+        {
+            std::istringstream words(rest);
+            long tag = 0;
+            if (open || !(words >> catalog) || (catalog < 0))
+            {
+                fail("catalog needs a kind and a closed entry before it");
+            }
+            entry = FixtureEntry();
+            while (words >> tag)
+            {
+                entry.m_catalogTags.push_back(static_cast<std::uint16_t>(tag));
+            }
             open = true;
             continue;
         }
@@ -127,7 +146,7 @@ Fixture Fixture::Parse(const std::string& in_text)
                 }
                 start = bar + 1;
             }
-            if (row.size() != entry.m_columns.size())
+            if (row.size() != ((catalog < 0) ? entry.m_columns.size() : entry.m_catalogTags.size()))
             {
                 fail("row has another number of cells than columns");
             }
@@ -227,7 +246,14 @@ Fixture Fixture::Parse(const std::string& in_text)
         }
         else if ("end" == word)
         {
-            fixture.m_entries[sql] = entry;
+            if (catalog < 0)
+            {
+                fixture.m_entries[sql] = entry;
+            }
+            else
+            {
+                fixture.m_catalogs[static_cast<std::int32_t>(catalog)] = entry;
+            }
             open = false;
         }
         else if ("params" == word)
@@ -265,6 +291,12 @@ const Fixture& Fixture::Current()
         return ((nullptr != path) && ('\0' != *path)) ? Load(path) : Fixture();
     }();
     return s_fixture;
+}
+
+const FixtureEntry* Fixture::FindCatalog(std::int32_t in_kind) const
+{
+    const auto found = m_catalogs.find(in_kind);
+    return (m_catalogs.end() == found) ? nullptr : &found->second;
 }
 
 const FixtureEntry* Fixture::Find(const std::string& in_sql) const

@@ -28,6 +28,10 @@
 //   stream 2.1 1.1                      the data store starts first and asks for data-at-execution
 //                                       values in this order (set.parameter, its own set numbers)
 //   end                                 closes the entry
+//
+//   catalog 0 0 1 2 3 4                 instead of sql: the rows of a catalog result kind (the
+//   row alpha|sales|orders|TABLE|NULL   first number), their cells in the order of the output-column
+//   end                                 tags after it; a tag not listed reads NULL
 #pragma once
 
 #include <cstdint>
@@ -67,6 +71,8 @@ struct FixtureEntry
     std::map<std::uint16_t, std::string> m_outputs;
     // Set and parameter of each value the data store asks for, in order; empty: classic pushing.
     std::vector<std::pair<std::uint32_t, std::uint16_t>> m_stream;
+    // A catalog entry: the tag of each cell of a row.
+    std::vector<std::uint16_t> m_catalogTags;
 };
 
 class Fixture
@@ -82,6 +88,9 @@ public:
     // The entry of a statement text, or null.
     const FixtureEntry* Find(const std::string& in_sql) const;
 
+    // The rows of a catalog result kind, or null.
+    const FixtureEntry* FindCatalog(std::int32_t in_kind) const;
+
     // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...).
     static std::int16_t SqlTypeOf(const std::string& in_name);
 
@@ -89,6 +98,7 @@ public:
     static std::string GeneratedCell(std::int16_t in_sqlType, std::uint64_t in_row, std::size_t in_column);
 
     std::map<std::string, FixtureEntry> m_entries;
+    std::map<std::int32_t, FixtureEntry> m_catalogs;
 };
 
 } // namespace OrvexTest

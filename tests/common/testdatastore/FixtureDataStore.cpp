@@ -1,7 +1,9 @@
 #include "FixtureDataStore.h"
 
+#include "FixtureMetadataSource.h"
 #include "ScriptedQueryExecutor.h"
 
+#include "DSI/DSIMetadataSource.h"
 #include "DSI/DSISimpleResultSet.h"
 #include "DSI/IBulkProcessor.h"
 #include "DSI/IParameterManager.h"
@@ -692,11 +694,16 @@ private:
 
 } // namespace
 
-AutoPtr<IResult> FixtureDataEngine::MakeNewMetadataResult(
-    DSIMetadataTableID, const std::vector<Variant>&, const orvex_wstring&, const orvex_wstring&, bool)
+AutoPtr<DSIMetadataSource> FixtureDataEngine::MakeNewMetadataTable(DSIMetadataTableID in_tableId,
+    const DSIMetadataRestrictions& in_restrictions, const std::vector<DSIMetadataFilter*>&, const orvex_wstring&,
+    const orvex_wstring&, bool)
 {
-    static const FixtureEntry s_empty;
-    return AutoPtr<IResult>(new FixtureResultSet(m_types, s_empty));
+    const FixtureEntry* entry = Fixture::Current().FindCatalog(in_tableId);
+    if (nullptr == entry)
+    {
+        return AutoPtr<DSIMetadataSource>();
+    }
+    return AutoPtr<DSIMetadataSource>(new FixtureMetadataSource(in_restrictions, *entry));
 }
 
 AutoPtr<IQueryExecutor> FixtureDataEngine::Prepare(const orvex_wstring& in_sqlQuery, bool)
@@ -750,7 +757,7 @@ AutoPtr<IQueryExecutor> FixtureDataEngine::Prepare(const orvex_wstring& in_sqlQu
 
 AutoPtr<IDataEngine> FixtureStatement::CreateDataEngine()
 {
-    return AutoPtr<IDataEngine>(new FixtureDataEngine());
+    return AutoPtr<IDataEngine>(new FixtureDataEngine(this));
 }
 
 AutoPtr<IStatement> FixtureConnection::CreateStatement()

@@ -9,18 +9,23 @@
 #include "TestDataStore.h"
 #include "TestStatement.h"
 
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/DSIDataEngine.h"
 
 #include <atomic>
 
 namespace OrvexTest {
 namespace TestDataStore {
 
-class FixtureDataEngine : public Orvex::DSI::IDataEngine
+// Catalog results come from the fixture's catalog entries through the data store's catalog frame;
+// a kind without an entry gives an empty result.
+class FixtureDataEngine : public Orvex::DSI::DSIDataEngine
 {
 public:
-    Orvex::Support::AutoPtr<Orvex::DSI::IResult> MakeNewMetadataResult(Orvex::DSI::DSIMetadataTableID in_tableId,
-        const std::vector<Orvex::Support::Variant>& in_parameters, const Orvex::Support::orvex_wstring& in_escapeChar,
+    explicit FixtureDataEngine(Orvex::DSI::IStatement* in_statement) : Orvex::DSI::DSIDataEngine(in_statement) {}
+
+    Orvex::Support::AutoPtr<Orvex::DSI::DSIMetadataSource> MakeNewMetadataTable(Orvex::DSI::DSIMetadataTableID in_tableId,
+        const Orvex::DSI::DSIMetadataRestrictions& in_restrictions,
+        const std::vector<Orvex::DSI::DSIMetadataFilter*>& in_filters, const Orvex::Support::orvex_wstring& in_escapeChar,
         const Orvex::Support::orvex_wstring& in_identifierQuoteChar, bool in_filterAsIdentifier) override;
 
     // An executor that answers as the fixture says; an unknown text is 42000.

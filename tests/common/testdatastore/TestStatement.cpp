@@ -1,6 +1,6 @@
 #include "TestStatement.h"
 
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 
 using namespace Orvex::DSI;
 using namespace Orvex::Support;

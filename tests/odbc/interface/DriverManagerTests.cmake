@@ -21,6 +21,12 @@ foreach(manager unixodbc iodbc)
             $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/../output/bulk_fixture.txt)
   set_tests_properties(DriverManager.bulk_${manager} PROPERTIES TIMEOUT 300)
 endforeach()
+# Every catalog function through unixODBC: the result columns under ODBC 3 and ODBC 2, the rows the
+# arguments select from the fixture's catalog, and the refused arguments.
+add_test(NAME DriverManager.catalog
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/catalog_test.py $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR}
+          ${CMAKE_CURRENT_LIST_DIR}/catalog_fixture.txt)
+set_tests_properties(DriverManager.catalog PROPERTIES TIMEOUT 300)
 # In the sanitizer variants the clients are ordinary programs: the sanitizer runtime is loaded
 # before them, and their own leaks are not the driver's.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
@@ -43,7 +49,7 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(preload "${preload}:${cxx}")
-  foreach(client isql iusql pyodbc pyodbc_cancel iodbctest secrets bulk_unixodbc bulk_iodbc)
+  foreach(client isql iusql pyodbc pyodbc_cancel iodbctest secrets bulk_unixodbc bulk_iodbc catalog)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()

@@ -13,7 +13,7 @@
 #include "Connection/Connection.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIPropertyUtilities.h"
-#include "DSI/Interim/IDataEngine.h"
+#include "DSI/IDataEngine.h"
 #include "Driver/Driver.h"
 #include "Driver/HandleMap.h"
 #include "Environment/Environment.h"

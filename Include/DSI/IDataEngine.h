@@ -1,5 +1,3 @@
-// INTERIM: a minimal declaration of the data-engine interface, kept here until the catalog layer
-// provides its own header; then this file goes and its includes point there.
 #pragma once
 
 #include "DSI/DSIMetadataTableID.h"
@@ -15,13 +13,16 @@ namespace DSI {
 class IQueryExecutor;
 class IResult;
 
-// The data engine of one statement: prepares its SQL and makes its catalog results.
+// The data engine of one statement: prepares its SQL and makes its catalog results. The catalog
+// frame of the data-store layer (DSIDataEngine) implements the catalog side.
 class IDataEngine
 {
 public:
     virtual ~IDataEngine() {}
 
-    // The result of a catalog function, owned by the caller.
+    // The result of a catalog function, owned by the caller: the restrictions are its arguments in
+    // their ODBC order, the two characters the driver's SQL_SEARCH_PATTERN_ESCAPE and
+    // SQL_IDENTIFIER_QUOTE_CHAR, the flag the statement's SQL_ATTR_METADATA_ID.
     virtual Support::AutoPtr<IResult> MakeNewMetadataResult(
         DSIMetadataTableID in_tableId,
         const std::vector<Support::Variant>& in_parameters,
