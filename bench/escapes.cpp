@@ -1,7 +1,8 @@
 // Escape rewriting of statements of growing size with both replacers: the work grows with the
 // text length (Complexity reports the fit). The runs of text between constructs are found by the
 // scanner; beside it, the regular expression that found them before, over the same texts, which
-// are of 1 MiB and 20 MiB, with escapes and without.
+// are of 1 MiB and 20 MiB (16 and 256 KiB in a smoke run), with escapes and without.
+#include "BenchSize.h"
 #include "EscapeSkipOracle.h"
 
 #include "DataEngine/VLegacyReplacer.h"
@@ -56,6 +57,10 @@ void BM_EscapeLegacy(benchmark::State& io_state)
     Vantu::VLegacyReplacer replacer;
     Rewrite(io_state, replacer);
 }
+
+// The sizes of the large texts.
+const std::int64_t LARGE = BenchSize<std::int64_t>(1 << 20, 1 << 14);
+const std::int64_t LARGER = BenchSize<std::int64_t>(20 << 20, 1 << 18);
 
 // About in_bytes of statement text: rows of an INSERT with escapes, strings and a comment, or the
 // terms of one long condition with strings, quoted identifiers and comments, and no construct
@@ -140,8 +145,8 @@ BENCHMARK(BM_EscapeLegacy)->RangeMultiplier(4)->Range(1, 4096)->Complexity(bench
 BENCHMARK(BM_EscaperConstruction);
 // Arguments: text bytes, escapes (1) or none (0). Bytes per second count the text's characters,
 // which are its bytes: the texts are ASCII.
-BENCHMARK(BM_SkipScanner)->ArgsProduct({{1 << 20, 20 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkipRegex)->ArgsProduct({{1 << 20}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_EscapeLargeText)->ArgsProduct({{1 << 20, 20 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipScanner)->ArgsProduct({{LARGE, LARGER}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipRegex)->ArgsProduct({{LARGE}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EscapeLargeText)->ArgsProduct({{LARGE, LARGER}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
