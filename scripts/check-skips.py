@@ -3,9 +3,10 @@
 
     check-skips.py <ctest JUnit file> <gtest report folder> <allowlist>
 
-A skip is a CTest test that did not run (its skip code or skip message), or a test skipped inside
-a CTest test that runs many in one process (a shuffled or stand-in run), read from the report it
-wrote to <gtest report folder>/<CTest test>.xml; the latter go by their gtest names (Suite.Test).
+A skip is a CTest test that did not run (its skip code or skip message, or disabled), or a test
+skipped or disabled inside a CTest test that runs many in one process (a shuffled or stand-in run),
+read from the report it wrote to <gtest report folder>/<CTest test>.xml; the latter go by their
+gtest names (Suite.Test).
 The allowlist holds one test name a line, then its reason; # starts a comment. A skip outside it
 fails, so that a fault cannot pass as a skip; an entry that no longer skips is reported.
 """
@@ -32,13 +33,13 @@ def skipped_tests(junit, reports):
     skipped = set()
     for case in ET.parse(junit).iter("testcase"):
         name = case.get("name")
-        if case.find("skipped") is not None:
+        if case.find("skipped") is not None or case.get("status") == "disabled":
             skipped.add(name)
             continue
         report = os.path.join(reports, name + ".xml")
         if os.path.isfile(report):
             for inner in ET.parse(report).iter("testcase"):
-                if inner.get("result") == "skipped" or inner.find("skipped") is not None:
+                if inner.get("result") in ("skipped", "suppressed") or inner.find("skipped") is not None:
                     skipped.add("%s.%s" % (inner.get("classname"), inner.get("name")))
     return skipped
 
