@@ -2,9 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "orvextools/modp.h"
@@ -29,6 +32,18 @@ std::vector<double> Doubles() {
     return v;
 }
 
+// A writer's benchmark ends with an error when one of its texts is wrong (checked once, after the
+// timed loop).
+template <typename Right>
+void CheckEvery(benchmark::State& state, size_t in_count, Right in_right) {
+    for (size_t i = 0; i < in_count; ++i) {
+        if (!in_right(i)) {
+            state.SkipWithError("a text is wrong");
+            return;
+        }
+    }
+}
+
 void BM_Itoa10_Modp(benchmark::State& state) {
     std::vector<int32_t> v = Ints();
     char buf[12];
@@ -37,6 +52,10 @@ void BM_Itoa10_Modp(benchmark::State& state) {
         modp_itoa10(v[i++ & 1023], buf);
         benchmark::DoNotOptimize(buf);
     }
+    CheckEvery(state, v.size(), [&](size_t j) {
+        modp_itoa10(v[j], buf);
+        return std::to_string(v[j]) == buf;
+    });
 }
 BENCHMARK(BM_Itoa10_Modp);
 
@@ -71,6 +90,11 @@ void BM_Dtoa3_Modp(benchmark::State& state) {
         modp_dtoa3(v[i++ & 1023], buf, precision);
         benchmark::DoNotOptimize(buf);
     }
+    // The text reads back as the value to its significant digits.
+    CheckEvery(state, v.size(), [&](size_t j) {
+        return (modp_dtoa3(v[j], buf, precision) > 0) &&
+               (std::fabs(std::strtod(buf, nullptr) - v[j]) <= std::fabs(v[j]) * std::pow(10.0, 1 - precision));
+    });
 }
 BENCHMARK(BM_Dtoa3_Modp)->Arg(7)->Arg(15)->Arg(17);
 
