@@ -33,6 +33,20 @@ Support::orvex_wstring Statement(int in_rows)
     return text;
 }
 
+// The rewriting of a text with escapes leaves none of them but keeps the strings in them, and of
+// a text without any leaves it as it is; otherwise the benchmark ends with an error.
+void CheckRewrite(benchmark::State& io_state, const Support::orvex_wstring& in_text,
+                  const Support::orvex_wstring& in_rewritten, bool in_escapes)
+{
+    const std::string rewritten = in_rewritten.GetAsUTF8();
+    if (in_escapes ? (std::string::npos != rewritten.find("{fn ")) || (std::string::npos != rewritten.find("{d '")) ||
+                         (std::string::npos == rewritten.find("'row {x} "))
+                   : (rewritten != in_text.GetAsUTF8()))
+    {
+        io_state.SkipWithError("the rewritten text is wrong");
+    }
+}
+
 template <class Replacer>
 void Rewrite(benchmark::State& io_state, Replacer& io_replacer)
 {
@@ -42,6 +56,7 @@ void Rewrite(benchmark::State& io_state, Replacer& io_replacer)
     {
         benchmark::DoNotOptimize(escaper.Apply(io_replacer, text));
     }
+    CheckRewrite(io_state, text, escaper.Apply(io_replacer, text), true);
     io_state.SetComplexityN(text.GetLength());
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * text.GetLengthInBytes());
 }
@@ -113,6 +128,19 @@ void BM_SkipRegex(benchmark::State& io_state)
     regex.SetTimeLimit(0);
     regex.SetText(text);
     ScanRuns(io_state, text, [&](int in_start) { return EscapeSkipOracle::SkipEnd(regex, in_start, text.GetLength()); });
+    // The scanner ends every run where the regular expression does.
+    Support::EscapeSkipScanner scanner;
+    scanner.SetText(text.GetConstBuffer(), text.GetLength());
+    for (int position = 0; position < text.GetLength(); ++position)
+    {
+        const int end = scanner.SkipEnd(position);
+        if (end != EscapeSkipOracle::SkipEnd(regex, position, text.GetLength()))
+        {
+            io_state.SkipWithError("the scanner and the regular expression end a run apart");
+            break;
+        }
+        position = end;
+    }
     regex.ClearText();
 }
 
@@ -126,6 +154,7 @@ void BM_EscapeLargeText(benchmark::State& io_state)
     {
         benchmark::DoNotOptimize(escaper.Apply(replacer, text));
     }
+    CheckRewrite(io_state, text, escaper.Apply(replacer, text), 0 != io_state.range(1));
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * text.GetLengthInBytes() / 2);
 }
 
