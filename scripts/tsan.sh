@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The ThreadSanitizer stage: builds the threaded test programs in the tsan variant (only those) and
 # runs their threaded tests, each program once in one process. Any report fails the stage: a race,
-# a lock-order inversion, a thread leak.
+# a lock-order inversion, a thread leak; so does a skipped test.
 #   scripts/tsan.sh            (ORVEX_JOBS programs at a time; build folder build/tsan)
 # ORVEX_BUILD_ROOT moves the build folder (default build/).
 set -euo pipefail
@@ -66,7 +66,8 @@ failed=0
 for entry in "${selection[@]}"; do
   name=${entry%% *}
   rc=$(cat "$dir/tsan-logs/$name.rc")
-  if [ "$rc" != 0 ] || grep -q "WARNING: ThreadSanitizer" "$dir/tsan-logs/$name.log"; then
+  # A skipped test fails the stage too: none of the threaded tests may skip here.
+  if [ "$rc" != 0 ] || grep -q -e "WARNING: ThreadSanitizer" -e "^\[  SKIPPED \]" "$dir/tsan-logs/$name.log"; then
     echo "tsan: $name failed (exit $rc); the end of its log:" >&2
     tail -n 60 "$dir/tsan-logs/$name.log" >&2
     failed=1
