@@ -1,5 +1,6 @@
 // Number text: decimal text to double against strtod, integers to text against std::to_chars,
 // integer parsing against std::from_chars, and double text against snprintf.
+#include "BenchCheck.h"
 #include "Support/NumberConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -75,21 +76,6 @@ const std::vector<double>& Doubles()
         return out;
     }();
     return values;
-}
-
-// A converter benchmark ends with an error when the converter disagrees with the standard
-// library on one of its values: its time would not be a conversion's.
-template <typename Agrees>
-void CheckEvery(benchmark::State& state, std::size_t in_count, Agrees in_agrees)
-{
-    for (std::size_t i = 0; i < in_count; ++i)
-    {
-        if (!in_agrees(i))
-        {
-            state.SkipWithError("the converter disagrees with the standard library");
-            return;
-        }
-    }
 }
 
 void TextToDouble_NumberConverter(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCheck.h"
 #include "orvextools/modp.h"
 
 namespace {
@@ -30,18 +31,6 @@ std::vector<double> Doubles() {
     for (double& x : v)
         x = dist(rng);
     return v;
-}
-
-// A writer's benchmark ends with an error when one of its texts is wrong (checked once, after the
-// timed loop).
-template <typename Right>
-void CheckEvery(benchmark::State& state, size_t in_count, Right in_right) {
-    for (size_t i = 0; i < in_count; ++i) {
-        if (!in_right(i)) {
-            state.SkipWithError("a text is wrong");
-            return;
-        }
-    }
 }
 
 void BM_Itoa10_Modp(benchmark::State& state) {

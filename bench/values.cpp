@@ -1,5 +1,6 @@
 // SQL value types: exact numeric and large integer parse, format and arithmetic beside GMP and
 // Boost.Multiprecision, and timestamp parse and format beside strptime and strftime.
+#include "BenchCheck.h"
 #include "Support/TypedDataWrapper/LargeInteger.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
@@ -67,21 +68,6 @@ void PerValue(benchmark::State& io_state, std::size_t in_count, F in_body)
         ++i;
     }
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()));
-}
-
-// A benchmark of the driver's own values ends with an error when one of its results is wrong
-// (checked once, after the timed loop): its time would not be the right work's.
-template <typename Right>
-void CheckEvery(benchmark::State& io_state, std::size_t in_count, Right in_right)
-{
-    for (std::size_t i = 0; i < in_count; ++i)
-    {
-        if (!in_right(i))
-        {
-            io_state.SkipWithError("a result is wrong");
-            return;
-        }
-    }
 }
 
 // --- exact numeric text ---------------------------------------------------------------------
