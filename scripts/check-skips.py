@@ -2,6 +2,7 @@
 """Fails when a CTest run skipped a test its stage does not allow to skip.
 
     check-skips.py <ctest JUnit file> <gtest report folder> <allowlist>
+    check-skips.py - <gtest report folder> <allowlist>     (gtest runs without CTest: every report)
 
 A skip is a CTest test that did not run (its skip code or skip message, or disabled), or a test
 skipped or disabled inside a CTest test that runs many in one process (a shuffled or stand-in run),
@@ -28,9 +29,20 @@ def read_allowlist(path):
     return allowed
 
 
+def gtest_skips(report):
+    """The gtest names of the tests skipped or disabled in one gtest report."""
+    return {"%s.%s" % (case.get("classname"), case.get("name")) for case in ET.parse(report).iter("testcase")
+            if case.get("result") in ("skipped", "suppressed") or case.find("skipped") is not None}
+
+
 def skipped_tests(junit, reports):
-    """The names of the tests skipped in the CTest run of junit."""
+    """The names of the tests skipped in the CTest run of junit, or in every report when junit is -."""
     skipped = set()
+    if junit == "-":
+        for name in sorted(os.listdir(reports)):
+            if name.endswith(".xml"):
+                skipped |= gtest_skips(os.path.join(reports, name))
+        return skipped
     for case in ET.parse(junit).iter("testcase"):
         name = case.get("name")
         if case.find("skipped") is not None or case.get("status") == "disabled":
@@ -38,9 +50,7 @@ def skipped_tests(junit, reports):
             continue
         report = os.path.join(reports, name + ".xml")
         if os.path.isfile(report):
-            for inner in ET.parse(report).iter("testcase"):
-                if inner.get("result") in ("skipped", "suppressed") or inner.find("skipped") is not None:
-                    skipped.add("%s.%s" % (inner.get("classname"), inner.get("name")))
+            skipped |= gtest_skips(report)
     return skipped
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The ThreadSanitizer stage: builds the threaded test programs in the tsan variant (only those) and
 # runs their threaded tests, each program once in one process. Any report fails the stage: a race,
-# a lock-order inversion, a thread leak; so does a skipped test.
+# a lock-order inversion, a thread leak; so does a skip that .ci/skips/tsan.txt does not allow.
 #   scripts/tsan.sh            (ORVEX_JOBS programs at a time; build folder build/tsan)
 # ORVEX_BUILD_ROOT moves the build folder (default build/).
 set -euo pipefail
@@ -29,7 +29,8 @@ selection=(
 programs=()
 for entry in "${selection[@]}"; do programs+=("${entry%% *}"); done
 "$top/scripts/build.sh" tsan "${programs[@]}"
-mkdir -p "$dir/tests/tmp" "$dir/tsan-logs"
+rm -rf "$dir/tsan-xml"
+mkdir -p "$dir/tests/tmp" "$dir/tsan-logs" "$dir/tsan-xml"
 # Every pattern must still name a test: a suite renamed away does not leave the stage quietly.
 for entry in "${selection[@]}"; do
   name=${entry%% *}
@@ -52,7 +53,8 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 report_signal_unsaf
 run_program() {
   local name=$1 filter=$2 rc=0
   ORVEX_TEST_TMP="$dir/tests/tmp" "$dir/tests/$name" --gtest_filter="$filter" --gtest_brief=1 \
-    --gtest_death_test_style=threadsafe > "$dir/tsan-logs/$name.log" 2>&1 || rc=$?
+    --gtest_death_test_style=threadsafe --gtest_output="xml:$dir/tsan-xml/$name.xml" \
+    > "$dir/tsan-logs/$name.log" 2>&1 || rc=$?
   echo "$rc" > "$dir/tsan-logs/$name.rc"
 }
 running=0
@@ -66,8 +68,7 @@ failed=0
 for entry in "${selection[@]}"; do
   name=${entry%% *}
   rc=$(cat "$dir/tsan-logs/$name.rc")
-  # A skipped test fails the stage too: none of the threaded tests may skip here.
-  if [ "$rc" != 0 ] || grep -q -e "WARNING: ThreadSanitizer" -e "^\[  SKIPPED \]" "$dir/tsan-logs/$name.log"; then
+  if [ "$rc" != 0 ] || grep -q "WARNING: ThreadSanitizer" "$dir/tsan-logs/$name.log"; then
     echo "tsan: $name failed (exit $rc); the end of its log:" >&2
     tail -n 60 "$dir/tsan-logs/$name.log" >&2
     failed=1
@@ -75,4 +76,5 @@ for entry in "${selection[@]}"; do
     echo "tsan: $name passed"
   fi
 done
+"$top/scripts/check-skips.py" - "$dir/tsan-xml" "$top/.ci/skips/tsan.txt" || failed=1
 exit "$failed"

@@ -64,11 +64,11 @@ class CheckSkips(unittest.TestCase):
     def tearDownClass(cls):
         cls.folder.cleanup()
 
-    def check(self, allowlist):
+    def check(self, allowlist, junit=None):
         path = os.path.join(self.folder.name, "allowed.txt")
         with open(path, "w") as f:
             f.write("# a comment\n" + allowlist)
-        return subprocess.run([sys.executable, SCRIPT, self.junit, self.reports, path],
+        return subprocess.run([sys.executable, SCRIPT, junit or self.junit, self.reports, path],
                               capture_output=True, text=True)
 
     def test_every_kind_of_skip_outside_the_allowlist_fails(self):
@@ -91,6 +91,12 @@ class CheckSkips(unittest.TestCase):
         self.assertEqual(1, result.returncode, result.stdout)
         self.assertIn("skips: S.DISABLED_Off was skipped", result.stdout)
         self.assertIn("1 outside the allowlist", result.stdout)
+
+    def test_without_ctest_every_report_counts(self):
+        result = self.check("S.Skips cannot run here\n", junit="-")
+        self.assertEqual(1, result.returncode, result.stdout)
+        unexpected = sorted(line.split()[1] for line in result.stdout.splitlines() if "does not allow" in line)
+        self.assertEqual(["In/P.Skips/1", "S.DISABLED_Off"], unexpected)
 
     def test_an_entry_needs_its_reason(self):
         result = self.check("skips.ByCode\n")
