@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -138,12 +139,24 @@ std::string LongText(std::size_t in_bytes)
     return text;
 }
 
+// The folder of the private ini files and the fixture.
+const std::string& ScratchFolder()
+{
+    static const std::string s_folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-fetch-" + std::to_string(::getpid());
+    return s_folder;
+}
+
 // The private ini files and the fixture of generated results, and the connection.
 DriverManager* Connection()
 {
     static DriverManager* s_manager = [] {
-        const std::string folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-fetch-" + std::to_string(::getpid());
-        std::system(("mkdir -p " + folder).c_str());
+        const std::string& folder = ScratchFolder();
+        std::filesystem::create_directories(folder);
+        // The folder goes when the program ends (before the name does: it was made first).
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
         const std::string bin = ProgramFolder();
         const std::string driver = Setting("ORVEX_TEST_DRIVER", bin + "/../tests/liborvextestdriver.so");
         const std::string messages = Setting("ORVEX_MESSAGES_DIR", bin + "/../cmake/driver");
