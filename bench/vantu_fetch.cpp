@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -82,6 +83,8 @@ struct Connection
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     std::string m_error;
     std::string m_page;
+    // The folder of the ini files; it goes when the program ends.
+    std::string m_folder;
 
     // in_keys: more connection keys ("Key=Value;...").
     explicit Connection(const std::string& in_keys)
@@ -92,8 +95,9 @@ struct Connection
             m_error = standIn.GetError();
             return;
         }
-        const std::string folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-vantu-" + std::to_string(::getpid());
-        std::system(("mkdir -p " + RestTest::Quote(folder)).c_str());
+        m_folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-vantu-" + std::to_string(::getpid());
+        const std::string& folder = m_folder;
+        std::filesystem::create_directories(folder);
         const std::string driver =
             Setting("ORVEX_BENCH_DRIVER", ProgramFolder() + "/../cmake/driver/libyondarcorvantaodbc.so");
         std::ofstream(folder + "/odbcinst.ini") << "[Corvanta]\nDriver = " << driver << "\nThreading = 0\n";
@@ -121,6 +125,12 @@ struct Connection
         {
             m_error = "connect: " + Diagnostic(SQL_HANDLE_DBC, m_dbc);
         }
+    }
+
+    ~Connection()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
 
     static Connection& Get()
