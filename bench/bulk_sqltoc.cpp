@@ -25,6 +25,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ struct Column
             std::memcpy(m_data->GetBuffer(), value.data(), value.size());
             m_target->SetBuffer(&m_buffers[row * static_cast<std::size_t>(m_capacity)]);
             AutoPtr<ConversionResult> result = m_converter->Convert(*m_data, *m_target);
-            benchmark::DoNotOptimize(result.Get());
+            m_failed = m_failed || !result.IsNull();
             m_lengths[row] = m_target->GetProducedLength();
         }
     }
@@ -102,6 +103,30 @@ struct Column
         {
             m_lengths[row] = m_converted[row];
         }
+    }
+
+    // Every row's buffer and length hold its value, and no conversion reported a problem.
+    bool Holds() const
+    {
+        for (std::size_t row = 0; row < ROWS; ++row)
+        {
+            const std::string& value = m_values[row % m_values.size()];
+            const unsigned char* buffer = &m_buffers[row * static_cast<std::size_t>(m_capacity)];
+            if ((static_cast<SQLLEN>(value.size()) != m_lengths[row]) ||
+                (0 != std::memcmp(buffer, value.data(), value.size())))
+            {
+                return false;
+            }
+        }
+        return !m_failed;
+    }
+
+    // Before a run: the buffers empty, no problem seen.
+    void Clear()
+    {
+        std::fill(m_buffers.begin(), m_buffers.end(), 0);
+        std::fill(m_lengths.begin(), m_lengths.end(), -1);
+        m_failed = false;
     }
 
     OrvexBench::TypeServices m_services;
@@ -122,6 +147,7 @@ struct Column
     std::vector<std::int32_t> m_segmentLengths;
     StridedColumnSegment m_segment;
     std::vector<std::int32_t> m_converted;
+    bool m_failed = false;
 };
 
 template <typename T>
@@ -153,6 +179,7 @@ Column& ShortTexts()
 
 void Run(benchmark::State& io_state, Column& io_column, ISqlToCBulkConverter* io_bulk)
 {
+    io_column.Clear();
     for (auto _ : io_state)
     {
         if (nullptr == io_bulk)
@@ -165,6 +192,10 @@ void Run(benchmark::State& io_state, Column& io_column, ISqlToCBulkConverter* io
         }
         benchmark::DoNotOptimize(io_column.m_buffers.data());
         benchmark::DoNotOptimize(io_column.m_lengths.data());
+    }
+    if (!io_column.Holds())
+    {
+        io_state.SkipWithError("a row does not hold its value");
     }
     io_state.SetItemsProcessed(io_state.iterations() * static_cast<std::int64_t>(ROWS));
 }

@@ -3,7 +3,7 @@
 // datasets of every project posted at once, then the first tables page of every dataset posted at
 // once and every dataset's tables taken in order. Wall time against MaxThreads 1, 4 and 8, once with
 // the stand-in answering at once (its own speed then bounds the figures) and once with each answer
-// held 5 ms, as a service's processing would.
+// held 5 ms, as a service's processing would. A smoke run lists 2 x 5 x 10 tables in pages of 4.
 //
 // The catalog sources themselves, as SQLColumns and SQLTables drive them: the columns of a dataset of
 // 1000 tables (one tables.get per table), and the tables of 10 projects x 100 datasets x 10 tables;
@@ -23,6 +23,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "BenchSize.h"
 
 #include <cstdlib>
 #include <memory>
@@ -36,7 +37,10 @@ using namespace Orvex::Vantu::MetadataEngine::V1;
 
 namespace {
 
-const std::uint32_t PAGE_SIZE = 100000;
+const std::uint32_t PAGE_SIZE = BenchSize(100000u, 4u);
+const int PROJECTS = BenchSize(10, 2);
+const int DATASETS = BenchSize(100, 5);
+const int TABLES = BenchSize(100, 10);
 
 struct Catalog
 {
@@ -52,7 +56,8 @@ struct Catalog
         m_manager->Authenticate();
     }
 
-    void Generate(int in_latencyMs, int in_projects = 10, int in_datasets = 100, int in_tables = 100) const
+    void Generate(int in_latencyMs, int in_projects = PROJECTS, int in_datasets = DATASETS,
+                  int in_tables = TABLES) const
     {
         RestTest::StandIn::Get().Admin("/catalog/generated", "{\"projects\": " + std::to_string(in_projects) +
                                        ", \"datasets\": " + std::to_string(in_datasets) + ", \"tables\": " +
@@ -150,9 +155,11 @@ void BM_ListGeneratedCatalog(benchmark::State& state)
     {
         tables = s_catalog.Walk();
     }
-    if (100000 != tables)
+    const std::size_t expected = static_cast<std::size_t>(PROJECTS) * DATASETS * TABLES;
+    if (expected != tables)
     {
-        state.SkipWithError(("listed " + std::to_string(tables) + " tables instead of 100000").c_str());
+        state.SkipWithError(
+            ("listed " + std::to_string(tables) + " tables instead of " + std::to_string(expected)).c_str());
     }
     state.counters["tables"] = static_cast<double>(tables);
 }
@@ -210,7 +217,8 @@ void BM_ColumnsOfDataset(benchmark::State& state)
     const Orvex::DSI::DSIMetadataRestrictions restrictions = {
         {Orvex::DSI::DSI_TABLE_CAT_COLUMN_TAG, Orvex::Support::orvex_wstring("gen-0")},
         {Orvex::DSI::DSI_TABLE_SCHEM_COLUMN_TAG, Orvex::Support::orvex_wstring("ds_000")}};
-    WalkSource<VColumnsMetadataSource>(state, 1, 1, 1000, restrictions, 3000);
+    const int tables = BenchSize(1000, 20);
+    WalkSource<VColumnsMetadataSource>(state, 1, 1, tables, restrictions, 3 * static_cast<std::size_t>(tables));
 }
 BENCHMARK(BM_ColumnsOfDataset)
     ->ArgNames({"MaxThreads", "latency_ms"})
@@ -222,7 +230,11 @@ BENCHMARK(BM_ColumnsOfDataset)
 // SQLTables(NULL, NULL, NULL, NULL) over 10 projects x 100 datasets x 10 tables (and the fixture's).
 void BM_TablesOfProjects(benchmark::State& state)
 {
-    WalkSource<VTablesMetadataSource>(state, 10, 100, 10, Orvex::DSI::DSIMetadataRestrictions(), 10000);
+    const int projects = BenchSize(10, 2);
+    const int datasets = BenchSize(100, 3);
+    const int tables = BenchSize(10, 4);
+    WalkSource<VTablesMetadataSource>(state, projects, datasets, tables, Orvex::DSI::DSIMetadataRestrictions(),
+                                      static_cast<std::size_t>(projects) * datasets * tables);
 }
 BENCHMARK(BM_TablesOfProjects)
     ->ArgNames({"MaxThreads", "latency_ms"})

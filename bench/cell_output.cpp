@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchSize.h"
+
 #include <sqlext.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@ using namespace Orvex::Support;
 namespace {
 
 const std::int32_t CHUNK = 65532;
+// The "MB" of the part reads: 16 KB in a smoke run.
+const std::size_t MB = BenchSize<std::size_t>(1 << 20, 1 << 14);
 
 struct Fixture
 {
@@ -86,7 +90,7 @@ void BM_ConvertedInPieces(benchmark::State& state)
 void ConvertedInParts(benchmark::State& state, bool in_withCursor)
 {
     Fixture fixture;
-    const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+    const std::size_t size = static_cast<std::size_t>(state.range(0)) * MB;
     std::string text;
     while (text.size() < size)
     {
@@ -136,8 +140,8 @@ void BM_ConvertedInPartsWithCursor(benchmark::State& state) { ConvertedInParts(s
 
 } // namespace
 
-BENCHMARK(BM_ConvertedWhole)->Arg(1 << 19)->Arg(5 << 20);
-BENCHMARK(BM_ConvertedInPieces)->Arg(1 << 19)->Arg(5 << 20);
+BENCHMARK(BM_ConvertedWhole)->Arg(BenchSize(1 << 19, 1 << 14))->Arg(BenchSize(5 << 20, 1 << 17));
+BENCHMARK(BM_ConvertedInPieces)->Arg(BenchSize(1 << 19, 1 << 14))->Arg(BenchSize(5 << 20, 1 << 17));
 BENCHMARK(BM_ConvertedInPartsFromTheStart)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertedInPartsWithCursor)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 

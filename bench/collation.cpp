@@ -47,6 +47,25 @@ const unsigned char* Bytes(const std::string& in_text)
     return reinterpret_cast<const unsigned char*>(in_text.data());
 }
 
+int Sign(int in_value)
+{
+    return (in_value > 0) - (in_value < 0);
+}
+
+// Whether the Unicode library's regular expression of pattern in_pattern matches each name.
+std::vector<bool> RegexMatches(int in_pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RegexMatcher matcher(icu::UnicodeString(EXPRESSIONS[in_pattern]), 0, status);
+    std::vector<bool> matches;
+    for (const std::string& name : Names())
+    {
+        matcher.reset(icu::UnicodeString::fromUTF8(name));
+        matches.push_back(matcher.matches(status));
+    }
+    return matches;
+}
+
 void LikeMatcher(benchmark::State& io_state, const ICollation& in_collation, EncodingType in_encoding)
 {
     const std::string pattern8 = PATTERNS[io_state.range(0)];
@@ -67,6 +86,16 @@ void LikeMatcher(benchmark::State& io_state, const ICollation& in_collation, Enc
         }
     }
     benchmark::DoNotOptimize(matches);
+    // The matcher matches the names the regular expression matches.
+    const std::vector<bool> expected = RegexMatches(static_cast<int>(io_state.range(0)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        if (matcher->Match(Bytes(values[i]), static_cast<std::uint32_t>(values[i].size())) != expected[i])
+        {
+            io_state.SkipWithError("the matcher and the regular expression disagree");
+            break;
+        }
+    }
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * values.size()));
 }
 
@@ -128,7 +157,26 @@ std::vector<std::pair<std::string, std::string>> Pairs()
     return pairs;
 }
 
-void Compare(benchmark::State& io_state, const ICollation& in_collation, EncodingType in_encoding)
+// The order of each pair (-1, 0, 1): by the library's collator at primary strength (case and
+// accents aside), or by bytes.
+std::vector<int> ExpectedOrder(bool in_unicode)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open("en", &status);
+    ucol_setStrength(collator, UCOL_PRIMARY);
+    std::vector<int> order;
+    for (const auto& pair : Pairs())
+    {
+        order.push_back(in_unicode ? Sign(ucol_strcollUTF8(collator, pair.first.data(),
+                                                  static_cast<std::int32_t>(pair.first.size()), pair.second.data(),
+                                                  static_cast<std::int32_t>(pair.second.size()), &status))
+                                   : Sign(pair.first.compare(pair.second)));
+    }
+    ucol_close(collator);
+    return order;
+}
+
+void Compare(benchmark::State& io_state, const ICollation& in_collation, EncodingType in_encoding, bool in_unicode)
 {
     AutoPtr<ICollator> collator = in_collation.CreateCollator(in_encoding);
     std::vector<std::pair<std::string, std::string>> pairs = Pairs();
@@ -149,17 +197,28 @@ void Compare(benchmark::State& io_state, const ICollation& in_collation, Encodin
         }
     }
     benchmark::DoNotOptimize(sum);
+    const std::vector<int> expected = ExpectedOrder(in_unicode);
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+    {
+        const auto& pair = pairs[i];
+        if (Sign(collator->Compare(Bytes(pair.first), static_cast<std::uint32_t>(pair.first.size()),
+                Bytes(pair.second), static_cast<std::uint32_t>(pair.second.size()))) != expected[i])
+        {
+            io_state.SkipWithError("the collator orders a pair otherwise");
+            break;
+        }
+    }
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * pairs.size()));
 }
 
 void BM_UnicodeCompareUTF16(benchmark::State& io_state)
 {
-    Compare(io_state, DSIUnicodeCollation(CaseInsensitive()), ENC_UTF16_LE);
+    Compare(io_state, DSIUnicodeCollation(CaseInsensitive()), ENC_UTF16_LE, true);
 }
 
 void BM_UnicodeCompareUTF8(benchmark::State& io_state)
 {
-    Compare(io_state, DSIUnicodeCollation(CaseInsensitive()), ENC_UTF8);
+    Compare(io_state, DSIUnicodeCollation(CaseInsensitive()), ENC_UTF8, true);
 }
 
 void LibraryCompare(benchmark::State& io_state, bool in_utf8)
@@ -210,7 +269,7 @@ void BM_LibraryStrcollUTF8(benchmark::State& io_state)
 
 void BM_BinaryCompareUTF8(benchmark::State& io_state)
 {
-    Compare(io_state, DSIBinaryCollation(), ENC_UTF8);
+    Compare(io_state, DSIBinaryCollation(), ENC_UTF8, false);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // application-sized targets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ void BM_ODBCWriteSQLWCHAR(benchmark::State& state)
         bool truncated = false;
         benchmark::DoNotOptimize(converter.ConvertWStringToSQLWCHARString(name, buffer.data(), chars, false, truncated));
         benchmark::ClobberMemory();
+    }
+    // The name fits whole, as UTF-16 code units.
+    bool truncated = false;
+    converter.ConvertWStringToSQLWCHARString(name, buffer.data(), chars, false, truncated);
+    const std::u16string expected = u"customer_account_balance_in_\u20AC";
+    if (truncated || !std::equal(expected.begin(), expected.end(), buffer.begin()) ||
+        (0 != buffer[expected.size()]))
+    {
+        state.SkipWithError("the name is written wrong");
     }
     state.SetItemsProcessed(state.iterations());
 }

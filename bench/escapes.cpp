@@ -1,7 +1,8 @@
 // Escape rewriting of statements of growing size with both replacers: the work grows with the
 // text length (Complexity reports the fit). The runs of text between constructs are found by the
 // scanner; beside it, the regular expression that found them before, over the same texts, which
-// are of 1 MiB and 20 MiB, with escapes and without.
+// are of 1 MiB and 20 MiB (16 and 256 KiB in a smoke run), with escapes and without.
+#include "BenchSize.h"
 #include "EscapeSkipOracle.h"
 
 #include "DataEngine/VLegacyReplacer.h"
@@ -32,6 +33,20 @@ Support::orvex_wstring Statement(int in_rows)
     return text;
 }
 
+// The rewriting of a text with escapes leaves none of them but keeps the strings in them, and of
+// a text without any leaves it as it is; otherwise the benchmark ends with an error.
+void CheckRewrite(benchmark::State& io_state, const Support::orvex_wstring& in_text,
+                  const Support::orvex_wstring& in_rewritten, bool in_escapes)
+{
+    const std::string rewritten = in_rewritten.GetAsUTF8();
+    if (in_escapes ? (std::string::npos != rewritten.find("{fn ")) || (std::string::npos != rewritten.find("{d '")) ||
+                         (std::string::npos == rewritten.find("'row {x} "))
+                   : (rewritten != in_text.GetAsUTF8()))
+    {
+        io_state.SkipWithError("the rewritten text is wrong");
+    }
+}
+
 template <class Replacer>
 void Rewrite(benchmark::State& io_state, Replacer& io_replacer)
 {
@@ -41,6 +56,7 @@ void Rewrite(benchmark::State& io_state, Replacer& io_replacer)
     {
         benchmark::DoNotOptimize(escaper.Apply(io_replacer, text));
     }
+    CheckRewrite(io_state, text, escaper.Apply(io_replacer, text), true);
     io_state.SetComplexityN(text.GetLength());
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * text.GetLengthInBytes());
 }
@@ -56,6 +72,10 @@ void BM_EscapeLegacy(benchmark::State& io_state)
     Vantu::VLegacyReplacer replacer;
     Rewrite(io_state, replacer);
 }
+
+// The sizes of the large texts.
+const std::int64_t LARGE = BenchSize<std::int64_t>(1 << 20, 1 << 14);
+const std::int64_t LARGER = BenchSize<std::int64_t>(20 << 20, 1 << 18);
 
 // About in_bytes of statement text: rows of an INSERT with escapes, strings and a comment, or the
 // terms of one long condition with strings, quoted identifiers and comments, and no construct
@@ -108,6 +128,19 @@ void BM_SkipRegex(benchmark::State& io_state)
     regex.SetTimeLimit(0);
     regex.SetText(text);
     ScanRuns(io_state, text, [&](int in_start) { return EscapeSkipOracle::SkipEnd(regex, in_start, text.GetLength()); });
+    // The scanner ends every run where the regular expression does.
+    Support::EscapeSkipScanner scanner;
+    scanner.SetText(text.GetConstBuffer(), text.GetLength());
+    for (int position = 0; position < text.GetLength(); ++position)
+    {
+        const int end = scanner.SkipEnd(position);
+        if (end != EscapeSkipOracle::SkipEnd(regex, position, text.GetLength()))
+        {
+            io_state.SkipWithError("the scanner and the regular expression end a run apart");
+            break;
+        }
+        position = end;
+    }
     regex.ClearText();
 }
 
@@ -121,6 +154,7 @@ void BM_EscapeLargeText(benchmark::State& io_state)
     {
         benchmark::DoNotOptimize(escaper.Apply(replacer, text));
     }
+    CheckRewrite(io_state, text, escaper.Apply(replacer, text), 0 != io_state.range(1));
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * text.GetLengthInBytes() / 2);
 }
 
@@ -140,8 +174,8 @@ BENCHMARK(BM_EscapeLegacy)->RangeMultiplier(4)->Range(1, 4096)->Complexity(bench
 BENCHMARK(BM_EscaperConstruction);
 // Arguments: text bytes, escapes (1) or none (0). Bytes per second count the text's characters,
 // which are its bytes: the texts are ASCII.
-BENCHMARK(BM_SkipScanner)->ArgsProduct({{1 << 20, 20 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkipRegex)->ArgsProduct({{1 << 20}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_EscapeLargeText)->ArgsProduct({{1 << 20, 20 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipScanner)->ArgsProduct({{LARGE, LARGER}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkipRegex)->ArgsProduct({{LARGE}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EscapeLargeText)->ArgsProduct({{LARGE, LARGER}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // Fetch through the unixODBC driver manager from the test driver over generated results of the
 // test data store: rows per second for bound SQL_C_CHAR row arrays of 1000, for bound native C
 // types, for integer, double and short text columns cell by cell against the bulk column path,
-// and for SQLGetData per cell; peak RSS after 100k and after 10M rows.
+// and for SQLGetData per cell; peak RSS after 100k and after 10M rows. A smoke run reads 1000,
+// 3000 and 10000 rows and values of 16 KB units instead of MB.
 //   ORVEX_TEST_DRIVER names the test driver library (default: ../tests/liborvextestdriver.so
 //   beside this program); ORVEX_MESSAGES_DIR the message files (default: ../cmake/driver).
 #include <chrono>
@@ -13,11 +14,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include "BenchSize.h"
 #include "ReadInParts.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -102,6 +105,12 @@ struct DriverManager
 };
 
 const int COLUMNS = 8;
+// The generated results: the small and the large one of the peak RSS, and the one fetched.
+const long long ROWS_SMALL = BenchSize(100000LL, 1000LL);
+const long long ROWS = BenchSize(1000000LL, 3000LL);
+const long long ROWS_LARGE = BenchSize(10000000LL, 10000LL);
+// The "MB" of the long values.
+const std::size_t MB = BenchSize<std::size_t>(1 << 20, 1 << 14);
 
 std::string ProgramFolder()
 {
@@ -130,12 +139,24 @@ std::string LongText(std::size_t in_bytes)
     return text;
 }
 
+// The folder of the private ini files and the fixture.
+const std::string& ScratchFolder()
+{
+    static const std::string s_folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-fetch-" + std::to_string(::getpid());
+    return s_folder;
+}
+
 // The private ini files and the fixture of generated results, and the connection.
 DriverManager* Connection()
 {
     static DriverManager* s_manager = [] {
-        const std::string folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-fetch-" + std::to_string(::getpid());
-        std::system(("mkdir -p " + folder).c_str());
+        const std::string& folder = ScratchFolder();
+        std::filesystem::create_directories(folder);
+        // The folder goes when the program ends (before the name does: it was made first).
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
         const std::string bin = ProgramFolder();
         const std::string driver = Setting("ORVEX_TEST_DRIVER", bin + "/../tests/liborvextestdriver.so");
         const std::string messages = Setting("ORVEX_MESSAGES_DIR", bin + "/../cmake/driver");
@@ -143,7 +164,7 @@ DriverManager* Connection()
         std::ofstream(folder + "/odbc.ini") << "[orvexbench]\nDriver = OrvexBench\n";
         std::ofstream(folder + "/orvex.ini") << "[Driver]\nERRORMESSAGESPATH=" << messages << "\n";
         std::ofstream fixture(folder + "/fixture.txt");
-        for (const char* rows : {"100000", "1000000", "10000000"})
+        for (const long long rows : {ROWS_SMALL, ROWS, ROWS_LARGE})
         {
             fixture << "sql SELECT * FROM generated_" << rows << "\n"
                     << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 INTEGER\ncolumn c4 CHAR\n"
@@ -154,12 +175,13 @@ DriverManager* Connection()
         for (const char* bulk : {"", "bulk 1000\n"})
         {
             fixture << "sql SELECT * FROM three_columns" << (('\0' == *bulk) ? "" : "_bulk") << "\n"
-                    << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 VARCHAR\ngenerate 1000000\n" << bulk << "end\n";
+                    << "column c1 INTEGER\ncolumn c2 DOUBLE\ncolumn c3 VARCHAR\ngenerate " << ROWS << "\n" << bulk
+                    << "end\n";
         }
         // One long value of 1, 4 and 16 MB, of one- to four-byte characters.
         for (int mb : {1, 4, 16})
         {
-            fixture << "sql SELECT v FROM long_" << mb << "mb\ncolumn v VARCHAR\nrow " << LongText(mb << 20) << "\nend\n";
+            fixture << "sql SELECT v FROM long_" << mb << "mb\ncolumn v VARCHAR\nrow " << LongText(mb * MB) << "\nend\n";
         }
         fixture.close();
         ::setenv("ODBCSYSINI", folder.c_str(), 1);
@@ -191,9 +213,21 @@ SQLHSTMT ExecuteTable(benchmark::State& io_state, DriverManager& io_dm, const st
 }
 
 // Executes the generated query.
-SQLHSTMT Execute(benchmark::State& io_state, DriverManager& io_dm, const char* in_rows, SQLULEN in_arraySize)
+SQLHSTMT Execute(benchmark::State& io_state, DriverManager& io_dm, long long in_rows, SQLULEN in_arraySize)
 {
-    return ExecuteTable(io_state, io_dm, std::string("generated_") + in_rows, in_arraySize);
+    return ExecuteTable(io_state, io_dm, "generated_" + std::to_string(in_rows), in_arraySize);
+}
+
+// False (and the state skipped) when in_rows rows came instead of in_expected.
+bool RowsAsExpected(benchmark::State& io_state, long long in_rows, long long in_expected)
+{
+    if (in_rows != in_expected)
+    {
+        io_state.SkipWithError(
+            ("fetched " + std::to_string(in_rows) + " rows instead of " + std::to_string(in_expected)).c_str());
+        return false;
+    }
+    return true;
 }
 
 // Fetches to the end; the rows fetched, or -1 (state skipped) on an error.
@@ -216,8 +250,8 @@ long long FetchAll(benchmark::State& io_state, DriverManager& io_dm, SQLHSTMT in
     }
 }
 
-// Fetches the table to the end in row arrays of in_arraySize, bound by in_bind, as often as the
-// state asks; items are rows.
+// Fetches the table of ROWS rows to the end in row arrays of in_arraySize, bound by in_bind, as
+// often as the state asks; items are rows.
 void FetchBoundRowArrays(benchmark::State& io_state, const std::string& in_table, SQLULEN in_arraySize,
     const std::function<void(DriverManager&, SQLHSTMT)>& in_bind)
 {
@@ -240,7 +274,7 @@ void FetchBoundRowArrays(benchmark::State& io_state, const std::string& in_table
         in_bind(*dm, stmt);
         const long long rows = FetchAll(io_state, *dm, stmt, &fetched);
         dm->FreeHandle(SQL_HANDLE_STMT, stmt);
-        if (rows < 0)
+        if ((rows < 0) || !RowsAsExpected(io_state, rows, ROWS))
         {
             return;
         }
@@ -255,7 +289,7 @@ void BM_FetchBoundCharRowArray1000(benchmark::State& io_state)
     const SQLLEN width = 48;
     std::vector<char> data(COLUMNS * arraySize * width);
     std::vector<SQLLEN> lengths(COLUMNS * arraySize);
-    FetchBoundRowArrays(io_state, "generated_1000000", arraySize, [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
+    FetchBoundRowArrays(io_state, "generated_" + std::to_string(ROWS), arraySize, [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
         for (int c = 0; c < COLUMNS; ++c)
         {
             io_dm.BindCol(in_stmt, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, &data[c * arraySize * width], width,
@@ -275,7 +309,7 @@ void BM_FetchBoundNativeRowArray1000(benchmark::State& io_state)
     std::vector<unsigned char> c6(n);
     std::vector<SQLBIGINT> c7(n);
     std::vector<SQLLEN> ind(COLUMNS * n);
-    FetchBoundRowArrays(io_state, "generated_1000000", n, [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
+    FetchBoundRowArrays(io_state, "generated_" + std::to_string(ROWS), n, [&](DriverManager& io_dm, SQLHSTMT in_stmt) {
         io_dm.BindCol(in_stmt, 1, SQL_C_SLONG, c1.data(), 0, &ind[0 * n]);
         io_dm.BindCol(in_stmt, 2, SQL_C_DOUBLE, c2.data(), 0, &ind[1 * n]);
         io_dm.BindCol(in_stmt, 3, SQL_C_SLONG, c3.data(), 0, &ind[2 * n]);
@@ -318,7 +352,7 @@ void BM_FetchGetDataPerCell(benchmark::State& io_state)
     char buffer[64];
     for (auto _ : io_state)
     {
-        SQLHSTMT stmt = Execute(io_state, *dm, "1000000", 1);
+        SQLHSTMT stmt = Execute(io_state, *dm, ROWS, 1);
         if (nullptr == stmt)
         {
             return;
@@ -343,6 +377,10 @@ void BM_FetchGetDataPerCell(benchmark::State& io_state)
         if (SQL_NO_DATA != rc)
         {
             io_state.SkipWithError("fetch failed");
+            return;
+        }
+        if (!RowsAsExpected(io_state, rows, ROWS))
+        {
             return;
         }
         total += rows;
@@ -381,7 +419,7 @@ void BM_GetDataInParts(benchmark::State& io_state)
     const int mb = static_cast<int>(io_state.range(0));
     const SQLSMALLINT cType = (0 == io_state.range(1)) ? SQL_C_CHAR : SQL_C_WCHAR;
     const std::string sql = "SELECT v FROM long_" + std::to_string(mb) + "mb";
-    const std::string text = LongText(static_cast<std::size_t>(mb) << 20);
+    const std::string text = LongText(static_cast<std::size_t>(mb) * MB);
     const std::size_t expected = (SQL_C_WCHAR == cType) ? Utf16Bytes(text) : text.size();
     std::vector<char> part(4096);
     long long parts = 0;
@@ -438,7 +476,7 @@ void BM_GetDataInParts(benchmark::State& io_state)
     io_state.SetBytesProcessed(io_state.iterations() * static_cast<std::int64_t>(text.size()));
     io_state.counters["parts"] = static_cast<double>(parts) / iterations;
     io_state.counters["lengths_told"] = static_cast<double>(lengthsTold) / iterations;
-    io_state.counters["ms_per_MB"] = seconds * 1e3 / (static_cast<double>(mb) * iterations);
+    io_state.counters["ms_per_MB"] = seconds * 1e3 * (1 << 20) / (static_cast<double>(text.size()) * iterations);
 }
 BENCHMARK(BM_GetDataInParts)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -466,7 +504,7 @@ void BM_PeakRssAfterFetch(benchmark::State& io_state)
         io_state.SkipWithError(dm->m_error.c_str());
         return;
     }
-    const char* rows = (0 == io_state.range(0)) ? "100000" : "10000000";
+    const long long rows = (0 == io_state.range(0)) ? ROWS_SMALL : ROWS_LARGE;
     const SQLULEN arraySize = 1000;
     const SQLLEN width = 48;
     std::vector<char> data(COLUMNS * arraySize * width);
@@ -487,7 +525,7 @@ void BM_PeakRssAfterFetch(benchmark::State& io_state)
         }
         const long long fetchedRows = FetchAll(io_state, *dm, stmt, &fetched);
         dm->FreeHandle(SQL_HANDLE_STMT, stmt);
-        if (fetchedRows < 0)
+        if ((fetchedRows < 0) || !RowsAsExpected(io_state, fetchedRows, rows))
         {
             return;
         }

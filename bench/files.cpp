@@ -33,6 +33,14 @@ void SmallWrites(benchmark::State& io_state)
         }
         position += file.Write(chunk.data(), static_cast<std::int64_t>(chunk.size()));
     }
+    // The file holds what was written.
+    std::string back(chunk.size(), '\0');
+    file.Seek(0, IFile::DIRECTION_FROM_START);
+    if ((static_cast<std::int64_t>(back.size()) != file.Read(&back[0], static_cast<std::int64_t>(back.size()))) ||
+        (back != chunk))
+    {
+        io_state.SkipWithError("the file does not hold what was written");
+    }
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * io_state.range(0));
 }
 
@@ -50,6 +58,10 @@ void SmallReads(benchmark::State& io_state)
             file.Seek(0, IFile::DIRECTION_FROM_START);
         }
         benchmark::DoNotOptimize(buffer.data());
+    }
+    if (buffer != content.substr(0, buffer.size()))
+    {
+        io_state.SkipWithError("the reads do not give the file's bytes");
     }
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations()) * io_state.range(0));
 }
@@ -74,6 +86,11 @@ void ReadLines(benchmark::State& io_state)
             reader.Seek(0, IFile::DIRECTION_FROM_START);
         }
         benchmark::DoNotOptimize(line.data());
+    }
+    reader.Seek(0, IFile::DIRECTION_FROM_START);
+    if (!reader.ReadLine(line) || (line != std::string(static_cast<std::size_t>(io_state.range(0)), 'l')))
+    {
+        io_state.SkipWithError("the line read is not the line written");
     }
     unlink(name.c_str());
 }

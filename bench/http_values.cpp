@@ -26,6 +26,12 @@ void BM_UriParse(benchmark::State& state)
         Uri uri = Uri::ParseUri(text);
         benchmark::DoNotOptimize(uri);
     }
+    const Uri uri = Uri::ParseUri(text);
+    if ((uri.GetAuthority().GetHost() != "corvanta.yondarapis.com") || (443 != uri.GetAuthority().GetPort()) ||
+        (uri.GetPath() != "/corvanta/v2/projects/p/queries/job_1"))
+    {
+        state.SkipWithError("the URI parses wrong");
+    }
 }
 BENCHMARK(BM_UriParse);
 
@@ -36,6 +42,10 @@ void BM_UriRender(benchmark::State& state)
     {
         std::string text = uri.ToString(false);
         benchmark::DoNotOptimize(text);
+    }
+    if (uri.ToString(false) != "https://corvanta.yondarapis.com:443/corvanta/v2/projects/p/queries/job_1?a=1&b=2")
+    {
+        state.SkipWithError("the URI renders wrong");
     }
 }
 BENCHMARK(BM_UriRender);
@@ -56,6 +66,11 @@ void BM_HeadersMap(benchmark::State& state)
         auto map = headers.GetHeadersMap();
         benchmark::DoNotOptimize(map);
     }
+    // Nine names: the status line is no header, and the three Vary lines share one.
+    if (headers.GetHeadersMap().size() != 9)
+    {
+        state.SkipWithError("the headers map is wrong");
+    }
 }
 BENCHMARK(BM_HeadersMap);
 
@@ -71,6 +86,11 @@ void BM_PromiseHandOver(benchmark::State& state)
         auto value = future.Get();
         producer.join();
         benchmark::DoNotOptimize(value);
+        if (*value != "next-page-token")
+        {
+            state.SkipWithError("the value did not come through");
+            break;
+        }
     }
 }
 BENCHMARK(BM_PromiseHandOver)->UseRealTime();

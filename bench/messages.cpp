@@ -69,6 +69,16 @@ orvex_wstring Key(int in_index)
     return orvex_wstring(("Key" + std::to_string(in_index)).c_str());
 }
 
+// The text loaded is the file's, with its native code (a lookup that misses would be timed
+// otherwise).
+void Expect(benchmark::State& io_state, const orvex_wstring& in_text, const std::string& in_expected)
+{
+    if (in_text.GetAsUTF8() != in_expected)
+    {
+        io_state.SkipWithError(("the message text is wrong: " + in_text.GetAsUTF8()).c_str());
+    }
+}
+
 void BM_ColdLastKey(benchmark::State& io_state)
 {
     const orvex_wstring key = Key(KEYS - 1);
@@ -81,6 +91,9 @@ void BM_ColdLastKey(benchmark::State& io_state)
         source->LoadMessage("en-US", key, COMPONENT, text);
         benchmark::DoNotOptimize(text);
     }
+    orvex_wstring text;
+    MakeSource()->LoadMessage("en-US", key, COMPONENT, text);
+    Expect(io_state, text, "[Orvex][Bench] (1999) Message %1% of the bench, with %2% and %3%.");
 }
 BENCHMARK(BM_ColdLastKey);
 
@@ -95,6 +108,7 @@ void BM_CachedKey(benchmark::State& io_state)
         source->LoadMessage("en-US", key, COMPONENT, text);
         benchmark::DoNotOptimize(text);
     }
+    Expect(io_state, text, "[Orvex][Bench] (1000) Message %1% of the bench, with %2% and %3%.");
 }
 BENCHMARK(BM_CachedKey);
 
@@ -109,6 +123,7 @@ void BM_RenderThreeParameters(benchmark::State& io_state)
         source->LoadMessage("en-US", key, COMPONENT, parameters, text);
         benchmark::DoNotOptimize(text);
     }
+    Expect(io_state, text, "[Orvex][Bench] (7) Message first of the bench, with second and third.");
 }
 BENCHMARK(BM_RenderThreeParameters);
 

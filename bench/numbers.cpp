@@ -1,5 +1,6 @@
 // Number text: decimal text to double against strtod, integers to text against std::to_chars,
 // integer parsing against std::from_chars, and double text against snprintf.
+#include "BenchCheck.h"
 #include "Support/NumberConverter.h"
 
 #include <benchmark/benchmark.h>
@@ -87,6 +88,11 @@ void TextToDouble_NumberConverter(benchmark::State& state)
         benchmark::DoNotOptimize(NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
             t.data(), static_cast<std::uint32_t>(t.size()), true, nullptr));
     }
+    CheckEvery(state, COUNT, [&](std::size_t i) {
+        return NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                   texts[i].data(), static_cast<std::uint32_t>(texts[i].size()), true, nullptr) ==
+               std::strtod(texts[i].c_str(), nullptr);
+    });
 }
 BENCHMARK(TextToDouble_NumberConverter);
 
@@ -114,6 +120,10 @@ void Int64ToText_NumberConverter(benchmark::State& state)
             static_cast<long long>(values[i++ % COUNT]), sizeof(buffer), buffer));
         benchmark::ClobberMemory();
     }
+    CheckEvery(state, COUNT, [&](std::size_t i) {
+        return std::to_string(values[i]) ==
+               NumberConverter::ConvertInt64ToString(static_cast<long long>(values[i]), sizeof(buffer), buffer);
+    });
 }
 BENCHMARK(Int64ToText_NumberConverter);
 
@@ -141,6 +151,10 @@ void Int32ToText_NumberConverter(benchmark::State& state)
             NumberConverter::ConvertInt32ToString(static_cast<int>(values[i++ % COUNT]), sizeof(buffer), buffer));
         benchmark::ClobberMemory();
     }
+    CheckEvery(state, COUNT, [&](std::size_t i) {
+        return std::to_string(static_cast<int>(values[i])) ==
+               NumberConverter::ConvertInt32ToString(static_cast<int>(values[i]), sizeof(buffer), buffer);
+    });
 }
 BENCHMARK(Int32ToText_NumberConverter);
 
@@ -168,6 +182,10 @@ void TextToInt64_NumberConverter(benchmark::State& state)
         benchmark::DoNotOptimize(
             NumberConverter::ConvertStringToInt64(t.data(), static_cast<std::uint32_t>(t.size()), true));
     }
+    CheckEvery(state, COUNT, [&](std::size_t i) {
+        return Integers()[i] ==
+               NumberConverter::ConvertStringToInt64(texts[i].data(), static_cast<std::uint32_t>(texts[i].size()), true);
+    });
 }
 BENCHMARK(TextToInt64_NumberConverter);
 
@@ -195,6 +213,11 @@ void DoubleToText_NumberConverter(benchmark::State& state)
         benchmark::DoNotOptimize(NumberConverter::ConvertDouble64ToCharArray(values[i++ % COUNT], buffer));
         benchmark::ClobberMemory();
     }
+    // The text reads back as the value.
+    CheckEvery(state, COUNT, [&](std::size_t i) {
+        NumberConverter::ConvertDouble64ToCharArray(values[i], buffer);
+        return std::strtod(buffer, nullptr) == values[i];
+    });
 }
 BENCHMARK(DoubleToText_NumberConverter);
 

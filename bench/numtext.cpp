@@ -2,11 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "BenchCheck.h"
 #include "orvextools/modp.h"
 
 namespace {
@@ -37,6 +41,10 @@ void BM_Itoa10_Modp(benchmark::State& state) {
         modp_itoa10(v[i++ & 1023], buf);
         benchmark::DoNotOptimize(buf);
     }
+    CheckEvery(state, v.size(), [&](size_t j) {
+        modp_itoa10(v[j], buf);
+        return std::to_string(v[j]) == buf;
+    });
 }
 BENCHMARK(BM_Itoa10_Modp);
 
@@ -71,6 +79,11 @@ void BM_Dtoa3_Modp(benchmark::State& state) {
         modp_dtoa3(v[i++ & 1023], buf, precision);
         benchmark::DoNotOptimize(buf);
     }
+    // The text reads back as the value to its significant digits.
+    CheckEvery(state, v.size(), [&](size_t j) {
+        return (modp_dtoa3(v[j], buf, precision) > 0) &&
+               (std::fabs(std::strtod(buf, nullptr) - v[j]) <= std::fabs(v[j]) * std::pow(10.0, 1 - precision));
+    });
 }
 BENCHMARK(BM_Dtoa3_Modp)->Arg(7)->Arg(15)->Arg(17);
 

@@ -75,6 +75,29 @@ std::string Utf16Text(int in_kind, size_t in_utf8Bytes)
     return out;
 }
 
+// The text converted by an ICU converter: UTF-8 to UTF-16 (the platform's UChar order, little
+// endian here) or back.
+std::string IcuConverted(OVCONV_TYPE in_src, const std::string& in_text)
+{
+    UErrorCode st = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open("UTF-8", &st);
+    std::string out;
+    if (OVCONV_UTF8 == in_src) {
+        std::vector<UChar> wide(in_text.size() + 1);
+        const int32_t n = ucnv_toUChars(cnv, wide.data(), static_cast<int32_t>(wide.size()), in_text.data(),
+                                        static_cast<int32_t>(in_text.size()), &st);
+        out.assign(reinterpret_cast<const char*>(wide.data()), static_cast<size_t>(n) * sizeof(UChar));
+    } else {
+        std::vector<char> narrow(in_text.size() * 2 + 1);
+        const int32_t n = ucnv_fromUChars(cnv, narrow.data(), static_cast<int32_t>(narrow.size()),
+                                          reinterpret_cast<const UChar*>(in_text.data()),
+                                          static_cast<int32_t>(in_text.size() / 2), &st);
+        out.assign(narrow.data(), static_cast<size_t>(n));
+    }
+    ucnv_close(cnv);
+    return U_SUCCESS(st) ? out : std::string();
+}
+
 void RunOvconv(benchmark::State& io_state, OVCONV_TYPE in_src, OVCONV_TYPE in_dst, const std::string& in_text)
 {
     std::vector<char> out(ovconv_size(in_src, in_dst, static_cast<uint32_t>(in_text.size())));
@@ -90,6 +113,16 @@ void RunOvconv(benchmark::State& io_state, OVCONV_TYPE in_src, OVCONV_TYPE in_ds
         int32_t rc = conv(&in, &o, OVCONV_FLAG_FINAL);
         benchmark::DoNotOptimize(rc);
         benchmark::ClobberMemory();
+    }
+    // The transcoder writes what ICU writes.
+    BUF in{}, o{};
+    in.data = const_cast<char*>(in_text.data());
+    in.size = in.put = in_text.size();
+    o.data = out.data();
+    o.size = out.size();
+    conv(&in, &o, OVCONV_FLAG_FINAL);
+    if (std::string(out.data(), o.put) != IcuConverted(in_src, in_text)) {
+        io_state.SkipWithError("the transcoder and ICU disagree");
     }
     io_state.SetBytesProcessed(static_cast<int64_t>(io_state.iterations() * in_text.size()));
 }

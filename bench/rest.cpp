@@ -19,6 +19,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "BenchSize.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -189,12 +190,12 @@ double Percentile(std::vector<double>& io_values, double in_fraction)
     return io_values[index];
 }
 
-// Each of N threads sends calls for a fixed time; counters: requests/s, p50 and p99 in microseconds.
+// Each of N threads sends calls for a fixed time (1.5 s, 20 ms in a smoke run); counters: requests/s, p50 and p99 in microseconds.
 template <typename Call>
 void RunThreads(benchmark::State& state, Call in_call)
 {
     const int threads = static_cast<int>(state.range(0));
-    const auto duration = std::chrono::milliseconds(1500);
+    const auto duration = std::chrono::milliseconds(BenchSize(1500, 20));
     for (auto _ : state)
     {
         std::vector<std::vector<double>> latencies(static_cast<std::size_t>(threads));

@@ -45,6 +45,10 @@ void BM_FirstLoadOf200Lines(benchmark::State& io_state)
         OrvexSettingReader::InitializeInstance(orvex_wstring("orvex.ini"), orvex_wstring("ORVEXBENCHINI"), orvex_wstring("Driver"));
         benchmark::DoNotOptimize(OrvexSettingReader::ReadSetting("Setting100"));
     }
+    if (OrvexSettingReader::ReadSetting("Setting100") != "value of setting 100")
+    {
+        io_state.SkipWithError("the setting reads wrong");
+    }
     OrvexSettingReader::Finalize();
     std::remove(path.c_str());
 }
@@ -78,6 +82,14 @@ void BM_ParseConnectionString(benchmark::State& io_state)
         Orvex::Support::ConnectionSettingParser::ValueMap raw;
         Orvex::Support::ConnectionSettingParser::ParseConnectionString(connectionString, settings, raw);
         benchmark::DoNotOptimize(settings.size());
+    }
+    // Every key reads into the map, the driver's too.
+    Orvex::Support::ConnectionSettingParser::ValueMap settings;
+    Orvex::Support::ConnectionSettingParser::ValueMap raw;
+    Orvex::Support::ConnectionSettingParser::ParseConnectionString(connectionString, settings, raw);
+    if (settings.size() != static_cast<std::size_t>(io_state.range(0) + 1))
+    {
+        io_state.SkipWithError("the connection string reads wrong");
     }
     io_state.SetComplexityN(io_state.range(0));
 }

@@ -75,13 +75,20 @@ std::string Bytes(T in_value)
     return std::string(reinterpret_cast<const char*>(&in_value), sizeof(in_value));
 }
 
+// A conversion that reports a problem (an error, a truncation) ends the benchmark with an error:
+// its time would be the error path's.
 void RunCell(benchmark::State& state, Cell& io_cell)
 {
+    bool failed = false;
     for (auto _ : state)
     {
         AutoPtr<ConversionResult> result = io_cell.m_converter->Convert(*io_cell.m_data, *io_cell.m_target);
-        benchmark::DoNotOptimize(result.Get());
+        failed = failed || !result.IsNull();
         benchmark::DoNotOptimize(io_cell.m_buffer.data());
+    }
+    if (failed)
+    {
+        state.SkipWithError("the conversion reported a problem");
     }
 }
 

@@ -1,6 +1,7 @@
 // SQL-to-SQL casts of one value through the converter of its cell in the factory's table: numbers
 // among themselves, text into numbers and numbers into text, each beside the standard library's
 // std::from_chars and std::to_chars (or a plain cast) on the same values. Times are per value.
+#include "BenchCheck.h"
 #include "Support/Platform.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
@@ -19,12 +20,14 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Orvex::Support;
@@ -130,6 +133,18 @@ public:
         return m_converter->Convert(*m_source, *m_target).IsNull();
     }
     SqlData& Target() { return *m_target; }
+    // The target's fixed-size value, or its text.
+    template <typename T>
+    T TargetValue() const
+    {
+        T value;
+        std::memcpy(&value, m_target->GetBuffer(), sizeof(T));
+        return value;
+    }
+    std::string TargetText() const
+    {
+        return std::string(reinterpret_cast<const char*>(m_target->GetBuffer()), m_target->GetLength());
+    }
 
 private:
     AutoPtr<SqlTypeMetadata> Describe(std::int16_t in_type, bool in_isUnsigned)
@@ -155,7 +170,7 @@ private:
 };
 
 // Numbers among themselves: one value a cell, cycled over the values.
-template <typename S>
+template <typename T, typename S>
 void NumberCast(benchmark::State& io_state, std::int16_t in_source, bool in_sourceUnsigned, std::int16_t in_target,
     bool in_targetUnsigned, const std::vector<S>& in_values)
 {
@@ -166,18 +181,23 @@ void NumberCast(benchmark::State& io_state, std::int16_t in_source, bool in_sour
         cell.Set(in_values[i++ % VALUES]);
         benchmark::DoNotOptimize(cell.Convert());
     }
+    // Every value converts, to itself in the target's type.
+    CheckEvery(io_state, VALUES, [&](std::size_t j) {
+        cell.Set(in_values[j]);
+        return cell.Convert() && (static_cast<T>(in_values[j]) == cell.TargetValue<T>());
+    });
     io_state.SetItemsProcessed(io_state.iterations());
 }
 
 void BM_SintegerToSbigint(benchmark::State& io_state)
 {
-    NumberCast(io_state, SQL_INTEGER, false, SQL_BIGINT, false, Integers<int>());
+    NumberCast<long long>(io_state, SQL_INTEGER, false, SQL_BIGINT, false, Integers<int>());
 }
 // Values that fit: the converted path, not the result's.
 void BM_SbigintToSinteger(benchmark::State& io_state)
 {
     const std::vector<int> narrow = Integers<int>();
-    NumberCast(io_state, SQL_BIGINT, false, SQL_INTEGER, false, std::vector<long long>(narrow.begin(), narrow.end()));
+    NumberCast<int>(io_state, SQL_BIGINT, false, SQL_INTEGER, false, std::vector<long long>(narrow.begin(), narrow.end()));
 }
 void BM_DoubleToSinteger(benchmark::State& io_state)
 {
@@ -186,11 +206,11 @@ void BM_DoubleToSinteger(benchmark::State& io_state)
     {
         values.push_back(std::trunc(value));
     }
-    NumberCast(io_state, SQL_DOUBLE, false, SQL_INTEGER, false, values);
+    NumberCast<int>(io_state, SQL_DOUBLE, false, SQL_INTEGER, false, values);
 }
 void BM_DoubleToReal(benchmark::State& io_state)
 {
-    NumberCast(io_state, SQL_DOUBLE, false, SQL_REAL, false, Doubles());
+    NumberCast<float>(io_state, SQL_DOUBLE, false, SQL_REAL, false, Doubles());
 }
 // The same range-checked narrowing written out, for comparison.
 void BM_PlainCheckedCast(benchmark::State& io_state)
@@ -225,6 +245,13 @@ void TextToNumber(benchmark::State& io_state, std::int16_t in_source, std::int16
         cell.SetText(in_texts[i++ % VALUES]);
         benchmark::DoNotOptimize(cell.Convert());
     }
+    // Every text converts to the value std::from_chars reads.
+    CheckEvery(io_state, VALUES, [&](std::size_t j) {
+        T expected{};
+        std::from_chars(in_texts[j].data(), in_texts[j].data() + in_texts[j].size(), expected);
+        cell.SetText(in_texts[j]);
+        return cell.Convert() && (expected == cell.TargetValue<T>());
+    });
     io_state.SetItemsProcessed(io_state.iterations());
 }
 
@@ -284,6 +311,26 @@ void NumberToText(benchmark::State& io_state, std::int16_t in_source, const std:
         benchmark::DoNotOptimize(cell.Convert());
         benchmark::DoNotOptimize(cell.Target().GetBuffer());
     }
+    // Every value converts to a text that reads back as the value: a double to its 15 digits.
+    CheckEvery(io_state, VALUES, [&](std::size_t j) {
+        cell.Set(in_values[j]);
+        if (!cell.Convert())
+        {
+            return false;
+        }
+        const std::string text = cell.TargetText();
+        S value{};
+        const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (read.ptr != text.data() + text.size())
+        {
+            return false;
+        }
+        if constexpr (std::is_floating_point<S>::value)
+        {
+            return std::fabs(value - in_values[j]) <= std::max(std::fabs(in_values[j]) * 1e-14, 1e-15);
+        }
+        return value == in_values[j];
+    });
     io_state.SetItemsProcessed(io_state.iterations());
 }
 

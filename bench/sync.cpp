@@ -132,6 +132,15 @@ namespace
             }
             pool.Stop();
         }
+        // Every task posted ran, once a batch.
+        for (const EmptyTask& task : tasks)
+        {
+            if (static_cast<long>(io_state.iterations()) != task.m_runs.load())
+            {
+                io_state.SkipWithError("a posted task did not run");
+                break;
+            }
+        }
         io_state.SetItemsProcessed(io_state.iterations() * batch);
     }
     BENCHMARK(BM_ThreadPoolPostAndDrain)->Arg(1)->Arg(4)->UseRealTime();

@@ -1,5 +1,6 @@
 // SQL value types: exact numeric and large integer parse, format and arithmetic beside GMP and
 // Boost.Multiprecision, and timestamp parse and format beside strptime and strftime.
+#include "BenchCheck.h"
 #include "Support/TypedDataWrapper/LargeInteger.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
@@ -78,6 +79,10 @@ void BM_ExactParse(benchmark::State& io_state)
         TDWExactNumericType value(texts[i].data(), static_cast<std::uint32_t>(texts[i].size()), true);
         benchmark::DoNotOptimize(value);
     });
+    CheckEvery(io_state, texts.size(), [&](std::size_t i) {
+        return TDWExactNumericType(texts[i].data(), static_cast<std::uint32_t>(texts[i].size()), true).ToString(true) ==
+               texts[i];
+    });
 }
 
 void BM_DecFloatParse(benchmark::State& io_state)
@@ -119,6 +124,10 @@ void BM_ExactFormat(benchmark::State& io_state)
     char buffer[200];
     PerValue(io_state, values.size(), [&](std::size_t i) {
         benchmark::DoNotOptimize(values[i].ToCharArray(orvex_thirdparty_tcb::span<char>(buffer, sizeof(buffer)), true));
+    });
+    CheckEvery(io_state, values.size(), [&](std::size_t i) {
+        const std::uint32_t length = values[i].ToCharArray(orvex_thirdparty_tcb::span<char>(buffer, sizeof(buffer)), true);
+        return std::string(buffer, length) == texts[i];
     });
 }
 
@@ -213,6 +222,9 @@ void BM_LargeIntegerMulDiv(benchmark::State& io_state)
     PerValue(io_state, values.size() - 1, [&](std::size_t i) {
         benchmark::DoNotOptimize((values[i] * values[i + 1]) / values[i + 1]);
     });
+    CheckEvery(io_state, values.size() - 1, [&](std::size_t i) {
+        return ((values[i] * values[i + 1]) / values[i + 1]).ToString() == texts[i];
+    });
 }
 
 void BM_CppIntMulDiv(benchmark::State& io_state)
@@ -255,6 +267,9 @@ void BM_LargeIntegerText(benchmark::State& io_state)
         const LargeInteger value(texts[i].data(), static_cast<std::int32_t>(texts[i].size()));
         benchmark::DoNotOptimize(value.ToString(buffer, 0));
     });
+    CheckEvery(io_state, texts.size(), [&](std::size_t i) {
+        return LargeInteger(texts[i].data(), static_cast<std::int32_t>(texts[i].size())).ToString() == texts[i];
+    });
 }
 
 void BM_CppIntText(benchmark::State& io_state)
@@ -290,6 +305,9 @@ void BM_TimestampParse(benchmark::State& io_state)
         TDWTimestamp value(s_timestamp, 19u, true);
         benchmark::DoNotOptimize(value);
     }
+    CheckEvery(io_state, 1, [&](std::size_t) {
+        return TDWTimestamp(s_timestamp, 19u, true) == TDWTimestamp(2024, 2, 29, 12, 30, 45, 0);
+    });
 }
 
 void BM_StrptimeParse(benchmark::State& io_state)
@@ -311,6 +329,7 @@ void BM_TimestampFormat(benchmark::State& io_state)
         value.ToCharArray(buffer, 0, false);
         benchmark::DoNotOptimize(buffer);
     }
+    CheckEvery(io_state, 1, [&](std::size_t) { return std::string(buffer) == s_timestamp; });
 }
 
 void BM_StrftimeFormat(benchmark::State& io_state)

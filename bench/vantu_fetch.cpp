@@ -6,7 +6,8 @@
 //   ORVEX_BENCH_DRIVER names the driver library (default: ../cmake/driver/libyondarcorvantaodbc.so
 //   beside this program); ORVEX_BENCH_MAXTHREADS the driver's MaxThreads (default 8);
 //   ORVEX_BENCH_PAGE the rows of a page (RowsFetchedPerBlock, default 100000); ORVEX_BENCH_KEYS more
-//   connection keys ("Key=Value;...").
+//   connection keys ("Key=Value;..."). A smoke run reads 3000 rows in pages of 1000 (peak RSS
+//   after 1000, 3000 and 10000) and values of 64 KB units instead of MB.
 #include <benchmark/benchmark.h>
 
 #include <sql.h>
@@ -16,6 +17,7 @@
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"
+#include "BenchSize.h"
 #include "ReadInParts.h"
 #include "SaxPass.h"
 
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -39,6 +42,9 @@ const SQLULEN ARRAY = 1000;
 const SQLUSMALLINT COLUMNS = 8;
 const SQLLEN WIDTH = 64;
 const char* const SEED = "4242";
+// The rows of the result read, and the "MB" of the long values.
+const long long ROWS = BenchSize(1000000LL, 3000LL);
+const long long MB = BenchSize(1LL << 20, 1LL << 16);
 
 std::string Setting(const char* in_name, const std::string& in_default)
 {
@@ -77,6 +83,8 @@ struct Connection
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     std::string m_error;
     std::string m_page;
+    // The folder of the ini files; it goes when the program ends.
+    std::string m_folder;
 
     // in_keys: more connection keys ("Key=Value;...").
     explicit Connection(const std::string& in_keys)
@@ -87,8 +95,9 @@ struct Connection
             m_error = standIn.GetError();
             return;
         }
-        const std::string folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-vantu-" + std::to_string(::getpid());
-        std::system(("mkdir -p " + RestTest::Quote(folder)).c_str());
+        m_folder = Setting("TMPDIR", "/tmp") + "/orvex-bench-vantu-" + std::to_string(::getpid());
+        const std::string& folder = m_folder;
+        std::filesystem::create_directories(folder);
         const std::string driver =
             Setting("ORVEX_BENCH_DRIVER", ProgramFolder() + "/../cmake/driver/libyondarcorvantaodbc.so");
         std::ofstream(folder + "/odbcinst.ini") << "[Corvanta]\nDriver = " << driver << "\nThreading = 0\n";
@@ -103,7 +112,7 @@ struct Connection
         {
             ::unsetenv(proxy);
         }
-        m_page = Setting("ORVEX_BENCH_PAGE", "100000");
+        m_page = Setting("ORVEX_BENCH_PAGE", BenchSize<std::string>("100000", "1000"));
         const Orvex::Vantu::VJsonDocument& info = standIn.GetInfo();
         std::string text = "Driver={Corvanta};Catalog=p;OAuthMechanism=0;KeyFile=" +
             RestTest::Member(info["fixtures"], "service_account") + ";" + standIn.GetConnection() +
@@ -116,6 +125,12 @@ struct Connection
         {
             m_error = "connect: " + Diagnostic(SQL_HANDLE_DBC, m_dbc);
         }
+    }
+
+    ~Connection()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
 
     static Connection& Get()
@@ -264,10 +279,10 @@ void FetchRows(benchmark::State& io_state, bool in_native)
 }
 
 void BM_DriverFetchCharRowArray1000(benchmark::State& io_state) { FetchRows(io_state, false); }
-BENCHMARK(BM_DriverFetchCharRowArray1000)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverFetchCharRowArray1000)->Arg(ROWS)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DriverFetchNativeRowArray1000(benchmark::State& io_state) { FetchRows(io_state, true); }
-BENCHMARK(BM_DriverFetchNativeRowArray1000)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverFetchNativeRowArray1000)->Arg(ROWS)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- one long value read with SQLGetData in parts ----------------------------------------------
 
@@ -286,7 +301,7 @@ void BM_DriverGetDataInParts(benchmark::State& io_state)
         io_state.SkipWithError(connection.m_error.c_str());
         return;
     }
-    const long long groups = (io_state.range(0) << 20) / 10;
+    const long long groups = (io_state.range(0) * MB) / 10;
     const SQLSMALLINT cType = (0 == io_state.range(1)) ? SQL_C_CHAR : SQL_C_WCHAR;
     std::string sql = "SELECT replace(hex(zeroblob(" + std::to_string(groups)
         + ")), '00', 'a' || char(233, 8364, 128512)) AS s";
@@ -478,7 +493,7 @@ void BM_StandInPagesToCurl(benchmark::State& io_state)
     io_state.SetBytesProcessed(bytes);
     io_state.counters["pages"] = static_cast<double>(Pages().size());
 }
-BENCHMARK(BM_StandInPagesToCurl)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandInPagesToCurl)->Arg(ROWS)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same pages asked for by index on as many connections as the driver has fetch workers, each
 // thread taking every n-th page: the stand-in's rate for a reader that fetches ahead.
@@ -573,7 +588,7 @@ void BM_StandInPagesToParallelCurl(benchmark::State& io_state)
     io_state.SetBytesProcessed(bytes);
     io_state.counters["threads"] = threads;
 }
-BENCHMARK(BM_StandInPagesToParallelCurl)->Arg(1000000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StandInPagesToParallelCurl)->Arg(ROWS)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One SAX pass over the bytes of every page (in situ, as the driver's page parser reads them),
 // handling nothing: what parsing alone costs on one core.
@@ -599,7 +614,7 @@ void BM_RapidJsonSaxPages(benchmark::State& io_state)
         }
     }
     io_state.SetBytesProcessed(bytes);
-    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * 1000000);
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * ROWS);
 }
 BENCHMARK(BM_RapidJsonSaxPages)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -643,7 +658,11 @@ void BM_DriverPeakRss(benchmark::State& io_state)
         io_state.counters["peak_growth_kb"] = static_cast<double>(StatusKb("VmHWM:") - before);
     }
 }
-BENCHMARK(BM_DriverPeakRss)->Arg(100000)->Arg(1000000)->Arg(10000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverPeakRss)
+    ->Arg(BenchSize(100000, 1000))
+    ->Arg(BenchSize(1000000, 3000))
+    ->Arg(BenchSize(10000000, 10000))
+    ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -53,6 +53,16 @@ void Float64IntoText(benchmark::State& state, std::int16_t in_cType)
             benchmark::DoNotOptimize(buffer.data());
             benchmark::DoNotOptimize(result.Get());
         }
+        // Every text converts without a problem: a failing conversion's time is not a cell's.
+        for (const char* text : texts)
+        {
+            cell.SetCorvantaValue(text);
+            if (!converter.Convert(cell, target).IsNull())
+            {
+                state.SkipWithError("a value does not convert");
+                break;
+            }
+        }
         state.SetItemsProcessed(state.iterations());
     }
     SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();

@@ -29,6 +29,11 @@ void FromUtf8(benchmark::State& io_state, const char* in_piece)
         orvex_wstring converted(text.data(), static_cast<int>(text.size()), ENC_UTF8);
         benchmark::DoNotOptimize(converted.GetConstBuffer());
     }
+    // The conversion is right when the text comes back from it whole.
+    if (orvex_wstring(text.data(), static_cast<int>(text.size()), ENC_UTF8).GetAsAnsiString(ENC_UTF8) != text)
+    {
+        io_state.SkipWithError("the text does not come back");
+    }
     io_state.SetBytesProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
@@ -40,6 +45,10 @@ void ToUtf8(benchmark::State& io_state, const char* in_piece)
     {
         std::string narrow = wide.GetAsAnsiString(ENC_UTF8);
         benchmark::DoNotOptimize(narrow.data());
+    }
+    if (wide.GetAsAnsiString(ENC_UTF8) != text)
+    {
+        io_state.SkipWithError("the text does not come back");
     }
     io_state.SetBytesProcessed(static_cast<int64_t>(io_state.iterations()) * static_cast<int64_t>(text.size()));
 }

@@ -239,6 +239,9 @@ else
   printf '127.0.0.1\tlocalhost\n' > "$root/etc/hosts"
 fi
 
+# The root is a mount point of its own, as a container's is: the tests' private namespaces
+# (unshare --mount, tests/service/standin.py netns) make / private, which only a mount point can be.
+mount_at "$root" --bind "$root"
 # The same sources at the same path inside the root; the build output stays under build/i386.
 mount_system "$root"
 mount_at "$root$top" --bind "$top"
@@ -256,7 +259,7 @@ fi
 # build carries no debug information: nobody debugs its programs, and it compiles faster.
 cmake_args="-DORVEX_BUILD_BENCH=OFF -DORVEX_DEBUG_INFO=none"
 test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS="$cmake_args"
-          ORVEX_FUZZ_SECONDS=0 ORVEX_PACKAGES_SKIP="$(echo $root_skip)")
+          ORVEX_FUZZ_SECONDS=0 ORVEX_PACKAGES_SKIP="$(echo $root_skip)" ORVEX_SKIP_STAGE=i386)
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"

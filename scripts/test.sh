@@ -22,7 +22,10 @@ for v in "${variants[@]}"; do
     "$top/scripts/build.sh" "$v"
   fi
   echo "== $v: test"
-  ctest --test-dir "$out/$v" -j "$jobs" --output-on-failure --timeout 600 "$@"
+  ctest --test-dir "$out/$v" -j "$jobs" --output-on-failure --timeout 600 --output-junit "$out/$v/ctest-junit.xml" "$@"
+  # A skip outside the stage's allowlist fails it (ORVEX_SKIP_STAGE names the list, default the variant).
+  "$top/scripts/check-skips.py" "$out/$v/ctest-junit.xml" "$out/$v/gtest-xml" \
+    "$top/.ci/skips/${ORVEX_SKIP_STAGE:-$v}.txt"
   echo "== $v: $(( $(date +%s) - start )) s"
 done
 # Fuzz smoke step: every libFuzzer target briefly (ORVEX_FUZZ_SECONDS each, default 30; 0 skips).

@@ -85,45 +85,52 @@ public:
     DSFutureState(const DSFutureState&) = delete;
     DSFutureState& operator=(const DSFutureState&) = delete;
 
-    // Stores a copy of the value, wakes the waiters and calls the notification under the lock.
+    // Stores a copy of the value, wakes the waiters and then calls the notification, outside the
+    // lock: a notification that takes locks of its own (posting the next page) never nests them
+    // in this one.
     template <typename Notification>
     void Set(const T& in_value, Notification in_notification)
     {
         Support::AutoPtr<T> copy(Impl::MakeStoredValue(in_value));
-        Support::CriticalSectionLock lock(*m_condition);
-        if (NOT_SET != m_state)
         {
-            ORVEX_THROW(Support::ErrorException(
-                Support::DIAG_GENERAL_ERROR, DS_ERROR, Support::orvex_wstring("DSFutureAlreadySet")));
+            Support::CriticalSectionLock lock(*m_condition);
+            if (NOT_SET != m_state)
+            {
+                ORVEX_THROW(Support::ErrorException(
+                    Support::DIAG_GENERAL_ERROR, DS_ERROR, Support::orvex_wstring("DSFutureAlreadySet")));
+            }
+            m_valueOrError.Value = copy.Detach();
+            m_state = HAS_VALUE;
+            m_condition->NotifyAll();
         }
-        m_valueOrError.Value = copy.Detach();
-        m_state = HAS_VALUE;
-        m_condition->NotifyAll();
         in_notification();
     }
 
-    // Stores a copy of the error; when the copy cannot be made, the state records that.
+    // Stores a copy of the error; when the copy cannot be made, the state records that. The
+    // notification comes after the lock, as for a value.
     template <typename Notification>
     void SetError(const Support::ErrorException& in_error, Notification in_notification)
     {
-        Support::CriticalSectionLock lock(*m_condition);
-        if (NOT_SET != m_state)
         {
-            ORVEX_THROW(Support::ErrorException(
-                Support::DIAG_GENERAL_ERROR, DS_ERROR, Support::orvex_wstring("DSFutureAlreadySet")));
+            Support::CriticalSectionLock lock(*m_condition);
+            if (NOT_SET != m_state)
+            {
+                ORVEX_THROW(Support::ErrorException(
+                    Support::DIAG_GENERAL_ERROR, DS_ERROR, Support::orvex_wstring("DSFutureAlreadySet")));
+            }
+            try
+            {
+                m_valueOrError.Error = new Support::ErrorException(in_error);
+                m_state = HAS_ERROR;
+            }
+            catch (...)
+            {
+                m_valueOrError.Value = nullptr;
+                m_state = ERROR_NOT_STORED;
+                TraceStoreFailure(in_error);
+            }
+            m_condition->NotifyAll();
         }
-        try
-        {
-            m_valueOrError.Error = new Support::ErrorException(in_error);
-            m_state = HAS_ERROR;
-        }
-        catch (...)
-        {
-            m_valueOrError.Value = nullptr;
-            m_state = ERROR_NOT_STORED;
-            TraceStoreFailure(in_error);
-        }
-        m_condition->NotifyAll();
         in_notification();
     }
 

@@ -12,7 +12,6 @@ import shutil
 import sys
 import tempfile
 
-SKIP = 77
 SQLLEN = ctypes.c_ssize_t
 SQLULEN = ctypes.c_size_t
 SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NEED_DATA, SQL_NO_DATA, SQL_ERROR = 0, 1, 99, 100, -1
@@ -22,10 +21,6 @@ SQL_NTS, SQL_NULL_DATA, SQL_DATA_AT_EXEC, SQL_NO_TOTAL = -3, -1, -2, -4
 SQL_PARAM_INPUT, SQL_PARAM_INPUT_OUTPUT, SQL_PARAM_OUTPUT = 1, 2, 4
 SQL_DIAG_ROW_NUMBER, SQL_DIAG_COLUMN_NUMBER = -1248, -1247
 CONNECTION_STRING = "DSN=orvextest;UID=u;PWD=p"
-
-
-class Skip(Exception):
-    """A case that cannot run yet: run() ends the script with SKIP."""
 
 
 def expect(condition, message):
@@ -148,7 +143,7 @@ def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-
     """Makes a private driver-manager set-up in a new folder (arguments: driver, messages folder,
     fixture; settings are further (key, value) lines of the driver configuration), connects with
     connect(connection string) and runs each case with the connection; a case fails by raising one
-    of errors. The exit code: 0, 1 when a case failed, SKIP when one raised Skip."""
+    of errors. The exit code: 0, or 1 when a case failed."""
     driver, messages, fixture = [os.path.abspath(a) for a in sys.argv[1:4]]
     folder = tempfile.mkdtemp(prefix=prefix)
     try:
@@ -180,8 +175,5 @@ def run(cases, connect=Odbc, errors=(AssertionError,), prefix="orvex-testdriver-
                 failed += 1
                 print("FAIL %s: %s" % (case.__name__, e))
         return 1 if failed else 0
-    except Skip as reason:
-        print("SKIP: %s" % reason)
-        return SKIP
     finally:
         shutil.rmtree(folder, ignore_errors=True)

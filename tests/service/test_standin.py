@@ -511,8 +511,7 @@ class Universe(unittest.TestCase):
             self.assertEqual(conn.call("GET", "/corvanta/v2/x")[0], 401)
             conn.close()
         curl = shutil.which("curl")
-        if curl is None:
-            self.skipTest("no curl program")
+        self.assertIsNotNone(curl, "no curl program (scripts/packages.txt lists it)")
         url = RUN.info["endpoints"]["corvanta"] + "/corvanta/v2/projects/p/datasets?pageToken=a+b"
         out = subprocess.run([curl, "-sS", "--noproxy", "*", "--cacert", RUN.info["ca"], "-o", "/dev/null",
                               "-w", "%{http_code}", url], capture_output=True, text=True, timeout=30)

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gmp.h>
+
 #include <cstring>
 #include <functional>
 #include <random>
@@ -542,15 +544,27 @@ TEST(SortKeyEncodingTest, EncodeDecode)
 
 TEST(IntervalValueTest, DaySecondArithmeticMatchesExactUnits)
 {
-#if !defined(__SIZEOF_INT128__)
-    GTEST_SKIP() << "the oracle needs the compiler's 128-bit integer";
-#else
-    // The value as a signed count of 10^-6 seconds, computed independently of the class.
-    const auto units = [](const TDWDaySecondInterval& in_value) {
-        const __int128 magnitude =
-            (static_cast<__int128>(in_value.m_day) * 86400 + in_value.m_hour * 3600ll + in_value.m_minute * 60ll +
-                in_value.m_second) * 1000000 + in_value.m_fraction;
-        return in_value.m_isNegative ? -magnitude : magnitude;
+    // The value as a signed count of 10^-6 seconds, computed independently of the class with GMP
+    // (on every target: the sums pass 64 bits).
+    struct Units
+    {
+        mpz_t v;
+        explicit Units(const TDWDaySecondInterval& in_value)
+        {
+            mpz_init_set_ui(v, in_value.m_day);
+            mpz_mul_ui(v, v, 86400);
+            mpz_add_ui(v, v, in_value.m_hour * 3600ul + in_value.m_minute * 60ul + in_value.m_second);
+            mpz_mul_ui(v, v, 1000000);
+            mpz_add_ui(v, v, in_value.m_fraction);
+            if (in_value.m_isNegative)
+            {
+                mpz_neg(v, v);
+            }
+        }
+        Units(const Units&) = delete;
+        Units& operator=(const Units&) = delete;
+        ~Units() { mpz_clear(v); }
+        bool operator==(const Units& in_other) const { return 0 == mpz_cmp(v, in_other.v); }
     };
     std::mt19937_64 rng(31);
     const auto random = [&rng]() {
@@ -562,17 +576,27 @@ TEST(IntervalValueTest, DaySecondArithmeticMatchesExactUnits)
     {
         const TDWDaySecondInterval a = random();
         const TDWDaySecondInterval b = random();
-        ASSERT_TRUE(units(a.Add(b, 6)) == units(a) + units(b));
-        ASSERT_TRUE(units(a.Subtract(b, 6)) == units(a) - units(b));
+        const Units ua(a);
+        const Units ub(b);
+        Units expected(a);
+        mpz_add(expected.v, ua.v, ub.v);
+        ASSERT_TRUE(Units(a.Add(b, 6)) == expected);
+        mpz_sub(expected.v, ua.v, ub.v);
+        ASSERT_TRUE(Units(a.Subtract(b, 6)) == expected);
         const long long m = static_cast<long long>(rng() % 2000) - 1000;
         if (0 != m)
         {
-            const __int128 quotient = units(a) / m;
-            ASSERT_TRUE(units(a.DoDivide(m, 6)) == quotient);
+            // Truncated toward zero, as the integer division of C++.
+            mpz_tdiv_q_ui(expected.v, ua.v, static_cast<unsigned long>(m < 0 ? -m : m));
+            if (m < 0)
+            {
+                mpz_neg(expected.v, expected.v);
+            }
+            ASSERT_TRUE(Units(a.DoDivide(m, 6)) == expected);
         }
         const long long factor = static_cast<long long>(rng() % 3) - 1;
-        ASSERT_TRUE(units(a.DoMultiply(factor, 6)) == units(a) * factor);
+        mpz_mul_si(expected.v, ua.v, static_cast<long>(factor));
+        ASSERT_TRUE(Units(a.DoMultiply(factor, 6)) == expected);
         ASSERT_EQ(a < b, SortKey(a) < SortKey(b));
     }
-#endif
 }

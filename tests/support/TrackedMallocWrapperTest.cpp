@@ -47,20 +47,32 @@ TEST(TrackedMallocWrapperBlocks, MallocReallocFree)
     wrapper.Realloc(wrapper.Malloc(1), 0);
 }
 
+// Four threads at once: every block keeps its bytes through the resize, and every block kept is
+// still recorded, so the main thread can free each one (a lost or doubled record aborts there).
 TEST(TrackedMallocWrapperBlocks, ConcurrentUse)
 {
     TrackedMallocWrapper wrapper;
+    const int threadCount = 4;
+    const int rounds = 500;
+    std::vector<std::vector<unsigned char*>> kept(threadCount);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < threadCount; ++t)
     {
-        threads.emplace_back([&wrapper] {
-            for (int i = 0; i < 500; ++i)
+        threads.emplace_back([&wrapper, &kept, t] {
+            const unsigned char mark = static_cast<unsigned char>(0x40 + t);
+            for (int i = 0; i < rounds; ++i)
             {
-                void* block = wrapper.Malloc(16);
-                block = wrapper.Realloc(block, 64);
+                unsigned char* block = static_cast<unsigned char*>(wrapper.Malloc(16));
+                std::memset(block, mark, 16);
+                block = static_cast<unsigned char*>(wrapper.Realloc(block, 64));
+                std::memset(block + 16, mark, 48);
                 if (i % 2)
                 {
                     wrapper.Free(block);
+                }
+                else
+                {
+                    kept[t].push_back(block);
                 }
             }
         });
@@ -68,6 +80,16 @@ TEST(TrackedMallocWrapperBlocks, ConcurrentUse)
     for (std::thread& thread : threads)
     {
         thread.join();
+    }
+    for (int t = 0; t < threadCount; ++t)
+    {
+        ASSERT_EQ(static_cast<std::size_t>(rounds / 2), kept[t].size());
+        const std::vector<unsigned char> expected(64, static_cast<unsigned char>(0x40 + t));
+        for (unsigned char* block : kept[t])
+        {
+            ASSERT_EQ(0, std::memcmp(expected.data(), block, 64)) << "thread " << t;
+            wrapper.Free(block);
+        }
     }
 }
 

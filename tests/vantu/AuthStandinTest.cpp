@@ -30,10 +30,7 @@ protected:
     void SetUp() override
     {
         StandIn& standIn = StandIn::Get();
-        if (!standIn.IsRunning())
-        {
-            GTEST_SKIP() << standIn.GetError();
-        }
+        ASSERT_TRUE(standIn.IsRunning()) << standIn.GetError();
         standIn.ClearScenarios();
         m_settings = standIn.MakeSettings();
         m_mark = standIn.Mark();

@@ -23,7 +23,7 @@ public:
     {
     }
 
-    // Waits until a REST call running under the task lock has returned.
+    // Waits until a request being built under the task lock is done.
     ~VApiTask() override
     {
         {

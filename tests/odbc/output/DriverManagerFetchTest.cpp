@@ -32,10 +32,6 @@ TEST(OutputDriverManager, BlockFetchAndGetDataThroughUnixOdbc)
         " " + source + "/interface/fixture.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    if (77 == WEXITSTATUS(status))
-    {
-        GTEST_SKIP() << "the SQL-to-C converters are not merged yet";
-    }
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 

@@ -3,7 +3,7 @@
 
     dm_block_fetch.py <driver library> <messages folder> <fixture file>
 
-Exit code 0 passes, 77 skips (the SQL-to-C converters are not there yet), anything else fails.
+Exit code 0 passes, anything else fails.
 """
 import ctypes
 import os
@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from dm_testdriver import (SQL_C_CHAR, SQL_C_WCHAR, SQL_HANDLE_STMT, SQL_NO_DATA, SQL_NULL_DATA,  # noqa: E402
-                           SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQLLEN, SQLULEN, Skip, expect, run)
+                           SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQLLEN, SQLULEN, expect, run)
 
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
 SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR, SQL_ATTR_MAX_ROWS = 5, 23, 1
@@ -22,10 +22,7 @@ ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_NOROW, ROW_ERROR = 0, 6, 3, 5
 def fetch(odbc, stmt):
     """The next rowset: its return code and diagnostics."""
     rc = odbc.lib.SQLFetchScroll(stmt, SQL_FETCH_NEXT, SQLLEN(0))
-    diags = odbc.diags(SQL_HANDLE_STMT, stmt)
-    if any(d[0] == "07006" for d in diags):
-        raise Skip("no SQL-to-C converter yet: %s" % diags[0][3])
-    return rc, diags
+    return rc, odbc.diags(SQL_HANDLE_STMT, stmt)
 
 
 def column_wise(odbc):

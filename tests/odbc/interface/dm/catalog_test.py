@@ -297,7 +297,7 @@ def case_pyodbc_wide_calls(connection):
     try:
         import pyodbc
     except ImportError as missing:
-        raise dm.Skip("pyodbc: %s" % missing)
+        raise AssertionError("pyodbc: %s (scripts/packages.txt lists python3-pyodbc)" % missing)
     cursor = pyodbc.connect(dm.CONNECTION_STRING).cursor()
     # pyodbc gives the names of catalog results in lower case.
     names = lambda: [column[0].upper() for column in cursor.description]  # noqa: E731

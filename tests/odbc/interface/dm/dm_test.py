@@ -4,8 +4,7 @@
     dm_test.py <case> <driver library> <messages folder> <fixture file>
 
 Cases: isql, iusql, pyodbc, pyodbc_cancel (cursor.cancel() from a watchdog thread while rows are
-read), iodbctest (iODBC runtime). Exit code 0 passes, 77 skips (printed
-reason: a part the case needs is not built yet), anything else fails.
+read), iodbctest (iODBC runtime). Exit code 0 passes, anything else fails.
 """
 import os
 import re
@@ -14,23 +13,12 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
 DSN = "orvextest"
 
 
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
-
-
-def skip(message):
-    print("SKIP: " + message)
-    sys.exit(SKIP)
-
-
-def converters_missing(text):
-    """A fetch refused because no SQL-to-C converter exists yet."""
-    return re.search(r"07006|HYC00|DataConvAlgNotSupported|not supported", text, re.IGNORECASE) is not None
 
 
 class Setup:
@@ -97,27 +85,7 @@ def case_isql(setup, program):
         fail(program + ": the column names are missing")
     if re.search(r"\balpha\b", out) and re.search(r"\bbeta\b", out):
         return
-    # isql prints an empty line for a cell it cannot read: ask the driver why through pyodbc.
-    if converters_missing(out) or converters_missing(fetch_probe(setup)):
-        skip(program + " connects, executes and describes; printing rows needs the SQL-to-C converters")
     fail(program + ": the rows are missing")
-
-
-def fetch_probe(setup):
-    """The error of fetching the people rows through pyodbc, or ""."""
-    script = r'''
-import pyodbc
-c = pyodbc.connect("DSN=%s;UID=tester;PWD=secret", autocommit=True)
-cur = c.cursor()
-cur.execute("SELECT id, name FROM people")
-try:
-    cur.fetchall()
-except pyodbc.Error as e:
-    print(e.args)
-''' % DSN
-    done = subprocess.run(["/usr/bin/python3", "-c", script], env=setup.unixodbc(), stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, timeout=120)
-    return done.stdout.decode("utf-8", "replace")
 
 
 def case_pyodbc(setup):
@@ -148,8 +116,6 @@ assert [tuple(r) for r in rows] == [(1, "alpha"), (2, "beta"), (3, None)], rows
                           stderr=subprocess.STDOUT, timeout=120)
     out = done.stdout.decode("utf-8", "replace")
     print(out)
-    if done.returncode == 3 and converters_missing(out):
-        skip("pyodbc connects, executes and describes; fetchall needs the SQL-to-C converters")
     if done.returncode != 0:
         fail("pyodbc case failed")
 
@@ -215,8 +181,6 @@ def case_iodbctest(setup):
         fail("iodbctest: the column names are missing")
     if re.search(r"\balpha\b", out):
         return
-    if converters_missing(out):
-        skip("iodbctest connects, executes and describes; printing rows needs the SQL-to-C converters")
     fail("iodbctest: the rows are missing")
 
 

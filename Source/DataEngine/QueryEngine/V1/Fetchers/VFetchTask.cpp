@@ -111,7 +111,8 @@ void VFetchTask::Run()
     }
     try
     {
-        CriticalSectionLock lock(m_taskLock);
+        // No task lock across the call: the page's token posts the next page from inside it,
+        // under the fetcher's post lock, which is held while a recycled task's request is built.
         if (!m_clientManager)
         {
             // Only a connected statement reaches the service: the page fails instead of the worker.
