@@ -74,6 +74,8 @@ const char* const KEYED_BY_CLASS[] = {
     "UnsupportedCredentialSourceException",
     "VTaskCancelledException",
     "KeyFileInvalidAccountTypeException",
+    "VOperationTimedOutException",
+    "VHighThroughputApiErrorException",
 };
 
 const std::pair<const char*, int> COMPONENT_CONSTANTS[] = {

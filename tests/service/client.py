@@ -6,6 +6,7 @@ import os
 import socket
 import ssl
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -83,6 +84,27 @@ class Run:
         if minimum is not None:
             ctx.minimum_version = minimum
         return ctx
+
+    def wait_journal(self, since, kind, count=1, timeout=10):
+        """The entries of a kind after the first since, once count of them are there (or at the timeout)."""
+        return self.admin("/journal/wait?since=%d&kind=%s&count=%d&timeout=%g" % (since, kind, count, timeout))["entries"]
+
+    def storage(self, token=None):
+        """(generated messages, a stub of the storage read service under its host name); the calls
+        carry the token as their bearer when one is given."""
+        import grpc
+        sys.path.insert(0, os.path.join(self.dir, "proto"))
+        import storage_pb2
+        import storage_pb2_grpc
+        read_api = self.info["read_api"]
+        with open(self.info["ca"], "rb") as f:
+            credentials = grpc.ssl_channel_credentials(f.read())
+        if token is not None:
+            credentials = grpc.composite_channel_credentials(credentials, grpc.access_token_call_credentials(token))
+        # The address the host name stands for, reached without a resolver that knows the name.
+        channel = grpc.secure_channel("%s:%d" % (read_api["address"], read_api["port"]), credentials, options=[
+            ("grpc.ssl_target_name_override", read_api["host"]), ("grpc.default_authority", read_api["host"])])
+        return storage_pb2, storage_pb2_grpc.CorvantaReadStub(channel)
 
     def connect(self, service="corvanta", port=None, ctx=None, host=None, address="127.0.0.1"):
         return HostConnection(address, port or self.port, host or self.info["hosts"][service],

@@ -400,19 +400,25 @@ def _cell_canonical(column, v):
 _seeded_tables = {}
 
 
+def seeded_values(seed):
+    """The value table of each of the seven columns after the id."""
+    values = []
+    for column, size in enumerate(SEEDED_SIZES):
+        row = []
+        for k in range(size):
+            h = _mix(((seed & 0xFFFFFFFF) << 32) ^ (column << 24) ^ k)
+            row.append(_seeded_value(column, k, h, _mix(h)))
+        values.append(row)
+    return values
+
+
 def seeded_tables(seed):
     """(JSON texts of the seven cells after the id, per entry of the period; canonical texts of the
     cells of every column's table)."""
     with Generated.cache_lock:
         tables = _seeded_tables.get(seed)
     if tables is None:
-        values = []
-        for column, size in enumerate(SEEDED_SIZES):
-            row = []
-            for k in range(size):
-                h = _mix(((seed & 0xFFFFFFFF) << 32) ^ (column << 24) ^ k)
-                row.append(_seeded_value(column, k, h, _mix(h)))
-            values.append(row)
+        values = seeded_values(seed)
         cells = [[_cell_json(c, v) for v in vs] for c, vs in enumerate(values)]
         tails = [",".join(cells[c][k % size] for c, size in enumerate(SEEDED_SIZES)) for k in range(SEEDED_PERIOD)]
         tables = (tails, [[_cell_canonical(c, v) for v in vs] for c, vs in enumerate(values)])

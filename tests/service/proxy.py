@@ -1,7 +1,7 @@
 """HTTP proxy of the stand-in: CONNECT tunnels and absolute-URI forwarding, with Basic proxy
 authentication, to the stand-in's own listeners only (its host names, "localhost" and 127.0.0.1 are
-sent to 127.0.0.1; anything else is refused with 403). Every proxy request is journaled as
-{"kind": "proxy", "method", "target", "headers", "status", "conn"}."""
+sent to the stand-in's loopback address of that name; anything else is refused with 403). Every
+proxy request is journaled as {"kind": "proxy", "method", "target", "headers", "status", "conn"}."""
 import base64
 import http.client
 import select
@@ -53,7 +53,7 @@ class Proxy:
             if not self.allowed(host) or not port.isdigit():
                 self.refuse(handler, 403, "tunnel to %s refused: not a stand-in host" % handler.path)
                 return
-            self.tunnel(handler, int(port))
+            self.tunnel(handler, self.standin.address_of(host), int(port))
             return
         url = urllib.parse.urlsplit(handler.path)
         if url.scheme != "http" or not url.hostname or not self.allowed(url.hostname):
@@ -61,11 +61,11 @@ class Proxy:
             return
         self.forward(handler, url)
 
-    def tunnel(self, handler, port):
+    def tunnel(self, handler, address, port):
         try:
-            upstream = socket.create_connection(("127.0.0.1", port), timeout=10)
+            upstream = socket.create_connection((address, port), timeout=10)
         except OSError as e:
-            self.refuse(handler, 502, "cannot reach 127.0.0.1:%d: %s" % (port, e))
+            self.refuse(handler, 502, "cannot reach %s:%d: %s" % (address, port, e))
             return
         self.journal(handler, 200)
         handler.wfile.write(b"HTTP/1.1 200 Connection established\r\n\r\n")

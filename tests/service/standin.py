@@ -29,10 +29,13 @@ Journal entries: {"kind": "request", "seq", "time", "listener", "conn" (TCP conn
 "host", "service", "path", "query" (raw, None without "?"), "target" (as sent), "headers" ([name,
 value] in order), "body" (text, or "body_b64"), "status", "scenario" (id or None), "token" (the
 accepted bearer), "note" (why a route refused, what it granted)}; also "connection", "tls_error",
-"cap", "stopped" and "fault" entries.
+"cap", "stopped" and "fault" entries; the storage read service's calls are "grpc" entries
+(storage_routes.py).
 
 Admin routes (plain HTTP on the admin address; they count toward the request cap):
   GET /journal?since=N&kind=K     entries after the first N
+  GET /journal/wait?since=N&kind=K&count=C&timeout=S   the same, once C such entries are there
+                                  (or after S seconds, default 10)
   GET /stats                      request and connection counts, last token issued
   POST /scenario {...} or [...]   canned answers for a route (below); POST /scenarios/clear
   POST /token {"kind", "expires_in"}   mint a token; POST /revoke {"token"} (none: all)
@@ -85,6 +88,8 @@ OTHER_DOMAIN = "localhost"
 DEFAULT_LABELS = {"corvanta": "corvanta", "iam": "iamcredentials", "oauth2": "oauth2", "sts": "sts",
                   "read_api": "corvantastorage"}
 REST_SERVICES = ("corvanta", "iam", "oauth2", "sts")
+# Where the storage read service listens inside the default universe's namespace.
+READ_API_ADDRESS = "127.0.0.2"
 SKIP = 77
 HARD_TIME_LIMIT = 3600
 NETNS_ENV = "ORVEX_STANDIN_NETNS"
@@ -178,6 +183,7 @@ class Journal:
     def __init__(self, path):
         self.path = path
         self.lock = threading.Lock()
+        self.grown = threading.Condition(self.lock)
         self.entries = []
         self.file = open(path, "w", encoding="utf-8")  # one run per folder: a new start begins afresh
 
@@ -188,11 +194,20 @@ class Journal:
             self.entries.append(entry)
             self.file.write(json.dumps(entry, separators=(",", ":")) + "\n")
             self.file.flush()
+            self.grown.notify_all()
             return entry["seq"]
 
     def since(self, seq, kind=None):
         with self.lock:
             return [e for e in self.entries[seq:] if kind is None or e["kind"] == kind]
+
+    def wait(self, seq, kind, count, timeout):
+        """The entries after the first seq once count of them are of the kind, or at the timeout."""
+        def found():
+            return [e for e in self.entries[seq:] if kind is None or e["kind"] == kind]
+        with self.lock:
+            self.grown.wait_for(lambda: len(found()) >= count, timeout)
+            return found()
 
 
 class Scenarios:
@@ -508,6 +523,8 @@ class Standin:
         self.extras = {}  # run-level facts the route modules publish in the start line
         self.admin_hooks = {}  # admin path -> fn(req, body), added by the route modules
         self.gates = {}
+        self.on_stop = []  # called once the listeners have stopped (the storage read service)
+        self.read_api_port = 0
 
     # --- set-up -------------------------------------------------------------------------------
     def all_host_names(self):
@@ -531,6 +548,7 @@ class Standin:
 
     def setup(self):
         tls = certs.make_tls_material(os.path.join(self.dir, "tls"), self.all_host_names())
+        self.tls = tls
         self.ca = tls["ca"]
         if self.port is None:
             if self.universe == "default" and os.environ.get(NETNS_ENV) != "1":
@@ -538,6 +556,10 @@ class Standin:
                                  "'standin.py netns'; outside it give --port")
             self.port = 443 if self.universe == "default" else 0
         self.port = self._listen("main", "tls", self.port, self._ctx(tls["good"]))
+        # The storage read service (gRPC) listens beside the main port: in the default universe's
+        # namespace on port 443 of the address its host name maps to there.
+        in_namespace = self.universe == "default" and self.port == 443
+        self.read_api_address = (READ_API_ADDRESS if in_namespace else "127.0.0.1", 443 if in_namespace else 0)
         negative = {}
         for kind in ("self_signed", "wrong_host", "expired", "tls12_only"):
             pair = tls["good"] if kind == "tls12_only" else tls[kind]
@@ -560,7 +582,7 @@ class Standin:
         self.info_plain = "http://127.0.0.1:%d" % plain
         self._load_routes()
         endpoints = {s: self.url(s) for s in REST_SERVICES}
-        endpoints["read_api"] = "%s:%d" % (self.hosts["read_api"], self.port)
+        endpoints["read_api"] = "%s:%d" % (self.hosts["read_api"], self.read_api_port)
         self.info = {
             "universe": self.universe, "domain": self.domain, "dir": self.dir, "pid": os.getpid(),
             "connection": self.fragment(self.port), "ca": self.ca,
@@ -579,8 +601,14 @@ class Standin:
                       "connection": "ProxyHost=127.0.0.1;ProxyPort=%d;ProxyUid=%s;ProxyPwd=%s"
                       % (proxy_port, user, password)},
             "time_limit": self.time_limit, "max_requests": self.max_requests,
+            "read_api": {"host": self.hosts["read_api"], "address": self.read_api_address[0],
+                         "port": self.read_api_port},
         }
         self.info.update(self.extras)
+
+    def address_of(self, host):
+        """The loopback address where the stand-in listens for a host name of its own."""
+        return self.read_api_address[0] if host.lower() == self.hosts["read_api"] else "127.0.0.1"
 
     def url(self, service, port=None):
         port = self.port if port is None else port
@@ -598,14 +626,14 @@ class Standin:
                 if self.universe == "default" and p == 443:
                     continue
                 entries.append("%s=%s" % (s, self.url(s, p)))
-            if not (self.universe == "default" and port == 443):
-                entries.append("read_api=%s:%d" % (self.hosts["read_api"], port))
+            if not (self.universe == "default" and self.read_api_port == 443):
+                entries.append("read_api=%s:%d" % (self.hosts["read_api"], self.read_api_port))
             parts.append("PrivateServiceConnectUris=" + ",".join(entries))
         parts.append("TrustedCerts=" + self.ca)
         return ";".join(parts)
 
     def _load_routes(self):
-        for name in ("auth_routes", "jobs_routes", "catalog_routes"):
+        for name in ("auth_routes", "jobs_routes", "catalog_routes", "storage_routes"):
             path = os.path.join(HERE, name + ".py")
             if os.path.exists(path):
                 __import__(name).register(self)
@@ -634,6 +662,8 @@ class Standin:
         for lst in self.listeners:
             lst.shutdown()
             lst.server_close()
+        for fn in self.on_stop:
+            fn()
         self.journal.add({"kind": "stopped", "reason": self.stop_reason})
         if hasattr(self, "refusing"):
             self.refusing.close()
@@ -720,17 +750,22 @@ class Standin:
             return Answer(404, b"not found", [("Content-Type", "text/plain"), ("Metadata-Flavor", "Yondar")])
         return Answer.error(404, "Not found: URL %s" % req.path, "NOT_FOUND", "notFound")
 
-    def check_bearer(self, req):
+    def bearer_problem(self, req):
+        """(token, None) for a bearer the stand-in accepts, else (None, why not)."""
         auth = req.header("Authorization") or ""
-        why = "missing"
-        if auth.startswith("Bearer "):
-            token = auth[len("Bearer "):]
-            why = self.tokens.check(token)
-            if why == "unknown" and self.tokens.jwt_verifier is not None:
-                why = self.tokens.jwt_verifier(token)
-            if why is None:
-                req.token = token
-                return None
+        if not auth.startswith("Bearer "):
+            return None, "missing"
+        token = auth[len("Bearer "):]
+        why = self.tokens.check(token)
+        if why == "unknown" and self.tokens.jwt_verifier is not None:
+            why = self.tokens.jwt_verifier(token)
+        return (token, None) if why is None else (None, why)
+
+    def check_bearer(self, req):
+        token, why = self.bearer_problem(req)
+        if why is None:
+            req.token = token
+            return None
         return Answer.error(401, "Request had invalid authentication credentials (%s)." % why, "UNAUTHENTICATED",
                             "authError", [("WWW-Authenticate", 'Bearer realm="https://%s/"' % self.hosts["oauth2"])])
 
@@ -746,6 +781,10 @@ class Standin:
             if req.method == "GET" and req.path == "/journal":
                 kind = q.get("kind")
                 return Answer.json(200, {"entries": self.journal.since(int(q.get("since", 0)), kind)})
+            if req.method == "GET" and req.path == "/journal/wait":
+                entries = self.journal.wait(int(q.get("since", 0)), q.get("kind"), int(q.get("count", 1)),
+                                            min(float(q.get("timeout", 10)), 60))
+                return Answer.json(200, {"entries": entries})
             if req.method == "GET" and req.path == "/stats":
                 return Answer.json(200, {"requests": self.requests, "connections": {
                     lst.name: lst.connections for lst in self.listeners if lst.kind != "admin"},
@@ -913,9 +952,12 @@ def _stop(args):
 
 def hosts_text(labels):
     """The namespace's hosts file: the default host names, and the "localhost" ones for resolvers that
-    do not map "*.localhost" to loopback themselves."""
-    names = " ".join("%s.%s" % (labels[s], d) for d in (DEFAULT_DOMAIN, OTHER_DOMAIN) for s in labels)
-    return "127.0.0.1 localhost\n::1 localhost\n127.0.0.1 %s\n" % names
+    do not map "*.localhost" to loopback themselves (gRPC's among them). The default host of the
+    storage read service maps to an address of its own, where that service has port 443."""
+    read_api = "%s.%s" % (labels["read_api"], DEFAULT_DOMAIN)
+    names = " ".join("%s.%s" % (labels[s], d) for d in (DEFAULT_DOMAIN, OTHER_DOMAIN) for s in labels
+                     if "%s.%s" % (labels[s], d) != read_api)
+    return "127.0.0.1 localhost\n::1 localhost\n127.0.0.1 %s\n%s %s\n" % (names, READ_API_ADDRESS, read_api)
 
 
 def _labels(args):

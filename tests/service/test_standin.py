@@ -56,8 +56,10 @@ class StartLine(unittest.TestCase):
                 self.assertNotIn("=", uri)
                 host = info["hosts"][service]
                 self.assertTrue(host.endswith(".localhost"))
-                want = "%s:%d" % (host, info["port"])
-                self.assertEqual(uri, want if service == "read_api" else "https://" + want)
+                if service == "read_api":
+                    self.assertEqual(uri, "%s:%d" % (host, info["read_api"]["port"]))
+                else:
+                    self.assertEqual(uri, "https://%s:%d" % (host, info["port"]))
         self.assertTrue(os.path.exists(info["journal"]))
         self.assertEqual(info["env"]["YCE_METADATA_HOST"], info["metadata"])
 
@@ -499,8 +501,10 @@ class Limits(unittest.TestCase):
 class Universe(unittest.TestCase):
     def test_names_resolve_as_the_driver_will_see_them(self):
         if UNIVERSE == "default":
-            for host in RUN.info["hosts"].values():
-                self.assertEqual(socket.gethostbyname(host), "127.0.0.1")
+            for service, host in RUN.info["hosts"].items():
+                self.assertEqual(socket.gethostbyname(host), RUN.info["read_api"]["address"] if service == "read_api"
+                                 else "127.0.0.1")
+            self.assertEqual(RUN.info["read_api"]["address"], "127.0.0.2")
             conn = client.HostConnection(RUN.info["hosts"]["corvanta"], 443, RUN.info["hosts"]["corvanta"],
                                          RUN.context())
             conn._address = RUN.info["hosts"]["corvanta"]
