@@ -155,6 +155,8 @@ struct VHighThroughputAPIResponseCache::AvroState
     avro_value_iface_t* m_iface = nullptr;
     avro_value_t m_row;
     bool m_hasRow = false;
+    // The row's top-level fields: the record keeps them in place while it is read again and again.
+    std::vector<avro_value_t> m_fields;
     avro_reader_t m_reader = nullptr;
 
     ~AvroState()
@@ -250,7 +252,7 @@ void VHighThroughputAPIResponseCache::SetAvroSchema(const std::string& in_schema
     state->m_hasRow = true;
     m_avro = std::move(state);
 
-    m_fieldTypes.clear();
+    m_fields.clear();
     m_namedTypes.clear();
     m_schemaDocument.Parse(m_schemaText.c_str(), m_schemaText.size());
     const VJsonValue* fields = Member(&m_schemaDocument, AVRO_SCHEMA_KEY_FIELDS);
@@ -272,7 +274,24 @@ void VHighThroughputAPIResponseCache::SetAvroSchema(const std::string& in_schema
             throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR,
                                  orvex_wstring("avro column name does not match job meta data column name."));
         }
-        m_fieldTypes.push_back(Member(&field, AVRO_SCHEMA_KEY_TYPE));
+        FieldLayout layout;
+        layout.m_type = Member(&field, AVRO_SCHEMA_KEY_TYPE);
+        const avro_schema_t type = avro_schema_record_field_get_by_index(m_avro->m_schema, static_cast<int>(i));
+        layout.m_isUnion = is_avro_union(type);
+        const std::size_t branches = layout.m_isUnion ? avro_schema_union_size(type) : 1;
+        for (std::size_t b = 0; b < branches; ++b)
+        {
+            avro_schema_t branch = layout.m_isUnion ? avro_schema_union_branch(type, static_cast<int>(b)) : type;
+            while (is_avro_link(branch))
+            {
+                branch = avro_schema_link_target(branch);
+            }
+            layout.m_branchTypes.push_back(static_cast<int>(avro_typeof(branch)));
+        }
+        m_fields.push_back(std::move(layout));
+        avro_value_t value;
+        Check(avro_value_get_by_index(&m_avro->m_row, i, &value, nullptr), "The read session's Avro schema could not be read");
+        m_avro->m_fields.push_back(value);
     }
     IndexNamedTypes(m_schemaDocument, std::string());
 
@@ -280,7 +299,7 @@ void VHighThroughputAPIResponseCache::SetAvroSchema(const std::string& in_schema
     for (std::size_t i = 0; i < count; ++i)
     {
         VAvroNumeric* numeric = dynamic_cast<VAvroNumeric*>(m_cells[i].get());
-        const VJsonValue* type = m_fieldTypes[i];
+        const VJsonValue* type = m_fields[i].m_type;
         if ((nullptr != type) && type->IsArray())
         {
             const VJsonValue* branch = nullptr;
@@ -399,16 +418,31 @@ bool VHighThroughputAPIResponseCache::MoveToNextRow(bool in_newBlock)
 
 void VHighThroughputAPIResponseCache::FillNextRow()
 {
-    avro_value_t& row = m_avro->m_row;
-    const std::size_t count = m_fieldTypes.size();
+    const std::size_t count = m_fields.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        avro_value_t field;
-        Check(avro_value_get_by_index(&row, i, &field, nullptr), "The Avro row could not be decoded");
-        const VJsonValue* const type = ResolveType(field, m_fieldTypes[i]);
+        const FieldLayout& layout = m_fields[i];
+        avro_value_t field = m_avro->m_fields[i];
+        int branch = 0;
+        if (layout.m_isUnion)
+        {
+            Check(avro_value_get_discriminant(&field, &branch), "The Avro row could not be decoded");
+            if ((branch < 0) || (static_cast<std::size_t>(branch) >= layout.m_branchTypes.size()))
+            {
+                throw VHighThroughputApiErrorException("The Avro row could not be decoded: no union branch " +
+                                                       std::to_string(branch));
+            }
+        }
+        const int avroType = layout.m_branchTypes[static_cast<std::size_t>(branch)];
+        if (layout.m_isUnion && (AVRO_NULL != avroType))
+        {
+            avro_value_t value;
+            Check(avro_value_get_current_branch(&field, &value), "The Avro row could not be decoded");
+            field = value;
+        }
         VAvroDataCell& cell = *m_cells[i];
         cell.SetNull(false);
-        switch (avro_value_get_type(&field))
+        switch (avroType)
         {
             case AVRO_STRING:
             {
@@ -468,6 +502,17 @@ void VHighThroughputAPIResponseCache::FillNextRow()
                 break;
             case AVRO_RECORD:
             case AVRO_ARRAY:
+            {
+                // The schema node of the value: the union's branch, a record's definition for its name.
+                const VJsonValue* type = layout.m_type;
+                if (layout.m_isUnion)
+                {
+                    type = ((nullptr != type) && type->IsArray() &&
+                            (static_cast<rapidjson::SizeType>(branch) < type->Size()))
+                               ? &(*type)[static_cast<rapidjson::SizeType>(branch)]
+                               : nullptr;
+                }
+                type = ResolveType(field, type);
                 if (IsRange(type))
                 {
                     // A range column is its text alone, without a cell around it.
@@ -483,6 +528,7 @@ void VHighThroughputAPIResponseCache::FillNextRow()
                     cell.SetText(m_textBuffer.GetString(), m_textBuffer.GetSize());
                 }
                 break;
+            }
             default:
                 ThrowTypeUnknown();
         }

@@ -120,8 +120,15 @@ private:
     std::unique_ptr<AvroState> m_avro;
     std::string m_schemaText;
     VJsonDocument m_schemaDocument;
-    // The type node of each top-level field.
-    std::vector<const VJsonValue*> m_fieldTypes;
+    // A top-level field: its JSON type node, and the Avro type of each branch of its union (its own
+    // type alone when it is no union), so that a row's values are read without asking their types.
+    struct FieldLayout
+    {
+        const VJsonValue* m_type = nullptr;
+        bool m_isUnion = false;
+        std::vector<int> m_branchTypes;
+    };
+    std::vector<FieldLayout> m_fields;
     const std::vector<_CVCellMetadata>& m_columns;
     std::map<std::string, const VJsonValue*> m_namedTypes;
     std::shared_ptr<HighThroughputAPI::V2::VReadOptions> m_readOptions;

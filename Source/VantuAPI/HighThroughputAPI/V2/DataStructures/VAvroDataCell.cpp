@@ -9,6 +9,8 @@
 #include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroLong.h"
 #include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroString.h"
 
+#include <cstring>
+
 namespace Orvex {
 namespace Vantu {
 namespace HighThroughputAPI {
@@ -72,7 +74,9 @@ void VAvroDataCell::SetText(const char* in_text, std::size_t in_length)
 {
     if (std::string* held = boost::get<std::string>(&m_data))
     {
-        held->assign(in_text, in_length);
+        // Cheaper than an assignment, which must allow for a source inside the string.
+        held->resize(in_length);
+        std::memcpy(&(*held)[0], in_text, in_length);
         return;
     }
     m_data = std::string(in_text, in_length);
