@@ -490,21 +490,34 @@ TEST_F(StorageStandIn, ARowlessResponseAndASlowBlockDoNotEndTheData)
 
 TEST_F(StorageStandIn, TrustedCertificatesFromTheFileOnly)
 {
-    std::unique_ptr<V3::VHighThroughputAPI> client(new V3::VHighThroughputAPI(&m_log, m_auth, "/nonexistent/ca.pem",
-        m_settings->m_serviceUris->GetReadApiAuthority(), nullptr, std::make_shared<V2::VReadOptions>()));
-    try
-    {
-        client->CreateReadSession("p", "ds1", "people", "ua");
-        ADD_FAILURE() << "no error";
-    }
-    catch (const ErrorException& e)
-    {
-        EXPECT_EQ("VPOpenFail", VantuTest::KeyOf(e));
-        EXPECT_EQ("/nonexistent/ca.pem", e.GetMessageParams()[0].GetAsUTF8());
-    }
-    // Comment lines are left out; the CA that remains is trusted.
     const std::string path = std::string(std::getenv("ORVEX_TEST_TMP") ? std::getenv("ORVEX_TEST_TMP") : "/tmp") +
         "/storage-ca-" + std::to_string(::getpid()) + ".pem";
+    // A file that cannot be opened, and files without a certificate, which gRPC would take for its
+    // default roots: no session is asked for.
+    const char* const empty[] = {nullptr, "", "# no certificate\n", "# a comment\n\n  \n#-----BEGIN CERTIFICATE-----\n"};
+    for (const char* text : empty)
+    {
+        if (nullptr != text)
+        {
+            std::ofstream(path) << text;
+        }
+        const std::string file = (nullptr == text) ? "/nonexistent/ca.pem" : path;
+        std::unique_ptr<V3::VHighThroughputAPI> client(new V3::VHighThroughputAPI(&m_log, m_auth, file,
+            m_settings->m_serviceUris->GetReadApiAuthority(), nullptr, std::make_shared<V2::VReadOptions>()));
+        try
+        {
+            client->CreateReadSession("p", "ds1", "people", "ua");
+            ADD_FAILURE() << "no error for " << (text ? text : file);
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("VPOpenFail", VantuTest::KeyOf(e));
+            EXPECT_EQ(file, e.GetMessageParams()[0].GetAsUTF8());
+        }
+    }
+    EXPECT_EQ(0u, StandIn::Get().Requests(m_mark, "", "", "grpc").size());
+    std::unique_ptr<V3::VHighThroughputAPI> client;
+    // Comment lines are left out; the CA that remains is trusted.
     {
         std::ifstream ca(m_settings->m_sslSettings.m_trustedCerts);
         std::ofstream out(path);

@@ -459,6 +459,12 @@ std::shared_ptr<grpc::ChannelCredentials> VHighThroughputAPI::GetSslCredentials(
         m_sslOptions.pem_root_certs += "\n";
     }
     file.close();
+    // gRPC takes empty roots for its own default ones: a file without a certificate trusts nothing.
+    if (std::string::npos == m_sslOptions.pem_root_certs.find_first_not_of(" \t\r\n"))
+    {
+        m_sslOptions.pem_root_certs.clear();
+        return std::shared_ptr<grpc::ChannelCredentials>();
+    }
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetSslCredentials", "SSL file read is done.");
     return grpc::SslCredentials(m_sslOptions);
 }

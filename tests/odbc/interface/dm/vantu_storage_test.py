@@ -9,7 +9,8 @@ resolves the service's name):
 - a large result whose stream breaks in a transient way every few blocks: the checksum over every
   cell equals the stand-in's, and each stream reopens at the first row not yet delivered;
 - a permanent status, a refused session and the retry budget end the fetch with their errors;
-- SQLCloseCursor in the middle of the stream cancels it.
+- SQLCloseCursor in the middle of the stream cancels it;
+- with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
@@ -221,12 +222,34 @@ def close_mid_stream(run):
     odbc.close()
 
 
+def system_trust(run):
+    """The storage read path trusts a PEM file only: with the system's certificates (SSL_CERT_FILE
+    stands in for the system's file) the result stays on pages."""
+    run.admin("/scenarios/clear", {})
+    saved = os.environ.get("SSL_CERT_FILE")
+    os.environ["SSL_CERT_FILE"] = run.info["ca"]
+    try:
+        for system, streams in (("1", False), ("0", True)):
+            mark = run.mark()
+            count, error = fetch_error(run, "SELECT * FROM generated.rows_1000",
+                                       storage_keys(RowsFetchedPerBlock=100, UseSystemTrustStore=system))
+            read = bool(run.wait_journal(mark, "grpc", count=1, timeout=8) if streams else run.journal(mark, "grpc"))
+            check(count == 1000 and error is None and read == streams,
+                  "UseSystemTrustStore=%s: %d rows, %s, a stream read: %s" % (system, count, error, read))
+    finally:
+        if saved is None:
+            os.environ.pop("SSL_CERT_FILE", None)
+        else:
+            os.environ["SSL_CERT_FILE"] = saved
+
+
 def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
         sys.exit(code)
     program = sys.argv[3]
-    v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch, close_mid_stream], check,
+    v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch, close_mid_stream,
+            system_trust], check,
            failures, DSN, time_limit=900)
 
 
