@@ -6,6 +6,7 @@
 #include "Core/VantuSettings.h"
 #include "DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
 #include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "GeneralUtils/DSEncryptionUtils.h"
 #include "Proxy/Proxy.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
@@ -557,6 +558,36 @@ TEST_F(StorageStandIn, ThroughTheProxyUnderTheServiceHostName)
     EXPECT_EQ(grpc::StatusCode::UNAVAILABLE, client->CreateReadSession("p", "ds1", "people", "ua").GetCode());
 }
 
+TEST_F(StorageStandIn, ProxyCredentialsCannotMoveTheProxyHost)
+{
+    // In the proxy's URI text, "@" and "/" in the user information would send the tunnel (and the
+    // credentials) to another host, or make gRPC go without the proxy; the stand-in's proxy gets the
+    // request and the credentials as given.
+    const std::shared_ptr<Proxy> configured = StandIn::Get().MakeProxy();
+    const struct
+    {
+        const char* m_uid;
+        const char* m_pwd;
+    } cases[] = {{"u", "w@elsewhere.example:1/x"}, {"u@elsewhere.example/", "p:w#?"}, {"u", "a b%41"}};
+    for (const auto& c : cases)
+    {
+        const int mark = StandIn::Get().Mark();
+        const std::shared_ptr<Proxy> proxy =
+            std::make_shared<Proxy>(configured->GetHost(), configured->GetPort(), c.m_uid, c.m_pwd);
+        std::unique_ptr<V3::VHighThroughputAPI> client = Client(Uri::Authority(m_host, m_port), proxy);
+        EXPECT_EQ(grpc::StatusCode::UNAVAILABLE, client->CreateReadSession("p", "ds1", "people", "ua").GetCode());
+        const std::vector<JournalRequest> tunnels = StandIn::Get().Requests(mark, "", "", "proxy");
+        ASSERT_FALSE(tunnels.empty()) << c.m_uid << " " << c.m_pwd;
+        EXPECT_EQ("CONNECT", tunnels[0].m_method);
+        EXPECT_EQ(407, tunnels[0].m_status);
+        const std::string credentials = std::string(c.m_uid) + ":" + c.m_pwd;
+        std::string encoded;
+        Orvex::DriverSupport::DSEncryptionUtils::Base64Encode(
+            reinterpret_cast<const unsigned char*>(credentials.data()), credentials.size(), encoded);
+        EXPECT_EQ("Basic " + encoded, tunnels[0].Header("Proxy-Authorization"));
+    }
+}
+
 // ---- without the stand-in -------------------------------------------------------------------
 
 // The channel's arguments by name: integers as decimal text.
@@ -593,13 +624,16 @@ TEST(StorageRead, TargetAndChannelArguments)
     EXPECT_EQ(0u, args[GRPC_ARG_PRIMARY_USER_AGENT_STRING].rfind("agent/1 grpc-c++/", 0));
     EXPECT_EQ("0", args[GRPC_ARG_ENABLE_HTTP_PROXY]);
     EXPECT_EQ(0u, args.count(GRPC_ARG_HTTP_PROXY));
+    EXPECT_EQ(0u, args.count("grpc.http_connect_headers"));
 
     V3::VHighThroughputAPI proxied(nullptr, nullptr, "", Uri::Authority("h.example", 443),
         std::make_shared<Proxy>("proxy.example", 3128, "u", "p w"), options);
     proxied.SetUpChannelArguments("");
     args = Arguments(proxied);
     EXPECT_EQ("1", args[GRPC_ARG_ENABLE_HTTP_PROXY]);
-    EXPECT_EQ("http://u:p w@proxy.example:3128", args[GRPC_ARG_HTTP_PROXY]);
+    // The credentials in the CONNECT request's header alone.
+    EXPECT_EQ("http://proxy.example:3128", args[GRPC_ARG_HTTP_PROXY]);
+    EXPECT_EQ("Proxy-Authorization:Basic dTpwIHc=", args["grpc.http_connect_headers"]);
     EXPECT_EQ(0u, args[GRPC_ARG_PRIMARY_USER_AGENT_STRING].rfind("grpc-c++/", 0));
 }
 
