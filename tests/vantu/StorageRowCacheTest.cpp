@@ -4,6 +4,7 @@
 // values); the cache's moves over blocks, its schema checks and its refusals; and the Avro cells'
 // conversions at their edges.
 #include "AvroTestSupport.h"
+#include "CellValueTestSupport.h"
 #include "Core/VantuSettings.h"
 #include "DSI/DSIResultSetColumn.h"
 #include "DSI/DSIResultSetColumns.h"
@@ -50,6 +51,9 @@ using namespace Orvex::Vantu::HighThroughputAPI::V2;
 using namespace Orvex::Vantu::QueryEngine::V1;
 
 namespace {
+
+using VantuTest::TypeSingletons;
+using VantuTest::ValueText;
 
 // One value of a column on both roads.
 struct RoadCase
@@ -322,55 +326,6 @@ const RoadCase CASES[] = {
      false},
 };
 
-std::string Hex(const unsigned char* in_bytes, std::size_t in_length)
-{
-    static const char* const digits = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < in_length; ++i)
-    {
-        out += digits[in_bytes[i] >> 4];
-        out += digits[in_bytes[i] & 15];
-    }
-    return out;
-}
-
-// The value of a cell as the text of the table.
-std::string ValueText(std::int16_t in_type, SqlData& in_data)
-{
-    unsigned char* const buffer = in_data.GetBuffer();
-    switch (in_type)
-    {
-        case SQL_BIT:
-            return std::to_string(static_cast<int>(*buffer));
-        case SQL_BIGINT:
-        {
-            std::int64_t value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            return std::to_string(value);
-        }
-        case SQL_NUMERIC:
-            return reinterpret_cast<TDWExactNumericType*>(buffer)->ToString(true);
-        case SQL_TYPE_DATE:
-            return reinterpret_cast<TDWDate*>(buffer)->ToString();
-        case SQL_TYPE_TIME:
-            return reinterpret_cast<TDWTime*>(buffer)->ToString(6, true);
-        case SQL_TYPE_TIMESTAMP:
-            return reinterpret_cast<TDWTimestamp*>(buffer)->ToString(9, true);
-        case SQL_DOUBLE:
-        {
-            double value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            char text[64];
-            std::snprintf(text, sizeof(text), "%.17g", value);
-            return text;
-        }
-        case SQL_VARBINARY:
-            return Hex(buffer, in_data.GetLength());
-        default:
-            return std::string(reinterpret_cast<const char*>(buffer), in_data.GetLength());
-    }
-}
-
 // What a road gave: the value's text, "NULL", or the text of its error.
 struct Outcome
 {
@@ -394,24 +349,6 @@ Outcome Read(const std::function<bool(SqlData*)>& in_retrieve, std::int16_t in_s
     }
     return out;
 }
-
-class TypeSingletons : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
-        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
-    }
-
-    void TearDown() override
-    {
-        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
-        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
-    }
-};
 
 class StorageRoadValues : public TypeSingletons, public ::testing::WithParamInterface<RoadCase>
 {
