@@ -516,7 +516,11 @@ TEST_F(StorageStandIn, TrustedCertificatesFromTheFileOnly)
             EXPECT_EQ(file, e.GetMessageParams()[0].GetAsUTF8());
         }
     }
-    EXPECT_EQ(0u, StandIn::Get().Requests(m_mark, "", "", "grpc").size());
+    // The stream of an earlier test may end (and be journaled) after the mark: sessions are counted.
+    for (const JournalRequest& call : StandIn::Get().Requests(m_mark, "", "", "grpc"))
+    {
+        EXPECT_NE("CreateReadSession", call.m_method);
+    }
     std::unique_ptr<V3::VHighThroughputAPI> client;
     // Comment lines are left out; the CA that remains is trusted.
     {
@@ -576,15 +580,23 @@ TEST_F(StorageStandIn, ProxyCredentialsCannotMoveTheProxyHost)
             std::make_shared<Proxy>(configured->GetHost(), configured->GetPort(), c.m_uid, c.m_pwd);
         std::unique_ptr<V3::VHighThroughputAPI> client = Client(Uri::Authority(m_host, m_port), proxy);
         EXPECT_EQ(grpc::StatusCode::UNAVAILABLE, client->CreateReadSession("p", "ds1", "people", "ua").GetCode());
-        const std::vector<JournalRequest> tunnels = StandIn::Get().Requests(mark, "", "", "proxy");
-        ASSERT_FALSE(tunnels.empty()) << c.m_uid << " " << c.m_pwd;
-        EXPECT_EQ("CONNECT", tunnels[0].m_method);
-        EXPECT_EQ(407, tunnels[0].m_status);
         const std::string credentials = std::string(c.m_uid) + ":" + c.m_pwd;
         std::string encoded;
         Orvex::DriverSupport::DSEncryptionUtils::Base64Encode(
             reinterpret_cast<const unsigned char*>(credentials.data()), credentials.size(), encoded);
-        EXPECT_EQ("Basic " + encoded, tunnels[0].Header("Proxy-Authorization"));
+        // Another test's channel may still knock at the proxy: the tunnel is the one with these credentials.
+        bool found = false;
+        for (const JournalRequest& tunnel : StandIn::Get().Requests(mark, "", "", "proxy"))
+        {
+            if (("Basic " + encoded) == tunnel.Header("Proxy-Authorization"))
+            {
+                found = true;
+                EXPECT_EQ("CONNECT", tunnel.m_method);
+                EXPECT_EQ(m_host + ":" + std::to_string(m_port), tunnel.m_path);
+                EXPECT_EQ(407, tunnel.m_status);
+            }
+        }
+        EXPECT_TRUE(found) << "no tunnel with the credentials " << credentials;
     }
 }
 

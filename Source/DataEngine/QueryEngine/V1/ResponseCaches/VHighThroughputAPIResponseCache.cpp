@@ -288,10 +288,10 @@ void VHighThroughputAPIResponseCache::SetAvroSchema(const std::string& in_schema
             }
             layout.m_branchTypes.push_back(static_cast<int>(avro_typeof(branch)));
         }
-        m_fields.push_back(std::move(layout));
         avro_value_t value;
         Check(avro_value_get_by_index(&m_avro->m_row, i, &value, nullptr), "The read session's Avro schema could not be read");
         m_avro->m_fields.push_back(value);
+        m_fields.push_back(std::move(layout));
     }
     IndexNamedTypes(m_schemaDocument, std::string());
 
