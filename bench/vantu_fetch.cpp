@@ -1,8 +1,12 @@
 // The warehouse driver through unixODBC against the local stand-in serving a seeded result of eight
-// columns from memory (no SQLite): rows per second for bound SQL_C_CHAR row arrays of 1000 and for
-// native C types; the same pages fetched with plain libcurl (how fast the stand-in serves them) and
-// parsed with a single-core RapidJSON SAX pass (the floor of the driver's own work); peak RSS after
-// 100k and after 10M rows; one long text value read with SQLGetData in 4 KB parts.
+// columns from memory (no SQLite), on both roads (pages, and the storage read path's Avro blocks):
+// rows per second for bound SQL_C_CHAR row arrays of 1000 and for native C types, the time to the
+// first row, and peak RSS after 100k, 1M and 10M rows; the same pages fetched with plain libcurl
+// (how fast the stand-in serves them) and parsed with a single-core RapidJSON SAX pass (the floor
+// of the driver's own work); one long text value read with SQLGetData in 4 KB parts.
+// The storage read path needs the stand-in's namespace, where gRPC resolves the service's names:
+//   tests/service/standin.py netns -- build/plain/bench/bench_vantu_fetch
+// outside it the storage cases end with the driver's error.
 //   ORVEX_BENCH_DRIVER names the driver library (default: ../cmake/driver/libyondarcorvantaodbc.so
 //   beside this program); ORVEX_BENCH_MAXTHREADS the driver's MaxThreads (default 8);
 //   ORVEX_BENCH_PAGE the rows of a page (RowsFetchedPerBlock, default 100000); ORVEX_BENCH_KEYS more
@@ -133,16 +137,28 @@ struct Connection
         std::filesystem::remove_all(m_folder, ignored);
     }
 
+    // The page road: the ratio of rows to the first page's that the storage read path needs is
+    // never reached.
     static Connection& Get()
     {
-        static Connection s_connection(Setting("ORVEX_BENCH_KEYS", ""));
+        static Connection s_connection("HTAPI_ActivationThreshold=4294967295;" + Setting("ORVEX_BENCH_KEYS", ""));
         return s_connection;
     }
+
+    // The storage read path for every result of more than one page.
+    static Connection& GetStorage()
+    {
+        static Connection s_connection("HTAPI_ActivationThreshold=1;" + Setting("ORVEX_BENCH_KEYS", ""));
+        return s_connection;
+    }
+
+    static Connection& Get(bool in_storage) { return in_storage ? GetStorage() : Get(); }
 
     // Character columns described as SQL_WVARCHAR (UTF-16 cells).
     static Connection& GetWide()
     {
-        static Connection s_connection(Setting("ORVEX_BENCH_KEYS", "") + ";UseWVarChar=1");
+        static Connection s_connection("HTAPI_ActivationThreshold=4294967295;" + Setting("ORVEX_BENCH_KEYS", "") +
+            ";UseWVarChar=1");
         return s_connection;
     }
 };
@@ -201,10 +217,15 @@ long MinorFaults()
 // they are fetched).
 double s_executeSeconds = 0;
 
-// Executes the statement and fetches to the end in row arrays; the rows, or -1 (state skipped).
-long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native)
+// The wall time from SQLExecDirect to the end of the first SQLFetch of the last read.
+double s_firstRowSeconds = 0;
+
+// Executes the statement and fetches to the end in row arrays (the first array only when
+// in_firstOnly); the rows, or -1 (state skipped).
+long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native, bool in_storage,
+                   bool in_firstOnly = false)
 {
-    Connection& connection = Connection::Get();
+    Connection& connection = Connection::Get(in_storage);
     static Buffers s_buffers;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, connection.m_dbc, &stmt);
@@ -226,7 +247,17 @@ long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native
     SQLRETURN rc = SQL_SUCCESS;
     while (SQL_SUCCEEDED(rc = SQLFetch(stmt)))
     {
+        if (0 == rows)
+        {
+            s_firstRowSeconds = Seconds(CLOCK_MONOTONIC) - start;
+        }
         rows += static_cast<long long>(fetched);
+        if (in_firstOnly)
+        {
+            SQLCloseCursor(stmt);
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            return rows;
+        }
     }
     if (SQL_NO_DATA != rc)
     {
@@ -244,14 +275,16 @@ long long FetchAll(benchmark::State& io_state, long long in_rows, bool in_native
 
 void FetchRows(benchmark::State& io_state, bool in_native)
 {
-    if (!Connection::Get().m_error.empty())
+    const bool storage = (0 != io_state.range(1));
+    if (!Connection::Get(storage).m_error.empty())
     {
-        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        io_state.SkipWithError(Connection::Get(storage).m_error.c_str());
         return;
     }
     const long long rows = io_state.range(0);
-    // A first read renders the pages into the stand-in's memory; the timed reads come from there.
-    if (FetchAll(io_state, rows, in_native) < 0)
+    // A first read renders the pages or blocks into the stand-in's memory; the timed reads come
+    // from there.
+    if (FetchAll(io_state, rows, in_native, storage) < 0)
     {
         return;
     }
@@ -263,7 +296,7 @@ void FetchRows(benchmark::State& io_state, bool in_native)
     const long faults = MinorFaults();
     for (auto _ : io_state)
     {
-        if (FetchAll(io_state, rows, in_native) < 0)
+        if (FetchAll(io_state, rows, in_native, storage) < 0)
         {
             return;
         }
@@ -279,10 +312,36 @@ void FetchRows(benchmark::State& io_state, bool in_native)
 }
 
 void BM_DriverFetchCharRowArray1000(benchmark::State& io_state) { FetchRows(io_state, false); }
-BENCHMARK(BM_DriverFetchCharRowArray1000)->Arg(ROWS)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverFetchCharRowArray1000)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
+    ->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DriverFetchNativeRowArray1000(benchmark::State& io_state) { FetchRows(io_state, true); }
-BENCHMARK(BM_DriverFetchNativeRowArray1000)->Arg(ROWS)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverFetchNativeRowArray1000)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
+    ->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// From SQLExecDirect to the first row array of a 1M-row result (the job, its first page and, on the
+// storage read path, the destination table's jobs.get, the read session and the first block).
+void BM_DriverTimeToFirstRow(benchmark::State& io_state)
+{
+    const bool storage = (0 != io_state.range(1));
+    if (!Connection::Get(storage).m_error.empty())
+    {
+        io_state.SkipWithError(Connection::Get(storage).m_error.c_str());
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : io_state)
+    {
+        if (FetchAll(io_state, io_state.range(0), true, storage, true) < 0)
+        {
+            return;
+        }
+        seconds += s_firstRowSeconds;
+    }
+    io_state.counters["first_row_ms"] = 1000 * seconds / static_cast<double>(io_state.iterations());
+}
+BENCHMARK(BM_DriverTimeToFirstRow)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
+    ->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- one long value read with SQLGetData in parts ----------------------------------------------
 
@@ -639,9 +698,9 @@ long StatusKb(const char* in_field)
 // that curl held are given back first); the growth must not follow the row count.
 void BM_DriverPeakRss(benchmark::State& io_state)
 {
-    if (!Connection::Get().m_error.empty())
+    if (!Connection::Get(0 != io_state.range(1)).m_error.empty())
     {
-        io_state.SkipWithError(Connection::Get().m_error.c_str());
+        io_state.SkipWithError(Connection::Get(0 != io_state.range(1)).m_error.c_str());
         return;
     }
     std::vector<std::string>().swap(Pages());
@@ -649,7 +708,7 @@ void BM_DriverPeakRss(benchmark::State& io_state)
     {
         std::ofstream("/proc/self/clear_refs") << "5";
         const long before = StatusKb("VmRSS:");
-        if (FetchAll(io_state, io_state.range(0), false) < 0)
+        if (FetchAll(io_state, io_state.range(0), false, 0 != io_state.range(1)) < 0)
         {
             return;
         }
@@ -659,9 +718,8 @@ void BM_DriverPeakRss(benchmark::State& io_state)
     }
 }
 BENCHMARK(BM_DriverPeakRss)
-    ->Arg(BenchSize(100000, 1000))
-    ->Arg(BenchSize(1000000, 3000))
-    ->Arg(BenchSize(10000000, 10000))
+    ->ArgsProduct({{BenchSize(100000, 1000), BenchSize(1000000, 3000), BenchSize(10000000, 10000)}, {0, 1}})
+    ->ArgNames({"rows", "storage"})
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -434,6 +434,28 @@ std::string Uri::ToString(bool in_includeCredentials) const
     return text;
 }
 
+std::string Uri::PercentEncode(const std::string& in_text)
+{
+    static const char* const HEX = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : in_text)
+    {
+        const bool unreserved = ((c >= 'A') && (c <= 'Z')) || ((c >= 'a') && (c <= 'z')) || ((c >= '0') && (c <= '9')) ||
+                                ('-' == c) || ('.' == c) || ('_' == c) || ('~' == c);
+        if (unreserved)
+        {
+            out.push_back(static_cast<char>(c));
+        }
+        else
+        {
+            out.push_back('%');
+            out.push_back(HEX[c >> 4]);
+            out.push_back(HEX[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
 const std::string& Uri::GetSchemeName(Scheme in_scheme)
 {
     return internal::SchemeNames::s_schemeToNameMap.at(in_scheme);

@@ -170,6 +170,9 @@ public:
 
     static Uri ParseUri(const std::string& in_text);
 
+    // Every byte but the unreserved characters (letters, digits, "-", ".", "_", "~") as "%XX".
+    static std::string PercentEncode(const std::string& in_text);
+
     // Part parsers: each returns the position where the next part begins, or npos.
     Position ParseScheme(const std::string& in_text, Position in_offset);
     Position ParseAuthority(const std::string& in_text, Position in_offset);

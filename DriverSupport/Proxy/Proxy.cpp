@@ -143,7 +143,17 @@ std::string Proxy::GetSchemeString() const
 
 std::string Proxy::PrettyPrint(bool in_includeCredentials) const
 {
-    return m_uri.ToString(in_includeCredentials && UIDPWD == m_authType);
+    if (!in_includeCredentials || (UIDPWD != m_authType))
+    {
+        return m_uri.ToString(false);
+    }
+    // Percent-encoded, so that a ":", "@" or "/" in a user name or password stays in the user
+    // information and cannot move the text's host.
+    Uri uri(m_uri);
+    Uri::Authority authority = uri.GetAuthority();
+    authority.SetUserInfo(DSUidPwdSettings{Uri::PercentEncode(GetUid()), Uri::PercentEncode(GetPwd())});
+    uri.SetAuthority(authority);
+    return uri.ToString(true);
 }
 
 Proxy& Proxy::SetScheme(Uri::Scheme in_scheme)

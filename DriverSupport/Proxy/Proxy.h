@@ -72,7 +72,7 @@ public:
     const Uri& GetUri() const { return m_uri; }
     std::string GetSchemeString() const;
 
-    // The URI's text; credentials only when asked for and the type is UIDPWD.
+    // The URI's text; credentials, percent-encoded, only when asked for and the type is UIDPWD.
     std::string PrettyPrint(bool in_includeCredentials) const;
 
     Proxy& SetScheme(Uri::Scheme in_scheme);

@@ -76,6 +76,8 @@ const char* const KEYED_BY_CLASS[] = {
     "KeyFileInvalidAccountTypeException",
     "VOperationTimedOutException",
     "VHighThroughputApiErrorException",
+    "VAvroInvalidCVTypeException",
+    "VHighThroughputResponseCacheInitException",
 };
 
 const std::pair<const char*, int> COMPONENT_CONSTANTS[] = {

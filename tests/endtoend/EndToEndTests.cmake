@@ -14,8 +14,13 @@ add_test(NAME EndToEnd.run
 add_test(NAME EndToEnd.checksum
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/checksum_test.py $<TARGET_FILE:yondarcorvantaodbc>
           ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum>)
+# The same result over the storage read path, in the default universe of the stand-in's namespace.
+add_test(NAME EndToEnd.checksum.storage
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/checksum_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum> storage)
 set_tests_properties(EndToEnd.run PROPERTIES TIMEOUT 300)
 set_tests_properties(EndToEnd.checksum PROPERTIES TIMEOUT 900)
+set_tests_properties(EndToEnd.checksum.storage PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 # isql is an ordinary program: the sanitizer runtime is loaded before it (DriverManagerTests.cmake).
 # The checksum program is built instrumented and runs with the sanitizer's defaults, leaks included.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)

@@ -1,10 +1,16 @@
 #!/usr/bin/python3
-"""Every cell of a 1M-row result of eight columns, served by the stand-in in pages with the page
-token before the rows on some pages and after them on others, fetched through unixODBC in row
-arrays of native C types with several fetch workers: the checksum over the cells equals the one
-the stand-in computes from its drawn values, and every page was asked for exactly once.
+"""Every cell of a 1M-row result of eight columns, fetched through unixODBC in row arrays of native
+C types: the checksum over the cells equals the one the stand-in computes from its drawn values,
+on both roads. On the page road the stand-in serves pages with the page token before the rows on
+some pages and after them on others, fetched with several fetch workers, and every page is asked
+for exactly once; on the storage read path it serves Avro blocks of one read session, whose stream
+delivers every row once and no page is asked for after the first.
 
-    checksum_test.py <driver library> <messages folder> <checksum program>
+    checksum_test.py <driver library> <messages folder> <checksum program> [storage]
+
+With "storage" the program runs again inside the stand-in's private namespace (the default
+universe), where gRPC resolves the storage read service's name, and reads the result over the
+storage read path.
 """
 import os
 import re
@@ -23,21 +29,27 @@ THREADS = 4
 
 def main():
     driver, messages, program = sys.argv[1:4]
+    storage = sys.argv[4:5] == ["storage"]
+    if storage:
+        code = v.in_default_universe(sys.argv)
+        if code is not None:
+            sys.exit(code)
     setup = v.Setup(driver, messages, log_level=None, driver_keys={"MaxThreads": THREADS}, prefix="orvex-e2e-")
     run = v.start_standin(time_limit=900)
     try:
-        check(setup, run, program)
+        check_road(setup, run, program, storage)
     finally:
         run.stop()
         setup.remove()
     print("PASS")
 
 
-def check(setup, run, program):
+def check_road(setup, run, program, storage):
     mark = run.mark()
     sql = "SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED)
-    done = subprocess.run([program, v.connection_string(run, RowsFetchedPerBlock=PAGE), sql], env=setup.env(),
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=800)
+    keys = v.STORAGE_ROAD if storage else v.PAGE_ROAD
+    done = subprocess.run([program, v.connection_string(run, RowsFetchedPerBlock=PAGE, **keys), sql],
+                          env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=800)
     out = done.stdout.decode("utf-8", "replace")
     if done.returncode != 0:
         v.fail("the fetch ended with %d:\n%s\n%s" % (done.returncode, out, done.stderr.decode("utf-8", "replace")))
@@ -45,15 +57,25 @@ def check(setup, run, program):
     if m is None:
         v.fail("no checksum in: " + out)
     expected = run.admin("/generated/checksum", {"rows": ROWS, "seed": SEED})["checksum"]
-    print("rows %s, checksum %s, the stand-in's %s" % (m.group(1), m.group(2), expected))
+    print("%s: rows %s, checksum %s, the stand-in's %s" % ("storage read path" if storage else "page road",
+                                                          m.group(1), m.group(2), expected))
     if int(m.group(1)) != ROWS:
         v.fail("%s rows fetched, %d served" % (m.group(1), ROWS))
     if m.group(2) != expected:
         v.fail("the checksum differs from the stand-in's")
 
-    # The first page comes with the query's answer, and once more without a token when the job
-    # chose the storage read path (the first answer's rows are not kept then); every later page is
-    # asked for once, by its token.
+    if storage:
+        # One stream from offset 0 that delivered every row once.
+        # A call's entry is written when the call has ended on the service's side.
+        calls = [e for e in run.wait_journal(mark, "grpc", count=2, timeout=8) if e.get("method") == "ReadRows"]
+        blocks = [b for e in calls for b in e.get("blocks", [])]
+        if [e.get("offset") for e in calls] != [0] or sum(b[1] for b in blocks) != ROWS or \
+                [b[0] for b in blocks] != [sum(c[1] for c in blocks[:i]) for i in range(len(blocks))]:
+            v.fail("the stream did not deliver every row once: %s" % [(e.get("offset"), e.get("rows")) for e in calls])
+        if any("pageToken=" in (e.get("query") or "") for e in run.journal(mark) if e.get("method") == "GET"):
+            v.fail("pages were asked for on the storage read path")
+        return
+    # The first page comes with the query's answer; every later page is asked for once, by its token.
     tokens = []
     for e in run.journal(mark):
         if e.get("method") == "GET" and "/queries/" in (e.get("path") or ""):

@@ -1,6 +1,7 @@
 // Cell values of the parallel page fetcher: each case is one cell of a first page (no request is
 // sent), read through RetrieveDataFromCell into the SQL value of its column, and compared with the
 // value written out by hand, or with the error it must raise.
+#include "CellValueTestSupport.h"
 #include "DSI/DSIResultSetColumn.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/DSITypeUtilities.h"
@@ -46,6 +47,8 @@ using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine::V1;
 
 namespace {
+
+using VantuTest::ValueText;
 
 struct CellCase
 {
@@ -223,71 +226,8 @@ const CellCase CASES[] = {
     {"unsupported type", SQL_GUID, "STRING", false, false, "", 0, "", false, "{\"v\":\"x\"}", "VUnknownType", true},
 };
 
-std::string Hex(const unsigned char* in_bytes, std::size_t in_length)
+class PagingCellValues : public VantuTest::TypeSingletons, public ::testing::WithParamInterface<CellCase>
 {
-    static const char* const digits = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < in_length; ++i)
-    {
-        out += digits[in_bytes[i] >> 4];
-        out += digits[in_bytes[i] & 15];
-    }
-    return out;
-}
-
-// The value of a cell as the text of the table.
-std::string ValueText(std::int16_t in_type, SqlData& in_data)
-{
-    unsigned char* const buffer = in_data.GetBuffer();
-    switch (in_type)
-    {
-        case SQL_BIT:
-            return std::to_string(static_cast<int>(*buffer));
-        case SQL_BIGINT:
-        {
-            std::int64_t value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            return std::to_string(value);
-        }
-        case SQL_NUMERIC:
-            return reinterpret_cast<TDWExactNumericType*>(buffer)->ToString(true);
-        case SQL_TYPE_DATE:
-            return reinterpret_cast<TDWDate*>(buffer)->ToString();
-        case SQL_TYPE_TIME:
-            return reinterpret_cast<TDWTime*>(buffer)->ToString(6, true);
-        case SQL_TYPE_TIMESTAMP:
-            return reinterpret_cast<TDWTimestamp*>(buffer)->ToString(9, true);
-        case SQL_DOUBLE:
-        {
-            double value = 0;
-            std::memcpy(&value, buffer, sizeof(value));
-            char text[64];
-            std::snprintf(text, sizeof(text), "%.17g", value);
-            return text;
-        }
-        case SQL_VARBINARY:
-            return Hex(buffer, in_data.GetLength());
-        default:
-            return std::string(reinterpret_cast<const char*>(buffer), in_data.GetLength());
-    }
-}
-
-class PagingCellValues : public ::testing::TestWithParam<CellCase>
-{
-protected:
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
-        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
-    }
-
-    void TearDown() override
-    {
-        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
-        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
-    }
 };
 
 TEST_P(PagingCellValues, CellBecomesTheValueOfItsColumn)

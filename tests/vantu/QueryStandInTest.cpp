@@ -4,6 +4,9 @@
 #include "RestTestSupport.h"
 
 #include "Core/VantuConnectionContext.h"
+#include "Core/VantuSettings.h"
+#include "HTTP/Uri.h"
+#include "VantuAPI/ServiceUris.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
 #include "DSI/IResult.h"
@@ -142,26 +145,52 @@ TEST_F(QueryStandIn, DirectSelectReadsEveryPageInOrder)
     EXPECT_EQ(std::string::npos, sent[0].m_body.find("parameterMode")) << "no markers, no parameters";
 }
 
-// A result many times its first page, which would be read through the storage read path where one
-// is built, starts from the first page of the query's answer: no page is asked for without a token
-// and no jobs.get is sent.
-TEST_F(QueryStandIn, LargeResultStartsFromTheFirstPageOfTheAnswer)
+// A result many times its first page is read through the storage read path: jobs.get names its
+// destination table, whose read session serves every row, and no page is asked for after the
+// first. With a ratio of rows to the first page that the result does not reach, it is read page
+// after page from the first page of the query's answer, and no jobs.get is sent.
+TEST_F(QueryStandIn, LargeResultIsReadThroughTheStorageReadPath)
 {
-    std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard("SELECT * FROM generated.rows_9", true);
-    executor->Execute(nullptr, nullptr, nullptr, nullptr);
-    Orvex::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
-    EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}), Column(*result, 0));
-    std::size_t pages = 0;
-    for (const JournalRequest& r : Sent("projects/p/"))
+    StandIn& standIn = StandIn::Get();
+    if (!standIn.IsDefaultUniverse())
     {
-        EXPECT_EQ(std::string::npos, r.m_path.find("/jobs/")) << r.m_path;
-        if ("GET" == r.m_method)
+        // gRPC resolves names itself: outside the stand-in's namespace its read service is
+        // "localhost", which the service's certificate covers.
+        m_settings->m_serviceUris->m_readApiAuthority = Orvex::DriverSupport::Uri::Authority(
+            "localhost", static_cast<std::uint32_t>(standIn.GetInfo()["read_api"]["port"].GetInt()));
+    }
+    for (const bool storage : {true, false})
+    {
+        m_mark = standIn.Mark();
+        m_settings->m_htapiActivationThreshold = storage ? 3 : 5;
+        std::unique_ptr<V1::VAbstractQueryExecutor> executor = Standard("SELECT * FROM generated.rows_9", true);
+        executor->Execute(nullptr, nullptr, nullptr, nullptr);
+        Orvex::DSI::IResult* result = executor->GetResults()->GetCurrentResult();
+        EXPECT_EQ((std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}), Column(*result, 0));
+        std::size_t pages = 0;
+        std::size_t jobs = 0;
+        for (const JournalRequest& r : Sent("projects/p/"))
         {
-            ++pages;
-            EXPECT_NE(std::string::npos, r.m_query.find("pageToken=")) << r.m_query;
+            jobs += (std::string::npos != r.m_path.find("/jobs/")) ? 1 : 0;
+            pages += ("GET" == r.m_method && std::string::npos != r.m_query.find("pageToken=")) ? 1 : 0;
+        }
+        // A call's entry is written when the call has ended on the service's side.
+        const std::string calls = standIn.Admin((storage ? "/journal/wait?count=2&timeout=20&kind=grpc&since="
+                                                         : "/journal?kind=grpc&since=") +
+                                                std::to_string(m_mark));
+        if (storage)
+        {
+            EXPECT_EQ(0u, pages) << "no page after the first";
+            EXPECT_EQ(1u, jobs) << "jobs.get names the destination table";
+            EXPECT_NE(std::string::npos, calls.find("\"ReadRows\"")) << calls;
+        }
+        else
+        {
+            EXPECT_EQ(4u, pages) << "nine rows in pages of two, the first from the answer";
+            EXPECT_EQ(0u, jobs);
+            EXPECT_EQ(std::string::npos, calls.find("\"ReadRows\"")) << calls;
         }
     }
-    EXPECT_EQ(4u, pages) << "nine rows in pages of two, the first from the answer";
 }
 
 TEST_F(QueryStandIn, UpdateCountsItsRowsFromTheAnswerAndAsksJobsGetWithoutIt)

@@ -6,6 +6,7 @@
 #include "Core/VantuSettings.h"
 #include "DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
 #include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "GeneralUtils/DSEncryptionUtils.h"
 #include "Proxy/Proxy.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
@@ -551,21 +552,38 @@ TEST_F(StorageStandIn, ARowlessResponseAndASlowBlockDoNotEndTheData)
 
 TEST_F(StorageStandIn, TrustedCertificatesFromTheFileOnly)
 {
-    std::unique_ptr<V3::VHighThroughputAPI> client(new V3::VHighThroughputAPI(&m_log, m_auth, "/nonexistent/ca.pem",
-        m_settings->m_serviceUris->GetReadApiAuthority(), nullptr, std::make_shared<V2::VReadOptions>()));
-    try
-    {
-        client->CreateReadSession("p", "ds1", "people", "ua");
-        ADD_FAILURE() << "no error";
-    }
-    catch (const ErrorException& e)
-    {
-        EXPECT_EQ("VPOpenFail", VantuTest::KeyOf(e));
-        EXPECT_EQ("/nonexistent/ca.pem", e.GetMessageParams()[0].GetAsUTF8());
-    }
-    // Comment lines are left out; the CA that remains is trusted.
     const std::string path = std::string(std::getenv("ORVEX_TEST_TMP") ? std::getenv("ORVEX_TEST_TMP") : "/tmp") +
         "/storage-ca-" + std::to_string(::getpid()) + ".pem";
+    // A file that cannot be opened, and files without a certificate, which gRPC would take for its
+    // default roots: no session is asked for.
+    const char* const empty[] = {nullptr, "", "# no certificate\n", "# a comment\n\n  \n#-----BEGIN CERTIFICATE-----\n"};
+    for (const char* text : empty)
+    {
+        if (nullptr != text)
+        {
+            std::ofstream(path) << text;
+        }
+        const std::string file = (nullptr == text) ? "/nonexistent/ca.pem" : path;
+        std::unique_ptr<V3::VHighThroughputAPI> client(new V3::VHighThroughputAPI(&m_log, m_auth, file,
+            m_settings->m_serviceUris->GetReadApiAuthority(), nullptr, std::make_shared<V2::VReadOptions>()));
+        try
+        {
+            client->CreateReadSession("p", "ds1", "people", "ua");
+            ADD_FAILURE() << "no error for " << (text ? text : file);
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("VPOpenFail", VantuTest::KeyOf(e));
+            EXPECT_EQ(file, e.GetMessageParams()[0].GetAsUTF8());
+        }
+    }
+    // The stream of an earlier test may end (and be journaled) after the mark: sessions are counted.
+    for (const JournalRequest& call : StandIn::Get().Requests(m_mark, "", "", "grpc"))
+    {
+        EXPECT_NE("CreateReadSession", call.m_method);
+    }
+    std::unique_ptr<V3::VHighThroughputAPI> client;
+    // Comment lines are left out; the CA that remains is trusted.
     {
         std::ifstream ca(m_settings->m_sslSettings.m_trustedCerts);
         std::ofstream out(path);
@@ -605,6 +623,44 @@ TEST_F(StorageStandIn, ThroughTheProxyUnderTheServiceHostName)
     EXPECT_EQ(grpc::StatusCode::UNAVAILABLE, client->CreateReadSession("p", "ds1", "people", "ua").GetCode());
 }
 
+TEST_F(StorageStandIn, ProxyCredentialsCannotMoveTheProxyHost)
+{
+    // In the proxy's URI text, "@" and "/" in the user information would send the tunnel (and the
+    // credentials) to another host, or make gRPC go without the proxy; the stand-in's proxy gets the
+    // request and the credentials as given.
+    const std::shared_ptr<Proxy> configured = StandIn::Get().MakeProxy();
+    const struct
+    {
+        const char* m_uid;
+        const char* m_pwd;
+    } cases[] = {{"u", "w@elsewhere.example:1/x"}, {"u@elsewhere.example/", "p:w#?"}, {"u", "a b%41"}};
+    for (const auto& c : cases)
+    {
+        const int mark = StandIn::Get().Mark();
+        const std::shared_ptr<Proxy> proxy =
+            std::make_shared<Proxy>(configured->GetHost(), configured->GetPort(), c.m_uid, c.m_pwd);
+        std::unique_ptr<V3::VHighThroughputAPI> client = Client(Uri::Authority(m_host, m_port), proxy);
+        EXPECT_EQ(grpc::StatusCode::UNAVAILABLE, client->CreateReadSession("p", "ds1", "people", "ua").GetCode());
+        const std::string credentials = std::string(c.m_uid) + ":" + c.m_pwd;
+        std::string encoded;
+        Orvex::DriverSupport::DSEncryptionUtils::Base64Encode(
+            reinterpret_cast<const unsigned char*>(credentials.data()), credentials.size(), encoded);
+        // Another test's channel may still knock at the proxy: the tunnel is the one with these credentials.
+        bool found = false;
+        for (const JournalRequest& tunnel : StandIn::Get().Requests(mark, "", "", "proxy"))
+        {
+            if (("Basic " + encoded) == tunnel.Header("Proxy-Authorization"))
+            {
+                found = true;
+                EXPECT_EQ("CONNECT", tunnel.m_method);
+                EXPECT_EQ(m_host + ":" + std::to_string(m_port), tunnel.m_path);
+                EXPECT_EQ(407, tunnel.m_status);
+            }
+        }
+        EXPECT_TRUE(found) << "no tunnel with the credentials " << credentials;
+    }
+}
+
 // ---- without the stand-in -------------------------------------------------------------------
 
 // The channel's arguments by name: integers as decimal text.
@@ -641,13 +697,16 @@ TEST(StorageRead, TargetAndChannelArguments)
     EXPECT_EQ(0u, args[GRPC_ARG_PRIMARY_USER_AGENT_STRING].rfind("agent/1 grpc-c++/", 0));
     EXPECT_EQ("0", args[GRPC_ARG_ENABLE_HTTP_PROXY]);
     EXPECT_EQ(0u, args.count(GRPC_ARG_HTTP_PROXY));
+    EXPECT_EQ(0u, args.count("grpc.http_connect_headers"));
 
     V3::VHighThroughputAPI proxied(nullptr, nullptr, "", Uri::Authority("h.example", 443),
         std::make_shared<Proxy>("proxy.example", 3128, "u", "p w"), options);
     proxied.SetUpChannelArguments("");
     args = Arguments(proxied);
     EXPECT_EQ("1", args[GRPC_ARG_ENABLE_HTTP_PROXY]);
-    EXPECT_EQ("http://u:p w@proxy.example:3128", args[GRPC_ARG_HTTP_PROXY]);
+    // The credentials in the CONNECT request's header alone.
+    EXPECT_EQ("http://proxy.example:3128", args[GRPC_ARG_HTTP_PROXY]);
+    EXPECT_EQ("Proxy-Authorization:Basic dTpwIHc=", args["grpc.http_connect_headers"]);
     EXPECT_EQ(0u, args[GRPC_ARG_PRIMARY_USER_AGENT_STRING].rfind("grpc-c++/", 0));
 }
 

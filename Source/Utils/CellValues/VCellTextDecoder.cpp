@@ -746,22 +746,8 @@ void VCellTextDecoder::RestStringToTimestamp(std::string_view in_text,
 {
     if (CV_TIMESTAMP != in_type.GetValue())
     {
-        // DATETIME: six runs of digits, each with one separator, then the fraction digits. The runs
-        // stay within the cell's text: one that would start past its end is empty, and refused.
-        std::size_t consumed = 0;
-        std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
-        for (std::uint16_t& field : fields)
-        {
-            VUtilities::DatetimeDataHelper(in_text, consumed, field);
-        }
-        out_value.Year = static_cast<std::int16_t>(fields[0]);
-        out_value.Month = fields[1];
-        out_value.Day = fields[2];
-        out_value.Hour = fields[3];
-        out_value.Minute = fields[4];
-        out_value.Second = fields[5];
-        // The fraction is scaled by its number of digits ("5" is half a second).
-        out_value.Fraction = (consumed < in_text.size()) ? FractionNanos(in_text, consumed) : 0;
+        out_value.Fraction = 0;
+        RestStringToDatetime(in_text, out_value);
         return;
     }
     if (m_timestampPicos)
@@ -802,6 +788,40 @@ void VCellTextDecoder::RestStringToTimestamp(std::string_view in_text,
         }
     }
     EpochToTimestamp(seconds, nanos, out_value);
+}
+
+void VCellTextDecoder::RestStringToDatetime(std::string_view in_text, TDWTimestamp& io_value)
+{
+    // The runs stay within the text: one that would start past its end is empty, and refused.
+    std::size_t consumed = 0;
+    std::uint16_t fields[6] = {0, 0, 0, 0, 0, 0};
+    for (std::uint16_t& field : fields)
+    {
+        VUtilities::DatetimeDataHelper(in_text, consumed, field);
+    }
+    io_value.Year = static_cast<std::int16_t>(fields[0]);
+    io_value.Month = fields[1];
+    io_value.Day = fields[2];
+    io_value.Hour = fields[3];
+    io_value.Minute = fields[4];
+    io_value.Second = fields[5];
+    // The fraction is scaled by its number of digits ("5" is half a second).
+    if (consumed < in_text.size())
+    {
+        io_value.Fraction = FractionNanos(in_text, consumed);
+    }
+}
+
+void VCellTextDecoder::EpochMicrosToTimestamp(std::int64_t in_micros, TDWTimestamp& out_value)
+{
+    std::int64_t seconds = in_micros / 1000000;
+    std::int64_t micros = in_micros % 1000000;
+    if (micros < 0)
+    {
+        micros += 1000000;
+        --seconds;
+    }
+    EpochToTimestamp(seconds, static_cast<std::uint32_t>(micros) * 1000u, out_value);
 }
 
 void VCellTextDecoder::ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, TDWTimestamp& out_value)

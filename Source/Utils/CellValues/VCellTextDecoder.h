@@ -91,6 +91,12 @@ public:
                                const VCVDatatype& in_type,
                                Support::TDWTimestamp& out_value) const;
     static void ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, Support::TDWTimestamp& out_value);
+    // A DATETIME text: six runs of digits, each with one separator, then fraction digits (scaled by
+    // their count, cut after nine); a text without them leaves the fraction as it was.
+    static void RestStringToDatetime(std::string_view in_text, Support::TDWTimestamp& io_value);
+    // Microseconds since the epoch, with the range rules of epoch seconds: past the year 9999 the
+    // last timestamp, before the year 1 "VInvalidTimestampFormat".
+    static void EpochMicrosToTimestamp(std::int64_t in_micros, Support::TDWTimestamp& out_value);
     static std::string RestStringToExtendedPrecisionTimestamp(const std::string& in_text, std::int16_t in_precision);
     std::string RestConvertTimestampData(const std::string& in_text) const;
     std::string RestConvertDatetimeData(const std::string& in_text) const;

@@ -5,6 +5,7 @@
 #include "Core/VantuSettings.h"
 #include "Support/ILogger.h"
 #include "Core/VantuErrorComponents.h"
+#include "HTTP/Uri.h"
 #include "Support/ErrorException.h"
 #include "Utils/VExponentialBackoff.h"
 #include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
@@ -185,24 +186,7 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
 
 std::string VAbstractAuth::PercentEncode(const std::string& in_text)
 {
-    static const char* const HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : in_text)
-    {
-        const bool unreserved = ((c >= 'A') && (c <= 'Z')) || ((c >= 'a') && (c <= 'z')) || ((c >= '0') && (c <= '9')) ||
-                                ('-' == c) || ('.' == c) || ('_' == c) || ('~' == c);
-        if (unreserved)
-        {
-            out.push_back(static_cast<char>(c));
-        }
-        else
-        {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 0x0F]);
-        }
-    }
-    return out;
+    return DriverSupport::Uri::PercentEncode(in_text);
 }
 
 std::string VAbstractAuth::ScopeSetToString(const std::set<std::string>& in_scopes)

@@ -140,6 +140,10 @@ TEST(ProxyPrettyPrint, CredentialsOnlyForUserAndPassword)
     Proxy kerberos("http://u:p@h", 8);
     kerberos.SetAuthType(Proxy::KERBEROS);
     EXPECT_EQ("http://h:8", kerberos.PrettyPrint(true));
+    // The user information percent-encoded: no character of it can end it or the host.
+    const Proxy special("h", 8, "a@b/c", "p:w@x/y?#% ~");
+    EXPECT_EQ("http://a%40b%2Fc:p%3Aw%40x%2Fy%3F%23%25%20~@h:8", special.PrettyPrint(true));
+    EXPECT_EQ("http://h:8", special.PrettyPrint(false));
 }
 
 TEST(ProxyEquality, IgnoresIgnoreListAndKerberosFields)

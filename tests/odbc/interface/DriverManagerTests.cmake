@@ -68,6 +68,15 @@ foreach(case connect cells row_arrays long_text limits iodbctest trust)
     set_property(TEST DriverManager.vantu_${case} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endif()
 endforeach()
+# Results over the storage read path, against both roads' values, in the stand-in's default universe
+# (its namespace); the large results are read by the end-to-end checksum program.
+add_test(NAME DriverManager.vantu_storage
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_storage_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum>)
+set_tests_properties(DriverManager.vantu_storage PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_storage APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 add_test(NAME DriverManager.vantu_query
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_query_test.py $<TARGET_FILE:yondarcorvantaodbc>

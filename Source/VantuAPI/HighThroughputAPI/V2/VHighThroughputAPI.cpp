@@ -2,6 +2,7 @@
 
 #include "Core/ConnectionPropertyDefaults.h"
 #include "Core/VantuErrorComponents.h"
+#include "GeneralUtils/DSEncryptionUtils.h"
 #include "Proxy/Proxy.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -37,6 +38,9 @@ const char* const LOG_CLASS = "VHighThroughputAPI";
 void* const TAG_START = reinterpret_cast<void*>(1);
 void* const TAG_READ = reinterpret_cast<void*>(2);
 void* const TAG_FINISH = reinterpret_cast<void*>(3);
+
+// The extra headers of the proxy's CONNECT request, "name:value" lines (gRPC's own argument).
+const char* const ARG_HTTP_CONNECT_HEADERS = "grpc.http_connect_headers";
 
 int ClampToInt(std::int64_t in_value)
 {
@@ -107,7 +111,18 @@ std::shared_ptr<grpc::ChannelArguments> VHighThroughputAPI::ChannelArgsFactory::
     if (m_proxy)
     {
         args->SetInt(GRPC_ARG_ENABLE_HTTP_PROXY, 1);
-        args->SetString(GRPC_ARG_HTTP_PROXY, m_proxy->PrettyPrint(true));
+        // The credentials go into the CONNECT request's header, not the proxy's URI text: gRPC
+        // decodes that text before it splits it at "@", so an "@" in a user name or password, even
+        // percent-encoded, would make it refuse the proxy and connect without one.
+        args->SetString(GRPC_ARG_HTTP_PROXY, m_proxy->PrettyPrint(false));
+        if (DriverSupport::Proxy::UIDPWD == m_proxy->GetAuthType())
+        {
+            const std::string credentials = m_proxy->GetUid() + ":" + m_proxy->GetPwd();
+            std::string encoded;
+            DriverSupport::DSEncryptionUtils::Base64Encode(
+                reinterpret_cast<const unsigned char*>(credentials.data()), credentials.size(), encoded);
+            args->SetString(ARG_HTTP_CONNECT_HEADERS, "Proxy-Authorization:Basic " + encoded);
+        }
     }
     else
     {
@@ -459,6 +474,12 @@ std::shared_ptr<grpc::ChannelCredentials> VHighThroughputAPI::GetSslCredentials(
         m_sslOptions.pem_root_certs += "\n";
     }
     file.close();
+    // gRPC takes empty roots for its own default ones: a file without a certificate trusts nothing.
+    if (std::string::npos == m_sslOptions.pem_root_certs.find_first_not_of(" \t\r\n"))
+    {
+        m_sslOptions.pem_root_certs.clear();
+        return std::shared_ptr<grpc::ChannelCredentials>();
+    }
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetSslCredentials", "SSL file read is done.");
     return grpc::SslCredentials(m_sslOptions);
 }

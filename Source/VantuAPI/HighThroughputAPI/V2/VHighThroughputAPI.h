@@ -94,7 +94,8 @@ public:
         const std::shared_ptr<grpc::ChannelCredentials>& in_credentials);
     virtual void SetUpChannelArguments(const std::string& in_userAgent);
 
-    // Credentials trusting the certificates of the PEM file; null when it cannot be opened.
+    // Credentials trusting the certificates of the PEM file; null when it cannot be opened or holds
+    // nothing but comments and blank lines.
     std::shared_ptr<grpc::ChannelCredentials> GetSslCredentials();
 
     // True when the session holds no stream, or there is no session.

@@ -43,7 +43,7 @@ def many_pages(run):
         run.admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
                       "answers": [{"pass": True, "chunked": chunk, "chunk_delay_ms": 1, "repeat": 100}]})
         since = run.mark()
-        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=37))
+        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=37, **v.PAGE_ROAD))
         odbc.execute("SELECT * FROM generated.rows_1000 " + marker)
         ids, names = [], []
         while odbc.fetch():
@@ -88,7 +88,7 @@ def failing_pages(run):
     for name, answers, state, text in FAILURES:
         run.admin("/scenarios/clear", {})
         run.admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH, "answers": answers})
-        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=10))
+        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=10, **v.PAGE_ROAD))
         odbc.execute("SELECT * FROM generated.rows_30")
         rows = 0
         errors = []
@@ -116,7 +116,7 @@ def close_mid_download(run):
     run.admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": PAGE_PATH,
                   "answers": [{"pass": True, "body_delay_ms": 400, "repeat": 200}]})
     since = run.mark()
-    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=10))
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=10, **v.PAGE_ROAD))
     odbc.execute("SELECT * FROM generated.rows_2000")
     for _ in range(15):
         check(odbc.fetch(), "close: a row is missing")

@@ -77,7 +77,8 @@ class Setup:
 
 
 def start_standin(time_limit=600):
-    return client.Run(time_limit=time_limit, max_requests=20000)
+    universe = "default" if os.environ.get("ORVEX_STANDIN_NETNS") == "1" else "other"
+    return client.Run(universe=universe, time_limit=time_limit, max_requests=20000)
 
 
 def main(cases, check, failures, dsn="vantu", driver_keys=None, time_limit=600):
@@ -143,6 +144,24 @@ def standin_keys(run):
         name, _, value = part.partition("=")
         keys[name] = value
     return keys
+
+
+# A result goes down the storage read path when it holds more rows than its first page times this
+# ratio (HTAPI_ActivationThreshold): with this one it never does, and stays on the page road.
+PAGE_ROAD = {"HTAPI_ActivationThreshold": 4294967295}
+# With this one every result of more than one page goes down the storage read path.
+STORAGE_ROAD = {"HTAPI_ActivationThreshold": 1}
+
+
+def in_default_universe(argv):
+    """Runs this program again inside the stand-in's private namespace, where the service's own host
+    names resolve (gRPC resolves names itself, the *.localhost names of another universe nowhere);
+    returns its exit code, or None when this is that run."""
+    if os.environ.get("ORVEX_STANDIN_NETNS") == "1":
+        return None
+    import subprocess
+    return subprocess.call(["/usr/bin/python3", os.path.join(SERVICE, "standin.py"), "netns", "--",
+                            "/usr/bin/python3", os.path.abspath(argv[0])] + argv[1:])
 
 
 def connection_string(run, dsn=None, **keys):

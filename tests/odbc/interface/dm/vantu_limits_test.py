@@ -119,7 +119,7 @@ def check_connect_time_out_names_the_endpoint(c):
 
 def check_pages_cut_or_reset_are_read_again(c):
     """One page cut mid-way, one reset: every row arrives, and each page was asked for again."""
-    with c.connect("RowsFetchedPerBlock=100") as cn:
+    with c.connect("RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]) as cn:
         mark = c.run.mark()
         c.scenario(PAGE_ROUTE, {"pass": True, "cut_after": 500}, {"reset": True})
         rows = cn.cursor().execute("SELECT * FROM generated.rows_450").fetchall()

@@ -167,7 +167,7 @@ def compare(name, arrays, single):
 
 
 def row_arrays(run):
-    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE))
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
     try:
         for name, columns, row_wise in BINDINGS:
             counted = compare(name, fetch_all(odbc, columns, ARRAY, row_wise), fetch_all(odbc, columns, 1, row_wise))

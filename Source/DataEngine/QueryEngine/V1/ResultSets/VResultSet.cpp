@@ -4,6 +4,7 @@
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
 #include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VHighThroughputAPIFetcher.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/ILogger.h"
@@ -86,10 +87,24 @@ void VResultSet::Initialize()
 void VResultSet::InitializeFetcher()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeFetcher");
-    // The rows are read over REST, pages fetched ahead on the fetcher's own workers, starting from
-    // the first page of the query's answer.
     m_blockFetcher = nullptr;
     m_fetcher.reset();
+    const Job& job = *m_context.m_currentJob;
+    bool hasInterval = false;
+    for (const _CVCellMetadata& cell : m_cellMetadata)
+    {
+        hasInterval = hasInterval || (CV_INTERVAL == cell.cvType.GetValue());
+    }
+    if (job.m_useStorageRead && !(m_settings.m_unsupportedHtapiFallback && hasInterval))
+    {
+        // The rows of the job's destination table are read over the storage read path.
+        const MetadataEngine::V1::VTableIdentifier& table = job.m_destinationTable;
+        m_fetcher.reset(new VHighThroughputAPIFetcher(m_log, m_settings, m_clientManager->GetAuth(), table.GetProject(),
+                                                      table.GetDataset(), table.GetTable(), m_cellMetadata));
+        return;
+    }
+    // The rows are read over REST, pages fetched ahead on the fetcher's own workers, starting from
+    // the first page of the query's answer (or asking for it, when the storage read path was meant).
     VParallelFetcher* fetcher = new VParallelFetcher(m_log, m_clientManager, m_settings, m_context, m_cellMetadata);
     m_fetcher.reset(fetcher);
     m_blockFetcher = fetcher;

@@ -42,8 +42,6 @@ namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V2";
 const char* const LOG_CLASS = "VAbstractQueryClient";
 const std::uint32_t SERVER_WAIT_MS = 10000;
-// Every result is read page by page: this build has no storage-read fetcher.
-const bool STORAGE_READ_PATH_BUILT = false;
 
 std::string WriteCompact(const VJsonValue& in_value)
 {
@@ -326,7 +324,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         }
         else
         {
-            useStorageRead = STORAGE_READ_PATH_BUILT;
+            useStorageRead = true;
         }
     }
     job.m_useStorageRead = useStorageRead;

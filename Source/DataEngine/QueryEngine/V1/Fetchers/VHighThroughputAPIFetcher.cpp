@@ -1,0 +1,81 @@
+#include "VHighThroughputAPIFetcher.h"
+
+#include "DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
+#include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "Support/ILogger.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "VantuAPI/Authentication/IAuth.h"
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
+const char* const LOG_CLASS = "VHighThroughputAPIFetcher";
+} // namespace
+
+VHighThroughputAPIFetcher::VHighThroughputAPIFetcher(Support::ILogger* in_log,
+                                                     const VantuSettings& in_settings,
+                                                     std::shared_ptr<Authentication::IAuth> in_auth,
+                                                     std::string in_projectId,
+                                                     std::string in_datasetId,
+                                                     std::string in_tableId,
+                                                     const std::vector<_CVCellMetadata>& in_columns) :
+    m_log(in_log),
+    m_client(new VHighThroughputAPIClient(in_log, in_settings, std::move(in_auth), std::move(in_projectId),
+                                          std::move(in_datasetId), std::move(in_tableId))),
+    m_columns(in_columns)
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VHighThroughputAPIFetcher");
+}
+
+VHighThroughputAPIFetcher::~VHighThroughputAPIFetcher()
+{
+    m_cache.reset();
+    m_client.reset();
+}
+
+bool VHighThroughputAPIFetcher::MoveToNextRow()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow");
+    if (!m_cache)
+    {
+        m_client->CreateReadSession();
+        m_client->PrepareRowRequest(0);
+        m_cache.reset(new VHighThroughputAPIResponseCache(m_log, m_columns, m_client->GetReadOptions()));
+        // An empty result shows in the move below: the cache has no row.
+        m_client->GetNextResponse(*m_cache);
+        m_cache->SetAvroSchema(m_client->GetAvroSchema());
+    }
+    if (m_cache->MoveToNextRow(false))
+    {
+        return true;
+    }
+    return m_client->GetNextResponse(*m_cache) && m_cache->MoveToNextRow(true);
+}
+
+bool VHighThroughputAPIFetcher::RetrieveDataFromCell(std::uint16_t in_column,
+                                                     Support::SqlData* io_data,
+                                                     std::int32_t in_offset,
+                                                     std::int32_t in_maxSize)
+{
+    if (!m_cache || (in_column >= m_columns.size()))
+    {
+        io_data->SetNull(true);
+        return false;
+    }
+    return m_cache->RetrieveDataFromCell(in_column, io_data, in_offset, in_maxSize, m_columns[in_column]);
+}
+
+void VHighThroughputAPIFetcher::StopFetching()
+{
+    ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "StopFetching");
+    m_client->Cancel();
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,20 @@
+// A BOOL column's cell: a bool, false at first.
+#pragma once
+
+#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+
+namespace Orvex {
+namespace Vantu {
+namespace HighThroughputAPI {
+namespace V2 {
+
+class VAvroBool : public VAvroTypedCell<bool>
+{
+public:
+    using VAvroTypedCell::VAvroTypedCell;
+};
+
+} // namespace V2
+} // namespace HighThroughputAPI
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""Results of the warehouse driver read over the storage read path, through unixODBC against the
+stand-in's storage read service, inside the stand-in's namespace (the default universe, where gRPC
+resolves the service's name):
+- every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
+  natural C type, and through pyodbc, gives exactly what the page road gives, with and without
+  picosecond timestamps; a result with an INTERVAL column falls back to pages unless
+  UnsupportedHTAPIFallback is off;
+- a large result whose stream breaks in a transient way every few blocks: the checksum over every
+  cell equals the stand-in's, and each stream reopens at the first row not yet delivered;
+- a permanent status, a refused session and the retry budget end the fetch with their errors;
+- SQLCloseCursor in the middle of the stream cancels it;
+- with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages.
+
+    vantu_storage_test.py <driver library> <messages folder> <checksum program>
+"""
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
+import jobs_routes  # noqa: E402  (the fixture's columns; vantu_dm puts tests/service on the path)
+
+DSN = "vantu"
+READ_ROWS = {"service": "read_api", "method": "ReadRows"}
+CREATE_SESSION = {"service": "read_api", "method": "CreateReadSession"}
+TRANSIENT = "Received unexpected EOS on DATA frame from server"
+SEED = 20261219
+failures = []
+
+# The natural C type of each fixture column (character types for the rest).
+NATURAL = {"c_bool": v.SQL_C_BIT, "c_int": v.SQL_C_SBIGINT, "c_float": v.SQL_C_DOUBLE, "c_numeric": v.SQL_C_NUMERIC,
+           "c_bignumeric": v.SQL_C_NUMERIC, "c_bytes": v.SQL_C_BINARY, "c_date": v.SQL_C_TYPE_DATE,
+           "c_time": v.SQL_C_TYPE_TIME, "c_datetime": v.SQL_C_TYPE_TIMESTAMP, "c_timestamp": v.SQL_C_TYPE_TIMESTAMP}
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("  FAIL: " + message)
+    return condition
+
+
+def read_rows(run, since, count):
+    """The ReadRows calls after the mark, once count calls (sessions and reads) have ended."""
+    return [e for e in run.wait_journal(since, "grpc", count=count, timeout=8) if e.get("method") == "ReadRows"]
+
+
+def storage_keys(**keys):
+    # One row a page: the three fixture rows are many times the first page.
+    return dict(dict(v.STORAGE_ROAD, RowsFetchedPerBlock=1), **keys)
+
+
+def cells(run, keys, picos):
+    """Every cell of the fixture table as SQL_C_CHAR, SQL_C_WCHAR and its natural C type."""
+    names = [c[0] for c in jobs_routes.ALLTYPES]
+    odbc = v.Odbc(v.connection_string(run, DSN, EnableTimestampPicos=picos, **keys))
+    out = []
+    try:
+        for c_type in (v.SQL_C_CHAR, v.SQL_C_WCHAR, None):
+            odbc.close_cursor_if_open()
+            odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % ", ".join(names))
+            while odbc.fetch():
+                for i, name in enumerate(names):
+                    kind = c_type if c_type is not None else NATURAL.get(name, v.SQL_C_CHAR)
+                    try:
+                        got = odbc.get(i + 1, kind, 64)
+                    except v.OdbcError as e:
+                        got = "error %s %s" % (e.state, e.text)
+                    if hasattr(got, "_fields_"):
+                        got = tuple(bytes(getattr(got, f[0])) if f[0] == "val" else getattr(got, f[0])
+                                    for f in got._fields_)
+                    out.append((c_type, name, repr(got)))
+    finally:
+        odbc.close()
+    return out
+
+
+def both_roads(run):
+    """The fixture table on both roads, cell by cell, through the driver manager and pyodbc."""
+    run.admin("/scenarios/clear", {})
+    import pyodbc
+    for picos in (1, 0):
+        mark = run.mark()
+        storage = cells(run, storage_keys(UnsupportedHTAPIFallback=0), picos)
+        calls = read_rows(run, mark, 6)
+        check(len(calls) == 3 and all(e["rows"] == 3 for e in calls),
+              "picos=%d: three reads of the three rows over the storage read path, got %s" %
+              (picos, [(e.get("code"), e.get("rows")) for e in calls]))
+        mark = run.mark()
+        pages = cells(run, v.PAGE_ROAD, picos)
+        check(not [e for e in run.journal(mark, "grpc")], "picos=%d: the page road read a stream" % picos)
+        check(len(storage) == len(pages) == 3 * 3 * len(jobs_routes.ALLTYPES), "picos=%d: %d and %d cells" %
+              (picos, len(storage), len(pages)))
+        differ = [(s, p) for s, p in zip(storage, pages) if s != p]
+        for s, p in differ[:10]:
+            check(False, "picos=%d C type %s %s: storage %s, pages %s" % (picos, s[0], s[1], s[2], p[2]))
+        print("both roads, EnableTimestampPicos=%d: %d cells, %d differ" % (picos, len(storage), len(differ)))
+
+        rows = {}
+        for road, keys in (("storage", storage_keys(UnsupportedHTAPIFallback=0)), ("pages", v.PAGE_ROAD)):
+            connection = pyodbc.connect(v.connection_string(run, DSN, EnableTimestampPicos=picos, **keys),
+                                        autocommit=True)
+            rows[road] = [tuple(r) for r in connection.cursor().execute(
+                "SELECT * FROM ds1.alltypes ORDER BY rowid").fetchall()]
+            connection.close()
+        check(repr(rows["storage"]) == repr(rows["pages"]), "picos=%d pyodbc: storage %r, pages %r" %
+              (picos, rows["storage"], rows["pages"]))
+
+    # An INTERVAL column sends the result to pages unless the fallback is off.
+    mark = run.mark()
+    odbc = v.Odbc(v.connection_string(run, DSN, **storage_keys()))
+    odbc.execute("SELECT c_int, c_interval FROM ds1.alltypes ORDER BY rowid")
+    count = 0
+    while odbc.fetch():
+        count += 1
+    odbc.close()
+    check(count == 3 and not run.journal(mark, "grpc"), "an INTERVAL column read a stream: %d rows" % count)
+
+
+def checksum(run, program, sql, keys):
+    """(rows, checksum) of the checksum program over the statement."""
+    env = dict(os.environ)
+    done = subprocess.run([program, v.connection_string(run, **keys), sql], env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=600)
+    out = done.stdout.decode("utf-8", "replace")
+    m = re.search(r"rows=(\d+) checksum=(\d+)", out)
+    if done.returncode != 0 or m is None:
+        return None, "%d: %s %s" % (done.returncode, out, done.stderr.decode("utf-8", "replace"))
+    return int(m.group(1)), m.group(2)
+
+
+def transient_breaks(run, program):
+    """A stream broken after every ten blocks resumes each time at the first row not delivered."""
+    rows, per_block, breaks = 200000, 2000, 4
+    run.admin("/scenarios/clear", {})
+    run.scenario(answers=[{"rows_per_block": per_block}], **CREATE_SESSION)
+    run.scenario(answers=[{"code": "INTERNAL", "message": TRANSIENT, "after_blocks": 10, "repeat": breaks}],
+                 **READ_ROWS)
+    mark = run.mark()
+    count, total = checksum(run, program, "SELECT * FROM generated.rows_%d_seed_%d" % (rows, SEED),
+                            storage_keys(RowsFetchedPerBlock=1000))
+    expected = run.admin("/generated/checksum", {"rows": rows, "seed": SEED})["checksum"]
+    print("transient breaks: rows %s, checksum %s, the stand-in's %s" % (count, total, expected))
+    check(count == rows and total == expected, "the checksum after the breaks: %s rows, %s" % (count, total))
+    calls = read_rows(run, mark, breaks + 2)
+    offsets = [e.get("offset") for e in calls]
+    want = [i * 10 * per_block for i in range(breaks + 1)]
+    check(offsets == want, "the streams began at %s, expected %s" % (offsets, want))
+    check([e.get("code") for e in calls] == ["INTERNAL"] * breaks + ["OK"],
+          "the streams ended with %s" % [e.get("code") for e in calls])
+    delivered = [b for e in calls for b in e.get("blocks", [])]
+    check([b[0] for b in delivered] == [i * per_block for i in range(len(delivered))] and
+          sum(b[1] for b in delivered) == rows, "rows delivered twice or not at all")
+    run.admin("/scenarios/clear", {})
+
+
+def fetch_error(run, sql, keys):
+    """(rows fetched, the error that ended the fetch) of a statement."""
+    odbc = v.Odbc(v.connection_string(run, DSN, **keys))
+    count, error = 0, None
+    try:
+        odbc.execute(sql)
+        while odbc.fetch():
+            count += 1
+    except v.OdbcError as e:
+        error = e
+    odbc.close()
+    return count, error
+
+
+def failures_end_the_fetch(run):
+    sql = "SELECT * FROM generated.rows_5000"
+    cases = [
+        # (name, scenarios, keys, rows before the error, SQLSTATE, text)
+        ("a permanent status", [(READ_ROWS, {"code": "PERMISSION_DENIED", "message": "no reading", "after_blocks": 2})],
+         {}, 2000, "HY000", "Error: { code: PERMISSION_DENIED, message: no reading }"),
+        ("a transient status without text", [(READ_ROWS, {"code": "UNAVAILABLE", "after_blocks": 1})], {}, 1000,
+         "HY000", "Error (14) encountered with no status message. Cannot retry without the additional context."),
+        ("a refused session", [(CREATE_SESSION, {"code": "PERMISSION_DENIED", "message": "no session here"})], {}, 0,
+         "HY000", "The storage read failed: no session here"),
+        ("the retry budget", [(READ_ROWS, {"code": "INTERNAL", "message": TRANSIENT, "after_blocks": 0,
+                                           "repeat": 12})],
+         {"HTAPI_SessionRetryTimeout": 1}, 0, "HY000", "GetNextResponse"),
+    ]
+    for name, scenarios, keys, want_rows, state, text in cases:
+        run.admin("/scenarios/clear", {})
+        if all(route is not CREATE_SESSION for route, _ in scenarios):
+            run.scenario(answers=[{"rows_per_block": 1000}], **CREATE_SESSION)
+        for route, answer in scenarios:
+            run.scenario(answers=[answer], **route)
+        count, error = fetch_error(run, sql, storage_keys(RowsFetchedPerBlock=100, **keys))
+        print("%s: %d rows, then %s" % (name, count, error and (error.state, error.text)))
+        check(count == want_rows and error is not None and error.state == state and text in error.text,
+              "%s: %d rows, then %s" % (name, count, error and (error.state, error.text)))
+    run.admin("/scenarios/clear", {})
+
+
+def close_mid_stream(run):
+    """SQLCloseCursor while the stream is held before its third block cancels the call."""
+    run.admin("/scenarios/clear", {})
+    run.scenario(answers=[{"rows_per_block": 100}], **CREATE_SESSION)
+    run.scenario(answers=[{"hold": "close", "at_block": 2}], **READ_ROWS)
+    mark = run.mark()
+    odbc = v.Odbc(v.connection_string(run, DSN, **storage_keys(RowsFetchedPerBlock=10)))
+    odbc.execute("SELECT * FROM generated.rows_1000")
+    for _ in range(150):
+        check(odbc.fetch(), "close: a row is missing")
+    odbc.close_cursor()
+    calls = read_rows(run, mark, 2)
+    check(len(calls) == 1 and calls[0].get("cancelled") is True,
+          "the stream was not cancelled: %s" % [(e.get("code"), e.get("cancelled"), e.get("rows")) for e in calls])
+    # The statement runs again after the close.
+    run.admin("/scenarios/clear", {})
+    odbc.execute("SELECT * FROM generated.rows_300")
+    count = 0
+    while odbc.fetch():
+        count += 1
+    check(count == 300, "the statement after the close read %d rows" % count)
+    odbc.close()
+
+
+def system_trust(run):
+    """The storage read path trusts a PEM file only: with the system's certificates (SSL_CERT_FILE
+    stands in for the system's file) the result stays on pages."""
+    run.admin("/scenarios/clear", {})
+    saved = os.environ.get("SSL_CERT_FILE")
+    os.environ["SSL_CERT_FILE"] = run.info["ca"]
+    try:
+        for system, streams in (("1", False), ("0", True)):
+            mark = run.mark()
+            count, error = fetch_error(run, "SELECT * FROM generated.rows_1000",
+                                       storage_keys(RowsFetchedPerBlock=100, UseSystemTrustStore=system))
+            read = bool(run.wait_journal(mark, "grpc", count=1, timeout=8) if streams else run.journal(mark, "grpc"))
+            check(count == 1000 and error is None and read == streams,
+                  "UseSystemTrustStore=%s: %d rows, %s, a stream read: %s" % (system, count, error, read))
+    finally:
+        if saved is None:
+            os.environ.pop("SSL_CERT_FILE", None)
+        else:
+            os.environ["SSL_CERT_FILE"] = saved
+
+
+def main():
+    code = v.in_default_universe(sys.argv)
+    if code is not None:
+        sys.exit(code)
+    program = sys.argv[3]
+    v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch, close_mid_stream,
+            system_trust], check,
+           failures, DSN, time_limit=900)
+
+
+if __name__ == "__main__":
+    main()
