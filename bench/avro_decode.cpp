@@ -4,7 +4,7 @@
 // written by avro-c. The bare decode reads every row into one generic value; the cache decodes every
 // row into its cells, and delivers each cell into a value of its column's SQL type too.
 #include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -167,7 +167,7 @@ void CacheRead(benchmark::State& io_state, bool in_deliver)
     std::vector<AutoPtr<SqlData>> values;
     for (const _CVCellMetadata& column : columns)
     {
-        types.push_back(QueryEngine::V1::VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(column.sqlType));
+        types.push_back(VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(column.sqlType));
         values.push_back(factory.CreateNewSqlData(*types.back()));
     }
     std::int64_t rows = 0;

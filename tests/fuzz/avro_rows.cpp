@@ -3,7 +3,7 @@
 // type. The first byte picks the schema (bit 0) and picosecond timestamps (bit 4), the second the
 // block's row count (0 to 7); the rest is the block.
 #include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -145,7 +145,7 @@ void Deliver(QueryEngine::V1::VHighThroughputAPIResponseCache& io_cache, const s
     for (std::uint16_t i = 0; i < in_columns.size(); ++i)
     {
         AutoPtr<SqlTypeMetadata> type =
-            QueryEngine::V1::VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(in_columns[i].sqlType);
+            VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(in_columns[i].sqlType);
         AutoPtr<SqlData> data = s_factory.CreateNewSqlData(*type);
         try
         {

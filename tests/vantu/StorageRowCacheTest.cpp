@@ -13,7 +13,7 @@
 #include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
 #include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 #include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Utils/VSchemaColumnBuilder.h"
+#include "Utils/ColumnHelper/VColumnHelper.h"
 #include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
@@ -403,7 +403,7 @@ TEST_P(StorageRoadValues, BothRoadsGiveTheSameValue)
     cells[0].rangeElementType = c.m_range;
     cells[0].timestampPrecision = c.m_precision;
     cells[0].name = "c";
-    AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
+    AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
     type->SetTypeName(orvex_wstring(c.m_type));
     type->SetLocalTypeName(orvex_wstring(c.m_type));
     VSqlDataFactory factory(nullptr);
@@ -597,7 +597,7 @@ TEST_F(TypeSingletons, StorageRowCacheRefusesWhatItCannotRead)
         const std::vector<_CVCellMetadata> odd = {Column("id", sqlType, "INT64")};
         CachedBlock block(odd, AvroTest::RecordSchema({"{\"name\":\"id\",\"type\":\"long\"}"}), {"{\"id\":1}"});
         ASSERT_TRUE(block.m_cache.MoveToNextRow(false));
-        AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+        AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
         AutoPtr<SqlData> data = VSqlDataFactory(nullptr).CreateNewSqlData(*type);
         try
         {
@@ -625,7 +625,7 @@ TEST_F(TypeSingletons, StorageRowCacheDeliversCharactersInParts)
         CachedBlock block(columns, AvroTest::RecordSchema({"{\"name\":\"s\",\"type\":\"string\"}"}),
                           {"{\"s\":\"" + text + "\"}"});
         ASSERT_TRUE(block.m_cache.MoveToNextRow(false));
-        AutoPtr<SqlTypeMetadata> type = VSchemaColumnBuilder::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
+        AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(sqlType);
         AutoPtr<SqlData> data = VSqlDataFactory(nullptr).CreateNewSqlData(*type);
         EXPECT_FALSE(block.m_cache.RetrieveDataFromCell(0, data.Get(), 0, -1, columns[0]));
         const std::string whole(reinterpret_cast<const char*>(data->GetBuffer()), data->GetLength());
