@@ -2,16 +2,42 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "TestUtil.h"
 #include "orvextools.h"
 
 using namespace OrvexTest;
+
+namespace {
+
+// Waits until the kernel's lock table shows a request blocked on the file (a "->" entry of its
+// inode); false after a minute.
+bool LockRequestBlocks(int in_fd) {
+    struct stat st;
+    if (0 != fstat(in_fd, &st))
+        return false;
+    const std::string inode = ":" + std::to_string(static_cast<unsigned long long>(st.st_ino)) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream locks("/proc/locks");
+        std::string line;
+        while (std::getline(locks, line)) {
+            if ((std::string::npos != line.find("->")) && (std::string::npos != line.find(inode)))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace
 
 TEST(FileLock, ExclusiveWaitsSharedDoesNot) {
     std::string path = MakeTempDir() + "/lock";
@@ -31,8 +57,8 @@ TEST(FileLock, ExclusiveWaitsSharedDoesNot) {
         granted = true;
         Orvex::UnlockEntireFile(fd2, true);
     });
-    // The waiter cannot get the lock while fd1 holds its shared lock.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The waiter cannot get the lock while fd1 holds its shared lock: its request waits.
+    EXPECT_TRUE(LockRequestBlocks(fd1));
     EXPECT_FALSE(granted);
     Orvex::UnlockEntireFile(fd1, true);
     waiter.join();
