@@ -311,7 +311,7 @@ TEST(GuidValueTest, ParseFormatOrder)
     // A copy keeps the validity of its source.
     const TDWGuid empty;
     EXPECT_FALSE(TDWGuid(empty).IsValid());
-    TDWGuid other(guid);
+    EXPECT_TRUE(TDWGuid(guid).IsValid());
     // The same sixteen bytes without the validity flag.
     TDWGuid invalidCopy;
     invalidCopy.Data1 = guid.Data1;
