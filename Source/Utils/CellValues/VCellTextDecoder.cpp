@@ -675,7 +675,8 @@ void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_v
 {
     try
     {
-        out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+        // The shape and then the calendar: a date that does not exist is refused with its text.
+        out_value = TDWDate(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     }
     catch (const ErrorException& error)
     {
@@ -710,7 +711,7 @@ void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_v
 
 void VCellTextDecoder::RestStringToTime(std::string_view in_text, TDWTime& out_value)
 {
-    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+    out_value = TDWTime(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
 }
 
 void VCellTextDecoder::RestStringToNumeric(CorvantaDatatype in_type,
@@ -762,6 +763,10 @@ void VCellTextDecoder::RestStringToTimestamp(std::string_view in_text,
         out_value.Second = fields[5];
         // The fraction is scaled by its number of digits ("5" is half a second).
         out_value.Fraction = (consumed < in_text.size()) ? FractionNanos(in_text, consumed) : 0;
+        if (!out_value.IsValid())
+        {
+            ThrowTimestampFormat(std::runtime_error("Datetime value is no date and time: " + std::string(in_text)));
+        }
         return;
     }
     if (m_timestampPicos)
@@ -841,6 +846,10 @@ void VCellTextDecoder::ParseIso8601TimestampToTDWTimestamp(std::string_view in_t
             throw std::runtime_error("ISO8601 timestamp has more than nanoseconds precision.");
         }
         value.Fraction = FractionNanos(in_text, dot + 1);
+    }
+    if (!value.IsValid())
+    {
+        throw std::runtime_error("ISO8601 timestamp is no date and time.");
     }
     out_value = value;
 }
