@@ -91,7 +91,15 @@ void AppendBraced(std::string& io_out, std::string in_text)
 // One matched pair of a browse-connect string into the map.
 void ReadBrowseSetting(SafeRegex& in_regExp, ConnectionSettingParser::SettingMap& io_settings)
 {
+    // White space that begins a pair is passed over, so a key of white space alone (after the
+    // optional mark) is no key, as in a connection string.
     orvex_wstring key = in_regExp.GetGroup(BCRP_KEY_GROUP);
+    orvex_wstring trimmed = key;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+    {
+        ThrowParseError();
+    }
     key.ToUpper(orvex_wstring::LOCALE_US);
     const orvex_wstring label = in_regExp.GetGroup(BCRP_LABEL_GROUP);
 
@@ -174,6 +182,10 @@ bool ConnectionSettingParser::ParseConnectionString(
         }
         orvex_wstring key = FromUTF8(text.data() + position, separator - position);
         key.Trim();
+        if (key.IsEmpty())
+        {
+            ThrowParseError();
+        }
         position = separator + 1;
         SkipWhiteSpace(text, position);
 

@@ -93,7 +93,9 @@ TEST(ConnectionStringParse, Table)
 
 TEST(ConnectionStringParse, BrokenInputRaisesInvalidConnStrWithoutParameters)
 {
-    for (const char* input : { "A={x", "=x", "A", "A=1; ;  ", "   ", "A={x}}", "A=1;B={secret" })
+    // A key of characters that trimming removes (U+001C, U+3000) is no key either.
+    for (const char* input : { "A={x", "=x", "A", "A=1; ;  ", "   ", "A={x}}", "A=1;B={secret", "\x1c\x1c=x",
+             "A=1;\xe3\x80\x80=2" })
     {
         SCOPED_TRACE(input);
         Parser::ValueMap settings;
@@ -254,6 +256,13 @@ TEST(BrowseConnectParse, RepeatedKeyOrNullRaisesInvalidConnStr)
     EXPECT_EQ(2u, settings.size());
     EXPECT_TRUE(RaisesSupportError([&] { Parser::ParseConnectionString(orvex_wstring(), settings); },
         "InvalidConnStr"));
+    // A key of white space alone, which the optional mark lets through.
+    for (const char* input : { "*\r={", "A=1;* =2", "*\x1c:L=?" })
+    {
+        SCOPED_TRACE(input);
+        Parser::SettingMap keys;
+        EXPECT_TRUE(RaisesSupportError([&] { Parser::ParseConnectionString(W(input), keys); }, "InvalidConnStr"));
+    }
 }
 
 TEST(BrowseConnectBuild, ValuesThatBreakTheGrammarAreBraced)
@@ -279,6 +288,18 @@ TEST(BrowseConnectBuild, ValuesThatBreakTheGrammarAreBraced)
     EXPECT_EQ((std::vector<std::string>{ "a}b", "c" }), Texts(parsed.at(W("L")).GetValues()));
     EXPECT_EQ(std::vector<std::string>{ "x;Y=1" }, Texts(parsed.at(W("S")).GetValues()));
     EXPECT_TRUE(Parser::BuildConnectionString(Parser::SettingMap()).IsEmpty());
+    // Keys are kept as written, with the white space the reader does not pass over.
+    for (const char* input : { "\x1c;=", "*\x1c A:L=?" })
+    {
+        SCOPED_TRACE(input);
+        Parser::SettingMap read;
+        Parser::ParseConnectionString(W(input), read);
+        ASSERT_EQ(1u, read.size());
+        Parser::SettingMap again;
+        Parser::ParseConnectionString(Parser::BuildConnectionString(read), again);
+        ASSERT_EQ(1u, again.size());
+        EXPECT_EQ(read.begin()->first, again.begin()->first);
+    }
 }
 
 TEST(ConnectionSettingValues, SetValuesAndInsertValueRules)
