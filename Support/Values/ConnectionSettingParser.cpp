@@ -91,10 +91,11 @@ void AppendBraced(std::string& io_out, std::string in_text)
 // One matched pair of a browse-connect string into the map.
 void ReadBrowseSetting(SafeRegex& in_regExp, ConnectionSettingParser::SettingMap& io_settings)
 {
-    // White space that begins a pair is passed over, so a key of white space alone (after the
-    // optional mark) is no key, as in a connection string.
+    // White space and separators before a pair are passed over, so a key of them alone (after the
+    // optional mark) is no key, as one that trimming empties is none in a connection string.
     orvex_wstring key = in_regExp.GetGroup(BCRP_KEY_GROUP);
     orvex_wstring trimmed = key;
+    trimmed.Replace(ConnectionSettingParser::KEYVALUE_TERMINATOR_STR, orvex_wstring(" "));
     trimmed.Trim();
     if (trimmed.IsEmpty())
     {

@@ -256,8 +256,8 @@ TEST(BrowseConnectParse, RepeatedKeyOrNullRaisesInvalidConnStr)
     EXPECT_EQ(2u, settings.size());
     EXPECT_TRUE(RaisesSupportError([&] { Parser::ParseConnectionString(orvex_wstring(), settings); },
         "InvalidConnStr"));
-    // A key of white space alone, which the optional mark lets through.
-    for (const char* input : { "*\r={", "A=1;* =2", "*\x1c:L=?" })
+    // A key of white space and separators alone, which the optional mark lets through.
+    for (const char* input : { "*\r={", "A=1;* =2", "*\x1c:L=?", "*;=", "*\v;;=;;" })
     {
         SCOPED_TRACE(input);
         Parser::SettingMap keys;
@@ -289,7 +289,7 @@ TEST(BrowseConnectBuild, ValuesThatBreakTheGrammarAreBraced)
     EXPECT_EQ(std::vector<std::string>{ "x;Y=1" }, Texts(parsed.at(W("S")).GetValues()));
     EXPECT_TRUE(Parser::BuildConnectionString(Parser::SettingMap()).IsEmpty());
     // Keys are kept as written, with the white space the reader does not pass over.
-    for (const char* input : { "\x1c;=", "*\x1c A:L=?" })
+    for (const char* input : { "\x1c;A=", "*\x1c A:L=?" })
     {
         SCOPED_TRACE(input);
         Parser::SettingMap read;
