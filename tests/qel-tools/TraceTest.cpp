@@ -221,8 +221,11 @@ TEST(TraceLine, ErrnoNameEmptyFormatAndCompilerNames) {
         Orvex::orvex_trace(1, "`anonymous namespace':H", "c.c", 11, "%s", "h");
         errno = 0;
         Orvex::orvex_trace(1, nullptr, nullptr, 12, "x:");
-        const char* emptyFormat = "";
-        Orvex::orvex_trace(1, "E", "c.c", 13, emptyFormat);
+        // An empty format, which both compilers would warn of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-zero-length"
+        Orvex::orvex_trace(1, "E", "c.c", 13, "");
+#pragma GCC diagnostic pop
         Orvex::orvex_trace(1, "K", "c.c", 14, "after");
     });
     EXPECT_TRUE(r.Exited0());
