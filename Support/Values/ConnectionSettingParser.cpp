@@ -26,9 +26,10 @@ const orvex_wstring ConnectionSettingParser::DSN_STR("DSN");
 namespace {
 
 // One pair of a browse-connect string: optional "*", key, optional ":label", "=", then a braced
-// list or a plain value.
+// list or a plain value. A key begins with neither white space nor a separator, which are passed
+// over after the "*" as before it, so that a key written out without its "*" reads back the same.
 const char s_browsePattern[] =
-    "(?:\\s|;)*((\\*)?([^:=]+)(?::([^=]+))?=(?:(?:\\{((?:(?:[^}])|(?:\\}\\}))*)\\})|([^;]*)))?";
+    "(?:\\s|;)*((\\*)?(?:\\s|;)*([^:=\\s;][^:=]*)(?::([^=]+))?=(?:(?:\\{((?:(?:[^}])|(?:\\}\\}))*)\\})|([^;]*)))?";
 
 enum BrowsePatternGroup
 {
@@ -91,11 +92,9 @@ void AppendBraced(std::string& io_out, std::string in_text)
 // One matched pair of a browse-connect string into the map.
 void ReadBrowseSetting(SafeRegex& in_regExp, ConnectionSettingParser::SettingMap& io_settings)
 {
-    // White space and separators before a pair are passed over, so a key of them alone (after the
-    // optional mark) is no key, as one that trimming empties is none in a connection string.
+    // A key that trimming empties (U+001C, U+3000) is none, as in a connection string.
     orvex_wstring key = in_regExp.GetGroup(BCRP_KEY_GROUP);
     orvex_wstring trimmed = key;
-    trimmed.Replace(ConnectionSettingParser::KEYVALUE_TERMINATOR_STR, orvex_wstring(" "));
     trimmed.Trim();
     if (trimmed.IsEmpty())
     {

@@ -231,6 +231,8 @@ TEST(BrowseConnectParse, ValueForms)
         { "*SERVER={?}", SETTING_OPTIONAL, { "?" } },
         { " ;; SERVER={a}}b,,c}", SETTING_REQUIRED, { "a}b", "", "c" } },
         { "SERVER=a=b", SETTING_PROCESSED, { "a=b" } },
+        { "* SERVER=x", SETTING_PROCESSED, { "x" } },
+        { "*\v;SERVER={?}", SETTING_OPTIONAL, { "?" } },
     };
     for (const Case& c : cases)
     {
@@ -256,8 +258,9 @@ TEST(BrowseConnectParse, RepeatedKeyOrNullRaisesInvalidConnStr)
     EXPECT_EQ(2u, settings.size());
     EXPECT_TRUE(RaisesSupportError([&] { Parser::ParseConnectionString(orvex_wstring(), settings); },
         "InvalidConnStr"));
-    // A key of white space and separators alone, which the optional mark lets through.
-    for (const char* input : { "*\r={", "A=1;* =2", "*\x1c:L=?", "*;=", "*\v;;=;;" })
+    // A key that trimming empties, and one that is another's once the white space after its
+    // optional mark is passed over.
+    for (const char* input : { "*\x1c:L=?", "s=;* s=", "A=;*;a=", "A=;*\v;;a={?}" })
     {
         SCOPED_TRACE(input);
         Parser::SettingMap keys;
