@@ -68,7 +68,14 @@ set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
+# Every warning fails the build, so that one a change brings in is mended where it is made.
+option(ORVEX_WERROR "Warnings are errors" ON)
 set(ORVEX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(ORVEX_WERROR)
+  list(APPEND ORVEX_WARNINGS -Werror)
+endif()
+# Test, benchmark and fuzz code: case tables leave their trailing members to the defaults.
+set(ORVEX_TEST_WARNINGS ${ORVEX_WARNINGS} -Wno-missing-field-initializers)
 
 find_package(Threads REQUIRED)
 find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)

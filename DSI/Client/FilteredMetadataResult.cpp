@@ -40,10 +40,9 @@ FilteredMetadataResult::FilteredMetadataResult(
     DSIMetadataSource* in_source,
     std::vector<DSIOutputMetadataColumn*>& io_outputColumns,
     std::vector<DSIMetadataFilter*>& io_filters,
-    ILogger* in_log,
+    ILogger*,
     bool in_isFilteringRows) :
     m_source(in_source),
-    m_log(in_log),
     m_selectColumns(nullptr),
     m_isSqlStatistics(false),
     m_isFilteringRows(in_isFilteringRows)

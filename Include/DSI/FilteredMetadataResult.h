@@ -90,7 +90,6 @@ private:
     std::vector<DSIOutputMetadataColumn*> m_outputColumns;
     std::vector<DSICustomMetadataColumn*> m_customColumns;
     std::vector<DSIMetadataFilter*> m_filters;
-    Support::ILogger* m_log;
     std::vector<std::uint8_t> m_dataNeeded;
     DSIMetadataColumns* m_selectColumns;
     bool m_isSqlStatistics;

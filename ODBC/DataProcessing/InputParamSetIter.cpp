@@ -34,8 +34,7 @@ InputParamSetIter::InputParamSetIter(
     m_paramSet(in_context.GetIPD(), in_numParams),
     m_iterator(in_sets, false),
     m_cache(in_cache),
-    m_converter(io_converter),
-    m_numParams(in_numParams)
+    m_converter(io_converter)
 {
 }
 

@@ -44,7 +44,6 @@ private:
     ParameterSets::Iterator m_iterator;
     PreConvertedPushedParameterData* m_cache;
     ParamValueConverter m_converter;
-    std::uint16_t m_numParams;
 };
 
 } // namespace ODBC

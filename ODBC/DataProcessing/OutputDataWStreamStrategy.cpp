@@ -56,7 +56,6 @@ OutputDataWStreamStrategy::OutputDataWStreamStrategy(OutputDataMultipartConverte
     OutputDataMultipartStrategy(in_converter, in_adaptor, in_targetType, in_fetchExtraDataForLength),
     m_chunkSize(OutputDataSettings::GetChunkSize()),
     m_sourceEncoding(in_adaptor.GetMetadata()->GetEncoding()),
-    m_targetEncoding(in_targetEncoding),
     m_streamConverter(MakeStreamConverter(
         m_sourceEncoding, in_targetEncoding, (SQL_C_CHAR == in_targetType) || (SQL_C_WCHAR == in_targetType)))
 {

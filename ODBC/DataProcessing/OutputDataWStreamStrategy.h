@@ -25,7 +25,6 @@ private:
 
     std::int32_t m_chunkSize;
     Support::EncodingType m_sourceEncoding;
-    Support::EncodingType m_targetEncoding;
     Support::AutoPtr<Support::IWStreamConverter> m_streamConverter;
 };
 

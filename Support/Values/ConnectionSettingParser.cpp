@@ -26,9 +26,10 @@ const orvex_wstring ConnectionSettingParser::DSN_STR("DSN");
 namespace {
 
 // One pair of a browse-connect string: optional "*", key, optional ":label", "=", then a braced
-// list or a plain value.
+// list or a plain value. A key begins with neither white space nor a separator, which are passed
+// over after the "*" as before it, so that a key written out without its "*" reads back the same.
 const char s_browsePattern[] =
-    "(?:\\s|;)*((\\*)?([^:=]+)(?::([^=]+))?=(?:(?:\\{((?:(?:[^}])|(?:\\}\\}))*)\\})|([^;]*)))?";
+    "(?:\\s|;)*((\\*)?(?:\\s|;)*([^:=\\s;][^:=]*)(?::([^=]+))?=(?:(?:\\{((?:(?:[^}])|(?:\\}\\}))*)\\})|([^;]*)))?";
 
 enum BrowsePatternGroup
 {
@@ -91,7 +92,14 @@ void AppendBraced(std::string& io_out, std::string in_text)
 // One matched pair of a browse-connect string into the map.
 void ReadBrowseSetting(SafeRegex& in_regExp, ConnectionSettingParser::SettingMap& io_settings)
 {
+    // A key that trimming empties (U+001C, U+3000) is none, as in a connection string.
     orvex_wstring key = in_regExp.GetGroup(BCRP_KEY_GROUP);
+    orvex_wstring trimmed = key;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+    {
+        ThrowParseError();
+    }
     key.ToUpper(orvex_wstring::LOCALE_US);
     const orvex_wstring label = in_regExp.GetGroup(BCRP_LABEL_GROUP);
 
@@ -174,6 +182,10 @@ bool ConnectionSettingParser::ParseConnectionString(
         }
         orvex_wstring key = FromUTF8(text.data() + position, separator - position);
         key.Trim();
+        if (key.IsEmpty())
+        {
+            ThrowParseError();
+        }
         position = separator + 1;
         SkipWhiteSpace(text, position);
 

@@ -3,7 +3,7 @@
 # wire. Included from tests/CMakeLists.txt after DriverManagerTests.cmake.
 # The test-only writer of product-identity files, with the library's own cipher.
 add_executable(ds_did_tool ${CMAKE_CURRENT_LIST_DIR}/programs/DidTool.cc)
-target_compile_options(ds_did_tool PRIVATE ${ORVEX_WARNINGS})
+target_compile_options(ds_did_tool PRIVATE ${ORVEX_TEST_WARNINGS})
 target_link_libraries(ds_did_tool PRIVATE driversupport)
 
 add_test(NAME DriverSupport.driver

@@ -116,18 +116,44 @@ TEST(DSProductHelperTest, IdentityDocumentsParse)
     }
 }
 
-TEST(DSProductHelperTest, IdentityCipherRoundTrip)
+std::string Hex(const std::string& in_bytes)
 {
-    for (const std::string& plain : {std::string(""), std::string("x"), std::string(16, 'a'), std::string(ACME_DID)})
+    static const char* const digits = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : in_bytes)
+    {
+        text += digits[static_cast<unsigned char>(c) >> 4];
+        text += digits[static_cast<unsigned char>(c) & 15];
+    }
+    return text;
+}
+
+// Known answers from the cryptography package (AES-256-CBC with PKCS#7 padding, the key and IV
+// derived as EVP_BytesToKey does: SHA-1, five rounds, the fixed pass phrase and salt).
+TEST(DSProductHelperTest, IdentityCipherKnownAnswers)
+{
+    const std::pair<std::string, const char*> vectors[] = {
+        {"", "3B0E369838BDE2596BC7BBE47996643C"},
+        {"x", "FD4BA126FED9E6850D361C817C28A245"},
+        {std::string(16, 'a'), "650014EB4FE6712CCF5B3C76EE481663E720BFB5FC56B7A674690A3FDF5AFBDA"},
+        {"<did><driver-name>Own</driver-name></did>",
+         "F3F6350ADB8B6E3C0AED0F2071EBA7757F19D1EC46093B479E520F1804F0512E41C670123E44AFBBCBF6FC173C05BE40"},
+    };
+    for (const auto& vector : vectors)
     {
         std::string cipher;
-        ASSERT_TRUE(DriverID::Encrypt(plain, cipher));
-        EXPECT_EQ(0u, cipher.size() % 16);
-        EXPECT_GT(cipher.size(), plain.size());
+        ASSERT_TRUE(DriverID::Encrypt(vector.first, cipher));
+        EXPECT_EQ(vector.second, Hex(cipher)) << vector.first;
         std::string back;
         ASSERT_TRUE(DriverID::Decrypt(cipher, back));
-        EXPECT_EQ(plain, back);
+        EXPECT_EQ(vector.first, back);
     }
+    // A whole document through both ways.
+    std::string cipher;
+    ASSERT_TRUE(DriverID::Encrypt(ACME_DID, cipher));
+    std::string back;
+    ASSERT_TRUE(DriverID::Decrypt(cipher, back));
+    EXPECT_EQ(ACME_DID, back);
     std::string out;
     EXPECT_FALSE(DriverID::Decrypt(std::string(32, '\x5a'), out));
 }

@@ -344,8 +344,9 @@ TEST(DSConnectionUtilsTest, EncryptedValuesDecryptWithTheCallersKey)
     static const unsigned char s_phrase[] = "a pass phrase of thirty-two byte";
     static const unsigned char s_salt[] = "8bytes!!";
     const DSEncryptionProperties key("", "_", "_", s_phrase, s_salt, 32, 0, false, true);
-    std::string hex;
-    DSEncryptionUtils::EncryptToHex("hunter2", hex, key);
+    // "hunter2" under that key, from the cryptography package (AES-256-CTR, the key and IV derived
+    // as EVP_BytesToKey does: SHA-256, five rounds).
+    const std::string hex = "281711C5044329";
 
     DSEncryptedConfigProperties record;
     record.m_encryptionProperties = key;

@@ -2,7 +2,7 @@
 # job (scripts/run.sh after the build) and the checksum of a 1M-row result.
 find_package(ZLIB REQUIRED)
 add_executable(vantu_checksum ${CMAKE_CURRENT_LIST_DIR}/vantu_checksum.cpp)
-target_compile_options(vantu_checksum PRIVATE ${ORVEX_WARNINGS})
+target_compile_options(vantu_checksum PRIVATE ${ORVEX_TEST_WARNINGS})
 # The system unixODBC library, not the ODBC layer target of the same name.
 find_library(ORVEX_UNIXODBC_LIBRARY NAMES odbc REQUIRED)
 target_link_libraries(vantu_checksum PRIVATE ${ORVEX_UNIXODBC_LIBRARY} ZLIB::ZLIB)

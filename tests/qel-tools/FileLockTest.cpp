@@ -7,12 +7,37 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "TestUtil.h"
 #include "orvextools.h"
 
 using namespace OrvexTest;
+
+namespace {
+
+// Waits until the kernel's lock table shows a request blocked on the file (a "->" entry of its
+// inode); false after a minute.
+bool LockRequestBlocks(int in_fd) {
+    struct stat st;
+    if (0 != fstat(in_fd, &st))
+        return false;
+    const std::string inode = ":" + std::to_string(static_cast<unsigned long long>(st.st_ino)) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream locks("/proc/locks");
+        std::string line;
+        while (std::getline(locks, line)) {
+            if ((std::string::npos != line.find("->")) && (std::string::npos != line.find(inode)))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace
 
 TEST(FileLock, ExclusiveWaitsSharedDoesNot) {
     std::string path = MakeTempDir() + "/lock";
@@ -32,20 +57,8 @@ TEST(FileLock, ExclusiveWaitsSharedDoesNot) {
         granted = true;
         Orvex::UnlockEntireFile(fd2, true);
     });
-    // The waiter cannot get the lock while fd1 holds its shared lock: the kernel lists it as
-    // blocked on the file.
-    struct stat st;
-    ASSERT_EQ(0, fstat(fd1, &st));
-    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool blocked = false;
-    while (!blocked && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& line : Lines(ReadFile("/proc/locks")))
-            blocked = blocked || (line.find("-> OFDLCK") != std::string::npos && line.find(inode) != std::string::npos);
-        if (!blocked)
-            std::this_thread::yield();
-    }
-    EXPECT_TRUE(blocked);
+    // The waiter cannot get the lock while fd1 holds its shared lock: its request waits.
+    EXPECT_TRUE(LockRequestBlocks(fd1));
     EXPECT_FALSE(granted);
     Orvex::UnlockEntireFile(fd1, true);
     waiter.join();

@@ -16,10 +16,8 @@ using namespace OrvexTest;
 
 namespace {
 
-const int g_helloLine = __LINE__ + 2;
-void TraceHello(int in_level) {
-    ORVEX_TRACE(in_level, "hello %d", 5);
-}
+// The trace call and the line it must report, on one source line.
+void TraceHello(int in_level) { ORVEX_TRACE(in_level, "hello %d", 5); } const int g_helloLine = __LINE__;
 
 void TraceStackHere() { ORVEX_TSTACK(1); }
 
@@ -213,11 +211,9 @@ TEST(TraceSetting, FailedWriteSwitchesTracingOff) {
 
 TEST(TraceLine, ErrnoNameEmptyFormatAndCompilerNames) {
     std::string dir = MakeTempDir();
-    int line = 0;
     ChildResult r = RunInChild([&] {
         UseSetting("4n:" + dir + "/e");
         errno = ENOENT;
-        line = __LINE__ + 1;
         Orvex::orvex_trace(1, "F", "a/b.c", 9, "open %s: ", "x");
         if (errno != ENOENT)
             _exit(3);
@@ -225,8 +221,11 @@ TEST(TraceLine, ErrnoNameEmptyFormatAndCompilerNames) {
         Orvex::orvex_trace(1, "`anonymous namespace':H", "c.c", 11, "%s", "h");
         errno = 0;
         Orvex::orvex_trace(1, nullptr, nullptr, 12, "x:");
-        const char* emptyFormat = "";
-        Orvex::orvex_trace(1, "E", "c.c", 13, emptyFormat);
+        // An empty format, which both compilers would warn of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-zero-length"
+        Orvex::orvex_trace(1, "E", "c.c", 13, "");
+#pragma GCC diagnostic pop
         Orvex::orvex_trace(1, "K", "c.c", 14, "after");
     });
     EXPECT_TRUE(r.Exited0());

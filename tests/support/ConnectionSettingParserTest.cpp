@@ -93,7 +93,9 @@ TEST(ConnectionStringParse, Table)
 
 TEST(ConnectionStringParse, BrokenInputRaisesInvalidConnStrWithoutParameters)
 {
-    for (const char* input : { "A={x", "=x", "A", "A=1; ;  ", "   ", "A={x}}", "A=1;B={secret" })
+    // A key of characters that trimming removes (U+001C, U+3000) is no key either.
+    for (const char* input : { "A={x", "=x", "A", "A=1; ;  ", "   ", "A={x}}", "A=1;B={secret", "\x1c\x1c=x",
+             "A=1;\xe3\x80\x80=2" })
     {
         SCOPED_TRACE(input);
         Parser::ValueMap settings;
@@ -229,6 +231,8 @@ TEST(BrowseConnectParse, ValueForms)
         { "*SERVER={?}", SETTING_OPTIONAL, { "?" } },
         { " ;; SERVER={a}}b,,c}", SETTING_REQUIRED, { "a}b", "", "c" } },
         { "SERVER=a=b", SETTING_PROCESSED, { "a=b" } },
+        { "* SERVER=x", SETTING_PROCESSED, { "x" } },
+        { "*\v;SERVER={?}", SETTING_OPTIONAL, { "?" } },
     };
     for (const Case& c : cases)
     {
@@ -254,6 +258,14 @@ TEST(BrowseConnectParse, RepeatedKeyOrNullRaisesInvalidConnStr)
     EXPECT_EQ(2u, settings.size());
     EXPECT_TRUE(RaisesSupportError([&] { Parser::ParseConnectionString(orvex_wstring(), settings); },
         "InvalidConnStr"));
+    // A key that trimming empties, and one that is another's once the white space after its
+    // optional mark is passed over.
+    for (const char* input : { "*\x1c:L=?", "s=;* s=", "A=;*;a=", "A=;*\v;;a={?}" })
+    {
+        SCOPED_TRACE(input);
+        Parser::SettingMap keys;
+        EXPECT_TRUE(RaisesSupportError([&] { Parser::ParseConnectionString(W(input), keys); }, "InvalidConnStr"));
+    }
 }
 
 TEST(BrowseConnectBuild, ValuesThatBreakTheGrammarAreBraced)
@@ -279,6 +291,18 @@ TEST(BrowseConnectBuild, ValuesThatBreakTheGrammarAreBraced)
     EXPECT_EQ((std::vector<std::string>{ "a}b", "c" }), Texts(parsed.at(W("L")).GetValues()));
     EXPECT_EQ(std::vector<std::string>{ "x;Y=1" }, Texts(parsed.at(W("S")).GetValues()));
     EXPECT_TRUE(Parser::BuildConnectionString(Parser::SettingMap()).IsEmpty());
+    // Keys are kept as written, with the white space the reader does not pass over.
+    for (const char* input : { "\x1c;A=", "*\x1c A:L=?" })
+    {
+        SCOPED_TRACE(input);
+        Parser::SettingMap read;
+        Parser::ParseConnectionString(W(input), read);
+        ASSERT_EQ(1u, read.size());
+        Parser::SettingMap again;
+        Parser::ParseConnectionString(Parser::BuildConnectionString(read), again);
+        ASSERT_EQ(1u, again.size());
+        EXPECT_EQ(read.begin()->first, again.begin()->first);
+    }
 }
 
 TEST(ConnectionSettingValues, SetValuesAndInsertValueRules)

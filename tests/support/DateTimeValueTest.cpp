@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -309,9 +311,13 @@ TEST(GuidValueTest, ParseFormatOrder)
     // A copy keeps the validity of its source.
     const TDWGuid empty;
     EXPECT_FALSE(TDWGuid(empty).IsValid());
-    TDWGuid other(guid);
+    EXPECT_TRUE(TDWGuid(guid).IsValid());
+    // The same sixteen bytes without the validity flag.
     TDWGuid invalidCopy;
-    std::memcpy(&invalidCopy, &guid, 16);
+    invalidCopy.Data1 = guid.Data1;
+    invalidCopy.Data2 = guid.Data2;
+    invalidCopy.Data3 = guid.Data3;
+    std::copy(std::begin(guid.Data4), std::end(guid.Data4), std::begin(invalidCopy.Data4));
     EXPECT_FALSE(invalidCopy == guid);
     EXPECT_FALSE(invalidCopy < guid);
     EXPECT_FALSE(invalidCopy > guid);

@@ -171,7 +171,8 @@ TEST(ErrorExceptionConstruction, FormsAndCopies)
     ErrorException assigned = Unlocalized();
     assigned = both;
     EXPECT_EQ(DIAG_OPER_CANCELED, assigned.GetStateKey());
-    assigned = assigned;
+    ErrorException& same = assigned;
+    assigned = same;
     EXPECT_EQ("K", Utf8(assigned.GetMessageKeyOrText()));
     EXPECT_EQ(ODBC_ERROR, assigned.GetComponentId());
 }

@@ -336,7 +336,8 @@ TEST(LargeIntegerTest, ArithmeticEdgeCases)
     LargeInteger self = Pow2(100) + 12345u;
     self *= self;
     EXPECT_EQ(Text((Pow2(100) + 12345u) * (Pow2(100) + 12345u)), Text(self));
-    self /= self;
+    const LargeInteger& same = self;
+    self /= same;
     EXPECT_EQ("1", Text(self));
 }
 

@@ -71,7 +71,8 @@ TEST(SharedPtr, CountsReferences)
         EXPECT_TRUE(first->HasReferences());
         {
             SharedPtr<Shared> second = first;
-            first = first;                                   // self-assignment keeps it
+            SharedPtr<Shared>& same = first;
+            first = same;                                    // self-assignment keeps it
             second = SharedPtr<Shared>(first.Get());         // the same object keeps it
             first.Reset();
             EXPECT_EQ(1, live);

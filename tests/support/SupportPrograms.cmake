@@ -6,7 +6,7 @@ function(orvex_support_test_library name source)
   add_library(${name} SHARED ${CMAKE_CURRENT_SOURCE_DIR}/support/libs/${source})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ORVEX_SUPPORT_TEST_LIB_DIR} ${ARGN})
   # The stack-walk tests unwind through these libraries.
-  target_compile_options(${name} PRIVATE -fasynchronous-unwind-tables)
+  target_compile_options(${name} PRIVATE ${ORVEX_TEST_WARNINGS} -fasynchronous-unwind-tables)
   add_dependencies(test_support ${name})
 endfunction()
 
@@ -40,7 +40,7 @@ target_compile_definitions(test_support PRIVATE ORVEX_SUPPORT_TEST_LIB_DIR="${OR
 # full path (only the runtime is installed).
 function(orvex_dm_detection_program name expect library)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/support/programs/DMDetect.cc)
-  target_compile_options(${name} PRIVATE ${ORVEX_WARNINGS})
+  target_compile_options(${name} PRIVATE ${ORVEX_TEST_WARNINGS})
   target_compile_definitions(${name} PRIVATE ${expect})
   target_link_libraries(${name} PRIVATE support ${library} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

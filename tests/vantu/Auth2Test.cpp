@@ -304,7 +304,20 @@ TEST(Auth2Impersonation, ExpirationTimes)
     }
     EXPECT_EQ(30, ImpersonatedCredentialsResponse::CalculateExpirationTime(inTenSeconds + "Z"));
     EXPECT_EQ(30, ImpersonatedCredentialsResponse::CalculateExpirationTime(past + "Z"));
+    // Beyond what the system clock counts in nanoseconds (the year 2262): the seconds left.
+    const std::int64_t last = (boost::posix_time::ptime(boost::gregorian::date(9999, 12, 31),
+                                   boost::posix_time::hours(23) + boost::posix_time::minutes(59) +
+                                       boost::posix_time::seconds(59)) -
+                               now)
+                                  .total_seconds();
+    const std::int64_t farAway = ImpersonatedCredentialsResponse::CalculateExpirationTime("9999-12-31T23:59:59Z");
+    EXPECT_GE(farAway, last - 10);
+    EXPECT_LE(farAway, last);
     EXPECT_THROW(ImpersonatedCredentialsResponse::CalculateExpirationTime("2030-01-01"), std::out_of_range);
+    // Bytes other than digits and separators never reach the date parser.
+    EXPECT_THROW(ImpersonatedCredentialsResponse::CalculateExpirationTime("1013-12\xd3\xce\xc8\xd0\xca" "44496Z"),
+                 std::out_of_range);
+    EXPECT_THROW(ImpersonatedCredentialsResponse::CalculateExpirationTime("2030-01-01T01:02:x3Z"), std::out_of_range);
 }
 
 TEST(Auth2Impersonation, BodyMembersAreWrittenOnlyWhenSet)

@@ -92,20 +92,6 @@ std::string Decoded(const std::string& in_query)
     return text;
 }
 
-bool WaitFor(const std::function<bool()>& in_condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!in_condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 std::vector<std::string> TableIds(const std::vector<Table>& in_tables)
 {
     std::vector<std::string> ids;

@@ -190,7 +190,8 @@ TEST(JobsBody, ValueObjects)
     VJobReference target;
     target = source;
     EXPECT_EQ(R"({"jobId":"j","location":"","projectId":""})", Text(target));
-    target = target;
+    const VJobReference& same = target;
+    target = same;
     EXPECT_EQ("j", target.GetJobId());
 }
 

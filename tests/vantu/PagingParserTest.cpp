@@ -351,6 +351,41 @@ TEST(PagingParser, TotalRowsThatIsNoNumberFailsThePass)
                  Orvex::Support::ErrorException);
 }
 
+// The page token and the total row count are the root's string members: a member of another kind
+// takes no string after it (a cell's text among them), and those of other objects are not read.
+TEST(PagingParser, OnlyTheRootsStringMembersGiveTheTokenAndTheTotal)
+{
+    const std::string rows = "\"rows\":[{\"f\":[{\"v\":\"1\"},{\"v\":\"7\"}]}]";
+    const struct
+    {
+        std::string m_page;
+        const char* m_token;
+        std::int64_t m_total;
+    } cases[] = {
+        {"{\"totalRows\":3," + rows + "}", "", 0},
+        {"{\"pageToken\":null,\"totalRows\":[]," + rows + "}", "", 0},
+        {"{\"pageToken\":{\"a\":\"b\"},\"totalRows\":{\"n\":\"5\"}," + rows + ",\"x\":\"9\"}", "", 0},
+        {"{\"statistics\":{\"pageToken\":\"s\",\"totalRows\":\"4\"}," + rows + "}", "", 0},
+        {"{" + rows + ",\"totalRows\":\"2\",\"pageToken\":\"t\"}", "t", 2},
+    };
+    for (const auto& c : cases)
+    {
+        for (const std::size_t chunk : {std::size_t(1), c.m_page.size()})
+        {
+            const std::vector<_CVCellMetadata> columns = Columns(2);
+            VRestResponseCache cache(nullptr, columns, false);
+            cache.Reset(2, true);
+            for (std::size_t at = 0; at < c.m_page.size(); at += chunk)
+            {
+                VStreamingParser::StreamChunk(cache, nullptr, c.m_page.data() + at, std::min(chunk, c.m_page.size() - at));
+            }
+            EXPECT_EQ((std::vector<Cells>{{"1", "7"}}), ReadAll(cache, 2)) << c.m_page;
+            EXPECT_EQ(c.m_token, cache.GetPageToken()) << c.m_page;
+            EXPECT_EQ(c.m_total, cache.GetTotalRows()) << c.m_page;
+        }
+    }
+}
+
 TEST(PagingParser, CommittedRowsAreCutFromTheText)
 {
     std::string page = "{\"totalRows\":\"200\",\"rows\":[";

@@ -407,7 +407,7 @@ TEST_F(QueryExecutor, CancelBeforeTheFirstExecutionStopsItAtTheCheck)
 TEST(QueryResults, SchemaOnlyRowComesOnceAndRequestIdsHaveTheirShape)
 {
     Orvex::DSI::DSIResultSetColumns columns;
-    V1::VSchemaOnlyResultSet result(nullptr, columns, "{\"fields\":[]}");
+    V1::VSchemaOnlyResultSet result(columns, "{\"fields\":[]}");
     EXPECT_TRUE(result.Move(Orvex::DSI::DSI_DIR_NEXT, 0));
     EXPECT_FALSE(result.Move(Orvex::DSI::DSI_DIR_NEXT, 0));
     EXPECT_FALSE(result.HasRowCount());

@@ -345,15 +345,18 @@ TEST_F(RestScenario, Cancellation)
     EXPECT_EQ(0u, m_manager->GetIdleClientCount());
     EXPECT_EQ(0, m_auth->GetRefreshCount());
 
-    // Cancelled from another thread during a slow answer: takes effect right after the exchange.
+    // Cancelled from another thread while the answer is held at the stand-in (its request is in the
+    // journal): takes effect right after the exchange.
     const std::string resource = "projects/rest/queries/cancel-slow";
-    Play(resource, "[{\"status\": 503, \"json\": {}, \"delay_ms\": 2000}, " + OK_JSON + "]");
+    const std::string gate = "cancel-" + std::to_string(m_mark);
+    Play(resource, "[{\"status\": 503, \"json\": {}, \"hold\": \"" + gate + "\"}, " + OK_JSON + "]");
     m_auth->GetAuthCredentials(false);
     TestRequest request(HTTPRequestType::HTTP_GET, resource);
     VHTTPResponse response(nullptr, request);
-    std::thread canceller([&request]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::thread canceller([&]() {
+        EXPECT_TRUE(RestTest::WaitFor([&] { return !Sent(resource).empty(); }));
         request.Cancel();
+        StandIn::Get().Admin("/gate", "{\"name\": \"" + gate + "\", \"open\": true}");
     });
     bool result = false;
     EXPECT_NO_THROW(result = m_manager->ExecuteRetriable(request, response));

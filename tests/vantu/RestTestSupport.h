@@ -30,12 +30,15 @@
 #include <rapidjson/writer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <strings.h>
@@ -44,6 +47,21 @@
 #include <vector>
 
 namespace RestTest {
+
+// Waits until the condition holds (a journal entry, a state); false after a minute.
+inline bool WaitFor(const std::function<bool()>& in_condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!in_condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 using Orvex::Vantu::VJsonDocument;
 using Orvex::Vantu::VJsonValue;

@@ -129,10 +129,14 @@ TEST(Codec, Base64HexAndEncryption)
     std::string text = "enc:01ab";
     EXPECT_EQ(std::string("\x01\xAB", 2), prefixed->ConvertPrefixedHexToBinary(text));
     EXPECT_EQ("01ab", text);
+    // Known answers from the cryptography package: AES-256-CBC with PKCS#7 padding, the key and IV
+    // derived as EVP_BytesToKey does (SHA-1, five rounds) from the key text and the salt.
     const std::string secret = "a secret value with bytes \x01\x7f";
     const std::string encrypted = prefixed->Encrypt(secret);
-    EXPECT_EQ(0u, encrypted.find("ENC:"));
+    EXPECT_EQ("ENC:D6D6E478BB4A8BF53272FB5F3A17E14CBB56192031CF6832053C4C3A830B0301", encrypted);
     EXPECT_EQ(secret, prefixed->Decrypt(encrypted));
+    EXPECT_EQ("ENC:F7A579855BE84BBC86C22F2C6E8C1507", prefixed->Encrypt("x"));
+    EXPECT_EQ("x", prefixed->Decrypt("F7A579855BE84BBC86C22F2C6E8C1507"));
     EXPECT_EQ("", prefixed->Encrypt(""));
     EXPECT_EQ("", prefixed->Decrypt(""));
 

@@ -675,7 +675,8 @@ void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_v
 {
     try
     {
-        out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+        // The shape and then the calendar: a date that does not exist is refused with its text.
+        out_value = TDWDate(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
     }
     catch (const ErrorException& error)
     {
@@ -710,7 +711,7 @@ void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_v
 
 void VCellTextDecoder::RestStringToTime(std::string_view in_text, TDWTime& out_value)
 {
-    out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
+    out_value = TDWTime(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
 }
 
 void VCellTextDecoder::RestStringToNumeric(CorvantaDatatype in_type,
@@ -810,6 +811,10 @@ void VCellTextDecoder::RestStringToDatetime(std::string_view in_text, TDWTimesta
     {
         io_value.Fraction = FractionNanos(in_text, consumed);
     }
+    if (!io_value.IsValid())
+    {
+        ThrowTimestampFormat(std::runtime_error("Datetime value is no date and time: " + std::string(in_text)));
+    }
 }
 
 void VCellTextDecoder::EpochMicrosToTimestamp(std::int64_t in_micros, TDWTimestamp& out_value)
@@ -861,6 +866,10 @@ void VCellTextDecoder::ParseIso8601TimestampToTDWTimestamp(std::string_view in_t
             throw std::runtime_error("ISO8601 timestamp has more than nanoseconds precision.");
         }
         value.Fraction = FractionNanos(in_text, dot + 1);
+    }
+    if (!value.IsValid())
+    {
+        throw std::runtime_error("ISO8601 timestamp is no date and time.");
     }
     out_value = value;
 }

@@ -92,7 +92,8 @@ public:
                                Support::TDWTimestamp& out_value) const;
     static void ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, Support::TDWTimestamp& out_value);
     // A DATETIME text: six runs of digits, each with one separator, then fraction digits (scaled by
-    // their count, cut after nine); a text without them leaves the fraction as it was.
+    // their count, cut after nine); a text without them leaves the fraction as it was. An
+    // impossible date or time is refused.
     static void RestStringToDatetime(std::string_view in_text, Support::TDWTimestamp& io_value);
     // Microseconds since the epoch, with the range rules of epoch seconds: past the year 9999 the
     // last timestamp, before the year 1 "VInvalidTimestampFormat".

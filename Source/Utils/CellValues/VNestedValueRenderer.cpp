@@ -49,12 +49,11 @@ std::string VNestedValueRenderer::Render(const _CVCellMetadata& in_cell,
                                          const std::string& in_text,
                                          const std::string& in_schema) const
 {
+    const std::string detail = std::string("Error parsing ") + (in_cell.isRepeated ? "repeated" : "nested") + " data.";
     VJsonDocument cell;
     cell.Parse(in_text.c_str(), in_text.size());
     if (cell.HasParseError())
     {
-        const std::string detail =
-            std::string("Error parsing ") + (in_cell.isRepeated ? "repeated" : "nested") + " data.";
         throw QueryEngine::V1::VJSONParsingFailedGeneralException(detail.c_str());
     }
     VJsonDocument schema;
@@ -69,7 +68,11 @@ std::string VNestedValueRenderer::Render(const _CVCellMetadata& in_cell,
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    cell.Accept(writer);
+    // A number beyond a double's range reads as infinity, which JSON cannot write.
+    if (!cell.Accept(writer))
+    {
+        throw QueryEngine::V1::VJSONParsingFailedGeneralException(detail.c_str());
+    }
     std::string out(buffer.GetString(), buffer.GetSize());
     INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Render", "JSON of complex data (after conversion): %s", out.c_str());
     return out;

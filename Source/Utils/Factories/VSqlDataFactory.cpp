@@ -9,7 +9,7 @@ using namespace Orvex::Support;
 namespace Orvex {
 namespace Vantu {
 
-VSqlDataFactory::VSqlDataFactory(ILogger* in_logger) : m_logger(in_logger) {}
+VSqlDataFactory::VSqlDataFactory(ILogger*) {}
 
 AutoPtr<SqlData> VSqlDataFactory::CreateNewCustomSqlData(const SqlTypeMetadata& in_metadata)
 {

@@ -16,9 +16,6 @@ public:
     explicit VSqlDataFactory(Support::ILogger* in_logger);
 
     Support::AutoPtr<Support::SqlData> CreateNewCustomSqlData(const Support::SqlTypeMetadata& in_metadata) override;
-
-private:
-    Support::ILogger* m_logger;
 };
 
 } // namespace Vantu

@@ -12,6 +12,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <chrono>
+#include <stdexcept>
 #include <vector>
 
 using namespace Orvex::Support;
@@ -155,6 +156,13 @@ std::int64_t ImpersonatedCredentialsResponse::CalculateExpirationTime(std::strin
     const std::string::size_type blank = text.find(' ');
     const std::string datePart = text.substr(0, blank);
     const std::string timePart = (std::string::npos == blank) ? std::string() : text.substr(blank + 1);
+    // The date and time parsers read digits and their separators only; any other byte is refused
+    // before them.
+    if ((std::string::npos != datePart.find_first_not_of("0123456789-")) ||
+        (std::string::npos != timePart.find_first_not_of("0123456789:")))
+    {
+        throw std::out_of_range("expireTime is no UTC time");
+    }
     const boost::gregorian::date date =
         boost::date_time::parse_date<boost::gregorian::date>(datePart, boost::date_time::ymd_order_iso);
     if (timePart.empty())
@@ -166,14 +174,14 @@ std::int64_t ImpersonatedCredentialsResponse::CalculateExpirationTime(std::strin
     const boost::posix_time::ptime point(date, time);
     const boost::posix_time::ptime epoch(boost::gregorian::date(1970, 1, 1));
     const std::int64_t seconds = (point - epoch).total_seconds();
-    const std::chrono::system_clock::time_point expiry{std::chrono::seconds(seconds)};
-    const std::int64_t remaining =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(expiry - std::chrono::system_clock::now()).count();
-    if (remaining > 59999999999LL)
-    {
-        return remaining / 1000000000LL;
-    }
-    return 30;
+    // Counted in seconds: the clock's nanoseconds do not reach the years a text may name.
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::int64_t whole = seconds - now / 1000000000LL;
+    // The whole seconds left; less than a minute gives the short lifetime.
+    const std::int64_t remaining = (0 != now % 1000000000LL) ? whole - 1 : whole;
+    return (remaining >= 60) ? remaining : 30;
 }
 
 } // namespace Authentication

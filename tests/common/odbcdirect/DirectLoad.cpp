@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace OrvexTest {
 
@@ -40,6 +42,32 @@ void PrepareDriverEnvironment(const std::string& in_settings)
     setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
     setenv("HOME", folder.c_str(), 1);
     setenv("ORVEX_TEST_FIXTURE", (std::string(ORVEX_INTERFACE_TESTS_DIR) + "/fixture.txt").c_str(), 1);
+    setenv("ORVEX_TEST_EXECUTIONS", (folder + "/executions").c_str(), 1);
+}
+
+std::size_t Executions(const std::string& in_sql)
+{
+    std::ifstream journal(std::string(TestFolder()) + "/executions");
+    std::size_t count = 0;
+    for (std::string line; std::getline(journal, line);)
+    {
+        count += (line == in_sql) ? 1 : 0;
+    }
+    return count;
+}
+
+bool WaitForExecutions(const std::string& in_sql, std::size_t in_count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Executions(in_sql) < in_count)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 DirectDriver::DirectDriver()

@@ -6,6 +6,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -41,6 +42,13 @@ void PrepareDriverEnvironment(const std::string& in_settings = std::string());
 
 // The folder of this test run's files.
 std::string TestFolder();
+
+// How often the fixture's delayed statement of the text has begun running in this test run (its
+// journal of executions).
+std::size_t Executions(const std::string& in_sql);
+
+// Waits until the statement has begun running that often; false after a minute.
+bool WaitForExecutions(const std::string& in_sql, std::size_t in_count);
 
 struct ChildResult
 {

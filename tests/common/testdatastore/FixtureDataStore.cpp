@@ -28,7 +28,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -721,7 +723,13 @@ AutoPtr<IQueryExecutor> FixtureDataEngine::Prepare(const orvex_wstring& in_sqlQu
     if (0 != entry->m_delayMs)
     {
         const std::uint32_t delay = entry->m_delayMs;
-        script.m_duringExecute.push_back([delay, cancelled](IWarningListener&) {
+        const std::string sql = in_sqlQuery.GetAsUTF8();
+        script.m_duringExecute.push_back([delay, cancelled, sql](IWarningListener&) {
+            // The statement is running: a line in the journal of executions, where there is one.
+            if (const char* journal = std::getenv("ORVEX_TEST_EXECUTIONS"))
+            {
+                std::ofstream(journal, std::ios::app) << sql << '\n';
+            }
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
             while (std::chrono::steady_clock::now() < until)
             {

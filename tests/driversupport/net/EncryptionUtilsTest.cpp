@@ -116,11 +116,20 @@ TEST(EncryptionBase64, EncodeAndDecodeLengths)
     }
 }
 
-TEST(EncryptionHex, KnownAnswerAndRoundTrips)
+TEST(EncryptionHex, KnownAnswersAndRoundTrips)
 {
+    // Known answers from the cryptography package: AES-256-CTR, the key and IV derived as
+    // EVP_BytesToKey does (SHA-256, five rounds) from the pass phrase and the salt.
     std::string hex;
     DSEncryptionUtils::EncryptToHex("proxy password", hex, TestProperties(false, 1));
     EXPECT_EQ("43FCB6A6561B49A8D0AAFBCE8EF9", hex);
+    DSEncryptionUtils::EncryptToHex(std::string("\0bin\xff", 5), hex, TestProperties(true, 0));
+    EXPECT_EQ("ENC_33ECB0B0D0", hex);
+    DSEncryptionUtils::EncryptToHex("x", hex, TestProperties(false, 0));
+    EXPECT_EQ("4B", hex);
+    std::string plain;
+    DSEncryptionUtils::DecryptFromHex("enc_43fcb6a6561b49a8d0aafbce8ef9", plain, TestProperties(true, 0));
+    EXPECT_EQ("proxy password", plain);
 
     for (const std::string& plain : {std::string("x"), std::string("proxy password"), std::string(1000, 'z'),
              std::string("\0bin\xff", 5)})

@@ -77,8 +77,9 @@ TEST_F(AsyncExecutionTest, AnExecutionErrorIsTheStoredResultWithItsRecord)
 
 TEST_F(AsyncExecutionTest, CancelEndsARunningTaskWithHY008)
 {
+    const std::size_t before = Executions("UPDATE endless SET x = 1");
     ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE endless SET x = 1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitForExecutions("UPDATE endless SET x = 1", before + 1));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(SQL_SUCCEEDED(ORVEX_ODBC(SQLCancel)(m_statement))) << Diagnostic(SQL_HANDLE_STMT, m_statement);
     SQLRETURN result = SQL_SUCCESS;
@@ -98,10 +99,11 @@ TEST_F(AsyncExecutionTest, ReleasingAStatementWaitsForItsRunningTask)
 
 TEST_F(AsyncExecutionTest, DisconnectingIsRefusedWhileAStatementTaskIsRegistered)
 {
+    const std::size_t before = Executions("UPDATE slow SET x = 1");
     ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE slow SET x = 1"));
     // The statement's gate on the connection clears the connection's records when the task
     // starts: let it start first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitForExecutions("UPDATE slow SET x = 1", before + 1));
     EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLDisconnect)(m_connection));
     EXPECT_EQ("HY010", State(SQL_HANDLE_DBC, m_connection));
     SQLRETURN result = SQL_ERROR;

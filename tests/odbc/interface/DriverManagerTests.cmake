@@ -117,6 +117,7 @@ endforeach()
 # own logs every dlopen call.
 add_library(dlopen_log MODULE ${CMAKE_CURRENT_LIST_DIR}/shim/DlopenLog.c)
 target_link_libraries(dlopen_log PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(dlopen_log PRIVATE ${ORVEX_TEST_WARNINGS})
 set_target_properties(dlopen_log PROPERTIES C_VISIBILITY_PRESET default)
 add_test(NAME DriverManager.vantu_kerberos
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/dm/vantu_kerberos_test.py $<TARGET_FILE:yondarcorvantaodbc>

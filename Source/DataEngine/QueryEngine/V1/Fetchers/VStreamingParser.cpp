@@ -200,15 +200,10 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
     CheckText(in_text);
     if (1 == m_depth)
     {
+        // Members of the root; the next one ends what the one before expected.
         m_rowsValueExpected = (4 == in_length) && (0 == std::memcmp(in_text, "rows", 4));
-    }
-    if (9 == in_length && 0 == std::memcmp(in_text, "pageToken", 9))
-    {
-        m_pageTokenExpected = true;
-    }
-    else if (9 == in_length && 0 == std::memcmp(in_text, "totalRows", 9))
-    {
-        m_totalRowsExpected = true;
+        m_pageTokenExpected = (9 == in_length) && (0 == std::memcmp(in_text, "pageToken", 9));
+        m_totalRowsExpected = (9 == in_length) && (0 == std::memcmp(in_text, "totalRows", 9));
     }
     else if (1 == in_length && 'v' == in_text[0])
     {
@@ -256,7 +251,8 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
     {
         CheckRowsShape(SCALAR_VALUE);
     }
-    if (m_pageTokenExpected)
+    // The root's own strings: a value of another kind, or inside another value, is not read.
+    if (m_pageTokenExpected && (1 == m_depth))
     {
         if (nullptr != m_pageTokenPromise)
         {
@@ -271,7 +267,7 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
         }
         m_pageTokenExpected = false;
     }
-    else if (m_totalRowsExpected)
+    else if (m_totalRowsExpected && (1 == m_depth))
     {
         m_cache->SetTotalRows(
             Support::NumberConverter::ConvertStringToInt64(in_text, static_cast<std::uint32_t>(in_length), true));

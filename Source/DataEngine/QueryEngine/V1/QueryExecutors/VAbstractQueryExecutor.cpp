@@ -53,13 +53,23 @@ const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VAbstractQueryExecutor";
 const unsigned int REGEX_CASE_INSENSITIVE = 2;
 
+// The value whose bytes the pushed buffer holds; the default value for a buffer too short.
 template <typename T>
 T ReadValue(const PushedParamValue& in_value)
 {
     T out{};
-    if (!in_value.m_buffer.IsNull() && in_value.m_length >= sizeof(T))
+    if (in_value.m_buffer.IsNull() || (in_value.m_length < sizeof(T)))
+    {
+        return out;
+    }
+    if constexpr (std::is_trivially_copyable<T>::value)
     {
         std::memcpy(&out, in_value.m_buffer.Get(), sizeof(T));
+    }
+    else
+    {
+        // The bytes of a held value, in an array aligned for any type: copied as the value it is.
+        out = *reinterpret_cast<const T*>(in_value.m_buffer.Get());
     }
     return out;
 }

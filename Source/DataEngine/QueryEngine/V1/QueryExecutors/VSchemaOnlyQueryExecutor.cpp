@@ -151,7 +151,7 @@ void VSchemaOnlyQueryExecutor::ManageResultsAndAdd()
     rapidjson::StringBuffer buffer(nullptr, 256);
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     schema->Accept(writer);
-    m_results.AddResult(new VSchemaOnlyResultSet(m_log, *PrepareColumnMetadata(),
+    m_results.AddResult(new VSchemaOnlyResultSet(*PrepareColumnMetadata(),
                                                  std::string(buffer.GetString(), buffer.GetSize())));
 }
 

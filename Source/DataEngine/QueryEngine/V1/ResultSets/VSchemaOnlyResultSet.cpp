@@ -1,7 +1,6 @@
 #include "VSchemaOnlyResultSet.h"
 
 #include "DSI/DSITypeUtilities.h"
-#include "Support/ILogger.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::DSI;
@@ -11,8 +10,8 @@ namespace Vantu {
 namespace QueryEngine {
 namespace V1 {
 
-VSchemaOnlyResultSet::VSchemaOnlyResultSet(ILogger* in_log, IColumns& in_columns, std::string in_schema) :
-    m_log(in_log), m_started(false), m_columns(in_columns)
+VSchemaOnlyResultSet::VSchemaOnlyResultSet(IColumns& in_columns, std::string in_schema) :
+    m_started(false), m_columns(in_columns)
 {
     m_rows.push_back(std::move(in_schema));
     m_currentRow = m_rows.end();

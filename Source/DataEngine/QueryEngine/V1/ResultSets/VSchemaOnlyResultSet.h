@@ -8,9 +8,6 @@
 #include <vector>
 
 namespace Orvex {
-namespace Support {
-class ILogger;
-}
 namespace Vantu {
 namespace QueryEngine {
 namespace V1 {
@@ -18,7 +15,7 @@ namespace V1 {
 class VSchemaOnlyResultSet : public DSI::DSISimpleResultSet
 {
 public:
-    VSchemaOnlyResultSet(Support::ILogger* in_log, DSI::IColumns& in_columns, std::string in_schema);
+    VSchemaOnlyResultSet(DSI::IColumns& in_columns, std::string in_schema);
     ~VSchemaOnlyResultSet() override;
 
     using DSI::IResult::RetrieveData;
@@ -37,7 +34,6 @@ protected:
     bool MoveToNextRow() override;
 
 private:
-    Support::ILogger* m_log;
     bool m_started;
     DSI::IColumns& m_columns;
     std::vector<std::string> m_rows;
