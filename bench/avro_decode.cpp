@@ -3,15 +3,15 @@
 // TIMESTAMP, DATE; every value in a union with null, one in sixteen null), in blocks of 10000 rows
 // written by avro-c. The bare decode reads every row into one generic value; the cache decodes every
 // row into its cells, and delivers each cell into a value of its column's SQL type too.
-#include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-#include "Utils/Factories/VSqlDataFactory.h"
-#include "VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
 
 #include <avro.h>
 #include <benchmark/benchmark.h>

@@ -10,16 +10,16 @@
 // the requests sent and the wall time against MaxThreads.
 #include <benchmark/benchmark.h>
 
-#include "Core/VConnectionPropertyKey.h"
-#include "Core/VDriver.h"
-#include "Core/VantuSettings.h"
-#include "DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
+#include "Source/Core/VConnectionPropertyKey.h"
+#include "Source/Core/VDriver.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
 #include "Support/ErrorException.h"
 #include "Support/Variant.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"

@@ -2,7 +2,7 @@
 // (each line takes the logger's lock and goes to its file), and lines below the logger's level,
 // which must cost next to nothing because the level is read without the lock.
 
-#include "Core/DSLogger.h"
+#include "DriverSupport/Core/DSLogger.h"
 #include "DSI/DSIConnSettingMaps.h"
 #include "Support/ILogger.h"
 #include "Support/Variant.h"

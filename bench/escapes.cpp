@@ -5,8 +5,8 @@
 #include "BenchSize.h"
 #include "EscapeSkipOracle.h"
 
-#include "DataEngine/VLegacyReplacer.h"
-#include "DataEngine/VStandardReplacer.h"
+#include "Source/DataEngine/VLegacyReplacer.h"
+#include "Source/DataEngine/VStandardReplacer.h"
 #include "Support/EscapeSkipScanner.h"
 #include "Support/ODBCEscaper.h"
 

@@ -2,10 +2,10 @@
 // threads: URI parsing and rendering, the header map of a response, and one value through a
 // promise and its future.
 
-#include "Concurrency/DSFuture.h"
-#include "Concurrency/DSPromise.h"
-#include "HTTP/HTTPHeaders.h"
-#include "HTTP/Uri.h"
+#include "DriverSupport/Concurrency/DSFuture.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
+#include "DriverSupport/HTTP/HTTPHeaders.h"
+#include "DriverSupport/HTTP/Uri.h"
 
 #include <benchmark/benchmark.h>
 

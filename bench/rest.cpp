@@ -8,14 +8,14 @@
 // response's post-processing.
 #include <benchmark/benchmark.h>
 
-#include "Core/VantuSettings.h"
-#include "VantuAPI/Authentication/IAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 // The stand-in helper of the tests; ORVEX_SOURCE_DIR comes from the build.
 #include "../tests/vantu/RestTestSupport.h"

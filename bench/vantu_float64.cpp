@@ -9,9 +9,9 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-#include "Utils/CellValues/VDoubleToCConverter.h"
-#include "Utils/Factories/VSqlDataFactory.h"
-#include "Utils/VDoubleSqlData.h"
+#include "Source/Utils/CellValues/VDoubleToCConverter.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
+#include "Source/Utils/VDoubleSqlData.h"
 
 #include <benchmark/benchmark.h>
 

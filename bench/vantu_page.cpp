@@ -2,9 +2,9 @@
 // the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
 // read by the fetcher's cell decoder; beside a RapidJSON SAX pass over the same text. The work of one
 // page on one thread: the part of a fetch that a page's arrival waits for.
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
 
 #include "SaxPass.h"
 

@@ -147,3 +147,15 @@ function(orvex_include_root var)
   endforeach()
   set(${var} ${root} PARENT_SCOPE)
 endfunction()
+
+# orvex_layer_root(<var>)
+# The include root of a layer whose headers are included under the layer's folder name
+# ("Source/Core/VConnection.h", "DriverSupport/Core/DSConnection.h"): a folder in the build tree
+# that links to the layer's folder, so that one name never means two layers.
+function(orvex_layer_root var)
+  get_filename_component(name ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(root ${CMAKE_CURRENT_BINARY_DIR}/layer-root)
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+  set(${var} ${root} PARENT_SCOPE)
+endfunction()

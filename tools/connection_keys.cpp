@@ -5,8 +5,8 @@
 //
 //     connection_keys                  prints the reference
 //     connection_keys --check <file>   exit 1 when the file differs from what would be printed
-#include "Core/VConnectionPropertyTables.h"
-#include "Core/VDriver.h"
+#include "Source/Core/VConnectionPropertyTables.h"
+#include "Source/Core/VDriver.h"
 
 #include <cstring>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 // The read side of a promise: waits for the shared state and takes its value or its error.
 
-#include "Concurrency/DSFutureState.h"
+#include "DriverSupport/Concurrency/DSFutureState.h"
 
 #include "Support/SharedPtr.h"
 

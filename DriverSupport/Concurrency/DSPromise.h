@@ -3,9 +3,9 @@
 // The write side of a future: sets the shared state once, with a value or an error, and fails it
 // with the broken-promise error when it is destroyed unset.
 
-#include "Concurrency/DSFuture.h"
-#include "Concurrency/DSFutureState.h"
-#include "Concurrency/DSNotifications.h"
+#include "DriverSupport/Concurrency/DSFuture.h"
+#include "DriverSupport/Concurrency/DSFutureState.h"
+#include "DriverSupport/Concurrency/DSNotifications.h"
 
 #include "Support/SharedPtr.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ITranslatableException.h"
+#include "DriverSupport/Core/ITranslatableException.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DSConnectionSettingProperties.h"
+#include "DriverSupport/Core/DSConnectionSettingProperties.h"
 #include "DSI/DSIConnection.h"
 #include "Support/AutoPtr.h"
 #include "Support/orvex_wstring.h"

@@ -1,6 +1,6 @@
-#include "Core/DSCommonDriver.h"
+#include "DriverSupport/Core/DSCommonDriver.h"
 
-#include "Core/DSODBCSemantics.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
 
 namespace Orvex {
 namespace DriverSupport {

@@ -1,9 +1,9 @@
 // The setting dump, start-up helpers, user-agent entry, alias builders and custom properties of
 // DSConnectionUtils.
-#include "Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 
-#include "Core/DSODBCSemantics.h"
-#include "Product/DSProductHelper.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
+#include "DriverSupport/Product/DSProductHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/IWarningListener.h"

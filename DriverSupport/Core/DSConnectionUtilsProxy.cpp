@@ -1,13 +1,13 @@
 // The proxy readers of the setting-reader class.
 
-#include "Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 
-#include "Core/DSUidPwdSettings.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
 #include "DSI/DSIConnection.h"
-#include "Proxy/ConnectionStringProxyBuilder.h"
-#include "Proxy/DSHttpProxyProperties.h"
-#include "Proxy/DSHttpProxySettings.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Proxy/ConnectionStringProxyBuilder.h"
+#include "DriverSupport/Proxy/DSHttpProxyProperties.h"
+#include "DriverSupport/Proxy/DSHttpProxySettings.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include "Support/ILogger.h"
 

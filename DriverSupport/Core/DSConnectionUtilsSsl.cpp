@@ -1,17 +1,17 @@
 // The TLS readers of the setting-reader class, and the process-wide revocation-list cache.
 
-#include "Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 
-#include "Core/DSUidPwdProperties.h"
-#include "Core/DSUidPwdSettings.h"
+#include "DriverSupport/Core/DSUidPwdProperties.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
 #include "DSI/DSIConnection.h"
-#include "HTTP/DSCommonSSLUtils.h"
-#include "HTTP/DSMinTLSVersion.h"
-#include "HTTP/DSSSLProperties.h"
-#include "HTTP/DSSSLSettings.h"
-#include "Product/DSProductHelper.h"
-#include "Proxy/DSHttpProxyProperties.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSMinTLSVersion.h"
+#include "DriverSupport/HTTP/DSSSLProperties.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "DriverSupport/Proxy/DSHttpProxyProperties.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include "Support/CriticalSection.h"
 #include "Support/DiagState.h"

@@ -1,9 +1,9 @@
 // The user-and-password readers of DSConnectionUtils.
-#include "Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 
-#include "Core/DSEncryptedConfigProperties.h"
-#include "Core/DSUidPwdProperties.h"
-#include "Core/DSUidPwdSettings.h"
+#include "DriverSupport/Core/DSEncryptedConfigProperties.h"
+#include "DriverSupport/Core/DSUidPwdProperties.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
 #include "DSI/DSIConnection.h"
 #include "Support/ILogger.h"
 

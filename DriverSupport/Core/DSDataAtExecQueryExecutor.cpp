@@ -1,4 +1,4 @@
-#include "Core/DSDataAtExecQueryExecutor.h"
+#include "DriverSupport/Core/DSDataAtExecQueryExecutor.h"
 
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSetIter.h"

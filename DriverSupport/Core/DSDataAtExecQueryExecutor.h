@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/PushedParamSet.h"
+#include "DriverSupport/Core/PushedParamSet.h"
 #include "DSI/IQueryExecutor.h"
 
 #include <cstdint>

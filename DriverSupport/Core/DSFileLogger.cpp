@@ -1,4 +1,4 @@
-#include "Core/DSFileLogger.h"
+#include "DriverSupport/Core/DSFileLogger.h"
 
 namespace Orvex {
 namespace DriverSupport {

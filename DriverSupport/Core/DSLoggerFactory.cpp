@@ -1,4 +1,4 @@
-#include "Core/DSLoggerFactory.h"
+#include "DriverSupport/Core/DSLoggerFactory.h"
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DSLogger.h"
+#include "DriverSupport/Core/DSLogger.h"
 #include "Support/AutoPtr.h"
 #include "Support/orvex_wstring.h"
 

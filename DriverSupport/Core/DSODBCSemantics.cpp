@@ -1,6 +1,6 @@
-#include "Core/DSODBCSemantics.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
 
-#include "Core/DSCommonConnection.h"
+#include "DriverSupport/Core/DSCommonConnection.h"
 #include "Support/Platform.h"
 
 namespace Orvex {

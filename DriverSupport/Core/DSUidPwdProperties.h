@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GeneralUtils/DSEncryptionProperties.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionProperties.h"
 #include "Support/orvex_wstring.h"
 
 namespace Orvex {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/PushedParamValue.h"
+#include "DriverSupport/Core/PushedParamValue.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/PushedParamValuePiece.h"
+#include "DriverSupport/Core/PushedParamValuePiece.h"
 #include "Support/AutoArrayPtr.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Core/PushedParamValuePiece.h"
+#include "DriverSupport/Core/PushedParamValuePiece.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "DataConversion/DSConversionUtils.h"
+#include "DriverSupport/DataConversion/DSConversionUtils.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

@@ -1,4 +1,4 @@
-#include "DataConversion/DSRapidJSONUtils.h"
+#include "DriverSupport/DataConversion/DSRapidJSONUtils.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,4 +1,4 @@
-#include "GeneralUtils/DSEncryptionUtils.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
 
 #include "DSI/DSITypeUtilities.h"
 

@@ -3,7 +3,7 @@
 // Static operations over OpenSSL: HMAC-SHA256, digests, Base64, the DES password hash, random
 // bytes and AES-256-CTR encryption to and from hexadecimal text.
 
-#include "GeneralUtils/DSEncryptionProperties.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionProperties.h"
 
 #include "Support/AutoArrayPtr.h"
 

@@ -1,4 +1,4 @@
-#include "GeneralUtils/DSStringUtils.h"
+#include "DriverSupport/GeneralUtils/DSStringUtils.h"
 
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"

@@ -1,4 +1,4 @@
-#include "HTTP/AbstractHTTPClient.h"
+#include "DriverSupport/HTTP/AbstractHTTPClient.h"
 
 #include "Support/ILogger.h"
 

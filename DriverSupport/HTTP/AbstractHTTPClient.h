@@ -4,9 +4,9 @@
 // names of headers kept out of logs, the user agent, the last status code and the interruption
 // flag. The REST transport's client supplies the operations that move bytes.
 
-#include "HTTP/DSSSLSettings.h"
-#include "HTTP/HTTPClientConfig.h"
-#include "HTTP/IHTTPClient.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
+#include "DriverSupport/HTTP/HTTPClientConfig.h"
+#include "DriverSupport/HTTP/IHTTPClient.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "HTTP/DSCURLInfoHelper.h"
+#include "DriverSupport/HTTP/DSCURLInfoHelper.h"
 
 #include "Support/ILogger.h"
 #include "Support/StringHelpers.h"

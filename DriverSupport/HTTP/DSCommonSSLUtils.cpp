@@ -1,6 +1,6 @@
-#include "HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
 
-#include "Product/DSProductHelper.h"
+#include "DriverSupport/Product/DSProductHelper.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

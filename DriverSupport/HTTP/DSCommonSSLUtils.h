@@ -3,8 +3,8 @@
 // The minimum TLS version's texts and product defaults, the protocol exclusions of a handshake
 // and the standard TLS errors.
 
-#include "HTTP/DSMinTLSVersion.h"
-#include "HTTP/DSSSLSettings.h"
+#include "DriverSupport/HTTP/DSMinTLSVersion.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
 
 #include "Support/orvex_wstring.h"
 

@@ -2,8 +2,8 @@
 
 // A JSON array of a request body, empty at creation and filled by the caller.
 
-#include "DataConversion/DSRapidJSONUtils.h"
-#include "HTTP/DSRequestBodyElement.h"
+#include "DriverSupport/DataConversion/DSRapidJSONUtils.h"
+#include "DriverSupport/HTTP/DSRequestBodyElement.h"
 
 namespace Orvex {
 namespace DriverSupport {

@@ -1,6 +1,6 @@
-#include "HTTP/DSSSLCallbacks.h"
+#include "DriverSupport/HTTP/DSSSLCallbacks.h"
 
-#include "HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

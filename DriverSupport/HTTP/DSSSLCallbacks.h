@@ -3,7 +3,7 @@
 // The code that runs inside the HTTP library's TLS stack, and the mapping of its failures to the
 // standard TLS errors.
 
-#include "HTTP/DSSSLSettings.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>

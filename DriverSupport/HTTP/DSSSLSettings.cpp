@@ -1,6 +1,6 @@
-#include "HTTP/DSSSLSettings.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
 
-#include "Product/DSProductHelper.h"
+#include "DriverSupport/Product/DSProductHelper.h"
 
 #include <openssl/x509.h>
 

@@ -3,8 +3,8 @@
 // Everything an HTTPS connection needs to know about TLS, copied by value into every HTTP client
 // and handed to the TLS-context callbacks.
 
-#include "HTTP/DSMinTLSVersion.h"
-#include "HTTP/DSSSLWinHttpRetryInfo.h"
+#include "DriverSupport/HTTP/DSMinTLSVersion.h"
+#include "DriverSupport/HTTP/DSSSLWinHttpRetryInfo.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 // The configuration of an HTTP client: TLS settings, proxy and redirect handling.
 
-#include "HTTP/DSSSLSettings.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "HTTP/HTTPHeaders.h"
+#include "DriverSupport/HTTP/HTTPHeaders.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

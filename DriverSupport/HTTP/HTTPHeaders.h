@@ -2,7 +2,7 @@
 
 // The ordered header lines of a request or a response.
 
-#include "HTTP/IHTTPHeaders.h"
+#include "DriverSupport/HTTP/IHTTPHeaders.h"
 
 namespace Orvex {
 namespace DriverSupport {

@@ -1,4 +1,4 @@
-#include "HTTP/HTTPRequest.h"
+#include "DriverSupport/HTTP/HTTPRequest.h"
 
 namespace Orvex {
 namespace DriverSupport {

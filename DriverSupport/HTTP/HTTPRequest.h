@@ -3,9 +3,9 @@
 // One HTTP request: method, content type, base URL and endpoint, header lines, query parameters,
 // body and time-out (milliseconds).
 
-#include "HTTP/HTTPHeaders.h"
-#include "HTTP/HTTPRequestParams.h"
-#include "HTTP/IHTTPRequest.h"
+#include "DriverSupport/HTTP/HTTPHeaders.h"
+#include "DriverSupport/HTTP/HTTPRequestParams.h"
+#include "DriverSupport/HTTP/IHTTPRequest.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "HTTP/HTTPRequestParams.h"
+#include "DriverSupport/HTTP/HTTPRequestParams.h"
 
 namespace Orvex {
 namespace DriverSupport {

@@ -2,7 +2,7 @@
 
 // The query parameters of a request: every pair in order, and the first value of each key.
 
-#include "HTTP/IHTTPRequestParams.h"
+#include "DriverSupport/HTTP/IHTTPRequestParams.h"
 
 #include <map>
 

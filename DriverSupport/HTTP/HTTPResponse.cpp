@@ -1,4 +1,4 @@
-#include "HTTP/HTTPResponse.h"
+#include "DriverSupport/HTTP/HTTPResponse.h"
 
 namespace Orvex {
 namespace DriverSupport {

@@ -3,8 +3,8 @@
 // One HTTP response: status code, header lines, the body (in its own buffer or in one the
 // caller supplies) and an interrupted flag that another thread may set.
 
-#include "HTTP/HTTPHeaders.h"
-#include "HTTP/IHTTPResponse.h"
+#include "DriverSupport/HTTP/HTTPHeaders.h"
+#include "DriverSupport/HTTP/IHTTPResponse.h"
 
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HTTP/HTTPContentType.h"
-#include "HTTP/HTTPRequestType.h"
-#include "HTTP/IHTTPRequestParams.h"
+#include "DriverSupport/HTTP/HTTPContentType.h"
+#include "DriverSupport/HTTP/HTTPRequestType.h"
+#include "DriverSupport/HTTP/IHTTPRequestParams.h"
 
 #include <cstdint>
 #include <string>

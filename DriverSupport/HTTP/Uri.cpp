@@ -1,4 +1,4 @@
-#include "HTTP/Uri.h"
+#include "DriverSupport/HTTP/Uri.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

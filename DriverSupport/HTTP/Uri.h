@@ -4,8 +4,8 @@
 // pairs and fragment. Parsed with a small grammar of its own (no percent-decoding, no bracketed
 // IPv6 hosts), rendered with or without the credentials, and compared.
 
-#include "Core/AbstractTranslatableException.h"
-#include "Core/DSUidPwdSettings.h"
+#include "DriverSupport/Core/AbstractTranslatableException.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
 
 #include <cstdint>
 #include <map>

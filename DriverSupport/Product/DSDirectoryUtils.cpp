@@ -1,4 +1,4 @@
-#include "Product/DSDirectoryUtils.h"
+#include "DriverSupport/Product/DSDirectoryUtils.h"
 
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"

@@ -1,8 +1,8 @@
-#include "Product/DSProductHelper.h"
+#include "DriverSupport/Product/DSProductHelper.h"
 
-#include "Core/DSODBCSemantics.h"
-#include "Product/DSDirectoryUtils.h"
-#include "Product/DriverID.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
+#include "DriverSupport/Product/DSDirectoryUtils.h"
+#include "DriverSupport/Product/DriverID.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"

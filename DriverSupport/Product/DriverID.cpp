@@ -1,4 +1,4 @@
-#include "Product/DriverID.h"
+#include "DriverSupport/Product/DriverID.h"
 
 #include "Support/BinaryFile.h"
 #include "Support/CriticalSection.h"

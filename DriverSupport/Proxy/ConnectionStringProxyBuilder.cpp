@@ -1,8 +1,8 @@
-#include "Proxy/ConnectionStringProxyBuilder.h"
+#include "DriverSupport/Proxy/ConnectionStringProxyBuilder.h"
 
-#include "Core/DSConnectionUtils.h"
-#include "Core/DSUidPwdSettings.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include "Support/ILogger.h"
 #include "Support/Variant.h"

@@ -2,10 +2,10 @@
 
 // Builds a proxy from connection settings, driven by a record of key names.
 
-#include "Core/DSConnectionSettingProperties.h"
+#include "DriverSupport/Core/DSConnectionSettingProperties.h"
 #include "DSI/DSIConnSettingMaps.h"
-#include "Proxy/DSHttpProxyProperties.h"
-#include "Proxy/IProxyBuilder.h"
+#include "DriverSupport/Proxy/DSHttpProxyProperties.h"
+#include "DriverSupport/Proxy/IProxyBuilder.h"
 
 namespace Orvex {
 namespace Support {

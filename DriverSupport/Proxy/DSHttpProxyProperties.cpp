@@ -1,4 +1,4 @@
-#include "Proxy/DSHttpProxyProperties.h"
+#include "DriverSupport/Proxy/DSHttpProxyProperties.h"
 
 namespace Orvex {
 namespace DriverSupport {

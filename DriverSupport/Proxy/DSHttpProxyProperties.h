@@ -3,7 +3,7 @@
 // The key names and defaults that drive a proxy reader; the credential keys and their encryption
 // come from the user-and-password part.
 
-#include "Core/DSUidPwdProperties.h"
+#include "DriverSupport/Core/DSUidPwdProperties.h"
 
 #include "Support/orvex_wstring.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/DSUidPwdSettings.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include <cstdint>
 #include <string>

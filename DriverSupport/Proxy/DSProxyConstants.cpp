@@ -1,4 +1,4 @@
-#include "Proxy/DSProxyConstants.h"
+#include "DriverSupport/Proxy/DSProxyConstants.h"
 
 namespace Orvex {
 namespace DriverSupport {

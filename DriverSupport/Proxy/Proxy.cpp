@@ -1,8 +1,8 @@
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
-#include "Proxy/ConnectionStringProxyBuilder.h"
+#include "DriverSupport/Proxy/ConnectionStringProxyBuilder.h"
 
-#include "Core/DSConnectionSettingProperties.h"
+#include "DriverSupport/Core/DSConnectionSettingProperties.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 

@@ -4,9 +4,9 @@
 // user name and password, an authentication type, an ignore list and Kerberos parameters (the
 // last two are carried only).
 
-#include "Core/DSUidPwdSettings.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
 #include "DSI/DSIConnSettingMaps.h"
-#include "HTTP/Uri.h"
+#include "DriverSupport/HTTP/Uri.h"
 
 #include <cstdint>
 #include <map>

@@ -2,8 +2,8 @@
 // the warehouse driver is made.
 #include "DSI/DSIDriverFactory.h"
 
-#include "Core/VDriver.h"
-#include "Utils/VUtilities.h"
+#include "Source/Core/VDriver.h"
+#include "Source/Utils/VUtilities.h"
 
 #include <unistd.h>
 

@@ -1,12 +1,12 @@
 #include "ProxyBuilder.h"
 
-#include "Core/DSConnectionSettingProperties.h"
-#include "Core/DSConnectionUtils.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Core/DSConnectionSettingProperties.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Proxy/Proxy.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/OrvexThrow.h"
-#include "Utils/VUtilities.h"
+#include "Source/Utils/VUtilities.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::DriverSupport;

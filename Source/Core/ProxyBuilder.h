@@ -2,10 +2,10 @@
 // keys, else the environment variable HTTP_PROXY.
 #pragma once
 
-#include "Core/VDriver.h"
+#include "Source/Core/VDriver.h"
 #include "DSI/DSIConnSettingMaps.h"
-#include "HTTP/Uri.h"
-#include "Utils/ICodec.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/Utils/ICodec.h"
 
 #include <memory>
 

@@ -2,12 +2,12 @@
 // settings record filled at connect, the endpoints, TLS, proxy and authentication set-up.
 #pragma once
 
-#include "Core/PropertyUtils/VConnectionPropertyReader.h"
-#include "Core/VantuConnectionContext.h"
-#include "Core/VantuSettings.h"
-#include "Core/DSCommonConnection.h"
-#include "Utils/ICodec.h"
-#include "VantuAPI/Authentication/VAuthType.h"
+#include "Source/Core/PropertyUtils/VConnectionPropertyReader.h"
+#include "Source/Core/VantuConnectionContext.h"
+#include "Source/Core/VantuSettings.h"
+#include "DriverSupport/Core/DSCommonConnection.h"
+#include "Source/Utils/ICodec.h"
+#include "Source/VantuAPI/Authentication/VAuthType.h"
 
 #include <atomic>
 #include <memory>

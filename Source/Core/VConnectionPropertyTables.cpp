@@ -1,7 +1,7 @@
 #include "VConnectionPropertyTables.h"
 
-#include "Core/ConnectionPropertyDefaults.h"
-#include "Core/ConnectionPropertyKeyNames.h"
+#include "Source/Core/ConnectionPropertyDefaults.h"
+#include "Source/Core/ConnectionPropertyKeyNames.h"
 
 using namespace Orvex::Support;
 

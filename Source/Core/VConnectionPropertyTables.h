@@ -3,7 +3,7 @@
 // connection). Built on first use, read-only afterwards.
 #pragma once
 
-#include "Core/VConnectionPropertyKey.h"
+#include "Source/Core/VConnectionPropertyKey.h"
 #include "Support/Variant.h"
 
 #include <map>

@@ -1,16 +1,16 @@
 #include "VDriver.h"
 
-#include "Core/DSLoggerFactory.h"
-#include "Core/VEnvironment.h"
-#include "Core/VSemantics.h"
-#include "Core/VantuErrorComponents.h"
+#include "DriverSupport/Core/DSLoggerFactory.h"
+#include "Source/Core/VEnvironment.h"
+#include "Source/Core/VSemantics.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "DSI/DSIMessageSource.h"
-#include "Product/DSProductHelper.h"
+#include "DriverSupport/Product/DSProductHelper.h"
 #include "Support/AttributeData.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/OrvexSettingReader.h"
-#include "Utils/Factories/VUtilityFactory.h"
+#include "Source/Utils/Factories/VUtilityFactory.h"
 
 #include <curl/curl.h>
 

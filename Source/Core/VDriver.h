@@ -2,10 +2,10 @@
 // settings of the configuration file and the HTTP library's global state.
 #pragma once
 
-#include "Core/DSCommonDriver.h"
-#include "Core/VConnectionPropertyKey.h"
-#include "Utils/PropertyMap/VConfigurationProperty.h"
-#include "Utils/PropertyMap/VConfigurationPropertyMap.h"
+#include "DriverSupport/Core/DSCommonDriver.h"
+#include "Source/Core/VConnectionPropertyKey.h"
+#include "Source/Utils/PropertyMap/VConfigurationProperty.h"
+#include "Source/Utils/PropertyMap/VConfigurationPropertyMap.h"
 
 #include <map>
 #include <string>

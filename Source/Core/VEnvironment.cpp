@@ -1,6 +1,6 @@
 #include "VEnvironment.h"
 
-#include "Core/VConnection.h"
+#include "Source/Core/VConnection.h"
 #include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "Support/AttributeData.h"

@@ -1,6 +1,6 @@
 #include "VSemantics.h"
 
-#include "Core/VConnection.h"
+#include "Source/Core/VConnection.h"
 #include "Support/Variant.h"
 
 using namespace Orvex::Support;

@@ -2,7 +2,7 @@
 // entry are decrypted when the connection has a codec.
 #pragma once
 
-#include "Core/DSODBCSemantics.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
 
 namespace Orvex {
 namespace Vantu {

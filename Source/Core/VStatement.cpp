@@ -1,10 +1,10 @@
 #include "VStatement.h"
 
 #include "DSI/IConnection.h"
-#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
-#include "DataEngine/VDataEngine.h"
-#include "Utils/ICodec.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Source/DataEngine/VDataEngine.h"
+#include "Source/Utils/ICodec.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "Support/ILogger.h"
 
 using namespace Orvex::Support;

@@ -1,8 +1,8 @@
 #include "VantuSettings.h"
 
-#include "Proxy/Proxy.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
-#include "VantuAPI/ServiceUris.h"
+#include "DriverSupport/Proxy/Proxy.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 namespace Orvex {
 namespace Vantu {

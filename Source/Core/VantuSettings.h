@@ -1,10 +1,10 @@
 // The connection's typed settings: filled by each connect, read without locks afterwards.
 #pragma once
 
-#include "Core/ConnectionPropertyDefaults.h"
-#include "HTTP/DSSSLSettings.h"
-#include "Utils/VJobCreationModeType.h"
-#include "Utils/VSchemaMode.h"
+#include "Source/Core/ConnectionPropertyDefaults.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
+#include "Source/Utils/VJobCreationModeType.h"
+#include "Source/Utils/VSchemaMode.h"
 
 #include <atomic>
 #include <cstdint>

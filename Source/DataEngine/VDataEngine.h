@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DSI/DSIDataEngine.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "DataEngine/VLegacyReplacer.h"
+#include "Source/DataEngine/VLegacyReplacer.h"
 
-#include "DataEngine/VReplacerSupport.h"
-#include "Utils/ODBCEscapeFunctions.h"
+#include "Source/DataEngine/VReplacerSupport.h"
+#include "Source/Utils/ODBCEscapeFunctions.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "DataEngine/VReplacerSupport.h"
+#include "Source/DataEngine/VReplacerSupport.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

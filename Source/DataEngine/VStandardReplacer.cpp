@@ -1,8 +1,8 @@
-#include "DataEngine/VStandardReplacer.h"
+#include "Source/DataEngine/VStandardReplacer.h"
 
-#include "DataEngine/VReplacerSupport.h"
+#include "Source/DataEngine/VReplacerSupport.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
-#include "Utils/ODBCEscapeFunctions.h"
+#include "Source/Utils/ODBCEscapeFunctions.h"
 
 #include <iterator>
 

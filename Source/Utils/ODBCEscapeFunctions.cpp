@@ -1,4 +1,4 @@
-#include "Utils/ODBCEscapeFunctions.h"
+#include "Source/Utils/ODBCEscapeFunctions.h"
 
 namespace Orvex { namespace ODBCEscapeFunctions {
 

@@ -1,7 +1,7 @@
 // The text forms of the codec over OpenSSL's Base64 filter and the hexadecimal helpers.
 #pragma once
 
-#include "Utils/ICodec.h"
+#include "Source/Utils/ICodec.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The column types of the warehouse.
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <cstdint>
 #include <map>

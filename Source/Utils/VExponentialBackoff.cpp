@@ -1,7 +1,7 @@
 #include "VExponentialBackoff.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuClock.h"
+#include "Source/Utils/VantuClock.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Whether a query request must create a job.
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 // The statement type that the service reports for a job.
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // of key text and 8 bytes of salt text.
 #pragma once
 
-#include "Utils/VAbstractCodec.h"
+#include "Source/Utils/VAbstractCodec.h"
 
 namespace Orvex {
 namespace Vantu {

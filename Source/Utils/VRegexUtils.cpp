@@ -1,4 +1,4 @@
-#include "Utils/VRegexUtils.h"
+#include "Source/Utils/VRegexUtils.h"
 
 namespace Orvex { namespace Vantu {
 

@@ -1,7 +1,7 @@
 // The schema mode of statement preparation.
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 #include "VUtilities.h"
 
-#include "Core/VConnection.h"
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VConnection.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "DSI/DSIConnection.h"
-#include "Product/DSProductHelper.h"
+#include "DriverSupport/Product/DSProductHelper.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
 #include "Support/StringHelpers.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
-#include "Utils/VInvalidFileException.h"
+#include "Source/Utils/VInvalidFileException.h"
 
 #include <curl/curl.h>
 #include <sql.h>

@@ -4,7 +4,7 @@
 
 #include "DSI/DSIConnSettingMaps.h"
 #include "Support/orvex_wstring.h"
-#include "VantuAPI/Authentication/VAuthType.h"
+#include "Source/VantuAPI/Authentication/VAuthType.h"
 
 #include <boost/filesystem/path.hpp>
 

@@ -1,8 +1,8 @@
 #include "ServiceUris.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/StringHelpers.h"
-#include "VantuAPI/UriFactory.h"
+#include "Source/VantuAPI/UriFactory.h"
 
 #include <strings.h>
 

@@ -2,7 +2,7 @@
 // generated from a universe domain and an optional private-service name; and the domain rule.
 #pragma once
 
-#include "HTTP/Uri.h"
+#include "DriverSupport/HTTP/Uri.h"
 #include "Support/ErrorException.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // A lenient URI parser that fills a Uri part by part and skips what lies between the parts.
 #pragma once
 
-#include "HTTP/Uri.h"
+#include "DriverSupport/HTTP/Uri.h"
 
 #include <string>
 

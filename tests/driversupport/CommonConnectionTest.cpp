@@ -1,6 +1,6 @@
 #include "CommonConnectionTestSupport.h"
 
-#include "Core/DSODBCSemantics.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "Support/AttributeData.h"
 #include "Support/ConnectionSetting.h"

@@ -3,9 +3,9 @@
 
 #include "CoreTestSupport.h"
 
-#include "Core/DSCommonConnection.h"
-#include "Core/DSCommonDriver.h"
-#include "Core/DSLogger.h"
+#include "DriverSupport/Core/DSCommonConnection.h"
+#include "DriverSupport/Core/DSCommonDriver.h"
+#include "DriverSupport/Core/DSLogger.h"
 #include "DSI/ConnectionSettingsRequest.h"
 #include "DSI/DSIEnvironment.h"
 #include "DSI/IStatement.h"

@@ -2,10 +2,10 @@
 // the alias builders and the case folding chosen by the process locale.
 #include "CoreTestSupport.h"
 
-#include "Core/DSConnectionUtils.h"
-#include "Core/DSODBCSemantics.h"
-#include "Core/DSUidPwdProperties.h"
-#include "Core/DSUidPwdSettings.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSODBCSemantics.h"
+#include "DriverSupport/Core/DSUidPwdProperties.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/Platform.h"
 

@@ -1,5 +1,5 @@
 // Collecting data-at-execution pieces and bound values, and joining them per value.
-#include "Core/DSDataAtExecQueryExecutor.h"
+#include "DriverSupport/Core/DSDataAtExecQueryExecutor.h"
 
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSetIter.h"

@@ -2,8 +2,8 @@
 // names, rotation and the line filter.
 #include "CoreTestSupport.h"
 
-#include "Core/DSLogger.h"
-#include "Core/DSLoggerFactory.h"
+#include "DriverSupport/Core/DSLogger.h"
+#include "DriverSupport/Core/DSLoggerFactory.h"
 #include "Support/ErrorException.h"
 #include "Support/Platform.h"
 

@@ -2,7 +2,7 @@
 // (Messages/en-US/DSMessages.xml) with every parameter in its place.
 #include "CommonConnectionTestSupport.h"
 
-#include "Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 #include "DSI/DSIMessageSource.h"
 #include "Support/OrvexSettingReader.h"
 #include "Support/SharedPtr.h"

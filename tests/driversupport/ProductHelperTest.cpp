@@ -2,9 +2,9 @@
 // run in a process of their own (RunIsolated), so each starts from an empty record.
 #include "CoreTestSupport.h"
 
-#include "Product/DSDirectoryUtils.h"
-#include "Product/DSProductHelper.h"
-#include "Product/DriverID.h"
+#include "DriverSupport/Product/DSDirectoryUtils.h"
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "DriverSupport/Product/DriverID.h"
 #include "Support/OrvexSettingReader.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // encrypted values.
 #include "CoreTestSupport.h"
 
-#include "Core/DSConnectionUtils.h"
-#include "Core/DSEncryptedConfigProperties.h"
-#include "Core/DSUidPwdProperties.h"
-#include "Core/DSUidPwdSettings.h"
-#include "GeneralUtils/DSEncryptionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSEncryptedConfigProperties.h"
+#include "DriverSupport/Core/DSUidPwdProperties.h"
+#include "DriverSupport/Core/DSUidPwdSettings.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
 #include "Support/ConnectionSetting.h"
 #include "Support/DiagState.h"
 

@@ -3,10 +3,10 @@
 // fills the process-wide product record, so it runs in a process of its own.
 #include "CoreTestSupport.h"
 
-#include "Core/DSConnectionUtils.h"
-#include "Product/DSDirectoryUtils.h"
-#include "Product/DSProductHelper.h"
-#include "Product/DriverID.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Product/DSDirectoryUtils.h"
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "DriverSupport/Product/DriverID.h"
 #include "Support/ConnectionSetting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "GeneralUtils/DSStringUtils.h"
+#include "DriverSupport/GeneralUtils/DSStringUtils.h"
 
 #include <gtest/gtest.h>
 

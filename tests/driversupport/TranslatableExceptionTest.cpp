@@ -1,6 +1,6 @@
 #include "CoreTestSupport.h"
 
-#include "Core/AbstractTranslatableException.h"
+#include "DriverSupport/Core/AbstractTranslatableException.h"
 #include "Support/ErrorException.h"
 
 #include <gtest/gtest.h>

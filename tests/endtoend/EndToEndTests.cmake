@@ -1,5 +1,6 @@
-# The warehouse driver end to end through unixODBC against the local stand-in: the README's main
-# job (scripts/run.sh after the build) and the checksum of a 1M-row result.
+# The warehouse driver end to end through a driver manager against the local stand-in of the
+# service: the README's main job (scripts/run.sh after the build), the checksum of a 1M-row result,
+# and the scripts of pyodbc, isql, iodbctest, Perl DBI and a C client below.
 find_package(ZLIB REQUIRED)
 add_executable(vantu_checksum ${CMAKE_CURRENT_LIST_DIR}/vantu_checksum.cpp)
 target_compile_options(vantu_checksum PRIVATE ${ORVEX_TEST_WARNINGS})
@@ -25,4 +26,85 @@ set_tests_properties(EndToEnd.checksum.storage PROPERTIES TIMEOUT 900 SKIP_RETUR
 # The checksum program is built instrumented and runs with the sanitizer's defaults, leaks included.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST EndToEnd.run APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
+# The warehouse driver through unixODBC against the stand-in: the connect road up to the
+# authentication set-up (connect); pages, page failures and cell values (cells); row arrays against
+# the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
+# parts, narrow and wide (long_text); transfer limits and retries (limits); through iodbctest, from a
+# connection string alone (iodbctest); trust files, the system's certificates, host names and proxy
+# credentials (trust).
+foreach(case connect cells row_arrays long_text limits iodbctest trust)
+  add_test(NAME DriverManager.vantu_${case}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_${case}_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR})
+  set_tests_properties(DriverManager.vantu_${case} PROPERTIES TIMEOUT 300)
+  if(ORVEX_SANITIZE OR ORVEX_TSAN)
+    set_property(TEST DriverManager.vantu_${case} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  endif()
+endforeach()
+# Results over the storage read path, against both roads' values, in the stand-in's default universe
+# (its namespace); the large results are read by the end-to-end checksum program.
+add_test(NAME DriverManager.vantu_storage
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_storage_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum>)
+set_tests_properties(DriverManager.vantu_storage PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_storage APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
+# The warehouse driver runs SQL through unixODBC against the stand-in of the service.
+add_test(NAME DriverManager.vantu_query
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_query_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} --shuffle)
+set_tests_properties(DriverManager.vantu_query PROPERTIES TIMEOUT 600)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_query APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
+# The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
+# a C client of the ANSI entry points and Perl DBI.
+add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)
+target_link_libraries(vantu_catalog_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
+add_test(NAME DriverManager.vantu_catalog
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_catalog_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_catalog_client>)
+set_tests_properties(DriverManager.vantu_catalog PROPERTIES TIMEOUT 600)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_catalog APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
+# The warehouse driver connects by every authentication mechanism through unixODBC and runs a query,
+# against the stand-in in another universe and, inside its private namespace, in the default universe.
+foreach(universe other default)
+  set(name DriverManager.vantu_auth.${universe})
+  add_test(NAME ${name}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_auth_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR} ${universe})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
+  if(ORVEX_SANITIZE OR ORVEX_TSAN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  endif()
+  # isql runs every case again; the plain x86_64 build keeps it, the slower builds run pyodbc alone.
+  if(ORVEX_SANITIZE OR ORVEX_TSAN OR CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVEX_VANTU_AUTH_CLIENTS=pyodbc")
+  endif()
+endforeach()
+# Connecting through isql again and again opens no GSS-API library: a preloaded shim of the test's
+# own logs every dlopen call.
+add_library(dlopen_log MODULE ${PROJECT_SOURCE_DIR}/tests/odbc/interface/shim/DlopenLog.c)
+target_link_libraries(dlopen_log PRIVATE ${CMAKE_DL_LIBS})
+target_compile_options(dlopen_log PRIVATE ${ORVEX_TEST_WARNINGS})
+set_target_properties(dlopen_log PROPERTIES C_VISIBILITY_PRESET default)
+add_test(NAME DriverManager.vantu_kerberos
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_kerberos_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:dlopen_log>)
+set_tests_properties(DriverManager.vantu_kerberos PROPERTIES TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_kerberos APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
+# The samples of docs/samples as written (paths and the proxy's port aside): every data source of
+# odbc.ini connects through isql in the default universe, inside the stand-in's private namespace.
+add_test(NAME DriverManager.vantu_samples
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_samples_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR})
+set_tests_properties(DriverManager.vantu_samples PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_samples APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()

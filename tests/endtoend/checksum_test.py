@@ -18,7 +18,7 @@ import subprocess
 import sys
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "odbc", "interface", "dm"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantu_dm as v  # noqa: E402
 
 ROWS = 1000000

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "odbc", "interface", "dm"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantu_dm as v  # noqa: E402
 import jobs_routes  # noqa: E402  (the stand-in's sample data; vantu_dm puts tests/service on the path)
 

@@ -3,7 +3,7 @@
 #ifndef ORVEX_TESTS_FUZZ_VANTUFUZZ_H
 #define ORVEX_TESTS_FUZZ_VANTUFUZZ_H
 
-#include "Core/ITranslatableException.h"
+#include "DriverSupport/Core/ITranslatableException.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"

@@ -2,8 +2,8 @@
 // row of the block decoded through avro-c into the cells, and every column delivered by its SQL
 // type. The first byte picks the schema (bit 0) and picosecond timestamps (bit 4), the second the
 // block's row count (0 to 7); the rest is the block.
-#include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -11,8 +11,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/orvex_wstring.h"
-#include "Utils/Factories/VSqlDataFactory.h"
-#include "VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
 
 #include <avro.h>
 #include <boost/variant/get.hpp>

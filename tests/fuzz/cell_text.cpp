@@ -5,7 +5,7 @@
 // through their own readers. Without and with ISO timestamps (EnableTimestampPicos).
 #include "VantuFuzz.h"
 
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/AutoArrayPtr.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
@@ -13,10 +13,10 @@
 #include "Support/TypedDataWrapper/TDWDate.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "Utils/Factories/VSqlDataFactory.h"
-#include "Utils/VDoubleSqlData.h"
-#include "Utils/VNumericSqlData.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
+#include "Source/Utils/VDoubleSqlData.h"
+#include "Source/Utils/VNumericSqlData.h"
 
 #include <sql.h>
 #include <sqlext.h>

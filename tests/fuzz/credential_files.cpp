@@ -7,13 +7,13 @@
 // Fuzzing: -max_len=16384
 #include "VantuFuzz.h"
 
-#include "Core/VantuSettings.h"
-#include "VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
-#include "VantuAPI/Authentication/IAuth.h"
-#include "VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
-#include "VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
-#include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsAuth.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
+#include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 #include <cstdint>
 #include <memory>

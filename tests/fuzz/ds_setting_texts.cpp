@@ -1,10 +1,10 @@
 // Setting texts of the driver support: the user-agent grammar, sizes, multiplied numbers,
 // durations, UTF-8 prefixes and product-identity documents. None may throw anything but the
 // grammar's ErrorException, and each answer keeps its bounds.
-#include "Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 #include "DSI/DSILogger.h"
-#include "GeneralUtils/DSStringUtils.h"
-#include "Product/DriverID.h"
+#include "DriverSupport/GeneralUtils/DSStringUtils.h"
+#include "DriverSupport/Product/DriverID.h"
 #include "Support/ErrorException.h"
 
 #include <cstdint>

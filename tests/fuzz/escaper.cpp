@@ -4,8 +4,8 @@
 // them, from each of the first starts.
 #include "EscapeSkipOracle.h"
 
-#include "DataEngine/VLegacyReplacer.h"
-#include "DataEngine/VStandardReplacer.h"
+#include "Source/DataEngine/VLegacyReplacer.h"
+#include "Source/DataEngine/VStandardReplacer.h"
 #include "Support/ErrorException.h"
 #include "Support/EscapeSkipScanner.h"
 #include "Support/ODBCEscaper.h"

@@ -7,11 +7,11 @@
 // Fuzzing: -max_len=65536
 #include "VantuFuzz.h"
 
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
 
 #include <cstdint>
 #include <memory>

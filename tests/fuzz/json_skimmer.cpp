@@ -1,7 +1,7 @@
 // The quick scan for an answer's rows over arbitrary text: whatever it finds, the reader must
 // accept the whole text, with a root whose one "rows" member is the array found, of as many
 // elements as counted, and each row it marks must start where it says.
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>

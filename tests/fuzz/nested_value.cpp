@@ -6,10 +6,10 @@
 // Fuzzing: -max_len=16384
 #include "VantuFuzz.h"
 
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "Utils/CellValues/VNestedValueRenderer.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/CellValues/VNestedValueRenderer.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <sql.h>
 

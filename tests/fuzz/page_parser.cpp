@@ -6,11 +6,11 @@
 // Fuzzing: -max_len=65536
 #include "VantuFuzz.h"
 
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
 
 #include <sql.h>
 #include <sqlext.h>

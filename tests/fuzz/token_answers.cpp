@@ -5,9 +5,9 @@
 // none also the standard errors of the time parser).
 #include "VantuFuzz.h"
 
-#include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
-#include "VantuAPI/Authentication/VAuthCodeTokenResponse.h"
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
+#include "Source/VantuAPI/Authentication/VAuthCodeTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // URI texts (endpoints, HTTP_PROXY, proxy hosts): parse, render both ways, parse the rendering
 // again; only the URI errors and the port conversion errors may come out, and a URI equals its copy.
-#include "HTTP/Uri.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -5,11 +5,11 @@
 #include "RestTestSupport.h"
 #include "VantuTestSupport.h"
 
-#include "VantuAPI/Authentication/CloudEngineAuth.h"
-#include "VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
-#include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
-#include "VantuAPI/Authentication/VApplicationDefaultCredentialsAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/Authentication/CloudEngineAuth.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
+#include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
+#include "Source/VantuAPI/Authentication/VApplicationDefaultCredentialsAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // with the crypto library, environment variables set for one scope, and JWT decoding.
 #pragma once
 
-#include "Core/VantuSettings.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>

@@ -1,10 +1,10 @@
 // The catalog sources that answer from fixed rows: the table-type vocabulary and list, and the type
 // information by dialect, wide-character setting, default length, ODBC version and requested type.
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIMetadataRestrictions.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VTableTypeMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VTypeInfoMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/VTableType.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VTableTypeMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VTypeInfoMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableType.h"
 #include "Support/ErrorException.h"
 
 #include <gtest/gtest.h>

@@ -2,16 +2,16 @@
 // cached for the call, names resolved literally at the service or case-insensitively among the
 // listed entries, a page error that leaves no partial entry behind, table resources, primary keys
 // and foreign keys read once per table, and the exported-keys query text.
-#include "Core/VantuSettings.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ForeignKeysProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/PrimaryKeyProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ForeignKeysProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/PrimaryKeyProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 #include <gtest/gtest.h>
 

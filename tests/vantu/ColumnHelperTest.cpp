@@ -1,17 +1,17 @@
 // The column helper: schema fields of each kind in both dialects, under ODBC 2 and with wide
 // varchar, as the columns that SQLColumns and result sets report; the refused schemas; and the
 // procedure-column rows of a routine's arguments.
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIMessageSource.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
-#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
-#include "DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
+#include "Source/DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "Source/DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexSettingReader.h"
 #include "Support/SharedPtr.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 
 #include <gtest/gtest.h>
 #include <sql.h>

@@ -2,18 +2,18 @@
 // road from the settings to the authentication set-up.
 #include "VantuTestSupport.h"
 
-#include "Core/VConnectionPropertyTables.h"
+#include "Source/Core/VConnectionPropertyTables.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/ODBCSemantics.h"
-#include "HTTP/Uri.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "DriverSupport/Proxy/Proxy.h"
 #include "Support/AttributeData.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 #include <unistd.h>
 

@@ -10,10 +10,10 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/orvex_wstring.h"
-#include "Utils/CellValues/VDoubleToCConverter.h"
-#include "Utils/Factories/VSqlConverterFactory.h"
-#include "Utils/Factories/VSqlDataFactory.h"
-#include "Utils/VDoubleSqlData.h"
+#include "Source/Utils/CellValues/VDoubleToCConverter.h"
+#include "Source/Utils/Factories/VSqlConverterFactory.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
+#include "Source/Utils/VDoubleSqlData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "EscapeTestSupport.h"
 
 #include "DSI/DSIMessageSource.h"
-#include "DataEngine/VLegacyReplacer.h"
-#include "DataEngine/VStandardReplacer.h"
+#include "Source/DataEngine/VLegacyReplacer.h"
+#include "Source/DataEngine/VStandardReplacer.h"
 #include "Support/OrvexSettingReader.h"
 #include "Support/SharedPtr.h"
 

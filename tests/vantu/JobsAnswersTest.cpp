@@ -2,15 +2,15 @@
 // answers from the stand-in, through the real client manager.
 #include "RestTestSupport.h"
 
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
 
 #include <boost/variant/get.hpp>
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The compact JSON of the job request bodies: members in setter order, replacement in place, text
 // escaping, null parameter values, and ownership of the lists handed back to the caller.
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameter.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterArrayValues.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterStructValues.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameter.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterArrayValues.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterStructValues.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/stringbuffer.h>

@@ -13,11 +13,11 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "Utils/CellValues/VNumericToCConverter.h"
-#include "Utils/Factories/VSqlConverterFactory.h"
-#include "Utils/Factories/VSqlDataFactory.h"
-#include "Utils/VNumericSqlData.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/CellValues/VNumericToCConverter.h"
+#include "Source/Utils/Factories/VSqlConverterFactory.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
+#include "Source/Utils/VNumericSqlData.h"
 #include "testdatastore/RecordingWarningListener.h"
 
 #include <gtest/gtest.h>

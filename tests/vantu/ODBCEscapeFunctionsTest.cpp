@@ -1,6 +1,6 @@
 // The escape-function vocabulary: the interval map and the constants that share a text.
 
-#include "Utils/ODBCEscapeFunctions.h"
+#include "Source/Utils/ODBCEscapeFunctions.h"
 
 #include <gtest/gtest.h>
 

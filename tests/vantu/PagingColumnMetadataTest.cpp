@@ -1,10 +1,10 @@
 // What the column helper keeps of each result schema field for the page fetcher's cells: nesting,
 // repetition, range element type, timestamp precision and the schema text, and the SQL type.
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
-#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"

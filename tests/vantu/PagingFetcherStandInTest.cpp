@@ -2,16 +2,16 @@
 // later pages requested by their tokens and streamed in chunks, a first page fetched with no token,
 // a page that keeps failing, and a stop while pages are still on the way or the first page is
 // still being parsed.
-#include "DataEngine/MetadataEngine/V1/Job.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Source/DataEngine/QueryEngine/V1/Job.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <gtest/gtest.h>
 

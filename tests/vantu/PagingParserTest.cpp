@@ -2,13 +2,13 @@
 // the whole page, NULL and empty cells, nested values as JSON or as their first scalar, the page
 // token published once, the total row count, a reader that follows a writer on another thread,
 // and a whole page parsed on a thread of its own, handed over in batches, however it ends.
-#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 #include "Support/ConditionVariable.h"
 #include "Support/ErrorException.h"
-#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
 #include <gtest/gtest.h>
 

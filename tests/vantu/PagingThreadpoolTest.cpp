@@ -2,10 +2,10 @@
 // refused posts, restart, the REST task's cancelled test and the functor's exchange.
 #include "Support/ErrorException.h"
 #include "Support/ThreadPool.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
-#include "VantuAPI/ThreadpoolFetcher/VApiTask.h"
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
-#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The typed property model and the key reader.
 #include "VantuTestSupport.h"
 
-#include "Core/VConnectionPropertyTables.h"
-#include "Utils/VOpenSslCodec.h"
+#include "Source/Core/VConnectionPropertyTables.h"
+#include "Source/Utils/VOpenSslCodec.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu;

@@ -1,17 +1,17 @@
 // The query executors and results with a recording query client in place of the service: statement
 // classification, the client choice, parameter values, script results and the cancel check.
-#include "Core/VantuConnectionContext.h"
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuConnectionContext.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIResultSetColumns.h"
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
-#include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
-#include "DataEngine/QueryEngine/V1/ResultSets/VResults.h"
-#include "DataEngine/QueryEngine/V1/ResultSets/VSchemaOnlyResultSet.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
-#include "DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
-#include "DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VResults.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VSchemaOnlyResultSet.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 // both dialects, polling, the time-out, sessions and transactions.
 #include "RestTestSupport.h"
 
-#include "Core/VantuConnectionContext.h"
-#include "Core/VantuSettings.h"
-#include "HTTP/Uri.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/Core/VantuConnectionContext.h"
+#include "Source/Core/VantuSettings.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/VantuAPI/ServiceUris.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
 #include "DSI/IResult.h"
 #include "DSI/IResults.h"
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VLegacyQueryExecutor.h"
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VSchemaOnlyQueryExecutor.h"
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
-#include "DataEngine/QueryEngine/V2/Clients/VTransactionClient.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VLegacyQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VSchemaOnlyQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VTransactionClient.h"
 #include "Support/ErrorException.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
@@ -23,7 +23,7 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "DSI/DSILogger.h"
 
-#include "Utils/VUtilities.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>

@@ -18,13 +18,13 @@
 // that changes other stand-in state (token policy, registered grants, job polls) sets it back.
 #pragma once
 
-#include "Core/VantuSettings.h"
-#include "Proxy/Proxy.h"
-#include "VantuAPI/Authentication/IAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/Core/VantuSettings.h"
+#include "DriverSupport/Proxy/Proxy.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

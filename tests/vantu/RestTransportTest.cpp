@@ -2,22 +2,22 @@
 // layout of a request, the status decisions of a response, the error record, the JSON extraction,
 // the URI splitter and the texts of the API exceptions.
 
-#include "Core/VantuErrorComponents.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VUri.h"
-#include "VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
-#include "VantuAPI/Exceptions/VBadAuthException.h"
-#include "VantuAPI/Exceptions/VHighThroughputResponseCacheInitException.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
-#include "VantuAPI/Exceptions/VUnknownRequestTypeException.h"
-#include "VantuAPI/Helpers/VJson.h"
-#include "Utils/ICodec.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VUri.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
+#include "Source/VantuAPI/Exceptions/VBadAuthException.h"
+#include "Source/VantuAPI/Exceptions/VHighThroughputResponseCacheInitException.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/VantuAPI/Exceptions/VUnknownRequestTypeException.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
+#include "Source/Utils/ICodec.h"
 
 #include <gtest/gtest.h>
 

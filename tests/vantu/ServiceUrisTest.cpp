@@ -1,8 +1,8 @@
 // The endpoint set of a connection: generated, explicit and private-service modes, the domain
 // rule and the lenient URI parser.
-#include "VantuAPI/ServiceUris.h"
-#include "VantuAPI/UriFactory.h"
-#include "Core/ITranslatableException.h"
+#include "Source/VantuAPI/ServiceUris.h"
+#include "Source/VantuAPI/UriFactory.h"
+#include "DriverSupport/Core/ITranslatableException.h"
 
 #include <gtest/gtest.h>
 

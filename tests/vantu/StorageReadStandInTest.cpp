@@ -3,17 +3,17 @@
 // bearer of every call, the resume of a broken stream at the first row not yet delivered, the
 // statuses that end a read, a cancel and a stall mid-stream, the proxy; and, without the stand-in,
 // the channel arguments, the status text and the read options.
-#include "Core/VantuSettings.h"
-#include "DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
-#include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
-#include "GeneralUtils/DSEncryptionUtils.h"
-#include "Proxy/Proxy.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
+#include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
+#include "DriverSupport/Proxy/Proxy.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
-#include "Utils/VExponentialBackoff.h"
-#include "Utils/VUtilities.h"
-#include "VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
-#include "VantuAPI/HighThroughputAPI/V3/VHighThroughputAPI.h"
+#include "Source/Utils/VExponentialBackoff.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
+#include "Source/VantuAPI/HighThroughputAPI/V3/VHighThroughputAPI.h"
 #include "VantuTestSupport.h"
 
 #include <avro.h>

@@ -2,7 +2,7 @@
 
 #include "EscapeTestSupport.h"
 
-#include "DataEngine/VLegacyReplacer.h"
+#include "Source/DataEngine/VLegacyReplacer.h"
 
 #include <gtest/gtest.h>
 

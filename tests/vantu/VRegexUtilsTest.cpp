@@ -1,7 +1,7 @@
 // The statement-classification patterns, matched from the start of the text as the query
 // executors match them (case-insensitive).
 
-#include "Utils/VRegexUtils.h"
+#include "Source/Utils/VRegexUtils.h"
 
 #include "Support/orvex_wstring.h"
 

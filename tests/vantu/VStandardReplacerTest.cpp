@@ -3,7 +3,7 @@
 
 #include "EscapeTestSupport.h"
 
-#include "DataEngine/VStandardReplacer.h"
+#include "Source/DataEngine/VStandardReplacer.h"
 
 #include <gtest/gtest.h>
 

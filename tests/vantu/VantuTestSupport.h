@@ -2,15 +2,15 @@
 // connections, with a log that keeps its lines in memory.
 #pragma once
 
-#include "Core/VConnection.h"
-#include "Core/VDriver.h"
-#include "Core/VEnvironment.h"
+#include "Source/Core/VConnection.h"
+#include "Source/Core/VDriver.h"
+#include "Source/Core/VEnvironment.h"
 #include "DSI/DSIEnvPropertyKey.h"
 #include "DSI/DSILogger.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexSettingReader.h"
-#include "Utils/VUtilities.h"
+#include "Source/Utils/VUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 #include "VantuTestSupport.h"
 
 #include "Support/Variant.h"
-#include "Utils/VCVDatatype.h"
-#include "Utils/VExponentialBackoff.h"
-#include "Utils/VInvalidFileException.h"
-#include "Utils/VJobCreationModeType.h"
-#include "Utils/VJobStatementType.h"
-#include "Utils/VNotImplementedException.h"
-#include "Utils/VOpenSslCodec.h"
-#include "Utils/VSchemaMode.h"
-#include "Utils/VantuAPIConstants.h"
+#include "Source/Utils/VCVDatatype.h"
+#include "Source/Utils/VExponentialBackoff.h"
+#include "Source/Utils/VInvalidFileException.h"
+#include "Source/Utils/VJobCreationModeType.h"
+#include "Source/Utils/VJobStatementType.h"
+#include "Source/Utils/VNotImplementedException.h"
+#include "Source/Utils/VOpenSslCodec.h"
+#include "Source/Utils/VSchemaMode.h"
+#include "Source/Utils/VantuAPIConstants.h"
 
 #include <sql.h>
 #include <sqlext.h>

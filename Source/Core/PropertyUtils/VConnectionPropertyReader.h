@@ -2,9 +2,9 @@
 // required, optional and secret lookups.
 #pragma once
 
-#include "Core/VConnectionPropertyKey.h"
-#include "Utils/PropertyMap/VAbstractConfigurationPropertyReader.h"
-#include "Utils/PropertyMap/VConnectionProperty.h"
+#include "Source/Core/VConnectionPropertyKey.h"
+#include "Source/Utils/PropertyMap/VAbstractConfigurationPropertyReader.h"
+#include "Source/Utils/PropertyMap/VConnectionProperty.h"
 
 namespace Orvex {
 namespace Vantu {

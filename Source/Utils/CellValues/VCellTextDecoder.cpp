@@ -1,7 +1,7 @@
-#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
 
-#include "Core/VantuErrorComponents.h"
-#include "DataConversion/DSConversionUtils.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "DriverSupport/DataConversion/DSConversionUtils.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
@@ -12,10 +12,10 @@
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Support/UInt128.h"
-#include "Utils/VDoubleSqlData.h"
-#include "Utils/VNumericSqlData.h"
-#include "Utils/VOpenSslCodec.h"
-#include "Utils/VUtilities.h"
+#include "Source/Utils/VDoubleSqlData.h"
+#include "Source/Utils/VNumericSqlData.h"
+#include "Source/Utils/VOpenSslCodec.h"
+#include "Source/Utils/VUtilities.h"
 
 #include <sql.h>
 #include <sqlext.h>

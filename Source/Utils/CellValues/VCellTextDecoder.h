@@ -3,10 +3,10 @@
 // reads such texts (a page of rows, a block of cells) gets the same values from it.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/AutoArrayPtr.h"
-#include "Utils/VCVDatatype.h"
+#include "Source/Utils/VCVDatatype.h"
 
 #include <cstdint>
 #include <memory>

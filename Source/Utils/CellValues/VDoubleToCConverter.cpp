@@ -1,13 +1,13 @@
-#include "Utils/CellValues/VDoubleToCConverter.h"
+#include "Source/Utils/CellValues/VDoubleToCConverter.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
-#include "Utils/VDoubleSqlData.h"
+#include "Source/Utils/VDoubleSqlData.h"
 
 #include <climits>
 #include <cstring>

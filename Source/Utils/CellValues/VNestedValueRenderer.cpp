@@ -1,8 +1,8 @@
-#include "Utils/CellValues/VNestedValueRenderer.h"
+#include "Source/Utils/CellValues/VNestedValueRenderer.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "DSI/DSITypeUtilities.h"
-#include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
@@ -10,8 +10,8 @@
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -5,9 +5,9 @@
 // such values gets the same text from them.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
-#include "Utils/VCVDatatype.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/Utils/VCVDatatype.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <string>
 

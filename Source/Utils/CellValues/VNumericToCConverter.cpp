@@ -1,10 +1,10 @@
-#include "Utils/CellValues/VNumericToCConverter.h"
+#include "Source/Utils/CellValues/VNumericToCConverter.h"
 
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 #include "Support/TypedDataWrapper/SingleRowConversionListener.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
-#include "Utils/VNumericSqlData.h"
+#include "Source/Utils/VNumericSqlData.h"
 
 #include <typeinfo>
 #include <utility>

@@ -4,7 +4,7 @@
 // A plain value of five settings; every user makes its own from the factory.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Utils/CellValues/VDoubleToCConverter.h"
-#include "Utils/CellValues/VNumericToCConverter.h"
+#include "Source/Utils/CellValues/VDoubleToCConverter.h"
+#include "Source/Utils/CellValues/VNumericToCConverter.h"
 
 #include <utility>
 

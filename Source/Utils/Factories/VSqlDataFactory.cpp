@@ -1,8 +1,8 @@
 #include "VSqlDataFactory.h"
 
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Utils/VDoubleSqlData.h"
-#include "Utils/VNumericSqlData.h"
+#include "Source/Utils/VDoubleSqlData.h"
+#include "Source/Utils/VNumericSqlData.h"
 
 using namespace Orvex::Support;
 

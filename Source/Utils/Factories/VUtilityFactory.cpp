@@ -1,7 +1,7 @@
 #include "VUtilityFactory.h"
 
-#include "Utils/Factories/VSqlConverterFactory.h"
-#include "Utils/Factories/VSqlDataFactory.h"
+#include "Source/Utils/Factories/VSqlConverterFactory.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
 
 using namespace Orvex::Support;
 

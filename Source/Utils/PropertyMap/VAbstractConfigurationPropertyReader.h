@@ -4,8 +4,8 @@
 
 #include "DSI/DSIConnSettingMaps.h"
 #include "Support/SharedPtr.h"
-#include "Utils/ICodec.h"
-#include "Utils/PropertyMap/VConfigurationPropertyMap.h"
+#include "Source/Utils/ICodec.h"
+#include "Source/Utils/PropertyMap/VConfigurationPropertyMap.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "VConnectionProperty.h"
 
-#include "Core/VConnectionPropertyTables.h"
+#include "Source/Core/VConnectionPropertyTables.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 // A connection key's property: its names come from the process-wide names table.
 #pragma once
 
-#include "Core/VConnectionPropertyKey.h"
-#include "Utils/PropertyMap/VConfigurationProperty.h"
+#include "Source/Core/VConnectionPropertyKey.h"
+#include "Source/Utils/PropertyMap/VConfigurationProperty.h"
 
 namespace Orvex {
 namespace Vantu {

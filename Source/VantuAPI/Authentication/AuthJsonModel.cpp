@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <cstring>
 

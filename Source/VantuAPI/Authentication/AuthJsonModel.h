@@ -1,7 +1,7 @@
 // The base of the credential-file models (the "type" member) and the interface of their validators.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 

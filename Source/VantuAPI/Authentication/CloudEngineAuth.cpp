@@ -1,14 +1,14 @@
-#include "VantuAPI/Authentication/CloudEngineAuth.h"
+#include "Source/VantuAPI/Authentication/CloudEngineAuth.h"
 
 #include "Support/ILogger.h"
 #include "Support/StringHelpers.h"
-#include "Utils/VUtilities.h"
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
-#include "VantuAPI/UriFactory.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/VantuAPI/UriFactory.h"
 
 #include <cstring>
 #include <fstream>

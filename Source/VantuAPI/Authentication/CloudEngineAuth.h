@@ -1,9 +1,9 @@
 // The authenticator of the virtual machine's metadata server (plain HTTP, flavour header).
 #pragma once
 
-#include "HTTP/Uri.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The credential interface of the REST client manager, the connection and the storage read client.
 #pragma once
 
-#include "VantuAPI/Authentication/VAuthType.h"
+#include "Source/VantuAPI/Authentication/VAuthType.h"
 
 #include <memory>
 #include <string>

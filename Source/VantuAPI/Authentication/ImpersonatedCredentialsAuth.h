@@ -2,10 +2,10 @@
 // service account at the credentials service's generateAccessToken method.
 #pragma once
 
-#include "HTTP/Uri.h"
-#include "VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
-#include "VantuAPI/Authentication/ImpersonatedServiceAccountKeyFile.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedServiceAccountKeyFile.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 
 #include <boost/filesystem/path.hpp>
 

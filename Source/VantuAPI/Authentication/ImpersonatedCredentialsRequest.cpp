@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
 
-#include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

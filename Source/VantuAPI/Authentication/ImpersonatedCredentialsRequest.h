@@ -1,8 +1,8 @@
 // The generateAccessToken request of service-account impersonation and its JSON body.
 #pragma once
 
-#include "VantuAPI/Authentication/VAuthTokenRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <set>
 #include <string>

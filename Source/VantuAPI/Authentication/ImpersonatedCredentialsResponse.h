@@ -1,8 +1,8 @@
 // The answer of generateAccessToken: checks the body and keeps the token as a bearer credential.
 #pragma once
 
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <cstdint>
 #include <string>

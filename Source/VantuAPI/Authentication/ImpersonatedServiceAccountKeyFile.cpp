@@ -1,12 +1,12 @@
-#include "VantuAPI/Authentication/ImpersonatedServiceAccountKeyFile.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedServiceAccountKeyFile.h"
 
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
-#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
-#include "VantuAPI/Authentication/ServiceAccount/KeyFile.h"
-#include "VantuAPI/Authentication/UserAccount/AuthorizedUserKeyFile.h"
-#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
+#include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/KeyFile.h"
+#include "Source/VantuAPI/Authentication/UserAccount/AuthorizedUserKeyFile.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 
 #include <strings.h>
 

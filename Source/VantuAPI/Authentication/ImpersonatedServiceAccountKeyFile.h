@@ -2,7 +2,7 @@
 // the delegation chain.
 #pragma once
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
 
 #include <memory>
 #include <string>

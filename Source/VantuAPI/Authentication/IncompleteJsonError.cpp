@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/IncompleteJsonError.h"
+#include "Source/VantuAPI/Authentication/IncompleteJsonError.h"
 
-#include "DataConversion/DSRapidJSONUtils.h"
+#include "DriverSupport/DataConversion/DSRapidJSONUtils.h"
 
 namespace Orvex {
 namespace Vantu {

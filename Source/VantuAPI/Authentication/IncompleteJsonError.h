@@ -1,8 +1,8 @@
 // Missing members of a credential document, with a copy of the document for a catcher to complete.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "VantuAPI/Authentication/JsonParsingException.h"
+#include "Source/VantuAPI/Authentication/JsonParsingException.h"
 
-#include "Core/VantuErrorComponents.h"
-#include "DataConversion/DSRapidJsonErrors.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "DriverSupport/DataConversion/DSRapidJsonErrors.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexThrow.h"
 

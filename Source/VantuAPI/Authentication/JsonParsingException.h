@@ -1,7 +1,7 @@
 // A credential text or file that is not JSON: the parser's error code and its name.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 
 namespace Orvex {
 namespace Vantu {

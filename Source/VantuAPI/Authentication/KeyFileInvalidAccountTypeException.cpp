@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexThrow.h"
 

@@ -1,7 +1,7 @@
 // A credential file whose "type" names another account type.
 #pragma once
 
-#include "Core/AbstractTranslatableException.h"
+#include "DriverSupport/Core/AbstractTranslatableException.h"
 
 #include <stdexcept>
 #include <string>

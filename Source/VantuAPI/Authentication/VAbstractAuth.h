@@ -2,7 +2,7 @@
 // when the concrete mechanism must fetch a new token.
 #pragma once
 
-#include "VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
 
 #include <memory>
 #include <set>

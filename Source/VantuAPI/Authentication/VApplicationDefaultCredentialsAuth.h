@@ -2,7 +2,7 @@
 // home directory, else the metadata server. The builder hands out the discovered authenticator.
 #pragma once
 
-#include "VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
 
 #include <boost/filesystem/path.hpp>
 

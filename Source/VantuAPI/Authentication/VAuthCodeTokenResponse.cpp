@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/VAuthCodeTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VAuthCodeTokenResponse.h"
 
-#include "VantuAPI/Helpers/VJson.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
 
 namespace Orvex {
 namespace Vantu {

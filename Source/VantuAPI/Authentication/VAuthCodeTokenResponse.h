@@ -1,8 +1,8 @@
 // The token answer of the authorization-code flow: the access token and the refresh token.
 #pragma once
 
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
-#include "VantuAPI/Authentication/VRefreshTokenCredentials.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VRefreshTokenCredentials.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
-#include "VantuAPI/Authentication/VAuthTokenRequest.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
 
-#include "HTTP/Uri.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 
 namespace Orvex {
 namespace Vantu {

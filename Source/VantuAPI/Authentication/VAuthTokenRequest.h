@@ -1,7 +1,7 @@
 // A request to a token service: the token URL split into the base URL and the service path.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <string>
 

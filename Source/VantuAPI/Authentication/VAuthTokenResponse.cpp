@@ -1,11 +1,11 @@
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/VAuthExceptions.h"
-#include "VantuAPI/Helpers/VJson.h"
+#include "Source/VantuAPI/Authentication/VAuthExceptions.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;

@@ -2,8 +2,8 @@
 // a VAuthFailException with the service's error texts.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <string>
 

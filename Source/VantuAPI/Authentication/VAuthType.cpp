@@ -1,7 +1,7 @@
 #include "VAuthType.h"
 
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/VAuthExceptions.h"
+#include "Source/VantuAPI/Authentication/VAuthExceptions.h"
 
 using namespace Orvex::Support;
 using Orvex::VantuOAuthExceptions::VOAuthUnknownMechException;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Support/orvex_wstring.h"
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <cstdint>
 #include <map>

@@ -1,9 +1,9 @@
-#include "VantuAPI/Authentication/VCredentialFile.h"
+#include "Source/VantuAPI/Authentication/VCredentialFile.h"
 
 #include "Support/OrvexThrow.h"
-#include "Utils/VUtilities.h"
-#include "VantuAPI/Authentication/JsonParsingException.h"
-#include "VantuAPI/Authentication/VOAuthExceptions.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/Authentication/JsonParsingException.h"
+#include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
 
 #include <boost/filesystem/operations.hpp>
 

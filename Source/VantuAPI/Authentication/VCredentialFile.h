@@ -1,7 +1,7 @@
 // Reading a credential file or text as one JSON document, with the checks every builder applies.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <boost/filesystem/path.hpp>
 

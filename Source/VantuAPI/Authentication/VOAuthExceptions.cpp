@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/VOAuthExceptions.h"
+#include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 
 using namespace Orvex::Support;
 

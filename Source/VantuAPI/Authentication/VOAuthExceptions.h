@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Support/ErrorException.h"
-#include "VantuAPI/Authentication/VAuthExceptions.h"
+#include "Source/VantuAPI/Authentication/VAuthExceptions.h"
 
 namespace Orvex {
 namespace VantuOAuthExceptions {

@@ -1,7 +1,7 @@
 // A credential that also keeps the refresh token of the answer that gave it.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // A column type without a default Avro cell.
 #pragma once
 
-#include "Utils/VCVDatatype.h"
-#include "VantuAPI/Exceptions/VantuApiException.h"
+#include "Source/Utils/VCVDatatype.h"
+#include "Source/VantuAPI/Exceptions/VantuApiException.h"
 
 namespace Orvex {
 namespace VantuApiExceptions {

@@ -1,7 +1,7 @@
 // A request refused for its credential; the credential never appears in the text.
 #pragma once
 
-#include "VantuAPI/Exceptions/VRequestException.h"
+#include "Source/VantuAPI/Exceptions/VRequestException.h"
 
 namespace Orvex {
 namespace VantuApiExceptions {

@@ -1,7 +1,7 @@
 // The storage read response cache could not build a column's default cell.
 #pragma once
 
-#include "VantuAPI/Exceptions/VantuApiException.h"
+#include "Source/VantuAPI/Exceptions/VantuApiException.h"
 
 #include <cstdint>
 

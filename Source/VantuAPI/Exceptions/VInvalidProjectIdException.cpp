@@ -1,6 +1,6 @@
 #include "VInvalidProjectIdException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 
 using namespace Orvex::Support;
 

@@ -1,7 +1,7 @@
 // "VAPIErr" with "Invalid project ID specified.".
 #pragma once
 
-#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 
 namespace Orvex {
 namespace VantuApiExceptions {

@@ -1,7 +1,7 @@
 // A failed request with its URI, parameters and whether it may be retried.
 #pragma once
 
-#include "VantuAPI/Exceptions/VantuApiException.h"
+#include "Source/VantuAPI/Exceptions/VantuApiException.h"
 
 namespace Orvex {
 namespace VantuApiExceptions {

@@ -1,6 +1,6 @@
 #include "VTransferException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 
 using namespace Orvex::Support;
 

@@ -1,6 +1,6 @@
 #include "VUnknownRequestTypeException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 
 using namespace Orvex::Support;
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Support/ErrorException.h"
-#include "HTTP/HTTPRequestType.h"
+#include "DriverSupport/HTTP/HTTPRequestType.h"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // returns true and writes the output only when the path leads to a value of the expected type.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <cstdint>
 #include <string>

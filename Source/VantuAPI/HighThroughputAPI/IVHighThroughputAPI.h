@@ -6,7 +6,7 @@
 // TryCancel and CloseReadSession at the end.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/VHighThroughputStatus.h"
+#include "Source/VantuAPI/HighThroughputAPI/VHighThroughputStatus.h"
 
 #include <cstdint>
 #include <memory>

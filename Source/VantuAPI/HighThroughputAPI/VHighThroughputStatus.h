@@ -1,7 +1,7 @@
 // The status of a call of the storage read service: its gRPC code, message and text form.
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <grpcpp/support/status_code_enum.h>
 

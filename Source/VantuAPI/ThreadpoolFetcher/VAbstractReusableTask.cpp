@@ -1,4 +1,4 @@
-#include "VantuAPI/ThreadpoolFetcher/VAbstractReusableTask.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VAbstractReusableTask.h"
 
 #include "Support/ILogger.h"
 

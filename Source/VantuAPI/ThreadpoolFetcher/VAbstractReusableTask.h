@@ -1,7 +1,7 @@
 // A background task that can be reset and posted again.
 #pragma once
 
-#include "VantuAPI/ThreadpoolFetcher/VAbstractTask.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VAbstractTask.h"
 
 namespace Orvex {
 namespace Vantu {

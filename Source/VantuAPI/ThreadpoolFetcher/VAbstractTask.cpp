@@ -1,4 +1,4 @@
-#include "VantuAPI/ThreadpoolFetcher/VAbstractTask.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VAbstractTask.h"
 
 #include "Support/ILogger.h"
 #include "Support/Thread.h"

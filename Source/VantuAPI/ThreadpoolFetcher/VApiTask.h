@@ -5,8 +5,8 @@
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include <memory>
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/ThreadpoolFetcher/VAbstractReusableTask.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VAbstractReusableTask.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,6 +1,6 @@
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
-#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // The functor that makes its fetcher post the next task when a page token is known.
 #pragma once
 
-#include "VantuAPI/ThreadpoolFetcher/IVFunctor.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/IVFunctor.h"
 
 namespace Orvex {
 namespace Vantu {

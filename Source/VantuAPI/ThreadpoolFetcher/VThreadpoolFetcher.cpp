@@ -1,9 +1,9 @@
-#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
-#include "Core/VDriver.h"
+#include "Source/Core/VDriver.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 #include <vector>
 

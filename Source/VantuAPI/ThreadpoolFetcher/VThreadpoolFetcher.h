@@ -6,8 +6,8 @@
 #include "Support/CriticalSection.h"
 #include <memory>
 #include "Support/ThreadPool.h"
-#include "VantuAPI/ThreadpoolFetcher/IVFunctor.h"
-#include "VantuAPI/ThreadpoolFetcher/VAbstractReusableTask.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/IVFunctor.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VAbstractReusableTask.h"
 
 #include <atomic>
 #include <list>

@@ -4,8 +4,8 @@
 
 #include "NetTestSupport.h"
 
-#include "DataConversion/DSConversionUtils.h"
-#include "DataConversion/DSRapidJsonErrors.h"
+#include "DriverSupport/DataConversion/DSConversionUtils.h"
+#include "DriverSupport/DataConversion/DSRapidJsonErrors.h"
 
 #include <ctime>
 #include <sys/time.h>

@@ -4,7 +4,7 @@
 
 #include "NetTestSupport.h"
 
-#include "GeneralUtils/DSEncryptionUtils.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
 
 namespace {
 

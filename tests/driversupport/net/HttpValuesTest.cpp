@@ -2,14 +2,14 @@
 
 #include "NetTestSupport.h"
 
-#include "HTTP/AbstractHTTPClient.h"
-#include "HTTP/DSCURLInfoHelper.h"
-#include "HTTP/DSRequestBodyArray.h"
-#include "HTTP/HTTPHeaders.h"
-#include "HTTP/HTTPRequest.h"
-#include "HTTP/HTTPResponse.h"
+#include "DriverSupport/HTTP/AbstractHTTPClient.h"
+#include "DriverSupport/HTTP/DSCURLInfoHelper.h"
+#include "DriverSupport/HTTP/DSRequestBodyArray.h"
+#include "DriverSupport/HTTP/HTTPHeaders.h"
+#include "DriverSupport/HTTP/HTTPRequest.h"
+#include "DriverSupport/HTTP/HTTPResponse.h"
 
-#include "DataConversion/DSRapidJSONUtils.h"
+#include "DriverSupport/DataConversion/DSRapidJSONUtils.h"
 
 namespace {
 

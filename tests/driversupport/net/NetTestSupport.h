@@ -5,9 +5,9 @@
 
 #include "../CoreTestSupport.h"
 
-#include "HTTP/DSSSLCallbacks.h"
-#include "HTTP/DSSSLSettings.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/HTTP/DSSSLCallbacks.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include "DSI/DSIConnSettingMaps.h"
 #include "DSI/DSILogger.h"

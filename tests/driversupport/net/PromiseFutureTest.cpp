@@ -3,8 +3,8 @@
 
 #include "NetTestSupport.h"
 
-#include "Concurrency/DSFuture.h"
-#include "Concurrency/DSPromise.h"
+#include "DriverSupport/Concurrency/DSFuture.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
 
 #include "Support/AutoPtr.h"
 

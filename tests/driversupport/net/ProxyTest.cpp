@@ -3,10 +3,10 @@
 
 #include "NetTestSupport.h"
 
-#include "Core/DSConnectionUtils.h"
-#include "Proxy/ConnectionStringProxyBuilder.h"
-#include "Proxy/DSHttpProxySettings.h"
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Proxy/ConnectionStringProxyBuilder.h"
+#include "DriverSupport/Proxy/DSHttpProxySettings.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include "DSI/DSIConnection.h"
 

@@ -4,8 +4,8 @@
 
 #include "NetTestSupport.h"
 
-#include "HTTP/DSCommonSSLUtils.h"
-#include "HTTP/DSSSLCallbacks.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSSSLCallbacks.h"
 
 #include <openssl/pem.h>
 #include <openssl/ssl.h>

@@ -3,10 +3,10 @@
 
 #include "NetTestSupport.h"
 
-#include "Core/DSConnectionSettingProperties.h"
-#include "Core/DSConnectionUtils.h"
-#include "HTTP/DSCommonSSLUtils.h"
-#include "HTTP/DSSSLCallbacks.h"
+#include "DriverSupport/Core/DSConnectionSettingProperties.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSSSLCallbacks.h"
 
 #include <openssl/x509_vfy.h>
 

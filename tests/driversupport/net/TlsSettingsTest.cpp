@@ -3,13 +3,13 @@
 
 #include "NetTestSupport.h"
 
-#include "Core/DSConnectionUtils.h"
-#include "Core/DSUidPwdProperties.h"
-#include "HTTP/DSCommonSSLUtils.h"
-#include "HTTP/DSSSLProperties.h"
-#include "HTTP/DSSSLSettings.h"
-#include "Product/DSProductHelper.h"
-#include "Proxy/ConnectionStringProxyBuilder.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/Core/DSUidPwdProperties.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSSSLProperties.h"
+#include "DriverSupport/HTTP/DSSSLSettings.h"
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "DriverSupport/Proxy/ConnectionStringProxyBuilder.h"
 
 #include "Support/ConnectionSetting.h"
 

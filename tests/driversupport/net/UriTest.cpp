@@ -2,7 +2,7 @@
 
 #include "NetTestSupport.h"
 
-#include "HTTP/Uri.h"
+#include "DriverSupport/HTTP/Uri.h"
 
 namespace {
 

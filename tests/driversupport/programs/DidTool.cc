@@ -1,7 +1,7 @@
 // Writes a product-identity file: enciphers the plain XML read from standard input with the
 // library's own identity cipher and writes the result to standard output.
 //     ds_did_tool < plain.xml > YondarCorvantaODBC.did
-#include "Product/DriverID.h"
+#include "DriverSupport/Product/DriverID.h"
 
 #include <cstdio>
 #include <iostream>

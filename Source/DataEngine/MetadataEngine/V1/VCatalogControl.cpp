@@ -1,6 +1,6 @@
-#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "DSI/OperationCanceledException.h"
 #include "Support/OrvexThrow.h"
 

@@ -4,7 +4,7 @@
 // after a cancel (HY008), and so does every exchange the thread makes itself.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 
 #include <atomic>
 #include <cstdint>

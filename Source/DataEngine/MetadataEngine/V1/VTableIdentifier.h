@@ -1,7 +1,7 @@
 // One table named by project, dataset and table id, with its type.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/VTableType.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableType.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // text, whatever enumerator it stands for (UNSUPPORTED for a text that names none).
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <cstdint>
 #include <map>

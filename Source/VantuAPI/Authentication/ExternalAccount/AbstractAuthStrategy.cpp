@@ -1,13 +1,13 @@
-#include "VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
 
-#include "Core/ConnectionPropertyDefaults.h"
-#include "VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
-#include "VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
-#include "VantuAPI/ServiceUris.h"
-#include "VantuAPI/UriFactory.h"
+#include "Source/Core/ConnectionPropertyDefaults.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsRequest.h"
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/ServiceUris.h"
+#include "Source/VantuAPI/UriFactory.h"
 
 using namespace Orvex::Vantu::CorvantaApi::V3;
 using Orvex::VantuApi::ServiceUris;

@@ -2,7 +2,7 @@
 // against the connection's endpoints, and the optional impersonation step.
 #pragma once
 
-#include "VantuAPI/Authentication/ExternalAccount/IAuthStrategy.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/IAuthStrategy.h"
 
 #include <optional>
 #include <set>

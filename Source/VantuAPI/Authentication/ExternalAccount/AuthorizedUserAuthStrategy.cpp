@@ -1,10 +1,10 @@
-#include "VantuAPI/Authentication/ExternalAccount/AuthorizedUserAuthStrategy.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/AuthorizedUserAuthStrategy.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 
-#include "Utils/VOpenSslCodec.h"
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/Utils/VOpenSslCodec.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 using namespace Orvex::Vantu::CorvantaApi::V3;
 

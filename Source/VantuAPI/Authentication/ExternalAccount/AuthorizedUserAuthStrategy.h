@@ -2,8 +2,8 @@
 // authenticates with HTTP Basic credentials at the token URL.
 #pragma once
 
-#include "VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
-#include "VantuAPI/Authentication/VAuthTokenRequest.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 namespace Orvex {
 namespace Vantu {

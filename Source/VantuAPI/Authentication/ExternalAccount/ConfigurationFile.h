@@ -2,8 +2,8 @@
 // authorized-user kind, with the impersonation options.
 #pragma once
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
-#include "VantuAPI/Authentication/ExternalAccount/CredentialSource.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/CredentialSource.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFileValidator.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ConfigurationFileValidator.h"
 
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/ExternalAccount/ExternalAccountExceptions.h"
-#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ExternalAccountExceptions.h"
+#include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 
 #include <stdexcept>
 #include <strings.h>

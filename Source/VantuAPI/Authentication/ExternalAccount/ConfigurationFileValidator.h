@@ -1,8 +1,8 @@
 // Rules of external-account configurations, on the parsed JSON value and on the models.
 #pragma once
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
-#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,8 +1,8 @@
-#include "VantuAPI/Authentication/ExternalAccount/CredentialSource.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/CredentialSource.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
 
 #include <strings.h>
 

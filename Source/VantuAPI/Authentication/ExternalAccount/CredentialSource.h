@@ -2,7 +2,7 @@
 // and the format of the content read there.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <cstdint>
 #include <map>

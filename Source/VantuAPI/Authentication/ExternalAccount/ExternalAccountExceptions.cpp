@@ -1,6 +1,6 @@
-#include "VantuAPI/Authentication/ExternalAccount/ExternalAccountExceptions.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ExternalAccountExceptions.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/OrvexThrow.h"
 
 using namespace Orvex::Support;

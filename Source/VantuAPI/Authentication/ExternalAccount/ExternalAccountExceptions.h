@@ -2,7 +2,7 @@
 // an unsupported credential source (translatable).
 #pragma once
 
-#include "Core/AbstractTranslatableException.h"
+#include "DriverSupport/Core/AbstractTranslatableException.h"
 #include "Support/ErrorException.h"
 
 #include <stdexcept>

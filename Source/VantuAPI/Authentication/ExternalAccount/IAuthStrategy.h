@@ -1,8 +1,8 @@
 // The token work of an external-account authenticator, one strategy per configuration kind.
 #pragma once
 
-#include "HTTP/Uri.h"
-#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
 
 #include <memory>
 #include <string>

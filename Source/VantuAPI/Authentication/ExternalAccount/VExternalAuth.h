@@ -2,9 +2,9 @@
 // token work (token exchange or refresh, then optional impersonation).
 #pragma once
 
-#include "VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
-#include "VantuAPI/Authentication/ExternalAccount/IAuthStrategy.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/ConfigurationFile.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/IAuthStrategy.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 
 #include <boost/filesystem/path.hpp>
 

@@ -1,4 +1,4 @@
-#include "VantuAPI/Authentication/ServiceAccount/KeyFile.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/KeyFile.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The model of a service-account key file.
 #pragma once
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
 
 #include <string>
 

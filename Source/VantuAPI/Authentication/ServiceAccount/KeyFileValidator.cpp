@@ -1,9 +1,9 @@
-#include "VantuAPI/Authentication/ServiceAccount/KeyFileValidator.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/KeyFileValidator.h"
 
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
-#include "VantuAPI/Authentication/ServiceAccount/KeyFile.h"
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/KeyFile.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 
 #include <cstring>
 #include <strings.h>

@@ -1,8 +1,8 @@
 // The checks of a service-account key file, on its JSON (presence) and on the model (emptiness).
 #pragma once
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
-#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,11 +2,11 @@
 // sent as a JWT-bearer grant in the default universe domain and used as the bearer elsewhere.
 #pragma once
 
-#include "HTTP/Uri.h"
+#include "DriverSupport/HTTP/Uri.h"
 #include "Support/ErrorException.h"
-#include "VantuAPI/Authentication/ServiceAccount/KeyFile.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/Authentication/ServiceAccount/KeyFile.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <boost/filesystem/path.hpp>
 

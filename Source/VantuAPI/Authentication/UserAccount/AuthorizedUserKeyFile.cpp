@@ -1,8 +1,8 @@
-#include "VantuAPI/Authentication/UserAccount/AuthorizedUserKeyFile.h"
+#include "Source/VantuAPI/Authentication/UserAccount/AuthorizedUserKeyFile.h"
 
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 
 #include <strings.h>
 

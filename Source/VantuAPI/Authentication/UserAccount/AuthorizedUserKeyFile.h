@@ -1,7 +1,7 @@
 // The model of an authorized-user credential file.
 #pragma once
 
-#include "VantuAPI/Authentication/AuthJsonModel.h"
+#include "Source/VantuAPI/Authentication/AuthJsonModel.h"
 
 #include <string>
 

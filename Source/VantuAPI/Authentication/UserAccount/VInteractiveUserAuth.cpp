@@ -1,13 +1,13 @@
-#include "VantuAPI/Authentication/UserAccount/VInteractiveUserAuth.h"
+#include "Source/VantuAPI/Authentication/UserAccount/VInteractiveUserAuth.h"
 
-#include "Core/ConnectionPropertyDefaults.h"
+#include "Source/Core/ConnectionPropertyDefaults.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
-#include "Utils/ICodec.h"
-#include "VantuAPI/Authentication/VAuthCodeTokenResponse.h"
-#include "VantuAPI/Authentication/VOAuthExceptions.h"
-#include "VantuAPI/Authentication/VRefreshTokenCredentials.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/Utils/ICodec.h"
+#include "Source/VantuAPI/Authentication/VAuthCodeTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
+#include "Source/VantuAPI/Authentication/VRefreshTokenCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

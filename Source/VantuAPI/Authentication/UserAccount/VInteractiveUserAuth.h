@@ -2,8 +2,8 @@
 // sign-in URL, the code exchange, then refreshes as the refresh-token authenticator does.
 #pragma once
 
-#include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
-#include "VantuAPI/Authentication/VAuthTokenRequest.h"
+#include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
 
 #include <set>
 #include <string>

@@ -1,17 +1,17 @@
-#include "VantuAPI/Authentication/UserAccount/VUserAuth.h"
+#include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
 
-#include "Core/ConnectionPropertyDefaults.h"
-#include "Core/VantuSettings.h"
+#include "Source/Core/ConnectionPropertyDefaults.h"
+#include "Source/Core/VantuSettings.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
-#include "VantuAPI/Authentication/VAuthTokenRequest.h"
-#include "VantuAPI/Authentication/VAuthTokenResponse.h"
-#include "VantuAPI/Authentication/VCredentialFile.h"
-#include "VantuAPI/Authentication/VOAuthExceptions.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
-#include "VantuAPI/ServiceUris.h"
-#include "VantuAPI/UriFactory.h"
+#include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VCredentialFile.h"
+#include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/ServiceUris.h"
+#include "Source/VantuAPI/UriFactory.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;

@@ -1,8 +1,8 @@
 // The refresh-token authenticator of a user account.
 #pragma once
 
-#include "VantuAPI/Authentication/UserAccount/AuthorizedUserKeyFile.h"
-#include "VantuAPI/Authentication/VAbstractAuth.h"
+#include "Source/VantuAPI/Authentication/UserAccount/AuthorizedUserKeyFile.h"
+#include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 
 #include <boost/filesystem/path.hpp>
 

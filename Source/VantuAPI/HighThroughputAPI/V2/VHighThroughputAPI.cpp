@@ -1,16 +1,16 @@
 #include "VHighThroughputAPI.h"
 
-#include "Core/ConnectionPropertyDefaults.h"
-#include "Core/VantuErrorComponents.h"
-#include "GeneralUtils/DSEncryptionUtils.h"
-#include "Proxy/Proxy.h"
+#include "Source/Core/ConnectionPropertyDefaults.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
+#include "DriverSupport/Proxy/Proxy.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/Authentication/IAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
-#include "VantuAPI/Exceptions/VTransferException.h"
-#include "VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
-#include "VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/Exceptions/VTransferException.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
 
 #include <grpcpp/create_channel.h>
 #include <grpcpp/support/channel_arguments.h>

@@ -4,7 +4,7 @@
 // fresh access token and the routing metadata of its resource.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/IVHighThroughputAPI.h"
+#include "Source/VantuAPI/HighThroughputAPI/IVHighThroughputAPI.h"
 
 #include "storage.grpc.pb.h"
 

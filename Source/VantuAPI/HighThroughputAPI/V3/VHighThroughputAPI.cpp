@@ -1,6 +1,6 @@
 #include "VHighThroughputAPI.h"
 
-#include "Proxy/Proxy.h"
+#include "DriverSupport/Proxy/Proxy.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // the Storage Read API, through the connection's proxy when there is one.
 #pragma once
 
-#include "HTTP/Uri.h"
-#include "VantuAPI/HighThroughputAPI/V2/VHighThroughputAPI.h"
+#include "DriverSupport/HTTP/Uri.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputAPI.h"
 
 #include <memory>
 #include <string>

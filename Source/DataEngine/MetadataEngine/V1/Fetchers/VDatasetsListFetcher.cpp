@@ -1,6 +1,6 @@
-#include "DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
 
-#include "VantuAPI/Exceptions/VInvalidProjectIdException.h"
+#include "Source/VantuAPI/Exceptions/VInvalidProjectIdException.h"
 
 namespace Orvex {
 namespace Vantu {

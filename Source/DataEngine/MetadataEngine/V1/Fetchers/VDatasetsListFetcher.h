@@ -2,10 +2,10 @@
 // dataset ids or as dataset references; with a dataset filter only the dataset of that id.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VDatasetsListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VDatasetsListTask.h"
 #include "Support/orvex_wstring.h"
-#include "VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
 
 #include <set>
 #include <string>

@@ -10,14 +10,14 @@
 // future is waited for.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListKeys.h"
-#include "DataEngine/MetadataEngine/V1/Fetchers/VQueue.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
-#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListKeys.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VQueue.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Support/CriticalSection.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
 #include <map>
 #include <memory>

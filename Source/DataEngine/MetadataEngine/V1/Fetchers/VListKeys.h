@@ -1,7 +1,7 @@
 // The keys by which the list fetchers keep their pages apart, and how a key reads in a log line.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The notification of a page-token promise: makes its fetcher post the next page of the key it carries.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListKeys.h"
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListKeys.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,10 +2,10 @@
 // (project id, friendly name) pairs; with a project filter only the project of that id.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VProjectsListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VProjectsListTask.h"
 #include "Support/orvex_wstring.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,7 @@
-#include "DataEngine/MetadataEngine/V1/Fetchers/VRoutinesListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VRoutinesListFetcher.h"
 
-#include "Core/VantuSettings.h"
-#include "DataEngine/VDataEngine.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/VDataEngine.h"
 
 namespace Orvex {
 namespace Vantu {

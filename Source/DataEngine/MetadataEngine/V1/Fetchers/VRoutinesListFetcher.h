@@ -3,8 +3,8 @@
 // SQLProcedureColumns rows of each routine; with a routine name only the routine of that id.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VRoutinesListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VRoutinesListTask.h"
 #include "Support/orvex_wstring.h"
 
 #include <string>

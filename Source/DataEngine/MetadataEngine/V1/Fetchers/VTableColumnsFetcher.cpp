@@ -1,7 +1,7 @@
-#include "DataEngine/MetadataEngine/V1/Fetchers/VTableColumnsFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VTableColumnsFetcher.h"
 
 #include "DSI/DSIResultSetColumns.h"
-#include "DataEngine/VDataEngine.h"
+#include "Source/DataEngine/VDataEngine.h"
 
 namespace Orvex {
 namespace Vantu {

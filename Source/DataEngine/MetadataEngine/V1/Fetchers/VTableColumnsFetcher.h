@@ -2,10 +2,10 @@
 // table at a time in any order of tables. The columns are made on the consumer's thread.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VTablesGetTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTablesGetTask.h"
 #include "Support/orvex_wstring.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 
 namespace Orvex {
 namespace DSI {

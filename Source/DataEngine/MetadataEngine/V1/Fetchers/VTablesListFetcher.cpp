@@ -1,7 +1,7 @@
-#include "DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
 
-#include "DataEngine/MetadataEngine/V1/VTableType.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
 
 namespace Orvex {
 namespace Vantu {

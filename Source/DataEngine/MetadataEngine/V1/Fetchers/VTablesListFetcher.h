@@ -2,8 +2,8 @@
 // its legacy-SQL flag fits the dialect; with a table-name filter only the table of that id stays.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VTablesListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTablesListTask.h"
 #include "Support/orvex_wstring.h"
 
 #include <cstdint>

@@ -1,14 +1,14 @@
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
 
-#include "Core/VantuSettings.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/VListProviderSupport.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/VListProviderSupport.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesListResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesListResponse.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,9 +2,9 @@
 // one set per project, and the datasets that a schema name designates.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
-#include "VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
 
 #include <map>
 #include <set>

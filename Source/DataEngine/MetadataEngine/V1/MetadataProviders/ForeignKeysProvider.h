@@ -3,10 +3,10 @@
 // exported keys), found by a query on the information-schema views of the table's dataset.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ForeignKeyOutputRow.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ForeignKey.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ForeignKeyOutputRow.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ForeignKey.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/PrimaryKeyProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/PrimaryKeyProvider.h"
 
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,9 +2,9 @@
 // kept by table reference; a table without one keeps null.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
-#include "VantuAPI/CorvantaApi/V3/Models/PrimaryKey.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/PrimaryKey.h"
 
 #include <map>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
 
-#include "Core/VantuSettings.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/VListProviderSupport.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VValidateProjectTask.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/VListProviderSupport.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VValidateProjectTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 
 namespace Orvex {

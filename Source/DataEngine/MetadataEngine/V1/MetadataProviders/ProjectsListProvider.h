@@ -2,9 +2,9 @@
 // projects fetcher into a cache, and the projects that a catalog name designates.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
 
 #include <set>
 

@@ -1,11 +1,11 @@
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
 
-#include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,8 +2,8 @@
 // asked for once unless a refresh is forced. One lookup at a time, the request included.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/Table.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/Table.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 #include <map>
 #include <memory>

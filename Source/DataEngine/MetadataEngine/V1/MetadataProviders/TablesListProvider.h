@@ -2,10 +2,10 @@
 // dataset, and the tables that a table name designates.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
-#include "VantuAPI/CorvantaApi/V3/Models/Table.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/MetadataProviderBase.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/Table.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 #include <map>
 #include <set>

@@ -2,11 +2,11 @@
 // through the list providers and the foreign-keys provider, and then walked in order.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ForeignKeysProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ForeignKeysProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
 
 #include <memory>
 #include <vector>

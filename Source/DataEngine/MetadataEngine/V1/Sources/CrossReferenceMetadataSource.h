@@ -2,7 +2,7 @@
 // primary-key tables.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

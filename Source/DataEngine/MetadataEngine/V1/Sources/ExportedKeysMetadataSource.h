@@ -2,8 +2,8 @@
 // read by an information-schema query per named table.
 #pragma once
 
-#include "Core/VantuConnectionContext.h"
-#include "DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
+#include "Source/Core/VantuConnectionContext.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,8 +1,8 @@
-#include "DataEngine/MetadataEngine/V1/Sources/ForeignKeysMetadataSourceFactory.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/ForeignKeysMetadataSourceFactory.h"
 
-#include "DataEngine/MetadataEngine/V1/Sources/CrossReferenceMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/Sources/ExportedKeysMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/Sources/ImportedKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/CrossReferenceMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/ExportedKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/ImportedKeysMetadataSource.h"
 
 #include <stdexcept>
 

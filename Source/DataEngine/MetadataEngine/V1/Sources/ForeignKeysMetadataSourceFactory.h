@@ -1,7 +1,7 @@
 // Chooses the source of SQLForeignKeys from the table names given.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

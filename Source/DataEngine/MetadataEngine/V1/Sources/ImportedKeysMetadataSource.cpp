@@ -1,8 +1,8 @@
-#include "DataEngine/MetadataEngine/V1/Sources/ImportedKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/ImportedKeysMetadataSource.h"
 
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // Only a foreign-key table named: the foreign keys that the named tables hold.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/AbstractForeignKeysMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

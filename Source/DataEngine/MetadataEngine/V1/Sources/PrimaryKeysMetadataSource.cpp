@@ -1,9 +1,9 @@
-#include "DataEngine/MetadataEngine/V1/Sources/PrimaryKeysMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/PrimaryKeysMetadataSource.h"
 
-#include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
 
 #include <stdexcept>
 

@@ -2,11 +2,11 @@
 // table arguments name, all read when the source is made.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/PrimaryKeyProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/PrimaryKeyProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
 
 #include <map>
 #include <memory>

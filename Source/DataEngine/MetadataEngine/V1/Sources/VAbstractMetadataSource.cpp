@@ -1,9 +1,9 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
 
 #include "DSI/BadColumnException.h"
 #include "DSI/DSIMessageKeys.h"
 #include "DSI/DSITypeUtilities.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ComponentId.h"
 #include "Support/ILogger.h"
 #include "Support/LocalizableDiagnostic.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "DSI/DSIMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 
 #include <memory>

@@ -1,15 +1,15 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VColumnsMetadataSource.h"
 
 #include "DSI/DSIMetadataFilter.h"
 #include "DSI/DSITypeUtilities.h"
 #include "DSI/IColumn.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
-#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
+#include "Source/DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 
 #include <sql.h>
 #include <sqlext.h>

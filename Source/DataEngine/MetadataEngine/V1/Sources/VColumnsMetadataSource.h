@@ -3,8 +3,8 @@
 #pragma once
 
 #include "DSI/DSIResultSetColumns.h"
-#include "DataEngine/MetadataEngine/V1/Fetchers/VTableColumnsFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VTablesMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VTableColumnsFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VTablesMetadataSource.h"
 #include "Support/AutoPtr.h"
 
 namespace Orvex {

@@ -1,11 +1,11 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VDatasetsMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VDatasetsMetadataSource.h"
 
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIMetadataFilter.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,8 +2,8 @@
 // level of the sources that list the contents of datasets.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VProjectsMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VDatasetsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VProjectsMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

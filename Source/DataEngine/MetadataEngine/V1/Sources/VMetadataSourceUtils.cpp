@@ -1,4 +1,4 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
 
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IDMetadataFilter.h"
@@ -6,9 +6,9 @@
 #include "DSI/OAMetadataFilter.h"
 #include "DSI/PVMetadataFilter.h"
 #include "DSI/VLMetadataFilter.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/DatasetsListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/ProjectsListProvider.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 #include <algorithm>
 

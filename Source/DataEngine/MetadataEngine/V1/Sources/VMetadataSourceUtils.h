@@ -4,10 +4,10 @@
 #pragma once
 
 #include "DSI/DSIMetadataRestrictions.h"
-#include "DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
-#include "DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
+#include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesListProvider.h"
+#include "Source/DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
 #include "Support/orvex_wstring.h"
-#include "VantuAPI/CorvantaApi/V3/Models/Table.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/Table.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VProcedureColumnsMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VProcedureColumnsMetadataSource.h"
 
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 

@@ -2,7 +2,7 @@
 // argument order; the argument rows are made on the routines fetcher's workers.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Sources/VProceduresMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VProceduresMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,8 +1,8 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VProceduresMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VProceduresMetadataSource.h"
 
 #include "DSI/DSIMetadataFilter.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 

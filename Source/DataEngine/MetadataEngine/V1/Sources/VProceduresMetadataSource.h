@@ -2,8 +2,8 @@
 // a whole batch of datasets listed side by side. The routines level of the procedure-columns source.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VRoutinesListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VDatasetsMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VRoutinesListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VDatasetsMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

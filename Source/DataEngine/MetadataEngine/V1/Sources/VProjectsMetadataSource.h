@@ -3,8 +3,8 @@
 // level of every source that walks projects first.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VProjectsListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
 #include "Support/CriticalSection.h"
 
 #include <exception>

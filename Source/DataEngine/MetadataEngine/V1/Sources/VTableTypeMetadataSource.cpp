@@ -1,7 +1,7 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VTableTypeMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VTableTypeMetadataSource.h"
 
-#include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 
 namespace Orvex {

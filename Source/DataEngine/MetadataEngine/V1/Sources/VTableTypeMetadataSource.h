@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DSI/DSIMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/VTableType.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableType.h"
 
 #include <set>
 

@@ -1,10 +1,10 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VTablesMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VTablesMetadataSource.h"
 
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIMetadataFilter.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
-#include "DataEngine/MetadataEngine/V1/VTableType.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VMetadataSourceUtils.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableType.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 

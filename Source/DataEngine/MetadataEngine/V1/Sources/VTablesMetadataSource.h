@@ -2,8 +2,8 @@
 // service's pages. The tables level of the columns source.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VDatasetsMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VTablesListFetcher.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VDatasetsMetadataSource.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,8 +1,8 @@
-#include "DataEngine/MetadataEngine/V1/Sources/VTypeInfoMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VTypeInfoMetadataSource.h"
 
-#include "Core/VantuSettings.h"
-#include "DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
-#include "DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/MetadataEngine/V1/Sources/VAbstractMetadataSource.h"
+#include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"

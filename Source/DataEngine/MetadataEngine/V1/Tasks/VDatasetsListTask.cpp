@@ -1,4 +1,4 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VDatasetsListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VDatasetsListTask.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,11 +1,11 @@
 // The task of one datasets.list page of a project; the page travels as its response.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
 
 namespace Orvex {
 namespace Vantu {

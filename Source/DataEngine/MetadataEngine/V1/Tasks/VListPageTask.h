@@ -14,16 +14,16 @@
 // TASK_NAME, and MakeRequest, NextPageToken, MakeResult and LogRun.
 #pragma once
 
-#include "Concurrency/DSPromise.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
 #include "Support/ConditionVariable.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
 #include "Support/INotifiable.h"
 #include "Support/OrvexThrow.h"
 #include "Support/Thread.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
-#include "VantuAPI/ThreadpoolFetcher/VApiTask.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VProjectsListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VProjectsListTask.h"
 
 namespace Orvex {
 namespace Vantu {

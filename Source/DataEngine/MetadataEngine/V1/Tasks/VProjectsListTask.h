@@ -1,11 +1,11 @@
 // The task of one projects.list page; the page travels as its response.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Projects/VProjectsListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Projects/VProjectsListResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Projects/VProjectsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Projects/VProjectsListResponse.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,6 +1,6 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VRoutinesListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VRoutinesListTask.h"
 
-#include "VantuAPI/CorvantaApi/V3/Routines/RoutineReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/RoutineReference.h"
 
 namespace Orvex {
 namespace Vantu {

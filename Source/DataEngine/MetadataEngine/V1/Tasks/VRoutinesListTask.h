@@ -2,13 +2,13 @@
 // worker: the procedures rows, or (procedure-columns form) each routine's argument rows.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
-#include "DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/VRoutineIdentifier.h"
 #include "Support/AutoPtr.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
-#include "VantuAPI/CorvantaApi/V3/Routines/VRoutinesListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Routines/VRoutinesListResponse.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/VRoutinesListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/VRoutinesListResponse.h"
 
 #include <vector>
 

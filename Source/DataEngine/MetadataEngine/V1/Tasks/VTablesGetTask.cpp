@@ -1,4 +1,4 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VTablesGetTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTablesGetTask.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,11 +1,11 @@
 // The task of one tables.get request: one table resource, no page token; it travels as its response.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
 
 namespace Orvex {
 namespace Vantu {

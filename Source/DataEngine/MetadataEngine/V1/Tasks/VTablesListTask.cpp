@@ -1,4 +1,4 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VTablesListTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTablesListTask.h"
 
 namespace Orvex {
 namespace Vantu {

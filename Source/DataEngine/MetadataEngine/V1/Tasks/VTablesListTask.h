@@ -1,11 +1,11 @@
 // The task of one tables.list page of a dataset; the page travels as its response.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
-#include "DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Fetchers/VPageTokenFunctor.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VListPageTask.h"
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesListResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesListResponse.h"
 
 namespace Orvex {
 namespace Vantu {

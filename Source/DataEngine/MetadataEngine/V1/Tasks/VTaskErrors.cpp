@@ -1,10 +1,10 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
 
-#include "Core/ITranslatableException.h"
-#include "Core/VantuErrorComponents.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "DriverSupport/Core/ITranslatableException.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "DataEngine/MetadataEngine/V1/Tasks/VValidateProjectTask.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VValidateProjectTask.h"
 
-#include "DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
-#include "DataEngine/MetadataEngine/V1/VCatalogControl.h"
+#include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 namespace Orvex {
 namespace Vantu {

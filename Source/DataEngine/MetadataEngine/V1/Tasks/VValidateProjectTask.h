@@ -3,11 +3,11 @@
 // Run on a pool or directly, then asked once.
 #pragma once
 
-#include "Concurrency/DSPromise.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
 #include "Support/ConditionVariable.h"
 #include "Support/INotifiable.h"
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
-#include "VantuAPI/ThreadpoolFetcher/VApiTask.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
 
 #include <mutex>
 #include <string>

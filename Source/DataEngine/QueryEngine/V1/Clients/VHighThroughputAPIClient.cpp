@@ -1,16 +1,16 @@
 #include "VHighThroughputAPIClient.h"
 
-#include "Core/VantuSettings.h"
-#include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
 #include "Support/ILogger.h"
-#include "Utils/VExponentialBackoff.h"
-#include "Utils/VUtilities.h"
-#include "VantuAPI/Authentication/IAuth.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VOperationTimedOutException.h"
-#include "VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
-#include "VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
-#include "VantuAPI/HighThroughputAPI/V3/VHighThroughputAPI.h"
-#include "VantuAPI/ServiceUris.h"
+#include "Source/Utils/VExponentialBackoff.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VOperationTimedOutException.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
+#include "Source/VantuAPI/HighThroughputAPI/V3/VHighThroughputAPI.h"
+#include "Source/VantuAPI/ServiceUris.h"
 
 #include <cerrno>
 #include <chrono>

@@ -2,8 +2,8 @@
 // row cache being filled, and the error of the latest pass that failed.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Support/ConditionVariable.h"
 
 #include <exception>

@@ -1,4 +1,4 @@
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchFailureException.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchFailureException.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The failure of one page exchange: the HTTP error that caused it and whether to repeat it.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 
 namespace Orvex {
 namespace Vantu {

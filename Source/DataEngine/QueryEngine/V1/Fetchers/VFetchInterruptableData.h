@@ -1,8 +1,8 @@
 // The user data of the page response's write callback.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Fetchers/ResponseChunk.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VInterruptableData.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/ResponseChunk.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VInterruptableData.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchQueryResultsResponse.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchQueryResultsResponse.h"
 
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchFailureException.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchInterruptableData.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchFailureException.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchInterruptableData.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <typeinfo>
 

@@ -2,11 +2,11 @@
 // as it arrives; the page token is published the moment it is read.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Fetchers/ResponseChunk.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/ResponseChunk.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/INotifiable.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <cstddef>
 #include <memory>

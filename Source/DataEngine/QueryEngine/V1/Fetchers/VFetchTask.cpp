@@ -1,12 +1,12 @@
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
 
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
-#include "Utils/VNotImplementedException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/Utils/VNotImplementedException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <exception>
 

@@ -1,15 +1,15 @@
 // The task that fetches one result page on a worker thread and publishes its row cache.
 #pragma once
 
-#include "Concurrency/DSNotifications.h"
-#include "Concurrency/DSPromise.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VFetchQueryResultsResponse.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "DriverSupport/Concurrency/DSNotifications.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchQueryResultsResponse.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/ConditionVariable.h"
 #include "Support/INotifiable.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
-#include "VantuAPI/ThreadpoolFetcher/VApiTask.h"
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <memory>
 #include <mutex>

@@ -1,10 +1,10 @@
 #include "VHighThroughputAPIFetcher.h"
 
-#include "DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
-#include "DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
+#include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlData.h"
-#include "VantuAPI/Authentication/IAuth.h"
+#include "Source/VantuAPI/Authentication/IAuth.h"
 
 namespace Orvex {
 namespace Vantu {

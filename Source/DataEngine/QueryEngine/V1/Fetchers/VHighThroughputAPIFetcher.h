@@ -3,8 +3,8 @@
 // walk the row cache and ask the read-session driver for the next block when it runs out.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,20 +2,20 @@
 // answer and keeps a chain of page requests running ahead on its own thread pool.
 #pragma once
 
-#include "Concurrency/DSFuture.h"
+#include "DriverSupport/Concurrency/DSFuture.h"
 #include "DSI/ConvertedStringCursor.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/ConditionVariable.h"
 #include "Support/CriticalSection.h"
 #include "Support/ErrorException.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "Utils/CellValues/VNestedValueRenderer.h"
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
-#include "VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/CellValues/VNestedValueRenderer.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
 
 #include <cstdint>
 #include <list>

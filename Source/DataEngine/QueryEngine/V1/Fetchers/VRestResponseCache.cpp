@@ -1,6 +1,6 @@
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
-#include "DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 
 #include "Support/ILogger.h"
 

@@ -10,7 +10,7 @@
 // text by the cache's value reader while the page is parsed.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/Semaphore.h"
 
 #include <atomic>

@@ -1,9 +1,9 @@
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Support/NumberConverter.h"
-#include "Utils/VUtilities.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 
 #include <rapidjson/reader.h>
 

@@ -2,8 +2,8 @@
 // publishes the page token, reads the total row count and can keep nested values as JSON text.
 #pragma once
 
-#include "Concurrency/DSPromise.h"
-#include "VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
+#include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
 #include <utility>
 

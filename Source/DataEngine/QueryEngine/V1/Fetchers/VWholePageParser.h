@@ -5,7 +5,7 @@
 // shared one, so that several parsers take their parts of one page at once.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 
 #include <atomic>
 #include <exception>

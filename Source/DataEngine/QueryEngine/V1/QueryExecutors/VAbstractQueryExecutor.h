@@ -2,10 +2,10 @@
 // result list and query client, binds parameter values and runs one job per parameter set.
 #pragma once
 
-#include "Core/PushedParamValue.h"
-#include "Core/DSDataAtExecQueryExecutor.h"
-#include "DataEngine/QueryEngine/V1/ResultSets/VResults.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "DriverSupport/Core/PushedParamValue.h"
+#include "DriverSupport/Core/DSDataAtExecQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VResults.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 
 #include <memory>
 #include <mutex>

@@ -1,9 +1,9 @@
 #include "VLegacyQueryExecutor.h"
 
-#include "DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
-#include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::DSI;

@@ -2,7 +2,7 @@
 // wrapped as a zero-row query.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
 
 namespace Orvex {
 namespace Vantu {

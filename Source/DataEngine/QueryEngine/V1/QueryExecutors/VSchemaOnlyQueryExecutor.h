@@ -2,7 +2,7 @@
 // row holding the JSON text of the result schema.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "Support/AutoPtr.h"
 

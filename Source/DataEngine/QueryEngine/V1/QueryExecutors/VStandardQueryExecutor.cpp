@@ -1,18 +1,18 @@
 #include "VStandardQueryExecutor.h"
 
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSISimpleRowCountResult.h"
 #include "DSI/IParameterManager.h"
 #include "DSI/IParameterSource.h"
-#include "DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
-#include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
-#include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-#include "Utils/VUtilities.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/Utils/VUtilities.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 #include <sql.h>
 #include <sqlext.h>

@@ -2,7 +2,7 @@
 // describes its parameters and shows the child results of scripts one by one.
 #pragma once
 
-#include "DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VAbstractQueryExecutor.h"
 
 namespace Orvex {
 namespace Support {

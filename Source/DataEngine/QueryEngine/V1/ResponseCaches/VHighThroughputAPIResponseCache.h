@@ -6,9 +6,9 @@
 #pragma once
 
 #include "DSI/ConvertedStringCursor.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

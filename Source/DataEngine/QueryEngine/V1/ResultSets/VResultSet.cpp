@@ -1,15 +1,15 @@
 #include "VResultSet.h"
 
-#include "Core/VantuSettings.h"
+#include "Source/Core/VantuSettings.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
-#include "DataEngine/MetadataEngine/V1/VColumnMetadata.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VHighThroughputAPIFetcher.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Source/DataEngine/MetadataEngine/V1/VColumnMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VHighThroughputAPIFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
 using namespace Orvex::Support;
 using namespace Orvex::DSI;

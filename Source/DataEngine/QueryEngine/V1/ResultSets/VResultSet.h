@@ -3,9 +3,9 @@
 
 #include "DSI/DSISimpleResultSet.h"
 #include "DSI/IRowBlockResult.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 
 #include <memory>
 #include <vector>

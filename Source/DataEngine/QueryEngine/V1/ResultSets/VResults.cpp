@@ -1,13 +1,13 @@
 #include "VResults.h"
 
-#include "DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
-#include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
-#include "Core/VantuErrorComponents.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 using namespace Orvex::Support;
 

@@ -1,7 +1,7 @@
 // The description of one result column that a result set hands to its fetcher.
 #pragma once
 
-#include "Utils/VCVDatatype.h"
+#include "Source/Utils/VCVDatatype.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "VJSONParsingFailedGeneralException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 
 #include <string>
 #include <vector>

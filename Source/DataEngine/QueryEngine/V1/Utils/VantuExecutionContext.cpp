@@ -1,7 +1,7 @@
 #include "VantuExecutionContext.h"
 
-#include "Core/VantuSettings.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/Core/VantuSettings.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 
 namespace Orvex {
 namespace Vantu {

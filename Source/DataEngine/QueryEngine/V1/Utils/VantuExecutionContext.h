@@ -3,9 +3,9 @@
 // values, the cancel and dry-run flags and the first result page.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Job.h"
-#include "Utils/VCVDatatype.h"
-#include "Utils/VJobCreationModeType.h"
+#include "Source/DataEngine/QueryEngine/V1/Job.h"
+#include "Source/Utils/VCVDatatype.h"
+#include "Source/Utils/VJobCreationModeType.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // parameters and connection properties of both request bodies.
 #pragma once
 
-#include "DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
 #include "Support/CriticalSection.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // statements, scripts, encrypted and large-result statements.
 #pragma once
 
-#include "DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
 
 namespace Orvex {
 namespace Vantu {

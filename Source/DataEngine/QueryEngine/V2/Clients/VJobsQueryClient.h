@@ -1,7 +1,7 @@
 // Runs a statement with one synchronous jobs.query call, polling when the answer is not done.
 #pragma once
 
-#include "DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
 
 #include <string>
 

@@ -1,19 +1,19 @@
 // The query parameters and connection properties that both request bodies carry.
 #pragma once
 
-#include "Core/VantuConnectionContext.h"
-#include "DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
-#include "DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
+#include "Source/Core/VantuConnectionContext.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VHasQueryParameters.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VHasQueryProperties.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameter.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameters.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryProperties.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryProperty.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VHasQueryParameters.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VHasQueryProperties.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameter.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameters.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryProperties.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryProperty.h"
 
 namespace Orvex {
 namespace Vantu {

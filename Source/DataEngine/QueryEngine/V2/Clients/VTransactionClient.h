@@ -2,7 +2,7 @@
 // inserted jobs in the connection's session.
 #pragma once
 
-#include "DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
 
 namespace Orvex {
 namespace Vantu {

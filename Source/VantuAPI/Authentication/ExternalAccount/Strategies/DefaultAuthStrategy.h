@@ -2,8 +2,8 @@
 // sources (a single token, a file, a URL, the refused AWS source) and their content formats.
 #pragma once
 
-#include "VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
-#include "VantuAPI/Authentication/VAuthTokenRequest.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
+#include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
 
 #include <map>
 #include <memory>

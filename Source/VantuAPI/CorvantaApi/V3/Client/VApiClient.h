@@ -5,8 +5,8 @@
 // its request is cancelled.
 #pragma once
 
-#include "HTTP/HTTPRequestParams.h"
-#include "VantuAPI/CorvantaApi/V3/Client/VCURLHTTPClient.h"
+#include "DriverSupport/HTTP/HTTPRequestParams.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VCURLHTTPClient.h"
 
 #include <cstdint>
 #include <string>

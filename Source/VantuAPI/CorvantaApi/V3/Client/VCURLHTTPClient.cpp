@@ -1,13 +1,13 @@
 #include "VCURLHTTPClient.h"
 
-#include "Core/VantuErrorComponents.h"
-#include "HTTP/DSCURLInfoHelper.h"
-#include "HTTP/DSSSLCallbacks.h"
-#include "HTTP/IHTTPResponse.h"
-#include "Proxy/Proxy.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "DriverSupport/HTTP/DSCURLInfoHelper.h"
+#include "DriverSupport/HTTP/DSSSLCallbacks.h"
+#include "DriverSupport/HTTP/IHTTPResponse.h"
+#include "DriverSupport/Proxy/Proxy.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
-#include "Utils/VUtilities.h"
+#include "Source/Utils/VUtilities.h"
 
 #include <boost/regex.hpp>
 

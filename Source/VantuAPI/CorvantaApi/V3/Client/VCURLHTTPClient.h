@@ -3,8 +3,8 @@
 // levels, libcurl's debug output with sensitive headers masked.
 #pragma once
 
-#include "HTTP/AbstractHTTPClient.h"
-#include "HTTP/HTTPClientConfig.h"
+#include "DriverSupport/HTTP/AbstractHTTPClient.h"
+#include "DriverSupport/HTTP/HTTPClientConfig.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
 #include "VTransferDeadline.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Members that exclude each other were given together, with the resolution to suggest.
 #pragma once
 
-#include "Core/AbstractTranslatableException.h"
+#include "DriverSupport/Core/AbstractTranslatableException.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 // The interface of the JSON models: read from a JSON value, write to one, check required members.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,6 +1,6 @@
-#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexThrow.h"
 

@@ -1,7 +1,7 @@
 // The base of the JSON validation errors: a reason and a diagnostic state.
 #pragma once
 
-#include "Core/AbstractTranslatableException.h"
+#include "DriverSupport/Core/AbstractTranslatableException.h"
 #include "Support/DiagState.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // Required members absent from a JSON object, reported together.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 
 #include <string>
 #include <vector>

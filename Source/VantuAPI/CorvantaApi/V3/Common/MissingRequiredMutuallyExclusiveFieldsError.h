@@ -1,7 +1,7 @@
 // None of a set of alternative members is present: the alternatives, reported as missing.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 
 #include <string>
 #include <vector>

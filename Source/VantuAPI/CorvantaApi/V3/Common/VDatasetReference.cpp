@@ -1,6 +1,6 @@
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 
-#include "Utils/VantuAPIConstants.h"
+#include "Source/Utils/VantuAPIConstants.h"
 
 using namespace Orvex::VantuAPIConstants;
 

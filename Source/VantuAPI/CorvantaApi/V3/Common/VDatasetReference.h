@@ -2,7 +2,7 @@
 // {"projectId": ..., "datasetId": ...}. The members refer to the object's own texts.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <string>
 

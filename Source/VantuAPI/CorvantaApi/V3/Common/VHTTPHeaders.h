@@ -1,7 +1,7 @@
 // The header lines of a REST request with the libcurl list built from them for a transfer.
 #pragma once
 
-#include "HTTP/HTTPHeaders.h"
+#include "DriverSupport/HTTP/HTTPHeaders.h"
 
 struct curl_slist;
 

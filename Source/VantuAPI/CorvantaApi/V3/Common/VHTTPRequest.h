@@ -2,10 +2,10 @@
 // optionally the flag of the operation it serves) and the credential of the current attempt.
 #pragma once
 
-#include "HTTP/HTTPRequest.h"
+#include "DriverSupport/HTTP/HTTPRequest.h"
 #include "Support/CriticalSection.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPHeaders.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPHeaders.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <atomic>
 #include <memory>

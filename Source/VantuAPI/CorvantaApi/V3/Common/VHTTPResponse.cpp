@@ -1,16 +1,16 @@
 #include "VHTTPResponse.h"
 
-#include "Core/VantuErrorComponents.h"
-#include "DataConversion/DSRapidJsonErrors.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "DriverSupport/DataConversion/DSRapidJsonErrors.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
-#include "VantuAPI/Exceptions/VTaskCancelledException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+#include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <rapidjson/error/error.h>
 #include <rapidjson/reader.h>

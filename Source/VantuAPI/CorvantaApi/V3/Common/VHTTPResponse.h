@@ -3,9 +3,9 @@
 // counts attempts for the retry loop.
 #pragma once
 
-#include "HTTP/HTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VInterruptableData.h"
-#include "VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
+#include "DriverSupport/HTTP/HTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VInterruptableData.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 
 namespace Orvex {
 namespace Vantu {

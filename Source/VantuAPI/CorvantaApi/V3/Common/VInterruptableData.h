@@ -3,8 +3,8 @@
 // it.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <atomic>
 #include <string>

@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include "Support/DiagState.h"
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 
 #include <cerrno>
 #include <cstdlib>

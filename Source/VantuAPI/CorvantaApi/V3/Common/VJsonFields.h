@@ -4,7 +4,7 @@
 // type than the model reads is refused with an InvalidJsonException naming the key.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <cstdint>
 #include <functional>

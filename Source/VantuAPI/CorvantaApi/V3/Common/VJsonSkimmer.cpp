@@ -1,4 +1,4 @@
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <array>
 #include <cstring>

@@ -3,7 +3,7 @@
 // request is read from its last answer and an error status is left to the caller.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The root of a request body: a JSON document and the buffer its compact text is written into.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <rapidjson/stringbuffer.h>
 

@@ -2,8 +2,8 @@
 // that stores its data. Member names and string values refer to texts that outlive the tree.
 #pragma once
 
-#include "HTTP/DSRequestBodyElement.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "DriverSupport/HTTP/DSRequestBodyElement.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // A table named by project, dataset and table id: "projectId", "datasetId", "tableId".
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <string>
 

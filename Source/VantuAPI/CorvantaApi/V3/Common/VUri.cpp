@@ -1,7 +1,7 @@
 #include "VUri.h"
 
 #include "Support/StringHelpers.h"
-#include "Utils/ICodec.h"
+#include "Source/Utils/ICodec.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Datasets/DatasetsList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/DatasetsList.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
 
 namespace Orvex {
 namespace Vantu {

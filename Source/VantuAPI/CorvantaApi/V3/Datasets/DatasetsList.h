@@ -1,7 +1,7 @@
 // One datasets.list page: the datasets of one project in the page's order and the next page's token.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
 
 #include <map>
 #include <memory>

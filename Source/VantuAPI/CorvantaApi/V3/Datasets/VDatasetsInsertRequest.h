@@ -1,9 +1,9 @@
 // datasets.insert: POST projects/{project}/datasets with the body written once, on the first GetBody.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHasRequestBody.h"
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHasRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequestBody.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequestBody.h"
 
-#include "Utils/VantuAPIConstants.h"
+#include "Source/Utils/VantuAPIConstants.h"
 
 #include <utility>
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyDocument.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VEncryptionConfiguration.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VEncryptionConfiguration.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsPath.h"
-#include "VantuAPI/Exceptions/VInvalidProjectIdException.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsPath.h"
+#include "Source/VantuAPI/Exceptions/VInvalidProjectIdException.h"
 
 using namespace Orvex::VantuAPIConstants;
 

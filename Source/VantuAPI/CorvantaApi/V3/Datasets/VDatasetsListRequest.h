@@ -1,7 +1,7 @@
 // datasets.list: GET projects/{project}/datasets?filter=type:any, one page of a project's datasets.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The answer to datasets.list: the page as a DatasetsList.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Datasets/DatasetsList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Datasets/DatasetsList.h"
 
 namespace Orvex {
 namespace Vantu {

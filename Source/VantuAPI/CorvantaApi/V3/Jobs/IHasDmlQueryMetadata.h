@@ -1,7 +1,7 @@
 // DML results, read from any job response that reports them.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
 
 #include <string>
 

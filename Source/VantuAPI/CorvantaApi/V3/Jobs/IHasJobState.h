@@ -1,7 +1,7 @@
 // Job progress, read from any job response that reports it.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
 
 namespace Orvex {
 namespace Vantu {

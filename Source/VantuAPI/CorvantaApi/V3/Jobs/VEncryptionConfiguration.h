@@ -1,7 +1,7 @@
 // The customer-managed key of a destination table: "kmsKeyName".
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <string>
 

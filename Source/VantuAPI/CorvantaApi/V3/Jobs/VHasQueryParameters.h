@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameters.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameters.h"
 
 #include <string>
 

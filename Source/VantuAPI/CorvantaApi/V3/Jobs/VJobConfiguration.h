@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobConfigurationQuery.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobConfigurationQuery.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 #include "VJobConfigurationQuery.h"
 
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VBodyWriting.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VBodyWriting.h"
 
 using namespace Orvex::VantuAPIConstants;
 

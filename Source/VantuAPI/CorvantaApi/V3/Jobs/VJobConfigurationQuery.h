@@ -2,12 +2,12 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VTableReference.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VEncryptionConfiguration.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VHasQueryParameters.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VHasQueryProperties.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VTableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VEncryptionConfiguration.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VHasQueryParameters.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VHasQueryProperties.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // A job named by project, job id and location; also the "jobReference" member of a jobs.insert body.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <string>
 

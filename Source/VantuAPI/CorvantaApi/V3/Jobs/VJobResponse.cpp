@@ -1,15 +1,15 @@
 #include "VJobResponse.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
-#include "VantuAPI/Helpers/VJson.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryExecFailException.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,9 +1,9 @@
 // The base of every job operation's response: the transport response plus the echoed job reference.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
 
 #include <functional>
 #include <optional>

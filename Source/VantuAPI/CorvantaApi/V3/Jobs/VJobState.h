@@ -1,7 +1,7 @@
 // The state of a job: DONE, PENDING or RUNNING.
 #pragma once
 
-#include "Utils/VAbstractEnumType.h"
+#include "Source/Utils/VAbstractEnumType.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // jobs.cancel: POST projects/{project}/jobs/{job}/cancel with an empty body.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // jobs.getQueryResults: GET projects/{project}/queries/{job}.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <cstdint>
 #include <string>

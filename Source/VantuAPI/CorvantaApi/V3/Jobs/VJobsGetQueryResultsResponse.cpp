@@ -1,9 +1,9 @@
 #include "VJobsGetQueryResultsResponse.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,10 +1,10 @@
 // The answer to jobs.getQueryResults: job state and affected-row count; the page stays in the document.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/IHasJobState.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/IHasJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
 
 #include <string>
 

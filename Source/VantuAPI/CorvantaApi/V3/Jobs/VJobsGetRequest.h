@@ -1,7 +1,7 @@
 // jobs.get: GET projects/{project}/jobs/{job}.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <string>
 

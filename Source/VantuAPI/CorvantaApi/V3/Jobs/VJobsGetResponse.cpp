@@ -1,13 +1,13 @@
 #include "VJobsGetResponse.h"
 
-#include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VStatementTypeReading.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VStatementTypeReading.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 
 using namespace Orvex::VantuAPIConstants;
 

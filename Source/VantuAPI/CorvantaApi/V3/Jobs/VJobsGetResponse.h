@@ -2,14 +2,14 @@
 // type, per-operation DML statistics and whether a script only evaluated an expression.
 #pragma once
 
-#include "Concurrency/DSFuture.h"
-#include "Concurrency/DSPromise.h"
-#include "DataEngine/MetadataEngine/V1/VTableIdentifier.h"
+#include "DriverSupport/Concurrency/DSFuture.h"
+#include "DriverSupport/Concurrency/DSPromise.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableIdentifier.h"
 #include "Support/ConditionVariable.h"
-#include "Utils/VJobStatementType.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/Utils/VJobStatementType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 #include <string>
 

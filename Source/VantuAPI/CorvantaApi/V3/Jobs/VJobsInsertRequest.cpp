@@ -1,8 +1,8 @@
 #include "VJobsInsertRequest.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsPath.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsPath.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,9 +1,9 @@
 // jobs.insert: POST projects/{project}/jobs with a compact JSON job resource.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHasRequestBody.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHasRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequestBody.h"
 
 #include <string>
 

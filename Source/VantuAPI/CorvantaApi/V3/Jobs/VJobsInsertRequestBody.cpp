@@ -1,6 +1,6 @@
 #include "VJobsInsertRequestBody.h"
 
-#include "Utils/VantuAPIConstants.h"
+#include "Source/Utils/VantuAPIConstants.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyDocument.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobConfiguration.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobConfiguration.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
 
 namespace Orvex {
 namespace Vantu {

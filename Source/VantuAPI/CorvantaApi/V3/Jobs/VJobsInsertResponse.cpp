@@ -1,14 +1,14 @@
 #include "VJobsInsertResponse.h"
 
-#include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
 
 using namespace Orvex::VantuAPIConstants;
 

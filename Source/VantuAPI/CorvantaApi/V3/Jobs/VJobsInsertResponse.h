@@ -2,9 +2,9 @@
 // retry decision for 404 (including the large-results dataset), 400 and 403.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/VTableIdentifier.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/IHasJobState.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableIdentifier.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/IHasJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // Member lookups over a parsed answer; a value that is not an object has no members.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // jobs.list: GET projects/{project}/jobs; the caller adds the parent job, projection, page size and token.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <string>
 

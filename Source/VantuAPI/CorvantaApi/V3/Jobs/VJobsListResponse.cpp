@@ -1,13 +1,13 @@
 #include "VJobsListResponse.h"
 
-#include "DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/VJSONParsingFailedGeneralException.h"
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsListRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VStatementTypeReading.h"
-#include "VantuAPI/Exceptions/VErrorInJobException.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VStatementTypeReading.h"
+#include "Source/VantuAPI/Exceptions/VErrorInJobException.h"
 
 using namespace Orvex::VantuAPIConstants;
 

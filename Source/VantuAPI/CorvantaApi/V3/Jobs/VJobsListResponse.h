@@ -2,8 +2,8 @@
 // failed children are left out, and a failure inside an open transaction ends the listing.
 #pragma once
 
-#include "DataEngine/MetadataEngine/V1/Job.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/DataEngine/QueryEngine/V1/Job.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // jobs.query: POST projects/{project}/queries with a compact JSON body.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHasRequestBody.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHasRequestBody.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequestBody.h"
 
 #include <cstdint>
 #include <string>

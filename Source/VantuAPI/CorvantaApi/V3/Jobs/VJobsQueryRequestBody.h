@@ -2,10 +2,10 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyDocument.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VHasQueryParameters.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VHasQueryProperties.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VHasQueryParameters.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VHasQueryProperties.h"
 
 #include <cstdint>
 #include <string>

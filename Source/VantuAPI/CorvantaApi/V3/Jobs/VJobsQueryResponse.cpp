@@ -1,16 +1,16 @@
 #include "VJobsQueryResponse.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
-#include "VantuAPI/Helpers/VJson.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsLogText.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsRequestUtils.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsSubmitDecision.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
 
 #include <stdexcept>
 

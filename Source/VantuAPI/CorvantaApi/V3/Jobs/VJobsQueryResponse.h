@@ -2,12 +2,12 @@
 // retry decision for 404, 400 and 403.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/IHasJobState.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/DmlStats.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/IHasDmlQueryMetadata.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/IHasJobState.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobState.h"
 
 #include <boost/variant.hpp>
 

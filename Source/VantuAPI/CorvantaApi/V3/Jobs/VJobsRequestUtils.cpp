@@ -1,9 +1,9 @@
 #include "VJobsRequestUtils.h"
 
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/Exceptions/VApiErrorException.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
-#include "VantuAPI/Helpers/VJson.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsJson.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,7 +1,7 @@
 // Readings of a job answer shared by jobs.query and jobs.insert.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <string>
 

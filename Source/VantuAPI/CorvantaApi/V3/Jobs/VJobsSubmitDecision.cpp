@@ -1,11 +1,11 @@
 #include "VJobsSubmitDecision.h"
 
 #include "Support/ErrorException.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
-#include "VantuAPI/Exceptions/VDatasetNotFoundException.h"
-#include "VantuAPI/Exceptions/VInvalidQueryException.h"
-#include "VantuAPI/Exceptions/VLargeResultsDatasetNotFoundException.h"
-#include "VantuAPI/Exceptions/VTableOrViewMissingException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsConstants.h"
+#include "Source/VantuAPI/Exceptions/VDatasetNotFoundException.h"
+#include "Source/VantuAPI/Exceptions/VInvalidQueryException.h"
+#include "Source/VantuAPI/Exceptions/VLargeResultsDatasetNotFoundException.h"
+#include "Source/VantuAPI/Exceptions/VTableOrViewMissingException.h"
 
 using namespace Orvex::VantuAPIConstants;
 using namespace Orvex::VantuApiExceptions;

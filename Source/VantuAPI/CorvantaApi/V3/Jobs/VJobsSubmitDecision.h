@@ -1,7 +1,7 @@
 // The retry decision of a job submission (jobs.query, jobs.insert) for 404, 400 and 403 answers.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Utils/VCVApiError.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "VQueryExecFailException.h"
 
-#include "Core/VantuErrorComponents.h"
+#include "Source/Core/VantuErrorComponents.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "VQueryParameter.h"
 
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
 
 using namespace Orvex::VantuAPIConstants;
 

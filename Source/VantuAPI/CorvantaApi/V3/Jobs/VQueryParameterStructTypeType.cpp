@@ -1,7 +1,7 @@
 #include "VQueryParameterStructTypeType.h"
 
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterType.h"
 
 using namespace Orvex::VantuAPIConstants;
 

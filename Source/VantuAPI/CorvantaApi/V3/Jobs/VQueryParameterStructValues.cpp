@@ -1,6 +1,6 @@
 #include "VQueryParameterStructValues.h"
 
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterValue.h"
 
 namespace Orvex {
 namespace Vantu {

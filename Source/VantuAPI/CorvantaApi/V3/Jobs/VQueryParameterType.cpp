@@ -1,7 +1,7 @@
 #include "VQueryParameterType.h"
 
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterStructTypes.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterStructTypes.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,8 +1,8 @@
 #include "VQueryParameterValue.h"
 
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterArrayValues.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterStructValues.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterArrayValues.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryParameterStructValues.h"
 
 using namespace Orvex::VantuAPIConstants;
 

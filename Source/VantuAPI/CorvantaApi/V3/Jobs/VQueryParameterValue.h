@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 #include <string>
 

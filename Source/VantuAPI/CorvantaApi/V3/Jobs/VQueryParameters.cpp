@@ -1,6 +1,6 @@
 #include "VQueryParameters.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VRequestBodyObject.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,9 +1,9 @@
 // A JSON array of VQueryProperty objects, in order of addition; owns its elements.
 #pragma once
 
-#include "HTTP/DSRequestBodyArray.h"
+#include "DriverSupport/HTTP/DSRequestBodyArray.h"
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Jobs/VQueryProperty.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VQueryProperty.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "VQueryProperty.h"
 
-#include "Utils/VantuAPIConstants.h"
+#include "Source/Utils/VantuAPIConstants.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,7 +1,7 @@
 // Sets a statement type from the service's name; a name the driver does not know reads as UNKNOWN.
 #pragma once
 
-#include "Utils/VJobStatementType.h"
+#include "Source/Utils/VJobStatementType.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The aggregation threshold of a view's privacy policy: the privacy unit columns and the threshold.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 #include <vector>

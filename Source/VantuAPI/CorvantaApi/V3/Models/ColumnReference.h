@@ -1,7 +1,7 @@
 // One column pair of a foreign key: the referencing column of this table and the referenced column.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // names a PCNT dataset.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
 
 namespace Orvex {
 namespace Vantu {

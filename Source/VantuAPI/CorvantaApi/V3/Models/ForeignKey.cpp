@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Models/ForeignKey.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ForeignKey.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // A foreign key: its name, the referenced table and the column pairs in key order.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/ColumnReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ColumnReference.h"
 
 #include <memory>
 #include <string>

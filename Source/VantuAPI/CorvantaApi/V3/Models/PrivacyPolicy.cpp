@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/AggregationThresholdPolicy.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/AggregationThresholdPolicy.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The privacy policy of a view: an optional aggregation threshold policy.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <memory>
 

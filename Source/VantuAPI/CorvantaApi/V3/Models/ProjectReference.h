@@ -1,7 +1,7 @@
 // A project named by its id; the root of the reference models, which order byte-wise by their ids.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 

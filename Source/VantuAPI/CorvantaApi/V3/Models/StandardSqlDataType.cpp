@@ -1,8 +1,8 @@
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/ConflictingJsonFieldsError.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlStructType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/ConflictingJsonFieldsError.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlStructType.h"
 
 namespace Orvex {
 namespace Vantu {

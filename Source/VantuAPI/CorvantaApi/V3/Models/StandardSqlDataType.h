@@ -2,7 +2,7 @@
 // struct, at most one of them.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlField.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlField.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // One field of a struct type: its type (a field's "name" is neither read nor written).
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <memory>
 

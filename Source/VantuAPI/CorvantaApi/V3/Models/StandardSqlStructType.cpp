@@ -1,6 +1,6 @@
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlStructType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlStructType.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 namespace Orvex {
 namespace Vantu {

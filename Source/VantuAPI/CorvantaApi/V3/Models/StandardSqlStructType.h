@@ -1,7 +1,7 @@
 // The fields of a struct type, at least one.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlField.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlField.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "VantuAPI/CorvantaApi/V3/Models/Table.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/Table.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableSchema.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableSchema.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // reference, view) and copy the strings and labels.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
 
 #include <map>
 #include <memory>

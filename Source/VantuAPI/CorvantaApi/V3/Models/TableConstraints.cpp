@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableConstraints.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/PrimaryKey.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/PrimaryKey.h"
 
 namespace Orvex {
 namespace Vantu {

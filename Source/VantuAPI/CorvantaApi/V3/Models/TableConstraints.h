@@ -1,7 +1,7 @@
 // The key constraints of a table: an optional primary key and the foreign keys.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/ForeignKey.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ForeignKey.h"
 
 #include <memory>
 #include <vector>

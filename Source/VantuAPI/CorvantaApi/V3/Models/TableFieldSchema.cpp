@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Models/TableFieldSchema.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableFieldSchema.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TablePolicyTags.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TablePolicyTags.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // One column of a table schema, or one field of a record column (with fields of its own).
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The policy tags of a column: "names".
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "VantuAPI/CorvantaApi/V3/Models/TableSchema.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableSchema.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The columns of a table: "fields", in the service's order.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/TableFieldSchema.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableFieldSchema.h"
 
 #include <vector>
 

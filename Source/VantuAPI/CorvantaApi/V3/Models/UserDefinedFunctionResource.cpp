@@ -1,8 +1,8 @@
-#include "VantuAPI/CorvantaApi/V3/Models/UserDefinedFunctionResource.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/UserDefinedFunctionResource.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/ConflictingJsonFieldsError.h"
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredMutuallyExclusiveFieldsError.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/ConflictingJsonFieldsError.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredMutuallyExclusiveFieldsError.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // A user-defined function a view's query needs: exactly one of "resourceUri" and "inlineCode".
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 

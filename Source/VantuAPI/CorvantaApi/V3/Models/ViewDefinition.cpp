@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The definition of a view: its query, the dialect flag, the function resources and a privacy policy.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/UserDefinedFunctionResource.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/UserDefinedFunctionResource.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The common members of the service's resources and list pages: kind, etag, id and selfLink.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/IJsonModel.h"
 
 #include <string>
 

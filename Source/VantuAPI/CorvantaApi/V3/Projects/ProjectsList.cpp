@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Projects/ProjectsList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Projects/ProjectsList.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ProjectReference.h"
 
 namespace Orvex {
 namespace Vantu {

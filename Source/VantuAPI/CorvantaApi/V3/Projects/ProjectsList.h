@@ -1,7 +1,7 @@
 // One projects.list page: the projects in the page's order, the next page's token and the count.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
 
 #include <cstdint>
 #include <memory>

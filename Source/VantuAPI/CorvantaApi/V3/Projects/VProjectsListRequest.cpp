@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Projects/VProjectsListRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Projects/VProjectsListRequest.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
+#include "Source/Utils/VantuAPIConstants.h"
 
 using namespace Orvex::VantuAPIConstants;
 

@@ -1,7 +1,7 @@
 // projects.list: GET projects, one page of the projects the credential can see.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The answer to projects.list: the page as a ProjectsList.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Projects/ProjectsList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Projects/ProjectsList.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,8 +1,8 @@
-#include "VantuAPI/CorvantaApi/V3/Routines/Argument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/Argument.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/StandardSqlDataType.h"
 
 namespace Orvex {
 namespace Vantu {

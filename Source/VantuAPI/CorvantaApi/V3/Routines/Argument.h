@@ -2,7 +2,7 @@
 // be "ANY_TYPE".
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/YcpResource.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "VantuAPI/CorvantaApi/V3/Routines/Routine.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/Routine.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Routines/RoutineReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/RoutineReference.h"
 
 namespace Orvex {
 namespace Vantu {

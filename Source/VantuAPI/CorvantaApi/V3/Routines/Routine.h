@@ -1,7 +1,7 @@
 // One routine of a routines.list page: its reference, type, language, arguments, body and description.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Routines/Argument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/Argument.h"
 
 #include <memory>
 #include <string>

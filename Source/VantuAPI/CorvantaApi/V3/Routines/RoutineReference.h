@@ -1,7 +1,7 @@
 // A routine named by project, dataset and routine id.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/DatasetReference.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,7 +2,7 @@
 // An empty object is a page without routines; any other value without "routines" is refused.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Routines/Routine.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/Routine.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // "routineType,language,arguments", one page of a dataset's routines.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The answer to routines.list: the page as a RoutinesList.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Routines/RoutinesList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Routines/RoutinesList.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,8 +1,8 @@
-#include "VantuAPI/CorvantaApi/V3/Tables/TablesList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/TablesList.h"
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
-#include "VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
-#include "VantuAPI/CorvantaApi/V3/Models/TableReference.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/PrivacyPolicy.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/TableReference.h"
 
 namespace Orvex {
 namespace Vantu {

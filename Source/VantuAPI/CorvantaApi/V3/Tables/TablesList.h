@@ -2,8 +2,8 @@
 // count. An entry carries only its reference, friendly name, type, labels and view flags.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Models/Table.h"
-#include "VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/Table.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/ViewDefinition.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "VantuAPI/CorvantaApi/V3/Tables/VTableStruct.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTableStruct.h"
 
 #include "DSI/DSIResultSetColumns.h"
 

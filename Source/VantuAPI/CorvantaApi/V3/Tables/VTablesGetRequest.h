@@ -1,7 +1,7 @@
 // tables.get: GET projects/{project}/datasets/{dataset}/tables/{table}, one table resource.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetResponse.h"
 
 #include "DSI/DSIResultSetColumns.h"
-#include "Utils/ColumnHelper/VColumnHelper.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/VTablesGetRequest.h"
 
 namespace Orvex {
 namespace Vantu {

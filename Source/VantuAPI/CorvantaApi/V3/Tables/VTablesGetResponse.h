@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
-#include "VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Models/Table.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Models/Table.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // tables.list: GET projects/{project}/datasets/{dataset}/tables, one page of a dataset's tables.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The answer to tables.list: the page as a TablesList.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
-#include "VantuAPI/CorvantaApi/V3/Tables/TablesList.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VModelResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Tables/TablesList.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // The error record read from the REST API's error document.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <cstdint>
 #include <string>

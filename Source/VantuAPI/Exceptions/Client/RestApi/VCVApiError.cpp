@@ -1,8 +1,8 @@
 #include "VCVApiError.h"
 
 #include "Support/ILogger.h"
-#include "Utils/VantuAPIConstants.h"
-#include "VantuAPI/Helpers/VJson.h"
+#include "Source/Utils/VantuAPIConstants.h"
+#include "Source/VantuAPI/Helpers/VJson.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,7 +1,7 @@
 // The owning variant of the REST error record: it keeps a document of its own.
 #pragma once
 
-#include "VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
 #include <cstdint>
 #include <string>

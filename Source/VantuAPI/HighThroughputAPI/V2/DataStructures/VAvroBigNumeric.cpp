@@ -1,4 +1,4 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBigNumeric.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBigNumeric.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // A BIGNUMERIC column's cell: as NUMERIC, with 77 digits, scale 38 and four words.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroNumeric.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroNumeric.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,7 +1,7 @@
 // A BOOL column's cell: a bool, false at first.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
 
 namespace Orvex {
 namespace Vantu {

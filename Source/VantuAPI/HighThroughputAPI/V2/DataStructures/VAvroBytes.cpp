@@ -1,4 +1,4 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBytes.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBytes.h"
 
 #include "DSI/DSITypeUtilities.h"
 

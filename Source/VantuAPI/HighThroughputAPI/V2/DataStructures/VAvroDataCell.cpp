@@ -1,13 +1,13 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
 
-#include "DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
-#include "VantuAPI/Exceptions/VAvroInvalidCVTypeException.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBigNumeric.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBool.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDate.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDouble.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroLong.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroString.h"
+#include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
+#include "Source/VantuAPI/Exceptions/VAvroInvalidCVTypeException.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBigNumeric.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBool.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDate.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDouble.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroLong.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroString.h"
 
 #include <cstring>
 

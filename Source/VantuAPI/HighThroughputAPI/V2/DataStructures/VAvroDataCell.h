@@ -3,7 +3,7 @@
 // it for every row; the kinds read their own alternative and turn it into SQL values.
 #pragma once
 
-#include "Utils/VCVDatatype.h"
+#include "Source/Utils/VCVDatatype.h"
 
 #include <boost/variant.hpp>
 

@@ -1,6 +1,6 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDate.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDate.h"
 
-#include "DataConversion/DSConversionUtils.h"
+#include "DriverSupport/DataConversion/DSConversionUtils.h"
 #include "Support/TypedDataWrapper/TDWDate.h"
 
 namespace Orvex {

@@ -1,7 +1,7 @@
 // A DATE column's cell: days since 1970-01-01, 0 at first.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
 
 namespace Orvex {
 namespace Support {

@@ -1,7 +1,7 @@
 // A FLOAT64 column's cell: a double, 0.0 at first.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -1,9 +1,9 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroLong.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroLong.h"
 
 #include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
 
 namespace Orvex {
 namespace Vantu {

@@ -2,7 +2,7 @@
 // microseconds since 1970-01-01 00:00:00 UTC; 0 at first.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
 
 namespace Orvex {
 namespace Support {

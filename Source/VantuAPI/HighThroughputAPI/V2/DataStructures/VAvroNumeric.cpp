@@ -1,8 +1,8 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroNumeric.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroNumeric.h"
 
 #include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
-#include "VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Support/AutoArrayPtr.h"
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBytes.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroBytes.h"
 
 #include <cstdint>
 

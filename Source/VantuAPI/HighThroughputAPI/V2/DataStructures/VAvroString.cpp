@@ -1,6 +1,6 @@
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroString.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroString.h"
 
-#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
 
 namespace Orvex {
 namespace Vantu {

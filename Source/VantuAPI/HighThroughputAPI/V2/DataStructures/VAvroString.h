@@ -1,7 +1,7 @@
 // A cell held as text: strings, DATETIME, the text of nested values; empty at first.
 #pragma once
 
-#include "VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
+#include "Source/VantuAPI/HighThroughputAPI/V2/DataStructures/VAvroDataCell.h"
 
 namespace Orvex {
 namespace Support {

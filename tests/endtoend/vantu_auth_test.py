@@ -28,7 +28,7 @@ import time
 CLIENTS = tuple(os.environ.get("ORVEX_VANTU_AUTH_CLIENTS", "pyodbc,isql").split(","))
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SERVICE = os.path.normpath(os.path.join(HERE, "..", "..", "..", "service"))
+SERVICE = os.path.normpath(os.path.join(HERE, "..", "service"))
 sys.path.insert(0, HERE)
 sys.path.insert(0, SERVICE)
 

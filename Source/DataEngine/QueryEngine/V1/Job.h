@@ -2,9 +2,9 @@
 #pragma once
 
 #include "DSI/DSIResultSetColumns.h"
-#include "DataEngine/MetadataEngine/V1/VTableIdentifier.h"
+#include "Source/DataEngine/MetadataEngine/V1/VTableIdentifier.h"
 #include "Support/AutoPtr.h"
-#include "Utils/VJobStatementType.h"
+#include "Source/Utils/VJobStatementType.h"
 
 #include <cstdint>
 #include <string>

@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
+TOP = os.path.abspath(os.path.join(HERE, "..", ".."))
 SAMPLES = os.path.join(TOP, "docs", "samples")
 SERVICE = os.path.join(TOP, "tests", "service")
 sys.path.insert(0, HERE)

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOP = os.path.abspath(os.path.join(HERE, "..", "..", "..", ".."))
+TOP = os.path.abspath(os.path.join(HERE, "..", ".."))
 SERVICE = os.path.join(TOP, "tests", "service")
 sys.path.insert(0, SERVICE)
 
