@@ -90,8 +90,9 @@ TEST(ChilbertTest, CurveIsAHilbertCurve) {
                     if (!previous.empty())
                         distance += c[d] > previous[d] ? c[d] - previous[d] : previous[d] - c[d];
                 }
-                if (!previous.empty())
+                if (!previous.empty()) {
                     ASSERT_EQ(1u, distance) << i;
+                }
                 ASSERT_TRUE(seen.insert(c).second) << i;
                 previous = c;
             }

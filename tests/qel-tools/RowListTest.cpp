@@ -162,8 +162,9 @@ TEST_F(RowListTest, ClearingStartsAgainAtTheStartOfTheFile) {
     Make(4096);
     for (int i = 0; i < 40; ++i) {
         Add(std::string(100, static_cast<char>('a' + i % 26)));
-        if (9 == i % 10)
+        if (9 == i % 10) {
             EXPECT_FALSE(rowlist_flush(m_list));
+        }
     }
     const uint64_t size = filemap_size(m_map);
     EXPECT_FALSE(rowlist_clear(m_list));

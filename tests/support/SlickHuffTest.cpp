@@ -99,8 +99,9 @@ TEST(SlickLengthVectors, GoldenBytesRoundTripsAndRefusals) {
         ASSERT_EQ(saved.data() + saved.size(), ulenvec_load(&back.v, saved.data(), saved.size(), true));
         ASSERT_EQ(std::vector<uint32_t>(back.v.elem, back.v.elem + back.v.count), entries) << width;
         // Cut-off fields are refused rather than read past the end.
-        if (saved.size() > 3)
+        if (saved.size() > 3) {
             EXPECT_EQ(nullptr, ulenvec_load(&back.v, saved.data(), saved.size() - 1, true)) << width;
+        }
     }
     Vec small;
     ulenvec_fit(&small.v, 2);

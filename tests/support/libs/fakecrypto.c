@@ -115,7 +115,6 @@ FORWARD(int, EVP_default_properties_enable_fips, (void* c, int e), (c, e))
 /* The order of the set-up calls, as the letters c (configuration), a (algorithms), e (error
    strings). */
 static char s_initCalls[16];
-static size_t s_initCallCount;
 
 FAKE_EXPORT const char* fake_crypto_init_calls(void)
 {
@@ -123,6 +122,8 @@ FAKE_EXPORT const char* fake_crypto_init_calls(void)
 }
 
 #ifdef FAKE_OLD_INIT
+static size_t s_initCallCount;
+
 static void RecordInit(char in_call)
 {
     if (s_initCallCount + 1 < sizeof(s_initCalls))
