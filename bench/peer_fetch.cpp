@@ -25,7 +25,8 @@
 namespace {
 
 const SQLUSMALLINT COLUMNS = 8;
-const SQLLEN WIDTH = 64;
+// The room of a text cell: the string column's may be some 2 KB long.
+SQLLEN Width(SQLUSMALLINT in_column) { return (4 == in_column) ? 4096 : 64; }
 
 enum class Road
 {
@@ -134,7 +135,7 @@ struct Rows
     explicit Rows(SQLULEN in_size) : m_size(in_size) {}
 
     SQLULEN m_size;
-    std::vector<char> m_text = std::vector<char>(COLUMNS * m_size * WIDTH);
+    std::vector<char> m_text = std::vector<char>((7 * Width(1) + Width(4)) * m_size);
     std::vector<SQLBIGINT> m_id = std::vector<SQLBIGINT>(m_size);
     std::vector<SQLBIGINT> m_big = std::vector<SQLBIGINT>(m_size);
     std::vector<double> m_float = std::vector<double>(m_size);
@@ -143,7 +144,11 @@ struct Rows
     std::vector<SQL_DATE_STRUCT> m_date = std::vector<SQL_DATE_STRUCT>(m_size);
     std::vector<SQLLEN> m_indicators = std::vector<SQLLEN>(COLUMNS * m_size);
 
-    char* Text(SQLUSMALLINT in_column, SQLULEN in_row) { return &m_text[((in_column - 1) * m_size + in_row) * WIDTH]; }
+    char* Text(SQLUSMALLINT in_column, SQLULEN in_row)
+    {
+        const SQLLEN before = (in_column - 1) * Width(1) + ((in_column > 4) ? Width(4) - Width(1) : 0);
+        return &m_text[before * m_size + in_row * Width(in_column)];
+    }
     SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * m_size]; }
 
     struct Target
@@ -171,7 +176,7 @@ struct Rows
         case 8:
             return {SQL_C_TYPE_DATE, m_date.data(), sizeof(SQL_DATE_STRUCT)};
         default:
-            return {SQL_C_CHAR, Text(in_column, 0), WIDTH};
+            return {SQL_C_CHAR, Text(in_column, 0), Width(in_column)};
         }
     }
 
@@ -179,7 +184,7 @@ struct Rows
     {
         for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
         {
-            const Target target = in_native ? Native(c) : Target{SQL_C_CHAR, Text(c, 0), WIDTH};
+            const Target target = in_native ? Native(c) : Target{SQL_C_CHAR, Text(c, 0), Width(c)};
             if (!SQL_SUCCEEDED(SQLBindCol(in_stmt, c, target.m_type, target.m_data, target.m_width, Indicators(c))))
             {
                 return false;

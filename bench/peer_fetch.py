@@ -119,7 +119,9 @@ class Cluster:
 
 
 def fetch(program, env, cpus, connection, sql, mode, server_pid, server_children):
-    cmd = ([("taskset"), "-c", cpus] if cpus else []) + [program, connection, sql, mode]
+    """One fetch by the program (a command whose last word is the program) in a process of its own."""
+    cmd = (["taskset", "-c", cpus] if cpus else []) + (program if isinstance(program, list) else [program]) + \
+        [connection, sql, mode]
     before = process_cpu(server_pid, server_children)
     done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=3600)
     server = process_cpu(server_pid, server_children) - before
@@ -155,6 +157,25 @@ def capture_pages(run, rows, page, folder):
             headers=v.client.bearer(token))
 
 
+def peak_rss(args, program, setup, run):
+    """The peak RSS of one bound char fetch of this driver per process, for each row count and
+    string width."""
+    counts, widths = ([int(x) for x in part.split(",")] for part in args.rss.split(":"))
+    print("%10s %6s %10s %10s %12s" % ("rows", "width", "row bytes", "rows/s", "peak RSS MiB"))
+    for width in widths:
+        for rows in counts:
+            sql = "SELECT * FROM generated.rows_%d_seed_%d%s" % (rows, SEED, "_wide_%d" % width if width else "")
+            expected = run.admin("/generated/checksum", {"rows": rows, "seed": SEED, "width": width})["checksum"]
+            connection = v.connection_string(run, RowsFetchedPerBlock=args.page)
+            out = fetch(program, setup.env(), args.cpus, connection, sql, "char", run.info["pid"], False)
+            if int(out["rows"]) != rows or out["checksum"] != expected:
+                v.fail("%d rows of width %d: %s rows, checksum %s, expected %s" % (rows, width, out["rows"],
+                                                                                out["checksum"], expected))
+            row_bytes = sum(len(x) for x in j.seeded_tables(SEED, width)[0]) / j.SEEDED_PERIOD
+            print("%10d %6d %10.0f %10.0f %12.1f" % (rows, width, row_bytes, rows / float(out["seconds"]),
+                                                   int(out["peak_rss_kb"]) / 1024), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -165,6 +186,10 @@ def main():
     parser.add_argument("--page", type=int, default=100000)
     parser.add_argument("--threads", type=int, default=8)
     parser.add_argument("--sax", action="store_true")
+    parser.add_argument("--rss", default="", help="only this driver's peak RSS: ROWS,...:WIDTH,... "
+                        "(string widths, 0 for rows of some 200 bytes), e.g. 100000,10000000:0,1900")
+    parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
+                        "into PROFILE/<road>.data")
     args = parser.parse_args()
     driver = os.path.join(args.build, "cmake", "driver", "libyondarcorvantaodbc.so")
     program = os.path.join(args.build, "bench", "bench_peer_fetch")
@@ -179,6 +204,17 @@ def main():
     run = v.start_standin(time_limit=7200)
     cluster = None
     try:
+        if args.rss:
+            peak_rss(args, program, setup, run)
+            return
+        if args.profile:
+            sql = "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED)
+            connection = v.connection_string(run, RowsFetchedPerBlock=args.page)
+            fetch(program, setup.env(), "", connection, sql, "native", run.info["pid"], False)
+            for mode in args.modes.split(","):
+                perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o", os.path.join(args.profile, mode + ".data"), "--", program]
+                print(mode, fetch(perf, setup.env(), args.cpus, connection, sql, mode, run.info["pid"], False))
+            return
         cluster = Cluster(os.path.join(folder, "pg"))
         table = "seeded_%d" % args.rows
         cluster.load(table, args.rows)
