@@ -3,12 +3,12 @@
 this driver over the local stand-in and against a peer driver (Debian's odbc-postgresql) over a
 PostgreSQL cluster started here in a temporary folder and stopped at the end, on the same seeded
 result of eight columns: bound SQL_C_CHAR row arrays, bound native C types and SQLGetData per cell,
-interleaved round by round. Both must return the stand-in's checksum over every cell. Prints rows/s,
+and through pyodbc (fetchall, fetchmany; pyodbc_fetch.py), interleaved round by round. Both must return the stand-in's checksum over every cell. Prints rows/s,
 the process CPU per row, the server's CPU (the stand-in's, the cluster's) and the peak RSS side by
 side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core.
 
-    peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata]
-                  [--page ROWS] [--threads N] [--sax]
+    peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
+                  [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...] [--profile FOLDER]
 
 --cpus runs every fetch program under taskset -c LIST (the servers are left unpinned)."""
 import argparse
@@ -29,6 +29,8 @@ import jobs_routes as j  # noqa: E402  (the stand-in's seeded values, on the pat
 SEED = 4242
 PEER_DRIVER = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"
 TICKS = os.sysconf("SC_CLK_TCK")
+# The roads of pyodbc_fetch.py; the others are bench_peer_fetch's.
+PYODBC_ROADS = ("fetchall", "fetchmany")
 
 
 def process_cpu(pid, children=False):
@@ -119,7 +121,10 @@ class Cluster:
 
 
 def fetch(program, env, cpus, connection, sql, mode, server_pid, server_children):
-    """One fetch by the program (a command whose last word is the program) in a process of its own."""
+    """One fetch by the program (a command whose last word is the program; pyodbc_fetch.py for the
+    pyodbc roads) in a process of its own."""
+    if mode in PYODBC_ROADS:
+        program = ["/usr/bin/python3", os.path.join(HERE, "pyodbc_fetch.py")]
     cmd = (["taskset", "-c", cpus] if cpus else []) + (program if isinstance(program, list) else [program]) + \
         [connection, sql, mode]
     before = process_cpu(server_pid, server_children)
@@ -182,7 +187,7 @@ def main():
     parser.add_argument("--rows", type=int, default=1000000)
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--cpus", default="")
-    parser.add_argument("--modes", default="char,native,getdata")
+    parser.add_argument("--modes", default="char,native,getdata,fetchall,fetchmany")
     parser.add_argument("--page", type=int, default=100000)
     parser.add_argument("--threads", type=int, default=8)
     parser.add_argument("--sax", action="store_true")
