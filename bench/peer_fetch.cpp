@@ -11,7 +11,9 @@
 #include <sqlext.h>
 #include <zlib.h>
 
-#include <sys/resource.h>
+// The canonical cell texts of the stand-in's checksum.
+#include "../tests/endtoend/SeededCells.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,64 +58,17 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part mended.
-std::string Numeric(std::string in_text)
-{
-    if (std::string::npos != in_text.find('.'))
-    {
-        in_text.erase(in_text.find_last_not_of('0') + 1);
-        if ('.' == in_text.back())
-        {
-            in_text.pop_back();
-        }
-    }
-    const std::size_t digits = ((!in_text.empty()) && ('-' == in_text[0])) ? 1 : 0;
-    if ((in_text.size() == digits) || ('.' == in_text[digits]))
-    {
-        in_text.insert(digits, "0");
-    }
-    return ("-0" == in_text) ? "0" : in_text;
-}
-
-std::string FloatBits(double in_value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
-    char text[20] = {};
-    std::snprintf(text, sizeof(text), "%016" PRIx64, bits);
-    return text;
-}
-
-std::string Stamp(const SQL_TIMESTAMP_STRUCT& in_stamp)
-{
-    char text[64] = {};
-    std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(in_stamp.year),
-        static_cast<unsigned>(in_stamp.month), static_cast<unsigned>(in_stamp.day),
-        static_cast<unsigned>(in_stamp.hour), static_cast<unsigned>(in_stamp.minute),
-        static_cast<unsigned>(in_stamp.second), static_cast<unsigned long>(in_stamp.fraction / 1000));
-    // Digits below the microsecond make the cell differ from the canonical text.
-    return (0 == in_stamp.fraction % 1000) ? std::string(text) : std::string(text) + "+ns";
-}
-
-std::string Date(const SQL_DATE_STRUCT& in_date)
-{
-    char text[32] = {};
-    std::snprintf(text, sizeof(text), "%04d-%02u-%02u", static_cast<int>(in_date.year),
-        static_cast<unsigned>(in_date.month), static_cast<unsigned>(in_date.day));
-    return text;
-}
-
 // The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type).
 std::string CanonicalText(SQLUSMALLINT in_column, const char* in_text)
 {
     switch (in_column)
     {
     case 3:
-        return FloatBits(std::strtod(in_text, nullptr));
+        return SeededCells::FloatBits(std::strtod(in_text, nullptr));
     case 5:
         return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
     case 6:
-        return Numeric(in_text);
+        return SeededCells::Numeric(in_text);
     case 7:
     {
         // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
@@ -211,13 +167,13 @@ struct Rows
         case 2:
             return std::to_string(static_cast<long long>(m_big[in_row]));
         case 3:
-            return FloatBits(m_float[in_row]);
+            return SeededCells::FloatBits(m_float[in_row]);
         case 5:
             return (0 != m_flag[in_row]) ? "1" : "0";
         case 7:
-            return Stamp(m_stamp[in_row]);
+            return SeededCells::Stamp(m_stamp[in_row]);
         case 8:
-            return Date(m_date[in_row]);
+            return SeededCells::Date(m_date[in_row]);
         default:
             return CanonicalText(in_column, Text(in_column, in_row));
         }
@@ -319,11 +275,19 @@ int main(int argc, char** argv)
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     const double end = Seconds(CLOCK_MONOTONIC);
     const double cpuEnd = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    rusage usage = {};
-    ::getrusage(RUSAGE_SELF, &usage);
+    // The process's own peak (ru_maxrss would keep the parent's across exec).
+    long peakKb = -1;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (0 == line.compare(0, 6, "VmHWM:"))
+        {
+            peakKb = std::atol(line.c_str() + 6);
+        }
+    }
     std::printf("rows=%" PRIu64 " checksum=%" PRIu64 " seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f "
                 "peak_rss_kb=%ld\n",
-        row, checksum, end - start, executed - start, cpuEnd - cpu, usage.ru_maxrss);
+        row, checksum, end - start, executed - start, cpuEnd - cpu, peakKb);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);

@@ -7,7 +7,6 @@ after it, so that it is the same as the C program's without timing Python's arit
     pyodbc_fetch.py <connection string> <statement> <fetchall|fetchmany>"""
 import datetime
 import decimal
-import resource
 import struct
 import sys
 import time
@@ -40,6 +39,12 @@ def canonical(column, value):
     return str(value).encode("utf-8")
 
 
+def peak_kb():
+    """The process's own peak RSS (ru_maxrss would keep the parent's across exec)."""
+    with open("/proc/self/status") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmHWM:"))
+
+
 def main():
     connection, sql, how = sys.argv[1:4]
     pyodbc.pooling = False
@@ -69,7 +74,7 @@ def main():
             row += 1
     print("rows=%d checksum=%d seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f peak_rss_kb=%d" % (
         row, checksum & ((1 << 64) - 1), end - start, executed - start, cpu_end - cpu,
-        resource.getrusage(resource.RUSAGE_SELF).ru_maxrss))
+        peak_kb()))
 
 
 if __name__ == "__main__":
