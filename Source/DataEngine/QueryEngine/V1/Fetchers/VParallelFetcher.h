@@ -73,7 +73,7 @@ public:
     std::size_t GetReadAheadLimit() const;
 
     // The bytes of the pages posted ahead of the reader, at most (see GetReadAheadLimit).
-    static const std::size_t READ_AHEAD_BYTES = 48 << 20;
+    static constexpr std::size_t READ_AHEAD_BYTES = 32 << 20;
 
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
@@ -157,8 +157,8 @@ private:
     // The error of a failed page, raised again by every later move.
     std::unique_ptr<Support::ErrorException> m_failure;
     // Pages posted and not yet taken by the reader, at most, whatever their bytes; the token of
-    // the page that would pass the limit (GetReadAheadLimit) waits in m_deferredToken (guarded by m_pageFuturesLock) until the reader
-    // takes a page.
+    // the page that would pass the limit (GetReadAheadLimit) waits in m_deferredToken (guarded by
+    // m_pageFuturesLock) until the reader takes a page.
     const std::size_t m_readAheadLimit;
     // The bytes of the largest page so far (its text while none has been read; guarded by
     // m_pageFuturesLock).
