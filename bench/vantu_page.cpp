@@ -2,10 +2,19 @@
 // the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
 // read by the fetcher's cell decoder; beside a RapidJSON SAX pass over the same text. The work of one
 // page on one thread: the part of a fetch that a page's arrival waits for.
-#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
-#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Utils/CellValues/VCellTextDecoder.h"
+#include "Utils/Factories/VSqlConverterFactory.h"
+#include "Utils/Factories/VSqlDataFactory.h"
 
+#include "ConversionBenchSupport.h"
 #include "SaxPass.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +24,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+using namespace Orvex::Support;
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine::V1;
 
@@ -147,6 +158,96 @@ void BM_RapidJsonSaxPage(benchmark::State& io_state)
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * ROWS);
 }
 BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
+
+// The cells of one column of the page, parsed as a page worker parses them (once, untimed), into
+// an application buffer of a C type as the fetcher hands them on: the cell's value from the words
+// the page's parse read (integers) or from its text (doubles), or its text (strings), into the
+// column's SQL data, then through the connection's converter into the buffer. Every row's cell, no
+// value repeated but by the page's own values; the time per cell of the part after the page parse
+// (BM_PageStreamedIntoItsCache gives the parse's share: its time over the page's 800k cells).
+void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType)
+{
+    const OrvexBench::TypeServices services;
+    const std::string& text = PageText();
+    const std::vector<_CVCellMetadata> cells = Cells();
+    const VCellTextDecoder decoder(nullptr, cells, false);
+    VRestResponseCache cache(nullptr, cells, false, &decoder);
+    cache.Reset(ROWS, true);
+    for (std::size_t at = 0; at < text.size(); at += CHUNK)
+    {
+        VStreamingParser::StreamChunk(cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
+    }
+    std::vector<VRestResponseCache::RowView> rows;
+    VRestResponseCache::RowRun run;
+    for (std::uint32_t count; 0 != (count = cache.MoveToRows(1000, run));)
+    {
+        for (std::uint32_t r = 0; r < count; ++r)
+        {
+            rows.push_back(run.GetRow(r));
+        }
+    }
+    if (ROWS != rows.size())
+    {
+        io_state.SkipWithError("the page was not read whole");
+        return;
+    }
+    const _CVCellMetadata& cell = cells[in_column];
+    SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
+    SqlCTypeMetadataFactory cFactory;
+    VSqlDataFactory dataFactory(nullptr);
+    VSqlConverterFactory converterFactory(nullptr);
+    OrvexBench::SilentWarningListener listener;
+    AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(cell.sqlType, false);
+    AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
+    std::vector<unsigned char> buffer(64);
+    SqlCData target(cFactory, in_cType);
+    target.SetBuffer(buffer.data());
+    target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(buffer.size()));
+    target.GetMetadata()->SetEncoding(ENC_UTF8);
+    AutoPtr<ISqlToCConverter> converter = converterFactory.CreateNewSqlToCConverter(*data, target, &listener);
+    const bool character = metadata->IsAnyCharacterType();
+    std::int64_t converted = 0;
+    for (auto _ : io_state)
+    {
+        for (const VRestResponseCache::RowView& row : rows)
+        {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> cellText = VRestResponseCache::GetCellData(row, in_column, words);
+            if (!cellText)
+            {
+                continue;
+            }
+            data->SetNull(false);
+            if (character)
+            {
+                data->SetLength(static_cast<std::uint32_t>(cellText->size()));
+                std::memcpy(data->GetBuffer(), cellText->data(), cellText->size());
+            }
+            else
+            {
+                decoder.StoreValue(cell, *cellText, words, data.Get());
+            }
+            AutoPtr<ConversionResult> result = converter->Convert(*data, target);
+            benchmark::DoNotOptimize(result.Get());
+            benchmark::DoNotOptimize(buffer.data());
+            ++converted;
+        }
+    }
+    io_state.SetItemsProcessed(converted);
+    io_state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(converted),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
+void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }
+void BM_PageDoubleCellsIntoDouble(benchmark::State& io_state) { PageCellsInto(io_state, 2, SQL_C_DOUBLE); }
+void BM_PageDoubleCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 2, SQL_C_CHAR); }
+void BM_PageStringCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 3, SQL_C_CHAR); }
+BENCHMARK(BM_PageBigintCellsIntoSbigint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBigintCellsIntoChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDoubleCellsIntoDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDoubleCellsIntoChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageStringCellsIntoChar)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -192,7 +192,7 @@ case "$mode" in
   cross) "$top/scripts/install-deps.sh" g++-i686-linux-gnu cmake ninja-build ccache ;;
   *) echo "ORVEX_I386_BUILD: root or cross, not $mode" >&2; exit 2 ;;
 esac
-root_skip="clang-14 libclang-rt-14-dev libbenchmark-dev"
+root_skip="clang-14 libclang-rt-14-dev libbenchmark-dev postgresql odbc-postgresql valgrind"
 if [ "$mode" = cross ]; then root_skip+=" g++ ninja-build ccache"; fi
 
 # The cache key: the package list, the preparation steps and what they read.

@@ -30,11 +30,21 @@ long double PowerOfTen(std::int32_t in_exponent)
 constexpr bool EXTENDED_LONG_DOUBLE = (64 == std::numeric_limits<long double>::digits) &&
     (16384 == std::numeric_limits<long double>::max_exponent) && (sizeof(long double) >= 10);
 
+// Whether long double sums keep that significand when they run: an emulator may store the format
+// but compute in double.
+bool ExtendedArithmetic()
+{
+    volatile long double one = 1.0L;
+    volatile long double least = 1.0L / 9223372036854775808.0L;
+    return EXTENDED_LONG_DOUBLE && (one + least != one);
+}
+
 } // namespace
 
 bool RoundedDigits(double in_magnitude, std::int32_t in_precision, std::uint64_t& out_digits, std::int32_t& out_exponent)
 {
-    if (!EXTENDED_LONG_DOUBLE || (in_precision < 1) || (in_precision > 17))
+    static const bool s_extended = ExtendedArithmetic();
+    if (!s_extended || (in_precision < 1) || (in_precision > 17))
     {
         return false;
     }
@@ -74,6 +84,10 @@ bool RoundedDigits(double in_magnitude, std::int32_t in_precision, std::uint64_t
     {
         digits /= 10;
         ++exponent;
+    }
+    if (digits < DECIMAL_POWERS[in_precision - 1])
+    {
+        return false;
     }
     out_digits = digits;
     out_exponent = exponent;

@@ -6,6 +6,8 @@
 #include <sqlext.h>
 #include <zlib.h>
 
+#include "SeededCells.h"
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -35,25 +37,6 @@ int Fail(const std::string& in_what, SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
     std::fprintf(stderr, "%s: %s\n", in_what.c_str(), Diagnostic(in_kind, in_handle).c_str());
     return 1;
-}
-
-// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part mended.
-std::string Numeric(std::string in_text)
-{
-    if (std::string::npos != in_text.find('.'))
-    {
-        in_text.erase(in_text.find_last_not_of('0') + 1);
-        if ('.' == in_text.back())
-        {
-            in_text.pop_back();
-        }
-    }
-    const std::size_t digits = ('-' == in_text[0]) ? 1 : 0;
-    if ((in_text.size() == digits) || ('.' == in_text[digits]))
-    {
-        in_text.insert(digits, "0");
-    }
-    return ("-0" == in_text) ? "0" : in_text;
 }
 
 // The column buffers of one row array.
@@ -103,7 +86,6 @@ struct Rows
         {
             return std::string(1, '\0');
         }
-        char text[64] = {};
         switch (in_column)
         {
         case 1:
@@ -111,40 +93,17 @@ struct Rows
         case 2:
             return std::to_string(static_cast<long long>(m_big[in_row]));
         case 3:
-        {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &m_float[in_row], sizeof(bits));
-            std::snprintf(text, sizeof(text), "%016" PRIx64, bits);
-            return text;
-        }
+            return SeededCells::FloatBits(m_float[in_row]);
         case 4:
             return std::string(&m_text[in_row * TEXT_WIDTH]);
         case 5:
             return (0 != m_flag[in_row]) ? "1" : "0";
         case 6:
-            return Numeric(std::string(&m_numeric[in_row * TEXT_WIDTH]));
+            return SeededCells::Numeric(std::string(&m_numeric[in_row * TEXT_WIDTH]));
         case 7:
-        {
-            const SQL_TIMESTAMP_STRUCT& t = m_stamp[in_row];
-            std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(t.year),
-                static_cast<unsigned>(t.month), static_cast<unsigned>(t.day), static_cast<unsigned>(t.hour),
-                static_cast<unsigned>(t.minute), static_cast<unsigned>(t.second),
-                static_cast<unsigned long>(t.fraction / 1000));
-            std::string out(text);
-            if (0 != t.fraction % 1000)
-            {
-                // Digits below the microsecond make the cell differ from the canonical text.
-                out += "+" + std::to_string(static_cast<unsigned long>(t.fraction % 1000)) + "ns";
-            }
-            return out;
-        }
+            return SeededCells::Stamp(m_stamp[in_row]);
         default:
-        {
-            const SQL_DATE_STRUCT& d = m_date[in_row];
-            std::snprintf(text, sizeof(text), "%04d-%02u-%02u", static_cast<int>(d.year),
-                static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
-            return text;
-        }
+            return SeededCells::Date(m_date[in_row]);
         }
     }
 };

@@ -1,6 +1,7 @@
 // Number-to-text writers: tables of exact texts and a round-trip sweep for 17 digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "orvextools/digits.h"
 #include "orvextools/modp.h"
+#include "orvextools/rounded_digits.h"
 
 namespace {
 
@@ -169,4 +172,36 @@ TEST(ModpDtoa3, GeneralFormAgainstPrintf) {
         }
     }
     EXPECT_GT(checked, 200000);
+}
+
+// The rounded digits agree with printf's "%.*e" at every precision, or are declined (where long
+// double arithmetic is not the 64-bit kind, as under an emulator); a zero trims to itself.
+TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
+    std::mt19937_64 rng(5);
+    int agreed = 0;
+    for (int i = 0; i < 1500; ++i) {
+        const uint64_t bits = rng() & 0x7FFFFFFFFFFFFFFFull;
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof(v));
+        if (!std::isfinite(v))
+            continue;
+        for (int32_t p = 1; p <= 17; ++p) {
+            uint64_t digits = 0;
+            int32_t exponent = 0;
+            if (!Orvex::RoundedDigits(v, p, digits, exponent))
+                continue;
+            char expected[48];
+            std::snprintf(expected, sizeof(expected), "%.*e", p - 1, v);
+            std::string mantissa(expected, std::strchr(expected, 'e'));
+            mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+            ASSERT_EQ(mantissa, std::to_string(digits)) << std::hexfloat << v << " p=" << p;
+            ASSERT_EQ(std::atoi(std::strchr(expected, 'e') + 1), exponent) << std::hexfloat << v << " p=" << p;
+            ++agreed;
+        }
+    }
+    uint64_t zero = 0;
+    int32_t count = 5;
+    Orvex::DropTrailingZeros(zero, count);
+    EXPECT_EQ(5, count);
+    RecordProperty("agreed", agreed);
 }

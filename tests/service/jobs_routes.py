@@ -7,7 +7,8 @@ Datasets are SQLite files under <run>/warehouse, attached by dataset name, so "d
 "generated.rows_<N>" is a result of N generated rows served without SQLite; "generated.rows_<N>_seed_<S>"
 one of eight columns of every kind drawn from seed S, whose checksum the admin route /generated/checksum
 computes from the drawn values, not from the served text; its pages carry their token after the rows
-on every other page, or always before them with the marker "standin:token_first".
+on every other page, or always before them with the marker "standin:token_first". A suffix "_wide_<W>"
+makes its strings about W characters long.
 
 Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
 "standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked),
@@ -21,11 +22,14 @@ picosecond timestamps is written as ISO text only when the request asks for ISO 
 epoch seconds like any timestamp. A table or view created with a name without its dataset is refused
 outside a session or script, as the service refuses it."""
 import base64
+import bisect
 import datetime
 import json
 import math
 import os
 import hashlib
+import itertools
+import operator
 import re
 import shutil
 import sqlite3
@@ -338,14 +342,17 @@ SEEDED_FIELDS = [_field("id", "INTEGER"), _field("big", "INTEGER"), _field("f", 
                  _field("d", "DATE")]
 
 
-def _seeded_value(column, k, h, g):
-    """Entry k of a column's value table; the first entries are the edges of the column's type."""
+def _seeded_value(column, k, h, g, width=0):
+    """Entry k of a column's value table; the first entries are the edges of the column's type;
+    strings of about width characters when width is given."""
     if column == 0:
         return {0: -(1 << 63), 1: (1 << 63) - 1, 2: 0}.get(k, g - (1 << 64) if g >> 63 else g)
     if column == 1:
         edges = {0: 0.0, 1: 1.7976931348623157e308, 2: 5e-324, 3: -2.2250738585072014e-308}
         return edges.get(k, ((h >> 11) / float(1 << 53) - 0.5) * 10.0 ** ((h & 63) - 32))
     if column == 2:
+        if width:
+            return None if k % 17 == 0 else (ALPHABET * (width // len(ALPHABET) + 2))[h % 29:h % 29 + width - (g >> 8) % 24]
         return None if k % 17 == 0 else "" if k == 1 else ALPHABET[h % 29:h % 29 + (g >> 8) % 24]
     if column == 3:
         return None if k % 13 == 5 else bool(g & 2)
@@ -400,41 +407,72 @@ def _cell_canonical(column, v):
 _seeded_tables = {}
 
 
-def seeded_values(seed):
+def seeded_values(seed, width=0):
     """The value table of each of the seven columns after the id."""
     values = []
     for column, size in enumerate(SEEDED_SIZES):
         row = []
         for k in range(size):
             h = _mix(((seed & 0xFFFFFFFF) << 32) ^ (column << 24) ^ k)
-            row.append(_seeded_value(column, k, h, _mix(h)))
+            row.append(_seeded_value(column, k, h, _mix(h), width))
         values.append(row)
     return values
 
 
-def seeded_tables(seed):
-    """(JSON texts of the seven cells after the id, per entry of the period; canonical texts of the
-    cells of every column's table)."""
+def seeded_tables(seed, width=0):
+    """(UTF-8 JSON texts that follow each entry's id up to the next row's id: the entry's seven
+    cells, the row's end, a comma and the next row's start; canonical texts of the cells of every
+    column's table)."""
     with Generated.cache_lock:
-        tables = _seeded_tables.get(seed)
+        tables = _seeded_tables.get((seed, width))
     if tables is None:
-        values = seeded_values(seed)
+        values = seeded_values(seed, width)
         cells = [[_cell_json(c, v) for v in vs] for c, vs in enumerate(values)]
-        tails = [",".join(cells[c][k % size] for c, size in enumerate(SEEDED_SIZES)) for k in range(SEEDED_PERIOD)]
-        tables = (tails, [[_cell_canonical(c, v) for v in vs] for c, vs in enumerate(values)])
+        links = [('"},' + ",".join(cells[c][k % size] for c, size in enumerate(SEEDED_SIZES)) + ']},{"f":[{"v":"')
+                 .encode("utf-8") for k in range(SEEDED_PERIOD)]
+        tables = (links, [[_cell_canonical(c, v) for v in vs] for c, vs in enumerate(values)])
         with Generated.cache_lock:
-            _seeded_tables[seed] = tables
+            _seeded_tables[(seed, width)] = tables
     return tables
+
+
+_seeded_sums = {}
+
+
+def seeded_link_sums(seed, width=0):
+    """The bytes of the links of the period's first k entries, for k from 0 to the period."""
+    with Generated.cache_lock:
+        sums = _seeded_sums.get((seed, width))
+    if sums is None:
+        sums = [0] + list(itertools.accumulate(map(len, seeded_tables(seed, width)[0])))
+        with Generated.cache_lock:
+            _seeded_sums[(seed, width)] = sums
+    return sums
+
+
+def _link_bytes(sums, rows):
+    """The bytes of the links of rows 0 to rows - 1."""
+    return (rows // SEEDED_PERIOD) * sums[SEEDED_PERIOD] + sums[rows % SEEDED_PERIOD]
+
+
+def _digits_before(x):
+    """The decimal digits of the numbers 0 to x - 1."""
+    total, low, high, digits = 0, 0, 10, 1
+    while low < x:
+        total += (min(x, high) - low) * digits
+        low, high, digits = high, high * 10, digits + 1
+    return total
 
 
 class Seeded(Result):
     """N rows of eight columns (the row number, then cells drawn from value tables made from a
     seed), made page by page; every other page carries its page token after the rows."""
 
-    def __init__(self, n, seed):
+    def __init__(self, n, seed, width=0):
         super().__init__(SEEDED_FIELDS, [])
         self.n = n
         self.seed = seed
+        self.width = width
 
     @property
     def total(self):
@@ -446,16 +484,38 @@ class Seeded(Result):
     cache = {}
     cache_bytes = 0
 
+    # The end of a row's text after its link to the next row.
+    LINK_TAIL = len(',{"f":[{"v":"')
+
     def page_text(self, start, count, budget=PAGE_BYTES):
         end = min(self.n, start + count)
-        key = (self.seed, start, end, budget)
+        key = (self.seed, self.width, start, end, budget)
         with Generated.cache_lock:
             page = Seeded.cache.get(key)
         if page is None:
-            tails = seeded_tables(self.seed)[0]
-            rows = ['{"f":[{"v":"' + str(i) + '"},' + tails[i % SEEDED_PERIOD] + "]}" for i in range(start, end)]
-            n = fit_rows(rows, budget)
-            page = (n, ("[" + ",".join(rows[:n]) + "]").encode("utf-8"))
+            # The page is the ids and the links between them, interleaved and joined at C speed; its
+            # length with n rows is known without rendering them.
+            links, sums = seeded_tables(self.seed, self.width)[0], seeded_link_sums(self.seed, self.width)
+
+            def size(rows):
+                return 1 + _digits_before(start + rows) - _digits_before(start) + \
+                    _link_bytes(sums, start + rows) - _link_bytes(sums, start)
+
+            low, high = min(1, end - start), end - start
+            while low < high:
+                middle = (low + high + 1) // 2
+                low, high = (middle, high) if size(middle) <= budget else (low, middle - 1)
+            n = low
+            ids = list(map(b"%d".__mod__, range(start, start + n)))
+            first = start % SEEDED_PERIOD
+            chain = links[first:first + n]
+            while len(chain) < n:
+                chain += links[:n - len(chain)]
+            parts = [b'[{"f":[{"v":"'] + [None] * (2 * n)
+            parts[1::2] = ids
+            parts[2::2] = chain
+            parts[-1] = parts[-1][:-Seeded.LINK_TAIL] + b"]" if n else b"]"
+            page = (n, b"".join(parts) if n else b"[]")
             with Generated.cache_lock:
                 if key not in Seeded.cache:
                     while Seeded.cache and Seeded.cache_bytes + len(page[1]) > Seeded.CACHE_BUDGET:
@@ -469,14 +529,14 @@ class Seeded(Result):
         return (start // max(1, count)) % 2 == 1
 
 
-def seeded_checksum(n, seed):
+def seeded_checksum(n, seed, width=0):
     """Sum over every cell, mod 2**64, of (8 * row + column + 1) * CRC-32 of the cell's canonical
     UTF-8 text (rows and columns from 0): integers in decimal, a float as the hex of its IEEE bits
     (big-endian), strings as they are, a boolean as 1/0, a numeric without trailing fraction zeros
     or point, a timestamp as "YYYY-MM-DD HH:MM:SS.ffffff", a date as "YYYY-MM-DD", a null cell as
     the byte 0x00. Made from the drawn values in closed form per table entry, not from the served
     text."""
-    canon = seeded_tables(seed)[1]
+    canon = seeded_tables(seed, width)[1]
     crcs = [[zlib.crc32(t.encode("utf-8")) for t in column] for column in canon]
     total = sum((8 * i + 1) * zlib.crc32(b"%d" % i) for i in range(n))
     q = SEEDED_PERIOD
@@ -684,11 +744,11 @@ class Warehouse:
             job.type, job.expression = "SCRIPT", True
             return
         if "generated.rows_" in sql:
-            m = re.fullmatch(r"\s*SELECT\s+\*\s+FROM\s+generated\.rows_(\d+)(?:_seed_(\d+))?\s*",
+            m = re.fullmatch(r"\s*SELECT\s+\*\s+FROM\s+generated\.rows_(\d+)(?:_seed_(\d+)(?:_wide_(\d+))?)?\s*",
                              _strip_comments(sql), re.I)
             if m:
                 n = int(m.group(1))
-                job.result = Generated(n) if m.group(2) is None else Seeded(n, int(m.group(2)))
+                job.result = Generated(n) if m.group(2) is None else Seeded(n, int(m.group(2)), int(m.group(3) or 0))
                 return
         values = self.bind(params) if params else [None] * marks
         if len(values) != marks:
@@ -1111,8 +1171,8 @@ class Routes:
 
     def checksum(self, req, body):
         from standin import Answer
-        n, seed = int(body["rows"]), int(body["seed"])
-        return Answer.json(200, {"rows": n, "seed": seed, "checksum": str(seeded_checksum(n, seed))})
+        n, seed, width = int(body["rows"]), int(body["seed"]), int(body.get("width", 0))
+        return Answer.json(200, {"rows": n, "seed": seed, "checksum": str(seeded_checksum(n, seed, width))})
 
     def polls(self, req, body):
         from standin import Answer

@@ -334,19 +334,20 @@ class SeededRows(Cached):
         self.fields = result.fields
         self.total = result.total
         self.seed = result.seed
-        self.key = ("seeded", result.total, result.seed)
+        self.width = result.width
+        self.key = ("seeded", result.total, result.seed, result.width)
 
     def _tails(self):
         with Cached.lock:
-            tails = SeededRows.tails.get(self.seed)
+            tails = SeededRows.tails.get((self.seed, self.width))
         if tails is None:
             fields = jr.SEEDED_FIELDS[1:]
             cells = [[_union(None if v is None else self._plain(c, v, fields[c])) for v in values]
-                     for c, values in enumerate(jr.seeded_values(self.seed))]
+                     for c, values in enumerate(jr.seeded_values(self.seed, self.width))]
             tails = [b"".join(cells[c][k % size] for c, size in enumerate(jr.SEEDED_SIZES))
                      for k in range(jr.SEEDED_PERIOD)]
             with Cached.lock:
-                SeededRows.tails[self.seed] = tails
+                SeededRows.tails[(self.seed, self.width)] = tails
         return tails
 
     @staticmethod
@@ -409,10 +410,11 @@ class Service:
                 job = None
             if job is not None and job.result is not None:
                 return source_of(job.result)
-        generated = re.fullmatch(r"rows_(\d+)(?:_seed_(\d+))?", table) if dataset == "generated" else None
+        generated = re.fullmatch(r"rows_(\d+)(?:_seed_(\d+)(?:_wide_(\d+))?)?", table) if dataset == "generated" else None
         if generated:
             n = int(generated.group(1))
-            return source_of(jr.Generated(n) if generated.group(2) is None else jr.Seeded(n, int(generated.group(2))))
+            return source_of(jr.Generated(n) if generated.group(2) is None
+                             else jr.Seeded(n, int(generated.group(2)), int(generated.group(3) or 0)))
         dest = {"projectId": project, "datasetId": dataset, "tableId": table}
         with wh.lock:
             jobs = [j for j in wh.jobs.values() if j.destination == dest and j.result is not None]

@@ -189,11 +189,6 @@ class Select(unittest.TestCase):
         import datetime
         import struct
         import zlib
-        n, seed, page = 2500, 99, 700
-        status, doc = query("SELECT * FROM generated.rows_%d_seed_%d" % (n, seed), maxResults=page)
-        self.assertEqual([f["type"] for f in doc["schema"]["fields"]],
-                         ["INTEGER", "INTEGER", "FLOAT", "STRING", "BOOLEAN", "NUMERIC", "TIMESTAMP", "DATE"])
-        job = doc["jobReference"]["jobId"]
         raw_conn = RUN.connect()
 
         def numeric(v):
@@ -207,21 +202,40 @@ class Select(unittest.TestCase):
 
         canonical = [str, str, lambda v: struct.pack(">d", float(v)).hex(), str,
                      lambda v: "1" if v == "true" else "0", numeric, stamp, str]
-        total, row, token, order = 0, 0, None, []
-        while True:
-            for r in cells(doc):
-                for c, v in enumerate(r):
-                    text = "\x00" if v is None else canonical[c](v)
-                    total += (8 * row + c + 1) * zlib.crc32(text.encode("utf-8"))
-                row += 1
-            token = doc.get("pageToken")
-            if token is None:
-                break
-            path = "%s/queries/%s?maxResults=%d&pageToken=%s" % (BASE, job, page, token)
-            status, _, body = raw_conn.call("GET", path, None, bearer(TOKEN))
-            text = body.decode("utf-8")
-            order.append(text.index('"pageToken"') > text.index('"rows"') if '"pageToken"' in text else None)
-            doc = json.loads(text)
+
+        def read(table, page):
+            """(checksum, rows, where each later page has its token) of a result read page by page."""
+            status, doc = query("SELECT * FROM generated.%s" % table, maxResults=page)
+            self.assertEqual([f["type"] for f in doc["schema"]["fields"]],
+                             ["INTEGER", "INTEGER", "FLOAT", "STRING", "BOOLEAN", "NUMERIC", "TIMESTAMP", "DATE"])
+            job = doc["jobReference"]["jobId"]
+            total, row, token, order = 0, 0, None, []
+            while True:
+                for r in cells(doc):
+                    for c, v in enumerate(r):
+                        text = "\x00" if v is None else canonical[c](v)
+                        total += (8 * row + c + 1) * zlib.crc32(text.encode("utf-8"))
+                    row += 1
+                token = doc.get("pageToken")
+                if token is None:
+                    break
+                path = "%s/queries/%s?maxResults=%d&pageToken=%s" % (BASE, job, page, token)
+                status, _, body = raw_conn.call("GET", path, None, bearer(TOKEN))
+                text = body.decode("utf-8")
+                order.append(text.index('"pageToken"') > text.index('"rows"') if '"pageToken"' in text else None)
+                doc = json.loads(text)
+            return str(total % (1 << 64)), row, order
+
+        n, seed, page = 2500, 99, 700
+        checksum, row, order = read("rows_%d_seed_%d" % (n, seed), page)
+        # Strings of about 3000 characters: pages of 500 rows would pass a cap of 1 MB, so they are cut.
+        RUN.admin("/jobs/page_bytes", {"bytes": 1 << 20})
+        try:
+            wide = read("rows_900_seed_7_wide_3000", 500)
+        finally:
+            RUN.admin("/jobs/page_bytes", {"bytes": 10 << 20})
+        self.assertEqual(wide[:2], (RUN.admin("/generated/checksum", {"rows": 900, "seed": 7, "width": 3000})["checksum"], 900))
+        self.assertGreaterEqual(len(wide[2]), 2)
         # With the marker every page has its token first.
         status, doc = query("SELECT * FROM generated.rows_%d_seed_%d -- standin:token_first" % (n, seed),
                             maxResults=page)
@@ -232,7 +246,7 @@ class Select(unittest.TestCase):
         raw_conn.close()
         self.assertEqual(row, n)
         self.assertEqual(order, [True, False, None])  # pages 2 to 4: after, before, none on the last
-        self.assertEqual(str(total % (1 << 64)), RUN.admin("/generated/checksum", {"rows": n, "seed": seed})["checksum"])
+        self.assertEqual(checksum, RUN.admin("/generated/checksum", {"rows": n, "seed": seed})["checksum"])
         self.assertEqual(cells(query("SELECT * FROM generated.rows_3_seed_99")[1])[0][:2], ["0", "-9223372036854775808"])
 
     def test_real_page_delivered_in_chunks_with_gzip(self):

@@ -463,6 +463,24 @@ TEST_F(PagingReadAhead, StopWhileAPageIsHeldBackAsksForNoMore)
     EXPECT_EQ(asked, SettledPageRequests(asked).size());
 }
 
+TEST_F(PagingReadAhead, APageOfManyBytesHoldsTheReadAheadToFewerPages)
+{
+    // The first page's text passes half the bytes held ahead: one page is asked for ahead of it.
+    m_context->m_firstPage = Page(1, 3, "tok-2") + std::string(VParallelFetcher::READ_AHEAD_BYTES / 2 + 1, ' ');
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    EXPECT_EQ(1u, fetcher.GetReadAheadLimit());
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    EXPECT_EQ(1u, SettledPageRequests(1).size());
+    EXPECT_EQ(Numbers(3 * PAGES), [&] {
+        std::vector<std::string> cells = {"1"};
+        const std::vector<std::string> rest = ReadAll(fetcher);
+        cells.insert(cells.end(), rest.begin(), rest.end());
+        return cells;
+    }());
+    fetcher.StopFetching();
+    EXPECT_EQ(static_cast<std::size_t>(PAGES - 1), PageRequests().size());
+}
+
 TEST_F(PagingFetcherStandIn, RequestParametersOfATask)
 {
     std::string project = PROJECT;

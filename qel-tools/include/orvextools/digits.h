@@ -82,10 +82,14 @@ inline void WriteDecimalDigits(std::uint64_t in_value, char* out_text, std::int3
     }
 }
 
-// Drops the trailing zero digits of a value other than 0 and counts them off io_count (its digits
-// with any leading zeros): eight at a time, then four, two and one.
+// Drops the trailing zero digits of a value and counts them off io_count (its digits
+// with any leading zeros): eight at a time, then four, two and one; 0 is left as it is.
 inline void DropTrailingZeros(std::uint64_t& io_value, std::int32_t& io_count)
 {
+    if (0 == io_value)
+    {
+        return;
+    }
     while (0 == io_value % 100000000u)
     {
         io_value /= 100000000u;

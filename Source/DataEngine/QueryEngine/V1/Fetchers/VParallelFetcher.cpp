@@ -164,6 +164,10 @@ void VParallelFetcher::Start()
         // Every execution writes the context's text anew: the parse takes this one over.
         std::string text;
         text.swap(m_firstPage);
+        {
+            CriticalSectionLock lock(m_pageFuturesLock);
+            m_pageBytes = text.size();
+        }
         // The next page is asked for the moment the parser reads the token, as a worker's page
         // does, not after the whole first page.
         std::unique_ptr<VPageTokenPromise> token(new VPageTokenPromise(m_firstTokenCondition, m_functor));
@@ -242,8 +246,27 @@ void VParallelFetcher::StartFirstPageParts(std::string in_text,
     }
 }
 
+std::size_t VParallelFetcher::GetReadAheadLimit() const
+{
+    CriticalSectionLock lock(m_pageFuturesLock);
+    return ReadAheadPages();
+}
+
+std::size_t VParallelFetcher::ReadAheadPages() const
+{
+    const std::size_t pages = (0 == m_pageBytes) ? m_readAheadLimit : READ_AHEAD_BYTES / m_pageBytes;
+    return std::max<std::size_t>(1, std::min(m_readAheadLimit, pages));
+}
+
 void VParallelFetcher::RecycleCurrentPage()
 {
+    if (m_currentPage)
+    {
+        // The reader has passed the page's rows: its parse is over.
+        const std::size_t bytes = m_currentPage->GetHeldBytes();
+        CriticalSectionLock lock(m_pageFuturesLock);
+        m_pageBytes = std::max(m_pageBytes, bytes);
+    }
     // The caches of the first page's later parts go: kept, they would each grow to a whole page
     // in the cycle.
     if (m_currentPage && !m_currentPageIsPart)
@@ -326,7 +349,7 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
     }
     {
         CriticalSectionLock lock(m_pageFuturesLock);
-        if (m_pageFutures.size() >= m_readAheadLimit)
+        if (m_pageFutures.size() >= ReadAheadPages())
         {
             // The reader is that many pages behind: the token waits until it takes one.
             DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Read-ahead limit reached, deferring page.");

@@ -68,8 +68,12 @@ public:
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
 
-    // The most pages posted and not yet taken by the reader.
-    std::size_t GetReadAheadLimit() const { return m_readAheadLimit; }
+    // The most pages posted and not yet taken by the reader: one per worker and one more, and no
+    // more than the pages of READ_AHEAD_BYTES, a page counted as the largest seen so far.
+    std::size_t GetReadAheadLimit() const;
+
+    // The bytes of the pages posted ahead of the reader, at most (see GetReadAheadLimit).
+    static constexpr std::size_t READ_AHEAD_BYTES = 32 << 20;
 
     // Posts the request of one page; an empty token asks for the first page.
     void PostFetchTask(std::string in_pageToken);
@@ -107,6 +111,8 @@ private:
     void RecycleCurrentPage();
     // Posts the page that the read-ahead limit held back, if any.
     void PostDeferredPage();
+    // GetReadAheadLimit, under m_pageFuturesLock.
+    std::size_t ReadAheadPages() const;
     // A cell of a character column, its text converted when it is not its value as it is.
     bool RetrieveCharacterCell(std::uint16_t in_column,
                                const _CVCellMetadata& in_cell,
@@ -132,7 +138,7 @@ private:
     std::int64_t m_rowCount;
     VFetcherFunctor m_functor;
     std::list<DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>> m_pageFutures;
-    Support::CriticalSection m_pageFuturesLock;
+    mutable Support::CriticalSection m_pageFuturesLock;
     // The lock of the first page's token promise; it outlives the token futures.
     Support::ConditionVariable m_firstTokenCondition;
     std::list<DriverSupport::DSFuture<std::string>> m_tokenFutures;
@@ -150,10 +156,13 @@ private:
     std::string m_location;
     // The error of a failed page, raised again by every later move.
     std::unique_ptr<Support::ErrorException> m_failure;
-    // Pages posted and not yet taken by the reader, at most; the token of the page that would
-    // pass the limit waits in m_deferredToken (guarded by m_pageFuturesLock) until the reader
-    // takes a page.
+    // Pages posted and not yet taken by the reader, at most, whatever their bytes; the token of
+    // the page that would pass the limit (GetReadAheadLimit) waits in m_deferredToken (guarded by
+    // m_pageFuturesLock) until the reader takes a page.
     const std::size_t m_readAheadLimit;
+    // The bytes of the largest page so far (its text while none has been read; guarded by
+    // m_pageFuturesLock).
+    std::size_t m_pageBytes = 0;
     std::string m_deferredToken;
     bool m_hasDeferredToken;
     // Where the character cell read in parts stands.

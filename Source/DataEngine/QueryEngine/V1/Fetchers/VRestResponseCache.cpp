@@ -201,6 +201,18 @@ void VRestResponseCache::EndRows()
     }
 }
 
+std::size_t VRestResponseCache::GetHeldBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_rowsLock);
+    std::size_t bytes = m_text.capacity() + m_scratch.capacity();
+    for (const std::unique_ptr<Segment>& segment : m_segments)
+    {
+        bytes += segment->m_text.capacity() + segment->m_cells.capacity() * sizeof(Cell) +
+            segment->m_rowEnds.capacity() * sizeof(std::uint32_t) + segment->m_words.capacity() * sizeof(std::uint64_t);
+    }
+    return bytes;
+}
+
 void VRestResponseCache::ReserveForText(std::size_t in_textBytes)
 {
     // The cell texts with their terminators are no longer than the page text they come from; a

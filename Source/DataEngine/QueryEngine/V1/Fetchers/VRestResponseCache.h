@@ -105,6 +105,9 @@ public:
     // Room in the writer's segment for the rows of in_textBytes of page text, so that the
     // segment does not copy its cells while it grows (room not filled is not touched).
     void ReserveForText(std::size_t in_textBytes);
+    // The bytes the cache holds for its rows and text (what it keeps for reuse included), once
+    // the page is done.
+    std::size_t GetHeldBytes() const;
 
     // Reader side: advances to the next row; false at the end of the page.
     bool MoveToNextRow();

@@ -1,0 +1,295 @@
+// One fetch of a result of eight columns (two integers, float, string, boolean, numeric,
+// timestamp, date) through unixODBC, in a process of its own: bound SQL_C_CHAR row arrays of
+// 1000 ("char"), bound row arrays of native C types ("native") or SQLFetch of one row and
+// SQLGetData per cell ("getdata"). Every cell's bytes go into the stand-in's checksum: the sum,
+// mod 2^64, of (8 * row + column + 1) * CRC-32 of each cell's canonical text. Prints the rows,
+// the checksum, the wall time of SQLExecDirect and the fetch together, the process CPU and the
+// peak RSS. bench/peer_fetch.py runs it against this driver and a peer driver.
+//   bench_peer_fetch <connection string> <statement> <char|native|getdata>
+//   ORVEX_BENCH_DUMP=<rows>: the canonical cells of the first rows to stderr.
+#include <sql.h>
+#include <sqlext.h>
+#include <zlib.h>
+
+// The canonical cell texts of the stand-in's checksum.
+#include "../tests/endtoend/SeededCells.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const SQLUSMALLINT COLUMNS = 8;
+// The room of a text cell: the string column's may be some 2 KB long.
+SQLLEN Width(SQLUSMALLINT in_column) { return (4 == in_column) ? 4096 : 64; }
+
+enum class Road
+{
+    CHAR,
+    NATIVE,
+    GETDATA
+};
+
+std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
+{
+    SQLCHAR state[6] = {};
+    SQLCHAR text[1024] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(in_kind, in_handle, 1, state, &native, text, sizeof(text), &length)))
+    {
+        return "(no diagnostic)";
+    }
+    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(text);
+}
+
+double Seconds(clockid_t in_clock)
+{
+    timespec now = {};
+    ::clock_gettime(in_clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type).
+std::string CanonicalText(SQLUSMALLINT in_column, const char* in_text)
+{
+    switch (in_column)
+    {
+    case 3:
+        return SeededCells::FloatBits(std::strtod(in_text, nullptr));
+    case 5:
+        return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
+    case 6:
+        return SeededCells::Numeric(in_text);
+    case 7:
+    {
+        // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
+        std::string text(in_text);
+        const std::size_t point = text.find('.');
+        std::string fraction = (std::string::npos == point) ? "" : text.substr(point + 1);
+        text.erase(std::min(text.size(), point));
+        const std::size_t kept = fraction.find_last_not_of('0');
+        fraction.erase((std::string::npos == kept) ? 0 : kept + 1);
+        return (fraction.size() > 6) ? text + "." + fraction + "+ns" : text + "." + fraction.append(6 - fraction.size(), '0');
+    }
+    default:
+        return in_text;
+    }
+}
+
+// The buffers of one row array, bound as text or in native C types (NUMERIC and STRING as text).
+struct Rows
+{
+    explicit Rows(SQLULEN in_size) : m_size(in_size) {}
+
+    SQLULEN m_size;
+    std::vector<char> m_text = std::vector<char>((7 * Width(1) + Width(4)) * m_size);
+    std::vector<SQLBIGINT> m_id = std::vector<SQLBIGINT>(m_size);
+    std::vector<SQLBIGINT> m_big = std::vector<SQLBIGINT>(m_size);
+    std::vector<double> m_float = std::vector<double>(m_size);
+    std::vector<unsigned char> m_flag = std::vector<unsigned char>(m_size);
+    std::vector<SQL_TIMESTAMP_STRUCT> m_stamp = std::vector<SQL_TIMESTAMP_STRUCT>(m_size);
+    std::vector<SQL_DATE_STRUCT> m_date = std::vector<SQL_DATE_STRUCT>(m_size);
+    std::vector<SQLLEN> m_indicators = std::vector<SQLLEN>(COLUMNS * m_size);
+
+    char* Text(SQLUSMALLINT in_column, SQLULEN in_row)
+    {
+        const SQLLEN before = (in_column - 1) * Width(1) + ((in_column > 4) ? Width(4) - Width(1) : 0);
+        return &m_text[before * m_size + in_row * Width(in_column)];
+    }
+    SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * m_size]; }
+
+    struct Target
+    {
+        SQLSMALLINT m_type;
+        SQLPOINTER m_data;
+        SQLLEN m_width;
+    };
+
+    // Where a column's cells go in the native C types.
+    Target Native(SQLUSMALLINT in_column)
+    {
+        switch (in_column)
+        {
+        case 1:
+            return {SQL_C_SBIGINT, m_id.data(), 0};
+        case 2:
+            return {SQL_C_SBIGINT, m_big.data(), 0};
+        case 3:
+            return {SQL_C_DOUBLE, m_float.data(), 0};
+        case 5:
+            return {SQL_C_BIT, m_flag.data(), 0};
+        case 7:
+            return {SQL_C_TYPE_TIMESTAMP, m_stamp.data(), sizeof(SQL_TIMESTAMP_STRUCT)};
+        case 8:
+            return {SQL_C_TYPE_DATE, m_date.data(), sizeof(SQL_DATE_STRUCT)};
+        default:
+            return {SQL_C_CHAR, Text(in_column, 0), Width(in_column)};
+        }
+    }
+
+    bool Bind(SQLHSTMT in_stmt, bool in_native)
+    {
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            const Target target = in_native ? Native(c) : Target{SQL_C_CHAR, Text(c, 0), Width(c)};
+            if (!SQL_SUCCEEDED(SQLBindCol(in_stmt, c, target.m_type, target.m_data, target.m_width, Indicators(c))))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The canonical text of a cell of the array, as fetched into its native C type or as text.
+    std::string Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native)
+    {
+        if (SQL_NULL_DATA == Indicators(in_column)[in_row])
+        {
+            return std::string(1, '\0');
+        }
+        if (!in_native)
+        {
+            return CanonicalText(in_column, Text(in_column, in_row));
+        }
+        switch (in_column)
+        {
+        case 1:
+            return std::to_string(static_cast<long long>(m_id[in_row]));
+        case 2:
+            return std::to_string(static_cast<long long>(m_big[in_row]));
+        case 3:
+            return SeededCells::FloatBits(m_float[in_row]);
+        case 5:
+            return (0 != m_flag[in_row]) ? "1" : "0";
+        case 7:
+            return SeededCells::Stamp(m_stamp[in_row]);
+        case 8:
+            return SeededCells::Date(m_date[in_row]);
+        default:
+            return CanonicalText(in_column, Text(in_column, in_row));
+        }
+    }
+};
+
+int Fail(const std::string& in_what, SQLSMALLINT in_kind, SQLHANDLE in_handle)
+{
+    std::fprintf(stderr, "%s: %s\n", in_what.c_str(), Diagnostic(in_kind, in_handle).c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = (4 == argc) ? argv[3] : "";
+    if ((mode != "char") && (mode != "native") && (mode != "getdata"))
+    {
+        std::fprintf(stderr, "usage: bench_peer_fetch <connection string> <statement> <char|native|getdata>\n");
+        return 2;
+    }
+    const Road road = ("char" == mode) ? Road::CHAR : ("native" == mode) ? Road::NATIVE : Road::GETDATA;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(argv[1]), SQL_NTS, nullptr, 0,
+            nullptr, SQL_DRIVER_NOPROMPT)))
+    {
+        return Fail("SQLDriverConnect", SQL_HANDLE_DBC, dbc);
+    }
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    Rows rows((Road::GETDATA == road) ? 1 : 1000);
+    SQLULEN fetched = 0;
+    if (Road::GETDATA != road)
+    {
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows.m_size), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    }
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double start = Seconds(CLOCK_MONOTONIC);
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(argv[2]), SQL_NTS)))
+    {
+        return Fail("SQLExecDirect", SQL_HANDLE_STMT, stmt);
+    }
+    const double executed = Seconds(CLOCK_MONOTONIC);
+    if ((Road::GETDATA != road) && !rows.Bind(stmt, Road::NATIVE == road))
+    {
+        return Fail("SQLBindCol", SQL_HANDLE_STMT, stmt);
+    }
+    std::uint64_t checksum = 0;
+    std::uint64_t row = 0;
+    // ORVEX_BENCH_DUMP: the canonical cells of that many first rows go to stderr (to find a cell
+    // that differs).
+    const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
+    const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
+    for (;;)
+    {
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (SQL_NO_DATA == rc)
+        {
+            break;
+        }
+        if (!SQL_SUCCEEDED(rc))
+        {
+            return Fail("SQLFetch after row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
+        }
+        if (Road::GETDATA == road)
+        {
+            fetched = 1;
+            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+            {
+                const Rows::Target target = rows.Native(c);
+                if (!SQL_SUCCEEDED(SQLGetData(stmt, c, target.m_type, target.m_data,
+                        (0 == target.m_width) ? 8 : target.m_width, rows.Indicators(c))))
+                {
+                    return Fail("SQLGetData of row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
+                }
+            }
+        }
+        for (SQLULEN r = 0; r < fetched; ++r, ++row)
+        {
+            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+            {
+                const std::string cell = rows.Cell(r, c, Road::CHAR != road);
+                if (row < dump)
+                {
+                    std::fprintf(stderr, "%s%s", cell.c_str(), (COLUMNS == c) ? "\n" : "|");
+                }
+                const std::uint64_t crc =
+                    crc32(0L, reinterpret_cast<const Bytef*>(cell.data()), static_cast<uInt>(cell.size()));
+                checksum += (8 * row + c) * crc;
+            }
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    const double end = Seconds(CLOCK_MONOTONIC);
+    const double cpuEnd = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    // The process's own peak (ru_maxrss would keep the parent's across exec).
+    long peakKb = -1;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (0 == line.compare(0, 6, "VmHWM:"))
+        {
+            peakKb = std::atol(line.c_str() + 6);
+        }
+    }
+    std::printf("rows=%" PRIu64 " checksum=%" PRIu64 " seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f "
+                "peak_rss_kb=%ld\n",
+        row, checksum, end - start, executed - start, cpuEnd - cpu, peakKb);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return 0;
+}

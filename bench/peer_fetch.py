@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+"""The same fetch program (bench_peer_fetch, a process of its own per fetch) through unixODBC against
+this driver over the local stand-in and against a peer driver (Debian's odbc-postgresql) over a
+PostgreSQL cluster started here in a temporary folder and stopped at the end, on the same seeded
+result of eight columns: bound SQL_C_CHAR row arrays, bound native C types and SQLGetData per cell,
+and through pyodbc (fetchall, fetchmany; pyodbc_fetch.py), interleaved round by round. Both must return the stand-in's checksum over every cell. Prints rows/s,
+the process CPU per row, the server's CPU (the stand-in's, the cluster's) and the peak RSS side by
+side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core.
+
+    peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
+                  [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...] [--profile FOLDER]
+
+--cpus runs every fetch program under taskset -c LIST (the servers are left unpinned)."""
+import argparse
+import datetime
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "odbc", "interface", "dm"))
+import vantu_dm as v  # noqa: E402
+import jobs_routes as j  # noqa: E402  (the stand-in's seeded values, on the path vantu_dm sets)
+
+SEED = 4242
+PEER_DRIVER = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"
+TICKS = os.sysconf("SC_CLK_TCK")
+# The roads of pyodbc_fetch.py; the others are bench_peer_fetch's.
+PYODBC_ROADS = ("fetchall", "fetchmany")
+
+
+def process_cpu(pid, children=False):
+    """The CPU seconds of a process (and of its reaped children)."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12]) + ((int(fields[13]) + int(fields[14])) if children else 0)
+    return ticks / TICKS
+
+
+def copy_escape(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
+
+
+def copy_rows(rows):
+    """The seeded result as PostgreSQL COPY text, the same values the stand-in serves."""
+    values = j.seeded_values(SEED)
+
+    def cell(c, x):
+        if x is None:
+            return "\\N"
+        if c == 1:
+            return repr(x)
+        if c == 2:
+            return copy_escape(x)
+        if c == 3:
+            return "t" if x else "f"
+        if c == 5:
+            return (j.EPOCH + datetime.timedelta(seconds=x[0], microseconds=x[1])).strftime("%Y-%m-%d %H:%M:%S.%f")
+        if c == 6:
+            return datetime.date.fromordinal(x).isoformat()
+        return str(x)
+
+    tails = ["\t" + "\t".join(cell(c, values[c][k % size]) for c, size in enumerate(j.SEEDED_SIZES)) + "\n"
+             for k in range(j.SEEDED_PERIOD)]
+    chunk = 100000
+    for start in range(0, rows, chunk):
+        yield "".join("%d%s" % (i, tails[i % j.SEEDED_PERIOD]) for i in range(start, min(rows, start + chunk)))
+
+
+class Cluster:
+    """A PostgreSQL cluster in a temporary folder, reached through its socket there only."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.data = os.path.join(folder, "data")
+        bins = sorted(os.listdir("/usr/lib/postgresql"))
+        self.bin = os.path.join("/usr/lib/postgresql", bins[-1], "bin")
+        self.user = "postgres"
+        account = pwd.getpwnam(self.user)
+        os.chown(folder, account.pw_uid, account.pw_gid)
+        self.run_as([os.path.join(self.bin, "initdb"), "-A", "trust", "-U", "postgres", "-D", self.data,
+                     "-E", "UTF8", "--locale=C"])
+        self.run_as([os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-l", os.path.join(folder, "log"), "-w",
+                     "-o", "-k %s -c listen_addresses= -c port=5432 -c synchronize_seqscans=off "
+                     "-c shared_buffers=256MB -c fsync=off" % folder, "start"])
+        with open(os.path.join(self.data, "postmaster.pid")) as f:
+            self.pid = int(f.readline())
+
+    def run_as(self, cmd, **kw):
+        prefix = ["runuser", "-u", self.user, "--"] if os.getuid() == 0 else []
+        return subprocess.run(prefix + cmd, check=True, stdout=subprocess.DEVNULL, **kw)
+
+    def psql(self, sql, data=None):
+        cmd = [os.path.join(self.bin, "psql"), "-h", self.folder, "-U", "postgres", "-v", "ON_ERROR_STOP=1", "-q",
+               "-c", sql]
+        p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+        for part in data or ():
+            p.stdin.write(part.encode("utf-8"))
+        p.stdin.close()
+        if p.wait() != 0:
+            raise RuntimeError("psql failed: " + sql)
+
+    def load(self, table, rows):
+        self.psql("CREATE TABLE %s (id bigint, big bigint, f float8, s text, flag boolean, num numeric(38,9), "
+                  "ts timestamp, d date)" % table)
+        self.psql("COPY %s FROM STDIN" % table, copy_rows(rows))
+        # The heap in the order of the ids, which a plain scan then returns.
+        self.psql("CREATE INDEX %s_id ON %s (id)" % (table, table))
+        self.psql("CLUSTER %s USING %s_id" % (table, table))
+        self.psql("VACUUM ANALYZE %s" % table)
+
+    def connection(self):
+        return "Driver={PeerPostgres};Servername=%s;Port=5432;Database=postgres;Username=postgres" % self.folder
+
+    def stop(self):
+        self.run_as([os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-m", "fast", "-w", "stop"])
+
+
+def fetch(program, env, cpus, connection, sql, mode, server_pid, server_children):
+    """One fetch by the program (a command whose last word is the program; pyodbc_fetch.py for the
+    pyodbc roads) in a process of its own."""
+    if mode in PYODBC_ROADS:
+        program = ["/usr/bin/python3", os.path.join(HERE, "pyodbc_fetch.py")]
+    cmd = (["taskset", "-c", cpus] if cpus else []) + (program if isinstance(program, list) else [program]) + \
+        [connection, sql, mode]
+    before = process_cpu(server_pid, server_children)
+    done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=3600)
+    server = process_cpu(server_pid, server_children) - before
+    if done.returncode != 0:
+        v.fail("%s %s ended with %d: %s" % (mode, connection.split(";")[0], done.returncode,
+                                            done.stderr.decode("utf-8", "replace")))
+    out = dict(kv.split("=") for kv in done.stdout.decode().split())
+    out["server_cpu_seconds"] = server
+    return out
+
+
+def capture_pages(run, rows, page, folder):
+    """The pages of the result as the service sends them, each in a file; their paths."""
+    token = run.mint("sa")
+    paths = []
+    body = json.dumps({"query": "SELECT * FROM generated.rows_%d_seed_%d" % (rows, SEED), "maxResults": page,
+                       "timeoutMs": 10000})
+    base = "/corvanta/v2/projects/p/queries"
+    status, _, text = run.connect().call("POST", base + "?prettyPrint=false", body,
+                                         dict(v.client.bearer(token), **{"Content-Type": "application/json"}))
+    while True:
+        if status != 200:
+            v.fail("a page answered %d" % status)
+        paths.append(os.path.join(folder, "page-%05d.json" % len(paths)))
+        with open(paths[-1], "wb") as f:
+            f.write(text)
+        answer = json.loads(text)
+        job = answer["jobReference"]["jobId"]
+        if not answer.get("pageToken"):
+            return paths
+        status, _, text = run.connect().call(
+            "GET", "%s/%s?prettyPrint=false&maxResults=%d&pageToken=%s" % (base, job, page, answer["pageToken"]),
+            headers=v.client.bearer(token))
+
+
+def peak_rss(args, program, setup, run):
+    """The peak RSS of one bound char fetch of this driver per process, for each row count and
+    string width."""
+    counts, widths = ([int(x) for x in part.split(",")] for part in args.rss.split(":"))
+    print("%10s %6s %10s %10s %12s" % ("rows", "width", "row bytes", "rows/s", "peak RSS MiB"))
+    for width in widths:
+        for rows in counts:
+            sql = "SELECT * FROM generated.rows_%d_seed_%d%s" % (rows, SEED, "_wide_%d" % width if width else "")
+            expected = run.admin("/generated/checksum", {"rows": rows, "seed": SEED, "width": width})["checksum"]
+            connection = v.connection_string(run, RowsFetchedPerBlock=args.page)
+            out = fetch(program, setup.env(), args.cpus, connection, sql, "char", run.info["pid"], False)
+            if int(out["rows"]) != rows or out["checksum"] != expected:
+                v.fail("%d rows of width %d: %s rows, checksum %s, expected %s" % (rows, width, out["rows"],
+                                                                                out["checksum"], expected))
+            row_bytes = sum(len(x) for x in j.seeded_tables(SEED, width)[0]) / j.SEEDED_PERIOD
+            print("%10d %6d %10.0f %10.0f %12.1f" % (rows, width, row_bytes, rows / float(out["seconds"]),
+                                                   int(out["peak_rss_kb"]) / 1024), flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--rows", type=int, default=1000000)
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--cpus", default="")
+    parser.add_argument("--modes", default="char,native,getdata,fetchall,fetchmany")
+    parser.add_argument("--page", type=int, default=100000)
+    parser.add_argument("--threads", type=int, default=8)
+    parser.add_argument("--sax", action="store_true")
+    parser.add_argument("--rss", default="", help="only this driver's peak RSS: ROWS,...:WIDTH,... "
+                        "(string widths, 0 for rows of some 200 bytes), e.g. 100000,10000000:0,1900")
+    parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
+                        "into PROFILE/<road>.data")
+    args = parser.parse_args()
+    driver = os.path.join(args.build, "cmake", "driver", "libyondarcorvantaodbc.so")
+    program = os.path.join(args.build, "bench", "bench_peer_fetch")
+    folder = tempfile.mkdtemp(prefix="orvex-peer-")
+    os.chmod(folder, 0o755)  # the cluster's own user reaches its folder in it
+    os.mkdir(os.path.join(folder, "odbc"))
+    os.mkdir(os.path.join(folder, "pg"))
+    setup = v.Setup(driver, os.path.join(args.build, "cmake", "driver"), log_level=None,
+                    driver_keys={"MaxThreads": args.threads}, folder=os.path.join(folder, "odbc"))
+    with open(os.path.join(setup.folder, "odbcinst.ini"), "a") as f:
+        f.write("\n[PeerPostgres]\nDriver = %s\nThreading = 0\n" % PEER_DRIVER)
+    run = v.start_standin(time_limit=7200)
+    cluster = None
+    try:
+        if args.rss:
+            peak_rss(args, program, setup, run)
+            return
+        if args.profile:
+            sql = "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED)
+            connection = v.connection_string(run, RowsFetchedPerBlock=args.page)
+            fetch(program, setup.env(), "", connection, sql, "native", run.info["pid"], False)
+            for mode in args.modes.split(","):
+                perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o", os.path.join(args.profile, mode + ".data"), "--", program]
+                print(mode, fetch(perf, setup.env(), args.cpus, connection, sql, mode, run.info["pid"], False))
+            return
+        cluster = Cluster(os.path.join(folder, "pg"))
+        table = "seeded_%d" % args.rows
+        cluster.load(table, args.rows)
+        expected = run.admin("/generated/checksum", {"rows": args.rows, "seed": SEED})["checksum"]
+        ours = v.connection_string(run, RowsFetchedPerBlock=args.page)
+        roads = [("driver", ours, "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED), run.info["pid"],
+                  False),
+                 ("peer", cluster.connection(), "SELECT * FROM %s" % table, cluster.pid, True)]
+        # A first read renders the stand-in's pages into its memory.
+        fetch(program, setup.env(), "", ours, roads[0][2], "native", run.info["pid"], False)
+        if os.environ.get("ORVEX_BENCH_DUMP"):
+            for name, connection, sql, pid, children in roads:
+                for mode in args.modes.split(","):
+                    print("%s %s:" % (name, mode), flush=True)
+                    subprocess.run([program, connection, sql, mode], env=setup.env(), stdout=subprocess.DEVNULL)
+        results = {}
+        for _ in range(args.rounds):
+            for mode in args.modes.split(","):
+                for name, connection, sql, pid, children in roads:
+                    out = fetch(program, setup.env(), args.cpus, connection, sql, mode, pid, children)
+                    if int(out["rows"]) != args.rows or out["checksum"] != expected:
+                        v.fail("%s %s: %s rows, checksum %s, expected %s" % (name, mode, out["rows"], out["checksum"],
+                                                                          expected))
+                    results.setdefault((mode, name), []).append(out)
+        print("%d rows, checksum %s, cpus %s" % (args.rows, expected, args.cpus or "all"))
+        print("%-8s %-7s %12s %10s %12s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
+                                                      "server ns/row", "peak RSS MiB"))
+        for mode in args.modes.split(","):
+            rates = {}
+            for name, *_ in roads:
+                runs = results[(mode, name)]
+                best = min(runs, key=lambda r: float(r["seconds"]))
+                rates[name] = args.rows / float(best["seconds"])
+                print("%-8s %-7s %12.0f %10.1f %12.0f %14.0f %12.1f" % (
+                    mode, name, rates[name], 1000 * float(best["execute_seconds"]),
+                    1e9 * float(best["cpu_seconds"]) / args.rows, 1e9 * best["server_cpu_seconds"] / args.rows,
+                    max(int(r["peak_rss_kb"]) for r in runs) / 1024))
+            print("%-8s ratio   %12.2f" % (mode, rates["driver"] / rates["peer"]))
+        if args.sax:
+            paths = capture_pages(run, args.rows, args.page, folder)
+            sax = subprocess.run(["taskset", "-c", (args.cpus or "0").split(",")[0],
+                                  os.path.join(args.build, "bench", "bench_sax_pages"), str(args.rows)] + paths,
+                                 stdout=subprocess.PIPE, check=True).stdout.decode()
+            print("one-core SAX: " + sax.strip())
+    finally:
+        if cluster:
+            cluster.stop()
+        run.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
