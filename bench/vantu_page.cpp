@@ -2,17 +2,17 @@
 // the page parser into its row cache, fed in 16 KB chunks as a transfer brings it, with the values
 // read by the fetcher's cell decoder; beside a RapidJSON SAX pass over the same text. The work of one
 // page on one thread: the part of a fetch that a page's arrival waits for.
-#include "DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
-#include "DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
-#include "Utils/CellValues/VCellTextDecoder.h"
-#include "Utils/Factories/VSqlConverterFactory.h"
-#include "Utils/Factories/VSqlDataFactory.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
+#include "Source/Utils/Factories/VSqlConverterFactory.h"
+#include "Source/Utils/Factories/VSqlDataFactory.h"
 
 #include "ConversionBenchSupport.h"
 #include "SaxPass.h"
