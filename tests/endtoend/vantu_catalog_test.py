@@ -18,7 +18,8 @@ import time
 import vantu_dm as v
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+# The data-store frame's catalog test, beside the driver-manager tests of the test driver.
+sys.path.insert(0, os.path.join(HERE, "..", "odbc", "interface", "dm"))
 import catalog_test as frame  # noqa: E402  (the layouts of the catalog results)
 
 DSN = "vantucat"

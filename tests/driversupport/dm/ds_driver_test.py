@@ -29,7 +29,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVICE = os.path.normpath(os.path.join(HERE, "..", "..", "service"))
 sys.path.insert(0, SERVICE)
-sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "odbc", "interface", "dm")))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "endtoend")))
 
 import client  # noqa: E402
 
