@@ -343,6 +343,62 @@ void BM_DriverTimeToFirstRow(benchmark::State& io_state)
 BENCHMARK(BM_DriverTimeToFirstRow)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
     ->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Row by row, every cell read with SQLGetData as SQL_C_CHAR: the entry frame and the statement's
+// per-call locks weigh most here (nine calls a row). The run under perf record -g is the profile of
+// the frame.
+void BM_DriverGetDataPerCell(benchmark::State& io_state)
+{
+    Connection& connection = Connection::Get();
+    if (!connection.m_error.empty())
+    {
+        io_state.SkipWithError(connection.m_error.c_str());
+        return;
+    }
+    const long long rows = io_state.range(0);
+    std::string sql = Statement(rows);
+    char cell[WIDTH];
+    long long total = 0;
+    for (auto _ : io_state)
+    {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, connection.m_dbc, &stmt);
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&sql[0]), SQL_NTS)))
+        {
+            io_state.SkipWithError(("execute: " + Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            return;
+        }
+        long long read = 0;
+        SQLRETURN rc = SQL_SUCCESS;
+        while (SQL_SUCCEEDED(rc = SQLFetch(stmt)))
+        {
+            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+            {
+                SQLLEN length = 0;
+                if (!SQL_SUCCEEDED(SQLGetData(stmt, c, SQL_C_CHAR, cell, WIDTH, &length)))
+                {
+                    io_state.SkipWithError(("SQLGetData: " + Diagnostic(SQL_HANDLE_STMT, stmt)).c_str());
+                    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+                    return;
+                }
+            }
+            ++read;
+        }
+        const std::string error = (SQL_NO_DATA != rc) ? "fetch: " + Diagnostic(SQL_HANDLE_STMT, stmt) : "";
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (!error.empty() || (read != rows))
+        {
+            io_state.SkipWithError(error.empty() ? ("fetched " + std::to_string(read) + " rows").c_str() : error.c_str());
+            return;
+        }
+        total += read;
+    }
+    io_state.SetItemsProcessed(total);
+    io_state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(total * (COLUMNS + 1)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DriverGetDataPerCell)->Arg(200000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // --- one long value read with SQLGetData in parts ----------------------------------------------
 
 // One value of about range(0) MB, of one-, two-, three- and four-byte characters ("a", U+00E9,

@@ -145,11 +145,6 @@ namespace ODBC
         return DriverSingleton::s_instance.GetInstance();
     }
 
-    Driver* Driver::GetDriverUnchecked()
-    {
-        return DriverSingleton::s_instance.GetInstanceUnlocked();
-    }
-
     Support::AutoPtr<Driver> Driver::TakeDriver()
     {
         if (!DriverSingleton::s_instance.HasInstance())

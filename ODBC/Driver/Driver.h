@@ -2,6 +2,7 @@
 #define ORVEX_ODBC_DRIVER_H
 
 #include "DSI/IDriver.h"
+#include "Driver/DriverSingleton.h"
 #include "Driver/HandleGenerator.h"
 #include "Driver/HandleMap.h"
 #include "Support/AutoPtr.h"
@@ -41,8 +42,8 @@ namespace ODBC
         // The driver, created on first use.
         static Driver* GetDriver();
 
-        // The driver, which must exist.
-        static Driver* GetDriverUnchecked();
+        // The driver, which must exist; inline, since every exported call's frame asks for it.
+        static Driver* GetDriverUnchecked() { return DriverSingleton::s_instance.GetInstanceUnlocked(); }
 
         // Takes the driver out of the singleton for the caller to destroy.
         static Support::AutoPtr<Driver> TakeDriver();

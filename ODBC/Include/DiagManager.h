@@ -168,7 +168,7 @@ public:
     void OnNewResult(DSI::IResult* in_result);
     void OnNoResult();
 
-    // Never throws.
+    // Never throws. Takes no lock when nothing was posted since the last Clear.
     void Clear();
 
     std::int32_t GetNumberOfRecords() const;
@@ -297,6 +297,8 @@ private:
     std::int32_t m_truncationWarningNativeCode;
     bool m_truncationWarningCached;
     std::atomic<std::uint32_t> m_postedFlags;
+    // Set under the lock before a record is added, cleared by Clear.
+    std::atomic<bool> m_hasRecords;
     bool m_isSorted;
     std::atomic<std::uint32_t> m_odbcVersion;
 };

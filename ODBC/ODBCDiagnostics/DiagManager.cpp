@@ -128,6 +128,7 @@ DiagManager::DiagManager(
     m_truncationWarningNativeCode(-1),
     m_truncationWarningCached(false),
     m_postedFlags(0),
+    m_hasRecords(false),
     m_isSorted(true),
     m_odbcVersion(SQL_OV_ODBC3_80)
 {
@@ -233,6 +234,7 @@ std::int32_t DiagManager::MapRow(std::int32_t in_row) const
 
 DiagRecord* DiagManager::TakeRecord()
 {
+    m_hasRecords.store(true, std::memory_order_release);
     if (m_records.empty() && 1 == m_recordPool.size())
     {
         m_records.swap(m_recordPool);
@@ -724,6 +726,11 @@ void DiagManager::OnNoResult()
 
 void DiagManager::Clear()
 {
+    // The start of nearly every call on a handle without diagnostics.
+    if (!m_hasRecords.load(std::memory_order_acquire) && (0 == m_postedFlags.load(std::memory_order_acquire)))
+    {
+        return;
+    }
     CriticalSectionLock lock(m_lock);
     if (!m_records.empty())
     {
@@ -748,6 +755,7 @@ void DiagManager::Clear()
             m_records.clear();
         }
     }
+    m_hasRecords.store(false, std::memory_order_release);
     m_postedFlags.store(0);
 }
 
@@ -838,6 +846,7 @@ void DiagManager::CopyDiagnosticsTo(DiagManager& out_target)
         }
         firstAppended = out_target.m_records.size();
         out_target.m_records.reserve(firstAppended + copies.size());
+        out_target.m_hasRecords.store(true, std::memory_order_release);
         for (auto it = copies.rbegin(); it != copies.rend(); ++it)
         {
             out_target.m_records.push_back(it->first);

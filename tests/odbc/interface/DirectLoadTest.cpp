@@ -139,21 +139,31 @@ TEST_F(LoadedDriverTest, InvalidHandleTypesAreErrors)
 
 TEST_F(LoadedDriverTest, ARaisedFlagIsGivenBackAndTheTrapsAreKept)
 {
-    // Table: flags raised by the application before the call.
-    for (const int raised : {FE_DIVBYZERO, FE_INEXACT | FE_OVERFLOW, FE_INVALID})
+    // Table: flags raised by the application before the call, with every exception masked (the
+    // guard does nothing) and with the underflow trap on (the guard runs the call non-stop).
+    for (const int unmasked : {0, FE_UNDERFLOW})
     {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        std::fenv_t before;
-        std::fegetenv(&before);
-        std::feraiseexcept(raised);
-        SQLINTEGER version = 0;
-        EXPECT_EQ(SQL_SUCCESS, m_driver->Get<GetEnvAttrFn>("SQLGetEnvAttr")(m_environment, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
-        EXPECT_EQ(raised, std::fetestexcept(FE_ALL_EXCEPT)) << "raised " << raised;
-        std::feclearexcept(FE_ALL_EXCEPT);
-        std::fenv_t after;
-        std::fegetenv(&after);
-        EXPECT_EQ(0, std::memcmp(&before, &after, sizeof(before))) << "the floating-point environment changed";
+        for (const int raised : {FE_DIVBYZERO, FE_INEXACT | FE_OVERFLOW, FE_INVALID})
+        {
+            std::fesetenv(FE_DFL_ENV);
+            if (0 != unmasked)
+            {
+                feenableexcept(unmasked);
+            }
+            std::fenv_t before;
+            std::fegetenv(&before);
+            std::feraiseexcept(raised);
+            SQLINTEGER version = 0;
+            EXPECT_EQ(SQL_SUCCESS, m_driver->Get<GetEnvAttrFn>("SQLGetEnvAttr")(m_environment, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
+            EXPECT_EQ(raised, std::fetestexcept(FE_ALL_EXCEPT)) << "raised " << raised << ", unmasked " << unmasked;
+            EXPECT_EQ(unmasked, fegetexcept()) << "raised " << raised;
+            std::feclearexcept(FE_ALL_EXCEPT);
+            std::fenv_t after;
+            std::fegetenv(&after);
+            EXPECT_EQ(0, std::memcmp(&before, &after, sizeof(before))) << "the floating-point environment changed";
+        }
     }
+    std::fesetenv(FE_DFL_ENV);
 }
 
 TEST_F(LoadedDriverTest, AnotherEnvironmentAndItsReleaseKeepTheDriver)

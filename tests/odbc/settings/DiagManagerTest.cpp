@@ -347,6 +347,10 @@ TEST_F(DiagManagerTest, CopiesArriveInReverseAndKeepTheTargetsFlagsWhenEmpty)
     // Errors of one row keep their relative order only through rank; the warning comes last.
     EXPECT_EQ("01004", Rec(target, 3).m_state);
     EXPECT_EQ("[en-US|1] StrRightTruncWarn", Rec(target, 3).m_text);
+    // Copied records are cleared like posted ones.
+    target.Clear();
+    EXPECT_EQ(0, target.GetNumberOfRecords());
+    EXPECT_FALSE(target.HasErrorPosted());
 
     EXPECT_THROW(source.CopyDiagnosticsTo(source), std::exception);
 }
