@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "odbc", "interface", "dm"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "endtoend"))
 import vantu_dm as v  # noqa: E402
 import jobs_routes as j  # noqa: E402  (the stand-in's seeded values, on the path vantu_dm sets)
 

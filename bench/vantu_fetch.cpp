@@ -50,6 +50,16 @@ const char* const SEED = "4242";
 const long long ROWS = BenchSize(1000000LL, 3000LL);
 const long long MB = BenchSize(1LL << 20, 1LL << 16);
 
+// The roads a fetch benchmark takes: pages (0), and the storage read path (1) where its service is
+// reachable, inside the stand-in's private namespace (tests/service/standin.py netns -- <program>),
+// whose names gRPC resolves.
+std::vector<std::int64_t> Roads()
+{
+    const char* netns = std::getenv("ORVEX_STANDIN_NETNS");
+    return ((nullptr != netns) && (0 == std::strcmp(netns, "1"))) ? std::vector<std::int64_t>{0, 1}
+                                                                  : std::vector<std::int64_t>{0};
+}
+
 std::string Setting(const char* in_name, const std::string& in_default)
 {
     const char* value = std::getenv(in_name);
@@ -312,11 +322,11 @@ void FetchRows(benchmark::State& io_state, bool in_native)
 }
 
 void BM_DriverFetchCharRowArray1000(benchmark::State& io_state) { FetchRows(io_state, false); }
-BENCHMARK(BM_DriverFetchCharRowArray1000)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
+BENCHMARK(BM_DriverFetchCharRowArray1000)->ArgsProduct({{ROWS}, Roads()})->ArgNames({"rows", "storage"})
     ->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DriverFetchNativeRowArray1000(benchmark::State& io_state) { FetchRows(io_state, true); }
-BENCHMARK(BM_DriverFetchNativeRowArray1000)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
+BENCHMARK(BM_DriverFetchNativeRowArray1000)->ArgsProduct({{ROWS}, Roads()})->ArgNames({"rows", "storage"})
     ->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // From SQLExecDirect to the first row array of a 1M-row result (the job, its first page and, on the
@@ -340,7 +350,7 @@ void BM_DriverTimeToFirstRow(benchmark::State& io_state)
     }
     io_state.counters["first_row_ms"] = 1000 * seconds / static_cast<double>(io_state.iterations());
 }
-BENCHMARK(BM_DriverTimeToFirstRow)->ArgsProduct({{ROWS}, {0, 1}})->ArgNames({"rows", "storage"})
+BENCHMARK(BM_DriverTimeToFirstRow)->ArgsProduct({{ROWS}, Roads()})->ArgNames({"rows", "storage"})
     ->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Row by row, every cell read with SQLGetData as SQL_C_CHAR: the entry frame and the statement's
@@ -774,7 +784,7 @@ void BM_DriverPeakRss(benchmark::State& io_state)
     }
 }
 BENCHMARK(BM_DriverPeakRss)
-    ->ArgsProduct({{BenchSize(100000, 1000), BenchSize(1000000, 3000), BenchSize(10000000, 10000)}, {0, 1}})
+    ->ArgsProduct({{BenchSize(100000, 1000), BenchSize(1000000, 3000), BenchSize(10000000, 10000)}, Roads()})
     ->ArgNames({"rows", "storage"})
     ->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,13 @@ dir="$out/plain/bench"
 mkdir -p "$dir/smoke"
 failed=0
 found=0
+# The storage read path's benchmarks need the stand-in's private namespace, where gRPC resolves its
+# names; without one they take pages only.
+standin="$top/tests/service/standin.py"
+netns=()
+if /usr/bin/python3 "$standin" netns -- true > /dev/null 2>&1; then
+  netns=(/usr/bin/python3 "$standin" netns --)
+fi
 for program in "$dir"/bench_*; do
   [ -x "$program" ] || continue
   found=$((found + 1))
@@ -17,7 +24,18 @@ for program in "$dir"/bench_*; do
   log="$dir/smoke/$name.log"
   rc=0
   start=$(date +%s)
-  ORVEX_TEST_TMP="$dir/smoke" ORVEX_BENCH_SMOKE=1 "$program" --benchmark_min_time=0.000001 > "$log" 2>&1 || rc=$?
+  case "$name" in
+    # Driven by their script: the peer fetch (which also runs the SAX baseline) over few rows.
+    bench_peer_fetch)
+      ORVEX_TEST_TMP="$dir/smoke" /usr/bin/python3 "$top/bench/peer_fetch.py" "$out/plain" --rows 3000 --page 1000 \
+        --sax > "$log" 2>&1 || rc=$? ;;
+    bench_sax_pages) echo "run by bench_peer_fetch's script" > "$log" ;;
+    bench_vantu_fetch)
+      ORVEX_TEST_TMP="$dir/smoke" ORVEX_BENCH_SMOKE=1 "${netns[@]}" "$program" --benchmark_min_time=0.000001 \
+        > "$log" 2>&1 || rc=$? ;;
+    *)
+      ORVEX_TEST_TMP="$dir/smoke" ORVEX_BENCH_SMOKE=1 "$program" --benchmark_min_time=0.000001 > "$log" 2>&1 || rc=$? ;;
+  esac
   if [ "$rc" != 0 ] || grep -q "ERROR OCCURRED" "$log"; then
     echo "bench smoke: $name failed (exit $rc); the end of its log:" >&2
     tail -n 30 "$log" >&2
