@@ -49,12 +49,10 @@ private:
     private:
         const OpenSslWrapper& m_wrapper;
         unsigned char m_value[32];
-        ILogger* m_logger;
     };
 
     SharedPtr<const OpenSslWrapper> m_wrapper;
     Aes256Key m_key;
-    ILogger* m_logger;
 };
 
 }}

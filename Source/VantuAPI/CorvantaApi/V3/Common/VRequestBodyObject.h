@@ -5,6 +5,8 @@
 #include "DriverSupport/HTTP/DSRequestBodyElement.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -25,8 +27,9 @@ namespace Vantu {
 namespace CorvantaApi {
 namespace V3 {
 
-// The largest capacity a body array may grow to.
-constexpr std::uint32_t BODY_ARRAY_CAPACITY_LIMIT = 268435455u;
+// The largest capacity a body array may grow to, within what the address space can hold.
+constexpr std::uint32_t BODY_ARRAY_CAPACITY_LIMIT = static_cast<std::uint32_t>(
+    std::min<std::uint64_t>(268435455u, PTRDIFF_MAX / sizeof(VJsonValue)));
 
 // Moves in_value to the end of io_array (growth: 16, then by half), refusing growth beyond the limit.
 inline void AppendToBodyArray(VJsonValue& io_array, VJsonValue& io_value)
