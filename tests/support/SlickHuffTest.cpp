@@ -119,15 +119,15 @@ TEST(SlickLengthVectors, GoldenBytesRoundTripsAndRefusals) {
 TEST(SlickHuffman, CanonicalCodesAndGoldenStreams) {
     unsigned char lens[256] = {};
     uint32_t codes[256] = {};
-    lens['a'] = 2;
-    lens['b'] = 1;
-    lens['c'] = 3;
-    lens['d'] = 3;
+    lens[unsigned('a')] = 2;
+    lens[unsigned('b')] = 1;
+    lens[unsigned('c')] = 3;
+    lens[unsigned('d')] = 3;
     canonic(lens, codes, 'a', 'd');
-    EXPECT_EQ(1u, codes['a']);
-    EXPECT_EQ(0u, codes['b']);
-    EXPECT_EQ(3u, codes['c']);
-    EXPECT_EQ(7u, codes['d']);
+    EXPECT_EQ(1u, codes[unsigned('a')]);
+    EXPECT_EQ(0u, codes[unsigned('b')]);
+    EXPECT_EQ(3u, codes[unsigned('c')]);
+    EXPECT_EQ(7u, codes[unsigned('d')]);
     // The stream of abcd with these codes: bits 10 0 110 111 then the header it would have.
     const Bytes stream = {0x00, 0x10, 0x00, 0x00, 0x1E, 0x02, 0x01, 0x03, 0x03, 0xD9, 0x01};
     unsigned char text[4];

@@ -26,7 +26,7 @@ std::shared_ptr<TablesGetProvider> TablesGetProviderOrOwn(
 TablesGetProvider::TablesGetProvider(Support::ILogger* in_logger,
                                      std::shared_ptr<CorvantaApi::V3::VClientManager> in_clientManager,
                                      const VantuSettings& in_settings) :
-    m_logger(in_logger), m_clientManager(std::move(in_clientManager)), m_settings(in_settings)
+    m_logger(in_logger), m_clientManager(std::move(in_clientManager))
 {
     ENTRANCE_LOG(m_logger, METADATA_LOG_NAMESPACE, TABLES_GET_PROVIDER_CLASS, TABLES_GET_PROVIDER_CLASS);
 }

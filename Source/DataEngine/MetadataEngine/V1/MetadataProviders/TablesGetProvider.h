@@ -62,7 +62,6 @@ private:
 
     Support::ILogger* m_logger;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
-    const VantuSettings& m_settings;
     std::mutex m_mutex;
     TablesByReference m_tableCache;
 };

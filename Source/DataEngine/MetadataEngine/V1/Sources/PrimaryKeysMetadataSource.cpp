@@ -21,7 +21,6 @@ PrimaryKeysMetadataSource::PrimaryKeysMetadataSource(Support::ILogger* in_log,
                                                      const DSI::DSIMetadataRestrictions& in_restrictions,
                                                      bool in_metadataId, const VantuSettings& in_settings) :
     VAbstractMetadataSource(in_log, in_restrictions),
-    m_settings(&in_settings),
     m_exactNames(!in_metadataId),
     m_started(false),
     m_clientManager(std::move(in_clientManager)),

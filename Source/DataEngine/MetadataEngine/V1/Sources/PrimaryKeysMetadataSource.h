@@ -35,7 +35,6 @@ public:
 private:
     typedef std::map<CorvantaApi::TableReference, std::shared_ptr<const CorvantaApi::PrimaryKey>> Keys;
 
-    const VantuSettings* m_settings;
     const bool m_exactNames;
     bool m_started;
     std::shared_ptr<CorvantaApi::V3::VClientManager> m_clientManager;
