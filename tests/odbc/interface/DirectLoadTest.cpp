@@ -14,6 +14,30 @@
 namespace OrvexTest {
 namespace {
 
+// What of the floating-point environment a caller depends on: the traps, the rounding, the raised
+// flags and the SSE control register. The whole fenv_t also holds the x87 unit's last instruction
+// and operand pointers, which any x87 instruction changes (every one on 32-bit x86).
+struct FloatingPointState
+{
+    int m_traps;
+    int m_rounding;
+    int m_flags;
+    unsigned m_sseControl;
+
+    static FloatingPointState Now()
+    {
+        unsigned sse = 0;
+        __asm__ volatile("stmxcsr %0" : "=m"(sse));
+        return {fegetexcept(), std::fegetround(), std::fetestexcept(FE_ALL_EXCEPT), sse};
+    }
+
+    bool operator==(const FloatingPointState& in_other) const
+    {
+        return (m_traps == in_other.m_traps) && (m_rounding == in_other.m_rounding) &&
+               (m_flags == in_other.m_flags) && (m_sseControl == in_other.m_sseControl);
+    }
+};
+
 typedef SQLRETURN(SQL_API AllocHandleFn)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*);
 typedef SQLRETURN(SQL_API FreeHandleFn)(SQLSMALLINT, SQLHANDLE);
 typedef SQLRETURN(SQL_API FreeStmtFn)(SQLHSTMT, SQLUSMALLINT);
@@ -150,17 +174,14 @@ TEST_F(LoadedDriverTest, ARaisedFlagIsGivenBackAndTheTrapsAreKept)
             {
                 feenableexcept(unmasked);
             }
-            std::fenv_t before;
-            std::fegetenv(&before);
+            const FloatingPointState before = FloatingPointState::Now();
             std::feraiseexcept(raised);
             SQLINTEGER version = 0;
             EXPECT_EQ(SQL_SUCCESS, m_driver->Get<GetEnvAttrFn>("SQLGetEnvAttr")(m_environment, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
             EXPECT_EQ(raised, std::fetestexcept(FE_ALL_EXCEPT)) << "raised " << raised << ", unmasked " << unmasked;
             EXPECT_EQ(unmasked, fegetexcept()) << "raised " << raised;
             std::feclearexcept(FE_ALL_EXCEPT);
-            std::fenv_t after;
-            std::fegetenv(&after);
-            EXPECT_EQ(0, std::memcmp(&before, &after, sizeof(before))) << "the floating-point environment changed";
+            EXPECT_TRUE(before == FloatingPointState::Now()) << "the floating-point environment changed";
         }
     }
     std::fesetenv(FE_DFL_ENV);
