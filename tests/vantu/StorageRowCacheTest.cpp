@@ -580,7 +580,9 @@ TEST_F(TypeSingletons, StorageRowCacheRefusesWhatItCannotRead)
 
     const std::string schema = AvroTest::RecordSchema({"{\"name\":\"id\",\"type\":\"string\"}"});
     CachedBlock cut(columns, schema, {"{\"id\":\"abcdef\"}"});
-    cut.Feed(cut.m_block.substr(0, 3), 1);
+    // The cache reads the block in place: it lives as long as the read.
+    const std::string cutBlock = cut.m_block.substr(0, 3);
+    cut.Feed(cutBlock, 1);
     try
     {
         cut.m_cache.MoveToNextRow(true);

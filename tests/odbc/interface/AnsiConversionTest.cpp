@@ -84,7 +84,8 @@ TEST_F(AnsiConversionTest, EveryAnsiTextReadCutsWith01004AndTheFullLength)
     const Case cases[] = {
         { "SQLGetCursorName", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
              SQLSMALLINT length = 0;
-             return small(length, l, ORVEX_ODBC(SQLGetCursorName)(m_statement, b, n, &length));
+             const SQLRETURN rc = ORVEX_ODBC(SQLGetCursorName)(m_statement, b, n, &length);
+             return small(length, l, rc);
          } },
         { "SQLDescribeCol", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
              SQLSMALLINT length = 0;
@@ -93,7 +94,8 @@ TEST_F(AnsiConversionTest, EveryAnsiTextReadCutsWith01004AndTheFullLength)
          } },
         { "SQLColAttribute", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
              SQLSMALLINT length = 0;
-             return small(length, l, ORVEX_ODBC(SQLColAttribute)(m_statement, 2, SQL_DESC_NAME, b, n, &length, nullptr));
+             const SQLRETURN rc = ORVEX_ODBC(SQLColAttribute)(m_statement, 2, SQL_DESC_NAME, b, n, &length, nullptr);
+             return small(length, l, rc);
          } },
         { "SQLGetDescRec", SQL_HANDLE_DESC, ird, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
              SQLSMALLINT length = 0;
