@@ -74,6 +74,10 @@ set(ORVEX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(ORVEX_WERROR)
   list(APPEND ORVEX_WARNINGS -Werror)
 endif()
+# gcc warns that ThreadSanitizer does not model fences; the fences stay for the other builds.
+if(ORVEX_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND ORVEX_WARNINGS -Wno-tsan)
+endif()
 # Test, benchmark and fuzz code: case tables leave their trailing members to the defaults.
 set(ORVEX_TEST_WARNINGS ${ORVEX_WARNINGS} -Wno-missing-field-initializers)
 
