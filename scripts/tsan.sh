@@ -48,8 +48,9 @@ for entry in "${selection[@]}"; do
     fi
   done
 done
-# Nothing is suppressed: the statements through unixODBC's manager run watched too.
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0"
+# Our code and the statements through unixODBC's manager run watched; only an uninstrumented
+# library's own copies are left out (scripts/tsan-suppressions.txt says which and why).
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 report_signal_unsafe=0 suppressions=$top/scripts/tsan-suppressions.txt"
 run_program() {
   local name=$1 filter=$2 rc=0
   ORVEX_TEST_TMP="$dir/tests/tmp" "$dir/tests/$name" --gtest_filter="$filter" --gtest_brief=1 \
