@@ -171,7 +171,7 @@ def peak_rss(args, program, setup, run):
         for rows in counts:
             sql = "SELECT * FROM generated.rows_%d_seed_%d%s" % (rows, SEED, "_wide_%d" % width if width else "")
             expected = run.admin("/generated/checksum", {"rows": rows, "seed": SEED, "width": width})["checksum"]
-            connection = v.connection_string(run, RowsFetchedPerBlock=args.page)
+            connection = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
             out = fetch(program, setup.env(), args.cpus, connection, sql, "char", run.info["pid"], False)
             if int(out["rows"]) != rows or out["checksum"] != expected:
                 v.fail("%d rows of width %d: %s rows, checksum %s, expected %s" % (rows, width, out["rows"],
@@ -214,7 +214,7 @@ def main():
             return
         if args.profile:
             sql = "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED)
-            connection = v.connection_string(run, RowsFetchedPerBlock=args.page)
+            connection = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
             fetch(program, setup.env(), "", connection, sql, "native", run.info["pid"], False)
             for mode in args.modes.split(","):
                 perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o", os.path.join(args.profile, mode + ".data"), "--", program]
@@ -224,7 +224,7 @@ def main():
         table = "seeded_%d" % args.rows
         cluster.load(table, args.rows)
         expected = run.admin("/generated/checksum", {"rows": args.rows, "seed": SEED})["checksum"]
-        ours = v.connection_string(run, RowsFetchedPerBlock=args.page)
+        ours = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
         roads = [("driver", ours, "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED), run.info["pid"],
                   False),
                  ("peer", cluster.connection(), "SELECT * FROM %s" % table, cluster.pid, True)]
