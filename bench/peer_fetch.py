@@ -196,6 +196,9 @@ def main():
     parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
                         "into PROFILE/<road>.data")
     args = parser.parse_args()
+    # The driver reads its message files from a folder given here: a relative one would be taken
+    # from its own folder.
+    args.build = os.path.abspath(args.build)
     driver = os.path.join(args.build, "cmake", "driver", "libyondarcorvantaodbc.so")
     program = os.path.join(args.build, "bench", "bench_peer_fetch")
     folder = tempfile.mkdtemp(prefix="orvex-peer-")
