@@ -79,9 +79,11 @@ class Cluster:
         self.data = os.path.join(folder, "data")
         bins = sorted(os.listdir("/usr/lib/postgresql"))
         self.bin = os.path.join("/usr/lib/postgresql", bins[-1], "bin")
+        # The server refuses to run as root: there it runs as the package's account, elsewhere as us.
         self.user = "postgres"
-        account = pwd.getpwnam(self.user)
-        os.chown(folder, account.pw_uid, account.pw_gid)
+        if os.getuid() == 0:
+            account = pwd.getpwnam(self.user)
+            os.chown(folder, account.pw_uid, account.pw_gid)
         self.run_as([os.path.join(self.bin, "initdb"), "-A", "trust", "-U", "postgres", "-D", self.data,
                      "-E", "UTF8", "--locale=C"])
         self.run_as([os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-l", os.path.join(folder, "log"), "-w",
