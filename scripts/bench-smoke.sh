@@ -30,11 +30,11 @@ for program in "$dir"/bench_*; do
       ORVEX_TEST_TMP="$dir/smoke" /usr/bin/python3 "$top/bench/peer_fetch.py" "$out/plain" --rows 3000 --page 1000 \
         --sax > "$log" 2>&1 || rc=$? ;;
     bench_sax_pages) echo "run by bench_peer_fetch's script" > "$log" ;;
-    bench_vantu_fetch)
-      ORVEX_TEST_TMP="$dir/smoke" ORVEX_BENCH_SMOKE=1 "${netns[@]}" "$program" --benchmark_min_time=0.000001 \
-        > "$log" 2>&1 || rc=$? ;;
     *)
-      ORVEX_TEST_TMP="$dir/smoke" ORVEX_BENCH_SMOKE=1 "$program" --benchmark_min_time=0.000001 > "$log" 2>&1 || rc=$? ;;
+      prefix=()
+      if [ "$name" = bench_vantu_fetch ]; then prefix=("${netns[@]}"); fi
+      ORVEX_TEST_TMP="$dir/smoke" ORVEX_BENCH_SMOKE=1 "${prefix[@]}" "$program" --benchmark_min_time=0.000001 \
+        > "$log" 2>&1 || rc=$? ;;
   esac
   if [ "$rc" != 0 ] || grep -q "ERROR OCCURRED" "$log"; then
     echo "bench smoke: $name failed (exit $rc); the end of its log:" >&2

@@ -39,7 +39,7 @@ private:
     class Aes256Key
     {
     public:
-        Aes256Key(const OpenSslWrapper& in_wrapper, ILogger* in_logger);
+        explicit Aes256Key(const OpenSslWrapper& in_wrapper);
         ~Aes256Key();
         const unsigned char* Get() const { return m_value; }
 

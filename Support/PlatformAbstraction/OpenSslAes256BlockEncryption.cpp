@@ -84,7 +84,7 @@ const unsigned char* BlockNumberBytes(const std::int64_t& in_blockNumber)
 
 } // namespace
 
-OpenSslAes256BlockEncryption::Aes256Key::Aes256Key(const OpenSslWrapper& in_wrapper, ILogger* in_logger) :
+OpenSslAes256BlockEncryption::Aes256Key::Aes256Key(const OpenSslWrapper& in_wrapper) :
     m_wrapper(in_wrapper)
 {
     m_wrapper.ERR_clear_error();
@@ -98,7 +98,7 @@ OpenSslAes256BlockEncryption::Aes256Key::~Aes256Key()
 
 OpenSslAes256BlockEncryption::OpenSslAes256BlockEncryption(ILogger* in_logger) :
     m_wrapper(OpenSslWrapper::GetInstance(in_logger)),
-    m_key(*m_wrapper, nullptr)
+    m_key(*m_wrapper)
 {
 }
 
