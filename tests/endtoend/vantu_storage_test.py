@@ -14,6 +14,7 @@ resolves the service's name):
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
+import json
 import os
 import re
 import subprocess
@@ -198,6 +199,27 @@ def failures_end_the_fetch(run):
     run.admin("/scenarios/clear", {})
 
 
+def refused_schema_stays_refused(run):
+    """A session whose schema does not match the result's columns fails every fetch, not only the
+    first: no row is read without the schema."""
+    run.admin("/scenarios/clear", {})
+    schema = json.dumps({"type": "record", "name": "Root", "fields": [{"name": "id", "type": "long"}]})
+    run.scenario(answers=[{"rows_per_block": 1000, "schema": schema, "repeat": 5}], **CREATE_SESSION)
+    odbc = v.Odbc(v.connection_string(run, DSN, **storage_keys(RowsFetchedPerBlock=100)))
+    odbc.execute("SELECT * FROM generated.rows_5000")
+    outcomes = []
+    for _ in range(2):
+        try:
+            outcomes.append(("row", odbc.fetch()))
+        except v.OdbcError as e:
+            outcomes.append((e.state, e.text))
+    odbc.close()
+    print("a schema of other columns: %s" % outcomes)
+    check(all(state == "HY000" and "result columns" in text for state, text in outcomes),
+          "a schema of other columns: %s" % outcomes)
+    run.admin("/scenarios/clear", {})
+
+
 def close_mid_stream(run):
     """SQLCloseCursor while the stream is held before its third block cancels the call."""
     run.admin("/scenarios/clear", {})
@@ -248,7 +270,8 @@ def main():
     if code is not None:
         sys.exit(code)
     program = sys.argv[3]
-    v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch, close_mid_stream,
+    v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
+            refused_schema_stays_refused, close_mid_stream,
             system_trust], check,
            failures, DSN, time_limit=900)
 

@@ -44,10 +44,14 @@ bool VHighThroughputAPIFetcher::MoveToNextRow()
     {
         m_client->CreateReadSession();
         m_client->PrepareRowRequest(0);
-        m_cache.reset(new VHighThroughputAPIResponseCache(m_log, m_columns, m_client->GetReadOptions()));
+        // The moves read from the cache only once it holds its first block and its schema: a failure
+        // on the way keeps none, and the next move starts again instead of reading rows unschemed.
+        std::unique_ptr<VHighThroughputAPIResponseCache> cache(
+            new VHighThroughputAPIResponseCache(m_log, m_columns, m_client->GetReadOptions()));
         // An empty result shows in the move below: the cache has no row.
-        m_client->GetNextResponse(*m_cache);
-        m_cache->SetAvroSchema(m_client->GetAvroSchema());
+        m_client->GetNextResponse(*cache);
+        cache->SetAvroSchema(m_client->GetAvroSchema());
+        m_cache = std::move(cache);
     }
     if (m_cache->MoveToNextRow(false))
     {
