@@ -985,28 +985,29 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             {
                 return read();
             }
-            // The container lock only decides, and the read runs outside it, so that SQLCancel
-            // reaches the statement meanwhile. The read sets no mark of a synchronous call: the
-            // statement's call lock serialises it with every other call on the statement.
+            // The container lock only decides; the read runs outside it, marked as a synchronous
+            // call as the dispatcher runs one, so that SQLCancel reaches the statement meanwhile and
+            // an asynchronous start on another thread waits instead of clearing the read's
+            // diagnostics (the start takes the container lock, not the statement's call lock).
+            ODBCTaskContainer& container = *statement;
+            Support::CriticalSectionLock lock(container.m_criticalSection);
+            if (nullptr != container.m_task)
             {
-                ODBCTaskContainer& container = *statement;
-                Support::CriticalSectionLock lock(container.m_criticalSection);
+                ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
+                return SQL_ERROR;
+            }
+            // Another synchronous call on the statement: wait for it, as the dispatcher does.
+            while (container.m_operationExecutingSynchronously)
+            {
+                DispatchSupport::TraceWaiting();
+                container.m_criticalSection.Wait();
                 if (nullptr != container.m_task)
                 {
-                    ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
                     return SQL_ERROR;
                 }
-                // Another synchronous call on the statement: wait for it, as the dispatcher does.
-                while (container.m_operationExecutingSynchronously)
-                {
-                    DispatchSupport::TraceWaiting();
-                    container.m_criticalSection.Wait();
-                    if (nullptr != container.m_task)
-                    {
-                        return SQL_ERROR;
-                    }
-                }
             }
+            DoTaskDetail::SynchronousMark mark(container);
+            DoTaskDetail::Unlocked unlocked(container.m_criticalSection);
             return read();
         },
         [&](const ErrorException& in_error) { LogErrorMessage<Statement>(StatementHandle, in_error, "SQLGetData"); });
