@@ -407,7 +407,7 @@ void BM_DriverGetDataPerCell(benchmark::State& io_state)
     io_state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(total * (COLUMNS + 1)),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DriverGetDataPerCell)->Arg(200000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverGetDataPerCell)->Arg(BenchSize(200000, 3000))->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // --- one long value read with SQLGetData in parts ----------------------------------------------
 

@@ -49,12 +49,12 @@ std::string VNestedValueRenderer::Render(const _CVCellMetadata& in_cell,
                                          const std::string& in_text,
                                          const std::string& in_schema) const
 {
-    const std::string detail = std::string("Error parsing ") + (in_cell.isRepeated ? "repeated" : "nested") + " data.";
+    const char* const detail = in_cell.isRepeated ? "Error parsing repeated data." : "Error parsing nested data.";
     VJsonDocument cell;
     cell.Parse(in_text.c_str(), in_text.size());
     if (cell.HasParseError())
     {
-        throw QueryEngine::V1::VJSONParsingFailedGeneralException(detail.c_str());
+        throw QueryEngine::V1::VJSONParsingFailedGeneralException(detail);
     }
     VJsonDocument schema;
     schema.Parse(in_schema.c_str(), in_schema.size());
@@ -71,7 +71,7 @@ std::string VNestedValueRenderer::Render(const _CVCellMetadata& in_cell,
     // A number beyond a double's range reads as infinity, which JSON cannot write.
     if (!cell.Accept(writer))
     {
-        throw QueryEngine::V1::VJSONParsingFailedGeneralException(detail.c_str());
+        throw QueryEngine::V1::VJSONParsingFailedGeneralException(detail);
     }
     std::string out(buffer.GetString(), buffer.GetSize());
     INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Render", "JSON of complex data (after conversion): %s", out.c_str());
