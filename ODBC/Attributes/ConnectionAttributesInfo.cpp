@@ -88,12 +88,6 @@ bool ConnectionAttributesInfo::IsConnectionAttribute(SQLINTEGER in_attribute) co
     return nullptr != FindAttribute(in_attribute);
 }
 
-bool ConnectionAttributesInfo::IsReadOnlyAttribute(SQLINTEGER in_attribute) const
-{
-    const AttributeRule* rule = FindAttribute(in_attribute);
-    return nullptr != rule && AttributeRule::SET_NEVER == rule->m_setting;
-}
-
 bool ConnectionAttributesInfo::IsNonDSIAttribute(SQLINTEGER in_attribute) const
 {
     const AttributeRule* rule = FindAttribute(in_attribute);

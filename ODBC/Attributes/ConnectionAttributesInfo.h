@@ -15,7 +15,6 @@ class ConnectionAttributesInfo
 {
 public:
     bool IsConnectionAttribute(SQLINTEGER in_attribute) const;
-    bool IsReadOnlyAttribute(SQLINTEGER in_attribute) const;
     bool IsNonDSIAttribute(SQLINTEGER in_attribute) const;
     // ODBCInternalException "UnknownAttribute" outside the table.
     Support::AttributeType GetAttributeType(SQLINTEGER in_attribute) const;

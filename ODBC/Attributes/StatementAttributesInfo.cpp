@@ -143,12 +143,6 @@ bool StatementAttributesInfo::IsDSIOnlyAttribute(SQLINTEGER in_attribute) const
     return IsHeldBy(in_attribute, AttributeRule::HELD_BY_DATA_STORE);
 }
 
-bool StatementAttributesInfo::IsReadOnlyAttribute(SQLINTEGER in_attribute) const
-{
-    const AttributeRule* rule = Find(in_attribute);
-    return nullptr != rule && AttributeRule::SET_NEVER == rule->m_setting;
-}
-
 bool StatementAttributesInfo::IsDescHeaderAttribute(SQLINTEGER in_attribute) const
 {
     return IsHeldBy(in_attribute, AttributeRule::HELD_IN_DESCRIPTOR_HEADER);

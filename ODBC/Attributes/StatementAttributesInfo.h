@@ -22,7 +22,6 @@ public:
     Support::AttributeType GetAttributeType(SQLINTEGER in_attribute) const;
     bool IsNonDSIAttribute(SQLINTEGER in_attribute) const;
     bool IsDSIOnlyAttribute(SQLINTEGER in_attribute) const;
-    bool IsReadOnlyAttribute(SQLINTEGER in_attribute) const;
     bool IsDescHeaderAttribute(SQLINTEGER in_attribute) const;
     bool IsDescHandleAttribute(SQLINTEGER in_attribute) const;
     bool IsModifiableAttribute(SQLINTEGER in_attribute) const;
