@@ -14,8 +14,8 @@ namespace {
 // How long a helper spins for the next job before it sleeps, and the caller for the helpers' last
 // items. The next block comes only after the application has read the rowset, which takes far
 // longer than a wake-up; a spinning helper meanwhile takes a core from the threads that read the
-// pages. The helpers' last items are each a part of one column, done within microseconds unless
-// their thread lost its core.
+// pages. The caller waits only for the items the helpers hold, a lane of one column each: it spins
+// that long, and sleeps when a helper has lost its core.
 constexpr std::chrono::microseconds HELPER_SPIN(5);
 constexpr std::chrono::microseconds CALLER_SPIN(20);
 // Pauses between looks at the clock.
