@@ -9,8 +9,11 @@ side; with --sax the page bytes are captured once and bench_sax_pages parses the
 
     peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
                   [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...] [--profile FOLDER]
+                  [--baseline LIBRARY]
 
---cpus runs every fetch program under taskset -c LIST (the servers are left unpinned)."""
+--cpus runs every fetch program under taskset -c LIST (the servers are left unpinned). --baseline
+adds another build of this driver's library as the road "baseline" in the same rounds, to compare a
+change with the code before it on a loaded machine."""
 import argparse
 import datetime
 import json
@@ -195,6 +198,8 @@ def main():
     parser.add_argument("--sax", action="store_true")
     parser.add_argument("--rss", default="", help="only this driver's peak RSS: ROWS,...:WIDTH,... "
                         "(string widths, 0 for rows of some 200 bytes), e.g. 100000,10000000:0,1900")
+    parser.add_argument("--baseline", default="", help="another build of this driver's library, fetched in "
+                        "the same rounds")
     parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
                         "into PROFILE/<road>.data")
     args = parser.parse_args()
@@ -211,6 +216,8 @@ def main():
                     driver_keys={"MaxThreads": args.threads}, folder=os.path.join(folder, "odbc"))
     with open(os.path.join(setup.folder, "odbcinst.ini"), "a") as f:
         f.write("\n[PeerPostgres]\nDriver = %s\nThreading = 0\n" % PEER_DRIVER)
+        if args.baseline:
+            f.write("\n[Baseline]\nDriver = %s\nThreading = 0\n" % os.path.abspath(args.baseline))
     run = v.start_standin(time_limit=7200)
     cluster = None
     try:
@@ -233,6 +240,9 @@ def main():
         roads = [("driver", ours, "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED), run.info["pid"],
                   False),
                  ("peer", cluster.connection(), "SELECT * FROM %s" % table, cluster.pid, True)]
+        if args.baseline:
+            roads.insert(1, ("baseline", ours.replace("Driver={%s}" % v.DRIVER_NAME, "Driver={Baseline}", 1),
+                             roads[0][2], run.info["pid"], False))
         # A first read renders the stand-in's pages into its memory.
         fetch(program, setup.env(), "", ours, roads[0][2], "native", run.info["pid"], False)
         if os.environ.get("ORVEX_BENCH_DUMP"):
@@ -250,7 +260,7 @@ def main():
                                                                           expected))
                     results.setdefault((mode, name), []).append(out)
         print("%d rows, checksum %s, cpus %s" % (args.rows, expected, args.cpus or "all"))
-        print("%-8s %-7s %12s %10s %12s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
+        print("%-8s %-8s %12s %10s %12s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
                                                       "server ns/row", "peak RSS MiB"))
         for mode in args.modes.split(","):
             rates = {}
@@ -258,11 +268,13 @@ def main():
                 runs = results[(mode, name)]
                 best = min(runs, key=lambda r: float(r["seconds"]))
                 rates[name] = args.rows / float(best["seconds"])
-                print("%-8s %-7s %12.0f %10.1f %12.0f %14.0f %12.1f" % (
+                print("%-8s %-8s %12.0f %10.1f %12.0f %14.0f %12.1f" % (
                     mode, name, rates[name], 1000 * float(best["execute_seconds"]),
                     1e9 * float(best["cpu_seconds"]) / args.rows, 1e9 * best["server_cpu_seconds"] / args.rows,
                     max(int(r["peak_rss_kb"]) for r in runs) / 1024))
             print("%-8s ratio   %12.2f" % (mode, rates["driver"] / rates["peer"]))
+            if args.baseline:
+                print("%-8s to base %12.2f" % (mode, rates["driver"] / rates["baseline"]))
         if args.sax:
             paths = capture_pages(run, args.rows, args.page, folder)
             sax = subprocess.run(["taskset", "-c", (args.cpus or "0").split(",")[0],

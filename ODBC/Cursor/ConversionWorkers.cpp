@@ -12,10 +12,12 @@ namespace ODBC {
 namespace {
 
 // How long a helper spins for the next job before it sleeps, and the caller for the helpers' last
-// items. A rowset's blocks follow one another within microseconds while an application reads
-// rows; waking a sleeping thread costs its waker a system call, and the woken one starts late.
-constexpr std::chrono::microseconds HELPER_SPIN(100);
-constexpr std::chrono::microseconds CALLER_SPIN(300);
+// items. The next block comes only after the application has read the rowset, which takes far
+// longer than a wake-up; a spinning helper meanwhile takes a core from the threads that read the
+// pages. The caller waits only for the items the helpers hold, a lane of one column each: it spins
+// that long, and sleeps when a helper has lost its core.
+constexpr std::chrono::microseconds HELPER_SPIN(5);
+constexpr std::chrono::microseconds CALLER_SPIN(20);
 // Pauses between looks at the clock.
 constexpr unsigned PAUSES_PER_LOOK = 16;
 

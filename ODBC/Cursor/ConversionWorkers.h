@@ -40,8 +40,8 @@ public:
 private:
     void Run(std::size_t in_items, const std::function<void(std::size_t)>& in_work);
     void Serve();
-    // Waits for a job after in_seen: spins a while, as the next block usually comes soon, then
-    // sleeps. False when the set stops.
+    // Waits for a job after in_seen: spins a few microseconds, then sleeps. False when the set
+    // stops.
     bool AwaitJob(std::uint64_t in_seen);
     // Wakes the waiters of a condition after a change of the atomic state it waits on.
     void Signal(std::condition_variable& io_condition, bool in_all);

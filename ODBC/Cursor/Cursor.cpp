@@ -574,11 +574,6 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     {
         return false;
     }
-    ConversionWorkers* const workers = ConversionWorkers::Shared();
-    if (nullptr == workers)
-    {
-        return false;
-    }
     // Read by every thread at each cell: alone in its cache line, away from the stack the calling
     // thread writes while it converts.
     struct alignas(64) HeldFlag
@@ -603,8 +598,18 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
             }
         }
     };
-    const bool ran = workers->TryRun(columns * lanes, convert);
-    return ran && !held.load(std::memory_order_relaxed);
+    // Without helpers, or while another statement's block holds them, this thread converts the
+    // block alone, column by column all the same.
+    ConversionWorkers* const workers = ConversionWorkers::Shared();
+    const std::size_t items = columns * lanes;
+    if ((nullptr == workers) || !workers->TryRun(items, convert))
+    {
+        for (std::size_t item = 0; (item < items) && !held.load(std::memory_order_relaxed); ++item)
+        {
+            convert(item);
+        }
+    }
+    return !held.load(std::memory_order_relaxed);
 }
 
 bool Cursor::PrepareLanes(std::uint32_t in_lanes)

@@ -214,7 +214,8 @@ private:
     // The return code of a conversion's outcome, with its diagnostic posted.
     inline SQLRETURN GetDataReturn(int in_outcome, std::uint16_t in_column);
 
-    // True when the block's cells were all converted without a diagnostic, on several threads.
+    // True when the block's cells were all converted without a diagnostic, column by column: on
+    // several threads when the conversion helpers are free, else on this one.
     bool ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_rows, std::uint32_t in_lanes);
     // Gives every block column in_lanes lanes that match its converter and buffers; false when
     // one cannot be made.

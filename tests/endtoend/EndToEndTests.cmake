@@ -32,11 +32,16 @@ endif()
 # the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
 # parts, narrow and wide (long_text); transfer limits and retries (limits); through iodbctest, from a
 # connection string alone (iodbctest); trust files, the system's certificates, host names and proxy
-# credentials (trust).
-foreach(case connect cells row_arrays long_text limits iodbctest trust)
+# credentials (trust). The row arrays once more on one processor (row_arrays.one_core), where the
+# fetching thread converts the blocks alone.
+foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core)
+  string(REGEX REPLACE "[.].*" "" script ${case})
+  string(REGEX MATCH "[.].*" option ${case})
+  string(REPLACE "." "--" option "${option}")
+  string(REPLACE "_" "-" option "${option}")
   add_test(NAME DriverManager.vantu_${case}
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_${case}_test.py $<TARGET_FILE:yondarcorvantaodbc>
-            ${ORVEX_MESSAGES_DIR})
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_${script}_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR} ${option})
   set_tests_properties(DriverManager.vantu_${case} PROPERTIES TIMEOUT 300)
   if(ORVEX_SANITIZE OR ORVEX_TSAN)
     set_property(TEST DriverManager.vantu_${case} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")

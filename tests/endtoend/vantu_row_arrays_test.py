@@ -5,7 +5,7 @@ row at a time: every byte of the bound buffers (past the values too), the length
 the row statuses, the return codes and the diagnostics of truncated and refused cells. The pages
 end inside rowsets; the bindings are column-wise and row-wise, as text, wide text and native types.
 
-    vantu_row_arrays_test.py <driver library> <messages folder>
+    vantu_row_arrays_test.py <driver library> <messages folder> [--one-core]
 """
 import ctypes
 import os
@@ -177,8 +177,17 @@ def row_arrays(run):
         odbc.close()
 
 
+def row_arrays_on_one_processor(run):
+    """The same on one processor, where no conversion helper runs: the stand-in started before keeps
+    its own."""
+    os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+    row_arrays(run)
+
+
 def main():
-    v.main([row_arrays], check, failures, DSN, driver_keys={"MaxThreads": 4}, time_limit=900)
+    one_core = "--one-core" in sys.argv[3:]
+    v.main([row_arrays_on_one_processor if one_core else row_arrays], check, failures, DSN,
+           driver_keys={"MaxThreads": 4}, time_limit=900)
 
 
 if __name__ == "__main__":
