@@ -4,7 +4,9 @@
 // SQLGetData per cell ("getdata"). Every cell's bytes go into the stand-in's checksum: the sum,
 // mod 2^64, of (8 * row + column + 1) * CRC-32 of each cell's canonical text. Prints the rows,
 // the checksum, the wall time of SQLExecDirect and the fetch together, the process CPU and the
-// peak RSS. bench/peer_fetch.py runs it against this driver and a peer driver.
+// peak RSS. The checksum's own CPU (the application's share) is printed apart: it is taken a block
+// of rows at a time, so SQLGetData fills a block of 1000 rows before the block is summed.
+// bench/peer_fetch.py runs it against this driver and a peer driver.
 //   bench_peer_fetch <connection string> <statement> <char|native|getdata>
 //   ORVEX_BENCH_DUMP=<rows>: the canonical cells of the first rows to stderr.
 #include <sql.h>
@@ -136,6 +138,20 @@ struct Rows
         }
     }
 
+    // The native target of one row of the array.
+    Target NativeAt(SQLUSMALLINT in_column, SQLULEN in_row)
+    {
+        Target target = Native(in_column);
+        const std::size_t element = (SQL_C_CHAR == target.m_type) ? static_cast<std::size_t>(target.m_width)
+            : (SQL_C_BIT == target.m_type) ? 1 : (0 == target.m_width) ? 8 : static_cast<std::size_t>(target.m_width);
+        target.m_data = static_cast<char*>(target.m_data) + element * in_row;
+        if (0 == target.m_width)
+        {
+            target.m_width = static_cast<SQLLEN>(element);
+        }
+        return target;
+    }
+
     bool Bind(SQLHSTMT in_stmt, bool in_native)
     {
         for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
@@ -209,7 +225,7 @@ int main(int argc, char** argv)
         return Fail("SQLDriverConnect", SQL_HANDLE_DBC, dbc);
     }
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    Rows rows((Road::GETDATA == road) ? 1 : 1000);
+    Rows rows(1000);
     SQLULEN fetched = 0;
     if (Road::GETDATA != road)
     {
@@ -229,35 +245,15 @@ int main(int argc, char** argv)
     }
     std::uint64_t checksum = 0;
     std::uint64_t row = 0;
+    double appCpu = 0;
     // ORVEX_BENCH_DUMP: the canonical cells of that many first rows go to stderr (to find a cell
     // that differs).
     const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
     const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
-    for (;;)
-    {
-        const SQLRETURN rc = SQLFetch(stmt);
-        if (SQL_NO_DATA == rc)
-        {
-            break;
-        }
-        if (!SQL_SUCCEEDED(rc))
-        {
-            return Fail("SQLFetch after row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
-        }
-        if (Road::GETDATA == road)
-        {
-            fetched = 1;
-            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
-            {
-                const Rows::Target target = rows.Native(c);
-                if (!SQL_SUCCEEDED(SQLGetData(stmt, c, target.m_type, target.m_data,
-                        (0 == target.m_width) ? 8 : target.m_width, rows.Indicators(c))))
-                {
-                    return Fail("SQLGetData of row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
-                }
-            }
-        }
-        for (SQLULEN r = 0; r < fetched; ++r, ++row)
+    // The checksum of the rows of the array, timed as the application's share.
+    auto sum = [&](SQLULEN in_rows) {
+        const double before = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        for (SQLULEN r = 0; r < in_rows; ++r, ++row)
         {
             for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
             {
@@ -271,7 +267,41 @@ int main(int argc, char** argv)
                 checksum += (8 * row + c) * crc;
             }
         }
+        appCpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - before;
+    };
+    SQLULEN held = 0;
+    for (;;)
+    {
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (SQL_NO_DATA == rc)
+        {
+            break;
+        }
+        if (!SQL_SUCCEEDED(rc))
+        {
+            return Fail("SQLFetch after row " + std::to_string(row + held), SQL_HANDLE_STMT, stmt);
+        }
+        if (Road::GETDATA != road)
+        {
+            sum(fetched);
+            continue;
+        }
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            const Rows::Target target = rows.NativeAt(c, held);
+            if (!SQL_SUCCEEDED(SQLGetData(stmt, c, target.m_type, target.m_data, target.m_width,
+                    rows.Indicators(c) + held)))
+            {
+                return Fail("SQLGetData of row " + std::to_string(row + held), SQL_HANDLE_STMT, stmt);
+            }
+        }
+        if (rows.m_size == ++held)
+        {
+            sum(held);
+            held = 0;
+        }
     }
+    sum(held);
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     const double end = Seconds(CLOCK_MONOTONIC);
     const double cpuEnd = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -286,8 +316,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("rows=%" PRIu64 " checksum=%" PRIu64 " seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f "
-                "peak_rss_kb=%ld\n",
-        row, checksum, end - start, executed - start, cpuEnd - cpu, peakKb);
+                "app_cpu_seconds=%.4f peak_rss_kb=%ld\n",
+        row, checksum, end - start, executed - start, cpuEnd - cpu, appCpu, peakKb);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
