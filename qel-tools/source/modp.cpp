@@ -106,15 +106,27 @@ const uint64_t s_pow5[] = {1ull,
                            476837158203125ull,
                            2384185791015625ull};
 
+int BiasedExponent(double in_value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return static_cast<int>((bits >> 52) & 0x7FF);
+}
+
 // The fraction digits of `r` (0 <= r < 1, a fraction part of `v`) scaled by 10^f, when the
 // double product moved them so far that the text would no longer read back as `v`: then the
 // correctly rounded digits (same tie rule), else `in_frac` unchanged.
 uint64_t GuardRoundTrip(double in_v, double in_r, int in_f, uint64_t in_frac) {
-    int e = 0;
-    std::frexp(in_v, &e);
-    int ulpExp = e - 53;
-    // r is a multiple of v's unit in the last place: r = mr * 2^ulpExp exactly.
-    uint64_t mr = static_cast<uint64_t>(std::ldexp(in_r, -ulpExp));
+    // v is normal: its unit in the last place is 2^(biased exponent - 1075).
+    const int vBiased = BiasedExponent(in_v);
+    int ulpExp = vBiased - 1075;
+    // r is a multiple of v's unit in the last place: r = mr * 2^ulpExp exactly, its significand
+    // shifted by the exponents' difference (r < v, and r is normal or 0).
+    uint64_t mr = 0;
+    if (in_r != 0) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &in_r, sizeof(bits));
+        mr = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) >> (vBiased - BiasedExponent(in_r));
+    }
     int s = -(ulpExp + in_f);  // x = r * 10^f = (mr * 5^f) / 2^s
     if (s <= 0 || s >= 127)
         return in_frac;

@@ -603,14 +603,8 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
             Store(io_data, number);
             if (typeid(*io_data) == typeid(VDoubleSqlData))
             {
-                VDoubleSqlData* const holder = static_cast<VDoubleSqlData*>(io_data);
-                // As RestStringToDouble keeps it outside a nested value, without a copy.
-                std::string_view kept;
-                if (!HasExponent(in_text))
-                {
-                    kept = EndsWithPointZero(in_text) ? in_text.substr(0, in_text.size() - 2) : in_text;
-                }
-                holder->SetCorvantaValue(kept, number);
+                // Kept as RestStringToDouble keeps it outside a nested value.
+                static_cast<VDoubleSqlData*>(io_data)->SetServiceText(in_text, number);
             }
             return;
         }

@@ -114,11 +114,15 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     }
 
     double value = source.GetValue();
-    const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
-    if (!warehouseText.IsNull() && !warehouseText->empty() && !source.IsValueOfText())
+    // A text stored without its value, or whose value was changed since, is what the cell holds.
+    if (!source.IsValueOfText())
     {
-        value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-            warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
+        const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
+        if (!warehouseText.IsNull() && !warehouseText->empty())
+        {
+            value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
+        }
     }
     char text[NumberConverter::FLOAT_BUFFER_LENGTH];
     const SQLLEN length =
