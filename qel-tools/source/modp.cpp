@@ -332,7 +332,9 @@ int Dtoa17(double in_value, char* out_buf) {
         *w++ = '-';
     if (fixed) {
         const int f = 16 - exponent;
-        const uint64_t unit = Orvex::DECIMAL_POWERS[f];
+        // Past 10^19 (f of 20 to 22, no integer part) the digits stay below 10^17: a unit they
+        // never reach.
+        const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : ~0ull;
         const double t = (mag - static_cast<double>(whole)) * s_pow10[f];
         uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
         const double diff = t - static_cast<double>(frac);
