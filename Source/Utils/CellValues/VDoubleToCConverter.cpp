@@ -132,8 +132,12 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
     }
 
-    const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
-    const SQLLEN dotPosition = (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
+    // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
+    // least the text's length is past it.
+    const auto dotPosition = [&text, length]() -> SQLLEN {
+        const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
+        return (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
+    };
     AutoPtr<ConversionResult> result;
 
     switch (metadata->GetTDWType())
@@ -141,7 +145,7 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     case TDW_C_CHAR:
     {
         // A capacity without room for the terminator is out of range too: nothing is written.
-        if (capacity <= dotPosition || capacity <= 0)
+        if (capacity <= 0 || (capacity <= length && capacity <= dotPosition()))
         {
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
         }
@@ -166,7 +170,7 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         const SQLLEN width = UnitWidth(encoding);
         const SQLLEN room = (capacity - width) / width;
         // A capacity below one code unit cannot hold the terminator: nothing is written.
-        if (room < dotPosition || capacity < width)
+        if (capacity < width || (room < length && room < dotPosition()))
         {
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
         }
