@@ -59,7 +59,10 @@ void VDoubleSqlData::SetServiceText(std::string_view in_text, double in_value)
 {
     if (in_text.size() <= RAW_ROOM)
     {
-        std::memcpy(m_raw, in_text.data(), in_text.size());
+        if (!in_text.empty())
+        {
+            std::memcpy(m_raw, in_text.data(), in_text.size());
+        }
         m_rawLength = static_cast<std::uint8_t>(in_text.size());
         m_rawPending = true;
         m_textValue = Bits(in_value);

@@ -254,6 +254,27 @@ char* WriteExponent(int32_t in_exponent, char* out_text) {
     return out_text + 2;
 }
 
+// Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
+// without its trailing zeros and without the point when none are left; gives the terminator.
+char* WriteFixedForm(uint64_t in_whole, uint64_t in_frac, uint64_t in_unit, int in_f, char* out_text) {
+    if (in_frac >= in_unit) {
+        in_frac -= in_unit;
+        ++in_whole;
+    }
+    const int wholeDigits = Orvex::DecimalDigitCount(in_whole);
+    Orvex::WriteDecimalDigits(in_whole, out_text, wholeDigits);
+    char* w = out_text + wholeDigits;
+    if (in_frac != 0) {
+        int32_t count = in_f;
+        Orvex::DropTrailingZeros(in_frac, count);
+        *w++ = '.';
+        Orvex::WriteDecimalDigits(in_frac, w, count);
+        w += count;
+    }
+    *w = '\0';
+    return w;
+}
+
 // modp_dtoa3's text at 17 digits of a normal value by exact integer arithmetic, as its general
 // route writes it: the value times 10^(16 - E), E the decimal exponent of its first digit, is
 // M * 5^k / 2^s for its 53-bit significand M, k = 16 - E (0 to 27) and a shift s. The fixed form
@@ -318,7 +339,8 @@ int Dtoa17(double in_value, char* out_buf) {
             return -1;
         ++exponent;
     }
-    if (!fixed && floor < Orvex::DECIMAL_POWERS[16])
+    // The fixed form's values are below 2^31 with at least 7 fraction digits: s is positive.
+    if (fixed ? s <= 0 : floor < Orvex::DECIMAL_POWERS[16])
         return -1;
     // The part below the digits against half a unit of the last one: -1, 0 or 1.
     int aboveHalf = -1;
@@ -348,22 +370,7 @@ int Dtoa17(double in_value, char* out_buf) {
             if (aboveHalf > 0 || (aboveHalf == 0 && (frac == 0 || (frac & 1))))
                 ++frac;
         }
-        if (frac >= unit) {
-            frac = 0;
-            ++whole;
-        }
-        const int wholeDigits = Orvex::DecimalDigitCount(whole);
-        Orvex::WriteDecimalDigits(whole, w, wholeDigits);
-        w += wholeDigits;
-        if (frac != 0) {
-            int32_t count = f;
-            Orvex::DropTrailingZeros(frac, count);
-            *w++ = '.';
-            Orvex::WriteDecimalDigits(frac, w, count);
-            w += count;
-        }
-        *w = '\0';
-        return static_cast<int>(w - out_buf);
+        return static_cast<int>(WriteFixedForm(whole, frac, unit, f, w) - out_buf);
     }
     uint64_t digits = floor;
     if (aboveHalf > 0 || (aboveHalf == 0 && (digits & 1)))
@@ -377,45 +384,24 @@ int Dtoa17(double in_value, char* out_buf) {
         // to the next integer: the fraction's digits then reach a whole unit.
         const int32_t f = 16 - exponent;
         const uint64_t unit = Orvex::DECIMAL_POWERS[f];
-        uint64_t integral = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        uint64_t frac = digits - integral * unit;
-        if (frac >= unit) {
-            frac -= unit;
-            ++integral;
-        }
-        const int wholeDigits = Orvex::DecimalDigitCount(integral);
-        Orvex::WriteDecimalDigits(integral, w, wholeDigits);
-        w += wholeDigits;
-        if (frac != 0) {
-            int32_t count = f;
-            Orvex::DropTrailingZeros(frac, count);
-            *w++ = '.';
-            Orvex::WriteDecimalDigits(frac, w, count);
-            w += count;
-        }
-        *w = '\0';
-        return static_cast<int>(w - out_buf);
+        const uint64_t integral = static_cast<uint64_t>(static_cast<int64_t>(mag));
+        return static_cast<int>(WriteFixedForm(integral, digits - integral * unit, unit, f, w) - out_buf);
     }
+    // Exponents -4 to -1 are the fixed form's; from 17 on (a carry from 16) and below -4 the
+    // exponent form's.
+    if (exponent < 0 && exponent >= -4)
+        return -1;
     int32_t count = 17;
     Orvex::DropTrailingZeros(digits, count);
-    if (exponent < -4 || exponent >= 17) {
-        Orvex::WriteDecimalDigits(digits, w + 1, count);
-        w[0] = w[1];
-        if (count > 1) {
-            w[1] = '.';
-            w += count + 1;
-        } else {
-            ++w;
-        }
-        w = WriteExponent(exponent, w);
+    Orvex::WriteDecimalDigits(digits, w + 1, count);
+    w[0] = w[1];
+    if (count > 1) {
+        w[1] = '.';
+        w += count + 1;
     } else {
-        *w++ = '0';
-        *w++ = '.';
-        std::memset(w, '0', static_cast<size_t>(-exponent - 1));
-        w += -exponent - 1;
-        Orvex::WriteDecimalDigits(digits, w, count);
-        w += count;
+        ++w;
     }
+    w = WriteExponent(exponent, w);
     *w = '\0';
     return static_cast<int>(w - out_buf);
 }
