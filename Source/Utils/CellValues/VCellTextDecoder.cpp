@@ -262,10 +262,12 @@ std::uint32_t Length(std::string_view in_text)
     return static_cast<std::uint32_t>(in_text.size());
 }
 
+// The value is a copy held in a register across the buffer's look-up, not read back from memory.
 template <typename T>
-void Store(SqlData* io_data, const T& in_value)
+void Store(SqlData* io_data, T in_value)
 {
-    std::memcpy(io_data->GetBuffer(), &in_value, sizeof(T));
+    void* const buffer = io_data->GetBuffer();
+    std::memcpy(buffer, &in_value, sizeof(T));
 }
 
 // An error whose message key is its own text.
