@@ -15,12 +15,29 @@ std::uint64_t Bits(double in_value)
     return bits;
 }
 
+// The service's text as the character forms keep it: an exponent form as no text, a final ".0"
+// cut off.
+std::string_view KeptText(std::string_view in_text)
+{
+    for (const char c : in_text)
+    {
+        if (('E' == c) || ('e' == c))
+        {
+            return std::string_view();
+        }
+    }
+    const std::size_t n = in_text.size();
+    return ((n >= 2) && ('.' == in_text[n - 2]) && ('0' == in_text[n - 1])) ? in_text.substr(0, n - 2) : in_text;
+}
+
 } // namespace
 
 VDoubleSqlData::VDoubleSqlData(const Support::SqlTypeMetadata& in_metadata) :
     SqlFixedLengthType<double>(in_metadata),
     m_textValue(0),
-    m_textValueKnown(false)
+    m_textValueKnown(false),
+    m_rawPending(false),
+    m_rawLength(0)
 {
 }
 
@@ -38,9 +55,47 @@ bool VDoubleSqlData::IsValueOfText() const
     return m_textValueKnown && (Bits(GetValue()) == m_textValue);
 }
 
+void VDoubleSqlData::SetServiceText(std::string_view in_text, double in_value)
+{
+    if (in_text.size() <= RAW_ROOM)
+    {
+        if (!in_text.empty())
+        {
+            std::memcpy(m_raw, in_text.data(), in_text.size());
+        }
+        m_rawLength = static_cast<std::uint8_t>(in_text.size());
+        m_rawPending = true;
+        m_textValue = Bits(in_value);
+        m_textValueKnown = true;
+    }
+    else
+    {
+        SetCorvantaValue(KeptText(in_text), in_value);
+    }
+}
+
+const Support::AutoPtr<std::string>& VDoubleSqlData::GetCorvantaValue() const
+{
+    if (m_rawPending)
+    {
+        const std::string_view kept = KeptText(std::string_view(m_raw, m_rawLength));
+        if (m_text.IsNull())
+        {
+            m_text.Reset(new std::string(kept));
+        }
+        else
+        {
+            m_text->assign(kept.data(), kept.size());
+        }
+        m_rawPending = false;
+    }
+    return m_text;
+}
+
 void VDoubleSqlData::SetCorvantaValue(std::string_view in_text)
 {
     m_textValueKnown = false;
+    m_rawPending = false;
     if (m_text.IsNull())
     {
         m_text.Reset(new std::string(in_text));

@@ -23,17 +23,29 @@ public:
     // The same, for a text that the number parser reads (strictly) as in_value.
     void SetCorvantaValue(std::string_view in_text, double in_value);
 
+    // The service's text of a cell that reads (strictly) as in_value, kept as the character forms
+    // want it: without a final ".0", and empty when it has an exponent. A short text is copied as
+    // it came and shaped only when it is asked for.
+    void SetServiceText(std::string_view in_text, double in_value);
+
     // Null until a text was stored.
-    const Support::AutoPtr<std::string>& GetCorvantaValue() const { return m_text; }
+    const Support::AutoPtr<std::string>& GetCorvantaValue() const;
 
     // True when the text was stored with the value it reads as and the held double is still
     // that value, so that reading the text again would give the held double.
     bool IsValueOfText() const;
 
 private:
-    Support::AutoPtr<std::string> m_text;
+    // The longest service text kept as it came.
+    static const std::size_t RAW_ROOM = 32;
+
+    mutable Support::AutoPtr<std::string> m_text;
     std::uint64_t m_textValue;
     bool m_textValueKnown;
+    // A service text not shaped yet (it then stands for m_text).
+    mutable bool m_rawPending;
+    std::uint8_t m_rawLength;
+    char m_raw[RAW_ROOM];
 };
 
 } // namespace Vantu

@@ -45,6 +45,20 @@ struct U128 {
     uint64_t lo;
 };
 
+#if defined(__SIZEOF_INT128__)
+// The compiler's 128-bit integer where it has one; the portable forms below otherwise.
+typedef unsigned __int128 Native128;
+
+inline Native128 ToNative(U128 x) { return (static_cast<Native128>(x.hi) << 64) | x.lo; }
+inline U128 FromNative(Native128 x) { return U128{static_cast<uint64_t>(x >> 64), static_cast<uint64_t>(x)}; }
+
+inline U128 Mul64(uint64_t a, uint64_t b) { return FromNative(static_cast<Native128>(a) * b); }
+// Shifts of 0 to 127 places.
+inline U128 Shl(U128 x, unsigned s) { return FromNative(ToNative(x) << s); }
+inline U128 Shr(U128 x, unsigned s) { return FromNative(ToNative(x) >> s); }
+inline bool Less(U128 a, U128 b) { return ToNative(a) < ToNative(b); }
+inline U128 Sub(U128 a, U128 b) { return FromNative(ToNative(a) - ToNative(b)); }
+#else
 U128 Mul64(uint64_t a, uint64_t b) {
     uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
     uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
@@ -79,6 +93,7 @@ U128 Sub(U128 a, U128 b) {
         --r.hi;
     return r;
 }
+#endif
 
 U128 AbsDiff(U128 a, U128 b) { return Less(a, b) ? Sub(b, a) : Sub(a, b); }
 
@@ -104,17 +119,34 @@ const uint64_t s_pow5[] = {1ull,
                            19073486328125ull,
                            95367431640625ull,
                            476837158203125ull,
-                           2384185791015625ull};
+                           2384185791015625ull,
+                           11920928955078125ull,
+                           59604644775390625ull,
+                           298023223876953125ull,
+                           1490116119384765625ull,
+                           7450580596923828125ull};
+
+int BiasedExponent(double in_value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return static_cast<int>((bits >> 52) & 0x7FF);
+}
 
 // The fraction digits of `r` (0 <= r < 1, a fraction part of `v`) scaled by 10^f, when the
 // double product moved them so far that the text would no longer read back as `v`: then the
 // correctly rounded digits (same tie rule), else `in_frac` unchanged.
 uint64_t GuardRoundTrip(double in_v, double in_r, int in_f, uint64_t in_frac) {
-    int e = 0;
-    std::frexp(in_v, &e);
-    int ulpExp = e - 53;
-    // r is a multiple of v's unit in the last place: r = mr * 2^ulpExp exactly.
-    uint64_t mr = static_cast<uint64_t>(std::ldexp(in_r, -ulpExp));
+    // v is normal: its unit in the last place is 2^(biased exponent - 1075).
+    const int vBiased = BiasedExponent(in_v);
+    int ulpExp = vBiased - 1075;
+    // r is a multiple of v's unit in the last place: r = mr * 2^ulpExp exactly, its significand
+    // shifted by the exponents' difference (r < v, and r is normal or 0).
+    uint64_t mr = 0;
+    if (in_r != 0) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &in_r, sizeof(bits));
+        mr = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) >> (vBiased - BiasedExponent(in_r));
+    }
     int s = -(ulpExp + in_f);  // x = r * 10^f = (mr * 5^f) / 2^s
     if (s <= 0 || s >= 127)
         return in_frac;
@@ -207,6 +239,171 @@ int GFormat(double in_value, char* out_buf, int in_precision) {
             return length;
     }
     return CFormat(in_value, out_buf, std::chars_format::general, in_precision);
+}
+
+// Writes "e", the sign and at least two digits of a decimal exponent.
+char* WriteExponent(int32_t in_exponent, char* out_text) {
+    *out_text++ = 'e';
+    *out_text++ = in_exponent < 0 ? '-' : '+';
+    uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
+    if (magnitude >= 100) {
+        *out_text++ = static_cast<char>('0' + magnitude / 100);
+        magnitude %= 100;
+    }
+    Orvex::WriteDigitPair(magnitude, out_text);
+    return out_text + 2;
+}
+
+// Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
+// without its trailing zeros and without the point when none are left; gives the terminator.
+char* WriteFixedForm(uint64_t in_whole, uint64_t in_frac, uint64_t in_unit, int in_f, char* out_text) {
+    if (in_frac >= in_unit) {
+        in_frac -= in_unit;
+        ++in_whole;
+    }
+    const int wholeDigits = Orvex::DecimalDigitCount(in_whole);
+    Orvex::WriteDecimalDigits(in_whole, out_text, wholeDigits);
+    char* w = out_text + wholeDigits;
+    if (in_frac != 0) {
+        int32_t count = in_f;
+        Orvex::DropTrailingZeros(in_frac, count);
+        *w++ = '.';
+        Orvex::WriteDecimalDigits(in_frac, w, count);
+        w += count;
+    }
+    *w = '\0';
+    return w;
+}
+
+// modp_dtoa3's text at 17 digits of a normal value by exact integer arithmetic, as its general
+// route writes it: the value times 10^(16 - E), E the decimal exponent of its first digit, is
+// M * 5^k / 2^s for its 53-bit significand M, k = 16 - E (0 to 27) and a shift s. The fixed form
+// takes its digits as the general route does (the double product, kept when the text reads back
+// as the value, else rounded from the exact product with the same tie rule), the exponent form
+// rounds the exact product to nearest, ties to even. -1 for any value outside that range, which
+// the general route then writes.
+int Dtoa17(double in_value, char* out_buf) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF)
+        return -1;
+    const bool neg = (bits >> 63) != 0;
+    const uint64_t significand = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
+    const int q = biased - 1075;
+    const double mag = std::fabs(in_value);
+    bool fixed = mag <= s_threshold && !(mag < s_pow10neg[17]);
+    uint64_t whole = 0;
+    int32_t exponent = 0;
+    if (fixed) {
+        whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+        if (whole == 0) {
+            // The zeros after the point as the general route counts them, against the same table.
+            int zeros = 0;
+            while (zeros < 22 && mag < s_pow10neg[zeros + 1])
+                ++zeros;
+            fixed = (neg ? 1 : 0) + 2 + zeros + 17 <= s_textMax - 1;
+            exponent = -1 - zeros;
+        } else {
+            exponent = Orvex::DecimalDigitCount(whole) - 1;
+        }
+    }
+    if (!fixed) {
+        // floor(log10(2) * e) for the binary exponent e: the decimal exponent or one less.
+        exponent = ((biased - 1023) * 78913) >> 18;
+    }
+    U128 product{0, 0};
+    uint64_t floor = 0;
+    int s = 0;
+    for (int attempt = 0;; ++attempt) {
+        const int k = 16 - exponent;
+        if (k < 0 || k > 27)
+            return -1;
+        product = Mul64(significand, s_pow5[k]);
+        s = -(q + k);
+        if (s >= 128 || s <= -64)
+            return -1;
+        if (s > 0) {
+            const U128 high = Shr(product, static_cast<unsigned>(s));
+            if (high.hi != 0)
+                return -1;
+            floor = high.lo;
+        } else {
+            if (product.hi != 0 || (product.lo >> (63 + s)) != 0)
+                return -1;
+            floor = product.lo << -s;
+        }
+        if (fixed || floor < Orvex::DECIMAL_POWERS[17])
+            break;
+        if (attempt > 0)
+            return -1;
+        ++exponent;
+    }
+    // The fixed form's values are below 2^31 with at least 7 fraction digits: s is positive.
+    if (fixed ? s <= 0 : floor < Orvex::DECIMAL_POWERS[16])
+        return -1;
+    // The part below the digits against half a unit of the last one: -1, 0 or 1.
+    int aboveHalf = -1;
+    if (s > 0) {
+        const U128 rest = Sub(product, Shl(Shr(product, static_cast<unsigned>(s)), static_cast<unsigned>(s)));
+        const U128 half = Shl(U128{0, 1}, static_cast<unsigned>(s - 1));
+        aboveHalf = Less(half, rest) ? 1 : (Less(rest, half) ? -1 : 0);
+    }
+    char* w = out_buf;
+    if (neg)
+        *w++ = '-';
+    if (fixed) {
+        const int f = 16 - exponent;
+        // Past 10^19 (f of 20 to 22, no integer part) the digits stay below 10^17: a unit they
+        // never reach.
+        const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : ~0ull;
+        const double t = (mag - static_cast<double>(whole)) * s_pow10[f];
+        uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
+        const double diff = t - static_cast<double>(frac);
+        if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1))))
+            ++frac;
+        // Kept when the text is within half a unit of the value's last place: 2 |D 2^s - x| < 5^f.
+        const U128 scaled = Shl(U128{0, whole * unit + frac}, static_cast<unsigned>(s));
+        const U128 off = AbsDiff(scaled, product);
+        if (!(off.hi < (1ull << 63) && Less(Shl(off, 1), U128{0, s_pow5[f]}))) {
+            frac = floor - whole * unit;
+            if (aboveHalf > 0 || (aboveHalf == 0 && (frac == 0 || (frac & 1))))
+                ++frac;
+        }
+        return static_cast<int>(WriteFixedForm(whole, frac, unit, f, w) - out_buf);
+    }
+    uint64_t digits = floor;
+    if (aboveHalf > 0 || (aboveHalf == 0 && (digits & 1)))
+        ++digits;
+    if (digits == Orvex::DECIMAL_POWERS[17]) {
+        digits = Orvex::DECIMAL_POWERS[16];
+        ++exponent;
+    }
+    if (exponent >= 0 && exponent < 17) {
+        // Below 10^17 the integer part is the value's own, less one when the digits rounded up
+        // to the next integer: the fraction's digits then reach a whole unit.
+        const int32_t f = 16 - exponent;
+        const uint64_t unit = Orvex::DECIMAL_POWERS[f];
+        const uint64_t integral = static_cast<uint64_t>(static_cast<int64_t>(mag));
+        return static_cast<int>(WriteFixedForm(integral, digits - integral * unit, unit, f, w) - out_buf);
+    }
+    // Exponents -4 to -1 are the fixed form's; from 17 on (a carry from 16) and below -4 the
+    // exponent form's.
+    if (exponent < 0 && exponent >= -4)
+        return -1;
+    int32_t count = 17;
+    Orvex::DropTrailingZeros(digits, count);
+    Orvex::WriteDecimalDigits(digits, w + 1, count);
+    w[0] = w[1];
+    if (count > 1) {
+        w[1] = '.';
+        w += count + 1;
+    } else {
+        ++w;
+    }
+    w = WriteExponent(exponent, w);
+    *w = '\0';
+    return static_cast<int>(w - out_buf);
 }
 
 // Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
@@ -306,6 +503,15 @@ int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
 }
 
 int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
+    if (in_precision >= 17) {
+        const int length = Dtoa17(in_value, out_buf);
+        if (length >= 0)
+            return length;
+    }
+    return modp_dtoa3_general(in_value, out_buf, in_precision);
+}
+
+int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
     int p = in_precision > 17 ? 17 : in_precision;
     if (in_value == 0)
         return GFormat(+0.0, out_buf, p);

@@ -205,3 +205,45 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
     EXPECT_EQ(5, count);
     RecordProperty("agreed", agreed);
 }
+
+// At 17 digits the exact-integer route writes what the general route writes, byte for byte: edge
+// values (zeros, subnormals, the fixed form's bounds at 2147483647 and 10^-17, powers of ten and
+// their neighbours, ties one digit past the seventeenth, carries into a new digit), doubles of
+// any bits, shortest texts read back, and short decimals as a service sends them.
+TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
+    std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 2.2250738585072014e-308,
+        2147483647.0, 2147483647.5, 2147483648.0, 1e-17, 9.9999999999999998e-18, 1e-5, 0.00001234, 0.1, 0.3,
+        1.0 / 3, 2.0 / 3, 0.5, 1.5, 9.9999999999999982, 99999999.999999985, 999999999999999.88,
+        1234567890123456.25, 1234567890123456.75, 1e15, 1e16, 1e17, 9007199254740993.0, 1.7976931348623157e308,
+        123456789.12345679, 4.35, 0.1 + 0.2, 1e-6, 1e-7, 1e-11, 1e-12};
+    for (int e = -30; e <= 30; ++e) {
+        const double p = std::pow(10.0, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 9.5 * p, 0.95 * p});
+    }
+    std::mt19937_64 rng(38);
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof(v));
+        if (!std::isfinite(v))
+            continue;
+        values.push_back(v);
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.17g", v);
+        std::snprintf(text, sizeof(text), "%.*g", 1 + static_cast<int>(rng() % 17), std::strtod(text, nullptr));
+        values.push_back(std::strtod(text, nullptr));
+        // A decimal of up to eight digits with up to twelve after the point.
+        values.push_back(static_cast<double>(rng() % 100000000) / std::pow(10.0, static_cast<int>(rng() % 13)));
+        // Any bits in the fixed form's range and around it.
+        values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 100) - 120));
+    }
+    char fast[25];
+    char general[25];
+    for (double v : values) {
+        for (const double signed_v : {v, -v}) {
+            const int n = modp_dtoa3(signed_v, fast, 17);
+            ASSERT_EQ(modp_dtoa3_general(signed_v, general, 17), n) << std::hexfloat << signed_v;
+            ASSERT_STREQ(general, fast) << std::hexfloat << signed_v;
+        }
+    }
+}

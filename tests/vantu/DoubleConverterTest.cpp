@@ -221,3 +221,44 @@ TEST_F(DoubleConverter, TextStoredWithItsValue)
     EXPECT_FALSE(holder.IsValueOfText());
     EXPECT_STREQ("2.5", reinterpret_cast<const char*>(Convert(SQL_C_CHAR, 10).m_bytes.data()));
 }
+
+// A service text is kept without a final ".0" and as no text with an exponent, short or long; once
+// the held double changes, the kept text is what converts, and a later text replaces it.
+TEST_F(DoubleConverter, ServiceTextKeptAsTheCharacterFormsWantIt)
+{
+    const struct
+    {
+        const char* m_text;
+        const char* m_kept;
+        const char* m_converted;
+    } cases[] = {
+        {"1.5", "1.5", "1.5"},
+        {"12.0", "12", "12"},
+        {"-0.0", "-0", "0"},
+        {"1.5E10", "", ""},
+        {"2e-5", "", ""},
+        {"0", "0", "0"},
+        // Past the room kept as it came: shaped at once.
+        {"100000000000000000000000000000000000.0", "100000000000000000000000000000000000", "9.9999999999999997e+034"},
+        {"0.000000000000000000000000000000000000000001", "0.000000000000000000000000000000000000000001", "1e-042"},
+        {"1.00000000000000000000000000000000000000E2", "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        VDoubleSqlData& holder = Value(0.0, nullptr);
+        const double value = std::strtod(c.m_text, nullptr);
+        holder.GetValue() = value;
+        holder.SetServiceText(c.m_text, value);
+        EXPECT_TRUE(holder.IsValueOfText()) << c.m_text;
+        ASSERT_FALSE(holder.GetCorvantaValue().IsNull()) << c.m_text;
+        EXPECT_EQ(c.m_kept, *holder.GetCorvantaValue()) << c.m_text;
+        // A changed value converts from the kept text; an empty one leaves the value.
+        holder.GetValue() = 3.25;
+        const Result changed = Convert(SQL_C_CHAR, 40);
+        EXPECT_STREQ(('\0' == c.m_converted[0]) ? "3.25" : c.m_converted,
+                     reinterpret_cast<const char*>(changed.m_bytes.data())) << c.m_text;
+        holder.SetServiceText(c.m_text, value);
+        holder.SetCorvantaValue("2.5");
+        EXPECT_EQ("2.5", *holder.GetCorvantaValue()) << c.m_text;
+    }
+}

@@ -262,10 +262,12 @@ std::uint32_t Length(std::string_view in_text)
     return static_cast<std::uint32_t>(in_text.size());
 }
 
+// The value is a copy held in a register across the buffer's look-up, not read back from memory.
 template <typename T>
-void Store(SqlData* io_data, const T& in_value)
+void Store(SqlData* io_data, T in_value)
 {
-    std::memcpy(io_data->GetBuffer(), &in_value, sizeof(T));
+    void* const buffer = io_data->GetBuffer();
+    std::memcpy(buffer, &in_value, sizeof(T));
 }
 
 // An error whose message key is its own text.
@@ -603,14 +605,8 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
             Store(io_data, number);
             if (typeid(*io_data) == typeid(VDoubleSqlData))
             {
-                VDoubleSqlData* const holder = static_cast<VDoubleSqlData*>(io_data);
-                // As RestStringToDouble keeps it outside a nested value, without a copy.
-                std::string_view kept;
-                if (!HasExponent(in_text))
-                {
-                    kept = EndsWithPointZero(in_text) ? in_text.substr(0, in_text.size() - 2) : in_text;
-                }
-                holder->SetCorvantaValue(kept, number);
+                // Kept as RestStringToDouble keeps it outside a nested value.
+                static_cast<VDoubleSqlData*>(io_data)->SetServiceText(in_text, number);
             }
             return;
         }

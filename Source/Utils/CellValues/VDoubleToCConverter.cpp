@@ -114,11 +114,15 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     }
 
     double value = source.GetValue();
-    const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
-    if (!warehouseText.IsNull() && !warehouseText->empty() && !source.IsValueOfText())
+    // A text stored without its value, or whose value was changed since, is what the cell holds.
+    if (!source.IsValueOfText())
     {
-        value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-            warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
+        const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
+        if (!warehouseText.IsNull() && !warehouseText->empty())
+        {
+            value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
+        }
     }
     char text[NumberConverter::FLOAT_BUFFER_LENGTH];
     const SQLLEN length =
@@ -128,8 +132,12 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
     }
 
-    const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
-    const SQLLEN dotPosition = (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
+    // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
+    // least the text's length is past it.
+    const auto dotPosition = [&text, length]() -> SQLLEN {
+        const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
+        return (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
+    };
     AutoPtr<ConversionResult> result;
 
     switch (metadata->GetTDWType())
@@ -137,7 +145,7 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     case TDW_C_CHAR:
     {
         // A capacity without room for the terminator is out of range too: nothing is written.
-        if (capacity <= dotPosition || capacity <= 0)
+        if (capacity <= 0 || (capacity <= length && capacity <= dotPosition()))
         {
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
         }
@@ -162,7 +170,7 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         const SQLLEN width = UnitWidth(encoding);
         const SQLLEN room = (capacity - width) / width;
         // A capacity below one code unit cannot hold the terminator: nothing is written.
-        if (room < dotPosition || capacity < width)
+        if (capacity < width || (room < length && room < dotPosition()))
         {
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
         }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 namespace Orvex {
 
@@ -83,7 +82,8 @@ inline void WriteDecimalDigits(std::uint64_t in_value, char* out_text, std::int3
 }
 
 // Drops the trailing zero digits of a value and counts them off io_count (its digits
-// with any leading zeros): eight at a time, then four, two and one; 0 is left as it is.
+// with any leading zeros): eight at a time, then four, two and one; 0 is left as it is. Each
+// divisor is a constant, so no step divides.
 inline void DropTrailingZeros(std::uint64_t& io_value, std::int32_t& io_count)
 {
     if (0 == io_value)
@@ -95,14 +95,20 @@ inline void DropTrailingZeros(std::uint64_t& io_value, std::int32_t& io_count)
         io_value /= 100000000u;
         io_count -= 8;
     }
-    for (const std::uint32_t zeros : {4u, 2u, 1u})
+    if (0 == io_value % 10000u)
     {
-        const std::uint32_t power = static_cast<std::uint32_t>(DECIMAL_POWERS[zeros]);
-        if (0 == io_value % power)
-        {
-            io_value /= power;
-            io_count -= static_cast<std::int32_t>(zeros);
-        }
+        io_value /= 10000u;
+        io_count -= 4;
+    }
+    if (0 == io_value % 100u)
+    {
+        io_value /= 100u;
+        io_count -= 2;
+    }
+    if (0 == io_value % 10u)
+    {
+        io_value /= 10u;
+        io_count -= 1;
     }
 }
 

@@ -18,5 +18,8 @@ int modp_dtoa2(double in_value, char* out_buf, int in_precision);
 // `in_precision` significant digits (at most 17); buffer of 25 bytes. Returns the length, or -1
 // when the text does not fit.
 int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision);
+// The same text by the general route, which modp_dtoa3 takes for what its 17-digit route does
+// not cover.
+int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision);
 
 }
