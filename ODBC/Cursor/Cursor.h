@@ -208,9 +208,9 @@ private:
         GetDataCache& io_cache, std::uint16_t in_column, SQLPOINTER in_target, SQLLEN in_bufferLength);
     // The next part of a value read in parts.
     inline int ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator);
-    // The first part of a value read in parts, the multipart converter made or reset first.
     // CheckForIllegalConversion for the cache's C type, once per column and C type.
     inline void CheckGetDataConversion(GetDataCache& io_cache, std::uint16_t in_column);
+    // The first part of a value read in parts, the multipart converter made or reset first.
     inline int ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
         bool in_rebuilt, SQLLEN* out_lengthOrIndicator);
     // A fixed-size value, or one read whole, through the column's fixed-width converter.
