@@ -11,9 +11,10 @@ side; with --sax the page bytes are captured once and bench_sax_pages parses the
                   [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...] [--profile FOLDER]
                   [--baseline LIBRARY]
 
---cpus runs every fetch program under taskset -c LIST (the servers are left unpinned). --baseline
-adds another build of this driver's library as the road "baseline" in the same rounds, to compare a
-change with the code before it on a loaded machine."""
+--baseline adds another build of this driver (its library, beside its message files) as a third
+driver in the same interleaved rounds, so that a change is measured against the code before it.
+
+--cpus runs every fetch program under taskset -c LIST (the servers are left unpinned)."""
 import argparse
 import datetime
 import json
@@ -125,13 +126,13 @@ class Cluster:
         self.run_as([os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-m", "fast", "-w", "stop"])
 
 
-def fetch(program, env, cpus, connection, sql, mode, server_pid, server_children):
-    """One fetch by the program (a command whose last word is the program; pyodbc_fetch.py for the
-    pyodbc roads) in a process of its own."""
+def fetch(program, env, cpus, connection, sql, mode, server_pid, server_children, prefix=()):
+    """One fetch by the program (pyodbc_fetch.py for the pyodbc roads) in a process of its own,
+    under the prefix command (perf record) when one is given."""
     if mode in PYODBC_ROADS:
         program = ["/usr/bin/python3", os.path.join(HERE, "pyodbc_fetch.py")]
-    cmd = (["taskset", "-c", cpus] if cpus else []) + (program if isinstance(program, list) else [program]) + \
-        [connection, sql, mode]
+    cmd = (["taskset", "-c", cpus] if cpus else []) + list(prefix) + \
+        (program if isinstance(program, list) else [program]) + [connection, sql, mode]
     before = process_cpu(server_pid, server_children)
     done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=3600)
     server = process_cpu(server_pid, server_children) - before
@@ -198,10 +199,9 @@ def main():
     parser.add_argument("--sax", action="store_true")
     parser.add_argument("--rss", default="", help="only this driver's peak RSS: ROWS,...:WIDTH,... "
                         "(string widths, 0 for rows of some 200 bytes), e.g. 100000,10000000:0,1900")
-    parser.add_argument("--baseline", default="", help="another build of this driver's library, fetched in "
-                        "the same rounds")
     parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
                         "into PROFILE/<road>.data")
+    parser.add_argument("--baseline", default="", help="another build's driver library, fetched as \"before\"")
     args = parser.parse_args()
     # The driver reads its message files from a folder given here: a relative one would be taken
     # from its own folder.
@@ -216,8 +216,12 @@ def main():
                     driver_keys={"MaxThreads": args.threads}, folder=os.path.join(folder, "odbc"))
     with open(os.path.join(setup.folder, "odbcinst.ini"), "a") as f:
         f.write("\n[PeerPostgres]\nDriver = %s\nThreading = 0\n" % PEER_DRIVER)
-        if args.baseline:
-            f.write("\n[Baseline]\nDriver = %s\nThreading = 0\n" % os.path.abspath(args.baseline))
+    baseline = None
+    if args.baseline:
+        args.baseline = os.path.abspath(args.baseline)
+        os.mkdir(os.path.join(folder, "before"))
+        baseline = v.Setup(args.baseline, os.path.dirname(args.baseline), log_level=None,
+                           driver_keys={"MaxThreads": args.threads}, folder=os.path.join(folder, "before"))
     run = v.start_standin(time_limit=7200)
     cluster = None
     try:
@@ -229,38 +233,39 @@ def main():
             connection = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
             fetch(program, setup.env(), "", connection, sql, "native", run.info["pid"], False)
             for mode in args.modes.split(","):
-                perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o", os.path.join(args.profile, mode + ".data"), "--", program]
-                print(mode, fetch(perf, setup.env(), args.cpus, connection, sql, mode, run.info["pid"], False))
+                perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o",
+                        os.path.join(args.profile, mode + ".data"), "--"]
+                print(mode, fetch(program, setup.env(), args.cpus, connection, sql, mode, run.info["pid"], False,
+                                  perf))
             return
         cluster = Cluster(os.path.join(folder, "pg"))
         table = "seeded_%d" % args.rows
         cluster.load(table, args.rows)
         expected = run.admin("/generated/checksum", {"rows": args.rows, "seed": SEED})["checksum"]
         ours = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
-        roads = [("driver", ours, "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED), run.info["pid"],
-                  False),
-                 ("peer", cluster.connection(), "SELECT * FROM %s" % table, cluster.pid, True)]
-        if args.baseline:
-            roads.insert(1, ("baseline", ours.replace("Driver={%s}" % v.DRIVER_NAME, "Driver={Baseline}", 1),
-                             roads[0][2], run.info["pid"], False))
+        generated = "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED)
+        roads = [("driver", setup, ours, generated, run.info["pid"], False),
+                 ("peer", setup, cluster.connection(), "SELECT * FROM %s" % table, cluster.pid, True)]
+        if baseline:
+            roads.insert(1, ("before", baseline, ours, generated, run.info["pid"], False))
         # A first read renders the stand-in's pages into its memory.
-        fetch(program, setup.env(), "", ours, roads[0][2], "native", run.info["pid"], False)
+        fetch(program, setup.env(), "", ours, generated, "native", run.info["pid"], False)
         if os.environ.get("ORVEX_BENCH_DUMP"):
-            for name, connection, sql, pid, children in roads:
+            for name, road_setup, connection, sql, pid, children in roads:
                 for mode in args.modes.split(","):
                     print("%s %s:" % (name, mode), flush=True)
-                    subprocess.run([program, connection, sql, mode], env=setup.env(), stdout=subprocess.DEVNULL)
+                    subprocess.run([program, connection, sql, mode], env=road_setup.env(), stdout=subprocess.DEVNULL)
         results = {}
         for _ in range(args.rounds):
             for mode in args.modes.split(","):
-                for name, connection, sql, pid, children in roads:
-                    out = fetch(program, setup.env(), args.cpus, connection, sql, mode, pid, children)
+                for name, road_setup, connection, sql, pid, children in roads:
+                    out = fetch(program, road_setup.env(), args.cpus, connection, sql, mode, pid, children)
                     if int(out["rows"]) != args.rows or out["checksum"] != expected:
                         v.fail("%s %s: %s rows, checksum %s, expected %s" % (name, mode, out["rows"], out["checksum"],
                                                                           expected))
                     results.setdefault((mode, name), []).append(out)
         print("%d rows, checksum %s, cpus %s" % (args.rows, expected, args.cpus or "all"))
-        print("%-8s %-8s %12s %10s %12s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
+        print("%-8s %-7s %12s %10s %12s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
                                                       "server ns/row", "peak RSS MiB"))
         for mode in args.modes.split(","):
             rates = {}
@@ -268,13 +273,13 @@ def main():
                 runs = results[(mode, name)]
                 best = min(runs, key=lambda r: float(r["seconds"]))
                 rates[name] = args.rows / float(best["seconds"])
-                print("%-8s %-8s %12.0f %10.1f %12.0f %14.0f %12.1f" % (
+                print("%-8s %-7s %12.0f %10.1f %12.0f %14.0f %12.1f" % (
                     mode, name, rates[name], 1000 * float(best["execute_seconds"]),
                     1e9 * float(best["cpu_seconds"]) / args.rows, 1e9 * best["server_cpu_seconds"] / args.rows,
                     max(int(r["peak_rss_kb"]) for r in runs) / 1024))
             print("%-8s ratio   %12.2f" % (mode, rates["driver"] / rates["peer"]))
-            if args.baseline:
-                print("%-8s to base %12.2f" % (mode, rates["driver"] / rates["baseline"]))
+            if baseline:
+                print("%-8s before  %12.2f" % (mode, rates["before"] / rates["peer"]))
         if args.sax:
             paths = capture_pages(run, args.rows, args.page, folder)
             sax = subprocess.run(["taskset", "-c", (args.cpus or "0").split(",")[0],

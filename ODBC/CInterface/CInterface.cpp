@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace Orvex;
@@ -990,24 +991,25 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             // an asynchronous start on another thread waits instead of clearing the read's
             // diagnostics (the start takes the container lock, not the statement's call lock).
             ODBCTaskContainer& container = *statement;
-            Support::CriticalSectionLock lock(container.m_criticalSection);
-            if (nullptr != container.m_task)
+            std::optional<DoTaskDetail::SynchronousMark> mark;
             {
-                ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
-                return SQL_ERROR;
-            }
-            // Another synchronous call on the statement: wait for it, as the dispatcher does.
-            while (container.m_operationExecutingSynchronously)
-            {
-                DispatchSupport::TraceWaiting();
-                container.m_criticalSection.Wait();
+                Support::CriticalSectionLock lock(container.m_criticalSection);
                 if (nullptr != container.m_task)
                 {
+                    ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
                     return SQL_ERROR;
                 }
+                // Another synchronous call on the statement: wait for it, as the dispatcher does.
+                while (container.m_operationExecutingSynchronously)
+                {
+                    container.WaitForSynchronousCall();
+                    if (nullptr != container.m_task)
+                    {
+                        return SQL_ERROR;
+                    }
+                }
+                mark.emplace(container);
             }
-            DoTaskDetail::SynchronousMark mark(container);
-            DoTaskDetail::Unlocked unlocked(container.m_criticalSection);
             return read();
         },
         [&](const ErrorException& in_error) { LogErrorMessage<Statement>(StatementHandle, in_error, "SQLGetData"); });

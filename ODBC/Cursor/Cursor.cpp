@@ -823,6 +823,17 @@ inline Support::SqlCData& Cursor::AimGetDataHolder(
     return holder;
 }
 
+inline void Cursor::CheckGetDataConversion(GetDataCache& io_cache, std::uint16_t in_column)
+{
+    if (io_cache.m_conversionChecked && (io_cache.m_checkedCType == io_cache.m_cType))
+    {
+        return;
+    }
+    CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+    io_cache.m_checkedCType = io_cache.m_cType;
+    io_cache.m_conversionChecked = true;
+}
+
 inline int Cursor::ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator)
 {
     OutputDataMultipartStrategy* strategy = io_cache.m_multipart->GetStrategy();
@@ -850,7 +861,7 @@ inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_ca
     const std::int16_t resolved = ResolveDefaultCType(in_column, io_cache.m_cType);
     if (io_cache.m_multipart.IsNull())
     {
-        CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+        CheckGetDataConversion(io_cache, in_column);
         io_cache.m_fixedWidth = nullptr;
         io_cache.m_fixedWidthBuilt = false;
         io_cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
@@ -875,7 +886,7 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
     if (!io_cache.m_fixedWidthBuilt)
     {
         io_cache.m_multipart = nullptr;
-        CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+        CheckGetDataConversion(io_cache, in_column);
         io_cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, in_column));
         io_cache.m_fixedWidthBuilt = true;
         rebuilt = true;
@@ -922,7 +933,7 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
     const bool probe = (0 == in_bufferLength) && cache.m_multipart.IsNull();
     if (probe)
     {
-        CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, cache.m_cType, in_column);
+        CheckGetDataConversion(cache, in_column);
         if (nullptr != out_lengthOrIndicator)
         {
             *out_lengthOrIndicator = SQL_NO_TOTAL;

@@ -124,6 +124,9 @@ protected:
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
         bool m_ardMetadataApplied = false;
         std::int64_t m_ardStampApplied = 0;
+        // The C type whose conversion from the column's SQL type was last found allowed.
+        bool m_conversionChecked = false;
+        std::int16_t m_checkedCType = 0;
     };
 
     Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagManager* in_diagMgr, bool in_bookmarksEnabled,
@@ -205,6 +208,8 @@ private:
         GetDataCache& io_cache, std::uint16_t in_column, SQLPOINTER in_target, SQLLEN in_bufferLength);
     // The next part of a value read in parts.
     inline int ConvertPart(GetDataCache& io_cache, Support::SqlCData& io_holder, SQLLEN* out_lengthOrIndicator);
+    // CheckForIllegalConversion for the cache's C type, once per column and C type.
+    inline void CheckGetDataConversion(GetDataCache& io_cache, std::uint16_t in_column);
     // The first part of a value read in parts, the multipart converter made or reset first.
     inline int ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
         bool in_rebuilt, SQLLEN* out_lengthOrIndicator);

@@ -169,7 +169,14 @@ public:
     void OnNoResult();
 
     // Never throws. Takes no lock when nothing was posted since the last Clear.
-    void Clear();
+    void Clear()
+    {
+        // The start of nearly every call on a handle without diagnostics.
+        if (m_hasRecords.load(std::memory_order_acquire) || (0 != m_postedFlags.load(std::memory_order_acquire)))
+        {
+            ClearPosted();
+        }
+    }
 
     std::int32_t GetNumberOfRecords() const;
     bool HasRecordWithODBC3xState(const Support::SQLState& in_state);
@@ -259,6 +266,8 @@ private:
         std::int32_t in_rowNum,
         std::int32_t in_colNum);
 
+    // Clear past the test for anything to clear.
+    void ClearPosted();
     DiagRecord* TakeRecord();
     void ReturnLastRecordToPool() noexcept;
     void SortRecords();

@@ -724,13 +724,8 @@ void DiagManager::OnNoResult()
 
 // Records ---------------------------------------------------------------------------------------
 
-void DiagManager::Clear()
+void DiagManager::ClearPosted()
 {
-    // The start of nearly every call on a handle without diagnostics.
-    if (!m_hasRecords.load(std::memory_order_acquire) && (0 == m_postedFlags.load(std::memory_order_acquire)))
-    {
-        return;
-    }
     CriticalSectionLock lock(m_lock);
     if (!m_records.empty())
     {

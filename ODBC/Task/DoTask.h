@@ -15,6 +15,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <optional>
+
 namespace Orvex {
 namespace ODBC {
 
@@ -28,33 +30,16 @@ bool ShouldRunAsynchronously(typename T::HandleType& in_handle, const typename T
 
 namespace DoTaskDetail {
 
-// Leaves a held lock for its lifetime.
-class Unlocked
-{
-public:
-    explicit Unlocked(const Support::CriticalSection& in_lock) : m_lock(in_lock) { m_lock.Leave(); }
-    ~Unlocked() { m_lock.Enter(); }
-    Unlocked(const Unlocked&) = delete;
-    Unlocked& operator=(const Unlocked&) = delete;
-
-private:
-    const Support::CriticalSection& m_lock;
-};
-
-// Marks a synchronous call on the container (lock held) and clears the mark and wakes the
-// waiters on every exit.
+// Marks a synchronous call on the container (lock held) and clears the mark, without the lock,
+// on every exit.
 class SynchronousMark
 {
 public:
     explicit SynchronousMark(ODBCTaskContainer& io_container) : m_container(io_container)
     {
-        m_container.m_operationExecutingSynchronously = true;
+        m_container.BeginSynchronousCall();
     }
-    ~SynchronousMark()
-    {
-        m_container.m_operationExecutingSynchronously = false;
-        m_container.m_criticalSection.NotifyAll();
-    }
+    ~SynchronousMark() { m_container.EndSynchronousCall(); }
     SynchronousMark(const SynchronousMark&) = delete;
     SynchronousMark& operator=(const SynchronousMark&) = delete;
 
@@ -123,48 +108,49 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
             }
 
             ODBCTaskContainer& container = *handle;
-            Support::CriticalSectionLock lock(container.m_criticalSection);
-            for (;;)
+            // Made under the container lock, cleared after the call without it.
+            std::optional<DoTaskDetail::SynchronousMark> mark;
             {
-                if (nullptr != container.m_task)
+                Support::CriticalSectionLock lock(container.m_criticalSection);
+                for (;;)
                 {
-                    IODBCTask& task = *container.m_task;
-                    if (task.GetODBCFunctionID() != T::FUNCTION_ID)
+                    if (nullptr != container.m_task)
                     {
-                        return SQL_ERROR;
+                        IODBCTask& task = *container.m_task;
+                        if (task.GetODBCFunctionID() != T::FUNCTION_ID)
+                        {
+                            return SQL_ERROR;
+                        }
+                        if (!task.IsFinished())
+                        {
+                            return SQL_STILL_EXECUTING;
+                        }
+                        const SQLRETURN result = DoTaskDetail::Collect<T>(task, io_parameters);
+                        container.SetTask(nullptr);
+                        return result;
                     }
-                    if (!task.IsFinished())
+                    if (!container.m_operationExecutingSynchronously)
                     {
-                        return SQL_STILL_EXECUTING;
+                        break;
                     }
-                    const SQLRETURN result = DoTaskDetail::Collect<T>(task, io_parameters);
-                    container.SetTask(nullptr);
-                    return result;
+                    // Look again for a task after each wait: another waiter may have posted one.
+                    container.WaitForSynchronousCall();
                 }
-                if (!container.m_operationExecutingSynchronously)
+
+                if (ShouldRunAsynchronously<T>(*handle, io_parameters))
                 {
-                    break;
+                    DispatchSupport::ClearDiagnostics(*handle);
+                    Support::ThreadPool& pool = DispatchSupport::GetThreadPool();
+                    T* task = new T(*handle, io_parameters);
+                    // Deletes the task when the handle refuses it.
+                    container.SetTask(task);
+                    DoTaskDetail::Registration registration(container);
+                    pool.PostTask(*task);
+                    registration.Release();
+                    return SQL_STILL_EXECUTING;
                 }
-                // Look again for a task after each wait: another waiter may have posted one.
-                DispatchSupport::TraceWaiting();
-                container.m_criticalSection.Wait();
+                mark.emplace(container);
             }
-
-            if (ShouldRunAsynchronously<T>(*handle, io_parameters))
-            {
-                DispatchSupport::ClearDiagnostics(*handle);
-                Support::ThreadPool& pool = DispatchSupport::GetThreadPool();
-                T* task = new T(*handle, io_parameters);
-                // Deletes the task when the handle refuses it.
-                container.SetTask(task);
-                DoTaskDetail::Registration registration(container);
-                pool.PostTask(*task);
-                registration.Release();
-                return SQL_STILL_EXECUTING;
-            }
-
-            DoTaskDetail::SynchronousMark mark(container);
-            DoTaskDetail::Unlocked unlocked(container.m_criticalSection);
             return DoTaskDetail::RunHere<T>(*handle, io_parameters);
         },
         [&](const Support::ErrorException& in_error) { LogErrorMessage<H>(in_handle, in_error, in_functionName); });

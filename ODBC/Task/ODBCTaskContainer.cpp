@@ -12,7 +12,8 @@
 namespace Orvex {
 namespace ODBC {
 
-ODBCTaskContainer::ODBCTaskContainer() : m_task(nullptr), m_asyncEnabled(false), m_operationExecutingSynchronously(false)
+ODBCTaskContainer::ODBCTaskContainer() :
+    m_task(nullptr), m_asyncEnabled(false), m_operationExecutingSynchronously(false), m_synchronousWaiters(0)
 {
 }
 
@@ -106,6 +107,32 @@ void ODBCTaskContainer::WaitForRunningTask() const
 void ODBCTaskContainer::NotifyTaskFinished() const
 {
     m_criticalSection.NotifyAll();
+}
+
+void ODBCTaskContainer::WaitForSynchronousCall()
+{
+    m_synchronousWaiters.fetch_add(1);
+    if (m_operationExecutingSynchronously.load())
+    {
+        DispatchSupport::TraceWaiting();
+        m_criticalSection.Wait();
+    }
+    m_synchronousWaiters.fetch_sub(1);
+}
+
+void ODBCTaskContainer::BeginSynchronousCall()
+{
+    m_operationExecutingSynchronously.store(true);
+}
+
+void ODBCTaskContainer::EndSynchronousCall()
+{
+    m_operationExecutingSynchronously.store(false);
+    if (0 != m_synchronousWaiters.load())
+    {
+        Support::CriticalSectionLock lock(m_criticalSection);
+        m_criticalSection.NotifyAll();
+    }
 }
 
 } // namespace ODBC

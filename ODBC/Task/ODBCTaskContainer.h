@@ -5,6 +5,9 @@
 
 #include "Support/ConditionVariable.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace Orvex {
 namespace Support {
 class ILogger;
@@ -54,6 +57,17 @@ public:
     // Wakes the threads waiting on the container; a task calls it after storing its result.
     void NotifyTaskFinished() const;
 
+    // Waits, with the container lock held, once while a synchronous call runs; the caller looks
+    // again at the task and the mark afterwards.
+    void WaitForSynchronousCall();
+
+    // Marks a synchronous call; the caller holds the container lock and has seen no mark.
+    void BeginSynchronousCall();
+
+    // Clears the mark without the container lock, and wakes the waiters, under the lock, only
+    // when there are any.
+    void EndSynchronousCall();
+
     // The container lock, which is also its condition variable.
     Support::ConditionVariable m_criticalSection;
 
@@ -63,8 +77,11 @@ public:
     // The handle's asynchronous attribute.
     bool m_asyncEnabled;
 
-    // A dispatched call runs synchronously on this handle outside the container lock.
-    bool m_operationExecutingSynchronously;
+    // A dispatched call runs synchronously on this handle outside the container lock. Set under
+    // the lock, cleared without it: the threads in WaitForSynchronousCall are counted first, so
+    // that the clearing call sees them or they see the mark cleared.
+    std::atomic<bool> m_operationExecutingSynchronously;
+    std::atomic<std::uint32_t> m_synchronousWaiters;
 };
 
 } // namespace ODBC

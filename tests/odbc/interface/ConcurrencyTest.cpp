@@ -88,6 +88,58 @@ TEST_F(ConcurrencyTest, TwoThreadsOnOneStatementTakeTurns)
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 
+// Two threads make synchronous calls on one statement at once, SQLGetData on its direct road and
+// SQLFetch through the dispatcher: each waits while the other's call is marked, and every mark's end
+// must wake the waiter (a lost wake-up hangs, which ends the program instead of the suite).
+TEST_F(ConcurrencyTest, SynchronousCallsOnOneStatementFromTwoThreadsWakeEachOther)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    SQLCHAR text[] = "SELECT n, label FROM big";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS));
+    const int calls = 3000;
+    std::atomic<int> done{0};
+    std::atomic<int> unexpected{0};
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    const auto finish = [&] {
+        std::lock_guard<std::mutex> lock(doneLock);
+        ++done;
+        doneSignal.notify_all();
+    };
+    const auto expected = [](SQLRETURN in_result) {
+        return SQL_SUCCEEDED(in_result) || (SQL_NO_DATA == in_result) || (SQL_ERROR == in_result);
+    };
+    std::thread reader([&] {
+        for (int i = 0; i < calls; ++i)
+        {
+            char cell[64];
+            SQLLEN length = 0;
+            unexpected += !expected(ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length));
+        }
+        finish();
+    });
+    std::thread fetcher([&] {
+        for (int i = 0; i < calls; ++i)
+        {
+            unexpected += !expected(ORVEX_ODBC(SQLFetch)(statement));
+        }
+        finish();
+    });
+    {
+        std::unique_lock<std::mutex> lock(doneLock);
+        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
+        {
+            std::fprintf(stderr, "two synchronous calls on one statement waited for each other forever\n");
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    reader.join();
+    fetcher.join();
+    EXPECT_EQ(0, unexpected.load());
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
+}
+
 // A watchdog thread cancels the statement over and over while the reader executes, fetches and
 // reads every cell with SQLGetData: every cancel returns at once, and the reader either goes on
 // or ends its current call with HY008. A deadlock ends the program instead of hanging the suite.
