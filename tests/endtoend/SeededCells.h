@@ -31,24 +31,75 @@ inline std::string Numeric(std::string in_text)
     return ("-0" == in_text) ? "0" : in_text;
 }
 
+// Writes in_value as in_width decimal digits at in_out; the end.
+inline char* Digits(char* in_out, unsigned long in_value, int in_width)
+{
+    for (int i = in_width - 1; i >= 0; --i, in_value /= 10)
+    {
+        in_out[i] = static_cast<char>('0' + in_value % 10);
+    }
+    return in_out + in_width;
+}
+
 // A double as the hex of its IEEE bits.
 inline std::string FloatBits(double in_value)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    char text[20] = {};
-    std::snprintf(text, sizeof(text), "%016" PRIx64, bits);
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, bits >>= 4)
+    {
+        text[static_cast<std::size_t>(i)] = "0123456789abcdef"[bits & 0xF];
+    }
     return text;
+}
+
+// "YYYY-MM-DD", by hand for the usual fields (the checksum is taken of millions of cells).
+inline std::string Date(const SQL_DATE_STRUCT& in_date)
+{
+    if ((in_date.year < 0) || (in_date.year > 9999) || (in_date.month > 99) || (in_date.day > 99))
+    {
+        char text[32] = {};
+        std::snprintf(text, sizeof(text), "%04d-%02u-%02u", static_cast<int>(in_date.year),
+            static_cast<unsigned>(in_date.month), static_cast<unsigned>(in_date.day));
+        return text;
+    }
+    char text[10];
+    char* at = Digits(text, static_cast<unsigned long>(in_date.year), 4);
+    *at++ = '-';
+    at = Digits(at, in_date.month, 2);
+    *at++ = '-';
+    Digits(at, in_date.day, 2);
+    return std::string(text, sizeof(text));
 }
 
 inline std::string Stamp(const SQL_TIMESTAMP_STRUCT& in_stamp)
 {
-    char text[64] = {};
-    std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(in_stamp.year),
-        static_cast<unsigned>(in_stamp.month), static_cast<unsigned>(in_stamp.day),
-        static_cast<unsigned>(in_stamp.hour), static_cast<unsigned>(in_stamp.minute),
-        static_cast<unsigned>(in_stamp.second), static_cast<unsigned long>(in_stamp.fraction / 1000));
-    std::string out(text);
+    std::string out;
+    if ((in_stamp.hour > 99) || (in_stamp.minute > 99) || (in_stamp.second > 99) || (in_stamp.fraction > 999999999))
+    {
+        char text[64] = {};
+        std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(in_stamp.year),
+            static_cast<unsigned>(in_stamp.month), static_cast<unsigned>(in_stamp.day),
+            static_cast<unsigned>(in_stamp.hour), static_cast<unsigned>(in_stamp.minute),
+            static_cast<unsigned>(in_stamp.second), static_cast<unsigned long>(in_stamp.fraction / 1000));
+        out = text;
+    }
+    else
+    {
+        out = Date(SQL_DATE_STRUCT{in_stamp.year, in_stamp.month, in_stamp.day});
+        char text[16];
+        char* at = text;
+        *at++ = ' ';
+        at = Digits(at, in_stamp.hour, 2);
+        *at++ = ':';
+        at = Digits(at, in_stamp.minute, 2);
+        *at++ = ':';
+        at = Digits(at, in_stamp.second, 2);
+        *at++ = '.';
+        at = Digits(at, static_cast<unsigned long>(in_stamp.fraction / 1000), 6);
+        out.append(text, at);
+    }
     if (0 != in_stamp.fraction % 1000)
     {
         // Digits below the microsecond make the cell differ from the canonical text.
@@ -56,13 +107,4 @@ inline std::string Stamp(const SQL_TIMESTAMP_STRUCT& in_stamp)
     }
     return out;
 }
-
-inline std::string Date(const SQL_DATE_STRUCT& in_date)
-{
-    char text[32] = {};
-    std::snprintf(text, sizeof(text), "%04d-%02u-%02u", static_cast<int>(in_date.year),
-        static_cast<unsigned>(in_date.month), static_cast<unsigned>(in_date.day));
-    return text;
-}
-
 } // namespace SeededCells
