@@ -176,6 +176,33 @@ int CFormat(double in_value, char* out_buf, std::chars_format in_format, int in_
     return static_cast<int>(end.ptr - out_buf);
 }
 
+// Writes "e", the sign and at least two digits of a decimal exponent.
+char* WriteExponent(int32_t in_exponent, char* out_text) {
+    *out_text++ = 'e';
+    *out_text++ = in_exponent < 0 ? '-' : '+';
+    uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
+    if (magnitude >= 100) {
+        *out_text++ = static_cast<char>('0' + magnitude / 100);
+        magnitude %= 100;
+    }
+    Orvex::WriteDigitPair(magnitude, out_text);
+    return out_text + 2;
+}
+
+// Writes count digits as d.ddd and the exponent; gives the end.
+char* WriteScientific(uint64_t in_digits, int32_t in_count, int32_t in_exponent, char* out_text) {
+    // The digits one place on, then the first moved before the point.
+    Orvex::WriteDecimalDigits(in_digits, out_text + 1, in_count);
+    out_text[0] = out_text[1];
+    if (in_count > 1) {
+        out_text[1] = '.';
+        out_text += in_count + 1;
+    } else {
+        ++out_text;
+    }
+    return WriteExponent(in_exponent, out_text);
+}
+
 // "%.*g" of a finite value other than zero from its rounded digits; -1 when they cannot be had so.
 int GeneralFromDigits(double in_value, char* out_buf, int in_precision) {
     uint64_t digits = 0;
@@ -188,24 +215,7 @@ int GeneralFromDigits(double in_value, char* out_buf, int in_precision) {
     if (in_value < 0)
         *w++ = '-';
     if (exponent < -4 || exponent >= in_precision) {
-        // The digits one place on, then the first moved before the point.
-        Orvex::WriteDecimalDigits(digits, w + 1, count);
-        w[0] = w[1];
-        if (count > 1) {
-            w[1] = '.';
-            w += count + 1;
-        } else {
-            ++w;
-        }
-        *w++ = 'e';
-        *w++ = exponent < 0 ? '-' : '+';
-        uint32_t magnitude = static_cast<uint32_t>(exponent < 0 ? -exponent : exponent);
-        if (magnitude >= 100) {
-            *w++ = static_cast<char>('0' + magnitude / 100);
-            magnitude %= 100;
-        }
-        Orvex::WriteDigitPair(magnitude, w);
-        w += 2;
+        w = WriteScientific(digits, count, exponent, w);
     } else if (exponent >= 0) {
         // exponent + 1 integer digits, the zeros the digits leave out among them.
         const int32_t integral = exponent + 1;
@@ -241,18 +251,6 @@ int GFormat(double in_value, char* out_buf, int in_precision) {
     return CFormat(in_value, out_buf, std::chars_format::general, in_precision);
 }
 
-// Writes "e", the sign and at least two digits of a decimal exponent.
-char* WriteExponent(int32_t in_exponent, char* out_text) {
-    *out_text++ = 'e';
-    *out_text++ = in_exponent < 0 ? '-' : '+';
-    uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
-    if (magnitude >= 100) {
-        *out_text++ = static_cast<char>('0' + magnitude / 100);
-        magnitude %= 100;
-    }
-    Orvex::WriteDigitPair(magnitude, out_text);
-    return out_text + 2;
-}
 
 // Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
 // without its trailing zeros and without the point when none are left; gives the terminator.
@@ -393,15 +391,7 @@ int Dtoa17(double in_value, char* out_buf) {
         return -1;
     int32_t count = 17;
     Orvex::DropTrailingZeros(digits, count);
-    Orvex::WriteDecimalDigits(digits, w + 1, count);
-    w[0] = w[1];
-    if (count > 1) {
-        w[1] = '.';
-        w += count + 1;
-    } else {
-        ++w;
-    }
-    w = WriteExponent(exponent, w);
+    w = WriteScientific(digits, count, exponent, w);
     *w = '\0';
     return static_cast<int>(w - out_buf);
 }
