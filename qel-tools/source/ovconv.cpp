@@ -567,21 +567,11 @@ OV_INLINE bool unit_run(const u8*& s, const u8* se, u8*& d, u8* de)
 OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m);
 inline unsigned unit_bytes(unsigned in_m);
 
-// Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
-// of each unit are formed in a 32-bit lane, then packed four units at a time by a shuffle (with
-// Pack, when no surrogate is among the 8) or stored one unit after the other.
-template <int Src, bool Pack>
-OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
+// The UTF-8 bytes of 8 UTF-16 units outside the surrogates, formed in one 32-bit lane per unit
+// (four units per vector), given the units below U+0080 and below U+0800 as lane masks.
+OV_INLINE void unit_words(__m128i u, __m128i lt80, __m128i lt800, __m128i (&words)[2])
 {
-    if (se - s < 16 || de - d < 28) return false;
     const __m128i z = _mm_setzero_si128();
-    const __m128i u = load_units<Src>(s);
-    const unsigned sur = mask8(_mm_cmpeq_epi16(_mm_and_si128(u, set16(0xF800)), set16(0xD800)));
-    const unsigned k = sur ? ctz(sur) / 2 : 8;
-    if (!k) return false;
-    const __m128i lt80 = below80(u);
-    const __m128i lt800 = below(u, 11);
-    __m128i words[2];
     for (int half = 0; half < 2; ++half) {
         const __m128i x = half ? _mm_unpackhi_epi16(u, z) : _mm_unpacklo_epi16(u, z);
         const __m128i m80 = half ? _mm_unpackhi_epi16(lt80, lt80) : _mm_unpacklo_epi16(lt80, lt80);
@@ -595,19 +585,53 @@ OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
         words[half] = _mm_or_si128(_mm_and_si128(m80, x),
                                    _mm_andnot_si128(m80, _mm_or_si128(_mm_and_si128(m800, w2), _mm_andnot_si128(m800, w3))));
     }
+}
+
+// The UTF-8 bytes of 8 units outside the surrogates packed by two shuffles (four units each):
+// 16 bytes stored at d and 16 after the first four units' bytes (up to 28 in all). Returns the
+// bytes of the 8 units.
+OV_SSSE3 inline unsigned unit_pack(__m128i u, u8* d)
+{
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    __m128i words[2];
+    unit_words(u, lt80, lt800, words);
+    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
+    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
+    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
+    store16(d, pack_units(words[0], lo));
+    store16(d + unit_bytes(lo), pack_units(words[1], hi));
+    return unit_bytes(lo) + unit_bytes(hi);
+}
+
+// The lane masks of the UTF-16 surrogates among 8 units, as a movemask.
+OV_INLINE unsigned surrogates(__m128i u)
+{
+    return mask8(_mm_cmpeq_epi16(_mm_and_si128(u, set16(0xF800)), set16(0xD800)));
+}
+
+// Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
+// of each unit are formed in a 32-bit lane, then packed four units at a time by a shuffle (with
+// Pack, when no surrogate is among the 8) or stored one unit after the other.
+template <int Src, bool Pack>
+OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    if (se - s < 16 || de - d < 28) return false;
+    const __m128i u = load_units<Src>(s);
+    const unsigned sur = surrogates(u);
+    const unsigned k = sur ? ctz(sur) / 2 : 8;
+    if (!k) return false;
     if constexpr (Pack) {
         if (k == 8) {
-            // The bytes of four units at a time packed by one shuffle.
-            const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
-            for (unsigned half = 0; half < 2; ++half) {
-                const unsigned i = ((m >> (4 * half)) & 0xF) | (((m >> (8 + 4 * half)) & 0xF) << 4);
-                store16(d, pack_units(words[half], i));
-                d += unit_bytes(i);
-            }
+            d += unit_pack(u, d);
             s += 16;
             return true;
         }
     }
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    __m128i words[2];
+    unit_words(u, lt80, lt800, words);
     alignas(16) uint16_t lens[8];
     alignas(16) uint32_t stored[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(lens), _mm_add_epi16(set16(3), _mm_add_epi16(lt80, lt800)));
@@ -863,6 +887,167 @@ OV_SSSE3 OV_NOINLINE bool utf8_last(const u8*& s, const u8* se, u8*& d)
     return used != 0;
 }
 
+// Copies the in_n (up to 64) bytes at s to the start of pad, whose bytes after them stay as
+// they are, with loads and stores that lie within both.
+OV_INLINE void copy_short(u8* pad, const u8* s, unsigned in_n)
+{
+    if (in_n >= 16) {
+        for (unsigned i = 0; i + 16 <= in_n; i += 16) store16(pad + i, load16(s + i));
+        store16(pad + in_n - 16, load16(s + in_n - 16));
+    } else if (in_n >= 8) {
+        store8(pad, load8(s));
+        store8(pad + in_n - 8, load8(s + in_n - 8));
+    } else if (in_n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + in_n - 4, 4);
+        std::memcpy(pad, &a, 4);
+        std::memcpy(pad + in_n - 4, &b, 4);
+    } else if (in_n) {
+        pad[0] = s[0];
+        pad[in_n / 2] = s[in_n / 2];
+        pad[in_n - 1] = s[in_n - 1];
+    }
+}
+
+// Stores the 4 low byte values of v as code units of Dst: 4 * width bytes.
+template <int Dst>
+OV_INLINE void store_bytes4(u8* d, __m128i v)
+{
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (width(Dst) == 1) {
+        const uint32_t x = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+        std::memcpy(d, &x, 4);
+    } else if constexpr (width(Dst) == 2) {
+        store8(d, Dst == U16LE ? _mm_unpacklo_epi8(v, z) : _mm_unpacklo_epi8(z, v));
+    } else {
+        store16(d, Dst == U32LE ? _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, z), z)
+                                : _mm_unpacklo_epi16(z, _mm_unpacklo_epi8(z, v)));
+    }
+}
+
+// The in_n (up to 64) bytes at s, when all of them are ASCII, as code units of Dst at d, with
+// overlapping loads and stores that write exactly in_n * width bytes. False, with nothing
+// written, when a byte is not ASCII.
+template <int Dst>
+OV_INLINE bool ascii_exact(const u8* s, unsigned in_n, u8* d)
+{
+    constexpr size_t w = width(Dst);
+    if (in_n >= 16) {
+        const __m128i last = load16(s + in_n - 16);
+        __m128i any = last;
+        for (unsigned i = 0; i + 16 <= in_n; i += 16) any = _mm_or_si128(any, load16(s + i));
+        if (mask8(any)) return false;
+        for (unsigned i = 0; i + 16 <= in_n; i += 16) store_bytes<Dst, false>(d + i * w, load16(s + i));
+        store_bytes<Dst, false>(d + (in_n - 16) * w, last);
+        return true;
+    }
+    if (in_n >= 8) {
+        const __m128i a = load8(s), b = load8(s + in_n - 8);
+        if (mask8(_mm_or_si128(a, b))) return false;
+        store_bytes<Dst, true>(d, a);
+        store_bytes<Dst, true>(d + (in_n - 8) * w, b);
+        return true;
+    }
+    if (in_n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + in_n - 4, 4);
+        if ((a | b) & 0x80808080u) return false;
+        store_bytes4<Dst>(d, _mm_cvtsi32_si128(static_cast<int>(a)));
+        store_bytes4<Dst>(d + (in_n - 4) * w, _mm_cvtsi32_si128(static_cast<int>(b)));
+        return true;
+    }
+    for (unsigned i = 0; i < in_n; ++i)
+        if (s[i] & 0x80) return false;
+    for (unsigned i = 0; i < in_n; ++i) Enc<Dst>::write(d, s[i]);
+    return true;
+}
+
+// The chunks of the valid prefix n of a padded block while the room takes a chunk's store;
+// returns the offset past the last chunk's last character.
+template <int Dst, int Kind>
+OV_SSSE3 inline unsigned padded_chunks(const u8* pad, uint64_t starts, unsigned n, u8*& d, const u8* de)
+{
+    constexpr size_t w = width(Dst);
+    unsigned off = 0;
+    while (off < n && static_cast<size_t>(de - d) >= 8 * w) {
+        const unsigned m = static_cast<unsigned>(starts >> off) & 0xFF;
+        store_units<Dst>(d, utf8_chunk<Kind>(load16(pad + off), m));
+        d += kShuffle.count[m] * w;
+        const uint64_t later = off + 8 < 64 ? starts & (~uint64_t(0) << (off + 8)) : 0;
+        off = later ? static_cast<unsigned>(__builtin_ctzll(later)) : n;
+    }
+    return off;
+}
+
+// The last in_n (1 to N) bytes of UTF-8 input as one block of N, copied to a buffer padded with
+// zero bytes so that every load lies within it: the padding is ASCII, and a sequence cut off
+// by the end of the input is invalid there and left to the character loop. Returns the bytes taken.
+template <int Dst, unsigned N>
+OV_SSSE3 inline unsigned utf8_padded(const u8* s, unsigned in_n, u8*& d, const u8* de)
+{
+    constexpr size_t w = width(Dst);
+    alignas(16) u8 pad[N + 16];
+    for (unsigned i = 0; i < N + 16; i += 16) store16(pad + i, _mm_setzero_si128());
+    copy_short(pad, s, in_n);
+    const Utf8Block<N, w == 2> blk(pad);
+    const unsigned n = blk.high ? (blk.n < in_n ? blk.n : in_n) : in_n;
+    const uint64_t prefix = n < 64 ? (uint64_t(1) << n) - 1 : ~uint64_t(0);
+    const uint64_t starts = blk.high ? blk.starts & prefix : prefix;
+    unsigned off = blk.kind == 0   ? padded_chunks<Dst, 0>(pad, starts, n, d, de)
+                   : blk.kind == 1 ? padded_chunks<Dst, 1>(pad, starts, n, d, de)
+                                   : padded_chunks<Dst, 2>(pad, starts, n, d, de);
+    if (off < n && ((blk.pseudo >> off) & 1)) {
+        // The room ended inside a four-byte sequence: take back its high surrogate.
+        d -= w;
+        off -= 2;
+    }
+    return off;
+}
+
+// The last 64 bytes of UTF-8 input or fewer: ASCII straight into the room when it takes them
+// all, else as one padded block.
+template <int Dst>
+OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    constexpr size_t w = width(Dst);
+    const unsigned n = static_cast<unsigned>(se - s);
+    if (static_cast<size_t>(de - d) >= n * w && ascii_exact<Dst>(s, n, d)) {
+        s = se;
+        d += n * w;
+        return true;
+    }
+    const unsigned used = n <= 16   ? utf8_padded<Dst, 16>(s, n, d, de)
+                          : n <= 32 ? utf8_padded<Dst, 32>(s, n, d, de)
+                          : n <= 48 ? utf8_padded<Dst, 48>(s, n, d, de)
+                                    : utf8_padded<Dst, 64>(s, n, d, de);
+    s += used;
+    return used != 0;
+}
+
+// The last 7 UTF-16 units of the input or fewer, copied to a buffer padded with zero units, as
+// one window of 8 (up to the first surrogate). The padding and the units after a surrogate are
+// made zero units, one byte each, that the output position does not count.
+template <int Src>
+OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    const unsigned units = static_cast<unsigned>(se - s) / 2;
+    if (!units || de - d < 28) return false;
+    alignas(16) u8 pad[16];
+    store16(pad, _mm_setzero_si128());
+    copy_short(pad, s, 2 * units);
+    __m128i u = load_units<Src>(pad);
+    const unsigned sur = surrogates(u);
+    unsigned k = sur ? ctz(sur) / 2 : 8;
+    if (k > units) k = units;
+    if (!k) return false;
+    u = _mm_and_si128(u, _mm_cmpgt_epi16(set16(static_cast<int>(k)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+    d += unit_pack(u, d) - (8 - k);
+    s += 2 * k;
+    return true;
+}
+
 // UTF-16 units below U+0800 into one- or two-byte UTF-8, 8 at a time: the two-byte form of every
 // unit, with the second byte of the ASCII units dropped by one shuffle.
 template <int Src>
@@ -908,11 +1093,11 @@ struct Steps<U8, Dst, kSsse3> {
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
         if constexpr (kMixed) {
-            if (se - s >= 64 && se - s < 80 && static_cast<size_t>(de - d) >= 64 * width(Dst))
+            if (se - s <= 64) return utf8_tail<Dst>(s, se, d, de);
+            if (se - s < 80 && static_cast<size_t>(de - d) >= 64 * width(Dst))
                 return utf8_last<Dst>(s, se, d);
-            if (utf8_mixed<Dst>(s, se, d, de)) return true;
-            // Near the end of the input (else before a four-byte or malformed sequence).
-            return se - s < 32 && Steps<U8, Dst, kSse2>::run(s, se, d, de);
+            // Stops before a four-byte or malformed sequence, or 48 bytes or fewer before the end.
+            return utf8_mixed<Dst>(s, se, d, de);
         } else {
             return Steps<U8, Dst, kSse2>::run(s, se, d, de);
         }
@@ -944,7 +1129,7 @@ struct Steps16<Src, U8, kSsse3> {
     static constexpr ptrdiff_t kRetry = 0;
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
-        if (se - s < 16) return false;
+        if (se - s < 16) return unit_tail<Src>(s, se, d, de);
         if (rd16<Src>(s) < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
             return true;
         return unit_mixed<Src>(s, se, d, de) || unit_window<Src, true>(s, se, d, de);
@@ -990,7 +1175,7 @@ constexpr uint8_t kSizeFactor[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
     {4, 4, 4, 4, 4, 1, 1},    {12, 8, 8, 16, 16, 4, 4}, {12, 8, 8, 16, 16, 4, 4}};
 
 template <int Src, int Dst, int L>
-inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+inline int32_t loop_body(BUF* in, BUF* out, uint32_t flags)
 {
     typedef Steps<Src, Dst, L> S;
     constexpr size_t f = kSizeFactor[Src][Dst];
@@ -1049,6 +1234,53 @@ inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
     in->get = static_cast<size_t>(s - base);
     if (obase) out->put = static_cast<size_t>(d - obase);
     return rc;
+}
+
+// The character loop with the block steps in it, out of line so that a conversion that the
+// block steps alone finish (as short cells often are) skips its setup.
+template <int Src, int Dst, int L>
+OV_NOINLINE OV_FLATTEN int32_t convert_loop(BUF* in, BUF* out, uint32_t flags)
+{
+    return loop_body<Src, Dst, L>(in, out, flags);
+}
+
+#ifdef __SSE2__
+template <int Src, int Dst>
+OV_SSSE3 OV_NOINLINE OV_FLATTEN int32_t convert_loop_ssse3(BUF* in, BUF* out, uint32_t flags)
+{
+    return loop_body<Src, Dst, kSsse3>(in, out, flags);
+}
+#endif
+
+// Block steps from the first byte while each one takes at least kRetry bytes, then the
+// character loop for what they leave.
+template <int Src, int Dst, int L>
+inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+{
+    typedef Steps<Src, Dst, L> S;
+    if constexpr (L != kLoop) {
+        if (in->get < in->put && out->data) {
+            const u8* base = reinterpret_cast<const u8*>(in->data);
+            const u8* s = base + in->get;
+            const u8* se = base + in->put;
+            if (Src == U16BE) se -= (se - s) & 1;
+            u8* obase = reinterpret_cast<u8*>(out->data);
+            u8* d = obase + out->put;
+            u8* de = out->size > out->put ? obase + out->size : d;
+            while (s < se) {
+                const u8* s0 = s;
+                if (!S::run(s, se, d, de) || s - s0 < S::kRetry) break;
+            }
+            in->get = static_cast<size_t>(s - base);
+            out->put = static_cast<size_t>(d - obase);
+            if (s == se) return OVCONV_OK;
+        }
+    }
+#ifdef __SSE2__
+    if constexpr (L == kSsse3) return convert_loop_ssse3<Src, Dst>(in, out, flags);
+    else
+#endif
+        return convert_loop<Src, Dst, L>(in, out, flags);
 }
 
 template <int Src, int Dst, int L>
