@@ -1006,6 +1006,16 @@ OV_SSSE3 inline unsigned utf8_padded(const u8* s, unsigned in_n, u8*& d, const u
     return off;
 }
 
+// Up to 64 bytes of UTF-8 as one padded block.
+template <int Dst>
+OV_SSSE3 inline unsigned utf8_short(const u8* s, unsigned in_n, u8*& d, const u8* de)
+{
+    return in_n <= 16   ? utf8_padded<Dst, 16>(s, in_n, d, de)
+           : in_n <= 32 ? utf8_padded<Dst, 32>(s, in_n, d, de)
+           : in_n <= 48 ? utf8_padded<Dst, 48>(s, in_n, d, de)
+                        : utf8_padded<Dst, 64>(s, in_n, d, de);
+}
+
 // The last 64 bytes of UTF-8 input or fewer: ASCII straight into the room when it takes them
 // all, else as one padded block.
 template <int Dst>
@@ -1018,10 +1028,7 @@ OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
         d += n * w;
         return true;
     }
-    const unsigned used = n <= 16   ? utf8_padded<Dst, 16>(s, n, d, de)
-                          : n <= 32 ? utf8_padded<Dst, 32>(s, n, d, de)
-                          : n <= 48 ? utf8_padded<Dst, 48>(s, n, d, de)
-                                    : utf8_padded<Dst, 64>(s, n, d, de);
+    const unsigned used = utf8_short<Dst>(s, n, d, de);
     s += used;
     return used != 0;
 }
@@ -1236,26 +1243,10 @@ inline int32_t loop_body(BUF* in, BUF* out, uint32_t flags)
     return rc;
 }
 
-// The character loop with the block steps in it, out of line so that a conversion that the
-// block steps alone finish (as short cells often are) skips its setup.
-template <int Src, int Dst, int L>
-OV_NOINLINE OV_FLATTEN int32_t convert_loop(BUF* in, BUF* out, uint32_t flags)
-{
-    return loop_body<Src, Dst, L>(in, out, flags);
-}
-
-#ifdef __SSE2__
-template <int Src, int Dst>
-OV_SSSE3 OV_NOINLINE OV_FLATTEN int32_t convert_loop_ssse3(BUF* in, BUF* out, uint32_t flags)
-{
-    return loop_body<Src, Dst, kSsse3>(in, out, flags);
-}
-#endif
-
 // Block steps from the first byte while each one takes at least kRetry bytes, then the
 // character loop for what they leave.
 template <int Src, int Dst, int L>
-inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+inline int32_t steps_body(BUF* in, BUF* out, uint32_t flags)
 {
     typedef Steps<Src, Dst, L> S;
     if constexpr (L != kLoop) {
@@ -1276,11 +1267,109 @@ inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
             if (s == se) return OVCONV_OK;
         }
     }
+    return loop_body<Src, Dst, L>(in, out, flags);
+}
+
+// A whole short cell in one step: up to 64 bytes of UTF-8 into 16- or 32-bit units, or up to 32
+// UTF-16 units into UTF-8. Ascii takes only an ASCII cell whose output fits (it needs SSE2
+// alone and no stack frame), Run any other. True when the step took the whole input.
+template <int Src, int Dst, int L>
+struct Cell {
+    static constexpr bool kAscii = false;
+    static constexpr bool kHas = false;
+    static OV_INLINE bool ascii(BUF*, BUF*) { return false; }
+    static OV_INLINE bool run(BUF*, BUF*) { return false; }
+};
+
 #ifdef __SSE2__
-    if constexpr (L == kSsse3) return convert_loop_ssse3<Src, Dst>(in, out, flags);
+template <int Src, int Dst>
+struct CellBody {
+    static constexpr bool kAscii = Src == U8 && width(Dst) > 1;
+    static constexpr bool kHas = kAscii || ((Src == U16LE || Src == U16BE) && Dst == U8);
+
+    static OV_INLINE bool ascii(BUF* in, BUF* out)
+    {
+        const size_t n = in->put - in->get;
+        if (n - 1 >= 64 || !out->data || out->size < out->put || out->size - out->put < n * width(Dst)) return false;
+        u8* d = reinterpret_cast<u8*>(out->data) + out->put;
+        if (!ascii_exact<Dst>(reinterpret_cast<const u8*>(in->data) + in->get, static_cast<unsigned>(n), d))
+            return false;
+        in->get = in->put;
+        out->put += n * width(Dst);
+        return true;
+    }
+
+    static OV_SSSE3 inline bool run(BUF* in, BUF* out)
+    {
+        const size_t n = in->put - in->get;
+        if (n - 1 >= 64 || !out->data) return false;
+        const u8* base = reinterpret_cast<const u8*>(in->data);
+        const u8* s = base + in->get;
+        const u8* se = base + in->put;
+        u8* obase = reinterpret_cast<u8*>(out->data);
+        u8* d = obase + out->put;
+        u8* de = out->size > out->put ? obase + out->size : d;
+        if constexpr (Src == U8) {
+            s += utf8_short<Dst>(s, static_cast<unsigned>(n), d, de);
+        } else {
+            if (Src == U16BE) se -= n & 1;
+            while (s < se && (se - s >= 16 ? unit_window<Src, true>(s, se, d, de) : unit_tail<Src>(s, se, d, de))) {
+            }
+        }
+        in->get = static_cast<size_t>(s - base);
+        out->put = static_cast<size_t>(d - obase);
+        return s == se;
+    }
+};
+
+template <int Src, int Dst, int L>
+struct CellSse2 : Cell<Src, Dst, kLoop> {
+    static constexpr bool kAscii = CellBody<Src, Dst>::kAscii;
+    static OV_INLINE bool ascii(BUF* in, BUF* out) { return CellBody<Src, Dst>::ascii(in, out); }
+};
+
+template <int Src, int Dst>
+struct Cell<Src, Dst, kSse2> : CellSse2<Src, Dst, kSse2> {};
+template <int Src, int Dst>
+struct Cell<Src, Dst, kSsse3> : CellBody<Src, Dst> {};
+#endif
+
+// The cell step, then block steps and the character loop, out of line so that an ASCII cell
+// that Cell::ascii takes skips their setup.
+template <int Src, int Dst, int L>
+inline int32_t rest_body(BUF* in, BUF* out, uint32_t flags)
+{
+    if constexpr (Cell<Src, Dst, L>::kHas) {
+        if (Cell<Src, Dst, L>::run(in, out)) return OVCONV_OK;
+    }
+    return steps_body<Src, Dst, L>(in, out, flags);
+}
+
+template <int Src, int Dst, int L>
+OV_NOINLINE OV_FLATTEN int32_t convert_rest(BUF* in, BUF* out, uint32_t flags)
+{
+    return rest_body<Src, Dst, L>(in, out, flags);
+}
+
+#ifdef __SSE2__
+template <int Src, int Dst>
+OV_SSSE3 OV_NOINLINE OV_FLATTEN int32_t convert_rest_ssse3(BUF* in, BUF* out, uint32_t flags)
+{
+    return rest_body<Src, Dst, kSsse3>(in, out, flags);
+}
+#endif
+
+template <int Src, int Dst, int L>
+inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+{
+    if constexpr (Cell<Src, Dst, L>::kAscii) {
+        if (Cell<Src, Dst, L>::ascii(in, out)) return OVCONV_OK;
+    }
+#ifdef __SSE2__
+    if constexpr (L == kSsse3) return convert_rest_ssse3<Src, Dst>(in, out, flags);
     else
 #endif
-        return convert_loop<Src, Dst, L>(in, out, flags);
+        return convert_rest<Src, Dst, L>(in, out, flags);
 }
 
 template <int Src, int Dst, int L>
