@@ -604,6 +604,53 @@ OV_SSSE3 inline unsigned unit_pack(__m128i u, u8* d)
     return unit_bytes(lo) + unit_bytes(hi);
 }
 
+// The first k of 8 units, the others made zero units (ASCII, one byte each).
+OV_INLINE __m128i first_units(__m128i u, unsigned k)
+{
+    return _mm_and_si128(u, _mm_cmpgt_epi16(set16(static_cast<int>(k)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// Copies the in_n (up to 64) bytes at s to the start of pad, whose bytes after them stay as
+// they are, with loads and stores that lie within both.
+OV_INLINE void copy_short(u8* pad, const u8* s, unsigned in_n)
+{
+    if (in_n >= 16) {
+        for (unsigned i = 0; i + 16 <= in_n; i += 16) store16(pad + i, load16(s + i));
+        store16(pad + in_n - 16, load16(s + in_n - 16));
+    } else if (in_n >= 8) {
+        store8(pad, load8(s));
+        store8(pad + in_n - 8, load8(s + in_n - 8));
+    } else if (in_n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + in_n - 4, 4);
+        std::memcpy(pad, &a, 4);
+        std::memcpy(pad + in_n - 4, &b, 4);
+    } else if (in_n) {
+        pad[0] = s[0];
+        pad[in_n / 2] = s[in_n / 2];
+        pad[in_n - 1] = s[in_n - 1];
+    }
+}
+
+// The UTF-8 bytes of the first k of 8 units (the others zero units) at d, through a buffer when
+// the room is short of the 28 bytes that the stores of unit_pack cover. False, with nothing
+// written, when the room does not take them.
+OV_SSSE3 inline bool unit_pack_into(__m128i u, unsigned k, u8*& d, const u8* de)
+{
+    const size_t room = static_cast<size_t>(de - d);
+    if (room >= 28) {
+        d += unit_pack(u, d) - (8 - k);
+        return true;
+    }
+    alignas(16) u8 tmp[32];
+    const unsigned bytes = unit_pack(u, tmp) - (8 - k);
+    if (bytes > room) return false;
+    copy_short(d, tmp, bytes);
+    d += bytes;
+    return true;
+}
+
 // The lane masks of the UTF-16 surrogates among 8 units, as a movemask.
 OV_INLINE unsigned surrogates(__m128i u)
 {
@@ -612,21 +659,19 @@ OV_INLINE unsigned surrogates(__m128i u)
 
 // Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
 // of each unit are formed in a 32-bit lane, then packed four units at a time by a shuffle (with
-// Pack, when no surrogate is among the 8) or stored one unit after the other.
+// Pack) or stored one unit after the other.
 template <int Src, bool Pack>
 OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
 {
-    if (se - s < 16 || de - d < 28) return false;
+    if (se - s < 16 || (!Pack && de - d < 28)) return false;
     const __m128i u = load_units<Src>(s);
     const unsigned sur = surrogates(u);
     const unsigned k = sur ? ctz(sur) / 2 : 8;
     if (!k) return false;
     if constexpr (Pack) {
-        if (k == 8) {
-            d += unit_pack(u, d);
-            s += 16;
-            return true;
-        }
+        if (!unit_pack_into(k < 8 ? first_units(u, k) : u, k, d, de)) return false;
+        s += 2 * k;
+        return true;
     }
     const __m128i lt80 = below80(u);
     const __m128i lt800 = below(u, 11);
@@ -660,8 +705,20 @@ struct ShuffleTables {
     // four bits) and below U+0800 (high four bits): the bytes to keep, and their number.
     u8 pack3[256][16];
     u8 bytes3[256];
-    constexpr ShuffleTables() : first(), third(), count(), pack(), pack3(), bytes3()
+    // Fewer than 16 bytes gathered into the low bytes of a vector, zero above: by their number n,
+    // from the first and last 8 of them (n from 8 to 16), from the first and last 4 (n from 4
+    // to 7), and from the last n of 16 (n below 16).
+    u8 tail8[17][16];
+    u8 tail4[8][16];
+    u8 shr[16][16];
+    constexpr ShuffleTables() : first(), third(), count(), pack(), pack3(), bytes3(), tail8(), tail4(), shr()
     {
+        for (int n = 0; n < 17; ++n)
+            for (int i = 0; i < 16; ++i) {
+                tail8[n][i] = static_cast<u8>(i < 8 ? i : i < n ? 16 + i - n : 0x80);
+                if (n < 8) tail4[n][i] = static_cast<u8>(i < 4 ? i : i < n ? 8 + i - n : 0x80);
+                if (n < 16) shr[n][i] = static_cast<u8>(i < n ? 16 - n + i : 0x80);
+            }
         for (int m = 0; m < 256; ++m) {
             int k = 0;
             for (int i = 0; i < 4; ++i) {
@@ -694,6 +751,36 @@ struct ShuffleTables {
 constexpr ShuffleTables kShuffle;
 
 OV_INLINE __m128i table(const u8 (&in_row)[16]) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_row)); }
+
+// The in_n (up to 16) bytes at s in the low bytes of a vector, zero above, by loads within them.
+OV_SSSE3 inline __m128i load_short(const u8* s, unsigned in_n)
+{
+    if (in_n >= 8)
+        return _mm_shuffle_epi8(_mm_unpacklo_epi64(load8(s), load8(s + in_n - 8)), table(kShuffle.tail8[in_n]));
+    if (in_n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + in_n - 4, 4);
+        const __m128i v = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+        return _mm_shuffle_epi8(v, table(kShuffle.tail4[in_n]));
+    }
+    if (!in_n) return _mm_setzero_si128();
+    const uint32_t x = s[0] | (uint32_t(s[in_n / 2]) << (8 * (in_n / 2))) | (uint32_t(s[in_n - 1]) << (8 * (in_n - 1)));
+    return _mm_cvtsi32_si128(static_cast<int>(x));
+}
+
+// The in_n (up to N) bytes at s as N / 16 vectors, zero after them, by loads within them.
+template <unsigned N>
+OV_SSSE3 inline void load_padded(const u8* s, unsigned in_n, __m128i (&v)[N / 16])
+{
+    const unsigned full = in_n / 16, r = in_n % 16;
+    for (unsigned i = 0; i < N / 16; ++i) {
+        if (i < full) v[i] = load16(s + 16 * i);
+        else if (i > full || !r) v[i] = _mm_setzero_si128();
+        else if (full) v[i] = _mm_shuffle_epi8(load16(s + in_n - 16), table(kShuffle.shr[r]));
+        else v[i] = load_short(s, in_n);
+    }
+}
 
 OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m)
 {
@@ -741,6 +828,16 @@ struct Utf8Block {
     {
         __m128i v[N / 16];
         for (unsigned i = 0; i < N / 16; ++i) v[i] = load16(s + 16 * i);
+        classify(v);
+    }
+
+    OV_SSSE3 OV_INLINE explicit Utf8Block(const __m128i (&v)[N / 16]) : high(0), starts(0), pseudo(0), kind(0), n(0)
+    {
+        classify(v);
+    }
+
+    OV_SSSE3 OV_INLINE void classify(const __m128i (&v)[N / 16])
+    {
         const auto bits = [&](__m128i (*in_test)(__m128i)) {
             uint64_t m = 0;
             for (unsigned i = 0; i < N / 16; ++i) m |= uint64_t(mask8(in_test(v[i]))) << (16 * i);
@@ -887,29 +984,6 @@ OV_SSSE3 OV_NOINLINE bool utf8_last(const u8*& s, const u8* se, u8*& d)
     return used != 0;
 }
 
-// Copies the in_n (up to 64) bytes at s to the start of pad, whose bytes after them stay as
-// they are, with loads and stores that lie within both.
-OV_INLINE void copy_short(u8* pad, const u8* s, unsigned in_n)
-{
-    if (in_n >= 16) {
-        for (unsigned i = 0; i + 16 <= in_n; i += 16) store16(pad + i, load16(s + i));
-        store16(pad + in_n - 16, load16(s + in_n - 16));
-    } else if (in_n >= 8) {
-        store8(pad, load8(s));
-        store8(pad + in_n - 8, load8(s + in_n - 8));
-    } else if (in_n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + in_n - 4, 4);
-        std::memcpy(pad, &a, 4);
-        std::memcpy(pad + in_n - 4, &b, 4);
-    } else if (in_n) {
-        pad[0] = s[0];
-        pad[in_n / 2] = s[in_n / 2];
-        pad[in_n - 1] = s[in_n - 1];
-    }
-}
-
 // Stores the 4 low byte values of v as code units of Dst: 4 * width bytes.
 template <int Dst>
 OV_INLINE void store_bytes4(u8* d, __m128i v)
@@ -981,17 +1055,19 @@ OV_SSSE3 inline unsigned padded_chunks(const u8* pad, uint64_t starts, unsigned 
     return off;
 }
 
-// The last in_n (1 to N) bytes of UTF-8 input as one block of N, copied to a buffer padded with
-// zero bytes so that every load lies within it: the padding is ASCII, and a sequence cut off
+// The last in_n (1 to N) bytes of UTF-8 input as one block of N, padded with zero bytes and
+// stored to a buffer so that every load of the chunks lies within it: the padding is ASCII, and a sequence cut off
 // by the end of the input is invalid there and left to the character loop. Returns the bytes taken.
 template <int Dst, unsigned N>
 OV_SSSE3 inline unsigned utf8_padded(const u8* s, unsigned in_n, u8*& d, const u8* de)
 {
     constexpr size_t w = width(Dst);
+    __m128i v[N / 16];
+    load_padded<N>(s, in_n, v);
     alignas(16) u8 pad[N + 16];
-    for (unsigned i = 0; i < N + 16; i += 16) store16(pad + i, _mm_setzero_si128());
-    copy_short(pad, s, in_n);
-    const Utf8Block<N, w == 2> blk(pad);
+    for (unsigned i = 0; i < N / 16; ++i) store16(pad + 16 * i, v[i]);
+    store16(pad + N, _mm_setzero_si128());
+    const Utf8Block<N, w == 2> blk(v);
     const unsigned n = blk.high ? (blk.n < in_n ? blk.n : in_n) : in_n;
     const uint64_t prefix = n < 64 ? (uint64_t(1) << n) - 1 : ~uint64_t(0);
     const uint64_t starts = blk.high ? blk.starts & prefix : prefix;
@@ -1033,24 +1109,20 @@ OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
     return used != 0;
 }
 
-// The last 7 UTF-16 units of the input or fewer, copied to a buffer padded with zero units, as
-// one window of 8 (up to the first surrogate). The padding and the units after a surrogate are
+// The last 7 UTF-16 units of the input or fewer, padded with zero units, as one window of 8 (up
+// to the first surrogate). The padding and the units after a surrogate are
 // made zero units, one byte each, that the output position does not count.
 template <int Src>
 OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de)
 {
     const unsigned units = static_cast<unsigned>(se - s) / 2;
-    if (!units || de - d < 28) return false;
-    alignas(16) u8 pad[16];
-    store16(pad, _mm_setzero_si128());
-    copy_short(pad, s, 2 * units);
-    __m128i u = load_units<Src>(pad);
+    if (!units) return false;
+    const __m128i v = load_short(s, 2 * units);
+    const __m128i u = Src == U16LE ? v : swap16(v);
     const unsigned sur = surrogates(u);
     unsigned k = sur ? ctz(sur) / 2 : 8;
     if (k > units) k = units;
-    if (!k) return false;
-    u = _mm_and_si128(u, _mm_cmpgt_epi16(set16(static_cast<int>(k)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
-    d += unit_pack(u, d) - (8 - k);
+    if (!k || !unit_pack_into(first_units(u, k), k, d, de)) return false;
     s += 2 * k;
     return true;
 }
@@ -1270,15 +1342,16 @@ inline int32_t steps_body(BUF* in, BUF* out, uint32_t flags)
     return loop_body<Src, Dst, L>(in, out, flags);
 }
 
-// A whole short cell in one step: up to 64 bytes of UTF-8 into 16- or 32-bit units, or up to 32
-// UTF-16 units into UTF-8. Ascii takes only an ASCII cell whose output fits (it needs SSE2
-// alone and no stack frame), Run any other. True when the step took the whole input.
+// A whole cell in one step: up to 64 bytes of UTF-8 into 16- or 32-bit units as one padded
+// block, or UTF-16 into UTF-8 by block steps and single characters. Ascii takes only an ASCII
+// cell of up to 64 bytes whose output fits (it needs SSE2 alone and no stack frame), Run any
+// other. Both return true, with the result in rc, when they finished the conversion.
 template <int Src, int Dst, int L>
 struct Cell {
     static constexpr bool kAscii = false;
     static constexpr bool kHas = false;
     static OV_INLINE bool ascii(BUF*, BUF*) { return false; }
-    static OV_INLINE bool run(BUF*, BUF*) { return false; }
+    static OV_INLINE bool run(BUF*, BUF*, uint32_t, int32_t&) { return false; }
 };
 
 #ifdef __SSE2__
@@ -1299,26 +1372,42 @@ struct CellBody {
         return true;
     }
 
-    static OV_SSSE3 inline bool run(BUF* in, BUF* out)
+    static OV_SSSE3 inline bool run(BUF* in, BUF* out, uint32_t flags, int32_t& rc)
     {
         const size_t n = in->put - in->get;
-        if (n - 1 >= 64 || !out->data) return false;
+        if (!out->data || in->get >= in->put || (Src == U8 && n > 64)) return false;
         const u8* base = reinterpret_cast<const u8*>(in->data);
         const u8* s = base + in->get;
         const u8* se = base + in->put;
         u8* obase = reinterpret_cast<u8*>(out->data);
         u8* d = obase + out->put;
         u8* de = out->size > out->put ? obase + out->size : d;
+        rc = OVCONV_OK;
         if constexpr (Src == U8) {
             s += utf8_short<Dst>(s, static_cast<unsigned>(n), d, de);
         } else {
+            // As the character loop goes for this pair: a block step, else one character with
+            // every check.
             if (Src == U16BE) se -= n & 1;
-            while (s < se && (se - s >= 16 ? unit_window<Src, true>(s, se, d, de) : unit_tail<Src>(s, se, d, de))) {
+            while (s < se) {
+                if (Steps<Src, Dst, kSsse3>::run(s, se, d, de)) continue;
+                uint32_t cp;
+                const size_t k = Dec<Src>::get(s, se, flags, cp);
+                if (!k) {
+                    rc = OVCONV_INCOMPLETE;
+                    break;
+                }
+                if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
+                    rc = OVCONV_OUTPUT_FULL;
+                    break;
+                }
+                Enc<Dst>::write(d, cp);
+                s += k;
             }
         }
         in->get = static_cast<size_t>(s - base);
         out->put = static_cast<size_t>(d - obase);
-        return s == se;
+        return Src != U8 || s == se;
     }
 };
 
@@ -1340,7 +1429,8 @@ template <int Src, int Dst, int L>
 inline int32_t rest_body(BUF* in, BUF* out, uint32_t flags)
 {
     if constexpr (Cell<Src, Dst, L>::kHas) {
-        if (Cell<Src, Dst, L>::run(in, out)) return OVCONV_OK;
+        int32_t rc;
+        if (Cell<Src, Dst, L>::run(in, out, flags, rc)) return rc;
     }
     return steps_body<Src, Dst, L>(in, out, flags);
 }
