@@ -690,7 +690,7 @@ OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
     return true;
 }
 
-// Shuffle tables of the SSSE3 steps, indexed by an 8-bit mask.
+// Shuffle tables of the SSSE3 steps, most of them indexed by an 8-bit mask.
 struct ShuffleTables {
     // UTF-8 to 16-bit units, by the mask of character starts among 8 bytes: for character j, the
     // first two of its bytes into lane j (first) and its third byte into lane j (third); and the
@@ -698,9 +698,6 @@ struct ShuffleTables {
     u8 first[256][16];
     u8 third[256][16];
     u8 count[256];
-    // 16-bit units to UTF-8, by the mask of units of two bytes among 8: the bytes to keep of the
-    // two-byte form of every unit.
-    u8 pack[256][16];
     // The UTF-8 bytes of four units, one per 32-bit lane, by the mask of units below U+0080 (low
     // four bits) and below U+0800 (high four bits): the bytes to keep, and their number.
     u8 pack3[256][16];
@@ -711,7 +708,7 @@ struct ShuffleTables {
     u8 tail8[17][16];
     u8 tail4[8][16];
     u8 shr[16][16];
-    constexpr ShuffleTables() : first(), third(), count(), pack(), pack3(), bytes3(), tail8(), tail4(), shr()
+    constexpr ShuffleTables() : first(), third(), count(), pack3(), bytes3(), tail8(), tail4(), shr()
     {
         for (int n = 0; n < 17; ++n)
             for (int i = 0; i < 16; ++i) {
@@ -729,7 +726,7 @@ struct ShuffleTables {
             for (; k < 16; ++k) pack3[m][k] = 0x80;
         }
         for (int m = 0; m < 256; ++m) {
-            int j = 0, k = 0;
+            int j = 0;
             for (int i = 0; i < 8; ++i) {
                 if (m & (1 << i)) {
                     first[m][2 * j] = static_cast<u8>(i);
@@ -738,12 +735,9 @@ struct ShuffleTables {
                     third[m][2 * j + 1] = 0x80;
                     ++j;
                 }
-                pack[m][k++] = static_cast<u8>(2 * i);
-                if (m & (1 << i)) pack[m][k++] = static_cast<u8>(2 * i + 1);
             }
             count[m] = static_cast<u8>(j);
             for (; j < 8; ++j) first[m][2 * j] = first[m][2 * j + 1] = third[m][2 * j] = third[m][2 * j + 1] = 0x80;
-            for (; k < 16; ++k) pack[m][k] = 0x80;
         }
     }
 };
@@ -1127,28 +1121,6 @@ OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de)
     return true;
 }
 
-// UTF-16 units below U+0800 into one- or two-byte UTF-8, 8 at a time: the two-byte form of every
-// unit, with the second byte of the ASCII units dropped by one shuffle.
-template <int Src>
-OV_SSSE3 inline bool unit_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
-{
-    bool moved = false;
-    while (se - s >= 16 && de - d >= 16) {
-        const __m128i u = load_units<Src>(s);
-        const __m128i ascii = below80(u);
-        if (mask8(below(u, 11)) != 0xFFFF) break;
-        const unsigned m = mask8(_mm_packs_epi16(_mm_andnot_si128(ascii, set16(-1)), _mm_setzero_si128()));
-        const __m128i two = _mm_or_si128(_mm_or_si128(set16(0x80C0), _mm_srli_epi16(u, 6)),
-                                         _mm_slli_epi16(_mm_and_si128(u, set16(0x3F)), 8));
-        const __m128i form = _mm_or_si128(_mm_and_si128(ascii, u), _mm_andnot_si128(ascii, two));
-        store16(d, _mm_shuffle_epi8(form, table(kShuffle.pack[m])));
-        s += 16;
-        d += 8 + kShuffle.count[m];
-        moved = true;
-    }
-    return moved;
-}
-
 // UTF-8 sources. A step that stops early sends the next kRetry bytes to the character loop: on
 // text that changes kind every few characters a vector attempt per character costs more than
 // it saves.
@@ -1209,9 +1181,11 @@ struct Steps16<Src, U8, kSsse3> {
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
         if (se - s < 16) return unit_tail<Src>(s, se, d, de);
-        if (rd16<Src>(s) < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
+        // Runs of ASCII of 16 units or more narrowed alone; else any units outside the surrogates.
+        if (se - s >= 32 && mask8(_mm_and_si128(below80(load_units<Src>(s)), below80(load_units<Src>(s + 16)))) == 0xFFFF &&
+            unit_run<Src, below80>(s, se, d, de))
             return true;
-        return unit_mixed<Src>(s, se, d, de) || unit_window<Src, true>(s, se, d, de);
+        return unit_window<Src, true>(s, se, d, de);
     }
 };
 
