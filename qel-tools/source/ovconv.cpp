@@ -1,6 +1,7 @@
 // Fast transcoder: character loops per encoding pair, with 128-bit block steps in front of them.
 #include "orvextools/ovconv.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -1545,13 +1546,30 @@ OVCONV_FUNC ovconv_proc_impl(OVCONV_TYPE in_src, OVCONV_TYPE in_dst, OVCONV_IMPL
     return lookup(in_impl, s, d);
 }
 
+namespace {
+
+// The converter of each pair for the one-shot forms, looked up on first use: the processor's
+// level does not change, so threads that race on the first use store the same value.
+template <int Src, int Dst>
+std::atomic<OVCONV_FUNC> g_final{nullptr};
+
+template <int Src, int Dst>
+__attribute__((noinline)) OVCONV_FUNC final_lookup()
+{
+    const OVCONV_FUNC f = ovconv_proc(static_cast<OVCONV_TYPE>(Src), static_cast<OVCONV_TYPE>(Dst));
+    g_final<Src, Dst>.store(f, std::memory_order_relaxed);
+    return f;
+}
+
+}  // namespace
+
 template <OVCONV_TYPE Src, OVCONV_TYPE Dst>
 int32_t ovconv_proc_icu69_final(BUF* in_src, BUF* io_dst)
 {
     static_assert(ovconv_has_proc(Src, Dst), "no converter for this pair");
-    // Looked up once per pair: the processor's level does not change.
-    static const OVCONV_FUNC s_convert = ovconv_proc(Src, Dst);
-    return s_convert(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
+    OVCONV_FUNC f = g_final<Src, Dst>.load(std::memory_order_relaxed);
+    if (__builtin_expect(!f, 0)) f = final_lookup<Src, Dst>();
+    return f(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
 }
 
 #define ORVEX_OVCONV_FINAL(S, D) template int32_t ovconv_proc_icu69_final<S, D>(BUF*, BUF*);
