@@ -1549,14 +1549,19 @@ OVCONV_FUNC ovconv_proc_impl(OVCONV_TYPE in_src, OVCONV_TYPE in_dst, OVCONV_IMPL
 namespace {
 
 // The converter of each pair for the one-shot forms, looked up on first use: the processor's
-// level does not change, so threads that race on the first use store the same value.
+// level does not change, so threads that race on the first use store the same value. For the
+// pairs with an ASCII cell step, which the one-shot form takes itself, the converter past it.
 template <int Src, int Dst>
 std::atomic<OVCONV_FUNC> g_final{nullptr};
 
 template <int Src, int Dst>
 __attribute__((noinline)) OVCONV_FUNC final_lookup()
 {
-    const OVCONV_FUNC f = ovconv_proc(static_cast<OVCONV_TYPE>(Src), static_cast<OVCONV_TYPE>(Dst));
+    OVCONV_FUNC f = ovconv_proc(static_cast<OVCONV_TYPE>(Src), static_cast<OVCONV_TYPE>(Dst));
+#ifdef __SSE2__
+    if constexpr (Cell<Src, Dst, kSse2>::kAscii)
+        f = best_level() == kSsse3 ? &convert_rest_ssse3<Src, Dst> : &convert_rest<Src, Dst, kSse2>;
+#endif
     g_final<Src, Dst>.store(f, std::memory_order_relaxed);
     return f;
 }
@@ -1567,6 +1572,11 @@ template <OVCONV_TYPE Src, OVCONV_TYPE Dst>
 int32_t ovconv_proc_icu69_final(BUF* in_src, BUF* io_dst)
 {
     static_assert(ovconv_has_proc(Src, Dst), "no converter for this pair");
+#ifdef __SSE2__
+    if constexpr (Cell<Src, Dst, kSse2>::kAscii) {
+        if (Cell<Src, Dst, kSse2>::ascii(in_src, io_dst)) return OVCONV_OK;
+    }
+#endif
     OVCONV_FUNC f = g_final<Src, Dst>.load(std::memory_order_relaxed);
     if (__builtin_expect(!f, 0)) f = final_lookup<Src, Dst>();
     return f(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
