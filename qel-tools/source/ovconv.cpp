@@ -1008,7 +1008,7 @@ OV_INLINE bool ascii_exact(const u8* s, unsigned in_n, u8* d)
         for (unsigned i = 0; i + 16 <= in_n; i += 16) any = _mm_or_si128(any, load16(s + i));
         if (mask8(any)) return false;
         for (unsigned i = 0; i + 16 <= in_n; i += 16) store_bytes<Dst, false>(d + i * w, load16(s + i));
-        store_bytes<Dst, false>(d + (in_n - 16) * w, last);
+        if (in_n % 16) store_bytes<Dst, false>(d + (in_n - 16) * w, last);
         return true;
     }
     if (in_n >= 8) {
