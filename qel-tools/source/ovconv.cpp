@@ -1223,6 +1223,52 @@ struct Steps<CP, Dst, L> : StepsBytes<CP, Dst> {};
 // ---------------------------------------------------------------------------------------------
 // The common loop.
 
+// The unread input [s, se) (a UTF-16BE source without an odd last byte) and the room [d, de)
+// of a conversion as pointers; done() stores the new positions.
+template <int Src>
+struct Cursor {
+    const u8* base;
+    const u8* s;
+    const u8* se;
+    u8* obase;
+    u8* d;
+    u8* de;
+
+    OV_INLINE Cursor(const BUF* in, const BUF* out)
+        : base(reinterpret_cast<const u8*>(in->data)), s(base + in->get), se(base + in->put),
+          obase(reinterpret_cast<u8*>(out->data)), d(obase ? obase + out->put : nullptr),
+          de(obase && out->size > out->put ? obase + out->size : d)
+    {
+        if (Src == U16BE) se -= (se - s) & 1;  // an odd last byte stays unread; the result is 0
+    }
+
+    OV_INLINE void done(BUF* in, BUF* out) const
+    {
+        in->get = static_cast<size_t>(s - base);
+        if (obase) out->put = static_cast<size_t>(d - obase);
+    }
+};
+
+// One character with every check; false, with the result code, when the input ends inside it
+// or the room does not take it.
+template <int Src, int Dst>
+OV_INLINE bool checked_char(const u8*& s, const u8* se, u8*& d, const u8* de, uint32_t flags, int32_t& rc)
+{
+    uint32_t cp;
+    const size_t n = Dec<Src>::get(s, se, flags, cp);
+    if (!n) {
+        rc = OVCONV_INCOMPLETE;
+        return false;
+    }
+    if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
+        rc = OVCONV_OUTPUT_FULL;
+        return false;
+    }
+    Enc<Dst>::write(d, cp);
+    s += n;
+    return true;
+}
+
 // Output bytes per 4 input bytes: a bound for every character, malformed ones included.
 constexpr uint8_t kSizeFactor[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
     {4, 8, 8, 16, 16, 4, 4},  {6, 4, 4, 8, 8, 2, 2},    {6, 4, 4, 8, 8, 2, 2}, {4, 4, 4, 4, 4, 1, 1},
@@ -1234,13 +1280,11 @@ inline int32_t loop_body(BUF* in, BUF* out, uint32_t flags)
     typedef Steps<Src, Dst, L> S;
     constexpr size_t f = kSizeFactor[Src][Dst];
     if (in->get >= in->put) return OVCONV_OK;
-    const u8* base = reinterpret_cast<const u8*>(in->data);
-    const u8* s = base + in->get;
-    const u8* se = base + in->put;
-    if (Src == U16BE) se -= (se - s) & 1;  // an odd last byte stays unread; the result is 0
-    u8* obase = reinterpret_cast<u8*>(out->data);
-    u8* d = obase ? obase + out->put : nullptr;
-    u8* de = obase && out->size > out->put ? obase + out->size : d;
+    Cursor<Src> c(in, out);
+    const u8*& s = c.s;
+    const u8* const se = c.se;
+    u8*& d = c.d;
+    u8* const de = c.de;
 
     int32_t rc = OVCONV_OK;
     for (;;) {
@@ -1272,21 +1316,9 @@ inline int32_t loop_body(BUF* in, BUF* out, uint32_t flags)
         if (s >= se) break;
         // Near the end of the input or of the room: one character with every check.
         if (L != kLoop && S::run(s, se, d, de)) continue;
-        uint32_t cp;
-        const size_t n = Dec<Src>::get(s, se, flags, cp);
-        if (!n) {
-            rc = OVCONV_INCOMPLETE;
-            break;
-        }
-        if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
-            rc = OVCONV_OUTPUT_FULL;
-            break;
-        }
-        Enc<Dst>::write(d, cp);
-        s += n;
+        if (!checked_char<Src, Dst>(s, se, d, de, flags, rc)) break;
     }
-    in->get = static_cast<size_t>(s - base);
-    if (obase) out->put = static_cast<size_t>(d - obase);
+    c.done(in, out);
     return rc;
 }
 
@@ -1298,20 +1330,13 @@ inline int32_t steps_body(BUF* in, BUF* out, uint32_t flags)
     typedef Steps<Src, Dst, L> S;
     if constexpr (L != kLoop) {
         if (in->get < in->put && out->data) {
-            const u8* base = reinterpret_cast<const u8*>(in->data);
-            const u8* s = base + in->get;
-            const u8* se = base + in->put;
-            if (Src == U16BE) se -= (se - s) & 1;
-            u8* obase = reinterpret_cast<u8*>(out->data);
-            u8* d = obase + out->put;
-            u8* de = out->size > out->put ? obase + out->size : d;
-            while (s < se) {
-                const u8* s0 = s;
-                if (!S::run(s, se, d, de) || s - s0 < S::kRetry) break;
+            Cursor<Src> c(in, out);
+            while (c.s < c.se) {
+                const u8* s0 = c.s;
+                if (!S::run(c.s, c.se, c.d, c.de) || c.s - s0 < S::kRetry) break;
             }
-            in->get = static_cast<size_t>(s - base);
-            out->put = static_cast<size_t>(d - obase);
-            if (s == se) return OVCONV_OK;
+            c.done(in, out);
+            if (c.s == c.se) return OVCONV_OK;
         }
     }
     return loop_body<Src, Dst, L>(in, out, flags);
@@ -1351,38 +1376,19 @@ struct CellBody {
     {
         const size_t n = in->put - in->get;
         if (!out->data || in->get >= in->put || (Src == U8 && n > 64)) return false;
-        const u8* base = reinterpret_cast<const u8*>(in->data);
-        const u8* s = base + in->get;
-        const u8* se = base + in->put;
-        u8* obase = reinterpret_cast<u8*>(out->data);
-        u8* d = obase + out->put;
-        u8* de = out->size > out->put ? obase + out->size : d;
+        Cursor<Src> c(in, out);
         rc = OVCONV_OK;
         if constexpr (Src == U8) {
-            s += utf8_short<Dst>(s, static_cast<unsigned>(n), d, de);
+            c.s += utf8_short<Dst>(c.s, static_cast<unsigned>(n), c.d, c.de);
         } else {
             // As the character loop goes for this pair: a block step, else one character with
             // every check.
-            if (Src == U16BE) se -= n & 1;
-            while (s < se) {
-                if (Steps<Src, Dst, kSsse3>::run(s, se, d, de)) continue;
-                uint32_t cp;
-                const size_t k = Dec<Src>::get(s, se, flags, cp);
-                if (!k) {
-                    rc = OVCONV_INCOMPLETE;
+            while (c.s < c.se)
+                if (!Steps<Src, Dst, kSsse3>::run(c.s, c.se, c.d, c.de) && !checked_char<Src, Dst>(c.s, c.se, c.d, c.de, flags, rc))
                     break;
-                }
-                if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
-                    rc = OVCONV_OUTPUT_FULL;
-                    break;
-                }
-                Enc<Dst>::write(d, cp);
-                s += k;
-            }
         }
-        in->get = static_cast<size_t>(s - base);
-        out->put = static_cast<size_t>(d - obase);
-        return Src != U8 || s == se;
+        c.done(in, out);
+        return Src != U8 || c.s == c.se;
     }
 };
 
