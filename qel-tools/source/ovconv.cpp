@@ -611,26 +611,25 @@ OV_INLINE __m128i first_units(__m128i u, unsigned k)
     return _mm_and_si128(u, _mm_cmpgt_epi16(set16(static_cast<int>(k)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
 }
 
-// Copies the in_n (up to 64) bytes at s to the start of pad, whose bytes after them stay as
-// they are, with loads and stores that lie within both.
-OV_INLINE void copy_short(u8* pad, const u8* s, unsigned in_n)
+// Copies in_n (up to 32) bytes from s to d by loads and stores that lie within them.
+OV_INLINE void copy_short(u8* d, const u8* s, unsigned in_n)
 {
     if (in_n >= 16) {
-        for (unsigned i = 0; i + 16 <= in_n; i += 16) store16(pad + i, load16(s + i));
-        store16(pad + in_n - 16, load16(s + in_n - 16));
+        store16(d, load16(s));
+        store16(d + in_n - 16, load16(s + in_n - 16));
     } else if (in_n >= 8) {
-        store8(pad, load8(s));
-        store8(pad + in_n - 8, load8(s + in_n - 8));
+        store8(d, load8(s));
+        store8(d + in_n - 8, load8(s + in_n - 8));
     } else if (in_n >= 4) {
         uint32_t a, b;
         std::memcpy(&a, s, 4);
         std::memcpy(&b, s + in_n - 4, 4);
-        std::memcpy(pad, &a, 4);
-        std::memcpy(pad + in_n - 4, &b, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + in_n - 4, &b, 4);
     } else if (in_n) {
-        pad[0] = s[0];
-        pad[in_n / 2] = s[in_n / 2];
-        pad[in_n - 1] = s[in_n - 1];
+        d[0] = s[0];
+        d[in_n / 2] = s[in_n / 2];
+        d[in_n - 1] = s[in_n - 1];
     }
 }
 
@@ -756,7 +755,8 @@ OV_SSSE3 inline __m128i load_short(const u8* s, unsigned in_n)
         uint32_t a, b;
         std::memcpy(&a, s, 4);
         std::memcpy(&b, s + in_n - 4, 4);
-        const __m128i v = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+        const __m128i v =
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
         return _mm_shuffle_epi8(v, table(kShuffle.tail4[in_n]));
     }
     if (!in_n) return _mm_setzero_si128();
@@ -979,15 +979,13 @@ OV_SSSE3 OV_NOINLINE bool utf8_last(const u8*& s, const u8* se, u8*& d)
     return used != 0;
 }
 
-// Stores the 4 low byte values of v as code units of Dst: 4 * width bytes.
+// Stores the 4 low byte values of v as 16- or 32-bit code units of Dst: 4 * width bytes.
 template <int Dst>
 OV_INLINE void store_bytes4(u8* d, __m128i v)
 {
+    static_assert(width(Dst) > 1, "16- or 32-bit units only");
     const __m128i z = _mm_setzero_si128();
-    if constexpr (width(Dst) == 1) {
-        const uint32_t x = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
-        std::memcpy(d, &x, 4);
-    } else if constexpr (width(Dst) == 2) {
+    if constexpr (width(Dst) == 2) {
         store8(d, Dst == U16LE ? _mm_unpacklo_epi8(v, z) : _mm_unpacklo_epi8(z, v));
     } else {
         store16(d, Dst == U32LE ? _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, z), z)
@@ -1051,8 +1049,9 @@ OV_SSSE3 inline unsigned padded_chunks(const u8* pad, uint64_t starts, unsigned 
 }
 
 // The last in_n (1 to N) bytes of UTF-8 input as one block of N, padded with zero bytes and
-// stored to a buffer so that every load of the chunks lies within it: the padding is ASCII, and a sequence cut off
-// by the end of the input is invalid there and left to the character loop. Returns the bytes taken.
+// stored to a buffer so that every load of the chunks lies within it: the padding is ASCII, and
+// a sequence cut off by the end of the input is invalid there and left to the character loop.
+// Returns the bytes taken.
 template <int Dst, unsigned N>
 OV_SSSE3 inline unsigned utf8_padded(const u8* s, unsigned in_n, u8*& d, const u8* de)
 {
@@ -1105,8 +1104,8 @@ OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
 }
 
 // The last 7 UTF-16 units of the input or fewer, padded with zero units, as one window of 8 (up
-// to the first surrogate). The padding and the units after a surrogate are
-// made zero units, one byte each, that the output position does not count.
+// to the first surrogate). The padding and the units after a surrogate are made zero units, one
+// byte each, that the output position does not count.
 template <int Src>
 OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de)
 {
@@ -1183,7 +1182,8 @@ struct Steps16<Src, U8, kSsse3> {
     {
         if (se - s < 16) return unit_tail<Src>(s, se, d, de);
         // Runs of ASCII of 16 units or more narrowed alone; else any units outside the surrogates.
-        if (se - s >= 32 && mask8(_mm_and_si128(below80(load_units<Src>(s)), below80(load_units<Src>(s + 16)))) == 0xFFFF &&
+        if (se - s >= 32 &&
+            mask8(_mm_and_si128(below80(load_units<Src>(s)), below80(load_units<Src>(s + 16)))) == 0xFFFF &&
             unit_run<Src, below80>(s, se, d, de))
             return true;
         return unit_window<Src, true>(s, se, d, de);
@@ -1342,10 +1342,10 @@ inline int32_t steps_body(BUF* in, BUF* out, uint32_t flags)
     return loop_body<Src, Dst, L>(in, out, flags);
 }
 
-// A whole cell in one step: up to 64 bytes of UTF-8 into 16- or 32-bit units as one padded
-// block, or UTF-16 into UTF-8 by block steps and single characters. Ascii takes only an ASCII
-// cell of up to 64 bytes whose output fits (it needs SSE2 alone and no stack frame), Run any
-// other. Both return true, with the result in rc, when they finished the conversion.
+// A whole cell in one step. ascii: an ASCII cell of up to 64 UTF-8 bytes whose 16- or 32-bit
+// units fit the room (SSE2 alone, and no stack frame). run: any other cell of up to 64 UTF-8
+// bytes as one padded block, or UTF-16 into UTF-8 by block steps and single characters. Both
+// return true (run with the result in rc) when they finished the conversion.
 template <int Src, int Dst, int L>
 struct Cell {
     static constexpr bool kAscii = false;
@@ -1383,23 +1383,22 @@ struct CellBody {
         } else {
             // As the character loop goes for this pair: a block step, else one character with
             // every check.
-            while (c.s < c.se)
-                if (!Steps<Src, Dst, kSsse3>::run(c.s, c.se, c.d, c.de) && !checked_char<Src, Dst>(c.s, c.se, c.d, c.de, flags, rc))
-                    break;
+            while (c.s < c.se) {
+                if (Steps<Src, Dst, kSsse3>::run(c.s, c.se, c.d, c.de)) continue;
+                if (!checked_char<Src, Dst>(c.s, c.se, c.d, c.de, flags, rc)) break;
+            }
         }
         c.done(in, out);
         return Src != U8 || c.s == c.se;
     }
 };
 
-template <int Src, int Dst, int L>
-struct CellSse2 : Cell<Src, Dst, kLoop> {
+// The SSE2 level has the ASCII step alone.
+template <int Src, int Dst>
+struct Cell<Src, Dst, kSse2> : Cell<Src, Dst, kLoop> {
     static constexpr bool kAscii = CellBody<Src, Dst>::kAscii;
     static OV_INLINE bool ascii(BUF* in, BUF* out) { return CellBody<Src, Dst>::ascii(in, out); }
 };
-
-template <int Src, int Dst>
-struct Cell<Src, Dst, kSse2> : CellSse2<Src, Dst, kSse2> {};
 template <int Src, int Dst>
 struct Cell<Src, Dst, kSsse3> : CellBody<Src, Dst> {};
 #endif

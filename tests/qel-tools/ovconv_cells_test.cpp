@@ -107,7 +107,8 @@ TEST(OvconvCells, Utf8AsciiRunsIntoEveryKindOfEnd)
                             u_strFromUTF8(reinterpret_cast<UChar*>(&icu[0]), static_cast<int32_t>(icu.size()), &length,
                                           in.data(), static_cast<int32_t>(in.size()), &status);
                             ASSERT_TRUE(U_SUCCESS(status));
-                            EXPECT_EQ(out, std::string(reinterpret_cast<const char*>(icu.data()), 2 * static_cast<size_t>(length)));
+                            const char* bytes = reinterpret_cast<const char*>(icu.data());
+                            EXPECT_EQ(out, std::string(bytes, 2 * static_cast<size_t>(length)));
                         }
                     }
 }
@@ -149,17 +150,17 @@ TEST(OvconvCells, Utf16AsciiRunsIntoEveryKindOfEnd)
                             for (char c : Ascii(run)) units.push_back(static_cast<char16_t>(c));
                             units += end.units + after;
                             const std::string in = Units(units, big) + (odd ? "\x41" : "");
-                            SCOPED_TRACE(testing::Message() << "from " << ovconv_name[t.src] << ", run " << run << ", end "
-                                                            << (&end - ends) << ", after " << after.size() << ", odd "
-                                                            << odd << ", flags " << flags);
+                            SCOPED_TRACE(testing::Message()
+                                         << "from " << ovconv_name[t.src] << ", run " << run << ", end " << (&end - ends)
+                                         << ", after " << after.size() << ", odd " << odd << ", flags " << flags);
                             const std::string out = CheckAllRooms(t, in, run, flags);
                             if (end.valid && !odd && flags) {
                                 std::string icu(3 * units.size() + 1, '\0');
                                 int32_t length = 0;
                                 UErrorCode status = U_ZERO_ERROR;
                                 u_strToUTF8(&icu[0], static_cast<int32_t>(icu.size()), &length,
-                                            reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()),
-                                            &status);
+                                            reinterpret_cast<const UChar*>(units.data()),
+                                            static_cast<int32_t>(units.size()), &status);
                                 ASSERT_TRUE(U_SUCCESS(status));
                                 EXPECT_EQ(out, icu.substr(0, static_cast<size_t>(length)));
                             }
