@@ -611,31 +611,12 @@ OV_INLINE __m128i first_units(__m128i u, unsigned k)
     return _mm_and_si128(u, _mm_cmpgt_epi16(set16(static_cast<int>(k)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
 }
 
-// Copies in_n (up to 32) bytes from s to d by loads and stores that lie within them.
-OV_INLINE void copy_short(u8* d, const u8* s, unsigned in_n)
-{
-    if (in_n >= 16) {
-        store16(d, load16(s));
-        store16(d + in_n - 16, load16(s + in_n - 16));
-    } else if (in_n >= 8) {
-        store8(d, load8(s));
-        store8(d + in_n - 8, load8(s + in_n - 8));
-    } else if (in_n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + in_n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + in_n - 4, &b, 4);
-    } else if (in_n) {
-        d[0] = s[0];
-        d[in_n / 2] = s[in_n / 2];
-        d[in_n - 1] = s[in_n - 1];
-    }
-}
+// Exactly in_n (up to 16) low bytes of v at d.
+OV_SSSE3 inline void store_short(u8* d, __m128i v, unsigned in_n);
 
-// The UTF-8 bytes of the first k of 8 units (the others zero units) at d, through a buffer when
-// the room is short of the 28 bytes that the stores of unit_pack cover. False, with nothing
-// written, when the room does not take them.
+// The UTF-8 bytes of the first k of 8 units (the others zero units) at d: by the stores of
+// unit_pack when the room takes the 28 bytes they cover, else the bytes alone. False, with
+// nothing written, when the room does not take them.
 OV_SSSE3 inline bool unit_pack_into(__m128i u, unsigned k, u8*& d, const u8* de)
 {
     const size_t room = static_cast<size_t>(de - d);
@@ -643,10 +624,22 @@ OV_SSSE3 inline bool unit_pack_into(__m128i u, unsigned k, u8*& d, const u8* de)
         d += unit_pack(u, d) - (8 - k);
         return true;
     }
-    alignas(16) u8 tmp[32];
-    const unsigned bytes = unit_pack(u, tmp) - (8 - k);
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    __m128i words[2];
+    unit_words(u, lt80, lt800, words);
+    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
+    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
+    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
+    const unsigned first = unit_bytes(lo);
+    const unsigned bytes = first + unit_bytes(hi) - (8 - k);  // the zero units come last
     if (bytes > room) return false;
-    copy_short(d, tmp, bytes);
+    if (bytes <= first) {
+        store_short(d, pack_units(words[0], lo), bytes);
+    } else {
+        store_short(d, pack_units(words[0], lo), first);
+        store_short(d + first, pack_units(words[1], hi), bytes - first);
+    }
     d += bytes;
     return true;
 }
@@ -704,17 +697,17 @@ struct ShuffleTables {
     u8 bytes3[256];
     // Fewer than 16 bytes gathered into the low bytes of a vector, zero above: by their number n,
     // from the first and last 8 of them (n from 8 to 16), from the first and last 4 (n from 4
-    // to 7), and from the last n of 16 (n below 16).
+    // to 7), and from the last n of 16.
     u8 tail8[17][16];
     u8 tail4[8][16];
-    u8 shr[16][16];
+    u8 shr[17][16];
     constexpr ShuffleTables() : first(), third(), count(), pack3(), bytes3(), tail8(), tail4(), shr()
     {
         for (int n = 0; n < 17; ++n)
             for (int i = 0; i < 16; ++i) {
                 tail8[n][i] = static_cast<u8>(i < 8 ? i : i < n ? 16 + i - n : 0x80);
                 if (n < 8) tail4[n][i] = static_cast<u8>(i < 4 ? i : i < n ? 8 + i - n : 0x80);
-                if (n < 16) shr[n][i] = static_cast<u8>(i < n ? 16 - n + i : 0x80);
+                shr[n][i] = static_cast<u8>(i < n ? 16 - n + i : 0x80);
             }
         for (int m = 0; m < 256; ++m) {
             int k = 0;
@@ -774,6 +767,22 @@ OV_SSSE3 inline void load_padded(const u8* s, unsigned in_n, __m128i (&v)[N / 16
         else if (i > full || !r) v[i] = _mm_setzero_si128();
         else if (full) v[i] = _mm_shuffle_epi8(load16(s + in_n - 16), table(kShuffle.shr[r]));
         else v[i] = load_short(s, in_n);
+    }
+}
+
+OV_SSSE3 inline void store_short(u8* d, __m128i v, unsigned in_n)
+{
+    if (in_n >= 8) {
+        store8(d, v);
+        store8(d + in_n - 8, _mm_shuffle_epi8(v, table(kShuffle.shr[24 - in_n])));  // bytes in_n - 8 on
+    } else if (in_n >= 4) {
+        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+        const uint32_t b = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(v, table(kShuffle.shr[20 - in_n]))));
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + in_n - 4, &b, 4);
+    } else {
+        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+        for (unsigned i = 0; i < in_n; ++i) d[i] = static_cast<u8>(a >> (8 * i));
     }
 }
 
