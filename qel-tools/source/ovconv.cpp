@@ -1,6 +1,7 @@
 // Fast transcoder: character loops per encoding pair, with 128-bit block steps in front of them.
 #include "orvextools/ovconv.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -567,21 +568,11 @@ OV_INLINE bool unit_run(const u8*& s, const u8* se, u8*& d, u8* de)
 OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m);
 inline unsigned unit_bytes(unsigned in_m);
 
-// Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
-// of each unit are formed in a 32-bit lane, then packed four units at a time by a shuffle (with
-// Pack, when no surrogate is among the 8) or stored one unit after the other.
-template <int Src, bool Pack>
-OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
+// The UTF-8 bytes of 8 UTF-16 units outside the surrogates, formed in one 32-bit lane per unit
+// (four units per vector), given the units below U+0080 and below U+0800 as lane masks.
+OV_INLINE void unit_words(__m128i u, __m128i lt80, __m128i lt800, __m128i (&words)[2])
 {
-    if (se - s < 16 || de - d < 28) return false;
     const __m128i z = _mm_setzero_si128();
-    const __m128i u = load_units<Src>(s);
-    const unsigned sur = mask8(_mm_cmpeq_epi16(_mm_and_si128(u, set16(0xF800)), set16(0xD800)));
-    const unsigned k = sur ? ctz(sur) / 2 : 8;
-    if (!k) return false;
-    const __m128i lt80 = below80(u);
-    const __m128i lt800 = below(u, 11);
-    __m128i words[2];
     for (int half = 0; half < 2; ++half) {
         const __m128i x = half ? _mm_unpackhi_epi16(u, z) : _mm_unpacklo_epi16(u, z);
         const __m128i m80 = half ? _mm_unpackhi_epi16(lt80, lt80) : _mm_unpacklo_epi16(lt80, lt80);
@@ -595,19 +586,90 @@ OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
         words[half] = _mm_or_si128(_mm_and_si128(m80, x),
                                    _mm_andnot_si128(m80, _mm_or_si128(_mm_and_si128(m800, w2), _mm_andnot_si128(m800, w3))));
     }
-    if constexpr (Pack) {
-        if (k == 8) {
-            // The bytes of four units at a time packed by one shuffle.
-            const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
-            for (unsigned half = 0; half < 2; ++half) {
-                const unsigned i = ((m >> (4 * half)) & 0xF) | (((m >> (8 + 4 * half)) & 0xF) << 4);
-                store16(d, pack_units(words[half], i));
-                d += unit_bytes(i);
-            }
-            s += 16;
-            return true;
-        }
+}
+
+// The UTF-8 bytes of 8 units outside the surrogates packed by two shuffles (four units each):
+// 16 bytes stored at d and 16 after the first four units' bytes (up to 28 in all). Returns the
+// bytes of the 8 units.
+OV_SSSE3 inline unsigned unit_pack(__m128i u, u8* d)
+{
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    __m128i words[2];
+    unit_words(u, lt80, lt800, words);
+    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
+    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
+    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
+    store16(d, pack_units(words[0], lo));
+    store16(d + unit_bytes(lo), pack_units(words[1], hi));
+    return unit_bytes(lo) + unit_bytes(hi);
+}
+
+// The first k of 8 units, the others made zero units (ASCII, one byte each).
+OV_INLINE __m128i first_units(__m128i u, unsigned k)
+{
+    return _mm_and_si128(u, _mm_cmpgt_epi16(set16(static_cast<int>(k)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// Exactly in_n (up to 16) low bytes of v at d.
+OV_SSSE3 inline void store_short(u8* d, __m128i v, unsigned in_n);
+
+// The UTF-8 bytes of the first k of 8 units (the others zero units) at d: by the stores of
+// unit_pack when the room takes the 28 bytes they cover, else the bytes alone. False, with
+// nothing written, when the room does not take them.
+OV_SSSE3 inline bool unit_pack_into(__m128i u, unsigned k, u8*& d, const u8* de)
+{
+    const size_t room = static_cast<size_t>(de - d);
+    if (room >= 28) {
+        d += unit_pack(u, d) - (8 - k);
+        return true;
     }
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    __m128i words[2];
+    unit_words(u, lt80, lt800, words);
+    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
+    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
+    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
+    const unsigned first = unit_bytes(lo);
+    const unsigned bytes = first + unit_bytes(hi) - (8 - k);  // the zero units come last
+    if (bytes > room) return false;
+    if (bytes <= first) {
+        store_short(d, pack_units(words[0], lo), bytes);
+    } else {
+        store_short(d, pack_units(words[0], lo), first);
+        store_short(d + first, pack_units(words[1], hi), bytes - first);
+    }
+    d += bytes;
+    return true;
+}
+
+// The lane masks of the UTF-16 surrogates among 8 units, as a movemask.
+OV_INLINE unsigned surrogates(__m128i u)
+{
+    return mask8(_mm_cmpeq_epi16(_mm_and_si128(u, set16(0xF800)), set16(0xD800)));
+}
+
+// Any UTF-16 units outside the surrogates into one- to three-byte UTF-8, 8 at a time: the bytes
+// of each unit are formed in a 32-bit lane, then packed four units at a time by a shuffle (with
+// Pack) or stored one unit after the other.
+template <int Src, bool Pack>
+OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    if (se - s < 16 || (!Pack && de - d < 28)) return false;
+    const __m128i u = load_units<Src>(s);
+    const unsigned sur = surrogates(u);
+    const unsigned k = sur ? ctz(sur) / 2 : 8;
+    if (!k) return false;
+    if constexpr (Pack) {
+        if (!unit_pack_into(k < 8 ? first_units(u, k) : u, k, d, de)) return false;
+        s += 2 * k;
+        return true;
+    }
+    const __m128i lt80 = below80(u);
+    const __m128i lt800 = below(u, 11);
+    __m128i words[2];
+    unit_words(u, lt80, lt800, words);
     alignas(16) uint16_t lens[8];
     alignas(16) uint32_t stored[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(lens), _mm_add_epi16(set16(3), _mm_add_epi16(lt80, lt800)));
@@ -621,7 +683,7 @@ OV_INLINE bool unit_window(const u8*& s, const u8* se, u8*& d, u8* de)
     return true;
 }
 
-// Shuffle tables of the SSSE3 steps, indexed by an 8-bit mask.
+// Shuffle tables of the SSSE3 steps, most of them indexed by an 8-bit mask.
 struct ShuffleTables {
     // UTF-8 to 16-bit units, by the mask of character starts among 8 bytes: for character j, the
     // first two of its bytes into lane j (first) and its third byte into lane j (third); and the
@@ -629,15 +691,24 @@ struct ShuffleTables {
     u8 first[256][16];
     u8 third[256][16];
     u8 count[256];
-    // 16-bit units to UTF-8, by the mask of units of two bytes among 8: the bytes to keep of the
-    // two-byte form of every unit.
-    u8 pack[256][16];
     // The UTF-8 bytes of four units, one per 32-bit lane, by the mask of units below U+0080 (low
     // four bits) and below U+0800 (high four bits): the bytes to keep, and their number.
     u8 pack3[256][16];
     u8 bytes3[256];
-    constexpr ShuffleTables() : first(), third(), count(), pack(), pack3(), bytes3()
+    // Fewer than 16 bytes gathered into the low bytes of a vector, zero above: by their number n,
+    // from the first and last 8 of them (n from 8 to 16), from the first and last 4 (n from 4
+    // to 7), and from the last n of 16.
+    u8 tail8[17][16];
+    u8 tail4[8][16];
+    u8 shr[17][16];
+    constexpr ShuffleTables() : first(), third(), count(), pack3(), bytes3(), tail8(), tail4(), shr()
     {
+        for (int n = 0; n < 17; ++n)
+            for (int i = 0; i < 16; ++i) {
+                tail8[n][i] = static_cast<u8>(i < 8 ? i : i < n ? 16 + i - n : 0x80);
+                if (n < 8) tail4[n][i] = static_cast<u8>(i < 4 ? i : i < n ? 8 + i - n : 0x80);
+                shr[n][i] = static_cast<u8>(i < n ? 16 - n + i : 0x80);
+            }
         for (int m = 0; m < 256; ++m) {
             int k = 0;
             for (int i = 0; i < 4; ++i) {
@@ -648,7 +719,7 @@ struct ShuffleTables {
             for (; k < 16; ++k) pack3[m][k] = 0x80;
         }
         for (int m = 0; m < 256; ++m) {
-            int j = 0, k = 0;
+            int j = 0;
             for (int i = 0; i < 8; ++i) {
                 if (m & (1 << i)) {
                     first[m][2 * j] = static_cast<u8>(i);
@@ -657,12 +728,9 @@ struct ShuffleTables {
                     third[m][2 * j + 1] = 0x80;
                     ++j;
                 }
-                pack[m][k++] = static_cast<u8>(2 * i);
-                if (m & (1 << i)) pack[m][k++] = static_cast<u8>(2 * i + 1);
             }
             count[m] = static_cast<u8>(j);
             for (; j < 8; ++j) first[m][2 * j] = first[m][2 * j + 1] = third[m][2 * j] = third[m][2 * j + 1] = 0x80;
-            for (; k < 16; ++k) pack[m][k] = 0x80;
         }
     }
 };
@@ -670,6 +738,53 @@ struct ShuffleTables {
 constexpr ShuffleTables kShuffle;
 
 OV_INLINE __m128i table(const u8 (&in_row)[16]) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_row)); }
+
+// The in_n (up to 16) bytes at s in the low bytes of a vector, zero above, by loads within them.
+OV_SSSE3 inline __m128i load_short(const u8* s, unsigned in_n)
+{
+    if (in_n >= 8)
+        return _mm_shuffle_epi8(_mm_unpacklo_epi64(load8(s), load8(s + in_n - 8)), table(kShuffle.tail8[in_n]));
+    if (in_n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + in_n - 4, 4);
+        const __m128i v =
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+        return _mm_shuffle_epi8(v, table(kShuffle.tail4[in_n]));
+    }
+    if (!in_n) return _mm_setzero_si128();
+    const uint32_t x = s[0] | (uint32_t(s[in_n / 2]) << (8 * (in_n / 2))) | (uint32_t(s[in_n - 1]) << (8 * (in_n - 1)));
+    return _mm_cvtsi32_si128(static_cast<int>(x));
+}
+
+// The in_n (up to N) bytes at s as N / 16 vectors, zero after them, by loads within them.
+template <unsigned N>
+OV_SSSE3 inline void load_padded(const u8* s, unsigned in_n, __m128i (&v)[N / 16])
+{
+    const unsigned full = in_n / 16, r = in_n % 16;
+    for (unsigned i = 0; i < N / 16; ++i) {
+        if (i < full) v[i] = load16(s + 16 * i);
+        else if (i > full || !r) v[i] = _mm_setzero_si128();
+        else if (full) v[i] = _mm_shuffle_epi8(load16(s + in_n - 16), table(kShuffle.shr[r]));
+        else v[i] = load_short(s, in_n);
+    }
+}
+
+OV_SSSE3 inline void store_short(u8* d, __m128i v, unsigned in_n)
+{
+    if (in_n >= 8) {
+        store8(d, v);
+        store8(d + in_n - 8, _mm_shuffle_epi8(v, table(kShuffle.shr[24 - in_n])));  // bytes in_n - 8 on
+    } else if (in_n >= 4) {
+        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+        const uint32_t b = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi8(v, table(kShuffle.shr[20 - in_n]))));
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + in_n - 4, &b, 4);
+    } else {
+        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+        for (unsigned i = 0; i < in_n; ++i) d[i] = static_cast<u8>(a >> (8 * i));
+    }
+}
 
 OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m)
 {
@@ -717,6 +832,16 @@ struct Utf8Block {
     {
         __m128i v[N / 16];
         for (unsigned i = 0; i < N / 16; ++i) v[i] = load16(s + 16 * i);
+        classify(v);
+    }
+
+    OV_SSSE3 OV_INLINE explicit Utf8Block(const __m128i (&v)[N / 16]) : high(0), starts(0), pseudo(0), kind(0), n(0)
+    {
+        classify(v);
+    }
+
+    OV_SSSE3 OV_INLINE void classify(const __m128i (&v)[N / 16])
+    {
         const auto bits = [&](__m128i (*in_test)(__m128i)) {
             uint64_t m = 0;
             for (unsigned i = 0; i < N / 16; ++i) m |= uint64_t(mask8(in_test(v[i]))) << (16 * i);
@@ -863,26 +988,146 @@ OV_SSSE3 OV_NOINLINE bool utf8_last(const u8*& s, const u8* se, u8*& d)
     return used != 0;
 }
 
-// UTF-16 units below U+0800 into one- or two-byte UTF-8, 8 at a time: the two-byte form of every
-// unit, with the second byte of the ASCII units dropped by one shuffle.
-template <int Src>
-OV_SSSE3 inline bool unit_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
+// Stores the 4 low byte values of v as 16- or 32-bit code units of Dst: 4 * width bytes.
+template <int Dst>
+OV_INLINE void store_bytes4(u8* d, __m128i v)
 {
-    bool moved = false;
-    while (se - s >= 16 && de - d >= 16) {
-        const __m128i u = load_units<Src>(s);
-        const __m128i ascii = below80(u);
-        if (mask8(below(u, 11)) != 0xFFFF) break;
-        const unsigned m = mask8(_mm_packs_epi16(_mm_andnot_si128(ascii, set16(-1)), _mm_setzero_si128()));
-        const __m128i two = _mm_or_si128(_mm_or_si128(set16(0x80C0), _mm_srli_epi16(u, 6)),
-                                         _mm_slli_epi16(_mm_and_si128(u, set16(0x3F)), 8));
-        const __m128i form = _mm_or_si128(_mm_and_si128(ascii, u), _mm_andnot_si128(ascii, two));
-        store16(d, _mm_shuffle_epi8(form, table(kShuffle.pack[m])));
-        s += 16;
-        d += 8 + kShuffle.count[m];
-        moved = true;
+    static_assert(width(Dst) > 1, "16- or 32-bit units only");
+    const __m128i z = _mm_setzero_si128();
+    if constexpr (width(Dst) == 2) {
+        store8(d, Dst == U16LE ? _mm_unpacklo_epi8(v, z) : _mm_unpacklo_epi8(z, v));
+    } else {
+        store16(d, Dst == U32LE ? _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, z), z)
+                                : _mm_unpacklo_epi16(z, _mm_unpacklo_epi8(z, v)));
     }
-    return moved;
+}
+
+// The in_n (up to 64) bytes at s, when all of them are ASCII, as code units of Dst at d, with
+// overlapping loads and stores that write exactly in_n * width bytes. False, with nothing
+// written, when a byte is not ASCII.
+template <int Dst>
+OV_INLINE bool ascii_exact(const u8* s, unsigned in_n, u8* d)
+{
+    constexpr size_t w = width(Dst);
+    if (in_n >= 16) {
+        const __m128i last = load16(s + in_n - 16);
+        __m128i any = last;
+        for (unsigned i = 0; i + 16 <= in_n; i += 16) any = _mm_or_si128(any, load16(s + i));
+        if (mask8(any)) return false;
+        for (unsigned i = 0; i + 16 <= in_n; i += 16) store_bytes<Dst, false>(d + i * w, load16(s + i));
+        if (in_n % 16) store_bytes<Dst, false>(d + (in_n - 16) * w, last);
+        return true;
+    }
+    if (in_n >= 8) {
+        const __m128i a = load8(s), b = load8(s + in_n - 8);
+        if (mask8(_mm_or_si128(a, b))) return false;
+        store_bytes<Dst, true>(d, a);
+        store_bytes<Dst, true>(d + (in_n - 8) * w, b);
+        return true;
+    }
+    if (in_n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + in_n - 4, 4);
+        if ((a | b) & 0x80808080u) return false;
+        store_bytes4<Dst>(d, _mm_cvtsi32_si128(static_cast<int>(a)));
+        store_bytes4<Dst>(d + (in_n - 4) * w, _mm_cvtsi32_si128(static_cast<int>(b)));
+        return true;
+    }
+    for (unsigned i = 0; i < in_n; ++i)
+        if (s[i] & 0x80) return false;
+    for (unsigned i = 0; i < in_n; ++i) Enc<Dst>::write(d, s[i]);
+    return true;
+}
+
+// The chunks of the valid prefix n of a padded block while the room takes a chunk's store;
+// returns the offset past the last chunk's last character.
+template <int Dst, int Kind>
+OV_SSSE3 inline unsigned padded_chunks(const u8* pad, uint64_t starts, unsigned n, u8*& d, const u8* de)
+{
+    constexpr size_t w = width(Dst);
+    unsigned off = 0;
+    while (off < n && static_cast<size_t>(de - d) >= 8 * w) {
+        const unsigned m = static_cast<unsigned>(starts >> off) & 0xFF;
+        store_units<Dst>(d, utf8_chunk<Kind>(load16(pad + off), m));
+        d += kShuffle.count[m] * w;
+        const uint64_t later = off + 8 < 64 ? starts & (~uint64_t(0) << (off + 8)) : 0;
+        off = later ? static_cast<unsigned>(__builtin_ctzll(later)) : n;
+    }
+    return off;
+}
+
+// The last in_n (1 to N) bytes of UTF-8 input as one block of N, padded with zero bytes and
+// stored to a buffer so that every load of the chunks lies within it: the padding is ASCII, and
+// a sequence cut off by the end of the input is invalid there and left to the character loop.
+// Returns the bytes taken.
+template <int Dst, unsigned N>
+OV_SSSE3 inline unsigned utf8_padded(const u8* s, unsigned in_n, u8*& d, const u8* de)
+{
+    constexpr size_t w = width(Dst);
+    __m128i v[N / 16];
+    load_padded<N>(s, in_n, v);
+    alignas(16) u8 pad[N + 16];
+    for (unsigned i = 0; i < N / 16; ++i) store16(pad + 16 * i, v[i]);
+    store16(pad + N, _mm_setzero_si128());
+    const Utf8Block<N, w == 2> blk(v);
+    const unsigned n = blk.high ? (blk.n < in_n ? blk.n : in_n) : in_n;
+    const uint64_t prefix = n < 64 ? (uint64_t(1) << n) - 1 : ~uint64_t(0);
+    const uint64_t starts = blk.high ? blk.starts & prefix : prefix;
+    unsigned off = blk.kind == 0   ? padded_chunks<Dst, 0>(pad, starts, n, d, de)
+                   : blk.kind == 1 ? padded_chunks<Dst, 1>(pad, starts, n, d, de)
+                                   : padded_chunks<Dst, 2>(pad, starts, n, d, de);
+    if (off < n && ((blk.pseudo >> off) & 1)) {
+        // The room ended inside a four-byte sequence: take back its high surrogate.
+        d -= w;
+        off -= 2;
+    }
+    return off;
+}
+
+// Up to 64 bytes of UTF-8 as one padded block.
+template <int Dst>
+OV_SSSE3 inline unsigned utf8_short(const u8* s, unsigned in_n, u8*& d, const u8* de)
+{
+    return in_n <= 16   ? utf8_padded<Dst, 16>(s, in_n, d, de)
+           : in_n <= 32 ? utf8_padded<Dst, 32>(s, in_n, d, de)
+           : in_n <= 48 ? utf8_padded<Dst, 48>(s, in_n, d, de)
+                        : utf8_padded<Dst, 64>(s, in_n, d, de);
+}
+
+// The last 64 bytes of UTF-8 input or fewer: ASCII straight into the room when it takes them
+// all, else as one padded block.
+template <int Dst>
+OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    constexpr size_t w = width(Dst);
+    const unsigned n = static_cast<unsigned>(se - s);
+    if (static_cast<size_t>(de - d) >= n * w && ascii_exact<Dst>(s, n, d)) {
+        s = se;
+        d += n * w;
+        return true;
+    }
+    const unsigned used = utf8_short<Dst>(s, n, d, de);
+    s += used;
+    return used != 0;
+}
+
+// The last 7 UTF-16 units of the input or fewer, padded with zero units, as one window of 8 (up
+// to the first surrogate). The padding and the units after a surrogate are made zero units, one
+// byte each, that the output position does not count.
+template <int Src>
+OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de)
+{
+    const unsigned units = static_cast<unsigned>(se - s) / 2;
+    if (!units) return false;
+    const __m128i v = load_short(s, 2 * units);
+    const __m128i u = Src == U16LE ? v : swap16(v);
+    const unsigned sur = surrogates(u);
+    unsigned k = sur ? ctz(sur) / 2 : 8;
+    if (k > units) k = units;
+    if (!k || !unit_pack_into(first_units(u, k), k, d, de)) return false;
+    s += 2 * k;
+    return true;
 }
 
 // UTF-8 sources. A step that stops early sends the next kRetry bytes to the character loop: on
@@ -908,11 +1153,11 @@ struct Steps<U8, Dst, kSsse3> {
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
         if constexpr (kMixed) {
-            if (se - s >= 64 && se - s < 80 && static_cast<size_t>(de - d) >= 64 * width(Dst))
+            if (se - s <= 64) return utf8_tail<Dst>(s, se, d, de);
+            if (se - s < 80 && static_cast<size_t>(de - d) >= 64 * width(Dst))
                 return utf8_last<Dst>(s, se, d);
-            if (utf8_mixed<Dst>(s, se, d, de)) return true;
-            // Near the end of the input (else before a four-byte or malformed sequence).
-            return se - s < 32 && Steps<U8, Dst, kSse2>::run(s, se, d, de);
+            // Stops before a four-byte or malformed sequence, or 48 bytes or fewer before the end.
+            return utf8_mixed<Dst>(s, se, d, de);
         } else {
             return Steps<U8, Dst, kSse2>::run(s, se, d, de);
         }
@@ -944,10 +1189,13 @@ struct Steps16<Src, U8, kSsse3> {
     static constexpr ptrdiff_t kRetry = 0;
     static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
     {
-        if (se - s < 16) return false;
-        if (rd16<Src>(s) < 0x80 && mask8(below80(load_units<Src>(s))) == 0xFFFF && unit_run<Src, below80>(s, se, d, de))
+        if (se - s < 16) return unit_tail<Src>(s, se, d, de);
+        // Runs of ASCII of 16 units or more narrowed alone; else any units outside the surrogates.
+        if (se - s >= 32 &&
+            mask8(_mm_and_si128(below80(load_units<Src>(s)), below80(load_units<Src>(s + 16)))) == 0xFFFF &&
+            unit_run<Src, below80>(s, se, d, de))
             return true;
-        return unit_mixed<Src>(s, se, d, de) || unit_window<Src, true>(s, se, d, de);
+        return unit_window<Src, true>(s, se, d, de);
     }
 };
 
@@ -984,24 +1232,68 @@ struct Steps<CP, Dst, L> : StepsBytes<CP, Dst> {};
 // ---------------------------------------------------------------------------------------------
 // The common loop.
 
+// The unread input [s, se) (a UTF-16BE source without an odd last byte) and the room [d, de)
+// of a conversion as pointers; done() stores the new positions.
+template <int Src>
+struct Cursor {
+    const u8* base;
+    const u8* s;
+    const u8* se;
+    u8* obase;
+    u8* d;
+    u8* de;
+
+    OV_INLINE Cursor(const BUF* in, const BUF* out)
+        : base(reinterpret_cast<const u8*>(in->data)), s(base + in->get), se(base + in->put),
+          obase(reinterpret_cast<u8*>(out->data)), d(obase ? obase + out->put : nullptr),
+          de(obase && out->size > out->put ? obase + out->size : d)
+    {
+        if (Src == U16BE) se -= (se - s) & 1;  // an odd last byte stays unread; the result is 0
+    }
+
+    OV_INLINE void done(BUF* in, BUF* out) const
+    {
+        in->get = static_cast<size_t>(s - base);
+        if (obase) out->put = static_cast<size_t>(d - obase);
+    }
+};
+
+// One character with every check; false, with the result code, when the input ends inside it
+// or the room does not take it.
+template <int Src, int Dst>
+OV_INLINE bool checked_char(const u8*& s, const u8* se, u8*& d, const u8* de, uint32_t flags, int32_t& rc)
+{
+    uint32_t cp;
+    const size_t n = Dec<Src>::get(s, se, flags, cp);
+    if (!n) {
+        rc = OVCONV_INCOMPLETE;
+        return false;
+    }
+    if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
+        rc = OVCONV_OUTPUT_FULL;
+        return false;
+    }
+    Enc<Dst>::write(d, cp);
+    s += n;
+    return true;
+}
+
 // Output bytes per 4 input bytes: a bound for every character, malformed ones included.
 constexpr uint8_t kSizeFactor[OVCONV_TYPE_COUNT][OVCONV_TYPE_COUNT] = {
     {4, 8, 8, 16, 16, 4, 4},  {6, 4, 4, 8, 8, 2, 2},    {6, 4, 4, 8, 8, 2, 2}, {4, 4, 4, 4, 4, 1, 1},
     {4, 4, 4, 4, 4, 1, 1},    {12, 8, 8, 16, 16, 4, 4}, {12, 8, 8, 16, 16, 4, 4}};
 
 template <int Src, int Dst, int L>
-inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+inline int32_t loop_body(BUF* in, BUF* out, uint32_t flags)
 {
     typedef Steps<Src, Dst, L> S;
     constexpr size_t f = kSizeFactor[Src][Dst];
     if (in->get >= in->put) return OVCONV_OK;
-    const u8* base = reinterpret_cast<const u8*>(in->data);
-    const u8* s = base + in->get;
-    const u8* se = base + in->put;
-    if (Src == U16BE) se -= (se - s) & 1;  // an odd last byte stays unread; the result is 0
-    u8* obase = reinterpret_cast<u8*>(out->data);
-    u8* d = obase ? obase + out->put : nullptr;
-    u8* de = obase && out->size > out->put ? obase + out->size : d;
+    Cursor<Src> c(in, out);
+    const u8*& s = c.s;
+    const u8* const se = c.se;
+    u8*& d = c.d;
+    u8* const de = c.de;
 
     int32_t rc = OVCONV_OK;
     for (;;) {
@@ -1033,22 +1325,130 @@ inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
         if (s >= se) break;
         // Near the end of the input or of the room: one character with every check.
         if (L != kLoop && S::run(s, se, d, de)) continue;
-        uint32_t cp;
-        const size_t n = Dec<Src>::get(s, se, flags, cp);
-        if (!n) {
-            rc = OVCONV_INCOMPLETE;
-            break;
-        }
-        if (static_cast<size_t>(de - d) < Enc<Dst>::len(cp)) {
-            rc = OVCONV_OUTPUT_FULL;
-            break;
-        }
-        Enc<Dst>::write(d, cp);
-        s += n;
+        if (!checked_char<Src, Dst>(s, se, d, de, flags, rc)) break;
     }
-    in->get = static_cast<size_t>(s - base);
-    if (obase) out->put = static_cast<size_t>(d - obase);
+    c.done(in, out);
     return rc;
+}
+
+// Block steps from the first byte while each one takes at least kRetry bytes, then the
+// character loop for what they leave.
+template <int Src, int Dst, int L>
+inline int32_t steps_body(BUF* in, BUF* out, uint32_t flags)
+{
+    typedef Steps<Src, Dst, L> S;
+    if constexpr (L != kLoop) {
+        if (in->get < in->put && out->data) {
+            Cursor<Src> c(in, out);
+            while (c.s < c.se) {
+                const u8* s0 = c.s;
+                if (!S::run(c.s, c.se, c.d, c.de) || c.s - s0 < S::kRetry) break;
+            }
+            c.done(in, out);
+            if (c.s == c.se) return OVCONV_OK;
+        }
+    }
+    return loop_body<Src, Dst, L>(in, out, flags);
+}
+
+// A whole cell in one step. ascii: an ASCII cell of up to 64 UTF-8 bytes whose 16- or 32-bit
+// units fit the room (SSE2 alone, and no stack frame). run: any other cell of up to 64 UTF-8
+// bytes as one padded block, or UTF-16 into UTF-8 by block steps and single characters. Both
+// return true (run with the result in rc) when they finished the conversion.
+template <int Src, int Dst, int L>
+struct Cell {
+    static constexpr bool kAscii = false;
+    static constexpr bool kHas = false;
+    static OV_INLINE bool ascii(BUF*, BUF*) { return false; }
+    static OV_INLINE bool run(BUF*, BUF*, uint32_t, int32_t&) { return false; }
+};
+
+#ifdef __SSE2__
+template <int Src, int Dst>
+struct CellBody {
+    static constexpr bool kAscii = Src == U8 && width(Dst) > 1;
+    static constexpr bool kHas = kAscii || ((Src == U16LE || Src == U16BE) && Dst == U8);
+
+    static OV_INLINE bool ascii(BUF* in, BUF* out)
+    {
+        const size_t n = in->put - in->get;
+        if (n - 1 >= 64 || !out->data || out->size < out->put || out->size - out->put < n * width(Dst)) return false;
+        u8* d = reinterpret_cast<u8*>(out->data) + out->put;
+        if (!ascii_exact<Dst>(reinterpret_cast<const u8*>(in->data) + in->get, static_cast<unsigned>(n), d))
+            return false;
+        in->get = in->put;
+        out->put += n * width(Dst);
+        return true;
+    }
+
+    static OV_SSSE3 inline bool run(BUF* in, BUF* out, uint32_t flags, int32_t& rc)
+    {
+        const size_t n = in->put - in->get;
+        if (!out->data || in->get >= in->put || (Src == U8 && n > 64)) return false;
+        Cursor<Src> c(in, out);
+        rc = OVCONV_OK;
+        if constexpr (Src == U8) {
+            c.s += utf8_short<Dst>(c.s, static_cast<unsigned>(n), c.d, c.de);
+        } else {
+            // As the character loop goes for this pair: a block step, else one character with
+            // every check.
+            while (c.s < c.se) {
+                if (Steps<Src, Dst, kSsse3>::run(c.s, c.se, c.d, c.de)) continue;
+                if (!checked_char<Src, Dst>(c.s, c.se, c.d, c.de, flags, rc)) break;
+            }
+        }
+        c.done(in, out);
+        return Src != U8 || c.s == c.se;
+    }
+};
+
+// The SSE2 level has the ASCII step alone.
+template <int Src, int Dst>
+struct Cell<Src, Dst, kSse2> : Cell<Src, Dst, kLoop> {
+    static constexpr bool kAscii = CellBody<Src, Dst>::kAscii;
+    static OV_INLINE bool ascii(BUF* in, BUF* out) { return CellBody<Src, Dst>::ascii(in, out); }
+};
+template <int Src, int Dst>
+struct Cell<Src, Dst, kSsse3> : CellBody<Src, Dst> {};
+#endif
+
+// The cell step, then block steps and the character loop, out of line so that an ASCII cell
+// that Cell::ascii takes skips their setup.
+template <int Src, int Dst, int L>
+inline int32_t rest_body(BUF* in, BUF* out, uint32_t flags)
+{
+    if constexpr (Cell<Src, Dst, L>::kHas) {
+        int32_t rc;
+        if (Cell<Src, Dst, L>::run(in, out, flags, rc)) return rc;
+    }
+    return steps_body<Src, Dst, L>(in, out, flags);
+}
+
+template <int Src, int Dst, int L>
+OV_NOINLINE OV_FLATTEN int32_t convert_rest(BUF* in, BUF* out, uint32_t flags)
+{
+    return rest_body<Src, Dst, L>(in, out, flags);
+}
+
+#ifdef __SSE2__
+template <int Src, int Dst>
+OV_SSSE3 OV_NOINLINE OV_FLATTEN int32_t convert_rest_ssse3(BUF* in, BUF* out, uint32_t flags)
+{
+    return rest_body<Src, Dst, kSsse3>(in, out, flags);
+}
+#endif
+
+template <int Src, int Dst, int L>
+inline int32_t convert_body(BUF* in, BUF* out, uint32_t flags)
+{
+    if constexpr (Cell<Src, Dst, L>::kAscii) {
+        if (Cell<Src, Dst, L>::ascii(in, out)) return OVCONV_OK;
+    }
+#ifdef __SSE2__
+    if constexpr (L == kSsse3) return convert_rest_ssse3<Src, Dst>(in, out, flags);
+    else
+#endif
+        return convert_rest<Src, Dst, L>(in, out, flags);
 }
 
 template <int Src, int Dst, int L>
@@ -1160,13 +1560,40 @@ OVCONV_FUNC ovconv_proc_impl(OVCONV_TYPE in_src, OVCONV_TYPE in_dst, OVCONV_IMPL
     return lookup(in_impl, s, d);
 }
 
+namespace {
+
+// The converter of each pair for the one-shot forms, looked up on first use: the processor's
+// level does not change, so threads that race on the first use store the same value. For the
+// pairs with an ASCII cell step, which the one-shot form takes itself, the converter past it.
+template <int Src, int Dst>
+std::atomic<OVCONV_FUNC> g_final{nullptr};
+
+template <int Src, int Dst>
+__attribute__((noinline)) OVCONV_FUNC final_lookup()
+{
+    OVCONV_FUNC f = ovconv_proc(static_cast<OVCONV_TYPE>(Src), static_cast<OVCONV_TYPE>(Dst));
+#ifdef __SSE2__
+    if constexpr (Cell<Src, Dst, kSse2>::kAscii)
+        f = best_level() == kSsse3 ? &convert_rest_ssse3<Src, Dst> : &convert_rest<Src, Dst, kSse2>;
+#endif
+    g_final<Src, Dst>.store(f, std::memory_order_relaxed);
+    return f;
+}
+
+}  // namespace
+
 template <OVCONV_TYPE Src, OVCONV_TYPE Dst>
 int32_t ovconv_proc_icu69_final(BUF* in_src, BUF* io_dst)
 {
     static_assert(ovconv_has_proc(Src, Dst), "no converter for this pair");
-    // Looked up once per pair: the processor's level does not change.
-    static const OVCONV_FUNC s_convert = ovconv_proc(Src, Dst);
-    return s_convert(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
+#ifdef __SSE2__
+    if constexpr (Cell<Src, Dst, kSse2>::kAscii) {
+        if (Cell<Src, Dst, kSse2>::ascii(in_src, io_dst)) return OVCONV_OK;
+    }
+#endif
+    OVCONV_FUNC f = g_final<Src, Dst>.load(std::memory_order_relaxed);
+    if (__builtin_expect(!f, 0)) f = final_lookup<Src, Dst>();
+    return f(in_src, io_dst, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69);
 }
 
 #define ORVEX_OVCONV_FINAL(S, D) template int32_t ovconv_proc_icu69_final<S, D>(BUF*, BUF*);
