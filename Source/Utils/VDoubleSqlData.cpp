@@ -19,18 +19,31 @@ std::uint64_t Bits(double in_value)
 // cut off.
 std::string_view KeptText(std::string_view in_text)
 {
+    if (VDoubleSqlData::HasExponent(in_text))
+    {
+        return std::string_view();
+    }
+    return VDoubleSqlData::EndsWithPointZero(in_text) ? in_text.substr(0, in_text.size() - 2) : in_text;
+}
+
+} // namespace
+
+bool VDoubleSqlData::HasExponent(std::string_view in_text)
+{
     for (const char c : in_text)
     {
         if (('E' == c) || ('e' == c))
         {
-            return std::string_view();
+            return true;
         }
     }
-    const std::size_t n = in_text.size();
-    return ((n >= 2) && ('.' == in_text[n - 2]) && ('0' == in_text[n - 1])) ? in_text.substr(0, n - 2) : in_text;
+    return false;
 }
 
-} // namespace
+bool VDoubleSqlData::EndsWithPointZero(std::string_view in_text)
+{
+    return (in_text.size() >= 2) && ('.' == in_text[in_text.size() - 2]) && ('0' == in_text.back());
+}
 
 VDoubleSqlData::VDoubleSqlData(const Support::SqlTypeMetadata& in_metadata) :
     SqlFixedLengthType<double>(in_metadata),

@@ -15,6 +15,11 @@ class VDoubleSqlData : public Support::SqlFixedLengthType<double>
 {
 public:
     explicit VDoubleSqlData(const Support::SqlTypeMetadata& in_metadata);
+
+    // Whether a service text is in the exponent form, and whether it ends in ".0"; the text kept
+    // is empty for the first and cut for the second.
+    static bool HasExponent(std::string_view in_text);
+    static bool EndsWithPointZero(std::string_view in_text);
     ~VDoubleSqlData() override;
 
     // Copies the text into the room of the text kept before.

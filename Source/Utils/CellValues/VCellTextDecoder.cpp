@@ -240,23 +240,6 @@ void UnpackTimestamp(std::uint64_t in_value, TDWTimestamp& out_value)
     out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
 }
 
-bool HasExponent(std::string_view in_text)
-{
-    for (const char c : in_text)
-    {
-        if (('E' == c) || ('e' == c))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool EndsWithPointZero(std::string_view in_text)
-{
-    return (in_text.size() >= 2) && ('.' == in_text[in_text.size() - 2]) && ('0' == in_text.back());
-}
-
 std::uint32_t Length(std::string_view in_text)
 {
     return static_cast<std::uint32_t>(in_text.size());
@@ -961,7 +944,7 @@ void VCellTextDecoder::RestStringToDouble(std::string_view in_text, std::string&
     {
         return;
     }
-    if (HasExponent(out_text))
+    if (VDoubleSqlData::HasExponent(out_text))
     {
         if (!in_complex)
         {
@@ -974,7 +957,7 @@ void VCellTextDecoder::RestStringToDouble(std::string_view in_text, std::string&
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Complex structure. New value: %s",
                   out_text.c_str());
     }
-    if (EndsWithPointZero(out_text))
+    if (VDoubleSqlData::EndsWithPointZero(out_text))
     {
         out_text.resize(out_text.size() - 2);
         DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "RestStringToDouble", "Found a '.0'. New value: %s",
