@@ -50,6 +50,10 @@ public:
         std::uint32_t m_count = 0;
         const char* m_text = nullptr;
         const std::uint64_t* m_words = nullptr;
+
+    public:
+        // The cells the row holds (its NULL cells included).
+        std::uint32_t GetCellCount() const { return m_count; }
     };
 
     // Rows that follow one another in one pass of the page, read in place.

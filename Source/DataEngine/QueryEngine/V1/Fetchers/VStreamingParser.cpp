@@ -55,6 +55,8 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_rowHasCells(false),
     m_cursor(nullptr),
     m_start(nullptr),
+    m_end(nullptr),
+    m_scanRows(false),
     m_batchRows(0),
     m_rowsInBatch(0),
     m_batchStart(0),
@@ -75,7 +77,7 @@ VStreamingParser::~VStreamingParser()
     m_cache->PublishRows((0 == m_batchRows) ? WHOLE_PAGE_BATCH_ROWS : 1);
 }
 
-void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise)
+void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows)
 {
     const std::string& text = io_cache.GetText();
     std::vector<char>& scratch = io_cache.GetScratch();
@@ -86,7 +88,7 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
     {
         VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
         rapidjson::InsituStringStream stream(scratch.data());
-        parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), scratch.data());
+        parser.SetPositionSource(&stream.src_, scratch.data(), scratch.data() + text.size(), in_scanRows);
         rapidjson::Reader reader;
         // A text that ends inside the document stops the pass where it ends.
         reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
@@ -101,7 +103,8 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
 bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
                                       std::string& io_text,
                                       VPageTokenPromise* in_pageTokenPromise,
-                                      const std::atomic<bool>* in_stop)
+                                      const std::atomic<bool>* in_stop,
+                                      bool in_scanRows)
 {
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
@@ -111,7 +114,7 @@ bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
     // The string's terminator ends the in-place stream.
     char* const start = &io_text[0];
     rapidjson::InsituStringStream stream(start);
-    parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), start);
+    parser.SetPositionSource(&stream.src_, start, start + io_text.size(), in_scanRows);
     rapidjson::Reader reader;
     // The end of the root object ends the parse, and marks the page done.
     reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
@@ -121,13 +124,14 @@ bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
 void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
                                    VPageTokenPromise* in_pageTokenPromise,
                                    const char* in_data,
-                                   std::size_t in_length)
+                                   std::size_t in_length,
+                                   bool in_scanRows)
 {
     io_cache.AppendChunk(in_data, static_cast<unsigned>(in_length));
     // A finished page keeps its last rows in the text: another pass would add them again.
     if (!io_cache.IsDone())
     {
-        RunPass(io_cache, in_pageTokenPromise);
+        RunPass(io_cache, in_pageTokenPromise, in_scanRows);
     }
 }
 
@@ -443,6 +447,39 @@ bool VStreamingParser::EndObject(unsigned)
         m_cache->MarkDone();
         return false;
     }
+    if ((ROW_DEPTH - 1 == m_depth) && m_inRows && m_scanRows && !m_inJsonValue && !m_cellValueExpected)
+    {
+        return ScanRows();
+    }
+    return true;
+}
+
+bool VStreamingParser::ScanRows()
+{
+    // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
+    char* at = *m_cursor;
+    while (m_scanner.ScanRow(at, m_end))
+    {
+        // The row's events as the reader gives them, each with the cursor where the reader has it.
+        char* const row = at + (m_scanner.GetRowStart() - at);
+        *m_cursor = row + 1;
+        StartObject();
+        *m_cursor = row + (m_scanner.GetKeyEnd() - row);
+        if (!Key("f", 1, false))
+        {
+            return false;
+        }
+        StartArray();
+        for (const VPageRowScanner::Cell& cell : m_scanner.GetCells())
+        {
+            AddCell(cell.m_text, cell.m_length);
+        }
+        EndArray(0);
+        // The row's end: it has its cells.
+        --m_depth;
+        at = row + (m_scanner.GetRowEnd() - row);
+    }
+    *m_cursor = at;
     return true;
 }
 
