@@ -142,11 +142,10 @@ std::string Whole(const std::string& in_page, bool in_json, bool in_scanRows)
     const LoggingReader reader;
     VRestResponseCache cache(nullptr, columns, in_json, &reader);
     cache.Reset(4, false);
-    std::string text = in_page;
     std::string result;
     try
     {
-        result = VStreamingParser::ParseWholePage(cache, text, nullptr, nullptr, in_scanRows) ? "whole\n" : "cut\n";
+        result = VStreamingParser::ParseWholePage(cache, in_page, nullptr, nullptr, in_scanRows) ? "whole\n" : "cut\n";
     }
     catch (...)
     {

@@ -79,19 +79,17 @@ VStreamingParser::~VStreamingParser()
 
 void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows)
 {
-    const std::string& text = io_cache.GetText();
-    std::vector<char>& scratch = io_cache.GetScratch();
-    scratch.assign(text.begin(), text.end());
-    scratch.push_back('\0');
+    // Read where it lies: the pass changes nothing of the text, which keeps its rows not committed.
+    const char* const text = io_cache.GetText().c_str();
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
     {
         VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
-        rapidjson::InsituStringStream stream(scratch.data());
-        parser.SetPositionSource(&stream.src_, scratch.data(), scratch.data() + text.size(), in_scanRows);
+        rapidjson::StringStream stream(text);
+        parser.SetPositionSource(&stream.src_, text, text + io_cache.GetText().size(), in_scanRows);
         rapidjson::Reader reader;
         // A text that ends inside the document stops the pass where it ends.
-        reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
+        reader.Parse(stream, parser);
     }
     if (!io_cache.IsDone() && (NO_OFFSET != firstRowStart))
     {
@@ -101,7 +99,7 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
 }
 
 bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
-                                      std::string& io_text,
+                                      const std::string& in_text,
                                       VPageTokenPromise* in_pageTokenPromise,
                                       const std::atomic<bool>* in_stop,
                                       bool in_scanRows)
@@ -111,13 +109,13 @@ bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
     VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
     parser.m_batchRows = WHOLE_PAGE_BATCH_ROWS;
     parser.m_stop = in_stop;
-    // The string's terminator ends the in-place stream.
-    char* const start = &io_text[0];
-    rapidjson::InsituStringStream stream(start);
-    parser.SetPositionSource(&stream.src_, start, start + io_text.size(), in_scanRows);
+    // The string's terminator ends the stream.
+    const char* const start = in_text.c_str();
+    rapidjson::StringStream stream(start);
+    parser.SetPositionSource(&stream.src_, start, start + in_text.size(), in_scanRows);
     rapidjson::Reader reader;
     // The end of the root object ends the parse, and marks the page done.
-    reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
+    reader.Parse(stream, parser);
     return io_cache.IsDone();
 }
 
@@ -457,14 +455,14 @@ bool VStreamingParser::EndObject(unsigned)
 bool VStreamingParser::ScanRows()
 {
     // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
-    char* at = *m_cursor;
+    const char* at = *m_cursor;
     while (m_scanner.ScanRow(at, m_end))
     {
         // The row's events as the reader gives them, each with the cursor where the reader has it.
-        char* const row = at + (m_scanner.GetRowStart() - at);
+        const char* const row = m_scanner.GetRowStart();
         *m_cursor = row + 1;
         StartObject();
-        *m_cursor = row + (m_scanner.GetKeyEnd() - row);
+        *m_cursor = m_scanner.GetKeyEnd();
         if (!Key("f", 1, false))
         {
             return false;
@@ -477,7 +475,7 @@ bool VStreamingParser::ScanRows()
         EndArray(0);
         // The row's end: it has its cells.
         --m_depth;
-        at = row + (m_scanner.GetRowEnd() - row);
+        at = m_scanner.GetRowEnd();
     }
     *m_cursor = at;
     return true;

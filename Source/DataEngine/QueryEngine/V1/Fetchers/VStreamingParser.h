@@ -44,16 +44,15 @@ public:
     // Rows of the common shape are taken by a row scanner between the JSON reader's rows; with
     // in_scanRows false the reader takes every row (the same rows, cells and errors).
 
-    // One pass over the cache's whole text, parsed in place in the cache's scratch copy; the
-    // rows committed in it are cut from the text.
+    // One pass over the cache's whole text; the rows committed in it are cut from the text.
     static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows = true);
-    // One pass over a whole page that is not kept (the first page of a query's answer), parsed
-    // in place: the text is of no use after it. Its rows go to the reader every
-    // WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest is parsed; a stop flag that
-    // is set ends the pass at the next batch, without the rows after it. The page token goes to
+    // One pass over a whole page that is not kept (the first page of a query's answer). Its
+    // rows go to the reader every WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest
+    // is parsed; a stop flag that is set ends the pass at the next batch, without the rows after
+    // it. The page token goes to
     // the promise when there is one. True when the parse reached the end of the page.
     static bool ParseWholePage(VRestResponseCache& io_cache,
-                               std::string& io_text,
+                               const std::string& in_text,
                                VPageTokenPromise* in_pageTokenPromise = nullptr,
                                const std::atomic<bool>* in_stop = nullptr,
                                bool in_scanRows = true);
@@ -81,7 +80,7 @@ public:
 
     // The stream the reader runs over: its cursor, its start and its end (a 0 byte); with
     // in_scanRows, the row scanner moves the cursor past the rows it takes.
-    void SetPositionSource(char** in_cursor, const char* in_start, const char* in_end, bool in_scanRows)
+    void SetPositionSource(const char** in_cursor, const char* in_start, const char* in_end, bool in_scanRows)
     {
         m_cursor = in_cursor;
         m_start = in_start;
@@ -135,7 +134,7 @@ private:
     bool m_rowsValueExpected;
     bool m_inRows;
     bool m_rowHasCells;
-    char** m_cursor;
+    const char** m_cursor;
     const char* m_start;
     const char* m_end;
     bool m_scanRows;
