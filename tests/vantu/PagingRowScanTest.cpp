@@ -2,11 +2,12 @@
 // random pages, streamed in chunks cut at every byte or parsed whole, give the same rows, cells,
 // values, errors, page token and total, and keep the same text for the next chunk, with the
 // scanner as without it. The scanner's vector search against its byte-at-a-time search.
-#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Support/ErrorException.h"
+
+#include "DigitsCellReader.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,9 @@ namespace {
 
 const std::size_t SCAN_COLUMNS = 12;
 
-// Writes down every cell text it is given, with its column and whether a 0 byte follows it; gives
-// a digits text of column 0 a value whose text is not needed, and of column 1 a value of two words.
-class LoggingReader : public IVCellValueReader
+// Writes down every cell text it is given, with its column and whether a 0 byte follows it, and
+// reads digits as the digits reader does.
+class LoggingReader : public VantuTest::DigitsReader
 {
 public:
     unsigned ReadCellValue(std::uint16_t in_column,
@@ -35,23 +36,7 @@ public:
     {
         const bool terminated = ('\0' == in_text.data()[in_text.size()]);
         m_log += std::to_string(in_column) + (terminated ? ":" : "!") + std::string(in_text) + '\n';
-        out_textNeeded = (0 != in_column);
-        if ((in_column > 1) || in_text.empty() || (in_text.size() > 18))
-        {
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (const char c : in_text)
-        {
-            if ((c < '0') || (c > '9'))
-            {
-                return 0;
-            }
-            value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        out_words[0] = value;
-        out_words[1] = ~value;
-        return in_column + 1;
+        return DigitsReader::ReadCellValue(in_column, in_text, out_words, out_textNeeded);
     }
 
     mutable std::string m_log;
