@@ -17,9 +17,14 @@ inline bool IsRowSpace(char in_c)
     return (' ' == in_c) || ('\n' == in_c) || ('\r' == in_c) || ('\t' == in_c);
 }
 
-// Stops at the text's 0 byte at the latest.
+// Stops at the text's 0 byte at the latest. A byte above the space is none (the common case,
+// taken in one step).
 inline const char* SkipRowSpace(const char* in_at)
 {
+    if (static_cast<unsigned char>(*in_at) > ' ')
+    {
+        return in_at;
+    }
     while (IsRowSpace(*in_at))
     {
         ++in_at;
