@@ -14,8 +14,8 @@
 #include "Support/Semaphore.h"
 
 #include <atomic>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -45,12 +45,14 @@ public:
     // in_scanRows false the reader takes every row (the same rows, cells and errors).
 
     // One pass over the cache's whole text; the rows committed in it are cut from the text.
-    static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows = true);
+    static void RunPass(VRestResponseCache& io_cache,
+                        VPageTokenPromise* in_pageTokenPromise,
+                        bool in_scanRows = true);
     // One pass over a whole page that is not kept (the first page of a query's answer). Its
     // rows go to the reader every WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest
     // is parsed; a stop flag that is set ends the pass at the next batch, without the rows after
-    // it. The page token goes to
-    // the promise when there is one. True when the parse reached the end of the page.
+    // it. The page token goes to the promise when there is one. True when the parse reached the
+    // end of the page.
     static bool ParseWholePage(VRestResponseCache& io_cache,
                                const std::string& in_text,
                                VPageTokenPromise* in_pageTokenPromise = nullptr,
