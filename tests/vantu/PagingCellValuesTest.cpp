@@ -413,11 +413,32 @@ std::vector<std::string> ReadColumn(std::int16_t in_sqlType, const char* in_type
 // the texts around the edges of the 64-bit range alike.
 TEST_F(PagingCellValues, IntegerCellsAgreeWithTheNumberParser)
 {
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         "0", "7", "-7", "-0", "007", "-007", "+5", "10", "1234567890123456789", "999999999999999999",
         "9999999999999999999", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
         "-9223372036854775809", "18446744073709551616", "12345678901234567890", "1e3", "1.5", " 5", "5 ", "",
         "-", "1-"};
+    // Digits of every count up to 20, and the same with a byte next to the digits ('/', ':') or far
+    // from them at each place: the digits are read several at a time.
+    for (std::size_t count = 1; count <= 20; ++count)
+    {
+        std::string digits;
+        for (std::size_t d = 0; d < count; ++d)
+        {
+            digits += static_cast<char>('1' + (d * 7 + count) % 9);
+        }
+        texts.push_back(digits);
+        texts.push_back("-" + digits);
+        for (std::size_t at = 0; at < count; ++at)
+        {
+            for (const char bad : {'/', ':', '\x80', 'a'})
+            {
+                std::string text = digits;
+                text[at] = bad;
+                texts.push_back(text);
+            }
+        }
+    }
     std::vector<std::string> expected;
     for (const std::string& text : texts)
     {
@@ -442,7 +463,8 @@ TEST_F(PagingCellValues, NumericCellsAgreeWithTheNumericParser)
         "1.0000000001", "1.999999999", "-1.9999999999", "12345678901234567890123456789.123456789",
         "-99999999999999999999999999999.999999999", "100000000000000000000000000000", "000000000000000000000000000000001",
         "1e3", "1.5E-2", "+5", "5x", "1.2.3", "", "-", "--1", " 1", "1 ", "18446744073709551616.5",
-        "340282366920938463463374607431.768211455"};
+        "340282366920938463463374607431.768211455", "12345678/.5", "1.2345678:", "123456781234567:.5",
+        "1234567812345678.1234567/"};
     // Random plain texts of every width up to the limits of both types.
     std::uint64_t state = 42;
     const auto next = [&state]() { state = state * 6364136223846793005ULL + 1442695040888963407ULL; return state >> 33; };

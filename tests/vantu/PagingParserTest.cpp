@@ -2,13 +2,14 @@
 // the whole page, NULL and empty cells, nested values as JSON or as their first scalar, the page
 // token published once, the total row count, a reader that follows a writer on another thread,
 // and a whole page parsed on a thread of its own, handed over in batches, however it ends.
-#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 #include "Support/ConditionVariable.h"
 #include "Support/ErrorException.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+
+#include "DigitsCellReader.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine::V1;
 using Orvex::Support::AutoPtr;
 using Orvex::Support::ThreadPool;
+using VantuTest::DigitsReader;
 
 namespace {
 
@@ -97,36 +99,6 @@ TEST(PagingParser, EveryCutOfThePageGivesTheRowsOfTheWholePage)
         ASSERT_EQ(PAGE_ROWS, StreamAndRead(PAGE, 2, false, {cut, PAGE.size()})) << "cut at " << cut;
     }
 }
-
-// Reads a cell of digits as one word in column 0 and as two in column 1 (the number and its
-// complement), whose text it does not need; no value for other texts and columns.
-class DigitsReader : public IVCellValueReader
-{
-public:
-    unsigned ReadCellValue(std::uint16_t in_column,
-                           std::string_view in_text,
-                           std::uint64_t* out_words,
-                           bool& out_textNeeded) const override
-    {
-        out_textNeeded = (0 == in_column);
-        if ((in_column > 1) || in_text.empty() || ('\0' != in_text.data()[in_text.size()]))
-        {
-            return 0;
-        }
-        std::uint64_t value = 0;
-        for (const char c : in_text)
-        {
-            if ((c < '0') || (c > '9'))
-            {
-                return 0;
-            }
-            value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        out_words[0] = value;
-        out_words[1] = ~value;
-        return in_column + 1;
-    }
-};
 
 // Cells of rows cut across chunks at every byte keep the values read with them: the words of an
 // incomplete row's cells go with the row, and are read again with it.

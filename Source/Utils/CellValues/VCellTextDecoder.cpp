@@ -42,6 +42,31 @@ const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 // 0001-01-01T00:00:00 in seconds since the epoch.
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
+// The value of the eight digits at in_at, in one step (the bytes are there to read); false when
+// a byte is not a digit.
+bool EightDigits(const char* in_at, std::uint32_t& out_value)
+{
+    // The first digit in the low byte, whatever the machine's byte order (one load where it is
+    // little-endian).
+    const unsigned char* const at = reinterpret_cast<const unsigned char*>(in_at);
+    std::uint64_t word = static_cast<std::uint64_t>(at[0]) | (static_cast<std::uint64_t>(at[1]) << 8) |
+                         (static_cast<std::uint64_t>(at[2]) << 16) | (static_cast<std::uint64_t>(at[3]) << 24) |
+                         (static_cast<std::uint64_t>(at[4]) << 32) | (static_cast<std::uint64_t>(at[5]) << 40) |
+                         (static_cast<std::uint64_t>(at[6]) << 48) | (static_cast<std::uint64_t>(at[7]) << 56);
+    // A byte below '0' sets its top bit in the difference, one above '9' in the sum.
+    if (0 != (((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL))
+    {
+        return false;
+    }
+    // Pairs, then quads, then the eight.
+    word -= 0x3030303030303030ULL;
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+            (((word >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+    out_value = static_cast<std::uint32_t>(word);
+    return true;
+}
+
 // The value of a plain decimal text: an optional minus and 1 to 19 digits, the first not 0
 // unless it is the only one, within the 64-bit range. False for any other text, which the number
 // parser then reads (and refuses with its own error when it must).
@@ -55,7 +80,16 @@ bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
         return false;
     }
     std::uint64_t value = 0;
-    for (std::size_t i = start; i < in_text.size(); ++i)
+    std::size_t i = start;
+    for (std::uint32_t eight = 0; in_text.size() - i >= 8; i += 8)
+    {
+        if (!EightDigits(in_text.data() + i, eight))
+        {
+            return false;
+        }
+        value = value * 100000000 + eight;
+    }
+    for (; i < in_text.size(); ++i)
     {
         const unsigned digit = static_cast<unsigned>(in_text[i]) - '0';
         if (digit > 9)
@@ -102,6 +136,20 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
     const std::size_t begin = io_position;
     std::uint64_t block = 0;
     std::size_t inBlock = 0;
+    // Eight at a time while there are; the sums wrap as the digit steps' do.
+    for (std::uint32_t eight = 0;
+         (in_text.size() - io_position >= 8) && EightDigits(in_text.data() + io_position, eight);
+         io_position += 8)
+    {
+        if (inBlock > 10)
+        {
+            io_value = io_value * POWERS_OF_TEN[inBlock] + block;
+            block = 0;
+            inBlock = 0;
+        }
+        block = block * 100000000 + eight;
+        inBlock += 8;
+    }
     for (; io_position < in_text.size(); ++io_position)
     {
         const unsigned digit = static_cast<unsigned>(in_text[io_position]) - '0';

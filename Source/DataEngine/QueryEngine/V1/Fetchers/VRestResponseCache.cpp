@@ -17,9 +17,28 @@ const char* const LOG_CLASS = "VRestResponseCache";
 const std::size_t NO_ROW = static_cast<std::size_t>(-1);
 } // namespace
 
+const char VRestResponseCache::CellTexts::EMPTY = '\0';
+
+void VRestResponseCache::CellTexts::Reserve(std::size_t in_capacity)
+{
+    // One byte more for the 0 at the end.
+    if (in_capacity >= m_capacity)
+    {
+        std::unique_ptr<char[]> data(new char[in_capacity + 1]);
+        std::memcpy(data.get(), Data(), m_size + 1);
+        m_data = std::move(data);
+        m_capacity = in_capacity + 1;
+    }
+}
+
+void VRestResponseCache::CellTexts::Grow(std::size_t in_extra)
+{
+    Reserve(std::max(m_size + in_extra, 2 * m_capacity));
+}
+
 void VRestResponseCache::Segment::Clear()
 {
-    m_text.clear();
+    m_text.Clear();
     m_cells.clear();
     m_rowEnds.clear();
     m_words.clear();
@@ -80,9 +99,7 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
         segment.m_cells.push_back(Cell{0, NULL_LENGTH, 0});
         return;
     }
-    const std::size_t offset = segment.m_text.size();
-    segment.m_text.append(in_text, in_length);
-    segment.m_text.push_back('\0');
+    const std::size_t offset = segment.m_text.Append(in_text, in_length);
     Cell cell{static_cast<std::uint32_t>(offset), in_length, 0};
     // The cells of the row so far give the column; the copy is followed by its 0 byte.
     const std::size_t column = segment.m_cells.size() - m_committedCells;
@@ -91,11 +108,11 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
         std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
         bool textNeeded = true;
         const unsigned count = m_values->ReadCellValue(static_cast<std::uint16_t>(column),
-            std::string_view(segment.m_text.data() + offset, in_length), words, textNeeded);
+            std::string_view(segment.m_text.Data() + offset, in_length), words, textNeeded);
         if ((0 != count) && !textNeeded)
         {
             // The value is all its reader needs: the text's room goes back.
-            segment.m_text.resize(offset);
+            segment.m_text.Truncate(offset);
             cell.m_length = 0;
         }
         if (1 == count)
@@ -116,7 +133,7 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
 void VRestResponseCache::ClearCurrentRow()
 {
     m_pending->m_cells.resize(m_committedCells);
-    m_pending->m_text.resize(m_committedText);
+    m_pending->m_text.Truncate(m_committedText);
     m_pending->m_words.resize(m_committedWords);
 }
 
@@ -124,7 +141,7 @@ void VRestResponseCache::EndCurrentRow()
 {
     Segment& segment = *m_pending;
     m_committedCells = segment.m_cells.size();
-    m_committedText = segment.m_text.size();
+    m_committedText = segment.m_text.Size();
     m_committedWords = segment.m_words.size();
     segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
     m_rowsAdded.fetch_add(1, std::memory_order_relaxed);
@@ -140,7 +157,7 @@ void VRestResponseCache::NextPendingSegment()
         // once instead of growing by steps.
         const Segment& pending = *m_pending;
         std::unique_ptr<Segment> next = std::make_unique<Segment>();
-        next->m_text.reserve(pending.m_text.size() + pending.m_text.size() / 8);
+        next->m_text.Reserve(pending.m_text.Size() + pending.m_text.Size() / 8);
         next->m_cells.reserve(pending.m_cells.size() + pending.m_cells.size() / 8);
         next->m_rowEnds.reserve(pending.m_rowEnds.size() + pending.m_rowEnds.size() / 8);
         next->m_words.reserve(pending.m_words.size() + pending.m_words.size() / 8);
@@ -204,10 +221,10 @@ void VRestResponseCache::EndRows()
 std::size_t VRestResponseCache::GetHeldBytes() const
 {
     std::lock_guard<std::mutex> lock(m_rowsLock);
-    std::size_t bytes = m_text.capacity() + m_scratch.capacity();
+    std::size_t bytes = m_text.capacity();
     for (const std::unique_ptr<Segment>& segment : m_segments)
     {
-        bytes += segment->m_text.capacity() + segment->m_cells.capacity() * sizeof(Cell) +
+        bytes += segment->m_text.Capacity() + segment->m_cells.capacity() * sizeof(Cell) +
             segment->m_rowEnds.capacity() * sizeof(std::uint32_t) + segment->m_words.capacity() * sizeof(std::uint64_t);
     }
     return bytes;
@@ -217,7 +234,7 @@ void VRestResponseCache::ReserveForText(std::size_t in_textBytes)
 {
     // The cell texts with their terminators are no longer than the page text they come from; a
     // cell takes some 16 bytes of it or more.
-    m_pending->m_text.reserve(in_textBytes);
+    m_pending->m_text.Reserve(in_textBytes);
     m_pending->m_cells.reserve(in_textBytes / 16);
 }
 
@@ -273,7 +290,7 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
     }
     out_run.m_cells = m_readerSegment->m_cells.data();
     out_run.m_rowEnds = m_readerSegment->m_rowEnds.data();
-    out_run.m_text = m_readerSegment->m_text.data();
+    out_run.m_text = m_readerSegment->m_text.Data();
     out_run.m_words = m_readerSegment->m_words.data();
     out_run.m_first = static_cast<std::uint32_t>(first);
     return count;
@@ -284,7 +301,7 @@ void VRestResponseCache::ViewReaderRow()
     const std::uint32_t begin = (0 == m_readerRow) ? 0 : m_readerSegment->m_rowEnds[m_readerRow - 1];
     m_row.m_cells = m_readerSegment->m_cells.data() + begin;
     m_row.m_count = m_readerSegment->m_rowEnds[m_readerRow] - begin;
-    m_row.m_text = m_readerSegment->m_text.data();
+    m_row.m_text = m_readerSegment->m_text.Data();
     m_row.m_words = m_readerSegment->m_words.data();
 }
 

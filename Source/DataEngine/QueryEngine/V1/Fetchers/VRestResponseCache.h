@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +51,10 @@ public:
         std::uint32_t m_count = 0;
         const char* m_text = nullptr;
         const std::uint64_t* m_words = nullptr;
+
+    public:
+        // The cells the row holds (its NULL cells included).
+        std::uint32_t GetCellCount() const { return m_count; }
     };
 
     // Rows that follow one another in one pass of the page, read in place.
@@ -160,8 +165,6 @@ public:
     void Reset(unsigned in_rows, bool in_rowSignalling);
 
     std::string& GetText() { return m_text; }
-    // The buffer that a streaming pass copies the text into and parses in place.
-    std::vector<char>& GetScratch() { return m_scratch; }
     const std::string& GetPageToken() const { return m_pageToken; }
     void SetPageToken(const std::string& in_token) { m_pageToken = in_token; }
     std::int64_t GetTotalRows() const { return m_totalRows; }
@@ -178,10 +181,57 @@ private:
     static const std::uint32_t VALUE_FLAG = 0x80000000u;
     static const std::uint32_t WIDE_VALUE_FLAG = 0x40000000u;
 
+    // The cell texts of a segment, each followed by its 0 byte: appended without the zero fill
+    // and the checks of a string's growth, and like a string 0 at its end.
+    class CellTexts
+    {
+    public:
+        const char* Data() const { return m_data ? m_data.get() : &EMPTY; }
+        std::size_t Size() const { return m_size; }
+        std::size_t Capacity() const { return m_capacity; }
+        // Appends the text and its 0 byte; gives the text's offset.
+        std::size_t Append(const char* in_text, std::uint32_t in_length)
+        {
+            // The text, its 0 byte and the 0 at the end.
+            const std::size_t bytes = static_cast<std::size_t>(in_length) + 2;
+            const std::size_t offset = m_size;
+            if (m_capacity - m_size < bytes)
+            {
+                Grow(bytes);
+            }
+            char* const at = m_data.get() + offset;
+            std::memcpy(at, in_text, in_length);
+            at[in_length] = '\0';
+            at[in_length + 1] = '\0';
+            m_size = offset + in_length + 1;
+            return offset;
+        }
+        // Back to in_size (not more than the size), 0 there. Data()[Size()] is 0 at any time.
+        void Truncate(std::size_t in_size)
+        {
+            m_size = in_size;
+            if (m_data)
+            {
+                m_data[in_size] = '\0';
+            }
+        }
+        void Clear() { Truncate(0); }
+        void Reserve(std::size_t in_capacity);
+
+    private:
+        static const char EMPTY;
+        // Room for in_extra bytes more, at least twice the room there was.
+        void Grow(std::size_t in_extra);
+
+        std::unique_ptr<char[]> m_data;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
+
     // The rows of one pass: their cell texts, their cells, and the end of each row's cells.
     struct Segment
     {
-        std::string m_text;
+        CellTexts m_text;
         std::vector<Cell> m_cells;
         std::vector<std::uint32_t> m_rowEnds;
         // The values of more than one word.
@@ -205,7 +255,6 @@ private:
     const IVCellValueReader* m_values;
     std::string m_pageToken;
     std::string m_text;
-    std::vector<char> m_scratch;
     std::atomic<std::int64_t> m_rowsAdded;
     std::int64_t m_totalRows;
     Support::Semaphore m_semaphore;

@@ -55,6 +55,8 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_rowHasCells(false),
     m_cursor(nullptr),
     m_start(nullptr),
+    m_end(nullptr),
+    m_scanRows(false),
     m_batchRows(0),
     m_rowsInBatch(0),
     m_batchStart(0),
@@ -75,21 +77,19 @@ VStreamingParser::~VStreamingParser()
     m_cache->PublishRows((0 == m_batchRows) ? WHOLE_PAGE_BATCH_ROWS : 1);
 }
 
-void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise)
+void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows)
 {
-    const std::string& text = io_cache.GetText();
-    std::vector<char>& scratch = io_cache.GetScratch();
-    scratch.assign(text.begin(), text.end());
-    scratch.push_back('\0');
+    // Read where it lies: the pass changes nothing of the text, which keeps its rows not committed.
+    const char* const text = io_cache.GetText().c_str();
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
     {
         VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
-        rapidjson::InsituStringStream stream(scratch.data());
-        parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), scratch.data());
+        rapidjson::StringStream stream(text);
+        parser.SetPositionSource(&stream.src_, text, text + io_cache.GetText().size(), in_scanRows);
         rapidjson::Reader reader;
         // A text that ends inside the document stops the pass where it ends.
-        reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
+        reader.Parse(stream, parser);
     }
     if (!io_cache.IsDone() && (NO_OFFSET != firstRowStart))
     {
@@ -99,35 +99,37 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
 }
 
 bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
-                                      std::string& io_text,
+                                      const std::string& in_text,
                                       VPageTokenPromise* in_pageTokenPromise,
-                                      const std::atomic<bool>* in_stop)
+                                      const std::atomic<bool>* in_stop,
+                                      bool in_scanRows)
 {
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
     VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
     parser.m_batchRows = WHOLE_PAGE_BATCH_ROWS;
     parser.m_stop = in_stop;
-    // The string's terminator ends the in-place stream.
-    char* const start = &io_text[0];
-    rapidjson::InsituStringStream stream(start);
-    parser.SetPositionSource(const_cast<const char* const*>(&stream.src_), start);
+    // The string's terminator ends the stream.
+    const char* const start = in_text.c_str();
+    rapidjson::StringStream stream(start);
+    parser.SetPositionSource(&stream.src_, start, start + in_text.size(), in_scanRows);
     rapidjson::Reader reader;
     // The end of the root object ends the parse, and marks the page done.
-    reader.Parse<rapidjson::kParseInsituFlag>(stream, parser);
+    reader.Parse(stream, parser);
     return io_cache.IsDone();
 }
 
 void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
                                    VPageTokenPromise* in_pageTokenPromise,
                                    const char* in_data,
-                                   std::size_t in_length)
+                                   std::size_t in_length,
+                                   bool in_scanRows)
 {
     io_cache.AppendChunk(in_data, static_cast<unsigned>(in_length));
     // A finished page keeps its last rows in the text: another pass would add them again.
     if (!io_cache.IsDone())
     {
-        RunPass(io_cache, in_pageTokenPromise);
+        RunPass(io_cache, in_pageTokenPromise, in_scanRows);
     }
 }
 
@@ -443,6 +445,39 @@ bool VStreamingParser::EndObject(unsigned)
         m_cache->MarkDone();
         return false;
     }
+    if ((ROW_DEPTH - 1 == m_depth) && m_inRows && m_scanRows && !m_inJsonValue && !m_cellValueExpected)
+    {
+        return ScanRows();
+    }
+    return true;
+}
+
+bool VStreamingParser::ScanRows()
+{
+    // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
+    const char* at = *m_cursor;
+    while (m_scanner.ScanRow(at, m_end))
+    {
+        // The row's events as the reader gives them, each with the cursor where the reader has it.
+        const char* const row = m_scanner.GetRowStart();
+        *m_cursor = row + 1;
+        StartObject();
+        *m_cursor = m_scanner.GetKeyEnd();
+        if (!Key("f", 1, false))
+        {
+            return false;
+        }
+        StartArray();
+        for (const VPageRowScanner::Cell& cell : m_scanner.GetCells())
+        {
+            AddCell(cell.m_text, cell.m_length);
+        }
+        EndArray(0);
+        // The row's end: it has its cells.
+        --m_depth;
+        at = m_scanner.GetRowEnd();
+    }
+    *m_cursor = at;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriverSupport/Concurrency/DSPromise.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <atomic>
@@ -40,23 +41,29 @@ public:
     // The rows that a whole-page pass hands to the reader at a time.
     static const std::size_t WHOLE_PAGE_BATCH_ROWS = 4096;
 
-    // One pass over the cache's whole text, parsed in place in the cache's scratch copy; the
-    // rows committed in it are cut from the text.
-    static void RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise);
-    // One pass over a whole page that is not kept (the first page of a query's answer), parsed
-    // in place: the text is of no use after it. Its rows go to the reader every
-    // WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest is parsed; a stop flag that
-    // is set ends the pass at the next batch, without the rows after it. The page token goes to
-    // the promise when there is one. True when the parse reached the end of the page.
+    // Rows of the common shape are taken by a row scanner between the JSON reader's rows; with
+    // in_scanRows false the reader takes every row (the same rows, cells and errors).
+
+    // One pass over the cache's whole text; the rows committed in it are cut from the text.
+    static void RunPass(VRestResponseCache& io_cache,
+                        VPageTokenPromise* in_pageTokenPromise,
+                        bool in_scanRows = true);
+    // One pass over a whole page that is not kept (the first page of a query's answer). Its
+    // rows go to the reader every WHOLE_PAGE_BATCH_ROWS, so that they can be read while the rest
+    // is parsed; a stop flag that is set ends the pass at the next batch, without the rows after
+    // it. The page token goes to the promise when there is one. True when the parse reached the
+    // end of the page.
     static bool ParseWholePage(VRestResponseCache& io_cache,
-                               std::string& io_text,
+                               const std::string& in_text,
                                VPageTokenPromise* in_pageTokenPromise = nullptr,
-                               const std::atomic<bool>* in_stop = nullptr);
+                               const std::atomic<bool>* in_stop = nullptr,
+                               bool in_scanRows = true);
     // Appends the chunk and runs a pass; a cache already done only keeps the bytes.
     static void StreamChunk(VRestResponseCache& io_cache,
                             VPageTokenPromise* in_pageTokenPromise,
                             const char* in_data,
-                            std::size_t in_length);
+                            std::size_t in_length,
+                            bool in_scanRows = true);
 
     bool Null();
     bool Bool(bool) { return Scalar(); }
@@ -73,11 +80,14 @@ public:
     bool StartArray();
     bool EndArray(unsigned in_elements);
 
-    // The read position of the stream the reader runs over: its cursor and its start.
-    void SetPositionSource(const char* const* in_cursor, const char* in_start)
+    // The stream the reader runs over: its cursor, its start and its end (a 0 byte); with
+    // in_scanRows, the row scanner moves the cursor past the rows it takes.
+    void SetPositionSource(const char** in_cursor, const char* in_start, const char* in_end, bool in_scanRows)
     {
         m_cursor = in_cursor;
         m_start = in_start;
+        m_end = in_end;
+        m_scanRows = in_scanRows;
     }
 
 private:
@@ -100,6 +110,9 @@ private:
     // Hands the batch's rows to the reader, with room for a next batch like it; false when the
     // pass is to stop.
     bool EndBatch();
+    // After a row object, takes the rows of the common shape that follow it, as the reader's
+    // events for them would, and moves the cursor past them; false when the pass is to stop.
+    bool ScanRows();
 
     VPageTokenPromise* m_pageTokenPromise;
     VRestResponseCache* m_cache;
@@ -123,8 +136,11 @@ private:
     bool m_rowsValueExpected;
     bool m_inRows;
     bool m_rowHasCells;
-    const char* const* m_cursor;
+    const char** m_cursor;
     const char* m_start;
+    const char* m_end;
+    bool m_scanRows;
+    VPageRowScanner m_scanner;
     // A whole-page pass: the rows of a batch (0: the pass is one segment), the rows committed in
     // the batch under way and the offset where it began, and the stop flag.
     std::size_t m_batchRows;

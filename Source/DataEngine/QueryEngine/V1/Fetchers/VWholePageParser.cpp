@@ -83,7 +83,7 @@ void VWholePageParser::Run()
     {
         m_error = std::current_exception();
     }
-    // Parsed in place, the text is of no more use: its room goes back now.
+    // Parsed, the text is of no more use: its room goes back now.
     std::string().swap(m_text);
     try
     {

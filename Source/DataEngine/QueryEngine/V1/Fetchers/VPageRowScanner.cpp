@@ -1,0 +1,342 @@
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+namespace {
+
+// The JSON reader's whitespace.
+inline bool IsRowSpace(char in_c)
+{
+    return (' ' == in_c) || ('\n' == in_c) || ('\r' == in_c) || ('\t' == in_c);
+}
+
+// Stops at the text's 0 byte at the latest. A byte above the space is none (the common case,
+// taken in one step).
+inline const char* SkipRowSpace(const char* in_at)
+{
+    if (static_cast<unsigned char>(*in_at) > ' ')
+    {
+        return in_at;
+    }
+    while (IsRowSpace(*in_at))
+    {
+        ++in_at;
+    }
+    return in_at;
+}
+
+// The bytes that end a string's plain run.
+struct StringStops
+{
+    bool m_stop[256];
+
+    StringStops() : m_stop()
+    {
+        for (unsigned c = 0; c < 0x20; ++c)
+        {
+            m_stop[c] = true;
+        }
+        m_stop[static_cast<unsigned char>('"')] = true;
+        m_stop[static_cast<unsigned char>('\\')] = true;
+    }
+};
+
+const StringStops STRING_STOPS;
+
+// Four hex digits at in_at, as the JSON reader takes them; false for anything else (reads no
+// byte after one that is not a digit, so never past the text's 0 byte).
+bool ReadHex4(const char* in_at, unsigned& out_codepoint)
+{
+    unsigned codepoint = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        const char c = in_at[i];
+        codepoint <<= 4;
+        if (c >= '0' && c <= '9')
+        {
+            codepoint += static_cast<unsigned>(c - '0');
+        }
+        else if (c >= 'A' && c <= 'F')
+        {
+            codepoint += static_cast<unsigned>(c - 'A' + 10);
+        }
+        else if (c >= 'a' && c <= 'f')
+        {
+            codepoint += static_cast<unsigned>(c - 'a' + 10);
+        }
+        else
+        {
+            return false;
+        }
+    }
+    out_codepoint = codepoint;
+    return true;
+}
+
+void AppendUtf8(unsigned in_codepoint, std::string& io_text)
+{
+    if (in_codepoint <= 0x7F)
+    {
+        io_text.push_back(static_cast<char>(in_codepoint));
+    }
+    else if (in_codepoint <= 0x7FF)
+    {
+        io_text.push_back(static_cast<char>(0xC0 | (in_codepoint >> 6)));
+        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+    }
+    else if (in_codepoint <= 0xFFFF)
+    {
+        io_text.push_back(static_cast<char>(0xE0 | (in_codepoint >> 12)));
+        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F)));
+        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+    }
+    else
+    {
+        io_text.push_back(static_cast<char>(0xF0 | (in_codepoint >> 18)));
+        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 12) & 0x3F)));
+        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F)));
+        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+    }
+}
+
+} // namespace
+
+const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
+{
+    while (!STRING_STOPS.m_stop[static_cast<unsigned char>(*in_at)])
+    {
+        ++in_at;
+    }
+    return in_at;
+}
+
+const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    // Whole blocks before the end only: the reads stay inside the text.
+    while (in_end - in_at >= 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+            _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (0 != mask)
+        {
+            return in_at + __builtin_ctz(mask);
+        }
+        in_at += 16;
+    }
+#else
+    (void)in_end;
+#endif
+    return FindStringStopPortable(in_at);
+}
+
+const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end, std::string& io_text)
+{
+    for (;;)
+    {
+        const char* const stop = FindStringStop(in_at, in_end);
+        io_text.append(in_at, static_cast<std::size_t>(stop - in_at));
+        if ('"' == *stop)
+        {
+            return stop + 1;
+        }
+        if ('\\' != *stop)
+        {
+            return nullptr;
+        }
+        // Each byte read below follows one that is not 0: none past the end.
+        const char e = stop[1];
+        in_at = stop + 2;
+        switch (e)
+        {
+        case '"':
+        case '\\':
+        case '/':
+            io_text.push_back(e);
+            break;
+        case 'b':
+            io_text.push_back('\b');
+            break;
+        case 'f':
+            io_text.push_back('\f');
+            break;
+        case 'n':
+            io_text.push_back('\n');
+            break;
+        case 'r':
+            io_text.push_back('\r');
+            break;
+        case 't':
+            io_text.push_back('\t');
+            break;
+        case 'u':
+        {
+            unsigned codepoint = 0;
+            if (!ReadHex4(in_at, codepoint))
+            {
+                return nullptr;
+            }
+            in_at += 4;
+            if (codepoint >= 0xD800 && codepoint <= 0xDBFF)
+            {
+                // A high surrogate takes the low one of its pair.
+                unsigned low = 0;
+                if (('\\' != in_at[0]) || ('u' != in_at[1]) || !ReadHex4(in_at + 2, low) || (low < 0xDC00) ||
+                    (low > 0xDFFF))
+                {
+                    return nullptr;
+                }
+                in_at += 6;
+                codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
+            }
+            AppendUtf8(codepoint, io_text);
+            break;
+        }
+        default:
+            return nullptr;
+        }
+    }
+}
+
+const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
+{
+    const char* const stop = FindStringStop(in_at, in_end);
+    if ('"' == *stop)
+    {
+        m_cells.push_back(Cell{in_at, static_cast<std::uint32_t>(stop - in_at)});
+        return stop + 1;
+    }
+    if ('\\' != *stop)
+    {
+        return nullptr;
+    }
+    const std::size_t start = m_text.size();
+    const char* const after = UnescapeString(in_at, in_end, m_text);
+    if (nullptr != after)
+    {
+        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(start));
+        m_cells.push_back(Cell{nullptr, static_cast<std::uint32_t>(m_text.size() - start)});
+    }
+    return after;
+}
+
+bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end)
+{
+    m_cells.clear();
+    m_unescaped.clear();
+    m_text.clear();
+    // ,{"f":[
+    const char* p = SkipRowSpace(in_at);
+    if (',' != *p)
+    {
+        return false;
+    }
+    p = SkipRowSpace(p + 1);
+    if ('{' != *p)
+    {
+        return false;
+    }
+    m_rowStart = p;
+    p = SkipRowSpace(p + 1);
+    if (('"' != p[0]) || ('f' != p[1]) || ('"' != p[2]))
+    {
+        return false;
+    }
+    m_keyEnd = p + 3;
+    p = SkipRowSpace(m_keyEnd);
+    if (':' != *p)
+    {
+        return false;
+    }
+    p = SkipRowSpace(p + 1);
+    if ('[' != *p)
+    {
+        return false;
+    }
+    p = SkipRowSpace(p + 1);
+    if (']' != *p)
+    {
+        for (;;)
+        {
+            // {"v":"text"} or {"v":null}
+            if ('{' != *p)
+            {
+                return false;
+            }
+            p = SkipRowSpace(p + 1);
+            if (('"' != p[0]) || ('v' != p[1]) || ('"' != p[2]))
+            {
+                return false;
+            }
+            p = SkipRowSpace(p + 3);
+            if (':' != *p)
+            {
+                return false;
+            }
+            p = SkipRowSpace(p + 1);
+            if ('"' == *p)
+            {
+                p = ReadString(p + 1, in_end);
+                if (nullptr == p)
+                {
+                    return false;
+                }
+            }
+            else if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
+            {
+                m_cells.push_back(Cell{nullptr, 0});
+                p += 4;
+            }
+            else
+            {
+                return false;
+            }
+            p = SkipRowSpace(p);
+            if ('}' != *p)
+            {
+                return false;
+            }
+            p = SkipRowSpace(p + 1);
+            if (']' == *p)
+            {
+                break;
+            }
+            if (',' != *p)
+            {
+                return false;
+            }
+            p = SkipRowSpace(p + 1);
+        }
+    }
+    // ]}
+    p = SkipRowSpace(p + 1);
+    if ('}' != *p)
+    {
+        return false;
+    }
+    m_rowEnd = p + 1;
+    // The scanner's text is whole now: its cells can point into it.
+    for (const std::pair<std::uint32_t, std::uint32_t>& unescaped : m_unescaped)
+    {
+        m_cells[unescaped.first].m_text = m_text.data() + unescaped.second;
+    }
+    return true;
+}
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex

@@ -1,0 +1,67 @@
+// Recognises the rows of a result page in their common shape, {"f":[{"v":"text"},{"v":null},...]}
+// with whitespace between the tokens, faster than the general JSON reader: the cells' texts,
+// unescaped as the reader unescapes them, and NULLs. Anything else (another key, another value, an
+// escape or a byte the reader rejects, the end of the text) is not recognised, and nothing of the
+// text is changed, so that the reader can take the row from where the scanner stopped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Orvex {
+namespace Vantu {
+namespace QueryEngine {
+namespace V1 {
+
+class VPageRowScanner
+{
+public:
+    struct Cell
+    {
+        // The text: in the page text, or in the scanner's own text for an unescaped one; null
+        // for a NULL cell.
+        const char* m_text;
+        std::uint32_t m_length;
+    };
+
+    // The row after the comma that follows in_at (after whitespace); in_end is the text's end, a
+    // 0 byte. True when the row is of the common shape: its cells, its start (its '{'), the end
+    // of its "f" key and its own end are then given (valid until the next row is scanned).
+    bool ScanRow(const char* in_at, const char* in_end);
+
+    const std::vector<Cell>& GetCells() const { return m_cells; }
+    const char* GetRowStart() const { return m_rowStart; }
+    const char* GetKeyEnd() const { return m_keyEnd; }
+    const char* GetRowEnd() const { return m_rowEnd; }
+
+    // The first byte from in_at that is a quote, a backslash or a control byte (below 0x20);
+    // there is one at in_end, a 0 byte, at the latest. Read in vector steps where the machine
+    // has them, never past in_end; the portable road is the same search a byte at a time.
+    static const char* FindStringStop(const char* in_at, const char* in_end);
+    static const char* FindStringStopPortable(const char* in_at);
+
+    // Unescapes the string whose first byte (after the opening quote) is at in_at into
+    // io_text, as the JSON reader would; gives the byte after its closing quote, or null when the
+    // reader would reject it (a control byte, the text's end, an invalid escape).
+    static const char* UnescapeString(const char* in_at, const char* in_end, std::string& io_text);
+
+private:
+    // Reads a string value from in_at (after its opening quote) into the next cell; the byte
+    // after its closing quote, or null.
+    const char* ReadString(const char* in_at, const char* in_end);
+
+    std::vector<Cell> m_cells;
+    // The unescaped cells of the row: the cell and where its text starts in m_text.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
+    std::string m_text;
+    const char* m_rowStart = nullptr;
+    const char* m_keyEnd = nullptr;
+    const char* m_rowEnd = nullptr;
+};
+
+} // namespace V1
+} // namespace QueryEngine
+} // namespace Vantu
+} // namespace Orvex
