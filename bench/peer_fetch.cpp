@@ -19,12 +19,14 @@
 #include <time.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -60,32 +62,124 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type).
-std::string CanonicalText(SQLUSMALLINT in_column, const char* in_text)
+// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type) of
+// in_length bytes: the text itself, or one written into io_scratch (reused, so that no cell
+// allocates).
+std::string_view CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length,
+    std::string& io_scratch)
 {
+    const std::string_view text(in_text, in_length);
     switch (in_column)
     {
     case 3:
-        return SeededCells::FloatBits(std::strtod(in_text, nullptr));
+    {
+        double value = 0;
+        if (std::errc() != std::from_chars(text.data(), text.data() + text.size(), value).ec)
+        {
+            value = std::strtod(in_text, nullptr);
+        }
+        io_scratch.resize(16);
+        SeededCells::FloatBits(value, &io_scratch[0]);
+        return io_scratch;
+    }
     case 5:
         return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
     case 6:
-        return SeededCells::Numeric(in_text);
+        io_scratch.assign(text);
+        io_scratch = SeededCells::Numeric(std::move(io_scratch));
+        return io_scratch;
     case 7:
     {
         // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
-        std::string text(in_text);
-        const std::size_t point = text.find('.');
-        std::string fraction = (std::string::npos == point) ? "" : text.substr(point + 1);
-        text.erase(std::min(text.size(), point));
+        const std::size_t point = std::min(text.find('.'), text.size());
+        std::string_view fraction = text.substr(std::min(point + 1, text.size()));
         const std::size_t kept = fraction.find_last_not_of('0');
-        fraction.erase((std::string::npos == kept) ? 0 : kept + 1);
-        return (fraction.size() > 6) ? text + "." + fraction + "+ns" : text + "." + fraction.append(6 - fraction.size(), '0');
+        fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
+        io_scratch.assign(text.substr(0, point)).append(1, '.').append(fraction);
+        if (fraction.size() > 6)
+        {
+            io_scratch.append("+ns");
+        }
+        else
+        {
+            io_scratch.append(6 - fraction.size(), '0');
+        }
+        return io_scratch;
     }
     default:
-        return in_text;
+        return text;
     }
 }
+
+// CRC-32 (zlib's polynomial) eight bytes a step: zlib's own costs some 30 ns for a short cell,
+// more than the fetch of it. Checked against zlib's at the start.
+class Crc32
+{
+public:
+    Crc32()
+    {
+        for (std::uint32_t i = 0; i < 256; ++i)
+        {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+            {
+                c = (c >> 1) ^ ((0 != (c & 1)) ? 0xEDB88320u : 0);
+            }
+            m_table[0][i] = c;
+        }
+        for (std::uint32_t i = 0; i < 256; ++i)
+        {
+            for (int t = 1; t < 8; ++t)
+            {
+                m_table[t][i] = (m_table[t - 1][i] >> 8) ^ m_table[0][m_table[t - 1][i] & 0xFF];
+            }
+        }
+    }
+
+    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
+    {
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(in_data);
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (; in_length >= 8; in_length -= 8, at += 8)
+        {
+            const std::uint32_t low = c ^ (at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24));
+            c = m_table[7][low & 0xFF] ^ m_table[6][(low >> 8) & 0xFF] ^ m_table[5][(low >> 16) & 0xFF] ^
+                m_table[4][low >> 24] ^ m_table[3][at[4]] ^ m_table[2][at[5]] ^ m_table[1][at[6]] ^ m_table[0][at[7]];
+        }
+        for (; 0 != in_length; --in_length, ++at)
+        {
+            c = (c >> 8) ^ m_table[0][(c ^ *at) & 0xFF];
+        }
+        return c ^ 0xFFFFFFFFu;
+    }
+
+    // Whether every length up to 300 of a pseudo-random text gives zlib's CRC.
+    bool AsZlib() const
+    {
+        char text[300];
+        std::uint32_t seed = 12345;
+        for (char& c : text)
+        {
+            seed = seed * 1103515245u + 12345u;
+            c = static_cast<char>(seed >> 24);
+        }
+        for (std::size_t length = 0; length <= sizeof(text); ++length)
+        {
+            for (std::size_t from = 0; from < 8 && from + length <= sizeof(text); ++from)
+            {
+                if ((*this)(text + from, length) !=
+                    crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length)))
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    std::uint32_t m_table[8][256];
+};
 
 // The buffers of one row array, bound as text or in native C types (NUMERIC and STRING as text).
 struct Rows
@@ -165,33 +259,49 @@ struct Rows
         return true;
     }
 
-    // The canonical text of a cell of the array, as fetched into its native C type or as text.
-    std::string Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native)
+    // The canonical text of a cell of the array, as fetched into its native C type or as text (a
+    // view of the cell's buffer or of io_scratch).
+    std::string_view Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, std::string& io_scratch)
     {
-        if (SQL_NULL_DATA == Indicators(in_column)[in_row])
+        const SQLLEN indicator = Indicators(in_column)[in_row];
+        if (SQL_NULL_DATA == indicator)
         {
-            return std::string(1, '\0');
+            return std::string_view("", 1);
         }
+        const auto text = [&] {
+            // A text longer than its room is cut as the driver cut it.
+            const SQLLEN room = Width(in_column) - 1;
+            return CanonicalText(in_column, Text(in_column, in_row),
+                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), io_scratch);
+        };
         if (!in_native)
         {
-            return CanonicalText(in_column, Text(in_column, in_row));
+            return text();
         }
         switch (in_column)
         {
         case 1:
-            return std::to_string(static_cast<long long>(m_id[in_row]));
         case 2:
-            return std::to_string(static_cast<long long>(m_big[in_row]));
+        {
+            char digits[24];
+            const SQLBIGINT value = (1 == in_column) ? m_id[in_row] : m_big[in_row];
+            io_scratch.assign(digits, std::to_chars(digits, digits + sizeof(digits), value).ptr);
+            return io_scratch;
+        }
         case 3:
-            return SeededCells::FloatBits(m_float[in_row]);
+            io_scratch.resize(16);
+            SeededCells::FloatBits(m_float[in_row], &io_scratch[0]);
+            return io_scratch;
         case 5:
             return (0 != m_flag[in_row]) ? "1" : "0";
         case 7:
-            return SeededCells::Stamp(m_stamp[in_row]);
+            io_scratch = SeededCells::Stamp(m_stamp[in_row]);
+            return io_scratch;
         case 8:
-            return SeededCells::Date(m_date[in_row]);
+            io_scratch = SeededCells::Date(m_date[in_row]);
+            return io_scratch;
         default:
-            return CanonicalText(in_column, Text(in_column, in_row));
+            return text();
         }
     }
 };
@@ -225,6 +335,12 @@ int main(int argc, char** argv)
         return Fail("SQLDriverConnect", SQL_HANDLE_DBC, dbc);
     }
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const Crc32 crc32Of;
+    if (!crc32Of.AsZlib())
+    {
+        std::fprintf(stderr, "the CRC-32 differs from zlib's\n");
+        return 1;
+    }
     Rows rows(1000);
     SQLULEN fetched = 0;
     if (Road::GETDATA != road)
@@ -250,6 +366,7 @@ int main(int argc, char** argv)
     // that differs).
     const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
     const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
+    std::string scratch;
     // The checksum of the rows of the array, timed as the application's share.
     auto sum = [&](SQLULEN in_rows) {
         const double before = Seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -257,13 +374,12 @@ int main(int argc, char** argv)
         {
             for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
             {
-                const std::string cell = rows.Cell(r, c, Road::CHAR != road);
+                const std::string_view cell = rows.Cell(r, c, Road::CHAR != road, scratch);
                 if (row < dump)
                 {
-                    std::fprintf(stderr, "%s%s", cell.c_str(), (COLUMNS == c) ? "\n" : "|");
+                    std::fprintf(stderr, "%.*s%s", static_cast<int>(cell.size()), cell.data(), (COLUMNS == c) ? "\n" : "|");
                 }
-                const std::uint64_t crc =
-                    crc32(0L, reinterpret_cast<const Bytef*>(cell.data()), static_cast<uInt>(cell.size()));
+                const std::uint64_t crc = crc32Of(cell.data(), cell.size());
                 checksum += (8 * row + c) * crc;
             }
         }

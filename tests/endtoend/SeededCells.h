@@ -41,16 +41,21 @@ inline char* Digits(char* in_out, unsigned long in_value, int in_width)
     return in_out + in_width;
 }
 
-// A double as the hex of its IEEE bits.
-inline std::string FloatBits(double in_value)
+// A double as the hex of its IEEE bits, in the 16 chars at out_text.
+inline void FloatBits(double in_value, char* out_text)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    std::string text(16, '0');
     for (int i = 15; i >= 0; --i, bits >>= 4)
     {
-        text[static_cast<std::size_t>(i)] = "0123456789abcdef"[bits & 0xF];
+        out_text[i] = "0123456789abcdef"[bits & 0xF];
     }
+}
+
+inline std::string FloatBits(double in_value)
+{
+    std::string text(16, '0');
+    FloatBits(in_value, &text[0]);
     return text;
 }
 
