@@ -602,6 +602,51 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
     }
 }
 
+std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
+                                          std::string_view in_text,
+                                          const std::uint64_t* in_words,
+                                          unsigned char* out_room,
+                                          const void*& out_value) const
+{
+    static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16, "the room holds the value");
+    switch (in_cell.sqlType)
+    {
+        case SQL_BIT:
+            RestStringToBit(in_text, *out_room);
+            out_value = out_room;
+            return 1;
+        case SQL_BIGINT:
+        case SQL_DOUBLE:
+            // Both are their one word.
+            if (nullptr == in_words)
+            {
+                return 0;
+            }
+            out_value = in_words;
+            return 8;
+        case SQL_DATE:
+        case SQL_TYPE_DATE:
+            if (nullptr == in_words)
+            {
+                return 0;
+            }
+            UnpackDate(*in_words, *reinterpret_cast<TDWDate*>(out_room));
+            out_value = out_room;
+            return static_cast<std::int32_t>(sizeof(TDWDate));
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIMESTAMP:
+            if (nullptr == in_words)
+            {
+                return 0;
+            }
+            UnpackTimestamp(*in_words, *reinterpret_cast<TDWTimestamp*>(out_room));
+            out_value = out_room;
+            return static_cast<std::int32_t>(sizeof(TDWTimestamp));
+        default:
+            return 0;
+    }
+}
+
 std::string VCellTextDecoder::CharacterValue(const _CVCellMetadata& in_cell, const std::string& in_text) const
 {
     if ("DATETIME" == in_cell.rangeElementType)
