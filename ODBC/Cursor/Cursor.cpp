@@ -717,8 +717,10 @@ Cursor::ColumnRoad Cursor::ChooseRoad(const RecordCache& in_cache, std::uint16_t
     const BlockLane& lane = *in_cache.m_lanes[0];
     if (!lane.m_fixedWidth.IsNull())
     {
-        // A character source would need its holder's encoding: its cells go one by one.
-        return m_columnInfo[in_column - 1].m_isLongData ? ROAD_CELLS : ROAD_CONVERTER;
+        // A character source would need its holder's encoding: its cells go one by one, as do those
+        // of a converter that takes no runs.
+        const bool runs = !m_columnInfo[in_column - 1].m_isLongData && lane.m_fixedWidth->ConvertRun(nullptr, 0);
+        return runs ? ROAD_CONVERTER : ROAD_CELLS;
     }
     // The copy of a UTF-8 holder's bytes into a character buffer is the cell's text as it is.
     const Support::SqlData* holder = lane.m_resultAdaptor->GetSqlData();
