@@ -36,11 +36,6 @@ public:
     virtual bool RetrieveBlockColumn(std::uint32_t in_lane, std::uint32_t in_row, std::uint32_t in_rows,
         std::uint16_t in_column, Support::SqlRunCell* out_cells)
     {
-        static_cast<void>(in_lane);
-        static_cast<void>(in_row);
-        static_cast<void>(in_rows);
-        static_cast<void>(in_column);
-        static_cast<void>(out_cells);
         return false;
     }
 

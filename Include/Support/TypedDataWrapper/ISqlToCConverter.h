@@ -29,9 +29,6 @@ public:
     // converter takes no runs.
     virtual bool ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
     {
-        static_cast<void>(in_target);
-        static_cast<void>(io_cells);
-        static_cast<void>(in_count);
         return false;
     }
 };

@@ -240,6 +240,19 @@ void UnpackTimestamp(std::uint64_t in_value, TDWTimestamp& out_value)
     out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
 }
 
+// The value of a cell's word unpacked in the room: its bytes and their count; 0 without a word.
+template <typename T, void (*Unpack)(std::uint64_t, T&)>
+std::int32_t UnpackInRoom(const std::uint64_t* in_words, unsigned char* out_room, const void*& out_value)
+{
+    if (nullptr == in_words)
+    {
+        return 0;
+    }
+    Unpack(*in_words, *reinterpret_cast<T*>(out_room));
+    out_value = out_room;
+    return static_cast<std::int32_t>(sizeof(T));
+}
+
 std::uint32_t Length(std::string_view in_text)
 {
     return static_cast<std::uint32_t>(in_text.size());
@@ -626,22 +639,10 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
             return 8;
         case SQL_DATE:
         case SQL_TYPE_DATE:
-            if (nullptr == in_words)
-            {
-                return 0;
-            }
-            UnpackDate(*in_words, *reinterpret_cast<TDWDate*>(out_room));
-            out_value = out_room;
-            return static_cast<std::int32_t>(sizeof(TDWDate));
+            return UnpackInRoom<TDWDate, UnpackDate>(in_words, out_room, out_value);
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
-            if (nullptr == in_words)
-            {
-                return 0;
-            }
-            UnpackTimestamp(*in_words, *reinterpret_cast<TDWTimestamp*>(out_room));
-            out_value = out_room;
-            return static_cast<std::int32_t>(sizeof(TDWTimestamp));
+            return UnpackInRoom<TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
         default:
             return 0;
     }

@@ -44,6 +44,22 @@ const std::int32_t STANDARD_SQL = 1;
 // A first page with rows marked in its text is parsed in up to this many parts at once.
 const std::size_t MAX_FIRST_PAGE_PARTS = 4;
 
+bool IsCharacterType(std::int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsJsonSpace(char in_char)
 {
     return (' ' == in_char) || ('\n' == in_char) || ('\r' == in_char) || ('\t' == in_char);
@@ -606,32 +622,12 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         ORVEX_THROW_ASSERTION("%s", "in_row + in_rows <= m_blockRows && in_lane < m_blockLanes && in_column < columns");
     }
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
-    bool text = false;
-    switch (cell.sqlType)
+    // The text as it is, or none of the column's cells; the others' values as the decoder sets
+    // them out.
+    const bool text = IsCharacterType(cell.sqlType);
+    if (text && !VCellTextDecoder::IsPlainCharacter(cell))
     {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-        case SQL_LONGVARCHAR:
-        case SQL_WCHAR:
-        case SQL_WVARCHAR:
-        case SQL_WLONGVARCHAR:
-            // The text as it is, or none of the column's cells.
-            if (!VCellTextDecoder::IsPlainCharacter(cell))
-            {
-                return false;
-            }
-            text = true;
-            break;
-        case SQL_BIT:
-        case SQL_BIGINT:
-        case SQL_DOUBLE:
-        case SQL_DATE:
-        case SQL_TYPE_DATE:
-        case SQL_TIMESTAMP:
-        case SQL_TYPE_TIMESTAMP:
-            break;
-        default:
-            return false;
+        return false;
     }
     // The last run that starts at or before the first row, then the runs after it in turn.
     std::size_t run =
@@ -688,16 +684,12 @@ bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,
         return false;
     }
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
+    if (IsCharacterType(cell.sqlType))
+    {
+        return RetrieveCharacterCell(in_column, cell, *text, in_rowNumber, io_cursor, io_data, in_offset, in_maxSize);
+    }
     switch (cell.sqlType)
     {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-        case SQL_LONGVARCHAR:
-        case SQL_WCHAR:
-        case SQL_WVARCHAR:
-        case SQL_WLONGVARCHAR:
-            return RetrieveCharacterCell(in_column, cell, *text, in_rowNumber, io_cursor, io_data, in_offset,
-                                         in_maxSize);
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
         {
