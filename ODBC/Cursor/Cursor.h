@@ -165,7 +165,8 @@ protected:
     std::uint32_t BlockLanes(SQLULEN in_rows);
     // Converts the in_rows rows of the result's last block, taken in in_lanes lanes, into rowset
     // rows in_firstRow on; the status of each. Several threads convert a large block: its rows
-    // are split into lanes, and each lane of a column is one thread's item. When one of them
+    // are split into lanes, and each lane of a column is one thread's item, its cells converted in
+    // runs that the result sets out where the column's converter takes them. When one of them
     // meets a warning or an error, the block is converted again row by row, which posts the
     // diagnostics in the order of the rows.
     const std::vector<SQLUSMALLINT>& FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows,
