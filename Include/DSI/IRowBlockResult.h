@@ -8,6 +8,7 @@
 namespace Orvex {
 namespace Support {
 class SqlData;
+struct SqlRunCell;
 } // namespace Support
 
 namespace DSI {
@@ -27,6 +28,16 @@ public:
     // (0-based), read in lane in_lane. Calls for different columns or lanes may run at once.
     virtual bool RetrieveBlockData(std::uint32_t in_lane, std::uint32_t in_row, std::uint16_t in_column,
         Support::SqlData* io_data, std::int32_t in_offset, std::int32_t in_maxSize) = 0;
+
+    // Sets out the cells of rows in_row to in_row + in_rows - 1 of column in_column in lane in_lane,
+    // one SqlRunCell each (value, length, alone; the rest is the caller's): every cell whole, as
+    // RetrieveBlockData would store it, or marked alone for the caller to read by
+    // RetrieveBlockData. False, having set nothing, when the result sets out no runs of the column.
+    virtual bool RetrieveBlockColumn(std::uint32_t in_lane, std::uint32_t in_row, std::uint32_t in_rows,
+        std::uint16_t in_column, Support::SqlRunCell* out_cells)
+    {
+        return false;
+    }
 
     // As IResult::RetrieveData with the 64-bit offset (the total, DSI_RETRIEVE_NO_TOTAL when more
     // remains, 0 for NULL), through the form above.

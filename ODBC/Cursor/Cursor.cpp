@@ -3,6 +3,7 @@
 #include "Connection/Connection.h"
 #include "Cursor/ConversionWorkers.h"
 #include "DataProcessing/OutputDataAnsiBinaryStrategy.h"
+#include "DataProcessing/OutputDataCopyStrategy.h"
 #include "DataProcessing/ResultSetAdaptor.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/AppDescriptorRecord.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace Orvex {
 namespace ODBC {
@@ -49,6 +51,8 @@ const std::uint32_t PARALLEL_BLOCK_ROWS = 64;
 const std::uint32_t ITEMS_PER_THREAD = 3;
 const std::uint32_t MAX_BLOCK_LANES = 8;
 const std::uint32_t MIN_LANE_ROWS = 32;
+// The rows of a block column that the block sets out in one run.
+const std::uint32_t RUN_ROWS = 128;
 // Two cache lines and their prefetched neighbours.
 const std::size_t LANE_SPACER_BYTES = 256;
 
@@ -587,15 +591,13 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     // Lane by lane: the first items are the first lane of every column.
     const auto convert = [this, &held, firstRow, rows, lanes, columns](std::size_t in_item) {
         const std::uint32_t lane = static_cast<std::uint32_t>(in_item / columns);
-        RecordCache& cache = m_recordCaches[m_blockColumns[in_item % columns]];
+        const std::uint16_t col = m_blockColumns[in_item % columns];
+        RecordCache& cache = m_recordCaches[col];
+        const std::uint32_t begin = static_cast<std::uint32_t>(static_cast<std::uint64_t>(lane) * rows / lanes);
         const std::uint32_t end = static_cast<std::uint32_t>((static_cast<std::uint64_t>(lane) + 1) * rows / lanes);
-        for (std::uint32_t row = static_cast<std::uint32_t>(static_cast<std::uint64_t>(lane) * rows / lanes);
-             (row < end) && !held.load(std::memory_order_relaxed); ++row)
+        if (!ConvertLaneQuietly(cache, col, lane, firstRow, begin, end, held))
         {
-            if (!ConvertCellQuietly(cache, lane, firstRow + row, row))
-            {
-                held.store(true, std::memory_order_relaxed);
-            }
+            held.store(true, std::memory_order_relaxed);
         }
     };
     // Without helpers, or while another statement's block holds them, this thread converts the
@@ -643,6 +645,7 @@ bool Cursor::PrepareLanes(std::uint32_t in_lanes)
                 lane->m_target->SetBuffer(source.GetBuffer());
                 lane->m_target->SetBufferValid(source.IsBufferValid());
             }
+            cache.m_road = ChooseRoad(cache, col);
         }
         return true;
     }
@@ -675,6 +678,7 @@ std::unique_ptr<Cursor::BlockLane> Cursor::MakeLane(const RecordCache& in_cache,
             return nullptr;
         }
     }
+    lane->m_cells.resize(RUN_ROWS);
     // Made last: the next lane's objects start past it.
     lane->m_spacer.reset(new unsigned char[LANE_SPACER_BYTES]);
     return lane;
@@ -706,6 +710,124 @@ bool Cursor::ConvertCellQuietly(
     {
         return false;
     }
+}
+
+Cursor::ColumnRoad Cursor::ChooseRoad(const RecordCache& in_cache, std::uint16_t in_column) const
+{
+    const BlockLane& lane = *in_cache.m_lanes[0];
+    if (!lane.m_fixedWidth.IsNull())
+    {
+        // A character source would need its holder's encoding: its cells go one by one, as do those
+        // of a converter that takes no runs.
+        const bool runs = !m_columnInfo[in_column - 1].m_isLongData && lane.m_fixedWidth->ConvertRun(nullptr, 0);
+        return runs ? ROAD_CONVERTER : ROAD_CELLS;
+    }
+    // The copy of a UTF-8 holder's bytes into a character buffer is the cell's text as it is.
+    const Support::SqlData* holder = lane.m_resultAdaptor->GetSqlData();
+    const bool copies = (SQL_C_CHAR == lane.m_multipart->GetStrategy()->GetTargetType()) &&
+        (nullptr != dynamic_cast<const OutputDataCopyStrategy<1>*>(lane.m_multipart->GetStrategy())) &&
+        (nullptr != holder) && (Support::ENC_UTF8 == holder->GetMetadata()->GetEncoding());
+    return copies ? ROAD_TEXT : ROAD_CELLS;
+}
+
+bool Cursor::ConvertLaneQuietly(RecordCache& io_cache, std::uint16_t in_column, std::uint32_t in_lane,
+    std::uint32_t in_firstRow, std::uint32_t in_begin, std::uint32_t in_end, const std::atomic<bool>& in_held)
+{
+    for (std::uint32_t row = in_begin; (row < in_end) && !in_held.load(std::memory_order_relaxed);)
+    {
+        if (ROAD_CELLS == io_cache.m_road)
+        {
+            if (!ConvertCellQuietly(io_cache, in_lane, in_firstRow + row, row))
+            {
+                return false;
+            }
+            ++row;
+            continue;
+        }
+        const std::uint32_t rows = std::min(RUN_ROWS, in_end - row);
+        if (!ConvertRunQuietly(io_cache, in_column, in_lane, in_firstRow, row, rows))
+        {
+            return false;
+        }
+        row += rows;
+    }
+    return true;
+}
+
+bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, std::uint32_t in_lane,
+    std::uint32_t in_firstRow, std::uint32_t in_blockRow, std::uint32_t in_rows)
+{
+    BlockLane& lane = *io_cache.m_lanes[in_lane];
+    Support::SqlRunCell* const cells = lane.m_cells.data();
+    const AppDescriptorRecord& record = *io_cache.m_record;
+    Support::SqlCData& target = *lane.m_target;
+    unsigned char* const buffer = target.GetBuffer();
+    bool run = false;
+    try
+    {
+        // A buffer said valid and null is the single cell's error to raise.
+        run = ((nullptr != buffer) || !target.IsBufferValid()) &&
+            m_rowBlocks->RetrieveBlockColumn(
+                in_lane, in_blockRow, in_rows, static_cast<std::uint16_t>(in_column - 1), cells);
+        if (run && (ROAD_CONVERTER == io_cache.m_road))
+        {
+            const bool valid = target.IsBufferValid();
+            for (std::uint32_t i = 0; i < in_rows; ++i)
+            {
+                cells[i].m_target = valid ? buffer + record.RowDataOffset(in_firstRow + in_blockRow + i) : nullptr;
+            }
+            run = lane.m_fixedWidth->ConvertRun(cells, in_rows);
+        }
+    }
+    catch (...)
+    {
+        return false;
+    }
+    // The copy of a text leaves room for its terminator, and needs a buffer to copy into.
+    const SQLLEN room = std::max<SQLLEN>(0, target.GetMetadata()->GetOctetLength()) - 1;
+    if ((ROAD_TEXT == io_cache.m_road) && ((nullptr == buffer) || (room < 1)))
+    {
+        run = false;
+    }
+    for (std::uint32_t i = 0; i < in_rows; ++i)
+    {
+        const std::uint32_t rowInRowset = in_firstRow + in_blockRow + i;
+        const Support::SqlRunCell& cell = cells[i];
+        SQLLEN* const indicator = record.RowIndicatorPtr(rowInRowset);
+        const bool alone = !run || cell.m_alone || ((nullptr == cell.m_value) && (nullptr == indicator)) ||
+            ((ROAD_TEXT == io_cache.m_road) && (cell.m_length > room));
+        if (alone)
+        {
+            if (!ConvertCellQuietly(io_cache, in_lane, rowInRowset, in_blockRow + i))
+            {
+                return false;
+            }
+            continue;
+        }
+        if (nullptr == cell.m_value)
+        {
+            *indicator = SQL_NULL_DATA;
+            continue;
+        }
+        SQLLEN produced = cell.m_produced;
+        if (ROAD_TEXT == io_cache.m_road)
+        {
+            unsigned char* const text = buffer + record.RowDataOffset(rowInRowset);
+            std::memcpy(text, cell.m_value, static_cast<std::size_t>(cell.m_length));
+            text[cell.m_length] = 0;
+            produced = cell.m_length;
+        }
+        if (nullptr != indicator)
+        {
+            *indicator = 0;
+        }
+        SQLLEN* const length = record.RowOctetLengthPtr(rowInRowset);
+        if (nullptr != length)
+        {
+            *length = produced;
+        }
+    }
+    return true;
 }
 
 inline bool Cursor::TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType)

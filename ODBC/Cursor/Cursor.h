@@ -6,11 +6,13 @@
 #include "DataProcessing/OutputDataMultipartConverter.h"
 
 #include "Support/AutoPtr.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -94,7 +96,18 @@ protected:
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
         Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
         ResultSetAdaptor* m_resultAdaptor = nullptr;
+        // The cells of a run of the column that the block sets out.
+        std::vector<Support::SqlRunCell> m_cells;
         std::unique_ptr<unsigned char[]> m_spacer;
+    };
+
+    // How a block column's cells are converted: one by one, or in runs that the block sets out,
+    // copied as text or through the converter.
+    enum ColumnRoad
+    {
+        ROAD_CELLS,
+        ROAD_TEXT,
+        ROAD_CONVERTER
     };
 
     struct RecordCache
@@ -110,8 +123,9 @@ protected:
         bool m_multipartQuiet = false;
         bool m_fixedWidthBuilt = false;
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
-        // The lanes of the blocks converted on several threads.
+        // The lanes of the blocks converted on several threads, and the road of their cells.
         std::vector<std::unique_ptr<BlockLane>> m_lanes;
+        ColumnRoad m_road = ROAD_CELLS;
     };
 
     struct GetDataCache
@@ -151,7 +165,8 @@ protected:
     std::uint32_t BlockLanes(SQLULEN in_rows);
     // Converts the in_rows rows of the result's last block, taken in in_lanes lanes, into rowset
     // rows in_firstRow on; the status of each. Several threads convert a large block: its rows
-    // are split into lanes, and each lane of a column is one thread's item. When one of them
+    // are split into lanes, and each lane of a column is one thread's item, its cells converted in
+    // runs that the result sets out where the column's converter takes them. When one of them
     // meets a warning or an error, the block is converted again row by row, which posts the
     // diagnostics in the order of the rows.
     const std::vector<SQLUSMALLINT>& FetchRowBlock(std::uint32_t in_firstRow, std::uint32_t in_rows,
@@ -230,6 +245,17 @@ private:
     // One cell in lane in_lane, nothing posted: false when it would post a diagnostic or failed.
     bool ConvertCellQuietly(
         RecordCache& io_cache, std::uint32_t in_lane, std::uint32_t in_rowInRowset, std::uint32_t in_blockRow);
+    // The road of a block column's cells, from its first lane.
+    ColumnRoad ChooseRoad(const RecordCache& in_cache, std::uint16_t in_column) const;
+    // Block rows in_begin to in_end - 1 of column in_column (1-based) in lane in_lane, into rowset
+    // rows in_firstRow + row, nothing posted; stops early when in_held is set: false when a cell
+    // would post a diagnostic or failed.
+    bool ConvertLaneQuietly(RecordCache& io_cache, std::uint16_t in_column, std::uint32_t in_lane,
+        std::uint32_t in_firstRow, std::uint32_t in_begin, std::uint32_t in_end, const std::atomic<bool>& in_held);
+    // A run of in_rows block rows from in_blockRow, set out by the block and converted on the
+    // column's road; the cells the run leaves alone one by one. As ConvertCellQuietly otherwise.
+    bool ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, std::uint32_t in_lane,
+        std::uint32_t in_firstRow, std::uint32_t in_blockRow, std::uint32_t in_rows);
 
     DSI::IRowBlockResult* m_rowBlocks = nullptr;
     std::vector<std::uint16_t> m_blockColumns;

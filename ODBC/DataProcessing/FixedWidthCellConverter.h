@@ -3,6 +3,7 @@
 
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 
 #include <sqltypes.h>
@@ -15,10 +16,6 @@ class IConnection;
 class IResult;
 class IRowBlockResult;
 } // namespace DSI
-namespace Support {
-class SqlCData;
-} // namespace Support
-
 namespace ODBC {
 
 class DiagManager;
@@ -53,6 +50,13 @@ public:
     // OutputConversionOutcome, OUTPUT_WARNED after a warning. With out_held, a warning or error of
     // the conversion itself is not posted: it sets *out_held instead.
     int Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row, bool* out_held = nullptr);
+
+    // Converts the cells of a run that a block set out, as Convert would each (see
+    // ISqlToCConverter::ConvertRun); false when the converter takes no runs.
+    bool ConvertRun(Support::SqlRunCell* io_cells, std::uint32_t in_count)
+    {
+        return m_converter->ConvertRun(*m_target->GetMetadata(), io_cells, in_count);
+    }
 
 private:
     DSI::IResult* m_result;

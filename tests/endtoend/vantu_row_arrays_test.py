@@ -3,7 +3,9 @@
 whose columns the driver converts on several threads, give what the same bindings give fetched one
 row at a time: every byte of the bound buffers (past the values too), the lengths and indicators,
 the row statuses, the return codes and the diagnostics of truncated and refused cells. The pages
-end inside rowsets; the bindings are column-wise and row-wise, as text, wide text and native types.
+end inside rowsets; the bindings are column-wise and row-wise, as text, wide text and native types,
+at a bind offset, without indicators, with a short last rowset, and with unbound columns that
+SQLGetData reads after rowsets of one row between the large ones.
 
     vantu_row_arrays_test.py <driver library> <messages folder> [--one-core]
 """
@@ -22,6 +24,7 @@ ARRAY = 250
 FILL = 0xA5
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
 SQL_ATTR_ROW_BIND_TYPE = 5
+SQL_ATTR_ROW_BIND_OFFSET_PTR = 23
 SQL_FETCH_NEXT = 1
 ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_ERROR = 0, 6, 5
 failures = []
@@ -31,8 +34,10 @@ failures = []
 NATIVE = [(v.SQL_C_SBIGINT, 8), (v.SQL_C_SBIGINT, 8), (v.SQL_C_DOUBLE, 8), (v.SQL_C_CHAR, 64), (v.SQL_C_BIT, 1),
           (v.SQL_C_CHAR, 64), (v.SQL_C_TYPE_TIMESTAMP, ctypes.sizeof(v.TIMESTAMP_STRUCT)),
           (v.SQL_C_TYPE_DATE, ctypes.sizeof(v.DATE_STRUCT))]
+TEXT = [(v.SQL_C_CHAR, 64)] * 8
 BINDINGS = [
-    # (name, [(C type, element size)] per column, row-wise)
+    # (name, [(C type, element size), or None for an unbound column] per column, row-wise[, options]):
+    # options are a bind offset in bytes, no indicators, the rowset sizes taken in turn.
     ("text", [(v.SQL_C_CHAR, 64)] * 8, False),
     ("wide text", [(v.SQL_C_WCHAR, 128)] * 8, False),
     ("native", NATIVE, False),
@@ -46,6 +51,13 @@ BINDINGS = [
     # Few columns: the rows of one column are split among several threads even on two processors.
     ("one column", [(v.SQL_C_DOUBLE, 8)], False),
     ("two columns of short text", [(v.SQL_C_CHAR, 9)] * 2, False),
+    ("native, row-wise, at an offset", NATIVE, True, {"offset": 40}),
+    ("text at an offset, a short last rowset", TEXT, False, {"offset": 24, "sizes": [333]}),
+    # NULL cells without an indicator are refused (22002), row by row.
+    ("text without indicators", TEXT, False, {"indicators": False}),
+    ("unbound columns read between rowsets",
+     [(v.SQL_C_CHAR, 64), None, (v.SQL_C_DOUBLE, 8), None, (v.SQL_C_BIT, 1), None, (v.SQL_C_CHAR, 30),
+      (v.SQL_C_TYPE_DATE, ctypes.sizeof(v.DATE_STRUCT))], False, {"sizes": [ARRAY, 1]}),
 ]
 
 
@@ -60,20 +72,27 @@ class Bound:
     """Buffers for `rows` rows of the columns, bound column-wise or row-wise and filled with FILL before
     each fetch; element(row, column) is the bytes of one cell, (value, length/indicator)."""
 
-    def __init__(self, statement, columns, rows, row_wise):
-        self.columns, self.rows, self.row_wise = columns, rows, row_wise
-        self.lengths = [(size + 7) // 8 * 8 for _, size in columns]
+    def __init__(self, statement, columns, rows, row_wise, offset=0, indicators=True):
+        self.columns, self.rows, self.row_wise, self.indicated = columns, rows, row_wise, indicators
+        self.lengths = [0 if c is None else (c[1] + 7) // 8 * 8 for c in columns]
+        # The buffers are bound at their addresses less the offset, which the driver adds back.
+        self.offset = offset
+        self.offset_value = v.SQLLEN(offset)
+        statement.set_attr(SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.pointer(self.offset_value),
+                                                                     ctypes.c_void_p) if offset else None)
         if row_wise:
             self.stride = sum(self.lengths) + 8 * len(columns)
             self.data = (ctypes.c_char * (self.stride * rows))()
             statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(self.stride))
         else:
             statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(0))  # SQL_BIND_BY_COLUMN
-            self.values = [(ctypes.c_char * (size * rows))() for _, size in columns]
+            self.values = [(ctypes.c_char * (max(length, 1) * rows))() for length in self.lengths]
             self.indicators = [(v.SQLLEN * rows)() for _ in columns]
-        for c, (c_type, size) in enumerate(columns):
-            value, indicator = self.address(0, c)
-            statement.call("SQLBindCol", c + 1, c_type, ctypes.c_void_p(value), size, ctypes.c_void_p(indicator))
+        for c, column in enumerate(columns):
+            if column is not None:
+                value, indicator = self.address(0, c)
+                statement.call("SQLBindCol", c + 1, column[0], ctypes.c_void_p(value - offset), column[1],
+                               ctypes.c_void_p(indicator - offset) if indicators else None)
 
     def address(self, row, column):
         if self.row_wise:
@@ -89,8 +108,11 @@ class Bound:
             ctypes.memset(buffer, FILL, ctypes.sizeof(buffer))
 
     def element(self, row, column):
+        if self.columns[column] is None:
+            return None
         value, indicator = self.address(row, column)
-        return ctypes.string_at(value, self.columns[column][1]), v.SQLLEN.from_address(indicator).value
+        return (ctypes.string_at(value, self.columns[column][1]),
+                v.SQLLEN.from_address(indicator).value if self.indicated else None)
 
 
 def diagnostics(odbc, statement, first_row):
@@ -103,26 +125,44 @@ def diagnostics(odbc, statement, first_row):
     return records
 
 
-def fetch_all(odbc, columns, rows, row_wise):
-    """Every rowset of the generated result: (return code, rows fetched, statuses, cells, diagnostics)."""
+def get_data(odbc, columns):
+    """(return code, bytes, length) of SQLGetData as SQL_C_CHAR for every unbound column."""
+    got = []
+    for c, column in enumerate(columns):
+        if column is None:
+            buffer = (ctypes.c_char * 48)()
+            ctypes.memset(buffer, FILL, ctypes.sizeof(buffer))
+            length = v.SQLLEN(FILL)
+            rc = odbc.dm.lib.SQLGetData(odbc.statement.h, c + 1, v.SQL_C_CHAR, buffer, ctypes.sizeof(buffer),
+                                        ctypes.byref(length))
+            got.append((rc, buffer.raw, length.value))
+    return got
+
+
+def fetch_all(odbc, columns, rows, row_wise, options=None):
+    """Every rowset of the generated result: (return code, rows fetched, statuses, cells, diagnostics,
+    SQLGetData after a rowset of one row). The rowsets take the options' sizes in turn, else rows."""
+    options = options or {}
+    sizes = options.get("sizes", [rows]) if rows > 1 else [1]
     statement = odbc.statement
-    status = (ctypes.c_ushort * rows)()
+    status = (ctypes.c_ushort * max(sizes))()
     fetched = v.SQLULEN()
-    statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(rows))
     statement.set_attr(SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
     statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
     statement.exec_direct("SELECT * FROM generated.rows_%d_seed_7" % ROWS)
-    bound = Bound(statement, columns, rows, row_wise)
+    bound = Bound(statement, columns, max(sizes), row_wise, options.get("offset", 0), options.get("indicators", True))
     rowsets = []
     first = 1
     while True:
+        statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(sizes[len(rowsets) % len(sizes)]))
         bound.fill()
         rc = odbc.dm.lib.SQLFetchScroll(statement.h, SQL_FETCH_NEXT, v.SQLLEN(0))
         if rc == v.SQL_NO_DATA:
             break
         n = fetched.value
         cells = [[bound.element(r, c) for c in range(len(columns))] for r in range(n)]
-        rowsets.append((rc, n, list(status[:n]), cells, diagnostics(odbc, statement, first)))
+        records = diagnostics(odbc, statement, first)
+        rowsets.append((rc, n, list(status[:n]), cells, records, get_data(odbc, columns) if n == 1 else None))
         first += n
     odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
     odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
@@ -137,7 +177,7 @@ def compare(name, arrays, single):
           (name, sum(rowset[1] for rowset in arrays)))
     first = 0
     counted = {}
-    for rc, n, statuses, cells, diags in arrays:
+    for rc, n, statuses, cells, diags, got_data in arrays:
         reference = single[first:first + n]
         want = [s[2][0] for s in reference]
         if not check(statuses == want, "%s: rows %d-%d: statuses %s, one at a time %s" %
@@ -155,6 +195,9 @@ def compare(name, arrays, single):
                 if not check(got == expected, "%s: row %d column %d: %r, one at a time %r" %
                              (name, first + k + 1, c + 1, got, expected)):
                     return
+        if n == 1 and not check(got_data == reference[0][5], "%s: row %d: SQLGetData %r, one at a time %r" %
+                                (name, first + 1, got_data, reference[0][5])):
+            return
         # In the order one row at a time gives them: row by row, each row's as its cells posted them.
         if not check(diags == want_diags, "%s: rows %d-%d: diagnostics %s, one at a time %s" %
                      (name, first + 1, first + n, diags[:6], want_diags[:6])):
@@ -169,8 +212,10 @@ def compare(name, arrays, single):
 def row_arrays(run):
     odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
     try:
-        for name, columns, row_wise in BINDINGS:
-            counted = compare(name, fetch_all(odbc, columns, ARRAY, row_wise), fetch_all(odbc, columns, 1, row_wise))
+        for name, columns, row_wise, *options in BINDINGS:
+            options = options[0] if options else {}
+            counted = compare(name, fetch_all(odbc, columns, ARRAY, row_wise, options),
+                              fetch_all(odbc, columns, 1, row_wise, options))
             if counted is not None and name.startswith("narrow"):
                 check(counted.get("01004") and counted.get("22003"), "%s: no truncated or refused cells" % name)
     finally:

@@ -288,6 +288,19 @@ void UnpackTimestamp(std::uint64_t in_value, TDWTimestamp& out_value)
     out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
 }
 
+// The value of a cell's word unpacked in the room: its bytes and their count; 0 without a word.
+template <typename T, void (*Unpack)(std::uint64_t, T&)>
+std::int32_t UnpackInRoom(const std::uint64_t* in_words, unsigned char* out_room, const void*& out_value)
+{
+    if (nullptr == in_words)
+    {
+        return 0;
+    }
+    Unpack(*in_words, *reinterpret_cast<T*>(out_room));
+    out_value = out_room;
+    return static_cast<std::int32_t>(sizeof(T));
+}
+
 std::uint32_t Length(std::string_view in_text)
 {
     return static_cast<std::uint32_t>(in_text.size());
@@ -647,6 +660,39 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
             throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
                 std::vector<orvex_wstring>{type ? type->GetLocalTypeName() : orvex_wstring()});
         }
+    }
+}
+
+std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
+                                          std::string_view in_text,
+                                          const std::uint64_t* in_words,
+                                          unsigned char* out_room,
+                                          const void*& out_value) const
+{
+    static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16, "the room holds the value");
+    switch (in_cell.sqlType)
+    {
+        case SQL_BIT:
+            RestStringToBit(in_text, *out_room);
+            out_value = out_room;
+            return 1;
+        case SQL_BIGINT:
+        case SQL_DOUBLE:
+            // Both are their one word.
+            if (nullptr == in_words)
+            {
+                return 0;
+            }
+            out_value = in_words;
+            return 8;
+        case SQL_DATE:
+        case SQL_TYPE_DATE:
+            return UnpackInRoom<TDWDate, UnpackDate>(in_words, out_room, out_value);
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_TIMESTAMP:
+            return UnpackInRoom<TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
+        default:
+            return 0;
     }
 }
 

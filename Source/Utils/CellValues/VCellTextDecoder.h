@@ -58,6 +58,15 @@ public:
                     const std::uint64_t* in_words,
                     Support::SqlData* io_data) const;
 
+    // The value StoreValue would write for a cell of a bit, BIGINT, double, date or timestamp
+    // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
+    // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell.
+    std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
+                             std::string_view in_text,
+                             const std::uint64_t* in_words,
+                             unsigned char* out_room,
+                             const void*& out_value) const;
+
     // Whether the text of a character cell is its value as it is: no nested, repeated or range
     // value, and no high-precision timestamp.
     static bool IsPlainCharacter(const _CVCellMetadata& in_cell)

@@ -14,11 +14,21 @@
 #include "Support/TypedDataWrapper/SingleRowConversionListener.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
 // Raises the assertion error of a broken precondition of Convert.
 [[noreturn]] void ThrowQelSqlToCConverterAssertion(int in_line, const char* in_condition);
+
+// Notes that a conversion of a run's cell posted an outcome.
+class RunCellListener final : public IConversionListener
+{
+public:
+    void Post(const ConversionResult&) override { m_posted = true; }
+
+    bool m_posted = false;
+};
 
 }}} // namespace Orvex::Support::Impl
 
@@ -64,6 +74,28 @@ public:
         m_functor(source, static_cast<std::int32_t>(sourceLength), destination, length, listener);
         in_target.SetProducedLength(length);
         return listener.TakeResult();
+    }
+
+    bool ConvertRun(const Orvex::Support::SqlCTypeMetadata& in_target, Orvex::Support::SqlRunCell* io_cells,
+        std::uint32_t in_count) override
+    {
+        using namespace Orvex::Support;
+        const std::int32_t capacity = Impl::GetTargetCapacity(in_target);
+        Impl::RunCellListener listener;
+        for (std::uint32_t i = 0; i < in_count; ++i)
+        {
+            SqlRunCell& cell = io_cells[i];
+            if (cell.m_alone || (nullptr == cell.m_value))
+            {
+                continue;
+            }
+            std::int32_t length = capacity;
+            listener.m_posted = false;
+            m_functor(cell.m_value, cell.m_length, cell.m_target, length, listener);
+            cell.m_produced = length;
+            cell.m_alone = listener.m_posted;
+        }
+        return true;
     }
 
     const F& GetFunctor() const { return m_functor; }

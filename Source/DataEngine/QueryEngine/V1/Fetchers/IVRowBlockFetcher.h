@@ -7,6 +7,7 @@
 namespace Orvex {
 namespace Support {
 class SqlData;
+struct SqlRunCell;
 }
 namespace Vantu {
 namespace QueryEngine {
@@ -30,6 +31,13 @@ public:
                                    Support::SqlData* io_data,
                                    std::int32_t in_offset,
                                    std::int32_t in_maxSize) = 0;
+
+    // As DSI::IRowBlockResult::RetrieveBlockColumn, for rows of the block.
+    virtual bool RetrieveBlockColumn(std::uint32_t in_lane,
+                                     std::uint32_t in_row,
+                                     std::uint32_t in_rows,
+                                     std::uint16_t in_column,
+                                     Support::SqlRunCell* out_cells) = 0;
 };
 
 } // namespace V1

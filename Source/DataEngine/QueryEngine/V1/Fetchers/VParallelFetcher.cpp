@@ -16,6 +16,7 @@
 #include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <sql.h>
@@ -42,6 +43,22 @@ const std::int32_t STANDARD_SQL = 1;
 
 // A first page with rows marked in its text is parsed in up to this many parts at once.
 const std::size_t MAX_FIRST_PAGE_PARTS = 4;
+
+bool IsCharacterType(std::int16_t in_sqlType)
+{
+    switch (in_sqlType)
+    {
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+        case SQL_WCHAR:
+        case SQL_WVARCHAR:
+        case SQL_WLONGVARCHAR:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool IsJsonSpace(char in_char)
 {
@@ -593,6 +610,62 @@ bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_lane,
                         in_column, io_data, in_offset, in_maxSize);
 }
 
+bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
+                                           std::uint32_t in_row,
+                                           std::uint32_t in_rows,
+                                           std::uint16_t in_column,
+                                           SqlRunCell* out_cells)
+{
+    if ((in_rows > m_blockRows) || (in_row > m_blockRows - in_rows) || (in_lane >= m_blockLanes) ||
+        (in_column >= m_cellMetadata.size()))
+    {
+        ORVEX_THROW_ASSERTION("%s", "in_row + in_rows <= m_blockRows && in_lane < m_blockLanes && in_column < columns");
+    }
+    const _CVCellMetadata& cell = m_cellMetadata[in_column];
+    // The text as it is, or none of the column's cells; the others' values as the decoder sets
+    // them out.
+    const bool text = IsCharacterType(cell.sqlType);
+    if (text && !VCellTextDecoder::IsPlainCharacter(cell))
+    {
+        return false;
+    }
+    // The last run that starts at or before the first row, then the runs after it in turn.
+    std::size_t run =
+        static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
+                                 m_blockRunStarts.begin()) - 1;
+    std::uint32_t runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
+    for (std::uint32_t i = 0; i < in_rows; ++i)
+    {
+        const std::uint32_t row = in_row + i;
+        if (row >= runEnd)
+        {
+            ++run;
+            runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
+        }
+        SqlRunCell& out = out_cells[i];
+        const std::uint64_t* words = nullptr;
+        const std::optional<std::string_view> value =
+            VRestResponseCache::GetCellData(m_blockRuns[run].GetRow(row - m_blockRunStarts[run]), in_column, words);
+        out.m_alone = false;
+        if (!value)
+        {
+            out.m_value = nullptr;
+            out.m_length = 0;
+        }
+        else if (text)
+        {
+            out.m_value = value->data();
+            out.m_length = static_cast<std::int32_t>(value->size());
+        }
+        else
+        {
+            out.m_length = m_decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
+            out.m_alone = (0 == out.m_length);
+        }
+    }
+    return true;
+}
+
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,
                                     std::int64_t in_rowNumber,
                                     DSI::ConvertedStringCursor& io_cursor,
@@ -611,16 +684,12 @@ bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,
         return false;
     }
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
+    if (IsCharacterType(cell.sqlType))
+    {
+        return RetrieveCharacterCell(in_column, cell, *text, in_rowNumber, io_cursor, io_data, in_offset, in_maxSize);
+    }
     switch (cell.sqlType)
     {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-        case SQL_LONGVARCHAR:
-        case SQL_WCHAR:
-        case SQL_WVARCHAR:
-        case SQL_WLONGVARCHAR:
-            return RetrieveCharacterCell(in_column, cell, *text, in_rowNumber, io_cursor, io_data, in_offset,
-                                         in_maxSize);
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
         {

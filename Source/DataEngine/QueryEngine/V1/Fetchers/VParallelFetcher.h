@@ -64,6 +64,11 @@ public:
                            Support::SqlData* io_data,
                            std::int32_t in_offset,
                            std::int32_t in_maxSize) override;
+    bool RetrieveBlockColumn(std::uint32_t in_lane,
+                             std::uint32_t in_row,
+                             std::uint32_t in_rows,
+                             std::uint16_t in_column,
+                             Support::SqlRunCell* out_cells) override;
     void Start() override;
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;

@@ -131,6 +131,16 @@ bool VResultSet::RetrieveBlockData(std::uint32_t in_lane,
         m_blockFetcher->RetrieveBlockCell(in_lane, in_row, in_column, io_data, in_offset, in_maxSize);
 }
 
+bool VResultSet::RetrieveBlockColumn(std::uint32_t in_lane,
+    std::uint32_t in_row,
+    std::uint32_t in_rows,
+    std::uint16_t in_column,
+    SqlRunCell* out_cells)
+{
+    return (nullptr != m_blockFetcher) &&
+        m_blockFetcher->RetrieveBlockColumn(in_lane, in_row, in_rows, in_column, out_cells);
+}
+
 bool VResultSet::MoveToNextRow()
 {
     return m_fetcher && m_fetcher->MoveToNextRow();

@@ -60,6 +60,11 @@ public:
         Support::SqlData* io_data,
         std::int32_t in_offset,
         std::int32_t in_maxSize) override;
+    bool RetrieveBlockColumn(std::uint32_t in_lane,
+        std::uint32_t in_row,
+        std::uint32_t in_rows,
+        std::uint16_t in_column,
+        Support::SqlRunCell* out_cells) override;
 
     const std::vector<_CVCellMetadata>& GetCellMetadata() const { return m_cellMetadata; }
 

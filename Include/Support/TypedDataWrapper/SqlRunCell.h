@@ -1,0 +1,29 @@
+// One cell of a run of a column's cells that a reader sets out and a converter converts in one
+// call each: the value's bytes as the column's SqlData would hold them, where it goes, and
+// whether it must take the road of a single cell instead.
+#ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLRUNCELL_H
+#define ORVEX_SUPPORT_TYPEDDATAWRAPPER_SQLRUNCELL_H
+
+#include <cstdint>
+
+namespace Orvex { namespace Support {
+
+struct SqlRunCell
+{
+    // The value's bytes and their count; a null value is SQL NULL.
+    const void* m_value;
+    std::int32_t m_length;
+    // Set by the reader for a cell it does not set out, and by the converter for a cell whose
+    // conversion posts an outcome or that it does not convert: such a cell is read and converted
+    // alone, as every cell is without runs.
+    bool m_alone;
+    // The target (null for a length-only conversion), and the length the conversion produced.
+    unsigned char* m_target;
+    std::int32_t m_produced;
+    // Room for a value the reader builds from its own form.
+    alignas(8) unsigned char m_room[16];
+};
+
+}} // namespace Orvex::Support
+
+#endif

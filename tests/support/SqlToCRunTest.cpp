@@ -1,0 +1,138 @@
+// A converter's run of cells against the same converter's Convert of each value alone: the same
+// bytes, lengths and outcomes, NULL and alone cells left as they are.
+#include "Support/TypedDataWrapper/ISqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
+
+#include "ConversionTestSupport.h"
+#include "SqlToCTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace Orvex::Support;
+
+namespace
+{
+    class SqlToCRunTest : public SqlToCTest::SqlToCFixture
+    {
+    };
+
+    using SqlToCTest::B;
+
+    // A value of the SQL type's holder; empty for NULL.
+    struct RunCase
+    {
+        std::int16_t sql;
+        std::int16_t c;
+        SQLLEN capacity;
+        std::vector<std::string> values;
+    };
+}
+
+TEST_F(SqlToCRunTest, GivesWhatConvertGivesEachValue)
+{
+    const std::string null;
+    const std::vector<std::string> bigints = {B<std::int64_t>(0), null, B<std::int64_t>(-1),
+        B(std::numeric_limits<std::int64_t>::min()), B(std::numeric_limits<std::int64_t>::max()),
+        B<std::int64_t>(12345), B<std::int64_t>(2)};
+    const std::vector<std::string> dates = {SqlToCTest::Date(2024, 2, 29), null, SqlToCTest::Date(1, 1, 1),
+        SqlToCTest::Date(9999, 12, 31)};
+    const std::vector<std::string> stamps = {SqlToCTest::Stamp(2024, 2, 29, 23, 59, 58, 123456000), null,
+        SqlToCTest::Stamp(1970, 1, 1, 0, 0, 0, 0), SqlToCTest::Stamp(9999, 12, 31, 1, 2, 3, 1000)};
+    const std::vector<RunCase> cases = {
+        {SQL_BIGINT, SQL_C_CHAR, 21, bigints},
+        // Values that do not fit are refused (22003).
+        {SQL_BIGINT, SQL_C_CHAR, 4, bigints},
+        {SQL_BIGINT, SQL_C_WCHAR, 42, bigints},
+        {SQL_BIGINT, SQL_C_SBIGINT, 0, bigints},
+        {SQL_BIGINT, SQL_C_BIT, 0, bigints},
+        {SQL_DOUBLE, SQL_C_DOUBLE, 0, {B(1.5), null, B(-0.0), B(std::numeric_limits<double>::denorm_min())}},
+        {SQL_BIT, SQL_C_CHAR, 2, {B<unsigned char>(1), null, B<unsigned char>(0)}},
+        {SQL_BIT, SQL_C_BIT, 0, {B<unsigned char>(1), null, B<unsigned char>(0)}},
+        {SQL_TYPE_DATE, SQL_C_CHAR, 11, dates},
+        {SQL_TYPE_DATE, SQL_C_CHAR, 6, dates},
+        {SQL_TYPE_DATE, SQL_C_TYPE_DATE, 0, dates},
+        {SQL_TYPE_TIMESTAMP, SQL_C_CHAR, 30, stamps},
+        // Fraction digits cut (01004) and whole values refused.
+        {SQL_TYPE_TIMESTAMP, SQL_C_CHAR, 21, stamps},
+        {SQL_TYPE_TIMESTAMP, SQL_C_CHAR, 8, stamps},
+        {SQL_TYPE_TIMESTAMP, SQL_C_TYPE_TIMESTAMP, 0, stamps},
+        // The time of day is lost (01S07).
+        {SQL_TYPE_TIMESTAMP, SQL_C_TYPE_DATE, 0, stamps},
+    };
+    std::size_t posted = 0;
+    for (const RunCase& test : cases)
+    {
+        const std::string name = std::to_string(test.sql) + " to " + std::to_string(test.c) + " in " +
+            std::to_string(test.capacity);
+        ConversionTest::SqlValue source = MakeSql(test.sql);
+        SqlCData target(m_cMetadataFactory, test.c);
+        SqlCTypeMetadata& meta = *target.GetMetadata();
+        if (!meta.IsFixedLength())
+        {
+            meta.SetOctetLength(test.capacity);
+        }
+        const std::size_t room = static_cast<std::size_t>(meta.GetCapacity()) + 8;
+        AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener);
+        ASSERT_TRUE(nullptr != converter.Get()) << name;
+        // The values one by one, and once more as one run with a last cell the reader left alone.
+        const std::size_t count = test.values.size();
+        std::vector<std::vector<unsigned char>> alone(count + 1, std::vector<unsigned char>(room, 0xEE));
+        std::vector<std::vector<unsigned char>> run(alone);
+        std::vector<SQLLEN> lengths(count);
+        std::vector<bool> outcomes(count);
+        std::vector<SqlRunCell> cells(count + 1);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const std::string& value = test.values[i];
+            cells[i].m_value = value.empty() ? nullptr : value.data();
+            cells[i].m_length = static_cast<std::int32_t>(value.size());
+            cells[i].m_alone = false;
+            cells[i].m_target = run[i].data();
+            cells[i].m_produced = -7;
+            if (value.empty())
+            {
+                continue;
+            }
+            ASSERT_EQ(value.size(), source.data->GetLength()) << name;
+            std::memcpy(source.data->GetBuffer(), value.data(), value.size());
+            source.data->SetNull(false);
+            target.SetBuffer(alone[i].data());
+            target.SetBufferValid(true);
+            outcomes[i] = nullptr != converter->Convert(*source.data, target).Get();
+            lengths[i] = target.GetProducedLength();
+            posted += outcomes[i] ? 1 : 0;
+        }
+        cells[count] = cells[0];
+        cells[count].m_alone = true;
+        cells[count].m_target = run[count].data();
+        ASSERT_TRUE(converter->ConvertRun(meta, cells.data(), static_cast<std::uint32_t>(count + 1))) << name;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(outcomes[i], cells[i].m_alone) << name << " value " << i;
+            if (!test.values[i].empty() && !outcomes[i])
+            {
+                EXPECT_EQ(alone[i], run[i]) << name << " value " << i;
+                EXPECT_EQ(lengths[i], cells[i].m_produced) << name << " value " << i;
+            }
+            if (test.values[i].empty())
+            {
+                EXPECT_EQ(std::vector<unsigned char>(room, 0xEE), run[i]) << name << " NULL " << i;
+                EXPECT_EQ(-7, cells[i].m_produced) << name << " NULL " << i;
+            }
+        }
+        EXPECT_TRUE(cells[count].m_alone) << name;
+        EXPECT_EQ(std::vector<unsigned char>(room, 0xEE), run[count]) << name << " alone";
+    }
+    // The table holds refusals and warnings, not only clean values.
+    EXPECT_GE(posted, 8u);
+}
