@@ -360,8 +360,28 @@ const OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[30] = {
     ORVEX_SQLTOC_OPTIMIZED_ENCODING_PAIRS(ORVEX_OPTIMIZED_PAIR)};
 #undef ORVEX_OPTIMIZED_PAIR
 
+namespace {
+
+// Posts the truncation of a text that does not fit in_capacity with its terminator of in_unit
+// bytes, and answers the bytes of it that do, cut between two characters; -1 when not even the
+// terminator fits.
+__attribute__((noinline)) std::int32_t CutToFit(const void* in_source, std::int32_t in_capacity, std::int32_t in_unit,
+    EncodingType in_encoding, IConversionListener& in_listener)
+{
+    Impl::PostStringTruncation(in_listener);
+    if (in_capacity < in_unit)
+    {
+        return -1;
+    }
+    return CharacterBoundary(
+        static_cast<const unsigned char*>(in_source), ((in_capacity - in_unit) / in_unit) * in_unit, in_encoding);
+}
+
+} // namespace
+
+// Inline, so that the single-value converter of this file takes the copy into its own body.
 template <int W>
-void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
+inline void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
     std::int32_t& io_targetLength, IConversionListener& in_listener)
 {
     // Never past the smaller of the built and the given capacity.
@@ -374,19 +394,14 @@ void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int
     std::int32_t count = in_sourceLength;
     if (static_cast<std::int64_t>(in_sourceLength) + W > capacity)
     {
-        Impl::PostStringTruncation(in_listener);
-        if (capacity < W)
+        count = CutToFit(in_source, capacity, W, m_encoding, in_listener);
+        if (count < 0)
         {
             return;
         }
-        count = ((capacity - W) / W) * W;
-        count = CharacterBoundary(static_cast<const unsigned char*>(in_source), count, m_encoding);
     }
     unsigned char* target = static_cast<unsigned char*>(in_target);
-    if (count > 0)
-    {
-        CopyBytes(target, in_source, static_cast<std::size_t>(count));
-    }
+    CopyBytes(target, in_source, static_cast<std::size_t>(count));
     std::memset(target + count, 0, W);
 }
 
