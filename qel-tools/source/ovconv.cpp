@@ -588,11 +588,32 @@ OV_INLINE void unit_words(__m128i u, __m128i lt80, __m128i lt800, __m128i (&word
     }
 }
 
+// The classes of 8 units outside the surrogates: the lane masks of the units below U+0080 and
+// below U+0800, and the pack3 indexes of the first and of the last four units.
+struct UnitClasses {
+    __m128i lt80;
+    __m128i lt800;
+    unsigned lo;
+    unsigned hi;
+};
+
+OV_INLINE UnitClasses unit_classes(__m128i u)
+{
+    UnitClasses c;
+    c.lt80 = below80(u);
+    c.lt800 = below(u, 11);
+    const unsigned m = mask8(_mm_packs_epi16(c.lt80, c.lt800));
+    c.lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
+    c.hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
+    return c;
+}
+
 // The UTF-8 bytes of 8 units outside the surrogates packed by two shuffles (four units each):
 // 16 bytes stored at d and 16 after the first four units' bytes (up to 28 in all). Returns the
 // bytes of the 8 units.
 OV_SSSE3 inline unsigned unit_pack(__m128i u, u8* d)
 {
+    // Not by unit_classes: with the movemask after the words, the block loop runs fewer instructions.
     const __m128i lt80 = below80(u);
     const __m128i lt800 = below(u, 11);
     __m128i words[2];
@@ -624,21 +645,17 @@ OV_SSSE3 inline bool unit_pack_into(__m128i u, unsigned k, u8*& d, const u8* de)
         d += unit_pack(u, d) - (8 - k);
         return true;
     }
-    const __m128i lt80 = below80(u);
-    const __m128i lt800 = below(u, 11);
+    const UnitClasses c = unit_classes(u);
     __m128i words[2];
-    unit_words(u, lt80, lt800, words);
-    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
-    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
-    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
-    const unsigned first = unit_bytes(lo);
-    const unsigned bytes = first + unit_bytes(hi) - (8 - k);  // the zero units come last
+    unit_words(u, c.lt80, c.lt800, words);
+    const unsigned first = unit_bytes(c.lo);
+    const unsigned bytes = first + unit_bytes(c.hi) - (8 - k);  // the zero units come last
     if (bytes > room) return false;
     if (bytes <= first) {
-        store_short(d, pack_units(words[0], lo), bytes);
+        store_short(d, pack_units(words[0], c.lo), bytes);
     } else {
-        store_short(d, pack_units(words[0], lo), first);
-        store_short(d + first, pack_units(words[1], hi), bytes - first);
+        store_short(d, pack_units(words[0], c.lo), first);
+        store_short(d + first, pack_units(words[1], c.hi), bytes - first);
     }
     d += bytes;
     return true;
@@ -1115,23 +1132,20 @@ OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
     return used != 0;
 }
 
-// The UTF-8 bytes of the first k of 8 units (the others zero units) at d, exactly, by two 16-byte
-// stores: the first 16 bytes, and the 16 that end with the last byte (or the first 16 again).
-// False, with nothing written, when the room does not take them or is under 16 bytes.
-OV_SSSE3 inline bool unit_pack_exact(__m128i u, unsigned k, u8*& d, const u8* de)
+// The UTF-8 bytes of the first k of 8 units (the others zero units) at d by two 16-byte stores
+// that stay within the room: the first 16 bytes, and the 16 that end with the last byte (or the
+// first 16 again). False, with nothing written, when the room does not take the bytes or is
+// under 16 bytes.
+OV_SSSE3 inline bool unit_pack_within(__m128i u, unsigned k, u8*& d, const u8* de)
 {
     const size_t room = static_cast<size_t>(de - d);
-    const __m128i lt80 = below80(u);
-    const __m128i lt800 = below(u, 11);
-    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
-    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
-    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
-    const unsigned first = unit_bytes(lo);
-    const unsigned bytes = first + unit_bytes(hi) - (8 - k);  // the zero units come last
+    const UnitClasses c = unit_classes(u);
+    const unsigned first = unit_bytes(c.lo);
+    const unsigned bytes = first + unit_bytes(c.hi) - (8 - k);  // the zero units come last
     if (room < 16 || bytes > room) return false;
     __m128i words[2];
-    unit_words(u, lt80, lt800, words);
-    const __m128i a = pack_units(words[0], lo), b = pack_units(words[1], hi);
+    unit_words(u, c.lt80, c.lt800, words);
+    const __m128i a = pack_units(words[0], c.lo), b = pack_units(words[1], c.hi);
     store16(d, _mm_or_si128(a, _mm_shuffle_epi8(b, table(kShuffle.shl[first]))));
     // The last 16 bytes start before b's (b holds 12 bytes at most).
     const unsigned from = bytes > 16 ? bytes - 16 : 0;
@@ -1159,7 +1173,7 @@ OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de, const
     if (k > units) k = units;
     if (!k) return false;
     const __m128i units_k = first_units(u, k);
-    if (!(de - d >= 16 ? unit_pack_exact(units_k, k, d, de) : unit_pack_into(units_k, k, d, de))) return false;
+    if (!(de - d >= 16 ? unit_pack_within(units_k, k, d, de) : unit_pack_into(units_k, k, d, de))) return false;
     s += 2 * k;
     return true;
 }
