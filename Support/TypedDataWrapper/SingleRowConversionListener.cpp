@@ -2,8 +2,6 @@
 
 namespace Orvex { namespace Support {
 
-SingleRowConversionListener::~SingleRowConversionListener() {}
-
 void SingleRowConversionListener::Post(const ConversionResult& in_result)
 {
     m_result = in_result.Clone();

@@ -588,11 +588,32 @@ OV_INLINE void unit_words(__m128i u, __m128i lt80, __m128i lt800, __m128i (&word
     }
 }
 
+// The classes of 8 units outside the surrogates: the lane masks of the units below U+0080 and
+// below U+0800, and the pack3 indexes of the first and of the last four units.
+struct UnitClasses {
+    __m128i lt80;
+    __m128i lt800;
+    unsigned lo;
+    unsigned hi;
+};
+
+OV_INLINE UnitClasses unit_classes(__m128i u)
+{
+    UnitClasses c;
+    c.lt80 = below80(u);
+    c.lt800 = below(u, 11);
+    const unsigned m = mask8(_mm_packs_epi16(c.lt80, c.lt800));
+    c.lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
+    c.hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
+    return c;
+}
+
 // The UTF-8 bytes of 8 units outside the surrogates packed by two shuffles (four units each):
 // 16 bytes stored at d and 16 after the first four units' bytes (up to 28 in all). Returns the
 // bytes of the 8 units.
 OV_SSSE3 inline unsigned unit_pack(__m128i u, u8* d)
 {
+    // Not by unit_classes: with the movemask after the words, the block loop runs fewer instructions.
     const __m128i lt80 = below80(u);
     const __m128i lt800 = below(u, 11);
     __m128i words[2];
@@ -624,21 +645,17 @@ OV_SSSE3 inline bool unit_pack_into(__m128i u, unsigned k, u8*& d, const u8* de)
         d += unit_pack(u, d) - (8 - k);
         return true;
     }
-    const __m128i lt80 = below80(u);
-    const __m128i lt800 = below(u, 11);
+    const UnitClasses c = unit_classes(u);
     __m128i words[2];
-    unit_words(u, lt80, lt800, words);
-    const unsigned m = mask8(_mm_packs_epi16(lt80, lt800));
-    const unsigned lo = (m & 0xF) | (((m >> 8) & 0xF) << 4);
-    const unsigned hi = ((m >> 4) & 0xF) | (((m >> 12) & 0xF) << 4);
-    const unsigned first = unit_bytes(lo);
-    const unsigned bytes = first + unit_bytes(hi) - (8 - k);  // the zero units come last
+    unit_words(u, c.lt80, c.lt800, words);
+    const unsigned first = unit_bytes(c.lo);
+    const unsigned bytes = first + unit_bytes(c.hi) - (8 - k);  // the zero units come last
     if (bytes > room) return false;
     if (bytes <= first) {
-        store_short(d, pack_units(words[0], lo), bytes);
+        store_short(d, pack_units(words[0], c.lo), bytes);
     } else {
-        store_short(d, pack_units(words[0], lo), first);
-        store_short(d + first, pack_units(words[1], hi), bytes - first);
+        store_short(d, pack_units(words[0], c.lo), first);
+        store_short(d + first, pack_units(words[1], c.hi), bytes - first);
     }
     d += bytes;
     return true;
@@ -701,13 +718,16 @@ struct ShuffleTables {
     u8 tail8[17][16];
     u8 tail4[8][16];
     u8 shr[17][16];
-    constexpr ShuffleTables() : first(), third(), count(), pack3(), bytes3(), tail8(), tail4(), shr()
+    // The bytes of a vector n places up, zero below.
+    u8 shl[17][16];
+    constexpr ShuffleTables() : first(), third(), count(), pack3(), bytes3(), tail8(), tail4(), shr(), shl()
     {
         for (int n = 0; n < 17; ++n)
             for (int i = 0; i < 16; ++i) {
                 tail8[n][i] = static_cast<u8>(i < 8 ? i : i < n ? 16 + i - n : 0x80);
                 if (n < 8) tail4[n][i] = static_cast<u8>(i < 4 ? i : i < n ? 8 + i - n : 0x80);
                 shr[n][i] = static_cast<u8>(i < n ? 16 - n + i : 0x80);
+                shl[n][i] = static_cast<u8>(i >= n ? i - n : 0x80);
             }
         for (int m = 0; m < 256; ++m) {
             int k = 0;
@@ -1112,20 +1132,48 @@ OV_SSSE3 inline bool utf8_tail(const u8*& s, const u8* se, u8*& d, u8* de)
     return used != 0;
 }
 
+// The UTF-8 bytes of the first k of 8 units (the others zero units) at d by two 16-byte stores
+// that stay within the room: the first 16 bytes, and the 16 that end with the last byte (or the
+// first 16 again). False, with nothing written, when the room does not take the bytes or is
+// under 16 bytes.
+OV_SSSE3 inline bool unit_pack_within(__m128i u, unsigned k, u8*& d, const u8* de)
+{
+    const size_t room = static_cast<size_t>(de - d);
+    const UnitClasses c = unit_classes(u);
+    const unsigned first = unit_bytes(c.lo);
+    const unsigned bytes = first + unit_bytes(c.hi) - (8 - k);  // the zero units come last
+    if (room < 16 || bytes > room) return false;
+    __m128i words[2];
+    unit_words(u, c.lt80, c.lt800, words);
+    const __m128i a = pack_units(words[0], c.lo), b = pack_units(words[1], c.hi);
+    store16(d, _mm_or_si128(a, _mm_shuffle_epi8(b, table(kShuffle.shl[first]))));
+    // The last 16 bytes start before b's (b holds 12 bytes at most).
+    const unsigned from = bytes > 16 ? bytes - 16 : 0;
+    store16(d + from, _mm_or_si128(_mm_shuffle_epi8(a, table(kShuffle.shr[16 - from])),
+                                   _mm_shuffle_epi8(b, table(kShuffle.shl[first - from]))));
+    d += bytes;
+    return true;
+}
+
 // The last 7 UTF-16 units of the input or fewer, padded with zero units, as one window of 8 (up
 // to the first surrogate). The padding and the units after a surrogate are made zero units, one
-// byte each, that the output position does not count.
+// byte each, that the output position does not count. When the input from in_lo holds 16 bytes
+// before the last unit's end, the units come from those 16 by one shift.
 template <int Src>
-OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de)
+OV_SSSE3 inline bool unit_tail(const u8*& s, const u8* se, u8*& d, u8* de, const u8* in_lo)
 {
     const unsigned units = static_cast<unsigned>(se - s) / 2;
     if (!units) return false;
-    const __m128i v = load_short(s, 2 * units);
+    const u8* const end = s + 2 * units;
+    const __m128i v = end - in_lo >= 16 ? _mm_shuffle_epi8(load16(end - 16), table(kShuffle.shr[2 * units]))
+                                        : load_short(s, 2 * units);
     const __m128i u = Src == U16LE ? v : swap16(v);
     const unsigned sur = surrogates(u);
     unsigned k = sur ? ctz(sur) / 2 : 8;
     if (k > units) k = units;
-    if (!k || !unit_pack_into(first_units(u, k), k, d, de)) return false;
+    if (!k) return false;
+    const __m128i units_k = first_units(u, k);
+    if (!(de - d >= 16 ? unit_pack_within(units_k, k, d, de) : unit_pack_into(units_k, k, d, de))) return false;
     s += 2 * k;
     return true;
 }
@@ -1187,9 +1235,10 @@ struct Steps16 {
 template <int Src>
 struct Steps16<Src, U8, kSsse3> {
     static constexpr ptrdiff_t kRetry = 0;
-    static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de)
+    // in_lo: where the input starts, or s.
+    static OV_SSSE3 inline bool run(const u8*& s, const u8* se, u8*& d, u8* de, const u8* in_lo = nullptr)
     {
-        if (se - s < 16) return unit_tail<Src>(s, se, d, de);
+        if (se - s < 16) return unit_tail<Src>(s, se, d, de, in_lo ? in_lo : s);
         // Runs of ASCII of 16 units or more narrowed alone; else any units outside the surrogates.
         if (se - s >= 32 &&
             mask8(_mm_and_si128(below80(load_units<Src>(s)), below80(load_units<Src>(s + 16)))) == 0xFFFF &&
@@ -1392,8 +1441,9 @@ struct CellBody {
         } else {
             // As the character loop goes for this pair: a block step, else one character with
             // every check.
+            const u8* const lo = c.s;
             while (c.s < c.se) {
-                if (Steps<Src, Dst, kSsse3>::run(c.s, c.se, c.d, c.de)) continue;
+                if (Steps<Src, Dst, kSsse3>::run(c.s, c.se, c.d, c.de, lo)) continue;
                 if (!checked_char<Src, Dst>(c.s, c.se, c.d, c.de, flags, rc)) break;
             }
         }

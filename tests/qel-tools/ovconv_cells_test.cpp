@@ -168,4 +168,52 @@ TEST(OvconvCells, Utf16AsciiRunsIntoEveryKindOfEnd)
     }
 }
 
+// Short UTF-16 texts of every length up to three windows, of units of one, two and three UTF-8
+// bytes in changing orders or of three bytes alone, some with a surrogate pair, a lone surrogate or an odd last byte, at
+// every room up to the bound: the tail window's shifted load and its exact stores against the
+// character loop, and ICU's output on valid text.
+TEST(OvconvCells, ShortUtf16TextsAtEveryRoom)
+{
+    const char16_t alphabet[] = {u'a', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x4E16, 0xFFFF};
+    const std::u16string inserts[] = {u"", u"\U0001F600", std::u16string(1, char16_t(0xDC00))};
+    for (bool big : {false, true}) {
+        const CellTarget t = big ? CellTarget{OVCONV_UTF16BE, OVCONV_UTF8, &OneShot<OVCONV_UTF16BE, OVCONV_UTF8>}
+                                 : CellTarget{OVCONV_UTF16LE, OVCONV_UTF8, &OneShot<OVCONV_UTF16LE, OVCONV_UTF8>};
+        const std::vector<OVCONV_FUNC> impls = OvconvTest::Impls(t.src, t.dst);
+        for (size_t length = 1; length <= 24; ++length)
+            for (size_t order = 0; order < 6; ++order)
+                for (const std::u16string& insert : inserts)
+                    for (bool odd : {false, true}) {
+                        // The last order: three bytes each.
+                        std::u16string units;
+                        for (size_t i = 0; i < length; ++i)
+                            units.push_back(order < 5 ? alphabet[(i * (2 * order + 1) + order) % 8]
+                                                      : static_cast<char16_t>(0x800 + 0x777 * i));
+                        if (!insert.empty()) units.insert((order * 5) % length, insert);
+                        const std::string in = Units(units, big) + (odd ? "\x41" : "");
+                        SCOPED_TRACE(testing::Message() << "from " << ovconv_name[t.src] << ", length " << length
+                                                        << ", order " << order << ", insert " << (&insert - inserts)
+                                                        << ", odd " << odd);
+                        const size_t bound = SizeFor(t.src, t.dst, in.size());
+                        for (size_t room = 0; room <= bound; ++room) {
+                            const Outcome loop = Convert(impls[0], in, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69, room);
+                            for (size_t i = 1; i < impls.size(); ++i)
+                                EXPECT_EQ(Convert(impls[i], in, OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69, room), loop)
+                                    << "impl " << i << " room " << room;
+                            EXPECT_EQ(Convert(t.oneShot, in, 0, room), loop) << "one-shot, room " << room;
+                        }
+                        if (&insert != &inserts[2] && !odd) {
+                            std::string icu(3 * units.size() + 1, '\0');
+                            int32_t written = 0;
+                            UErrorCode status = U_ZERO_ERROR;
+                            u_strToUTF8(&icu[0], static_cast<int32_t>(icu.size()), &written,
+                                        reinterpret_cast<const UChar*>(units.data()), static_cast<int32_t>(units.size()),
+                                        &status);
+                            ASSERT_TRUE(U_SUCCESS(status));
+                            EXPECT_EQ(Convert(t.oneShot, in, 0, bound).out, icu.substr(0, static_cast<size_t>(written)));
+                        }
+                    }
+    }
+}
+
 }  // namespace

@@ -250,6 +250,7 @@ TEST_F(SqlToCChar, CutsOnlyBetweenCharactersAtEveryCapacity)
         {ENC_UTF16_LE, ENC_UTF8, &text},
         {ENC_UTF16_LE, ENC_UTF32_LE, &text},
         {ENC_UTF16_LE, ENC_UTF16_BE, &text},
+        {ENC_UTF32_LE, ENC_UTF32_LE, &text},
         {ENC_UTF8, ENC_LATIN1, &latin},
         {ENC_LATIN1, ENC_UTF8, &latin},
         {ENC_LATIN1, ENC_UTF16_LE, &latin},

@@ -16,7 +16,8 @@ public:
     SingleRowConversionListener() {}
     SingleRowConversionListener(const SingleRowConversionListener&) = delete;
     SingleRowConversionListener& operator=(const SingleRowConversionListener&) = delete;
-    ~SingleRowConversionListener() override;
+    // Inline: a converter makes one per value.
+    ~SingleRowConversionListener() override {}
 
     // Keeps a clone of the result in place of the one held before.
     void Post(const ConversionResult& in_result) override;

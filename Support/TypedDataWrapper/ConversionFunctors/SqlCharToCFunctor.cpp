@@ -64,6 +64,49 @@ std::int32_t Substitute(OVCONV_TYPE in_target, unsigned char (&out_bytes)[4])
     }
 }
 
+// in_count bytes from in_source to out_target (apart): up to 32 by two overlapping moves of a
+// fixed size, which need no library call, longer ones by memcpy.
+template <std::size_t N>
+inline void MoveOverlapping(unsigned char* out_target, const unsigned char* in_source, std::size_t in_count)
+{
+    unsigned char head[N];
+    unsigned char tail[N];
+    std::memcpy(head, in_source, N);
+    std::memcpy(tail, in_source + in_count - N, N);
+    std::memcpy(out_target, head, N);
+    std::memcpy(out_target + in_count - N, tail, N);
+}
+
+inline void CopyBytes(unsigned char* out_target, const void* in_source, std::size_t in_count)
+{
+    const unsigned char* source = static_cast<const unsigned char*>(in_source);
+    if (in_count > 32)
+    {
+        std::memcpy(out_target, source, in_count);
+    }
+    else if (in_count >= 16)
+    {
+        MoveOverlapping<16>(out_target, source, in_count);
+    }
+    else if (in_count >= 8)
+    {
+        MoveOverlapping<8>(out_target, source, in_count);
+    }
+    else if (in_count >= 4)
+    {
+        MoveOverlapping<4>(out_target, source, in_count);
+    }
+    else if (0 != in_count)
+    {
+        const unsigned char first = source[0];
+        const unsigned char middle = source[in_count / 2];
+        const unsigned char last = source[in_count - 1];
+        out_target[0] = first;
+        out_target[in_count / 2] = middle;
+        out_target[in_count - 1] = last;
+    }
+}
+
 struct ByteView
 {
     const unsigned char* data;
@@ -317,8 +360,28 @@ const OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[30] = {
     ORVEX_SQLTOC_OPTIMIZED_ENCODING_PAIRS(ORVEX_OPTIMIZED_PAIR)};
 #undef ORVEX_OPTIMIZED_PAIR
 
+namespace {
+
+// Posts the truncation of a text that does not fit in_capacity with its terminator of in_unit
+// bytes, and answers the bytes of it that do, cut between two characters; -1 when not even the
+// terminator fits.
+__attribute__((noinline)) std::int32_t CutToFit(const void* in_source, std::int32_t in_capacity, std::int32_t in_unit,
+    EncodingType in_encoding, IConversionListener& in_listener)
+{
+    Impl::PostStringTruncation(in_listener);
+    if (in_capacity < in_unit)
+    {
+        return -1;
+    }
+    return CharacterBoundary(
+        static_cast<const unsigned char*>(in_source), ((in_capacity - in_unit) / in_unit) * in_unit, in_encoding);
+}
+
+} // namespace
+
+// Inline, so that the single-value converter of this file takes the copy into its own body.
 template <int W>
-void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
+inline void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int32_t in_sourceLength, void* in_target,
     std::int32_t& io_targetLength, IConversionListener& in_listener)
 {
     // Never past the smaller of the built and the given capacity.
@@ -331,19 +394,14 @@ void CharToCharIdentEncCvtFunctor<W>::operator()(const void* in_source, std::int
     std::int32_t count = in_sourceLength;
     if (static_cast<std::int64_t>(in_sourceLength) + W > capacity)
     {
-        Impl::PostStringTruncation(in_listener);
-        if (capacity < W)
+        count = CutToFit(in_source, capacity, W, m_encoding, in_listener);
+        if (count < 0)
         {
             return;
         }
-        count = ((capacity - W) / W) * W;
-        count = CharacterBoundary(static_cast<const unsigned char*>(in_source), count, m_encoding);
     }
     unsigned char* target = static_cast<unsigned char*>(in_target);
-    if (count > 0)
-    {
-        std::memcpy(target, in_source, static_cast<std::size_t>(count));
-    }
+    CopyBytes(target, in_source, static_cast<std::size_t>(count));
     std::memset(target + count, 0, W);
 }
 
