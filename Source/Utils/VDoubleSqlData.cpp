@@ -1,5 +1,7 @@
 #include "VDoubleSqlData.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <cstring>
 
 
@@ -72,10 +74,7 @@ void VDoubleSqlData::SetServiceText(std::string_view in_text, double in_value)
 {
     if (in_text.size() <= RAW_ROOM)
     {
-        if (!in_text.empty())
-        {
-            std::memcpy(m_raw, in_text.data(), in_text.size());
-        }
+        Orvex::CopyShort(m_raw, in_text.data(), in_text.size());
         m_rawLength = static_cast<std::uint8_t>(in_text.size());
         m_rawPending = true;
         m_textValue = Bits(in_value);

@@ -36,6 +36,12 @@ public:
     // Null until a text was stored.
     const Support::AutoPtr<std::string>& GetCorvantaValue() const;
 
+    // The service's text as SetServiceText kept it, while it is not shaped yet; empty otherwise.
+    std::string_view GetUnshapedServiceText() const
+    {
+        return m_rawPending ? std::string_view(m_raw, m_rawLength) : std::string_view();
+    }
+
     // True when the text was stored with the value it reads as and the held double is still
     // that value, so that reading the text again would give the held double.
     bool IsValueOfText() const;
