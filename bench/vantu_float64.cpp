@@ -18,6 +18,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 using namespace Orvex::Support;
@@ -80,8 +82,58 @@ void BM_Float64IntoWChar(benchmark::State& state)
     Float64IntoText(state, SQL_C_WCHAR);
 }
 
+// Whole numbers as a page worker stores them (text and value), into SQL_C_CHAR: as the service
+// sends them (the text is the value's own and is copied), or with a leading zero (the same values,
+// which the converter formats).
+void BM_Float64WholeNumbersIntoChar(benchmark::State& state)
+{
+    SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
+    SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
+    SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+    {
+        SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
+        SqlCTypeMetadataFactory cFactory;
+        VSqlDataFactory dataFactory(nullptr);
+        AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE, false);
+        AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
+        VDoubleSqlData& cell = dynamic_cast<VDoubleSqlData&>(*data);
+        cell.SetNull(false);
+        const bool padded = (0 != state.range(0));
+        std::vector<std::string> texts;
+        std::vector<double> values;
+        std::uint64_t h = 1;
+        for (int i = 0; i < 1024; ++i)
+        {
+            h = h * 6364136223846793005ull + 1442695040888963407ull;
+            const std::uint64_t n = (h >> 11) >> ((h >> 3) % 40);
+            texts.push_back((padded ? "0" : "") + std::to_string(n) + ".0");
+            values.push_back(static_cast<double>(n));
+        }
+        SqlCData target(cFactory, SQL_C_CHAR);
+        std::vector<unsigned char> buffer(128);
+        target.SetBuffer(buffer.data());
+        target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(buffer.size()));
+        VDoubleToCConverter converter(nullptr);
+        std::size_t i = 0;
+        for (auto _ : state)
+        {
+            const std::size_t at = i++ & 1023;
+            cell.GetValue() = values[at];
+            cell.SetServiceText(texts[at], values[at]);
+            AutoPtr<ConversionResult> result = converter.Convert(cell, target);
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::DoNotOptimize(result.Get());
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
+    SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
+    SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
+    SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
+}
+
 } // namespace
 
 BENCHMARK(BM_Float64IntoChar);
 BENCHMARK(BM_Float64IntoWChar);
+BENCHMARK(BM_Float64WholeNumbersIntoChar)->ArgName("leading_zero")->Arg(0)->Arg(1);
 BENCHMARK_MAIN();
