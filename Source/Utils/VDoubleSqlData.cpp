@@ -10,13 +10,6 @@ namespace Vantu {
 
 namespace {
 
-std::uint64_t Bits(double in_value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
-    return bits;
-}
-
 // The service's text as the character forms keep it: an exponent form as no text, a final ".0"
 // cut off.
 std::string_view KeptText(std::string_view in_text)
@@ -63,11 +56,6 @@ void VDoubleSqlData::SetCorvantaValue(std::string_view in_text, double in_value)
     SetCorvantaValue(in_text);
     m_textValue = Bits(in_value);
     m_textValueKnown = true;
-}
-
-bool VDoubleSqlData::IsValueOfText() const
-{
-    return m_textValueKnown && (Bits(GetValue()) == m_textValue);
 }
 
 void VDoubleSqlData::SetServiceText(std::string_view in_text, double in_value)

@@ -5,6 +5,7 @@
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,9 +45,16 @@ public:
 
     // True when the text was stored with the value it reads as and the held double is still
     // that value, so that reading the text again would give the held double.
-    bool IsValueOfText() const;
+    bool IsValueOfText() const { return m_textValueKnown && (Bits(GetValue()) == m_textValue); }
 
 private:
+    static std::uint64_t Bits(double in_value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &in_value, sizeof(bits));
+        return bits;
+    }
+
     // The longest service text kept as it came.
     static const std::size_t RAW_ROOM = 32;
 

@@ -51,14 +51,19 @@ bool IsBigEndian(EncodingType in_encoding)
 // whose value's text is "0").
 std::string_view WholeNumberText(std::string_view in_text, double in_value)
 {
+    // Most values are not whole: the text is read only for those that are.
+    if (!(std::fabs(in_value) < 9007199254740992.0) ||
+        (in_value != static_cast<double>(static_cast<std::int64_t>(in_value))))
+    {
+        return std::string_view();
+    }
     if (VDoubleSqlData::EndsWithPointZero(in_text))
     {
         in_text.remove_suffix(2);
     }
     const std::size_t first = (!in_text.empty() && ('-' == in_text[0])) ? 1 : 0;
     const std::size_t digits = in_text.size() - first;
-    if ((0 == digits) || (digits > 16) || !(std::fabs(in_value) < 9007199254740992.0) ||
-        (('0' == in_text[first]) && ((digits > 1) || (first > 0))))
+    if ((0 == digits) || (digits > 16) || (('0' == in_text[first]) && ((digits > 1) || (first > 0))))
     {
         return std::string_view();
     }
@@ -154,8 +159,9 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     }
 
     double value = source.GetValue();
+    const bool valueOfText = source.IsValueOfText();
     // A text stored without its value, or whose value was changed since, is what the cell holds.
-    if (!source.IsValueOfText())
+    if (!valueOfText)
     {
         const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
         if (!warehouseText.IsNull() && !warehouseText->empty())
@@ -167,7 +173,7 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     char text[NumberConverter::FLOAT_BUFFER_LENGTH];
     SQLLEN length = 0;
     const std::string_view whole =
-        source.IsValueOfText() ? WholeNumberText(source.GetUnshapedServiceText(), value) : std::string_view();
+        valueOfText ? WholeNumberText(source.GetUnshapedServiceText(), value) : std::string_view();
     if (!whole.empty())
     {
         // The formatter would write the same digits.
