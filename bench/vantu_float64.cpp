@@ -27,19 +27,49 @@ using namespace Orvex::Vantu;
 
 namespace {
 
+// The type tables the converters look up, for the time of one benchmark.
+struct TypeSingletons
+{
+    TypeSingletons()
+    {
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
+        SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+    }
+    ~TypeSingletons()
+    {
+        SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
+        SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
+        SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
+    }
+};
+
+// A FLOAT64 cell's holder from the driver's data factory, with the type tables it needs.
+struct Float64Cell
+{
+    Float64Cell() :
+        m_metadata(m_metadataFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE, false)),
+        m_data(m_dataFactory.CreateNewSqlData(*m_metadata))
+    {
+        m_data->SetNull(false);
+    }
+
+    VDoubleSqlData& Cell() { return dynamic_cast<VDoubleSqlData&>(*m_data); }
+
+    const TypeSingletons m_singletons;
+    SqlTypeMetadataFactory m_metadataFactory{ENC_UTF8, ENC_UTF16_LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    VSqlDataFactory m_dataFactory{nullptr};
+    AutoPtr<SqlTypeMetadata> m_metadata;
+    AutoPtr<SqlData> m_data;
+};
+
 void Float64IntoText(benchmark::State& state, std::int16_t in_cType)
 {
-    SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
-    SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
-    SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+    Float64Cell fixture;
     {
-        SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
-        SqlCTypeMetadataFactory cFactory;
-        VSqlDataFactory dataFactory(nullptr);
-        AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE, false);
-        AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
-        VDoubleSqlData& cell = dynamic_cast<VDoubleSqlData&>(*data);
-        cell.SetNull(false);
+        SqlCTypeMetadataFactory& cFactory = fixture.m_cFactory;
+        VDoubleSqlData& cell = fixture.Cell();
         const char* const texts[] = {"3.141592653589793", "-1.5E-300", "12345678901234567", "0.1", "Infinity"};
         SqlCData target(cFactory, in_cType);
         std::vector<unsigned char> buffer(128);
@@ -67,9 +97,6 @@ void Float64IntoText(benchmark::State& state, std::int16_t in_cType)
         }
         state.SetItemsProcessed(state.iterations());
     }
-    SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
-    SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
-    SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
 }
 
 void BM_Float64IntoChar(benchmark::State& state)
@@ -87,17 +114,10 @@ void BM_Float64IntoWChar(benchmark::State& state)
 // which the converter formats).
 void BM_Float64WholeNumbersIntoChar(benchmark::State& state)
 {
-    SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(new SqlDataTypeUtilities());
-    SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(new SqlCDataTypeUtilities());
-    SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(new SqlCTypeMetadataFactory());
+    Float64Cell fixture;
     {
-        SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
-        SqlCTypeMetadataFactory cFactory;
-        VSqlDataFactory dataFactory(nullptr);
-        AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE, false);
-        AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
-        VDoubleSqlData& cell = dynamic_cast<VDoubleSqlData&>(*data);
-        cell.SetNull(false);
+        SqlCTypeMetadataFactory& cFactory = fixture.m_cFactory;
+        VDoubleSqlData& cell = fixture.Cell();
         const bool padded = (0 != state.range(0));
         std::vector<std::string> texts;
         std::vector<double> values;
@@ -126,9 +146,6 @@ void BM_Float64WholeNumbersIntoChar(benchmark::State& state)
         }
         state.SetItemsProcessed(state.iterations());
     }
-    SingletonWrapperT<SqlCTypeMetadataFactory>::DestroyInstance();
-    SingletonWrapperT<SqlCDataTypeUtilities>::DestroyInstance();
-    SingletonWrapperT<SqlDataTypeUtilities>::DestroyInstance();
 }
 
 } // namespace
