@@ -1,5 +1,7 @@
 #include "VDoubleSqlData.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <cstring>
 
 
@@ -7,13 +9,6 @@ namespace Orvex {
 namespace Vantu {
 
 namespace {
-
-std::uint64_t Bits(double in_value)
-{
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
-    return bits;
-}
 
 // The service's text as the character forms keep it: an exponent form as no text, a final ".0"
 // cut off.
@@ -63,19 +58,11 @@ void VDoubleSqlData::SetCorvantaValue(std::string_view in_text, double in_value)
     m_textValueKnown = true;
 }
 
-bool VDoubleSqlData::IsValueOfText() const
-{
-    return m_textValueKnown && (Bits(GetValue()) == m_textValue);
-}
-
 void VDoubleSqlData::SetServiceText(std::string_view in_text, double in_value)
 {
     if (in_text.size() <= RAW_ROOM)
     {
-        if (!in_text.empty())
-        {
-            std::memcpy(m_raw, in_text.data(), in_text.size());
-        }
+        Orvex::CopyShort(m_raw, in_text.data(), in_text.size());
         m_rawLength = static_cast<std::uint8_t>(in_text.size());
         m_rawPending = true;
         m_textValue = Bits(in_value);

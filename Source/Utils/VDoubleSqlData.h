@@ -5,6 +5,7 @@
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,24 @@ public:
     // Null until a text was stored.
     const Support::AutoPtr<std::string>& GetCorvantaValue() const;
 
+    // The service's text as SetServiceText kept it, while it is not shaped yet; empty otherwise.
+    std::string_view GetUnshapedServiceText() const
+    {
+        return m_rawPending ? std::string_view(m_raw, m_rawLength) : std::string_view();
+    }
+
     // True when the text was stored with the value it reads as and the held double is still
     // that value, so that reading the text again would give the held double.
-    bool IsValueOfText() const;
+    bool IsValueOfText() const { return m_textValueKnown && (Bits(GetValue()) == m_textValue); }
 
 private:
+    static std::uint64_t Bits(double in_value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &in_value, sizeof(bits));
+        return bits;
+    }
+
     // The longest service text kept as it came.
     static const std::size_t RAW_ROOM = 32;
 

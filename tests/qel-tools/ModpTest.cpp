@@ -207,15 +207,20 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
 }
 
 // At 17 digits the exact-integer route writes what the general route writes, byte for byte: edge
-// values (zeros, subnormals, the fixed form's bounds at 2147483647 and 10^-17, powers of ten and
-// their neighbours, ties one digit past the seventeenth, carries into a new digit), doubles of
-// any bits, shortest texts read back, and short decimals as a service sends them.
+// values (zeros,
+// subnormals, the fixed form's bounds at 2147483647 and 10^-17, the sign's place at 10^-5 and
+// 10^-6, 2^53 and 10^17, powers of ten and their neighbours, ties one digit past the seventeenth,
+// carries into a new digit), doubles of any bits, shortest texts read back, short decimals as a
+// service sends them, integers below and above 2^53, and the value spreads of the page benchmark
+// and of the stand-in's seeded tables.
 TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 2.2250738585072014e-308,
-        2147483647.0, 2147483647.5, 2147483648.0, 1e-17, 9.9999999999999998e-18, 1e-5, 0.00001234, 0.1, 0.3,
-        1.0 / 3, 2.0 / 3, 0.5, 1.5, 9.9999999999999982, 99999999.999999985, 999999999999999.88,
-        1234567890123456.25, 1234567890123456.75, 1e15, 1e16, 1e17, 9007199254740993.0, 1.7976931348623157e308,
-        123456789.12345679, 4.35, 0.1 + 0.2, 1e-6, 1e-7, 1e-11, 1e-12};
+        2147483647.0, 2147483647.5, 2147483648.0, 2147483646.9999998, 1e-17, 9.9999999999999998e-18, 1e-5,
+        0.00001234, 9.9999999999999991e-6, 1e-6, 9.9999999999999995e-7, 0.1, 0.3, 1.0 / 3, 2.0 / 3, 0.5, 1.5,
+        9.9999999999999982, 99999999.999999985, 999999999999999.88, 1234567890123456.25, 1234567890123456.75,
+        1e15, 1e16, 1e17, 9.9999999999999984e16, 9007199254740992.0, 9007199254740993.0, 9007199254740994.0,
+        1.7976931348623157e308, 123456789.12345679, 4.35, 0.1 + 0.2, 1e-6, 1e-7, 1e-11, 1e-12,
+        123456789012345.6, 1234567890123456.7, 12345678901234567.0, 0.99999999999999989, 999999999.99999988};
     for (int e = -30; e <= 30; ++e) {
         const double p = std::pow(10.0, e);
         values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 9.5 * p, 0.95 * p});
@@ -236,6 +241,13 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
         values.push_back(static_cast<double>(rng() % 100000000) / std::pow(10.0, static_cast<int>(rng() % 13)));
         // Any bits in the fixed form's range and around it.
         values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 100) - 120));
+        // Integers to 2^53 and past it to 10^17, and halves.
+        values.push_back(static_cast<double>(rng() % 100000000000000000ull));
+        values.push_back(static_cast<double>(rng() >> (11 + rng() % 50)) + 0.5);
+        // The page benchmark's values and the stand-in's seeded ones.
+        const uint64_t h = rng();
+        values.push_back((static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * 1e10);
+        values.push_back((static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * std::pow(10.0, static_cast<int>(h & 63) - 32));
     }
     char fast[25];
     char general[25];

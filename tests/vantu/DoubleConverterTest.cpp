@@ -9,6 +9,7 @@
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/NumberConverter.h"
 #include "Support/orvex_wstring.h"
 #include "Source/Utils/CellValues/VDoubleToCConverter.h"
 #include "Source/Utils/Factories/VSqlConverterFactory.h"
@@ -20,8 +21,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace Orvex::Support;
@@ -260,5 +267,127 @@ TEST_F(DoubleConverter, ServiceTextKeptAsTheCharacterFormsWantIt)
         holder.SetServiceText(c.m_text, value);
         holder.SetCorvantaValue("2.5");
         EXPECT_EQ("2.5", *holder.GetCorvantaValue()) << c.m_text;
+    }
+}
+
+// Service texts of edge values and of the page benchmark's spread (as "%.17g" and as the shortest
+// text that reads back) into rooms of every size, narrow and UTF-16: the number converter's text
+// of the value, cut where the room ends with the truncation state, refused (nothing written)
+// where the room does not reach the point, and nothing written past the room.
+TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
+{
+    std::vector<std::string> texts = {"0", "-0.0", "5e-324", "-2.2250738585072014e-308", "1.7976931348623157e+308",
+        "2147483647.0", "2147483647.5", "2147483648.0", "-0.1", "1e-05", "-9.999999999999999e-06", "1e-06",
+        "0.30000000000000004", "123456789012345678", "9007199254740993", "1e+16", "9.999999999999998e+16", "1e+17",
+        "3.141592653589793", "-1234567890.1234567", "4294967295.5", "NaN", "-Infinity", "Infinity"};
+    const std::size_t edges = texts.size();
+    std::uint64_t h = 38;
+    for (int i = 0; i < 1000; ++i)
+    {
+        h = h * 6364136223846793005ull + 1442695040888963407ull;
+        const double scale = (0 != i % 3) ? 1e10 : std::pow(10.0, static_cast<int>(h % 40) - 20);
+        const double v = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * scale;
+        char text[40];
+        std::snprintf(text, sizeof(text), "%.17g", v);
+        texts.emplace_back(text);
+        *std::to_chars(text, text + sizeof(text) - 1, v).ptr = '\0';
+        texts.emplace_back(text);
+    }
+    for (std::size_t t = 0; t < texts.size(); ++t)
+    {
+        const std::string& text = texts[t];
+        const double value = std::strtod(text.c_str(), nullptr);
+        const std::string expected = NumberConverter::ConvertDouble64ToString(value);
+        const SQLLEN length = static_cast<SQLLEN>(expected.size());
+        const SQLLEN dot = (std::string::npos == expected.find('.')) ? -1 : static_cast<SQLLEN>(expected.find('.'));
+        // Every room for the edges, a fitting one and a cut one for the spread.
+        std::vector<SQLLEN> rooms = {length + 1, length};
+        if (t < edges)
+        {
+            for (SQLLEN room = 0; room < length; ++room)
+            {
+                rooms.push_back(room);
+            }
+        }
+        for (const SQLLEN room : rooms)
+        {
+            VDoubleSqlData& holder = Value(value, nullptr);
+            holder.SetServiceText(text, value);
+            const Result narrow = Convert(SQL_C_CHAR, room);
+            if (room <= 0 || (room <= length && room <= dot))
+            {
+                EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, narrow.m_state) << text << " into " << room;
+                EXPECT_EQ(0xEE, narrow.m_bytes[0]) << text << " into " << room;
+            }
+            else
+            {
+                const SQLLEN kept = std::min(length, room - 1);
+                EXPECT_EQ((kept < length) ? CONV_FRACTIONAL_TRUNCATION : SUCCESS_STATE, narrow.m_state) << text << " into " << room;
+                EXPECT_EQ(kept, narrow.m_length) << text << " into " << room;
+                EXPECT_EQ(expected.substr(0, static_cast<std::size_t>(kept)), std::string(reinterpret_cast<const char*>(narrow.m_bytes.data()))) << text << " into " << room;
+            }
+            EXPECT_EQ(0xEE, narrow.m_bytes[static_cast<std::size_t>(std::max<SQLLEN>(room, 0))]) << text << " into " << room;
+
+            const SQLLEN wideRoom = 2 * room + 2;
+            const Result wide = Convert(SQL_C_WCHAR, wideRoom);
+            if (room < length && room < dot)
+            {
+                EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, wide.m_state) << text << " into " << wideRoom;
+                EXPECT_EQ(0xEE, wide.m_bytes[0]) << text << " into " << wideRoom;
+            }
+            else
+            {
+                const SQLLEN kept = std::min(length, room);
+                EXPECT_EQ((kept < length) ? CONV_FRACTIONAL_TRUNCATION : SUCCESS_STATE, wide.m_state) << text << " into " << wideRoom;
+                EXPECT_EQ(2 * kept, wide.m_length) << text << " into " << wideRoom;
+                for (SQLLEN i = 0; i <= kept; ++i)
+                {
+                    const char c = (i < kept) ? expected[static_cast<std::size_t>(i)] : '\0';
+                    ASSERT_EQ(c, wide.m_bytes[static_cast<std::size_t>(2 * i)]) << text << " into " << wideRoom;
+                    ASSERT_EQ(0, wide.m_bytes[static_cast<std::size_t>(2 * i + 1)]) << text << " into " << wideRoom;
+                }
+            }
+            EXPECT_EQ(0xEE, wide.m_bytes[static_cast<std::size_t>(wideRoom)]) << text << " into " << wideRoom;
+        }
+    }
+}
+
+// Service texts of whole numbers, with and without a final ".0", either sign, below 2^53 and past
+// it, and texts that only look like them, convert as the formatter writes their value.
+TEST_F(DoubleConverter, WholeNumberTextsAsTheFormatterWritesThem)
+{
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "007", "-007", "00", "+5", "5.", "5.00", "1e3",
+        "12a", "", "-", "-.0", "9007199254740991", "-9007199254740991", "9007199254740992", "9007199254740993",
+        "9007199254740993.0", "12345678901234567", "1234567890123456.0", "2147483647", "2147483648", "-2147483648",
+        "4294967296.0"};
+    std::mt19937_64 rng(53);
+    for (int i = 0; i < 100000; ++i)
+    {
+        std::string text = std::to_string(rng() >> (rng() % 64));
+        if (0 != (rng() & 1))
+        {
+            text.insert(0, "-");
+        }
+        if (0 != (rng() & 1))
+        {
+            text += ".0";
+        }
+        texts.push_back(text);
+    }
+    SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
+    std::vector<unsigned char> buffer(64);
+    target.SetBuffer(buffer.data());
+    target.GetMetadata()->SetOctetLength(40);
+    VDoubleToCConverter converter(nullptr);
+    VDoubleSqlData& holder = Value(0.0, nullptr);
+    for (const std::string& text : texts)
+    {
+        const double value = std::strtod(text.c_str(), nullptr);
+        holder.GetValue() = value;
+        holder.SetServiceText(text, value);
+        ASSERT_TRUE(converter.Convert(holder, target).IsNull()) << text;
+        const std::string expected = NumberConverter::ConvertDouble64ToString(value);
+        ASSERT_EQ(expected, std::string(reinterpret_cast<const char*>(buffer.data()))) << text;
+        ASSERT_EQ(static_cast<SQLLEN>(expected.size()), target.GetProducedLength()) << text;
     }
 }

@@ -8,9 +8,12 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 #include "Source/Utils/VDoubleSqlData.h"
+#include "orvextools/shortcopy.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 using namespace Orvex::Support;
@@ -41,6 +44,37 @@ std::int32_t UnitWidth(EncodingType in_encoding)
 bool IsBigEndian(EncodingType in_encoding)
 {
     return in_encoding == ENC_UTF16_BE || in_encoding == ENC_UTF32_BE;
+}
+
+// The service's text of a whole number of magnitude below 2^53, without a final ".0": the value is
+// that number exactly, and its text is its digits. Empty for any other text ("-0" among them,
+// whose value's text is "0").
+std::string_view WholeNumberText(std::string_view in_text, double in_value)
+{
+    // Most values are not whole: the text is read only for those that are.
+    if (!(std::fabs(in_value) < 9007199254740992.0) ||
+        (in_value != static_cast<double>(static_cast<std::int64_t>(in_value))))
+    {
+        return std::string_view();
+    }
+    if (VDoubleSqlData::EndsWithPointZero(in_text))
+    {
+        in_text.remove_suffix(2);
+    }
+    const std::size_t first = (!in_text.empty() && ('-' == in_text[0])) ? 1 : 0;
+    const std::size_t digits = in_text.size() - first;
+    if ((0 == digits) || (digits > 16) || (('0' == in_text[first]) && ((digits > 1) || (first > 0))))
+    {
+        return std::string_view();
+    }
+    for (std::size_t i = first; i < in_text.size(); ++i)
+    {
+        if ((in_text[i] < '0') || (in_text[i] > '9'))
+        {
+            return std::string_view();
+        }
+    }
+    return in_text;
 }
 
 } // namespace
@@ -74,12 +108,23 @@ bool VDoubleToCConverter::ConvertFromChar(
         std::memset(out_buffer, 0, static_cast<std::size_t>(capacity));
         return true;
     }
-    std::memset(out_buffer, 0, static_cast<std::size_t>(total));
-    const bool bigEndian = IsBigEndian(in_encoding);
-    for (std::int32_t i = 0; i < in_count; ++i)
+    // Each unit whole, its character in the low-order byte and zeros in the others.
+    const std::size_t low = IsBigEndian(in_encoding) ? static_cast<std::size_t>(width - 1) : 0;
+    unsigned char* unit = out_buffer;
+    for (std::int32_t i = 0; i < in_count; ++i, unit += width)
     {
-        out_buffer[static_cast<std::size_t>(i) * width + (bigEndian ? width - 1 : 0)] =
-            static_cast<unsigned char>(in_text[i]);
+        for (std::int32_t b = 0; b < width; ++b)
+        {
+            unit[b] = 0;
+        }
+        unit[low] = static_cast<unsigned char>(in_text[i]);
+    }
+    if (in_terminate)
+    {
+        for (std::int32_t b = 0; b < width; ++b)
+        {
+            unit[b] = 0;
+        }
     }
     return false;
 }
@@ -114,8 +159,9 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     }
 
     double value = source.GetValue();
+    const bool valueOfText = source.IsValueOfText();
     // A text stored without its value, or whose value was changed since, is what the cell holds.
-    if (!source.IsValueOfText())
+    if (!valueOfText)
     {
         const AutoPtr<std::string>& warehouseText = source.GetCorvantaValue();
         if (!warehouseText.IsNull() && !warehouseText->empty())
@@ -125,8 +171,20 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         }
     }
     char text[NumberConverter::FLOAT_BUFFER_LENGTH];
-    const SQLLEN length =
-        static_cast<SQLLEN>(NumberConverter::ConvertDouble64ToCharArray(value, text, sizeof(text)));
+    SQLLEN length = 0;
+    const std::string_view whole =
+        valueOfText ? WholeNumberText(source.GetUnshapedServiceText(), value) : std::string_view();
+    if (!whole.empty())
+    {
+        // The formatter would write the same digits.
+        Orvex::CopyShort(text, whole.data(), whole.size());
+        text[whole.size()] = '\0';
+        length = static_cast<SQLLEN>(whole.size());
+    }
+    else
+    {
+        length = static_cast<SQLLEN>(NumberConverter::ConvertDouble64ToCharArray(value, text, sizeof(text)));
+    }
     if (trace)
     {
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
@@ -151,14 +209,14 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         }
         if (length < capacity)
         {
-            std::memcpy(destination, text, static_cast<std::size_t>(length) + 1);
+            Orvex::CopyShort(destination, text, static_cast<std::size_t>(length) + 1);
             io_target.SetProducedLength(length);
         }
         else
         {
             result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
                 TypeConversionFractionalTruncationSpecifier::INVALID);
-            std::memcpy(destination, text, static_cast<std::size_t>(capacity - 1));
+            Orvex::CopyShort(destination, text, static_cast<std::size_t>(capacity - 1));
             destination[capacity - 1] = '\0';
             io_target.SetProducedLength(capacity - 1);
         }
