@@ -15,6 +15,7 @@
 #include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "orvextools/buf.h"
 #include "orvextools/ovconv.h"
+#include "orvextools/shortcopy.h"
 
 namespace Orvex { namespace Support {
 
@@ -64,46 +65,16 @@ std::int32_t Substitute(OVCONV_TYPE in_target, unsigned char (&out_bytes)[4])
     }
 }
 
-// in_count bytes from in_source to out_target (apart): up to 32 by two overlapping moves of a
-// fixed size, which need no library call, longer ones by memcpy.
-template <std::size_t N>
-inline void MoveOverlapping(unsigned char* out_target, const unsigned char* in_source, std::size_t in_count)
-{
-    unsigned char head[N];
-    unsigned char tail[N];
-    std::memcpy(head, in_source, N);
-    std::memcpy(tail, in_source + in_count - N, N);
-    std::memcpy(out_target, head, N);
-    std::memcpy(out_target + in_count - N, tail, N);
-}
-
+// in_count bytes from in_source to out_target (apart): up to 32 without a library call.
 inline void CopyBytes(unsigned char* out_target, const void* in_source, std::size_t in_count)
 {
-    const unsigned char* source = static_cast<const unsigned char*>(in_source);
     if (in_count > 32)
     {
-        std::memcpy(out_target, source, in_count);
+        std::memcpy(out_target, in_source, in_count);
     }
-    else if (in_count >= 16)
+    else
     {
-        MoveOverlapping<16>(out_target, source, in_count);
-    }
-    else if (in_count >= 8)
-    {
-        MoveOverlapping<8>(out_target, source, in_count);
-    }
-    else if (in_count >= 4)
-    {
-        MoveOverlapping<4>(out_target, source, in_count);
-    }
-    else if (0 != in_count)
-    {
-        const unsigned char first = source[0];
-        const unsigned char middle = source[in_count / 2];
-        const unsigned char last = source[in_count - 1];
-        out_target[0] = first;
-        out_target[in_count / 2] = middle;
-        out_target[in_count - 1] = last;
+        Orvex::CopyShort(out_target, in_source, in_count);
     }
 }
 
