@@ -140,6 +140,76 @@ TEST_F(ConcurrencyTest, SynchronousCallsOnOneStatementFromTwoThreadsWakeEachOthe
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 
+// One thread reads with SQLGetData (its direct road takes the statement's mark without the
+// container lock) while another runs SQLFetch asynchronously on the same statement (its start takes
+// the mark to register the task): a read either runs alone or is refused while a task is
+// registered; a start never overlaps a read (ThreadSanitizer sees the diagnostics they share),
+// nothing hangs, and the statement ends with no task left.
+TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNeverOverlap)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
+        reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    const auto complete = [&](const auto& in_call) {
+        SQLRETURN result;
+        while (SQL_STILL_EXECUTING == (result = in_call()))
+        {
+            std::this_thread::yield();
+        }
+        return result;
+    };
+    SQLCHAR text[] = "SELECT n, label FROM big";
+    ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); }));
+    const int calls = 2000;
+    std::atomic<int> done{0};
+    std::atomic<int> unexpected{0};
+    std::atomic<int> reads{0};
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    const auto finish = [&] {
+        std::lock_guard<std::mutex> lock(doneLock);
+        ++done;
+        doneSignal.notify_all();
+    };
+    std::thread reader([&] {
+        for (int i = 0; i < calls; ++i)
+        {
+            char cell[64];
+            SQLLEN length = 0;
+            const SQLRETURN result = ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length);
+            reads += SQL_SUCCEEDED(result);
+            unexpected += !(SQL_SUCCEEDED(result) || (SQL_NO_DATA == result) || (SQL_ERROR == result));
+        }
+        finish();
+    });
+    std::thread fetcher([&] {
+        for (int i = 0; i < calls; ++i)
+        {
+            const SQLRETURN result = complete([&] { return ORVEX_ODBC(SQLFetch)(statement); });
+            unexpected += !(SQL_SUCCEEDED(result) || (SQL_NO_DATA == result) || (SQL_ERROR == result));
+        }
+        finish();
+    });
+    {
+        std::unique_lock<std::mutex> lock(doneLock);
+        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
+        {
+            std::fprintf(stderr, "a read and an asynchronous start on one statement waited for each other forever\n");
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    reader.join();
+    fetcher.join();
+    EXPECT_EQ(0, unexpected.load());
+    EXPECT_GT(reads.load(), 0);
+    // No task is left registered: the next synchronous start and the release go through.
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
+        reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE));
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
+}
+
 // A watchdog thread cancels the statement over and over while the reader executes, fetches and
 // reads every cell with SQLGetData: every cancel returns at once, and the reader either goes on
 // or ends its current call with HY008. A deadlock ends the program instead of hanging the suite.
