@@ -160,10 +160,10 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNever
     };
     SQLCHAR text[] = "SELECT n, label FROM big";
     ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); }));
+    ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLFetch)(statement); }));
     const int calls = 2000;
     std::atomic<int> done{0};
     std::atomic<int> unexpected{0};
-    std::atomic<int> reads{0};
     std::mutex doneLock;
     std::condition_variable doneSignal;
     const auto finish = [&] {
@@ -177,7 +177,6 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNever
             char cell[64];
             SQLLEN length = 0;
             const SQLRETURN result = ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length);
-            reads += SQL_SUCCEEDED(result);
             unexpected += !(SQL_SUCCEEDED(result) || (SQL_NO_DATA == result) || (SQL_ERROR == result));
         }
         finish();
@@ -202,8 +201,10 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNever
     reader.join();
     fetcher.join();
     EXPECT_EQ(0, unexpected.load());
-    EXPECT_GT(reads.load(), 0);
-    // No task is left registered: the next synchronous start and the release go through.
+    // No task is left registered: a read, the attribute and the release go through.
+    char cell[64];
+    SQLLEN length = 0;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetData)(statement, 2, SQL_C_CHAR, cell, sizeof(cell), &length));
     ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
         reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE));
