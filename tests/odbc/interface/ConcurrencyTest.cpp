@@ -16,6 +16,54 @@ namespace {
 
 class ConcurrencyTest : public ConnectedTest
 {
+protected:
+    // A reader (SQLGetData of column 1) and a fetcher (in_fetch) on one statement at once, each
+    // in_calls times; a hang ends the program (with in_hang) instead of the suite. The count of
+    // results that were neither success, SQL_NO_DATA nor SQL_ERROR.
+    template <class Fetch>
+    int ReadAndFetchTogether(SQLHSTMT in_statement, int in_calls, Fetch in_fetch, const char* in_hang)
+    {
+        std::atomic<int> done{0};
+        std::atomic<int> unexpected{0};
+        std::mutex doneLock;
+        std::condition_variable doneSignal;
+        const auto finish = [&] {
+            std::lock_guard<std::mutex> lock(doneLock);
+            ++done;
+            doneSignal.notify_all();
+        };
+        const auto expected = [](SQLRETURN in_result) {
+            return SQL_SUCCEEDED(in_result) || (SQL_NO_DATA == in_result) || (SQL_ERROR == in_result);
+        };
+        std::thread reader([&] {
+            for (int i = 0; i < in_calls; ++i)
+            {
+                char cell[64];
+                SQLLEN length = 0;
+                unexpected += !expected(ORVEX_ODBC(SQLGetData)(in_statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length));
+            }
+            finish();
+        });
+        std::thread fetcher([&] {
+            for (int i = 0; i < in_calls; ++i)
+            {
+                unexpected += !expected(in_fetch());
+            }
+            finish();
+        });
+        {
+            std::unique_lock<std::mutex> lock(doneLock);
+            if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
+            {
+                std::fprintf(stderr, "%s\n", in_hang);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+        reader.join();
+        fetcher.join();
+        return unexpected.load();
+    }
 };
 
 TEST_F(ConcurrencyTest, ThreadsWithTheirOwnConnectionsAndStatementsRunTogether)
@@ -96,55 +144,16 @@ TEST_F(ConcurrencyTest, SynchronousCallsOnOneStatementFromTwoThreadsWakeEachOthe
     SQLHSTMT statement = NewStatement(m_connection);
     SQLCHAR text[] = "SELECT n, label FROM big";
     ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS));
-    const int calls = 3000;
-    std::atomic<int> done{0};
-    std::atomic<int> unexpected{0};
-    std::mutex doneLock;
-    std::condition_variable doneSignal;
-    const auto finish = [&] {
-        std::lock_guard<std::mutex> lock(doneLock);
-        ++done;
-        doneSignal.notify_all();
-    };
-    const auto expected = [](SQLRETURN in_result) {
-        return SQL_SUCCEEDED(in_result) || (SQL_NO_DATA == in_result) || (SQL_ERROR == in_result);
-    };
-    std::thread reader([&] {
-        for (int i = 0; i < calls; ++i)
-        {
-            char cell[64];
-            SQLLEN length = 0;
-            unexpected += !expected(ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length));
-        }
-        finish();
-    });
-    std::thread fetcher([&] {
-        for (int i = 0; i < calls; ++i)
-        {
-            unexpected += !expected(ORVEX_ODBC(SQLFetch)(statement));
-        }
-        finish();
-    });
-    {
-        std::unique_lock<std::mutex> lock(doneLock);
-        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
-        {
-            std::fprintf(stderr, "two synchronous calls on one statement waited for each other forever\n");
-            std::fflush(stderr);
-            std::_Exit(1);
-        }
-    }
-    reader.join();
-    fetcher.join();
-    EXPECT_EQ(0, unexpected.load());
+    EXPECT_EQ(0, ReadAndFetchTogether(statement, 3000, [&] { return ORVEX_ODBC(SQLFetch)(statement); },
+                     "two synchronous calls on one statement waited for each other forever"));
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 
 // One thread reads with SQLGetData (its direct road takes the statement's mark without the
 // container lock) while another runs SQLFetch asynchronously on the same statement (its start takes
 // the mark to register the task): a read either runs alone or is refused while a task is
-// registered; a start never overlaps a read (ThreadSanitizer sees the diagnostics they share),
-// nothing hangs, and the statement ends with no task left.
+// registered, nothing hangs (a mark that is not given back would), and the statement ends with no
+// task left.
 TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNeverOverlap)
 {
     SQLHSTMT statement = NewStatement(m_connection);
@@ -161,46 +170,9 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNever
     SQLCHAR text[] = "SELECT n, label FROM big";
     ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); }));
     ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLFetch)(statement); }));
-    const int calls = 2000;
-    std::atomic<int> done{0};
-    std::atomic<int> unexpected{0};
-    std::mutex doneLock;
-    std::condition_variable doneSignal;
-    const auto finish = [&] {
-        std::lock_guard<std::mutex> lock(doneLock);
-        ++done;
-        doneSignal.notify_all();
-    };
-    std::thread reader([&] {
-        for (int i = 0; i < calls; ++i)
-        {
-            char cell[64];
-            SQLLEN length = 0;
-            const SQLRETURN result = ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length);
-            unexpected += !(SQL_SUCCEEDED(result) || (SQL_NO_DATA == result) || (SQL_ERROR == result));
-        }
-        finish();
-    });
-    std::thread fetcher([&] {
-        for (int i = 0; i < calls; ++i)
-        {
-            const SQLRETURN result = complete([&] { return ORVEX_ODBC(SQLFetch)(statement); });
-            unexpected += !(SQL_SUCCEEDED(result) || (SQL_NO_DATA == result) || (SQL_ERROR == result));
-        }
-        finish();
-    });
-    {
-        std::unique_lock<std::mutex> lock(doneLock);
-        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
-        {
-            std::fprintf(stderr, "a read and an asynchronous start on one statement waited for each other forever\n");
-            std::fflush(stderr);
-            std::_Exit(1);
-        }
-    }
-    reader.join();
-    fetcher.join();
-    EXPECT_EQ(0, unexpected.load());
+    const auto fetch = [&] { return complete([&] { return ORVEX_ODBC(SQLFetch)(statement); }); };
+    EXPECT_EQ(0, ReadAndFetchTogether(statement, 2000, fetch,
+                     "a read and an asynchronous start on one statement waited for each other forever"));
     // No task is left registered: a read, the attribute and the release go through.
     char cell[64];
     SQLLEN length = 0;
