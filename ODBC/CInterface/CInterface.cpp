@@ -986,12 +986,18 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             {
                 return read();
             }
-            // The container lock only decides; the read runs outside it, marked as a synchronous
-            // call as the dispatcher runs one, so that SQLCancel reaches the statement meanwhile and
-            // an asynchronous start on another thread waits instead of clearing the read's
-            // diagnostics (the start takes the container lock, not the statement's call lock).
+            // The read runs marked as a synchronous call, as the dispatcher runs one, outside the
+            // container lock, so that SQLCancel reaches the statement meanwhile and an
+            // asynchronous start on another thread waits instead of clearing the read's
+            // diagnostics (the start takes the mark, not the statement's call lock). The mark is
+            // taken without the lock when no task is registered and no other call holds it.
             ODBCTaskContainer& container = *statement;
             std::optional<DoTaskDetail::SynchronousMark> mark;
+            if (container.TryBeginSynchronousCall())
+            {
+                mark.emplace(container);
+                return read();
+            }
             {
                 Support::CriticalSectionLock lock(container.m_criticalSection);
                 if (nullptr != container.m_task)
@@ -1000,7 +1006,7 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
                     return SQL_ERROR;
                 }
                 // Another synchronous call on the statement: wait for it, as the dispatcher does.
-                while (container.m_operationExecutingSynchronously)
+                while (!container.TakeMark())
                 {
                     container.WaitForSynchronousCall();
                     if (nullptr != container.m_task)

@@ -19,7 +19,7 @@ NonCancelableStatementSection::NonCancelableStatementSection(Statement& in_state
             m_statement.m_dsiStatement->ClearCancel();
             m_statement.m_isCanceled = false;
         }
-        m_statement.m_isInCancelableFunction = false;
+        m_statement.m_cancelableState.store(0, std::memory_order_relaxed);
     }
     catch (...)
     {

@@ -182,7 +182,7 @@ Statement::Statement(Connection* in_parentConnection) :
     m_currentARD(nullptr),
     m_currentAPD(nullptr),
     m_isCanceled(false),
-    m_isInCancelableFunction(false),
+    m_cancelableState(0),
     m_preparedBySQLPrepare(false)
 {
     DSI::IConnection* dsiConnection = m_parentConnection->GetDSIConnection();
@@ -451,12 +451,13 @@ SQLRETURN Statement::SQLBindParameter(
 
 SQLRETURN Statement::SQLCancel()
 {
+    SQLRETURN result = SQL_SUCCESS;
     {
         CriticalSectionLock stateLock(m_cancelLock);
-        if (m_isInCancelableFunction)
+        if (CancelRunningCall(result))
         {
             // A running call: only the data store and the query manager are signalled.
-            return CancelUnderStateLock();
+            return result;
         }
     }
     // No cancelable call runs. The state may close a cursor or leave need data, which takes the
@@ -467,7 +468,8 @@ SQLRETURN Statement::SQLCancel()
     {
         // The other call may have become cancelable meanwhile.
         CriticalSectionLock stateLock(m_cancelLock);
-        return m_isInCancelableFunction ? CancelUnderStateLock() : SQL_SUCCESS;
+        CancelRunningCall(result);
+        return result;
     }
     struct Leave
     {
@@ -476,6 +478,24 @@ SQLRETURN Statement::SQLCancel()
     } leave{m_criticalSection};
     CriticalSectionLock stateLock(m_cancelLock);
     return CancelUnderStateLock();
+}
+
+bool Statement::CancelRunningCall(SQLRETURN& out_result)
+{
+    // Marked before the test: a call that leaves afterwards sees the mark and waits on the lock,
+    // so that it stays cancelable until this cancel is done.
+    if (0 == (m_cancelableState.fetch_or(CANCEL_RUNNING, std::memory_order_acq_rel) & IN_CANCELABLE_FUNCTION))
+    {
+        m_cancelableState.fetch_and(~CANCEL_RUNNING, std::memory_order_release);
+        return false;
+    }
+    struct Unmark
+    {
+        std::atomic<unsigned>& m_state;
+        ~Unmark() { m_state.fetch_and(~CANCEL_RUNNING, std::memory_order_release); }
+    } unmark{m_cancelableState};
+    out_result = CancelUnderStateLock();
+    return true;
 }
 
 void Statement::ClearDiagnosticsForCall()
@@ -488,7 +508,8 @@ SQLRETURN Statement::CancelUnderStateLock()
 {
     // A cancel from another thread (a watchdog) keeps the records of the last call, such as its
     // HY008, for the thread that made it.
-    if (!m_isInCancelableFunction && !IsAsyncEnabledAtomic() && (std::this_thread::get_id() == m_diagnosticsThread))
+    const bool inCancelableFunction = IsInCancelableFunction();
+    if (!inCancelableFunction && !IsAsyncEnabledAtomic() && (std::this_thread::get_id() == m_diagnosticsThread))
     {
         m_diagMgr.Clear();
     }
@@ -499,7 +520,7 @@ SQLRETURN Statement::CancelUnderStateLock()
         AutoPtr<StatementState> next = m_state->SQLCancel();
         if (next)
         {
-            if (m_isInCancelableFunction)
+            if (inCancelableFunction)
             {
                 next.Reset();
             }
@@ -515,7 +536,7 @@ SQLRETURN Statement::CancelUnderStateLock()
         try
         {
             ErrorException error = ErrorException::GetCurrentExceptionAsErrorException();
-            if (!m_isInCancelableFunction)
+            if (!inCancelableFunction)
             {
                 m_diagMgr.PostError(error);
             }
@@ -970,7 +991,7 @@ void Statement::OnHandleSet()
 void Statement::CheckAndThrowCanceledOperation()
 {
     CriticalSectionLock stateLock(m_cancelLock);
-    if (m_isInCancelableFunction && m_isCanceled)
+    if (IsInCancelableFunction() && m_isCanceled)
     {
         throw DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled"));
     }

@@ -19,6 +19,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -163,7 +164,10 @@ public:
     bool GetPreparedBySQLPrepare() const { return m_preparedBySQLPrepare; }
     void SetPreparedBySQLPrepare(bool in_prepared) { m_preparedBySQLPrepare = in_prepared; }
 
-    bool IsInCancelableFunction() const { return m_isInCancelableFunction; }
+    bool IsInCancelableFunction() const
+    {
+        return 0 != (m_cancelableState.load(std::memory_order_relaxed) & IN_CANCELABLE_FUNCTION);
+    }
     // HY008 when a cancel arrived while a cancelable function runs.
     void CheckAndThrowCanceledOperation();
 
@@ -212,6 +216,9 @@ private:
     void ClearDiagnosticsForCall();
     // The body of SQLCancel; the state lock is held.
     SQLRETURN CancelUnderStateLock();
+    // SQLCancel's test for a running cancelable call, under the state lock: cancels it, marked
+    // CANCEL_RUNNING, and returns true, else returns false.
+    bool CancelRunningCall(SQLRETURN& out_result);
     void LogAttribute(SQLINTEGER in_attribute);
 
     Support::AutoPtr<StatementState> m_state;
@@ -229,7 +236,13 @@ private:
     Support::CriticalSection m_criticalSection;
     Support::CriticalSection m_cancelLock;
     bool m_isCanceled;
-    bool m_isInCancelableFunction;
+    // IN_CANCELABLE_FUNCTION while a cancelable call runs; CANCEL_RUNNING while SQLCancel acts on
+    // that call. Both change under the cancel lock, except that a cancelable call leaves without
+    // it when no cancel runs (one compare-and-swap from exactly IN_CANCELABLE_FUNCTION): a cancel
+    // that marks itself first makes the call wait for it on the lock.
+    static constexpr unsigned IN_CANCELABLE_FUNCTION = 1;
+    static constexpr unsigned CANCEL_RUNNING = 2;
+    std::atomic<unsigned> m_cancelableState;
     // The thread whose call posted the current diagnostics, under the call lock: a cancel from
     // another thread leaves them for that thread to read.
     std::thread::id m_diagnosticsThread;

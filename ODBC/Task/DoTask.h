@@ -30,15 +30,11 @@ bool ShouldRunAsynchronously(typename T::HandleType& in_handle, const typename T
 
 namespace DoTaskDetail {
 
-// Marks a synchronous call on the container (lock held) and clears the mark, without the lock,
-// on every exit.
+// Gives back, on every exit, the container's mark the caller has taken.
 class SynchronousMark
 {
 public:
-    explicit SynchronousMark(ODBCTaskContainer& io_container) : m_container(io_container)
-    {
-        m_container.BeginSynchronousCall();
-    }
+    explicit SynchronousMark(ODBCTaskContainer& io_container) : m_container(io_container) {}
     ~SynchronousMark() { m_container.EndSynchronousCall(); }
     SynchronousMark(const SynchronousMark&) = delete;
     SynchronousMark& operator=(const SynchronousMark&) = delete;
@@ -108,15 +104,21 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
             }
 
             ODBCTaskContainer& container = *handle;
-            // Made under the container lock, cleared after the call without it.
+            // Taken before the call, given back after it without the container lock.
             std::optional<DoTaskDetail::SynchronousMark> mark;
+            // The common case decides without the lock: no task, no other call, no asynchronous run.
+            if (!ShouldRunAsynchronously<T>(*handle, io_parameters) && container.TryBeginSynchronousCall())
+            {
+                mark.emplace(container);
+                return DoTaskDetail::RunHere<T>(*handle, io_parameters);
+            }
             {
                 Support::CriticalSectionLock lock(container.m_criticalSection);
                 for (;;)
                 {
                     if (nullptr != container.m_task)
                     {
-                        IODBCTask& task = *container.m_task;
+                        IODBCTask& task = *container.m_task.load();
                         if (task.GetODBCFunctionID() != T::FUNCTION_ID)
                         {
                             return SQL_ERROR;
@@ -129,14 +131,17 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
                         container.SetTask(nullptr);
                         return result;
                     }
-                    if (!container.m_operationExecutingSynchronously)
+                    if (container.TakeMark())
                     {
+                        mark.emplace(container);
                         break;
                     }
                     // Look again for a task after each wait: another waiter may have posted one.
                     container.WaitForSynchronousCall();
                 }
 
+                // The mark is held while the task is registered: a synchronous call that takes it
+                // afterwards sees the task.
                 if (ShouldRunAsynchronously<T>(*handle, io_parameters))
                 {
                     DispatchSupport::ClearDiagnostics(*handle);
@@ -149,7 +154,6 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
                     registration.Release();
                     return SQL_STILL_EXECUTING;
                 }
-                mark.emplace(container);
             }
             return DoTaskDetail::RunHere<T>(*handle, io_parameters);
         },

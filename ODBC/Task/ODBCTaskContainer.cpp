@@ -20,7 +20,7 @@ ODBCTaskContainer::ODBCTaskContainer() :
 ODBCTaskContainer::~ODBCTaskContainer()
 {
     WaitForRunningTask();
-    delete m_task;
+    delete m_task.load();
     m_task = nullptr;
 }
 
@@ -35,10 +35,10 @@ void ODBCTaskContainer::OnTaskFinished()
 IODBCTask* ODBCTaskContainer::SetTask(IODBCTask* in_task)
 {
     Support::CriticalSectionLock lock(m_criticalSection);
-    if (m_operationExecutingSynchronously)
+    if ((nullptr != in_task) && !m_operationExecutingSynchronously.load())
     {
         delete in_task;
-        throw std::runtime_error("Assertion Failed at Task/ODBCTaskContainer:SetTask: !m_operationExecutingSynchronously");
+        throw std::runtime_error("Assertion Failed at Task/ODBCTaskContainer:SetTask: m_operationExecutingSynchronously");
     }
     if ((nullptr == m_task) && (nullptr != in_task))
     {
@@ -55,14 +55,14 @@ IODBCTask* ODBCTaskContainer::SetTask(IODBCTask* in_task)
     else if ((nullptr != m_task) && (nullptr == in_task))
     {
         // Never delete a task that a pool thread still runs.
-        while (!m_task->IsFinished())
+        while (!m_task.load()->IsFinished())
         {
             m_criticalSection.Wait();
         }
         OnTaskFinished();
     }
-    delete m_task;
-    m_task = in_task;
+    delete m_task.load();
+    m_task.store(in_task, std::memory_order_release);
     return in_task;
 }
 
@@ -86,7 +86,7 @@ bool ODBCTaskContainer::IsAsyncEnabledAtomic() const
 bool ODBCTaskContainer::HasRunningTaskAtomic() const
 {
     Support::CriticalSectionLock lock(m_criticalSection);
-    return (nullptr != m_task) && !m_task->IsFinished();
+    return (nullptr != m_task) && !m_task.load()->IsFinished();
 }
 
 bool ODBCTaskContainer::HasTaskAtomic() const
@@ -98,7 +98,7 @@ bool ODBCTaskContainer::HasTaskAtomic() const
 void ODBCTaskContainer::WaitForRunningTask() const
 {
     Support::CriticalSectionLock lock(m_criticalSection);
-    while ((nullptr != m_task) && !m_task->IsFinished())
+    while ((nullptr != m_task) && !m_task.load()->IsFinished())
     {
         m_criticalSection.Wait();
     }
@@ -118,11 +118,6 @@ void ODBCTaskContainer::WaitForSynchronousCall()
         m_criticalSection.Wait();
     }
     m_synchronousWaiters.fetch_sub(1);
-}
-
-void ODBCTaskContainer::BeginSynchronousCall()
-{
-    m_operationExecutingSynchronously.store(true);
 }
 
 void ODBCTaskContainer::EndSynchronousCall()

@@ -34,7 +34,7 @@ public:
     virtual void OnTaskFinished();
 
     // Registers a task, or with null unregisters (and deletes) the current one; returns the
-    // argument. The caller holds the container lock. Asserts that no synchronous call runs.
+    // argument. The caller holds the container lock, and to register also the mark.
     IODBCTask* SetTask(IODBCTask* in_task);
 
     // Sets the asynchronous attribute under the container lock. Switching it on while
@@ -61,25 +61,52 @@ public:
     // again at the task and the mark afterwards.
     void WaitForSynchronousCall();
 
-    // Marks a synchronous call; the caller holds the container lock and has seen no mark.
-    void BeginSynchronousCall();
+    // Takes the mark, without the container lock, for a synchronous call when no other call holds
+    // it and no task is registered; false otherwise (the caller then decides under the lock).
+    bool TryBeginSynchronousCall()
+    {
+        if (!TakeMark())
+        {
+            return false;
+        }
+        // Tasks are registered only with the mark held, and the mark is given back with release
+        // order: a task registered before the mark was taken is seen here.
+        if (nullptr == m_task.load(std::memory_order_acquire))
+        {
+            return true;
+        }
+        EndSynchronousCall();
+        return false;
+    }
 
-    // Clears the mark without the container lock, and wakes the waiters, under the lock, only
+    // Takes the mark when no call holds it; true when taken. Synchronous calls and the
+    // registration of a task take it, so that none of them overlaps another.
+    bool TakeMark()
+    {
+        bool free = false;
+        return m_operationExecutingSynchronously.compare_exchange_strong(free, true, std::memory_order_acquire,
+            std::memory_order_relaxed);
+    }
+
+    // Gives the mark back without the container lock, and wakes the waiters, under the lock, only
     // when there are any.
     void EndSynchronousCall();
 
     // The container lock, which is also its condition variable.
     Support::ConditionVariable m_criticalSection;
 
-    // The registered task, owned; null when none.
-    IODBCTask* m_task;
+    // The registered task, owned; null when none. Changed under the container lock; read without
+    // it by TryBeginSynchronousCall.
+    std::atomic<IODBCTask*> m_task;
 
-    // The handle's asynchronous attribute.
-    bool m_asyncEnabled;
+    // The handle's asynchronous attribute; written under the container lock, read without it by
+    // the dispatcher's synchronous road.
+    std::atomic<bool> m_asyncEnabled;
 
-    // A dispatched call runs synchronously on this handle outside the container lock. Set under
-    // the lock, cleared without it: the threads in WaitForSynchronousCall are counted first, so
-    // that the clearing call sees them or they see the mark cleared.
+    // The mark: a synchronous call runs on this handle outside the container lock, or a task is
+    // being registered. Taken by compare-and-swap, with or without the lock; cleared without it:
+    // the threads in WaitForSynchronousCall are counted first, so that the clearing call sees them
+    // or they see the mark cleared.
     std::atomic<bool> m_operationExecutingSynchronously;
     std::atomic<std::uint32_t> m_synchronousWaiters;
 };

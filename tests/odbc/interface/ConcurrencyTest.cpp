@@ -16,6 +16,54 @@ namespace {
 
 class ConcurrencyTest : public ConnectedTest
 {
+protected:
+    // A reader (SQLGetData of column 1) and a fetcher (in_fetch) on one statement at once, each
+    // in_calls times; a hang ends the program (with in_hang) instead of the suite. The count of
+    // results that were neither success, SQL_NO_DATA nor SQL_ERROR.
+    template <class Fetch>
+    int ReadAndFetchTogether(SQLHSTMT in_statement, int in_calls, Fetch in_fetch, const char* in_hang)
+    {
+        std::atomic<int> done{0};
+        std::atomic<int> unexpected{0};
+        std::mutex doneLock;
+        std::condition_variable doneSignal;
+        const auto finish = [&] {
+            std::lock_guard<std::mutex> lock(doneLock);
+            ++done;
+            doneSignal.notify_all();
+        };
+        const auto expected = [](SQLRETURN in_result) {
+            return SQL_SUCCEEDED(in_result) || (SQL_NO_DATA == in_result) || (SQL_ERROR == in_result);
+        };
+        std::thread reader([&] {
+            for (int i = 0; i < in_calls; ++i)
+            {
+                char cell[64];
+                SQLLEN length = 0;
+                unexpected += !expected(ORVEX_ODBC(SQLGetData)(in_statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length));
+            }
+            finish();
+        });
+        std::thread fetcher([&] {
+            for (int i = 0; i < in_calls; ++i)
+            {
+                unexpected += !expected(in_fetch());
+            }
+            finish();
+        });
+        {
+            std::unique_lock<std::mutex> lock(doneLock);
+            if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
+            {
+                std::fprintf(stderr, "%s\n", in_hang);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+        reader.join();
+        fetcher.join();
+        return unexpected.load();
+    }
 };
 
 TEST_F(ConcurrencyTest, ThreadsWithTheirOwnConnectionsAndStatementsRunTogether)
@@ -96,47 +144,42 @@ TEST_F(ConcurrencyTest, SynchronousCallsOnOneStatementFromTwoThreadsWakeEachOthe
     SQLHSTMT statement = NewStatement(m_connection);
     SQLCHAR text[] = "SELECT n, label FROM big";
     ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS));
-    const int calls = 3000;
-    std::atomic<int> done{0};
-    std::atomic<int> unexpected{0};
-    std::mutex doneLock;
-    std::condition_variable doneSignal;
-    const auto finish = [&] {
-        std::lock_guard<std::mutex> lock(doneLock);
-        ++done;
-        doneSignal.notify_all();
+    EXPECT_EQ(0, ReadAndFetchTogether(statement, 3000, [&] { return ORVEX_ODBC(SQLFetch)(statement); },
+                     "two synchronous calls on one statement waited for each other forever"));
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
+}
+
+// One thread reads with SQLGetData (its direct road takes the statement's mark without the
+// container lock) while another runs SQLFetch asynchronously on the same statement (its start takes
+// the mark to register the task): a read either runs alone or is refused while a task is
+// registered, nothing hangs (a mark that is not given back would), and the statement ends with no
+// task left.
+TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNeverOverlap)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
+        reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    const auto complete = [&](const auto& in_call) {
+        SQLRETURN result;
+        while (SQL_STILL_EXECUTING == (result = in_call()))
+        {
+            std::this_thread::yield();
+        }
+        return result;
     };
-    const auto expected = [](SQLRETURN in_result) {
-        return SQL_SUCCEEDED(in_result) || (SQL_NO_DATA == in_result) || (SQL_ERROR == in_result);
-    };
-    std::thread reader([&] {
-        for (int i = 0; i < calls; ++i)
-        {
-            char cell[64];
-            SQLLEN length = 0;
-            unexpected += !expected(ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_CHAR, cell, sizeof(cell), &length));
-        }
-        finish();
-    });
-    std::thread fetcher([&] {
-        for (int i = 0; i < calls; ++i)
-        {
-            unexpected += !expected(ORVEX_ODBC(SQLFetch)(statement));
-        }
-        finish();
-    });
-    {
-        std::unique_lock<std::mutex> lock(doneLock);
-        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
-        {
-            std::fprintf(stderr, "two synchronous calls on one statement waited for each other forever\n");
-            std::fflush(stderr);
-            std::_Exit(1);
-        }
-    }
-    reader.join();
-    fetcher.join();
-    EXPECT_EQ(0, unexpected.load());
+    SQLCHAR text[] = "SELECT n, label FROM big";
+    ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); }));
+    ASSERT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLFetch)(statement); }));
+    const auto fetch = [&] { return complete([&] { return ORVEX_ODBC(SQLFetch)(statement); }); };
+    EXPECT_EQ(0, ReadAndFetchTogether(statement, 2000, fetch,
+                     "a read and an asynchronous start on one statement waited for each other forever"));
+    // No task is left registered: a read, the attribute and the release go through.
+    char cell[64];
+    SQLLEN length = 0;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetData)(statement, 2, SQL_C_CHAR, cell, sizeof(cell), &length));
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
+        reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE));
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 
