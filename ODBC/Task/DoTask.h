@@ -47,11 +47,16 @@ private:
 class Registration
 {
 public:
-    explicit Registration(ODBCTaskContainer& io_container) : m_container(io_container), m_released(false) {}
+    Registration(ODBCTaskContainer& io_container, IODBCTask& io_task) :
+        m_container(io_container), m_task(io_task), m_released(false)
+    {
+    }
     ~Registration()
     {
         if (!m_released)
         {
+            // Never posted, it never runs: finished here, or the unregistering waits for it forever.
+            m_task.FinishWithoutRunning(SQL_ERROR);
             m_container.SetTask(nullptr);
         }
     }
@@ -61,6 +66,7 @@ public:
 
 private:
     ODBCTaskContainer& m_container;
+    IODBCTask& m_task;
     bool m_released;
 };
 
@@ -149,7 +155,7 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
                     T* task = new T(*handle, io_parameters);
                     // Deletes the task when the handle refuses it.
                     container.SetTask(task);
-                    DoTaskDetail::Registration registration(container);
+                    DoTaskDetail::Registration registration(container, *task);
                     pool.PostTask(*task);
                     registration.Release();
                     return SQL_STILL_EXECUTING;
