@@ -169,7 +169,7 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
     return io_position - begin;
 }
 
-const std::size_t PLAIN_NUMERIC_SCALE = 9;
+const std::size_t PLAIN_NUMERIC_SCALE = VNumericSqlData::PLAIN_SCALE;
 
 // The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
 bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
@@ -694,6 +694,11 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
         default:
             return 0;
     }
+}
+
+bool VCellTextDecoder::KeepsPlainNumericText(const _CVCellMetadata& in_cell, const std::uint64_t* in_words)
+{
+    return (nullptr != in_words) && ((SQL_NUMERIC == in_cell.sqlType) || (SQL_DECIMAL == in_cell.sqlType));
 }
 
 std::string VCellTextDecoder::CharacterValue(const _CVCellMetadata& in_cell, const std::string& in_text) const

@@ -67,6 +67,10 @@ public:
                              unsigned char* out_room,
                              const void*& out_value) const;
 
+    // Whether a cell of a NUMERIC column is held at VNumericSqlData::PLAIN_SCALE from its words,
+    // its holder then keeping the text that shapes at that scale.
+    static bool KeepsPlainNumericText(const _CVCellMetadata& in_cell, const std::uint64_t* in_words);
+
     // Whether the text of a character cell is its value as it is: no nested, repeated or range
     // value, and no high-precision timestamp.
     static bool IsPlainCharacter(const _CVCellMetadata& in_cell)
