@@ -1,9 +1,37 @@
 #include "VNumericSqlData.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Orvex {
 namespace Vantu {
+
+namespace {
+
+// The position past the digits from in_position on, eight bytes a step while eight remain.
+std::size_t SkipDigits(std::string_view in_text, std::size_t in_position)
+{
+    const std::size_t size = in_text.size();
+    while (size - in_position >= 8)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, in_text.data() + in_position, sizeof(word));
+        // A byte below '0' sets its top bit in the difference, one above '9' in the sum, in either
+        // byte order.
+        if (0 != (((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL))
+        {
+            break;
+        }
+        in_position += 8;
+    }
+    while ((in_position < size) && (static_cast<unsigned>(in_text[in_position]) - '0' <= 9))
+    {
+        ++in_position;
+    }
+    return in_position;
+}
+
+} // namespace
 
 VNumericSqlData::VNumericSqlData(const Support::SqlTypeMetadata& in_metadata) :
     SqlFixedLengthType<Support::TDWExactNumericType>(in_metadata),
@@ -34,10 +62,7 @@ std::int32_t VNumericSqlData::ShapeText(
         return 0;
     }
     const std::size_t start = position;
-    while ((position < size) && (static_cast<unsigned>(in_text[position]) - '0' <= 9))
-    {
-        ++position;
-    }
+    position = SkipDigits(in_text, position);
     const std::size_t integerDigits = position - start;
     std::size_t fraction = 0;
     if (position < size)
@@ -47,10 +72,7 @@ std::int32_t VNumericSqlData::ShapeText(
             return 0;
         }
         const std::size_t point = ++position;
-        while ((position < size) && (static_cast<unsigned>(in_text[position]) - '0' <= 9))
-        {
-            ++position;
-        }
+        position = SkipDigits(in_text, position);
         fraction = position - point;
         if ((position < size) || (0 == fraction))
         {
