@@ -669,7 +669,8 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
                                           unsigned char* out_room,
                                           const void*& out_value) const
 {
-    static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16, "the room holds the value");
+    static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16 && sizeof(TDWTime) <= 16,
+                  "the room holds the value");
     switch (in_cell.sqlType)
     {
         case SQL_BIT:
@@ -691,6 +692,19 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
             return UnpackInRoom<TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
+        case SQL_TIME:
+        case SQL_TYPE_TIME:
+            // A text StoreValue refuses is left to it, to raise its error.
+            try
+            {
+                RestStringToTime(in_text, *reinterpret_cast<TDWTime*>(out_room));
+            }
+            catch (...)
+            {
+                return 0;
+            }
+            out_value = out_room;
+            return static_cast<std::int32_t>(sizeof(TDWTime));
         default:
             return 0;
     }

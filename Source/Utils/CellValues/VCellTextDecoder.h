@@ -58,7 +58,7 @@ public:
                     const std::uint64_t* in_words,
                     Support::SqlData* io_data) const;
 
-    // The value StoreValue would write for a cell of a bit, BIGINT, double, date or timestamp
+    // The value StoreValue would write for a cell of a bit, BIGINT, double, date, time or timestamp
     // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
     // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell.
     std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
