@@ -69,7 +69,8 @@ TEST_F(CellRunValue, SetOutAsStored)
         {
             std::uint64_t words[2] = {};
             bool textNeeded = false;
-            const std::uint64_t* const read = (0 != decoder.ReadCellValue(0, text, words, textNeeded)) ? words : nullptr;
+            const unsigned count = decoder.ReadCellValue(0, text, words, textNeeded);
+            const std::uint64_t* const read = (0 != count) ? words : nullptr;
             alignas(8) unsigned char room[16];
             std::memset(room, 0xEE, sizeof(room));
             const void* value = nullptr;

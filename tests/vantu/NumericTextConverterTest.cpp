@@ -360,7 +360,8 @@ TEST_F(NumericTextConverter, RunSameAsEachCell)
                 }
                 RecordingWarningListener listener;
                 AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*m_fast, target, &listener);
-                ASSERT_TRUE(converter->ConvertRun(*target.GetMetadata(), run.data(), static_cast<std::uint32_t>(run.size())));
+                ASSERT_TRUE(
+                    converter->ConvertRun(*target.GetMetadata(), run.data(), static_cast<std::uint32_t>(run.size())));
                 for (std::size_t i = 0; i < cells.size(); ++i)
                 {
                     const Cell& cell = cells[i];

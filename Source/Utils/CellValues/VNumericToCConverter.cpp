@@ -36,8 +36,8 @@ AutoPtr<ConversionResult> VNumericToCConverter::Convert(SqlData& io_source, SqlC
     io_target.SetNull(false);
     std::int32_t produced = Impl::GetTargetCapacity(*metadata);
     SingleRowConversionListener listener;
-    WriteText(*metadata, text, length, integerDigits, io_target.IsBufferValid() ? io_target.GetBufferAtOffset() : nullptr,
-        produced, listener);
+    unsigned char* const destination = io_target.IsBufferValid() ? io_target.GetBufferAtOffset() : nullptr;
+    WriteText(*metadata, text, length, integerDigits, destination, produced, listener);
     io_target.SetProducedLength(produced);
     return listener.TakeResult();
 }
@@ -54,8 +54,8 @@ bool VNumericToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunC
         std::int32_t integerDigits = 0;
         if (nullptr != cell.m_text)
         {
-            length = VNumericSqlData::ShapeText(std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength)),
-                VNumericSqlData::PLAIN_SCALE, text, integerDigits);
+            const std::string_view given(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
+            length = VNumericSqlData::ShapeText(given, VNumericSqlData::PLAIN_SCALE, text, integerDigits);
         }
         if (0 == length)
         {
@@ -73,7 +73,8 @@ bool VNumericToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunC
 }
 
 void VNumericToCConverter::WriteText(const SqlCTypeMetadata& in_target, const char* in_text, std::int32_t in_length,
-    std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced, IConversionListener& io_listener)
+    std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
+    IConversionListener& io_listener)
 {
     // As the general converter does with the text it makes.
     const EncodingType encoding = (TDW_C_WCHAR == in_target.GetTDWType()) ? in_target.GetEncoding() : ENC_US_ASCII;
