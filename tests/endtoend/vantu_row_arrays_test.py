@@ -47,10 +47,10 @@ BINDINGS = [
     # Too narrow for most values: truncated texts (01004) and numbers that do not fit (22003).
     ("narrow text", [(v.SQL_C_CHAR, 9)] * 8, False),
     ("text, row-wise", [(v.SQL_C_CHAR, 40)] * 8, True),
-    # About as wide as the NUMERIC texts: some fit, some lose fraction digits (01004), the widest
-    # their integer digits (22003).
-    ("text as wide as the numerics", [(v.SQL_C_CHAR, 28)] * 8, False),
-    ("wide text as wide as the numerics, row-wise", [(v.SQL_C_WCHAR, 56)] * 8, True),
+    # As wide as the shorter NUMERIC texts: those fit, longer ones lose fraction digits (01004), the
+    # widest their integer digits (22003).
+    ("narrow text, as wide as short numerics", [(v.SQL_C_CHAR, 22)] * 8, False),
+    ("narrow wide text, as wide as short numerics, row-wise", [(v.SQL_C_WCHAR, 44)] * 8, True),
     ("narrow wide text, row-wise", [(v.SQL_C_WCHAR, 14)] * 8, True),
     # Few columns: the rows of one column are split among several threads even on two processors.
     ("one column", [(v.SQL_C_DOUBLE, 8)], False),
