@@ -44,6 +44,9 @@ BINDINGS = [
     # Every NUMERIC loses its fraction to the default scale (01S07).
     ("native, numeric structures", NATIVE[:5] + [(v.SQL_C_NUMERIC, ctypes.sizeof(v.NUMERIC_STRUCT))] + NATIVE[6:],
      False),
+    # Narrow integers: every id fits, most other integers do not (22003).
+    ("native, narrow integers", [(v.SQL_C_SSHORT, 2), (v.SQL_C_SLONG, 4)] + NATIVE[2:], False),
+    ("native, a narrow id, row-wise", [(v.SQL_C_SLONG, 4)] + NATIVE[1:], True),
     # Too narrow for most values: truncated texts (01004) and numbers that do not fit (22003).
     ("narrow text", [(v.SQL_C_CHAR, 9)] * 8, False),
     ("text, row-wise", [(v.SQL_C_CHAR, 40)] * 8, True),

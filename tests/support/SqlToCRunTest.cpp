@@ -57,6 +57,10 @@ TEST_F(SqlToCRunTest, GivesWhatConvertGivesEachValue)
         {SQL_BIGINT, SQL_C_WCHAR, 42, bigints},
         {SQL_BIGINT, SQL_C_SBIGINT, 0, bigints},
         {SQL_BIGINT, SQL_C_BIT, 0, bigints},
+        // The narrow integers refuse what does not fit (22003).
+        {SQL_BIGINT, SQL_C_SLONG, 0, bigints},
+        {SQL_BIGINT, SQL_C_SSHORT, 0, bigints},
+        {SQL_BIGINT, SQL_C_UTINYINT, 0, bigints},
         {SQL_DOUBLE, SQL_C_DOUBLE, 0, {B(1.5), null, B(-0.0), B(std::numeric_limits<double>::denorm_min())}},
         {SQL_BIT, SQL_C_CHAR, 2, {B<unsigned char>(1), null, B<unsigned char>(0)}},
         {SQL_BIT, SQL_C_BIT, 0, {B<unsigned char>(1), null, B<unsigned char>(0)}},
