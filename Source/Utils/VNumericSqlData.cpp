@@ -1,9 +1,37 @@
 #include "VNumericSqlData.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Orvex {
 namespace Vantu {
+
+namespace {
+
+// The position past the digits from in_position on, eight bytes a step while eight remain.
+std::size_t SkipDigits(std::string_view in_text, std::size_t in_position)
+{
+    const std::size_t size = in_text.size();
+    while (size - in_position >= 8)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, in_text.data() + in_position, sizeof(word));
+        // A byte below '0' sets its top bit in the difference, one above '9' in the sum, in either
+        // byte order.
+        if (0 != (((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL))
+        {
+            break;
+        }
+        in_position += 8;
+    }
+    while ((in_position < size) && (static_cast<unsigned>(in_text[in_position]) - '0' <= 9))
+    {
+        ++in_position;
+    }
+    return in_position;
+}
+
+} // namespace
 
 VNumericSqlData::VNumericSqlData(const Support::SqlTypeMetadata& in_metadata) :
     SqlFixedLengthType<Support::TDWExactNumericType>(in_metadata),
@@ -18,72 +46,76 @@ VNumericSqlData::VNumericSqlData(const Support::SqlTypeMetadata& in_metadata) :
 
 VNumericSqlData::~VNumericSqlData() = default;
 
-void VNumericSqlData::SetCorvantaValue(std::string_view in_text)
+std::int32_t VNumericSqlData::ShapeText(
+    std::string_view in_text, std::int32_t in_scale, char* out_text, std::int32_t& out_integerDigits)
 {
-    m_textLength = 0;
-    const Support::TDWExactNumericType& value = GetValue();
-    const std::int32_t scale = value.GetScale();
-    const Support::LargeInteger& magnitude = value.GetMagnitude();
-    if ((scale < 0) || (scale > MAX_SCALE) || (magnitude.GetWordCount() > MAX_WORDS))
+    if ((in_scale < 0) || (in_scale > MAX_SCALE))
     {
-        return;
+        return 0;
     }
+    const std::size_t scale = static_cast<std::size_t>(in_scale);
     const std::size_t size = in_text.size();
     const bool negative = (0 != size) && ('-' == in_text[0]);
     std::size_t position = negative ? 1 : 0;
     if ((position == size) || (in_text[position] < '1') || (in_text[position] > '9'))
     {
-        return;
+        return 0;
     }
     const std::size_t start = position;
-    while ((position < size) && (static_cast<unsigned>(in_text[position]) - '0' <= 9))
-    {
-        ++position;
-    }
+    position = SkipDigits(in_text, position);
     const std::size_t integerDigits = position - start;
     std::size_t fraction = 0;
     if (position < size)
     {
         if ('.' != in_text[position])
         {
-            return;
+            return 0;
         }
         const std::size_t point = ++position;
-        while ((position < size) && (static_cast<unsigned>(in_text[position]) - '0' <= 9))
-        {
-            ++position;
-        }
+        position = SkipDigits(in_text, position);
         fraction = position - point;
         if ((position < size) || (0 == fraction))
         {
-            return;
+            return 0;
         }
     }
-    if ((fraction > static_cast<std::size_t>(scale)) || (integerDigits + scale > 38) ||
-        ((-1 == value.GetSign()) != negative))
+    if ((fraction > scale) || (integerDigits + scale > 38))
     {
-        return;
+        return 0;
     }
     // The digits as given, then the point and the scale's zeros that the text leaves out.
-    std::memcpy(m_text, in_text.data(), size);
+    std::memcpy(out_text, in_text.data(), size);
     std::size_t length = size;
     if (scale > 0)
     {
         if (0 == fraction)
         {
-            m_text[length++] = '.';
+            out_text[length++] = '.';
         }
-        for (; fraction < static_cast<std::size_t>(scale); ++fraction)
+        for (; fraction < scale; ++fraction)
         {
-            m_text[length++] = '0';
+            out_text[length++] = '0';
         }
     }
-    else if (0 != fraction)
+    out_integerDigits = static_cast<std::int32_t>(integerDigits);
+    return static_cast<std::int32_t>(length);
+}
+
+void VNumericSqlData::SetCorvantaValue(std::string_view in_text)
+{
+    m_textLength = 0;
+    const Support::TDWExactNumericType& value = GetValue();
+    const Support::LargeInteger& magnitude = value.GetMagnitude();
+    const bool negative = !in_text.empty() && ('-' == in_text[0]);
+    if ((magnitude.GetWordCount() > MAX_WORDS) || ((-1 == value.GetSign()) != negative))
     {
         return;
     }
-    m_textLength = static_cast<std::int32_t>(length);
-    m_integerDigits = static_cast<std::int32_t>(integerDigits);
+    m_textLength = ShapeText(in_text, value.GetScale(), m_text, m_integerDigits);
+    if (0 == m_textLength)
+    {
+        return;
+    }
     m_exponent = value.GetExponent();
     m_sign = value.GetSign();
     m_wordCount = magnitude.GetWordCount();

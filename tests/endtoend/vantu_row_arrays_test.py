@@ -44,9 +44,16 @@ BINDINGS = [
     # Every NUMERIC loses its fraction to the default scale (01S07).
     ("native, numeric structures", NATIVE[:5] + [(v.SQL_C_NUMERIC, ctypes.sizeof(v.NUMERIC_STRUCT))] + NATIVE[6:],
      False),
+    # Narrow integers: every id fits, most other integers do not (22003).
+    ("native, narrow integers", [(v.SQL_C_SSHORT, 2), (v.SQL_C_SLONG, 4)] + NATIVE[2:], False),
+    ("native, a narrow id, row-wise", [(v.SQL_C_SLONG, 4)] + NATIVE[1:], True),
     # Too narrow for most values: truncated texts (01004) and numbers that do not fit (22003).
     ("narrow text", [(v.SQL_C_CHAR, 9)] * 8, False),
     ("text, row-wise", [(v.SQL_C_CHAR, 40)] * 8, True),
+    # As wide as the shorter NUMERIC texts: those fit, longer ones lose fraction digits (01004), the
+    # widest their integer digits (22003).
+    ("narrow text, as wide as short numerics", [(v.SQL_C_CHAR, 22)] * 8, False),
+    ("narrow wide text, as wide as short numerics, row-wise", [(v.SQL_C_WCHAR, 44)] * 8, True),
     ("narrow wide text, row-wise", [(v.SQL_C_WCHAR, 14)] * 8, True),
     # Few columns: the rows of one column are split among several threads even on two processors.
     ("one column", [(v.SQL_C_DOUBLE, 8)], False),

@@ -48,6 +48,8 @@ TEST_F(SqlToCRunTest, GivesWhatConvertGivesEachValue)
         SqlToCTest::Date(9999, 12, 31)};
     const std::vector<std::string> stamps = {SqlToCTest::Stamp(2024, 2, 29, 23, 59, 58, 123456000), null,
         SqlToCTest::Stamp(1970, 1, 1, 0, 0, 0, 0), SqlToCTest::Stamp(9999, 12, 31, 1, 2, 3, 1000)};
+    const std::vector<std::string> times = {SqlToCTest::Time(23, 59, 58, 123456000), null,
+        SqlToCTest::Time(0, 0, 0, 0), SqlToCTest::Time(12, 34, 56, 0)};
     const std::vector<RunCase> cases = {
         {SQL_BIGINT, SQL_C_CHAR, 21, bigints},
         // Values that do not fit are refused (22003).
@@ -55,6 +57,10 @@ TEST_F(SqlToCRunTest, GivesWhatConvertGivesEachValue)
         {SQL_BIGINT, SQL_C_WCHAR, 42, bigints},
         {SQL_BIGINT, SQL_C_SBIGINT, 0, bigints},
         {SQL_BIGINT, SQL_C_BIT, 0, bigints},
+        // The narrow integers refuse what does not fit (22003).
+        {SQL_BIGINT, SQL_C_SLONG, 0, bigints},
+        {SQL_BIGINT, SQL_C_SSHORT, 0, bigints},
+        {SQL_BIGINT, SQL_C_UTINYINT, 0, bigints},
         {SQL_DOUBLE, SQL_C_DOUBLE, 0, {B(1.5), null, B(-0.0), B(std::numeric_limits<double>::denorm_min())}},
         {SQL_BIT, SQL_C_CHAR, 2, {B<unsigned char>(1), null, B<unsigned char>(0)}},
         {SQL_BIT, SQL_C_BIT, 0, {B<unsigned char>(1), null, B<unsigned char>(0)}},
@@ -68,6 +74,12 @@ TEST_F(SqlToCRunTest, GivesWhatConvertGivesEachValue)
         {SQL_TYPE_TIMESTAMP, SQL_C_TYPE_TIMESTAMP, 0, stamps},
         // The time of day is lost (01S07).
         {SQL_TYPE_TIMESTAMP, SQL_C_TYPE_DATE, 0, stamps},
+        {SQL_TYPE_TIME, SQL_C_CHAR, 20, times},
+        // Fraction digits cut (01004), and whole values refused.
+        {SQL_TYPE_TIME, SQL_C_CHAR, 12, times},
+        {SQL_TYPE_TIME, SQL_C_CHAR, 6, times},
+        {SQL_TYPE_TIME, SQL_C_TYPE_TIME, 0, times},
+        {SQL_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, 0, times},
     };
     std::size_t posted = 0;
     for (const RunCase& test : cases)

@@ -10,6 +10,7 @@
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlFixedLengthType.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
@@ -213,7 +214,10 @@ TEST_F(NumericTextConverter, KeepsOnlyPlainTexts)
     }
 }
 
-TEST_F(NumericTextConverter, SameAsGeneralOverCorpus)
+namespace {
+
+// Plain and other texts of every integer and fraction width, either sign.
+std::vector<std::string> NumericCorpus()
 {
     std::mt19937_64 random(20261217);
     std::vector<std::string> corpus = {"0", "-0", "0.0", "-0.000000000", ".5", "-.5", "00", "000123.5", "1e5",
@@ -244,6 +248,14 @@ TEST_F(NumericTextConverter, SameAsGeneralOverCorpus)
             }
         }
     }
+    return corpus;
+}
+
+} // namespace
+
+TEST_F(NumericTextConverter, SameAsGeneralOverCorpus)
+{
+    const std::vector<std::string> corpus = NumericCorpus();
     int kept = 0;
     for (const std::string& text : corpus)
     {
@@ -273,4 +285,115 @@ TEST_F(NumericTextConverter, ChangedValueLeavesTheText)
     dynamic_cast<SqlFixedLengthType<TDWExactNumericType>&>(*m_plain).GetValue() = other;
     EXPECT_FALSE(KeepsText());
     ExpectSame("2.25");
+}
+
+// A run of cells set out as the block reader sets them (the text beside a value read at the plain
+// scale) against each cell converted alone from the holder the reader fills: the same bytes and
+// length, and alone exactly where the cell posts an outcome or keeps no text.
+TEST_F(NumericTextConverter, RunSameAsEachCell)
+{
+    std::vector<_CVCellMetadata> columns(2);
+    columns[0].sqlType = SQL_NUMERIC;
+    columns[0].cvType = VCVDatatype(std::string("NUMERIC"));
+    columns[1].sqlType = SQL_DECIMAL;
+    columns[1].cvType = VCVDatatype(std::string("BIGNUMERIC"));
+    const VCellTextDecoder decoder(nullptr, columns, false);
+    struct Cell
+    {
+        std::string m_text;
+        std::uint16_t m_column;
+        std::vector<std::uint64_t> m_words;
+    };
+    std::vector<Cell> cells;
+    for (const std::string& text : NumericCorpus())
+    {
+        for (std::uint16_t column = 0; column < 2; ++column)
+        {
+            std::uint64_t words[2] = {};
+            bool textNeeded = false;
+            const unsigned count = decoder.ReadCellValue(column, text, words, textNeeded);
+            cells.push_back({text, column, std::vector<std::uint64_t>(words, words + count)});
+        }
+    }
+    const struct
+    {
+        std::int16_t m_cType;
+        EncodingType m_encoding;
+    } targets[] = {{SQL_C_CHAR, ENC_US_ASCII}, {SQL_C_WCHAR, ENC_UTF16_LE}, {SQL_C_WCHAR, ENC_UTF32_LE}};
+    int converted = 0;
+    int posted = 0;
+    for (const auto& t : targets)
+    {
+        const SQLLEN unit = (ENC_UTF32_LE == t.m_encoding) ? 4 : (SQL_C_WCHAR == t.m_cType) ? 2 : 1;
+        for (SQLLEN capacity = 0; capacity <= 50 * unit; capacity += (capacity < 12 * unit) ? 1 : 5)
+        {
+            for (const bool buffer : {true, false})
+            {
+                if (!buffer && (capacity > 1))
+                {
+                    continue;
+                }
+                SqlCData target(m_cMetadataFactory, t.m_cType);
+                target.GetMetadata()->SetOctetLength(capacity);
+                if (SQL_C_WCHAR == t.m_cType)
+                {
+                    target.GetMetadata()->SetEncoding(t.m_encoding);
+                }
+                const std::size_t room = static_cast<std::size_t>(capacity) + 8;
+                std::vector<unsigned char> buffers(cells.size() * room, 0xEE);
+                std::vector<SqlRunCell> run(cells.size());
+                for (std::size_t i = 0; i < cells.size(); ++i)
+                {
+                    const Cell& cell = cells[i];
+                    const std::uint64_t* words = cell.m_words.empty() ? nullptr : cell.m_words.data();
+                    SqlRunCell& out = run[i];
+                    out.m_value = nullptr;
+                    out.m_alone = true;
+                    out.m_text = nullptr;
+                    out.m_target = buffer ? &buffers[i * room] : nullptr;
+                    out.m_produced = -99;
+                    if (VCellTextDecoder::KeepsPlainNumericText(columns[cell.m_column], words))
+                    {
+                        out.m_value = out.m_text = cell.m_text.data();
+                        out.m_textLength = static_cast<std::int32_t>(cell.m_text.size());
+                    }
+                }
+                RecordingWarningListener listener;
+                AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*m_fast, target, &listener);
+                ASSERT_TRUE(
+                    converter->ConvertRun(*target.GetMetadata(), run.data(), static_cast<std::uint32_t>(run.size())));
+                for (std::size_t i = 0; i < cells.size(); ++i)
+                {
+                    const Cell& cell = cells[i];
+                    const std::uint64_t* words = cell.m_words.empty() ? nullptr : cell.m_words.data();
+                    try
+                    {
+                        decoder.StoreValue(columns[cell.m_column], cell.m_text, words, m_fast.Get());
+                    }
+                    catch (...)
+                    {
+                        EXPECT_TRUE(run[i].m_alone) << cell.m_text;
+                        continue;
+                    }
+                    m_fast->SetNull(false);
+                    const Outcome alone = Convert(*m_fast, m_factory, t.m_cType, capacity, t.m_encoding, buffer);
+                    const bool goesAlone = (NO_RESULT != alone.m_state) || !KeepsText();
+                    ASSERT_EQ(goesAlone, run[i].m_alone) << cell.m_text << " into " << capacity << " bytes";
+                    posted += (NO_RESULT != alone.m_state) ? 1 : 0;
+                    if (run[i].m_alone)
+                    {
+                        continue;
+                    }
+                    ++converted;
+                    const Outcome fromRun = {std::vector<unsigned char>(buffers.begin() + i * room,
+                                                 buffers.begin() + (i + 1) * room),
+                        run[i].m_produced, false, NO_RESULT, NO_RESULT, NO_RESULT};
+                    ASSERT_TRUE(fromRun == alone) << cell.m_text << " into " << capacity << " bytes of C type "
+                                                  << t.m_cType << ": " << Show(fromRun) << " against " << Show(alone);
+                }
+            }
+        }
+    }
+    EXPECT_GT(converted, 10000);
+    EXPECT_GT(posted, 1000);
 }

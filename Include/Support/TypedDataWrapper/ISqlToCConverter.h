@@ -25,7 +25,8 @@ public:
 
     // Converts the run's cells that are neither NULL nor alone, one after another, as Convert
     // would each into a target of in_target's description, and marks alone those whose conversion
-    // posted an outcome (their targets may be written). False, having done nothing, when the
+    // posted an outcome (their targets may be written); one that writes the cells' texts converts
+    // those with a text (SqlRunCell::m_text) too. False, having done nothing, when the
     // converter takes no runs.
     virtual bool ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
     {

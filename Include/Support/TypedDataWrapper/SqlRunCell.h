@@ -20,6 +20,12 @@ struct SqlRunCell
     // The target (null for a length-only conversion), and the length the conversion produced.
     unsigned char* m_target;
     std::int32_t m_produced;
+    // The cell's text, set by the reader beside a value it leaves alone where the column's holder
+    // would keep that text for the character forms (a plain NUMERIC's), else null: a converter
+    // that writes such a text converts the cell from it, alone or not (m_value then points at the
+    // text too).
+    const char* m_text;
+    std::int32_t m_textLength;
     // Room for a value the reader builds from its own form.
     alignas(8) unsigned char m_room[16];
 };

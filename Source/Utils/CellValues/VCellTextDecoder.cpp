@@ -169,7 +169,7 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
     return io_position - begin;
 }
 
-const std::size_t PLAIN_NUMERIC_SCALE = 9;
+const std::size_t PLAIN_NUMERIC_SCALE = VNumericSqlData::PLAIN_SCALE;
 
 // The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
 bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
@@ -669,7 +669,8 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
                                           unsigned char* out_room,
                                           const void*& out_value) const
 {
-    static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16, "the room holds the value");
+    static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16 && sizeof(TDWTime) <= 16,
+                  "the room holds the value");
     switch (in_cell.sqlType)
     {
         case SQL_BIT:
@@ -691,9 +692,27 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
             return UnpackInRoom<TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
+        case SQL_TIME:
+        case SQL_TYPE_TIME:
+            // A text StoreValue refuses is left to it, to raise its error.
+            try
+            {
+                RestStringToTime(in_text, *reinterpret_cast<TDWTime*>(out_room));
+            }
+            catch (...)
+            {
+                return 0;
+            }
+            out_value = out_room;
+            return static_cast<std::int32_t>(sizeof(TDWTime));
         default:
             return 0;
     }
+}
+
+bool VCellTextDecoder::KeepsPlainNumericText(const _CVCellMetadata& in_cell, const std::uint64_t* in_words)
+{
+    return (nullptr != in_words) && ((SQL_NUMERIC == in_cell.sqlType) || (SQL_DECIMAL == in_cell.sqlType));
 }
 
 std::string VCellTextDecoder::CharacterValue(const _CVCellMetadata& in_cell, const std::string& in_text) const

@@ -58,7 +58,7 @@ public:
                     const std::uint64_t* in_words,
                     Support::SqlData* io_data) const;
 
-    // The value StoreValue would write for a cell of a bit, BIGINT, double, date or timestamp
+    // The value StoreValue would write for a cell of a bit, BIGINT, double, date, time or timestamp
     // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
     // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell.
     std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
@@ -66,6 +66,10 @@ public:
                              const std::uint64_t* in_words,
                              unsigned char* out_room,
                              const void*& out_value) const;
+
+    // Whether a cell of a NUMERIC column is held at VNumericSqlData::PLAIN_SCALE from its words,
+    // its holder then keeping the text that shapes at that scale.
+    static bool KeepsPlainNumericText(const _CVCellMetadata& in_cell, const std::uint64_t* in_words);
 
     // Whether the text of a character cell is its value as it is: no nested, repeated or range
     // value, and no high-precision timestamp.

@@ -4,6 +4,8 @@
 #include "Support/TypedDataWrapper/SingleRowConversionListener.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCConverter.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Source/Utils/VNumericSqlData.h"
 
 #include <typeinfo>
@@ -31,16 +33,53 @@ AutoPtr<ConversionResult> VNumericToCConverter::Convert(SqlData& io_source, SqlC
     {
         return m_general->Convert(io_source, io_target);
     }
-    // As the general converter does with the text it makes.
     io_target.SetNull(false);
     std::int32_t produced = Impl::GetTargetCapacity(*metadata);
     SingleRowConversionListener listener;
     unsigned char* const destination = io_target.IsBufferValid() ? io_target.GetBufferAtOffset() : nullptr;
-    const EncodingType encoding = (TDW_C_WCHAR == metadata->GetTDWType()) ? metadata->GetEncoding() : ENC_US_ASCII;
-    Impl::NumericTypesConversion::WriteExactNumericText(text, length, integerDigits, '-' == text[0], false,
-        destination, produced, encoding, listener);
+    WriteText(*metadata, text, length, integerDigits, destination, produced, listener);
     io_target.SetProducedLength(produced);
     return listener.TakeResult();
+}
+
+bool VNumericToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
+{
+    const std::int32_t capacity = Impl::GetTargetCapacity(in_target);
+    Impl::RunCellListener listener;
+    char text[VNumericSqlData::TEXT_ROOM];
+    for (std::uint32_t i = 0; i < in_count; ++i)
+    {
+        SqlRunCell& cell = io_cells[i];
+        std::int32_t length = 0;
+        std::int32_t integerDigits = 0;
+        if (nullptr != cell.m_text)
+        {
+            const std::string_view given(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
+            length = VNumericSqlData::ShapeText(given, VNumericSqlData::PLAIN_SCALE, text, integerDigits);
+        }
+        if (0 == length)
+        {
+            // A NULL cell stays one; any other goes alone.
+            cell.m_alone = cell.m_alone || (nullptr != cell.m_value) || (nullptr != cell.m_text);
+            continue;
+        }
+        std::int32_t produced = capacity;
+        listener.m_posted = false;
+        WriteText(in_target, text, length, integerDigits, cell.m_target, produced, listener);
+        cell.m_produced = produced;
+        cell.m_alone = listener.m_posted;
+    }
+    return true;
+}
+
+void VNumericToCConverter::WriteText(const SqlCTypeMetadata& in_target, const char* in_text, std::int32_t in_length,
+    std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
+    IConversionListener& io_listener)
+{
+    // As the general converter does with the text it makes.
+    const EncodingType encoding = (TDW_C_WCHAR == in_target.GetTDWType()) ? in_target.GetEncoding() : ENC_US_ASCII;
+    Impl::NumericTypesConversion::WriteExactNumericText(in_text, in_length, in_integerDigits, '-' == in_text[0], false,
+        out_target, io_produced, encoding, io_listener);
 }
 
 } // namespace Vantu

@@ -1,9 +1,18 @@
 // NUMERIC into application text (SQL_C_CHAR, SQL_C_WCHAR): a value whose holder keeps its text
-// goes out from that text, any other through the general converter.
+// goes out from that text, any other through the general converter; a run's cells from their
+// texts.
 #pragma once
 
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
+
+#include <cstdint>
+
+namespace Orvex {
+namespace Support {
+class IConversionListener;
+} // namespace Support
+} // namespace Orvex
 
 namespace Orvex {
 namespace Vantu {
@@ -15,7 +24,18 @@ public:
 
     Support::AutoPtr<Support::ConversionResult> Convert(Support::SqlData& io_source, Support::SqlCData& io_target) override;
 
+    // Converts the cells that carry their text, which the holder would keep at
+    // VNumericSqlData::PLAIN_SCALE, as Convert does from it; marks alone the others that have a
+    // value and those whose text does not shape or whose conversion posts an outcome.
+    bool ConvertRun(const Support::SqlCTypeMetadata& in_target, Support::SqlRunCell* io_cells,
+        std::uint32_t in_count) override;
+
 private:
+    // A shaped text into a target of in_target's description, as the general converter writes it.
+    static void WriteText(const Support::SqlCTypeMetadata& in_target, const char* in_text, std::int32_t in_length,
+        std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
+        Support::IConversionListener& io_listener);
+
     Support::AutoPtr<Support::ISqlToCConverter> m_general;
 };
 

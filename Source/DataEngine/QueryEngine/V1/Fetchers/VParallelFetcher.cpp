@@ -647,6 +647,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         const std::optional<std::string_view> value =
             VRestResponseCache::GetCellData(m_blockRuns[run].GetRow(row - m_blockRunStarts[run]), in_column, words);
         out.m_alone = false;
+        out.m_text = nullptr;
         if (!value)
         {
             out.m_value = nullptr;
@@ -661,6 +662,12 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         {
             out.m_length = m_decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
             out.m_alone = (0 == out.m_length);
+            if (out.m_alone && VCellTextDecoder::KeepsPlainNumericText(cell, words))
+            {
+                // Not NULL: the text stands where the value would.
+                out.m_value = out.m_text = value->data();
+                out.m_textLength = static_cast<std::int32_t>(value->size());
+            }
         }
     }
     return true;
