@@ -109,8 +109,9 @@ TEST(CalendarReaders, EveryDayOfEpochSecondsAgreesWithTheReferenceConversion)
     }
 }
 
-// Texts of seconds at their edges: signs, leap days, the ends of the range, fractions of 1 to 12
-// digits (rounded to microseconds, the carry into the seconds) and exponent forms.
+// Texts of seconds at their edges: signs, leap days, the ends of the range, runs of eight digits and
+// more, fractions of 1 to 12 digits (rounded to microseconds, the carry into the seconds) and
+// exponent forms.
 TEST(CalendarReaders, SecondsTextsAtTheirEdges)
 {
     const std::vector<_CVCellMetadata> columns;
@@ -137,6 +138,11 @@ TEST(CalendarReaders, SecondsTextsAtTheirEdges)
         {"1.1234565", "1970-01-01 00:00:01.123457000"},
         {"1.123456789012", "1970-01-01 00:00:01.123457000"},
         {"59.9999995", "1970-01-01 00:01:00.000000000"},
+        {"12345678", "1970-05-23 21:21:18.000000000"},
+        {"99999999.123456789", "1973-03-03 09:46:39.123457000"},
+        {"-99999999.5", "1966-10-31 14:13:20.500000000"},
+        {"00000000000000000001.00000001", "1970-01-01 00:00:01.000000000"},
+        {"1234567890123456", "9999-12-31 23:59:59.999999000"},
         {"-62135596800", "0001-01-01 00:00:00.000000000"},
         {"-62135596799.999999", "0001-01-01 00:00:00.000001000"},
         {"253402300799.999999", "9999-12-31 23:59:59.999999000"},

@@ -326,17 +326,20 @@ std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t 
 // Nanoseconds of the fraction digits at the position: scaled by their count, cut after nine.
 std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
 {
+    static const std::uint32_t SCALE[10] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
     std::uint32_t value = 0;
     std::size_t digits = 0;
-    for (std::size_t i = in_start; (i < in_text.size()) && IsDigit(in_text[i]) && (digits < 9); ++i, ++digits)
+    std::size_t i = in_start;
+    if ((in_start <= in_text.size()) && (in_text.size() - in_start >= 8) && EightDigits(in_text.data() + i, value))
+    {
+        digits = 8;
+        i += 8;
+    }
+    for (; (i < in_text.size()) && IsDigit(in_text[i]) && (digits < 9); ++i, ++digits)
     {
         value = value * 10 + static_cast<std::uint32_t>(in_text[i] - '0');
     }
-    for (; digits < 9; ++digits)
-    {
-        value *= 10;
-    }
-    return value;
+    return value * SCALE[digits];
 }
 
 // The last representable timestamp, given for values beyond the year 9999.
@@ -446,6 +449,13 @@ bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, st
     }
     const std::size_t start = i;
     std::int64_t whole = 0;
+    // Eight digits a step, two steps at most: sixteen digits stay far within the range.
+    std::uint32_t eight = 0;
+    for (unsigned steps = 0; (steps < 2) && (in_text.size() - i >= 8) && EightDigits(in_text.data() + i, eight);
+         ++steps, i += 8)
+    {
+        whole = whole * 100000000 + eight;
+    }
     for (; (i < in_text.size()) && IsDigit(in_text[i]); ++i)
     {
         if (whole > END_OF_YEAR_9999)
