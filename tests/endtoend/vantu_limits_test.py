@@ -130,6 +130,18 @@ def check_pages_cut_or_reset_are_read_again(c):
     c.run.admin("/scenarios/clear", {})
 
 
+def check_a_malformed_page_is_an_error(c):
+    """A page whose JSON breaks in the middle of its rows on every read, as it streams in: the fetch
+    ends in a general error that names what is wrong, not in fewer rows."""
+    with c.connect("RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]) as cn:
+        # A control byte is malformed wherever it stands in JSON text; the page is read twice.
+        c.scenario(PAGE_ROUTE, {"pass": True, "insert_at": 2000, "insert": "\u0001", "repeat": 2})
+        rows = []
+        err, _ = c.failure(lambda: rows.extend(cn.cursor().execute("SELECT * FROM generated.rows_450").fetchall()))
+    c.expect(state_of(err) == "HY000" and "JSON" in str(err), "a malformed page: %d rows, %r" % (len(rows), err))
+    c.run.admin("/scenarios/clear", {})
+
+
 def check_token_requests(c):
     # One 503 and one reset on the token route: the connect retries and succeeds.
     c.scenario(TOKEN_ROUTE, {"status": 503, "json": {"error": "backendError"}}, {"reset": True})
@@ -161,7 +173,8 @@ def check_token_requests(c):
 
 
 CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
-          check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again, check_token_requests]
+          check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
+          check_a_malformed_page_is_an_error, check_token_requests]
 
 
 def main():

@@ -54,7 +54,7 @@ every key but "answers" optional; the first scenario with answers left that matc
 real route. Answer: {"status", "headers" ({} or [[k, v]]), "json" | "body" | "body_b64", "gzip",
 "delay_ms" (before the status line), "body_delay_ms" (after the headers), "chunked" (bytes per chunk),
 "chunk_delay_ms", "cut_after" (close after N body bytes), "close", "reset" (RST instead of an answer),
-"reset_after" (RST after N body bytes),
+"reset_after" (RST after N body bytes), "insert_at" + "insert" (the text put into the body at byte N),
 "repeat" (N copies), "pass" (the real route answers, with this answer's delivery options: gzip,
 delays, chunks, cut-off, close), "hold" (a gate's name: the answer waits, after its journal entry, until
 POST /gate {"name", "open": true} opens that gate)}.
@@ -136,7 +136,7 @@ class Answer:
         else:
             body = spec.get("body", "").encode("utf-8")
         opts = {k: spec[k] for k in ("gzip", "delay_ms", "body_delay_ms", "cut_after", "reset", "reset_after",
-                                      "close", "chunked", "chunk_delay_ms", "hold") if k in spec}
+                                      "close", "chunked", "chunk_delay_ms", "hold", "insert_at", "insert") if k in spec}
         return Answer(int(spec.get("status", 200)), body, headers, **opts)
 
 
@@ -423,9 +423,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         headers = list(a.headers)
         # A body in parts goes out part by part unless an option works on the whole of it.
         parts = body if isinstance(body, tuple) else (body,)
-        if len(parts) > 1 and any(opts.get(k) is not None for k in ("gzip", "chunked", "cut_after", "reset_after")):
+        if len(parts) > 1 and any(opts.get(k) is not None
+                                  for k in ("gzip", "chunked", "cut_after", "reset_after", "insert_at")):
             parts = (b"".join(parts),)
         body = parts[0] if len(parts) == 1 else None
+        if opts.get("insert_at") is not None:
+            at = int(opts["insert_at"])
+            body = body[:at] + opts.get("insert", "").encode("utf-8") + body[at:]
+            parts = (body,)
         if opts.get("gzip"):
             body = gzip.compress(body)
             parts = (body,)

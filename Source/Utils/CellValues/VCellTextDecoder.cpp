@@ -1,7 +1,6 @@
 #include "Source/Utils/CellValues/VCellTextDecoder.h"
 
 #include "Source/Core/VantuErrorComponents.h"
-#include "DriverSupport/DataConversion/DSConversionUtils.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
@@ -340,17 +339,20 @@ std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t 
 // Nanoseconds of the fraction digits at the position: scaled by their count, cut after nine.
 std::uint32_t FractionNanos(std::string_view in_text, std::size_t in_start)
 {
+    static const std::uint32_t SCALE[10] = {1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
     std::uint32_t value = 0;
     std::size_t digits = 0;
-    for (std::size_t i = in_start; (i < in_text.size()) && IsDigit(in_text[i]) && (digits < 9); ++i, ++digits)
+    std::size_t i = in_start;
+    if ((in_start <= in_text.size()) && (in_text.size() - in_start >= 8) && EightDigits(in_text.data() + i, value))
+    {
+        digits = 8;
+        i += 8;
+    }
+    for (; (i < in_text.size()) && IsDigit(in_text[i]) && (digits < 9); ++i, ++digits)
     {
         value = value * 10 + static_cast<std::uint32_t>(in_text[i] - '0');
     }
-    for (; digits < 9; ++digits)
-    {
-        value *= 10;
-    }
-    return value;
+    return value * SCALE[digits];
 }
 
 // The last representable timestamp, given for values beyond the year 9999.
@@ -365,8 +367,26 @@ void SetMaximum(TDWTimestamp& out_value)
     out_value.Fraction = 999999000;
 }
 
+// The date of a count of days since 0001-01-01 (below 2^22), in 32-bit steps: the years of
+// 400 counted from a March 1st, where the leap day falls at the end.
+void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
+{
+    // From 0000-03-01 on.
+    const std::uint32_t z = in_days + 306;
+    const std::uint32_t era = z / 146097;
+    const std::uint32_t dayOfEra = z - era * 146097;
+    const std::uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::uint32_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const std::uint32_t month = (shiftedMonth < 10) ? shiftedMonth + 3 : shiftedMonth - 9;
+    out_value.Year = static_cast<std::int16_t>(yearOfEra + era * 400 + ((month <= 2) ? 1 : 0));
+    out_value.Month = static_cast<std::uint16_t>(month);
+    out_value.Day = static_cast<std::uint16_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+}
+
 // Whole seconds since the epoch and nanoseconds (below 10^9), rounded to whole microseconds
-// with the carry into the seconds.
+// with the carry into the seconds. The division into days is done in 32 bits: the seconds since
+// the year 1 are below 2^39, so their 128ths fit, and a day is 128 * 675 seconds.
 void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
 {
     std::uint32_t nanos = (in_nanos + 500) / 1000 * 1000;
@@ -384,8 +404,50 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
     {
         ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::to_string(in_seconds)));
     }
-    DriverSupport::DSConversionUtils::ConvertMsToTimestamp(in_seconds * 1000, out_value);
+    const std::uint64_t sinceYear1 = static_cast<std::uint64_t>(in_seconds - START_OF_YEAR_1);
+    const std::uint32_t units = static_cast<std::uint32_t>(sinceYear1 >> 7);
+    const std::uint32_t days = units / 675;
+    const std::uint32_t secondOfDay = ((units - days * 675) << 7) | (static_cast<std::uint32_t>(sinceYear1) & 127);
+    DaysSinceYear1ToDate(days, out_value);
+    const std::uint32_t hour = secondOfDay / 3600;
+    const std::uint32_t secondOfHour = secondOfDay - hour * 3600;
+    const std::uint32_t minute = secondOfHour / 60;
+    out_value.Hour = static_cast<std::uint16_t>(hour);
+    out_value.Minute = static_cast<std::uint16_t>(minute);
+    out_value.Second = static_cast<std::uint16_t>(secondOfHour - minute * 60);
     out_value.Fraction = nanos;
+}
+
+// A date written YYYY-MM-DD that the calendar has, from the year 1 on: its fields; false for any
+// other text, which the date parser then reads.
+bool PlainDate(std::string_view in_text, TDWDate& out_value)
+{
+    if ((10 != in_text.size()) || ('-' != in_text[4]) || ('-' != in_text[7]))
+    {
+        return false;
+    }
+    unsigned digits[8];
+    static const unsigned char AT[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (unsigned i = 0; i < 8; ++i)
+    {
+        digits[i] = static_cast<unsigned char>(in_text[AT[i]]) - static_cast<unsigned>('0');
+        if (digits[i] > 9)
+        {
+            return false;
+        }
+    }
+    const unsigned year = ((digits[0] * 10 + digits[1]) * 10 + digits[2]) * 10 + digits[3];
+    const unsigned month = digits[4] * 10 + digits[5];
+    const unsigned day = digits[6] * 10 + digits[7];
+    if ((0 == year) || (month - 1 > 11) || (0 == day) ||
+        (day > TDWDate::GetNumberDays(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month))))
+    {
+        return false;
+    }
+    out_value.Year = static_cast<std::int16_t>(year);
+    out_value.Month = static_cast<std::uint16_t>(month);
+    out_value.Day = static_cast<std::uint16_t>(day);
+    return true;
 }
 
 // A plain decimal text of seconds ("-12.345"): whole seconds (floored) and nanoseconds, cut
@@ -400,6 +462,13 @@ bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, st
     }
     const std::size_t start = i;
     std::int64_t whole = 0;
+    // Eight digits a step, two steps at most: sixteen digits stay far within the range.
+    std::uint32_t eight = 0;
+    for (unsigned steps = 0; (steps < 2) && (in_text.size() - i >= 8) && EightDigits(in_text.data() + i, eight);
+         ++steps, i += 8)
+    {
+        whole = whole * 100000000 + eight;
+    }
     for (; (i < in_text.size()) && IsDigit(in_text[i]); ++i)
     {
         if (whole > END_OF_YEAR_9999)
@@ -765,6 +834,10 @@ void VCellTextDecoder::RestStringToBit(std::string_view in_text, unsigned char& 
 
 void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_value)
 {
+    if (PlainDate(in_text, out_value))
+    {
+        return;
+    }
     try
     {
         // The shape and then the calendar: a date that does not exist is refused with its text.
