@@ -637,25 +637,22 @@ template <typename F>
 std::uint32_t DoubleToCharArrayHelper(F in_value, std::uint16_t in_precision, char* out_buffer, std::uint32_t in_length)
 {
     ORVEX_ASSERT_THROW(out_buffer);
-    if (in_length < NumberConverter::FLOAT_BUFFER_LENGTH)
+    if (ORVEX_UNLIKELY(in_length < NumberConverter::FLOAT_BUFFER_LENGTH))
     {
         ORVEX_TRACE(1, "in_bufferLen=%zu", static_cast<std::size_t>(in_length));
         ThrowNumToStr();
     }
-    if (NumberConverter::IsNan(in_value))
+    // One test for NaN and the infinities.
+    if (ORVEX_UNLIKELY(!std::isfinite(in_value)))
     {
-        return CopySpecial(NAN_STR, out_buffer);
-    }
-    if (in_value == std::numeric_limits<F>::infinity())
-    {
-        return CopySpecial(POS_INF_STR, out_buffer);
-    }
-    if (in_value == -std::numeric_limits<F>::infinity())
-    {
-        return CopySpecial(NEG_INF_STR, out_buffer);
+        if (NumberConverter::IsNan(in_value))
+        {
+            return CopySpecial(NAN_STR, out_buffer);
+        }
+        return CopySpecial((in_value > 0) ? POS_INF_STR : NEG_INF_STR, out_buffer);
     }
     const int numCharacters = modp_dtoa3(static_cast<double>(in_value), out_buffer, in_precision);
-    if ((numCharacters < 0) || (numCharacters > 25))
+    if (ORVEX_UNLIKELY(static_cast<unsigned>(numCharacters) > 25u))
     {
         ORVEX_THROW_ASSERTION("%s", "numCharacters <= 25");
     }

@@ -391,3 +391,79 @@ TEST_F(DoubleConverter, WholeNumberTextsAsTheFormatterWritesThem)
         ASSERT_EQ(static_cast<SQLLEN>(expected.size()), target.GetProducedLength()) << text;
     }
 }
+
+// Values of every formatter route (zero, the words, the fixed and exponent forms, three-digit
+// exponents, subnormals, whole numbers from the service's text) into rooms of 0 to 32 bytes,
+// narrow and UTF-16, with and without the service text: the text (which reads back as the value
+// where it is whole) and its terminator, and not a byte changed past them or past the room.
+TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
+{
+    std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072014e-308, 1.7976931348623157e+308, 1e+100,
+        -1.5e-300, 1e+17, 1e+16, 123456789012345678.0, 9007199254740993.0, 2147483647.5, -0.1, 1e-05, 1e-06,
+        0.30000000000000004, -1234567890.1234567, 7.0, -42.0, 1e21, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    std::mt19937_64 rng(3838);
+    for (int i = 0; i < 100; ++i)
+    {
+        const double scale = std::pow(10.0, static_cast<int>(rng() % 64) - 32);
+        values.push_back((static_cast<double>(rng() >> 11) / 9007199254740992.0 - 0.5) * scale);
+        const std::uint64_t bits = rng();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof(any));
+        values.push_back(any);
+    }
+    for (const double value : values)
+    {
+        char shortest[40];
+        *std::to_chars(shortest, shortest + sizeof(shortest) - 1, value).ptr = '\0';
+        const std::string expected = NumberConverter::ConvertDouble64ToString(value);
+        if (std::isfinite(value))
+        {
+            ASSERT_EQ(value, std::strtod(expected.c_str(), nullptr)) << expected;
+        }
+        const SQLLEN length = static_cast<SQLLEN>(expected.size());
+        const SQLLEN dot = (std::string::npos == expected.find('.')) ? -1 : static_cast<SQLLEN>(expected.find('.'));
+        for (const bool withText : {false, true})
+        {
+            for (SQLLEN room = 0; room <= 32; ++room)
+            {
+                for (const std::int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
+                {
+                    // A fresh holder: a text kept from a former value would stand for the cell.
+                    m_data = m_dataFactory.CreateNewSqlData(*m_metadata);
+                    VDoubleSqlData& holder = Value(value, nullptr);
+                    if (withText && std::isfinite(value))
+                    {
+                        holder.SetServiceText(shortest, value);
+                    }
+                    const Result r = Convert(cType, room);
+                    const SQLLEN width = (SQL_C_CHAR == cType) ? 1 : 2;
+                    const SQLLEN units = (room - width) / width;
+                    std::size_t untouchedFrom = 0;
+                    if (room < width || (units < length && units < dot))
+                    {
+                        EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, r.m_state) << expected << " into " << room;
+                    }
+                    else
+                    {
+                        const SQLLEN kept = std::min(length, units);
+                        EXPECT_EQ(width * kept, r.m_length) << expected << " into " << room;
+                        for (SQLLEN i = 0; i <= kept; ++i)
+                        {
+                            const char c = (i < kept) ? expected[static_cast<std::size_t>(i)] : '\0';
+                            ASSERT_EQ(c, r.m_bytes[static_cast<std::size_t>(width * i)]) << expected << " into " << room;
+                            if (2 == width)
+                            {
+                                ASSERT_EQ(0, r.m_bytes[static_cast<std::size_t>(2 * i + 1)]) << expected << " into " << room;
+                            }
+                        }
+                        untouchedFrom = static_cast<std::size_t>(width * (kept + 1));
+                    }
+                    for (std::size_t b = untouchedFrom; b < r.m_bytes.size(); ++b)
+                    {
+                        ASSERT_EQ(0xEE, r.m_bytes[b]) << expected << " into " << room << " (" << cType << ") at " << b;
+                    }
+                }
+            }
+        }
+    }
+}

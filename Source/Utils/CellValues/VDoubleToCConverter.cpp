@@ -170,7 +170,13 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
                 warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
         }
     }
-    char text[NumberConverter::FLOAT_BUFFER_LENGTH];
+    // A narrow room that holds any text the formatter writes gets it in place: a copy would load
+    // the text back at once in wider blocks than the formatter stored it, and wait for the stores.
+    // The formatter writes nothing past the text's terminator.
+    const bool inPlace = (TDW_C_CHAR == metadata->GetTDWType()) && (nullptr != destination) &&
+        (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
+    char local[NumberConverter::FLOAT_BUFFER_LENGTH];
+    char* const text = inPlace ? reinterpret_cast<char*>(destination) : local;
     SQLLEN length = 0;
     const std::string_view whole =
         valueOfText ? WholeNumberText(source.GetUnshapedServiceText(), value) : std::string_view();
@@ -183,7 +189,8 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     }
     else
     {
-        length = static_cast<SQLLEN>(NumberConverter::ConvertDouble64ToCharArray(value, text, sizeof(text)));
+        length = static_cast<SQLLEN>(
+            NumberConverter::ConvertDouble64ToCharArray(value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
     }
     if (trace)
     {
@@ -202,6 +209,11 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     {
     case TDW_C_CHAR:
     {
+        if (inPlace)
+        {
+            io_target.SetProducedLength(length);
+            break;
+        }
         // A capacity without room for the terminator is out of range too: nothing is written.
         if (capacity <= 0 || (capacity <= length && capacity <= dotPosition()))
         {
