@@ -18,7 +18,6 @@
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu;
-using namespace Orvex::Vantu::QueryEngine::V1;
 
 namespace {
 
