@@ -38,6 +38,14 @@ public:
 
     // Whether the converter holds input it has not yet turned into output.
     virtual bool HasUnflushedData() const;
+
+    // Converts a whole value of in_sourceLength bytes at once into a null-terminated target of
+    // in_targetLength bytes, on a converter just reinitialized. Returns the bytes written (the
+    // terminator not counted) when all of it fitted, converted as the piecewise road does, or -1
+    // when it must take that road (too long, a character cut off, input the road replaces or
+    // rejects); a -1 leaves the converter's state untouched.
+    virtual std::int32_t ConvertWhole(
+        const void* in_source, std::int32_t in_sourceLength, void* in_target, std::int32_t in_targetLength);
 };
 
 }}

@@ -24,6 +24,8 @@ public:
 
     void ReInitialize() override;
     bool HasUnflushedData() const override;
+    std::int32_t ConvertWhole(
+        const void* in_source, std::int32_t in_sourceLength, void* in_target, std::int32_t in_targetLength) override;
 
 protected:
     void DoConvert() override;

@@ -26,9 +26,12 @@ bool ProfileLogger::IsWanted(Support::ILogger* in_log)
     return ((nullptr != in_log) && (in_log->GetLogLevel() > Support::LOG_DEBUG)) || ORVEX_TRACE_ON(4);
 }
 
-ProfileLogger::ProfileLogger(const char* in_functionName) : m_functionName(in_functionName), m_log(CurrentDriverLog())
+ProfileLogger::ProfileLogger(const char* in_functionName) :
+    m_functionName(in_functionName),
+    m_log(CurrentDriverLog()),
+    m_wanted(IsWanted(m_log))
 {
-    if (!IsWanted(m_log))
+    if (!m_wanted)
     {
         return;
     }
@@ -48,7 +51,7 @@ ProfileLogger::ProfileLogger(const char* in_functionName) : m_functionName(in_fu
 
 ProfileLogger::~ProfileLogger()
 {
-    if (!IsWanted(m_log))
+    if (!m_wanted)
     {
         return;
     }

@@ -24,6 +24,8 @@ public:
 private:
     const char* m_functionName;
     Support::ILogger* m_log;
+    // Asked once: the exit record goes with the entrance record.
+    const bool m_wanted;
 };
 
 } // namespace ODBC

@@ -343,7 +343,7 @@ std::int16_t Cursor::ResolveDefaultCType(std::uint16_t in_column, std::int16_t i
         m_typeConversionInfo->GetCDefaultType(metadata->GetTDWType()));
 }
 
-bool Cursor::UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const
+inline bool Cursor::UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const
 {
     return m_columnInfo[in_column - 1].m_isLongData &&
         ((SQL_C_DEFAULT == in_cType) || m_connection->GetSqlCDataTypeUtilities()->IsCharacterOrBinaryType(in_cType));

@@ -177,7 +177,8 @@ protected:
     void FillGetDataAllowed();
     // SQL_C_DEFAULT replaced by the column's default C type.
     std::int16_t ResolveDefaultCType(std::uint16_t in_column, std::int16_t in_cType) const;
-    bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
+    // Inline: a call per cell of SQLGetData.
+    inline bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
 
     CursorContext m_context;
     DSI::IResult* m_result;

@@ -144,6 +144,24 @@ int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator
             }
             return outcome;
         }
+        if ((0 == m_retrievedLength) && !m_adaptor->DataRemaining())
+        {
+            // The whole value came in one piece: a value that fits goes over in one step.
+            const std::int32_t whole = m_streamConverter->ConvertWhole(data->GetBuffer(),
+                static_cast<std::int32_t>(data->GetLength()), m_target->GetBufferAtOffset(),
+                ToInt32(m_target->GetMetadata()->GetOctetLength()));
+            if (whole >= 0)
+            {
+                m_retrievedLength = data->GetLength();
+                m_hasMoreData = false;
+                m_target->SetProducedLength(whole);
+                if (nullptr != out_length)
+                {
+                    *out_length = whole;
+                }
+                return OUTPUT_DONE;
+            }
+        }
         m_retrievedLength += data->GetLength();
         m_streamConverter->SetSource(data->GetBuffer(), static_cast<std::int32_t>(data->GetLength()));
         if ((0 == data->GetLength()) && m_adaptor->DataRemaining())

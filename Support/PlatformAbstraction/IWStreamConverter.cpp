@@ -12,6 +12,11 @@ bool IWStreamConverter::HasUnflushedData() const
     return false;
 }
 
+std::int32_t IWStreamConverter::ConvertWhole(const void*, std::int32_t, void*, std::int32_t)
+{
+    return -1;
+}
+
 IWStreamConverterFactory::~IWStreamConverterFactory()
 {
 }

@@ -63,6 +63,26 @@ bool OvconvStreamConverter::HasUnflushedData() const
     return buf_leng(&m_unconvertedBuff) > 0;
 }
 
+std::int32_t OvconvStreamConverter::ConvertWhole(
+    const void* in_source, std::int32_t in_sourceLength, void* in_target, std::int32_t in_targetLength)
+{
+    if (!m_isTargetNulTerminated || (in_sourceLength < 0) || (in_targetLength < m_targetCodeUnitSize) ||
+        (nullptr == in_target) || ((nullptr == in_source) && (0 != in_sourceLength)))
+    {
+        return -1;
+    }
+    // The piecewise road's first pass: the same flags and the same room before the terminator.
+    BUF source = Impl::MakeFixedBuf(in_source, static_cast<std::size_t>(in_sourceLength),
+        static_cast<std::size_t>(in_sourceLength));
+    BUF target = Impl::MakeFixedBuf(in_target, static_cast<std::size_t>(in_targetLength - m_targetCodeUnitSize), 0);
+    if ((OVCONV_OK != m_ovconvConv(&source, &target, OVCONV_FLAG_ICU69)) || (0 != buf_leng(&source)))
+    {
+        return -1;
+    }
+    std::memset(static_cast<unsigned char*>(in_target) + target.put, 0, m_targetCodeUnitSize);
+    return static_cast<std::int32_t>(target.put);
+}
+
 void OvconvStreamConverter::ThrowBadInputError(const BUF& in_view) const
 {
     const std::size_t shown = std::min<std::size_t>(buf_leng(&in_view), 2);

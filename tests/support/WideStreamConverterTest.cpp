@@ -310,6 +310,87 @@ TEST_P(WideStreamConverterKinds, ByteStreamSplitsCharactersBetweenTargets)
     EXPECT_FALSE(converter->HasTargetDataLeft());
 }
 
+// A whole value converted in one step gives what the piecewise road gives it in one target, byte
+// for byte, or -1 without touching the converter; it takes every value that fits whole and is
+// well formed.
+TEST_P(WideStreamConverterKinds, WholeValueInOneStepEqualsThePiecewiseRoad)
+{
+    struct Case
+    {
+        EncodingType m_source;
+        EncodingType m_target;
+        Bytes m_text;
+        bool m_wellFormed;
+    };
+    const Bytes mixed = { 'a', 0xC3, 0xA9, 'b', 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 'c' };
+    const Case cases[] = {
+        { ENC_UTF8, ENC_UTF16_LE, {}, true },
+        { ENC_UTF8, ENC_UTF16_LE, { 'a', 'b', 'c', 'd', 'e', 'f', 'g' }, true },
+        { ENC_UTF8, ENC_UTF16_LE, mixed, true },
+        { ENC_UTF8, ENC_UTF32_LE, mixed, true },
+        { ENC_UTF8, ENC_UTF16_LE, { 'a', 0xFF, 'b' }, false },
+        { ENC_UTF8, ENC_UTF16_LE, { 'a', 'b', 0xE2, 0x82 }, false },
+        { ENC_UTF16_LE, ENC_UTF8, { 'a', 0, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE }, true },
+        { ENC_UTF16_LE, ENC_UTF8, { 'a', 0, 'b' }, false },
+    };
+    for (const Case& c : cases)
+    {
+        const int unit = static_cast<int>(EncodingInfo::GetNumBytesInCodeUnit(c.m_target));
+        for (int32_t size = 0; size <= static_cast<int32_t>(4 * c.m_text.size()) + 8; ++size)
+        {
+            SCOPED_TRACE(Hex(c.m_text) + " into " + std::to_string(size));
+            // The road as the character strategy takes it: one piece, then the flush.
+            auto road = [&](IWStreamConverter& io_converter, Bytes& out_target, bool& out_fits) {
+                out_target.assign(static_cast<std::size_t>(size) + 4, 0xEE);
+                io_converter.SetSource(c.m_text.data(), static_cast<int32_t>(c.m_text.size()));
+                io_converter.SetTarget(out_target.data(), size);
+                int32_t written = io_converter.Convert(false);
+                if (-1 == written)
+                {
+                    written = io_converter.Convert(true);
+                }
+                out_fits = !io_converter.HasTargetDataLeft() && !io_converter.HasUnflushedData();
+                return written;
+            };
+            AutoPtr<IWStreamConverter> fresh = MakeConverter(c.m_source, c.m_target, true);
+            Bytes expected;
+            bool fits = false;
+            int32_t expectedLength = -1;
+            try
+            {
+                expectedLength = road(*fresh, expected, fits);
+            }
+            catch (const ErrorException&)
+            {
+                fits = false;
+            }
+
+            AutoPtr<IWStreamConverter> converter = MakeConverter(c.m_source, c.m_target, true);
+            converter->ReInitialize();
+            Bytes target(static_cast<std::size_t>(size) + 4, 0xEE);
+            const int32_t whole = converter->ConvertWhole(
+                c.m_text.data(), static_cast<int32_t>(c.m_text.size()), target.data(), size);
+            if (whole >= 0)
+            {
+                EXPECT_TRUE(fits);
+                EXPECT_EQ(expectedLength, whole);
+                EXPECT_EQ(Hex(expected), Hex(target));
+                continue;
+            }
+            EXPECT_FALSE(OVCONV == GetParam() && fits && c.m_wellFormed && size >= unit);
+            if (fits)
+            {
+                // Declined: the road on the same converter is unchanged.
+                Bytes again;
+                bool againFits = false;
+                EXPECT_EQ(expectedLength, road(*converter, again, againFits));
+                EXPECT_TRUE(againFits);
+                EXPECT_EQ(Hex(expected), Hex(again));
+            }
+        }
+    }
+}
+
 TEST_P(WideStreamConverterKinds, NullTerminatedTargetsHoldWholeCharacters)
 {
     AutoPtr<IWStreamConverter> converter = MakeConverter(ENC_UTF8, ENC_UTF16_LE, true);

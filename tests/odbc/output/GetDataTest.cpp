@@ -160,6 +160,131 @@ TEST(OutputGetData, WidePartsCountBytesOfTheTargetEncoding)
     EXPECT_EQ(unit, lengths[3]);
 }
 
+// Wide parts of texts of every length around the buffer size, short ones read whole: the parts
+// hold whole characters, each truncated one is 01004 with no total, the last gives its own bytes
+// and nothing past a terminator is written.
+TEST(OutputGetData, WideTextsAroundTheBufferSizeComeInWholeCharacters)
+{
+    const int unit = Orvex::ODBC::OutputDataSettings::GetWideEncoding() == Orvex::Support::ENC_UTF16_LE ? 2 : 4;
+    const std::u32string alphabet = U"a\u00E9b\u20ACc\U0001F600d";
+    auto utf8 = [](char32_t in_c) {
+        std::string out;
+        if (in_c < 0x80)
+        {
+            out += static_cast<char>(in_c);
+        }
+        else if (in_c < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (in_c >> 6));
+            out += static_cast<char>(0x80 | (in_c & 0x3F));
+        }
+        else if (in_c < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (in_c >> 12));
+            out += static_cast<char>(0x80 | ((in_c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (in_c & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (in_c >> 18));
+            out += static_cast<char>(0x80 | ((in_c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((in_c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (in_c & 0x3F));
+        }
+        return out;
+    };
+    // Code units of one character in the wide encoding.
+    auto units = [&](char32_t in_c) { return ((2 == unit) && (in_c >= 0x10000)) ? 2 : 1; };
+    for (const bool ascii : {true, false})
+    {
+        for (std::size_t characters = 0; characters <= 10; ++characters)
+        {
+            std::u32string text;
+            for (std::size_t i = 0; i < characters; ++i)
+            {
+                text += ascii ? static_cast<char32_t>('a' + i) : alphabet[i % alphabet.size()];
+            }
+            std::string cell;
+            for (const char32_t c : text)
+            {
+                cell += utf8(c);
+            }
+            for (int room = 1; room <= 8; ++room)
+            {
+                SCOPED_TRACE(std::to_string(characters) + (ascii ? " ascii" : " mixed") + " characters, room " +
+                    std::to_string(room));
+                OutputStore store;
+                OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{cell, Int32Cell(1)}});
+                ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+                ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+                std::size_t next = 0;
+                std::size_t truncated = 0;
+                for (int call = 0;; ++call)
+                {
+                    ASSERT_LT(call, 16);
+                    unsigned char buffer[64];
+                    std::memset(buffer, 0xEE, sizeof(buffer));
+                    SQLLEN length = 12345;
+                    const SQLRETURN rc = cursor.GetData(store.m_ard, 1, SQL_C_WCHAR, buffer, room * unit, &length);
+                    if ((next == text.size()) && (0 != call))
+                    {
+                        EXPECT_EQ(SQL_NO_DATA, rc);
+                        break;
+                    }
+                    // The whole characters that fit before the terminator.
+                    std::size_t end = next;
+                    int used = 0;
+                    while ((end < text.size()) && (used + units(text[end]) <= room - 1))
+                    {
+                        used += units(text[end]);
+                        ++end;
+                    }
+                    std::vector<unsigned char> expected;
+                    for (std::size_t i = next; i < end; ++i)
+                    {
+                        std::vector<std::uint32_t> codes;
+                        if (units(text[i]) == 2)
+                        {
+                            codes = {0xD800 + ((text[i] - 0x10000) >> 10), 0xDC00 + ((text[i] - 0x10000) & 0x3FF)};
+                        }
+                        else
+                        {
+                            codes = {static_cast<std::uint32_t>(text[i])};
+                        }
+                        for (const std::uint32_t code : codes)
+                        {
+                            for (int b = 0; b < unit; ++b)
+                            {
+                                expected.push_back(static_cast<unsigned char>(code >> (8 * b)));
+                            }
+                        }
+                    }
+                    expected.insert(expected.end(), static_cast<std::size_t>(unit), 0);
+                    expected.resize(sizeof(buffer), 0xEE);
+                    EXPECT_EQ(expected, std::vector<unsigned char>(buffer, buffer + sizeof(buffer)));
+                    const bool last = (end == text.size());
+                    EXPECT_EQ(last ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc);
+                    EXPECT_EQ(last ? static_cast<SQLLEN>(used * unit) : SQL_NO_TOTAL, length);
+                    // The diagnostics gather here: no statement call clears them between parts.
+                    truncated += last ? 0 : 1;
+                    const std::vector<DiagEntry> diagnostics = ReadDiagnostics(store.m_diag);
+                    ASSERT_EQ(truncated, diagnostics.size());
+                    if (!last)
+                    {
+                        EXPECT_EQ("01004", diagnostics.back().m_state);
+                    }
+                    if ((end == next) && !last)
+                    {
+                        // Room for the terminator alone: the same empty part each time.
+                        break;
+                    }
+                    next = end;
+                }
+            }
+        }
+    }
+}
+
 TEST(OutputGetData, NullWithoutIndicatorIs22002AndWithIndicatorNullData)
 {
     OutputStore store;
