@@ -134,8 +134,9 @@ def check_a_malformed_page_is_an_error(c):
     """A page whose JSON breaks in the middle of its rows on every read, as it streams in: the fetch
     ends in a general error that names what is wrong, not in fewer rows."""
     with c.connect("RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]) as cn:
-        # A control byte is malformed wherever it stands in JSON text; the page is read twice.
-        c.scenario(PAGE_ROUTE, {"pass": True, "insert_at": 2000, "insert": "\u0001", "repeat": 2})
+        # A control byte is malformed wherever it stands in JSON text; every read of the page has
+        # it (how often the page is read again depends on where the parse was when it broke).
+        c.scenario(PAGE_ROUTE, {"pass": True, "insert_at": 2000, "insert": "\u0001", "repeat": 50})
         rows = []
         err, _ = c.failure(lambda: rows.extend(cn.cursor().execute("SELECT * FROM generated.rows_450").fetchall()))
     c.expect(state_of(err) == "HY000" and "JSON" in str(err), "a malformed page: %d rows, %r" % (len(rows), err))
