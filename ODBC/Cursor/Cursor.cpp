@@ -435,6 +435,11 @@ void Cursor::CreateConverters()
 
 void Cursor::PrepareBoundRecords(AppDescriptor& in_ard)
 {
+    // Without bound columns there is nothing to position (a fetch of SQLGetData's rows).
+    if (0 == m_highestBoundRecord)
+    {
+        return;
+    }
     m_bindOffset = in_ard.LatchBindOffset();
     m_bindType = in_ard.GetBindType();
     for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
