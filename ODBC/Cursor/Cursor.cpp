@@ -1002,6 +1002,7 @@ inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_ca
     bool in_rebuilt, SQLLEN* out_lengthOrIndicator)
 {
     const std::int16_t resolved = ResolveDefaultCType(in_column, io_cache.m_cType);
+    bool initialize = in_rebuilt;
     if (io_cache.m_multipart.IsNull())
     {
         CheckGetDataConversion(io_cache, in_column);
@@ -1009,19 +1010,18 @@ inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_ca
         io_cache.m_fixedWidthBuilt = false;
         io_cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
             *m_connection, m_diagMgr, in_column, m_result, false, m_context.m_semantics);
-        io_cache.m_multipart->InitializeStrategy(resolved);
-        io_cache.m_copiesText = CopiesText(
-            *io_cache.m_multipart, dynamic_cast<const ResultSetAdaptor*>(&io_cache.m_multipart->GetAdaptor()));
+        initialize = true;
     }
     else
     {
         io_cache.m_multipart->ResetForNewValue();
-        if (in_rebuilt || (resolved != io_cache.m_multipart->GetStrategy()->GetTargetType()))
-        {
-            io_cache.m_multipart->InitializeStrategy(resolved);
-            io_cache.m_copiesText = CopiesText(
-                *io_cache.m_multipart, dynamic_cast<const ResultSetAdaptor*>(&io_cache.m_multipart->GetAdaptor()));
-        }
+        initialize = initialize || (resolved != io_cache.m_multipart->GetStrategy()->GetTargetType());
+    }
+    if (initialize)
+    {
+        io_cache.m_multipart->InitializeStrategy(resolved);
+        io_cache.m_copiesText = CopiesText(
+            *io_cache.m_multipart, dynamic_cast<const ResultSetAdaptor*>(&io_cache.m_multipart->GetAdaptor()));
     }
     return ConvertPart(io_cache, io_holder, out_lengthOrIndicator);
 }
