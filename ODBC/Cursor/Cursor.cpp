@@ -4,6 +4,7 @@
 #include "Cursor/ConversionWorkers.h"
 #include "DataProcessing/OutputDataAnsiBinaryStrategy.h"
 #include "DataProcessing/OutputDataCopyStrategy.h"
+#include "DataProcessing/OutputDataWStreamStrategy.h"
 #include "DataProcessing/ResultSetAdaptor.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/AppDescriptorRecord.h"
@@ -751,6 +752,15 @@ bool Cursor::CopiesText(OutputDataMultipartConverter& in_multipart, const Result
         (nullptr != holder) && (Support::ENC_UTF8 == holder->GetMetadata()->GetEncoding());
 }
 
+OutputDataWStreamStrategy* Cursor::WidensText(OutputDataMultipartConverter& in_multipart)
+{
+    OutputDataWStreamStrategy* wide = dynamic_cast<OutputDataWStreamStrategy*>(in_multipart.GetStrategy());
+    return ((nullptr != wide) && (SQL_C_WCHAR == wide->GetTargetType()) &&
+               (Support::ENC_UTF8 == wide->GetSourceEncoding()))
+        ? wide
+        : nullptr;
+}
+
 bool Cursor::ConvertLaneQuietly(RecordCache& io_cache, std::uint16_t in_column, std::uint32_t in_lane,
     std::uint32_t in_firstRow, std::uint32_t in_begin, std::uint32_t in_end, const std::atomic<bool>& in_held)
 {
@@ -1022,6 +1032,7 @@ inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_ca
         io_cache.m_multipart->InitializeStrategy(resolved);
         io_cache.m_copiesText = CopiesText(
             *io_cache.m_multipart, dynamic_cast<const ResultSetAdaptor*>(&io_cache.m_multipart->GetAdaptor()));
+        io_cache.m_widensText = WidensText(*io_cache.m_multipart);
     }
     return ConvertPart(io_cache, io_holder, out_lengthOrIndicator);
 }
@@ -1073,8 +1084,10 @@ inline bool Cursor::ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io
 {
     unsigned char* const buffer = io_holder.GetBuffer();
     const bool ready = in_multipart
-        ? (!io_cache.m_multipart.IsNull() && io_cache.m_copiesText && (SQL_C_CHAR == io_cache.m_cType) &&
-              (SQL_C_CHAR == io_cache.m_multipart->GetStrategy()->GetTargetType()))
+        ? (!io_cache.m_multipart.IsNull() &&
+              ((io_cache.m_copiesText && (SQL_C_CHAR == io_cache.m_cType)) ||
+                  ((nullptr != io_cache.m_widensText) && (SQL_C_WCHAR == io_cache.m_cType))) &&
+              (io_cache.m_cType == io_cache.m_multipart->GetStrategy()->GetTargetType()))
         : (io_cache.m_fixedWidthBuilt && io_cache.m_runs && io_cache.m_fixedWidth->HasConverter() &&
               (io_cache.m_fixedWidth->GetCType() == io_cache.m_cType));
     if ((nullptr == m_rowBlocks) || in_rebuilt || !ready || (nullptr == buffer))
@@ -1115,6 +1128,15 @@ inline bool Cursor::ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io
             return false;
         }
         *out_lengthOrIndicator = SQL_NULL_DATA;
+    }
+    else if (in_multipart && (SQL_C_WCHAR == io_cache.m_cType))
+    {
+        cell.m_produced = io_cache.m_widensText->ConvertWhole(
+            cell.m_value, cell.m_length, buffer, io_holder.GetMetadata()->GetOctetLength());
+        if (cell.m_produced < 0)
+        {
+            return false;
+        }
     }
     else if (in_multipart)
     {

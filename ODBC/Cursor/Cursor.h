@@ -38,6 +38,7 @@ namespace ODBC {
 class AppDescriptor;
 class AppDescriptorRecord;
 class DiagManager;
+class OutputDataWStreamStrategy;
 class ResultSetAdaptor;
 class Statement;
 
@@ -142,9 +143,10 @@ protected:
         bool m_conversionChecked = false;
         std::int16_t m_checkedCType = 0;
         // The fixed-width converter takes cells the result sets out; the multipart converter copies
-        // a UTF-8 text into a character buffer as it is.
+        // a UTF-8 text into a character buffer as it is, or converts it whole into a wide one.
         bool m_runs = false;
         bool m_copiesText = false;
+        OutputDataWStreamStrategy* m_widensText = nullptr;
         // The value of the last call went out whole without the multipart converter.
         bool m_wholeDelivered = false;
     };
@@ -254,6 +256,9 @@ private:
     // Whether a multipart converter copies its UTF-8 holder's bytes into a character buffer as
     // they are.
     static bool CopiesText(OutputDataMultipartConverter& in_multipart, const ResultSetAdaptor* in_adaptor);
+    // The wide strategy of a multipart converter that converts a UTF-8 holder into a wide buffer;
+    // null for any other.
+    static OutputDataWStreamStrategy* WidensText(OutputDataMultipartConverter& in_multipart);
 
     // True when the block's cells were all converted without a diagnostic, column by column: on
     // several threads when the conversion helpers are free, else on this one.

@@ -4,7 +4,8 @@ SQL_C_CHAR and SQL_C_WCHAR, in buffers of several sizes. The parts add up to the
 part tells the bytes still to come or SQL_NO_TOTAL, the last part its own length, and a call after
 it SQL_NO_DATA. Two rows whose values have the same length but other characters, and two columns
 of one row, show that each value is read from its own start. Short values of many rows, read whole,
-cut by one byte, after a length probe and without an indicator, keep the same answers on every row
+cut by one character, after a length probe and without an indicator, as SQL_C_CHAR and as
+SQL_C_WCHAR, keep the same answers on every row
 (the seeded result, its values from the stand-in's tables)."""
 import ctypes
 import sys
@@ -125,17 +126,20 @@ def short_values(run):
         check((rc, state) == ((vs.SQL_ERROR, "22002") if expected_flag is None else (vs.SQL_SUCCESS, "")) and
               (expected_flag is None or flag.value == int(expected_flag)), where + ": flag %d %s" % (rc, state))
 
+        # Each way of reading the text in turn, as SQL_C_CHAR and as SQL_C_WCHAR.
         text = values[2][row % j.SEEDED_SIZES[2]]
-        data = None if text is None else text.encode("utf-8")
+        c_type, unit = ((vs.SQL_C_CHAR, 1), (vs.SQL_C_WCHAR, 2))[(row // 4) % 2]
+        data = None if text is None else encoded(text, c_type)
         # (An empty value after a probe of no bytes is not read again: left out.)
         mode = 0 if ((row % 4) == 2) and (data == b"") else row % 4
-        size = {0: len(data or b"") + 1, 1: max(1, len(data or b"")), 2: 0, 3: 64}[mode]
-        buffer = ctypes.create_string_buffer(max(size, 1))
-        rc, state = get_data(odbc, 4, vs.SQL_C_CHAR, buffer, size, None if mode == 3 else indicator)
-        where += " (text %r, buffer %d)" % (text, size)
+        size = {0: len(data or b"") + unit, 1: max(unit, len(data or b"")), 2: 0, 3: 64}[mode]
+        buffer = ctypes.create_string_buffer(max(size, unit))
+        rc, state = get_data(odbc, 4, c_type, buffer, size, None if mode == 3 else indicator)
+        where += " (C type %d, text %r, buffer %d)" % (c_type, text, size)
         if mode == 3:
             check((rc, state) == ((vs.SQL_ERROR, "22002") if data is None else (vs.SQL_SUCCESS, "")) and
-                  (data is None or buffer.value == data), where + ": without an indicator %d %s" % (rc, state))
+                  (data is None or part_bytes(buffer.raw, unit) == data),
+                  where + ": without an indicator %d %s" % (rc, state))
             continue
         if data is None:
             check(rc == vs.SQL_SUCCESS and indicator.value == vs.SQL_NULL_DATA, where + ": NULL %d" % rc)
@@ -143,23 +147,24 @@ def short_values(run):
             # A length probe, then the value from its start.
             check(rc == vs.SQL_SUCCESS_WITH_INFO and indicator.value in (len(data), vs.SQL_NO_TOTAL),
                   where + ": probe %d %d" % (rc, indicator.value))
-            buffer = ctypes.create_string_buffer(64)
-            rc, _ = get_data(odbc, 4, vs.SQL_C_CHAR, buffer, 64, indicator)
-            check(rc == vs.SQL_SUCCESS and buffer.value == data and indicator.value == len(data),
-                  where + ": after the probe %d %r" % (rc, buffer.value))
+            buffer = ctypes.create_string_buffer(128)
+            rc, _ = get_data(odbc, 4, c_type, buffer, 128, indicator)
+            check(rc == vs.SQL_SUCCESS and buffer.raw[:indicator.value] == data and indicator.value == len(data),
+                  where + ": after the probe %d %r" % (rc, buffer.raw[:max(0, indicator.value)]))
         elif mode == 1 and data:
-            # One byte short: the terminator takes the last byte; the full length or no total is told.
+            # One character short: the terminator takes its place; the full length or no total is told.
             check((rc, state) == (vs.SQL_SUCCESS_WITH_INFO, "01004") and
                   indicator.value in (len(data), vs.SQL_NO_TOTAL) and
-                  buffer.value == data[:-1], where + ": cut %d %s %d" % (rc, state, indicator.value))
+                  buffer.raw[:len(data) - unit] == data[:-unit], where + ": cut %d %s %d" % (rc, state, indicator.value))
             rest = ctypes.create_string_buffer(64)
-            rc, _ = get_data(odbc, 4, vs.SQL_C_CHAR, rest, 64, indicator)
-            check(rc == vs.SQL_SUCCESS and rest.value == data[-1:] and indicator.value == 1,
-                  where + ": the rest %d %r" % (rc, rest.value))
+            rc, _ = get_data(odbc, 4, c_type, rest, 64, indicator)
+            check(rc == vs.SQL_SUCCESS and rest.raw[:unit] == data[-unit:] and indicator.value == unit,
+                  where + ": the rest %d %r" % (rc, rest.raw[:unit]))
         else:
-            check(rc == vs.SQL_SUCCESS and buffer.value == data and indicator.value == len(data),
-                  where + ": whole %d %r %d" % (rc, buffer.value, indicator.value))
-        rc, _ = get_data(odbc, 4, vs.SQL_C_CHAR, buffer, max(size, 1), indicator)
+            check(rc == vs.SQL_SUCCESS and buffer.raw[:len(data)] == data and indicator.value == len(data) and
+                  buffer.raw[len(data):len(data) + unit] == b"\0" * unit,
+                  where + ": whole %d %r %d" % (rc, buffer.raw, indicator.value))
+        rc, _ = get_data(odbc, 4, c_type, buffer, max(size, unit), indicator)
         check(rc == vs.SQL_NO_DATA, where + ": the text again returned %d" % rc)
     check(not odbc.fetch(), "a row after the last")
     odbc.close()
