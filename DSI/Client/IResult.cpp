@@ -17,23 +17,29 @@ namespace DSI {
 
 namespace {
 
-// Offsets above the largest signed 32-bit value fail the cast. The failed check names the
-// maximum bound when the offset's low 32 bits read as a negative number, else the plain bound.
-std::int32_t NarrowOffset(std::uint64_t in_offset)
+// The failed check names the maximum bound when the offset's low 32 bits read as a negative
+// number, else the plain bound.
+[[noreturn]] __attribute__((noinline, cold)) void ThrowOffsetTooLarge(std::uint64_t in_offset)
+{
+    const char* check = (0 != (in_offset & 0x80000000u))
+        ? "due to being outside the maximum bound of the new type."
+        : "due to being outside the bound of the new type.";
+    Impl::ThrowNumberCastException(
+        "RetrieveData",
+        __LINE__,
+        std::to_string(in_offset).c_str(),
+        Impl::NumberCastTypeName(typeid(std::uint64_t)),
+        Impl::NumberCastTypeName(typeid(std::int32_t)),
+        __FILE__,
+        check);
+}
+
+// Offsets above the largest signed 32-bit value fail the cast (inline: a call per cell read).
+inline std::int32_t NarrowOffset(std::uint64_t in_offset)
 {
     if (in_offset > 0x7FFFFFFFu)
     {
-        const char* check = (0 != (in_offset & 0x80000000u))
-            ? "due to being outside the maximum bound of the new type."
-            : "due to being outside the bound of the new type.";
-        Impl::ThrowNumberCastException(
-            "RetrieveData",
-            __LINE__,
-            std::to_string(in_offset).c_str(),
-            Impl::NumberCastTypeName(typeid(std::uint64_t)),
-            Impl::NumberCastTypeName(typeid(std::int32_t)),
-            __FILE__,
-            check);
+        ThrowOffsetTooLarge(in_offset);
     }
     return static_cast<std::int32_t>(in_offset);
 }

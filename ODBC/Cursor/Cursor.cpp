@@ -4,6 +4,7 @@
 #include "Cursor/ConversionWorkers.h"
 #include "DataProcessing/OutputDataAnsiBinaryStrategy.h"
 #include "DataProcessing/OutputDataCopyStrategy.h"
+#include "DataProcessing/OutputDataWStreamStrategy.h"
 #include "DataProcessing/ResultSetAdaptor.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/AppDescriptorRecord.h"
@@ -192,8 +193,13 @@ void Cursor::CheckForIllegalConversion(SQLSMALLINT in_sqlType, SQLSMALLINT in_cT
     }
 }
 
-void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
+void Cursor::ThrowGetDataError(std::uint16_t in_column)
 {
+    if (m_rowsInRowset >= 2)
+    {
+        throw Support::ErrorException(
+            Support::DIAG_INVALID_CURSOR_POS, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"), 0, in_column);
+    }
     if (0 == in_column)
     {
         if (m_bookmarksEnabled)
@@ -216,9 +222,16 @@ void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
         m_lastGetDataComplete = false;
         ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "NotAllowedToGetSpecifiedColumn", 0, in_column);
     }
-    if (IN_RESULT_SET != m_location)
+    ThrowDiag(Support::DIAG_INVALID_CURSOR_STATE, "InvalidCursorPos");
+}
+
+inline void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
+{
+    if ((m_rowsInRowset >= 2) || (0 == in_column) || (in_column > m_columnCount) ||
+        (m_getDataAllowed.size() <= in_column) || (0 == m_getDataAllowed[in_column]) ||
+        (m_restrictedGetData && (in_column < m_lastGetDataColumn)) || (IN_RESULT_SET != m_location))
     {
-        ThrowDiag(Support::DIAG_INVALID_CURSOR_STATE, "InvalidCursorPos");
+        ThrowGetDataError(in_column);
     }
 }
 
@@ -423,6 +436,11 @@ void Cursor::CreateConverters()
 
 void Cursor::PrepareBoundRecords(AppDescriptor& in_ard)
 {
+    // Without bound columns there is nothing to position (a fetch of SQLGetData's rows).
+    if (0 == m_highestBoundRecord)
+    {
+        return;
+    }
     m_bindOffset = in_ard.LatchBindOffset();
     m_bindType = in_ard.GetBindType();
     for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
@@ -722,12 +740,25 @@ Cursor::ColumnRoad Cursor::ChooseRoad(const RecordCache& in_cache, std::uint16_t
         const bool runs = !m_columnInfo[in_column - 1].m_isLongData && lane.m_fixedWidth->ConvertRun(nullptr, 0);
         return runs ? ROAD_CONVERTER : ROAD_CELLS;
     }
+    return CopiesText(*lane.m_multipart, lane.m_resultAdaptor) ? ROAD_TEXT : ROAD_CELLS;
+}
+
+bool Cursor::CopiesText(OutputDataMultipartConverter& in_multipart, const ResultSetAdaptor* in_adaptor)
+{
     // The copy of a UTF-8 holder's bytes into a character buffer is the cell's text as it is.
-    const Support::SqlData* holder = lane.m_resultAdaptor->GetSqlData();
-    const bool copies = (SQL_C_CHAR == lane.m_multipart->GetStrategy()->GetTargetType()) &&
-        (nullptr != dynamic_cast<const OutputDataCopyStrategy<1>*>(lane.m_multipart->GetStrategy())) &&
+    const Support::SqlData* holder = (nullptr == in_adaptor) ? nullptr : in_adaptor->GetSqlData();
+    return (SQL_C_CHAR == in_multipart.GetStrategy()->GetTargetType()) &&
+        (nullptr != dynamic_cast<const OutputDataCopyStrategy<1>*>(in_multipart.GetStrategy())) &&
         (nullptr != holder) && (Support::ENC_UTF8 == holder->GetMetadata()->GetEncoding());
-    return copies ? ROAD_TEXT : ROAD_CELLS;
+}
+
+OutputDataWStreamStrategy* Cursor::WidensText(OutputDataMultipartConverter& in_multipart)
+{
+    OutputDataWStreamStrategy* wide = dynamic_cast<OutputDataWStreamStrategy*>(in_multipart.GetStrategy());
+    return ((nullptr != wide) && (SQL_C_WCHAR == wide->GetTargetType()) &&
+               (Support::ENC_UTF8 == wide->GetSourceEncoding()))
+        ? wide
+        : nullptr;
 }
 
 bool Cursor::ConvertLaneQuietly(RecordCache& io_cache, std::uint16_t in_column, std::uint32_t in_lane,
@@ -981,6 +1012,7 @@ inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_ca
     bool in_rebuilt, SQLLEN* out_lengthOrIndicator)
 {
     const std::int16_t resolved = ResolveDefaultCType(in_column, io_cache.m_cType);
+    bool initialize = in_rebuilt;
     if (io_cache.m_multipart.IsNull())
     {
         CheckGetDataConversion(io_cache, in_column);
@@ -988,15 +1020,19 @@ inline int Cursor::ConvertFirstPart(std::uint16_t in_column, GetDataCache& io_ca
         io_cache.m_fixedWidthBuilt = false;
         io_cache.m_multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
             *m_connection, m_diagMgr, in_column, m_result, false, m_context.m_semantics);
-        io_cache.m_multipart->InitializeStrategy(resolved);
+        initialize = true;
     }
     else
     {
         io_cache.m_multipart->ResetForNewValue();
-        if (in_rebuilt || (resolved != io_cache.m_multipart->GetStrategy()->GetTargetType()))
-        {
-            io_cache.m_multipart->InitializeStrategy(resolved);
-        }
+        initialize = initialize || (resolved != io_cache.m_multipart->GetStrategy()->GetTargetType());
+    }
+    if (initialize)
+    {
+        io_cache.m_multipart->InitializeStrategy(resolved);
+        io_cache.m_copiesText = CopiesText(
+            *io_cache.m_multipart, dynamic_cast<const ResultSetAdaptor*>(&io_cache.m_multipart->GetAdaptor()));
+        io_cache.m_widensText = WidensText(*io_cache.m_multipart);
     }
     return ConvertPart(io_cache, io_holder, out_lengthOrIndicator);
 }
@@ -1017,6 +1053,8 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
     {
         io_cache.m_fixedWidth->SetTarget(&io_holder);
         io_cache.m_fixedWidth->CreateConverter();
+        // A character source would need its holder's encoding.
+        io_cache.m_runs = !m_columnInfo[in_column - 1].m_isLongData && io_cache.m_fixedWidth->ConvertRun(nullptr, 0);
     }
     return io_cache.m_fixedWidth->Convert(out_lengthOrIndicator, out_lengthOrIndicator, 1);
 }
@@ -1039,6 +1077,83 @@ inline SQLRETURN Cursor::GetDataReturn(int in_outcome, std::uint16_t in_column)
     default:
         ORVEX_THROW_ASSERTION("Invalid enum value %lld", static_cast<long long>(in_outcome));
     }
+}
+
+inline bool Cursor::ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+    bool in_rebuilt, bool in_multipart, SQLLEN* out_lengthOrIndicator)
+{
+    unsigned char* const buffer = io_holder.GetBuffer();
+    const bool ready = in_multipart
+        ? (!io_cache.m_multipart.IsNull() &&
+              ((io_cache.m_copiesText && (SQL_C_CHAR == io_cache.m_cType)) ||
+                  ((nullptr != io_cache.m_widensText) && (SQL_C_WCHAR == io_cache.m_cType))) &&
+              (io_cache.m_cType == io_cache.m_multipart->GetStrategy()->GetTargetType()))
+        : (io_cache.m_fixedWidthBuilt && io_cache.m_runs && io_cache.m_fixedWidth->HasConverter() &&
+              (io_cache.m_fixedWidth->GetCType() == io_cache.m_cType));
+    if ((nullptr == m_rowBlocks) || in_rebuilt || !ready || (nullptr == buffer))
+    {
+        return false;
+    }
+    Support::SqlRunCell cell;
+    try
+    {
+        if (!m_rowBlocks->RetrieveCurrentCell(static_cast<std::uint16_t>(in_column - 1), cell))
+        {
+            return false;
+        }
+        // A cell set out alone may still be converted from its text.
+        if ((nullptr != cell.m_value) && !in_multipart)
+        {
+            cell.m_target = buffer;
+            if (!io_cache.m_fixedWidth->ConvertRun(&cell, 1))
+            {
+                return false;
+            }
+        }
+        if (cell.m_alone)
+        {
+            return false;
+        }
+    }
+    catch (...)
+    {
+        return false;
+    }
+    // SQL_NULL_DATA needs an indicator, and a text its terminator.
+    const SQLLEN room = io_holder.GetMetadata()->GetOctetLength() - 1;
+    if (nullptr == cell.m_value)
+    {
+        if (nullptr == out_lengthOrIndicator)
+        {
+            return false;
+        }
+        *out_lengthOrIndicator = SQL_NULL_DATA;
+    }
+    else if (in_multipart && (SQL_C_WCHAR == io_cache.m_cType))
+    {
+        cell.m_produced = io_cache.m_widensText->ConvertWhole(
+            cell.m_value, cell.m_length, buffer, io_holder.GetMetadata()->GetOctetLength());
+        if (cell.m_produced < 0)
+        {
+            return false;
+        }
+    }
+    else if (in_multipart)
+    {
+        if (cell.m_length > room)
+        {
+            return false;
+        }
+        std::memcpy(buffer, cell.m_value, static_cast<std::size_t>(cell.m_length));
+        buffer[cell.m_length] = 0;
+        cell.m_produced = cell.m_length;
+    }
+    if ((nullptr != cell.m_value) && (nullptr != out_lengthOrIndicator))
+    {
+        *out_lengthOrIndicator = cell.m_produced;
+    }
+    io_cache.m_wholeDelivered = in_multipart;
+    return true;
 }
 
 SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,
@@ -1066,7 +1181,7 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
     if (m_getDataInProgress && (m_lastGetDataColumn == in_column))
     {
         // The next part of the column read last.
-        if (cache.m_multipart.IsNull() || !cache.m_multipart->GetStrategy()->HasMoreData())
+        if (cache.m_wholeDelivered || cache.m_multipart.IsNull() || !cache.m_multipart->GetStrategy()->HasMoreData())
         {
             if (m_lastGetDataComplete)
             {
@@ -1082,13 +1197,15 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
         }
         outcome = ConvertPart(cache, holder, out_lengthOrIndicator);
     }
-    else if (UsesMultipart(in_column, cache.m_cType))
-    {
-        outcome = ConvertFirstPart(in_column, cache, holder, rebuilt, out_lengthOrIndicator);
-    }
     else
     {
-        outcome = ConvertWhole(in_column, cache, holder, rebuilt, out_lengthOrIndicator);
+        const bool multipart = UsesMultipart(in_column, cache.m_cType);
+        cache.m_wholeDelivered = false;
+        if (probe || !ConvertSetOutWhole(in_column, cache, holder, rebuilt, multipart, out_lengthOrIndicator))
+        {
+            outcome = multipart ? ConvertFirstPart(in_column, cache, holder, rebuilt, out_lengthOrIndicator)
+                                : ConvertWhole(in_column, cache, holder, rebuilt, out_lengthOrIndicator);
+        }
     }
 
     if (probe)

@@ -38,6 +38,7 @@ namespace ODBC {
 class AppDescriptor;
 class AppDescriptorRecord;
 class DiagManager;
+class OutputDataWStreamStrategy;
 class ResultSetAdaptor;
 class Statement;
 
@@ -141,6 +142,13 @@ protected:
         // The C type whose conversion from the column's SQL type was last found allowed.
         bool m_conversionChecked = false;
         std::int16_t m_checkedCType = 0;
+        // The fixed-width converter takes cells the result sets out; the multipart converter copies
+        // a UTF-8 text into a character buffer as it is, or converts it whole into a wide one.
+        bool m_runs = false;
+        bool m_copiesText = false;
+        OutputDataWStreamStrategy* m_widensText = nullptr;
+        // The value of the last call went out whole without the multipart converter.
+        bool m_wholeDelivered = false;
     };
 
     Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagManager* in_diagMgr, bool in_bookmarksEnabled,
@@ -148,7 +156,10 @@ protected:
 
     virtual SQLRETURN DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
         AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched) = 0;
-    virtual void CheckForGetDataErrors(std::uint16_t in_column);
+    // The errors of a SQLGetData call on the column, in their order (inline: a call per cell):
+    // HY109 on a rowset of two rows or more, 07009 for a column it cannot read, 24000 off a rowset.
+    inline void CheckForGetDataErrors(std::uint16_t in_column);
+    [[noreturn]] __attribute__((noinline, cold)) void ThrowGetDataError(std::uint16_t in_column);
     virtual void OnTruncation(std::uint32_t in_row, std::uint16_t in_column) = 0;
     virtual void FlushTruncationWarnings() = 0;
 
@@ -206,6 +217,8 @@ protected:
     // Bind offset and type latched for the current rowset.
     SQLLEN m_bindOffset = 0;
     SQLULEN m_bindType = 0;
+    // Rows of the current rowset.
+    std::uint32_t m_rowsInRowset = 1;
 
 private:
     // The steps of GetData (inline: a call per cell). The column's SQLGetData holder for the C
@@ -234,6 +247,18 @@ private:
         SQLLEN* out_lengthOrIndicator);
     // The return code of a conversion's outcome, with its diagnostic posted.
     inline SQLRETURN GetDataReturn(int in_outcome, std::uint16_t in_column);
+    // The cell of the current row as the result sets it out, converted by the column's converter
+    // made before for this C type (ConvertWhole's road) or copied as its text (ConvertFirstPart's),
+    // when the whole value goes out without a diagnostic; false, with nothing written, when the
+    // cell takes the converter's road.
+    inline bool ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+        bool in_rebuilt, bool in_multipart, SQLLEN* out_lengthOrIndicator);
+    // Whether a multipart converter copies its UTF-8 holder's bytes into a character buffer as
+    // they are.
+    static bool CopiesText(OutputDataMultipartConverter& in_multipart, const ResultSetAdaptor* in_adaptor);
+    // The wide strategy of a multipart converter that converts a UTF-8 holder into a wide buffer;
+    // null for any other.
+    static OutputDataWStreamStrategy* WidensText(OutputDataMultipartConverter& in_multipart);
 
     // True when the block's cells were all converted without a diagnostic, column by column: on
     // several threads when the conversion helpers are free, else on this one.

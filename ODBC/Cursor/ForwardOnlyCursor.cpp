@@ -65,7 +65,6 @@ ForwardOnlyCursor::ForwardOnlyCursor(const CursorContext& in_context, DSI::IResu
     m_truncationCount(0),
     m_rowNumber(0),
     m_rowLimit(0),
-    m_rowsInRowset(1),
     m_bulkFetchSupported(false),
     m_bulkProcessorsStale(true),
     m_rowLimitFromSemantics(false),
@@ -116,16 +115,6 @@ std::int64_t ForwardOnlyCursor::GetCurrentRow()
             Support::DIAG_INVALID_CURSOR_STATE, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"));
     }
     return m_rowNumber;
-}
-
-void ForwardOnlyCursor::CheckForGetDataErrors(std::uint16_t in_column)
-{
-    if (m_rowsInRowset >= 2)
-    {
-        throw Support::ErrorException(
-            Support::DIAG_INVALID_CURSOR_POS, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"), 0, in_column);
-    }
-    Cursor::CheckForGetDataErrors(in_column);
 }
 
 void ForwardOnlyCursor::OnTruncation(std::uint32_t in_row, std::uint16_t in_column)

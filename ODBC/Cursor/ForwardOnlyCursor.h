@@ -27,7 +27,6 @@ public:
 protected:
     SQLRETURN DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize, AppDescriptor& in_ard,
         SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched) override;
-    void CheckForGetDataErrors(std::uint16_t in_column) override;
     void OnTruncation(std::uint32_t in_row, std::uint16_t in_column) override;
     void FlushTruncationWarnings() override;
 
@@ -76,7 +75,6 @@ private:
     std::vector<DSI::IBulkProcessor*> m_bulkProcessors;
     std::int64_t m_rowNumber;
     std::int64_t m_rowLimit;
-    std::uint32_t m_rowsInRowset;
     bool m_bulkFetchSupported;
     bool m_bulkProcessorsStale;
     bool m_rowLimitFromSemantics;

@@ -68,6 +68,12 @@ void OutputDataWStreamStrategy::ChildReInitialize()
     m_streamConverter->ReInitialize();
 }
 
+std::int32_t OutputDataWStreamStrategy::ConvertWhole(
+    const void* in_source, std::int32_t in_length, void* in_target, SQLLEN in_targetLength)
+{
+    return m_streamConverter->ConvertWhole(in_source, in_length, in_target, ToInt32(in_targetLength));
+}
+
 int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator)
 {
     m_target->SetNull(false);
@@ -147,9 +153,8 @@ int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator
         if ((0 == m_retrievedLength) && !m_adaptor->DataRemaining())
         {
             // The whole value came in one piece: a value that fits goes over in one step.
-            const std::int32_t whole = m_streamConverter->ConvertWhole(data->GetBuffer(),
-                static_cast<std::int32_t>(data->GetLength()), m_target->GetBufferAtOffset(),
-                ToInt32(m_target->GetMetadata()->GetOctetLength()));
+            const std::int32_t whole = ConvertWhole(data->GetBuffer(), static_cast<std::int32_t>(data->GetLength()),
+                m_target->GetBufferAtOffset(), m_target->GetMetadata()->GetOctetLength());
             if (whole >= 0)
             {
                 m_retrievedLength = data->GetLength();

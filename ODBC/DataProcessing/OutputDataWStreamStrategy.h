@@ -20,6 +20,12 @@ public:
     int Convert(SQLLEN* out_length, SQLLEN* out_indicator) override;
     void ChildReInitialize() override;
 
+    Support::EncodingType GetSourceEncoding() const { return m_sourceEncoding; }
+    // A whole value of the source encoding converted in one step into a null-terminated target of
+    // in_targetLength bytes: the bytes written (the terminator not counted), as Convert would
+    // deliver them, or -1 when it must take Convert's road (see IWStreamConverter::ConvertWhole).
+    std::int32_t ConvertWhole(const void* in_source, std::int32_t in_length, void* in_target, SQLLEN in_targetLength);
+
 private:
     SQLLEN CalculateLengthToEnd(std::int64_t in_placed);
 

@@ -19,8 +19,12 @@ add_test(NAME EndToEnd.checksum
 add_test(NAME EndToEnd.checksum.storage
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/checksum_test.py $<TARGET_FILE:yondarcorvantaodbc>
           ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum> storage)
+# Row by row with SQLGetData per cell, on the page road.
+add_test(NAME EndToEnd.checksum.getdata
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/checksum_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum> getdata)
 set_tests_properties(EndToEnd.run PROPERTIES TIMEOUT 300)
-set_tests_properties(EndToEnd.checksum PROPERTIES TIMEOUT 900)
+set_tests_properties(EndToEnd.checksum EndToEnd.checksum.getdata PROPERTIES TIMEOUT 900)
 set_tests_properties(EndToEnd.checksum.storage PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 # isql is an ordinary program: the sanitizer runtime is loaded before it (DriverManagerTests.cmake).
 # The checksum program is built instrumented and runs with the sanitizer's defaults, leaks included.

@@ -6,11 +6,12 @@ some pages and after them on others, fetched with several fetch workers, and eve
 for exactly once; on the storage read path it serves Avro blocks of one read session, whose stream
 delivers every row once and no page is asked for after the first.
 
-    checksum_test.py <driver library> <messages folder> <checksum program> [storage]
+    checksum_test.py <driver library> <messages folder> <checksum program> [storage|getdata]
 
 With "storage" the program runs again inside the stand-in's private namespace (the default
 universe), where gRPC resolves the storage read service's name, and reads the result over the
-storage read path.
+storage read path. With "getdata" the program reads 200000 rows of the page road row by row with
+SQLGetData per cell.
 """
 import os
 import re
@@ -22,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantu_dm as v  # noqa: E402
 
 ROWS = 1000000
+GETDATA_ROWS = 200000
 SEED = 20261217
 PAGE = 10000
 THREADS = 4
@@ -30,6 +32,7 @@ THREADS = 4
 def main():
     driver, messages, program = sys.argv[1:4]
     storage = sys.argv[4:5] == ["storage"]
+    getdata = sys.argv[4:5] == ["getdata"]
     if storage:
         code = v.in_default_universe(sys.argv)
         if code is not None:
@@ -37,18 +40,19 @@ def main():
     setup = v.Setup(driver, messages, log_level=None, driver_keys={"MaxThreads": THREADS}, prefix="orvex-e2e-")
     run = v.start_standin(time_limit=900)
     try:
-        check_road(setup, run, program, storage)
+        check_road(setup, run, program, storage, GETDATA_ROWS if getdata else ROWS, getdata)
     finally:
         run.stop()
         setup.remove()
     print("PASS")
 
 
-def check_road(setup, run, program, storage):
+def check_road(setup, run, program, storage, rows, getdata):
     mark = run.mark()
-    sql = "SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED)
+    sql = "SELECT * FROM generated.rows_%d_seed_%d" % (rows, SEED)
     keys = v.STORAGE_ROAD if storage else v.PAGE_ROAD
-    done = subprocess.run([program, v.connection_string(run, RowsFetchedPerBlock=PAGE, **keys), sql],
+    done = subprocess.run([program, v.connection_string(run, RowsFetchedPerBlock=PAGE, **keys), sql] +
+                          (["getdata"] if getdata else []),
                           env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=800)
     out = done.stdout.decode("utf-8", "replace")
     if done.returncode != 0:
@@ -56,11 +60,11 @@ def check_road(setup, run, program, storage):
     m = re.search(r"rows=(\d+) checksum=(\d+)", out)
     if m is None:
         v.fail("no checksum in: " + out)
-    expected = run.admin("/generated/checksum", {"rows": ROWS, "seed": SEED})["checksum"]
+    expected = run.admin("/generated/checksum", {"rows": rows, "seed": SEED})["checksum"]
     print("%s: rows %s, checksum %s, the stand-in's %s" % ("storage read path" if storage else "page road",
                                                           m.group(1), m.group(2), expected))
-    if int(m.group(1)) != ROWS:
-        v.fail("%s rows fetched, %d served" % (m.group(1), ROWS))
+    if int(m.group(1)) != rows:
+        v.fail("%s rows fetched, %d served" % (m.group(1), rows))
     if m.group(2) != expected:
         v.fail("the checksum differs from the stand-in's")
 
@@ -69,7 +73,7 @@ def check_road(setup, run, program, storage):
         # A call's entry is written when the call has ended on the service's side.
         calls = [e for e in run.wait_journal(mark, "grpc", count=2, timeout=8) if e.get("method") == "ReadRows"]
         blocks = [b for e in calls for b in e.get("blocks", [])]
-        if [e.get("offset") for e in calls] != [0] or sum(b[1] for b in blocks) != ROWS or \
+        if [e.get("offset") for e in calls] != [0] or sum(b[1] for b in blocks) != rows or \
                 [b[0] for b in blocks] != [sum(c[1] for c in blocks[:i]) for i in range(len(blocks))]:
             v.fail("the stream did not deliver every row once: %s" % [(e.get("offset"), e.get("rows")) for e in calls])
         if any("pageToken=" in (e.get("query") or "") for e in run.journal(mark) if e.get("method") == "GET"):
@@ -81,7 +85,7 @@ def check_road(setup, run, program, storage):
         if e.get("method") == "GET" and "/queries/" in (e.get("path") or ""):
             query = urllib.parse.parse_qs(e.get("query") or "")
             tokens.append(query.get("pageToken", [""])[0])
-    pages = (ROWS + PAGE - 1) // PAGE
+    pages = (rows + PAGE - 1) // PAGE
     by_token = [t for t in tokens if t]
     if len(by_token) != pages - 1 or len(set(by_token)) != len(by_token) or len(tokens) - len(by_token) > 1:
         v.fail("%d page requests, %d by token (%d distinct), for %d pages after the first" %

@@ -1,7 +1,8 @@
 // Fetches a seeded generated result of the stand-in through unixODBC in bound row arrays of native
-// C types and prints its row count and the checksum the stand-in computes on its side: the sum,
-// mod 2^64, of (8 * row + column + 1) * CRC-32 of each cell's canonical text.
-//   vantu_checksum <connection string> <statement>
+// C types, or row by row with SQLGetData per cell into the same buffers ("getdata"), and prints its
+// row count and the checksum the stand-in computes on its side: the sum, mod 2^64, of
+// (8 * row + column + 1) * CRC-32 of each cell's canonical text.
+//   vantu_checksum <connection string> <statement> [getdata]
 #include <sql.h>
 #include <sqlext.h>
 #include <zlib.h>
@@ -55,23 +56,58 @@ struct Rows
 
     SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * ROWS]; }
 
+    struct Binding
+    {
+        SQLSMALLINT m_type;
+        void* m_data;
+        SQLLEN m_width;
+    };
+
+    // The C type, buffer and buffer length of the column's cell in row in_row of the array.
+    Binding At(SQLUSMALLINT in_column, SQLULEN in_row)
+    {
+        switch (in_column)
+        {
+        case 1:
+            return {SQL_C_SBIGINT, &m_id[in_row], 0};
+        case 2:
+            return {SQL_C_SBIGINT, &m_big[in_row], 0};
+        case 3:
+            return {SQL_C_DOUBLE, &m_float[in_row], 0};
+        case 4:
+            return {SQL_C_CHAR, &m_text[in_row * TEXT_WIDTH], TEXT_WIDTH};
+        case 5:
+            return {SQL_C_BIT, &m_flag[in_row], 0};
+        case 6:
+            return {SQL_C_CHAR, &m_numeric[in_row * TEXT_WIDTH], TEXT_WIDTH};
+        case 7:
+            return {SQL_C_TYPE_TIMESTAMP, &m_stamp[in_row], sizeof(SQL_TIMESTAMP_STRUCT)};
+        default:
+            return {SQL_C_TYPE_DATE, &m_date[in_row], sizeof(SQL_DATE_STRUCT)};
+        }
+    }
+
     bool Bind(SQLHSTMT in_stmt)
     {
-        struct Binding
-        {
-            SQLSMALLINT m_type;
-            void* m_data;
-            SQLLEN m_width;
-        };
-        const Binding bindings[COLUMNS] = {{SQL_C_SBIGINT, m_id.data(), 0}, {SQL_C_SBIGINT, m_big.data(), 0},
-            {SQL_C_DOUBLE, m_float.data(), 0}, {SQL_C_CHAR, m_text.data(), TEXT_WIDTH}, {SQL_C_BIT, m_flag.data(), 0},
-            {SQL_C_CHAR, m_numeric.data(), TEXT_WIDTH},
-            {SQL_C_TYPE_TIMESTAMP, m_stamp.data(), sizeof(SQL_TIMESTAMP_STRUCT)},
-            {SQL_C_TYPE_DATE, m_date.data(), sizeof(SQL_DATE_STRUCT)}};
         for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
         {
-            const Binding& b = bindings[c - 1];
+            const Binding b = At(c, 0);
             if (!SQL_SUCCEEDED(SQLBindCol(in_stmt, c, b.m_type, b.m_data, b.m_width, Indicators(c))))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // SQLGetData of every cell of the current row into row in_row of the array; false on a
+    // warning or an error.
+    bool Get(SQLHSTMT in_stmt, SQLULEN in_row)
+    {
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            const Binding b = At(c, in_row);
+            if (SQL_SUCCESS != SQLGetData(in_stmt, c, b.m_type, b.m_data, b.m_width, Indicators(c) + in_row))
             {
                 return false;
             }
@@ -112,9 +148,10 @@ struct Rows
 
 int main(int argc, char** argv)
 {
-    if (3 != argc)
+    const bool getData = (4 == argc) && (0 == std::strcmp(argv[3], "getdata"));
+    if ((3 != argc) && !getData)
     {
-        std::fprintf(stderr, "usage: vantu_checksum <connection string> <statement>\n");
+        std::fprintf(stderr, "usage: vantu_checksum <connection string> <statement> [getdata]\n");
         return 2;
     }
     SQLHENV env = SQL_NULL_HENV;
@@ -131,14 +168,17 @@ int main(int argc, char** argv)
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
     Rows rows;
     SQLULEN fetched = 0;
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(ROWS), 0);
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, rows.m_status.data(), 0);
+    if (!getData)
+    {
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(ROWS), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, rows.m_status.data(), 0);
+    }
     if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(argv[2]), SQL_NTS)))
     {
         return Fail("SQLExecDirect", SQL_HANDLE_STMT, stmt);
     }
-    if (!rows.Bind(stmt))
+    if (!getData && !rows.Bind(stmt))
     {
         return Fail("SQLBindCol", SQL_HANDLE_STMT, stmt);
     }
@@ -146,15 +186,40 @@ int main(int argc, char** argv)
     std::uint64_t row = 0;
     for (;;)
     {
-        const SQLRETURN rc = SQLFetch(stmt);
-        if (SQL_NO_DATA == rc)
+        if (getData)
         {
-            break;
+            // Rows read with SQLGetData fill the array one by one; it is summed when full or at the end.
+            fetched = 0;
+            SQLRETURN rc = SQL_SUCCESS;
+            while ((fetched < ROWS) && (SQL_NO_DATA != (rc = SQLFetch(stmt))))
+            {
+                if (SQL_SUCCESS != rc)
+                {
+                    return Fail("SQLFetch after row " + std::to_string(row + fetched), SQL_HANDLE_STMT, stmt);
+                }
+                if (!rows.Get(stmt, fetched))
+                {
+                    return Fail("SQLGetData of row " + std::to_string(row + fetched), SQL_HANDLE_STMT, stmt);
+                }
+                rows.m_status[fetched++] = SQL_ROW_SUCCESS;
+            }
+            if (0 == fetched)
+            {
+                break;
+            }
         }
-        if (SQL_SUCCESS != rc)
+        else
         {
-            // A warning means a cell did not fit or was changed on the way: a fault here.
-            return Fail("SQLFetch after row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
+            const SQLRETURN rc = SQLFetch(stmt);
+            if (SQL_NO_DATA == rc)
+            {
+                break;
+            }
+            if (SQL_SUCCESS != rc)
+            {
+                // A warning means a cell did not fit or was changed on the way: a fault here.
+                return Fail("SQLFetch after row " + std::to_string(row), SQL_HANDLE_STMT, stmt);
+            }
         }
         for (SQLULEN r = 0; r < fetched; ++r, ++row)
         {

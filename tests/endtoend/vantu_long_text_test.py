@@ -3,11 +3,15 @@ the stand-in: from STRING columns described as SQL_VARCHAR and as SQL_WVARCHAR (
 SQL_C_CHAR and SQL_C_WCHAR, in buffers of several sizes. The parts add up to the value; a truncated
 part tells the bytes still to come or SQL_NO_TOTAL, the last part its own length, and a call after
 it SQL_NO_DATA. Two rows whose values have the same length but other characters, and two columns
-of one row, show that each value is read from its own start."""
+of one row, show that each value is read from its own start. Short values of many rows, read whole,
+cut by one character, after a length probe and without an indicator, as SQL_C_CHAR and as
+SQL_C_WCHAR, keep the same answers on every row
+(the seeded result, its values from the stand-in's tables)."""
 import ctypes
 import sys
 
 import vantu_dm as vs
+import jobs_routes as j  # noqa: E402  (the seeded values, on the path vantu_dm sets)
 
 # One-, two-, three- and four-byte characters; ten bytes as UTF-8 and as UTF-16.
 GROUP = "a\u00e9\u20ac\U0001F600"
@@ -94,8 +98,80 @@ def long_values(run):
         odbc.close()
 
 
+def get_data(odbc, column, c_type, buffer, size, indicator):
+    """SQLGetData's return code, and the SQLSTATE of its first record after an error."""
+    rc = odbc.dm.lib.SQLGetData(odbc.statement.h, column, c_type, buffer, size,
+                                None if indicator is None else ctypes.byref(indicator))
+    states = odbc.dm.diag(vs.SQL_HANDLE_STMT, odbc.statement.h) if rc in (vs.SQL_ERROR, vs.SQL_SUCCESS_WITH_INFO) else []
+    return rc, (states[0][0] if states else "")
+
+
+def short_values(run):
+    seed, rows = 7, 240
+    values = j.seeded_values(seed)
+    odbc = vs.Odbc(vs.connection_string(run, dsn="vantu", RowsFetchedPerBlock=50, **vs.PAGE_ROAD))
+    odbc.execute("SELECT * FROM generated.rows_%d_seed_%d" % (rows, seed))
+    indicator = vs.SQLLEN()
+    for row in range(rows):
+        check(odbc.fetch(), "row %d is missing" % row)
+        where = "row %d" % row
+        number = ctypes.c_longlong()
+        rc, _ = get_data(odbc, 1, vs.SQL_C_SBIGINT, ctypes.byref(number), 8, indicator)
+        check(rc == vs.SQL_SUCCESS and number.value == row and indicator.value == 8, where + ": id %d" % number.value)
+        rc, _ = get_data(odbc, 1, vs.SQL_C_SBIGINT, ctypes.byref(number), 8, indicator)
+        check(rc == vs.SQL_NO_DATA, where + ": the id again returned %d" % rc)
+        flag = ctypes.c_ubyte()
+        expected_flag = values[3][row % j.SEEDED_SIZES[3]]
+        rc, state = get_data(odbc, 5, vs.SQL_C_BIT, ctypes.byref(flag), 1, None)
+        check((rc, state) == ((vs.SQL_ERROR, "22002") if expected_flag is None else (vs.SQL_SUCCESS, "")) and
+              (expected_flag is None or flag.value == int(expected_flag)), where + ": flag %d %s" % (rc, state))
+
+        # Each way of reading the text in turn, as SQL_C_CHAR and as SQL_C_WCHAR.
+        text = values[2][row % j.SEEDED_SIZES[2]]
+        c_type, unit = ((vs.SQL_C_CHAR, 1), (vs.SQL_C_WCHAR, 2))[(row // 4) % 2]
+        data = None if text is None else encoded(text, c_type)
+        # (An empty value after a probe of no bytes is not read again: left out.)
+        mode = 0 if ((row % 4) == 2) and (data == b"") else row % 4
+        size = {0: len(data or b"") + unit, 1: max(unit, len(data or b"")), 2: 0, 3: 64}[mode]
+        buffer = ctypes.create_string_buffer(max(size, unit))
+        rc, state = get_data(odbc, 4, c_type, buffer, size, None if mode == 3 else indicator)
+        where += " (C type %d, text %r, buffer %d)" % (c_type, text, size)
+        if mode == 3:
+            check((rc, state) == ((vs.SQL_ERROR, "22002") if data is None else (vs.SQL_SUCCESS, "")) and
+                  (data is None or part_bytes(buffer.raw, unit) == data),
+                  where + ": without an indicator %d %s" % (rc, state))
+            continue
+        if data is None:
+            check(rc == vs.SQL_SUCCESS and indicator.value == vs.SQL_NULL_DATA, where + ": NULL %d" % rc)
+        elif mode == 2:
+            # A length probe, then the value from its start.
+            check(rc == vs.SQL_SUCCESS_WITH_INFO and indicator.value in (len(data), vs.SQL_NO_TOTAL),
+                  where + ": probe %d %d" % (rc, indicator.value))
+            buffer = ctypes.create_string_buffer(128)
+            rc, _ = get_data(odbc, 4, c_type, buffer, 128, indicator)
+            check(rc == vs.SQL_SUCCESS and buffer.raw[:indicator.value] == data and indicator.value == len(data),
+                  where + ": after the probe %d %r" % (rc, buffer.raw[:max(0, indicator.value)]))
+        elif mode == 1 and data:
+            # One character short: the terminator takes its place; the full length or no total is told.
+            check((rc, state) == (vs.SQL_SUCCESS_WITH_INFO, "01004") and
+                  indicator.value in (len(data), vs.SQL_NO_TOTAL) and
+                  buffer.raw[:len(data) - unit] == data[:-unit], where + ": cut %d %s %d" % (rc, state, indicator.value))
+            rest = ctypes.create_string_buffer(64)
+            rc, _ = get_data(odbc, 4, c_type, rest, 64, indicator)
+            check(rc == vs.SQL_SUCCESS and rest.raw[:unit] == data[-unit:] and indicator.value == unit,
+                  where + ": the rest %d %r" % (rc, rest.raw[:unit]))
+        else:
+            check(rc == vs.SQL_SUCCESS and buffer.raw[:len(data)] == data and indicator.value == len(data) and
+                  buffer.raw[len(data):len(data) + unit] == b"\0" * unit,
+                  where + ": whole %d %r %d" % (rc, buffer.raw, indicator.value))
+        rc, _ = get_data(odbc, 4, c_type, buffer, max(size, unit), indicator)
+        check(rc == vs.SQL_NO_DATA, where + ": the text again returned %d" % rc)
+    check(not odbc.fetch(), "a row after the last")
+    odbc.close()
+
+
 def main():
-    vs.main([long_values], check, failures)
+    vs.main([long_values, short_values], check, failures)
 
 
 if __name__ == "__main__":

@@ -69,6 +69,7 @@ public:
                              std::uint32_t in_rows,
                              std::uint16_t in_column,
                              Support::SqlRunCell* out_cells) override;
+    bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) override;
     void Start() override;
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
@@ -91,6 +92,14 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
+    // Whether the column's cells are set out for runs: every one but a character column whose
+    // text the decoder rewrites.
+    static bool SetsOutCells(const _CVCellMetadata& in_cell);
+    // Sets out the column's cell of a row of the current page (see RetrieveBlockColumn).
+    void SetOutCell(const _CVCellMetadata& in_cell,
+                    const VRestResponseCache::RowView& in_row,
+                    std::uint16_t in_column,
+                    Support::SqlRunCell& out_cell) const;
     // The cell of a row of the current page; in_rowNumber and io_cursor follow a character cell
     // read in parts.
     bool RetrieveCell(const VRestResponseCache::RowView& in_row,
