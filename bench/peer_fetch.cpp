@@ -62,11 +62,26 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// A cell's canonical text as up to four pieces: views of the fetched bytes, of constants or of
+// m_room, where a text the cell's value gives is written. Nothing is built or allocated per cell.
+struct Canonical
+{
+    std::string_view m_pieces[4];
+    int m_count = 0;
+    char m_room[80];
+
+    void Set(std::string_view in_text)
+    {
+        m_pieces[0] = in_text;
+        m_count = 1;
+    }
+    void Add(std::string_view in_piece) { m_pieces[m_count++] = in_piece; }
+    void SetRoom(const char* in_end) { Set(std::string_view(m_room, static_cast<std::size_t>(in_end - m_room))); }
+};
+
 // The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type) of
-// in_length bytes: the text itself, or one written into io_scratch (reused, so that no cell
-// allocates).
-std::string_view CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length,
-    std::string& io_scratch)
+// in_length bytes (and a terminator).
+void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length, Canonical& out_cell)
 {
     const std::string_view text(in_text, in_length);
     switch (in_column)
@@ -78,16 +93,43 @@ std::string_view CanonicalText(SQLUSMALLINT in_column, const char* in_text, std:
         {
             value = std::strtod(in_text, nullptr);
         }
-        io_scratch.resize(16);
-        SeededCells::FloatBits(value, &io_scratch[0]);
-        return io_scratch;
+        SeededCells::FloatBits(value, out_cell.m_room);
+        out_cell.SetRoom(out_cell.m_room + 16);
+        return;
     }
     case 5:
-        return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
+        out_cell.Set((('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0");
+        return;
     case 6:
-        io_scratch.assign(text);
-        io_scratch = SeededCells::Numeric(std::move(io_scratch));
-        return io_scratch;
+    {
+        // As SeededCells::Numeric, in place: no trailing fraction zeros or point, "0" before an
+        // empty integer part, "-0" as "0".
+        std::string_view digits = text;
+        if (std::string_view::npos != digits.find('.'))
+        {
+            digits = digits.substr(0, digits.find_last_not_of('0') + 1);
+            if ('.' == digits.back())
+            {
+                digits.remove_suffix(1);
+            }
+        }
+        const std::size_t sign = ((!digits.empty()) && ('-' == digits[0])) ? 1 : 0;
+        if (("-" == digits) || ("-0" == digits))
+        {
+            out_cell.Set("0");
+        }
+        else if ((digits.size() == sign) || ('.' == digits[sign]))
+        {
+            out_cell.Set(digits.substr(0, sign));
+            out_cell.Add("0");
+            out_cell.Add(digits.substr(sign));
+        }
+        else
+        {
+            out_cell.Set(digits);
+        }
+        return;
+    }
     case 7:
     {
         // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
@@ -95,24 +137,20 @@ std::string_view CanonicalText(SQLUSMALLINT in_column, const char* in_text, std:
         std::string_view fraction = text.substr(std::min(point + 1, text.size()));
         const std::size_t kept = fraction.find_last_not_of('0');
         fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
-        io_scratch.assign(text.substr(0, point)).append(1, '.').append(fraction);
-        if (fraction.size() > 6)
-        {
-            io_scratch.append("+ns");
-        }
-        else
-        {
-            io_scratch.append(6 - fraction.size(), '0');
-        }
-        return io_scratch;
+        out_cell.Set(text.substr(0, point));
+        out_cell.Add(".");
+        out_cell.Add(fraction);
+        out_cell.Add((fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size()));
+        return;
     }
     default:
-        return text;
+        out_cell.Set(text);
+        return;
     }
 }
 
-// CRC-32 (zlib's polynomial) eight bytes a step: zlib's own costs some 30 ns for a short cell,
-// more than the fetch of it. Checked against zlib's at the start.
+// CRC-32 (zlib's polynomial) eight bytes a step, then four, then single bytes: zlib's own costs
+// some 30 ns for a short cell, more than the fetch of it. Checked against zlib's at the start.
 class Crc32
 {
 public:
@@ -136,24 +174,49 @@ public:
         }
     }
 
-    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
+    // The running register after in_length more bytes (it starts at 0xFFFFFFFF and is inverted at the end).
+    std::uint32_t Update(std::uint32_t in_c, const char* in_data, std::size_t in_length) const
     {
         const unsigned char* at = reinterpret_cast<const unsigned char*>(in_data);
-        std::uint32_t c = 0xFFFFFFFFu;
+        std::uint32_t c = in_c;
         for (; in_length >= 8; in_length -= 8, at += 8)
         {
-            const std::uint32_t low = c ^ (at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24));
+            const std::uint32_t low = c ^ Word(at);
             c = m_table[7][low & 0xFF] ^ m_table[6][(low >> 8) & 0xFF] ^ m_table[5][(low >> 16) & 0xFF] ^
                 m_table[4][low >> 24] ^ m_table[3][at[4]] ^ m_table[2][at[5]] ^ m_table[1][at[6]] ^ m_table[0][at[7]];
+        }
+        if (in_length >= 4)
+        {
+            const std::uint32_t low = c ^ Word(at);
+            c = m_table[3][low & 0xFF] ^ m_table[2][(low >> 8) & 0xFF] ^ m_table[1][(low >> 16) & 0xFF] ^
+                m_table[0][low >> 24];
+            in_length -= 4;
+            at += 4;
         }
         for (; 0 != in_length; --in_length, ++at)
         {
             c = (c >> 8) ^ m_table[0][(c ^ *at) & 0xFF];
         }
+        return c;
+    }
+
+    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
+    {
+        return Update(0xFFFFFFFFu, in_data, in_length) ^ 0xFFFFFFFFu;
+    }
+
+    std::uint32_t operator()(const Canonical& in_cell) const
+    {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (int i = 0; i < in_cell.m_count; ++i)
+        {
+            c = Update(c, in_cell.m_pieces[i].data(), in_cell.m_pieces[i].size());
+        }
         return c ^ 0xFFFFFFFFu;
     }
 
-    // Whether every length up to 300 of a pseudo-random text gives zlib's CRC.
+    // Whether every length up to 300 of a pseudo-random text, and every cut of the lengths up to
+    // 64 into two pieces, gives zlib's CRC.
     bool AsZlib() const
     {
         char text[300];
@@ -167,10 +230,20 @@ public:
         {
             for (std::size_t from = 0; from < 8 && from + length <= sizeof(text); ++from)
             {
-                if ((*this)(text + from, length) !=
-                    crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length)))
+                const uLong zlib = crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length));
+                if ((*this)(text + from, length) != zlib)
                 {
                     return false;
+                }
+                for (std::size_t cut = 0; (length <= 64) && (cut <= length); ++cut)
+                {
+                    Canonical pieces;
+                    pieces.Set(std::string_view(text + from, cut));
+                    pieces.Add(std::string_view(text + from + cut, length - cut));
+                    if ((*this)(pieces) != zlib)
+                    {
+                        return false;
+                    }
                 }
             }
         }
@@ -178,6 +251,12 @@ public:
     }
 
 private:
+    // Four bytes as a little-endian word.
+    static std::uint32_t Word(const unsigned char* in_at)
+    {
+        return in_at[0] | (in_at[1] << 8) | (in_at[2] << 16) | (static_cast<std::uint32_t>(in_at[3]) << 24);
+    }
+
     std::uint32_t m_table[8][256];
 };
 
@@ -259,49 +338,51 @@ struct Rows
         return true;
     }
 
-    // The canonical text of a cell of the array, as fetched into its native C type or as text (a
-    // view of the cell's buffer or of io_scratch).
-    std::string_view Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, std::string& io_scratch)
+    // The canonical text of a cell of the array, as fetched into its native C type or as text.
+    void Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, Canonical& out_cell)
     {
         const SQLLEN indicator = Indicators(in_column)[in_row];
         if (SQL_NULL_DATA == indicator)
         {
-            return std::string_view("", 1);
+            out_cell.Set(std::string_view("", 1));
+            return;
         }
         const auto text = [&] {
             // A text longer than its room is cut as the driver cut it.
             const SQLLEN room = Width(in_column) - 1;
-            return CanonicalText(in_column, Text(in_column, in_row),
-                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), io_scratch);
+            CanonicalText(in_column, Text(in_column, in_row),
+                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), out_cell);
         };
         if (!in_native)
         {
-            return text();
+            text();
+            return;
         }
         switch (in_column)
         {
         case 1:
         case 2:
         {
-            char digits[24];
             const SQLBIGINT value = (1 == in_column) ? m_id[in_row] : m_big[in_row];
-            io_scratch.assign(digits, std::to_chars(digits, digits + sizeof(digits), value).ptr);
-            return io_scratch;
+            out_cell.SetRoom(std::to_chars(out_cell.m_room, out_cell.m_room + 24, value).ptr);
+            return;
         }
         case 3:
-            io_scratch.resize(16);
-            SeededCells::FloatBits(m_float[in_row], &io_scratch[0]);
-            return io_scratch;
+            SeededCells::FloatBits(m_float[in_row], out_cell.m_room);
+            out_cell.SetRoom(out_cell.m_room + 16);
+            return;
         case 5:
-            return (0 != m_flag[in_row]) ? "1" : "0";
+            out_cell.Set((0 != m_flag[in_row]) ? "1" : "0");
+            return;
         case 7:
-            io_scratch = SeededCells::Stamp(m_stamp[in_row]);
-            return io_scratch;
+            out_cell.SetRoom(SeededCells::StampText(m_stamp[in_row], out_cell.m_room));
+            return;
         case 8:
-            io_scratch = SeededCells::Date(m_date[in_row]);
-            return io_scratch;
+            out_cell.SetRoom(SeededCells::DateText(m_date[in_row], out_cell.m_room));
+            return;
         default:
-            return text();
+            text();
+            return;
         }
     }
 };
@@ -366,7 +447,7 @@ int main(int argc, char** argv)
     // that differs).
     const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
     const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
-    std::string scratch;
+    Canonical cell;
     // The checksum of the rows of the array, timed as the application's share.
     auto sum = [&](SQLULEN in_rows) {
         const double before = Seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -374,12 +455,16 @@ int main(int argc, char** argv)
         {
             for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
             {
-                const std::string_view cell = rows.Cell(r, c, Road::CHAR != road, scratch);
+                rows.Cell(r, c, Road::CHAR != road, cell);
                 if (row < dump)
                 {
-                    std::fprintf(stderr, "%.*s%s", static_cast<int>(cell.size()), cell.data(), (COLUMNS == c) ? "\n" : "|");
+                    for (int i = 0; i < cell.m_count; ++i)
+                    {
+                        std::fprintf(stderr, "%.*s", static_cast<int>(cell.m_pieces[i].size()), cell.m_pieces[i].data());
+                    }
+                    std::fprintf(stderr, "%s", (COLUMNS == c) ? "\n" : "|");
                 }
-                const std::uint64_t crc = crc32Of(cell.data(), cell.size());
+                const std::uint64_t crc = crc32Of(cell);
                 checksum += (8 * row + c) * crc;
             }
         }
