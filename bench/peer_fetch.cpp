@@ -134,6 +134,12 @@ void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_l
     {
         // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
         const std::size_t point = std::min(text.find('.'), text.size());
+        if (point + 7 == text.size())
+        {
+            // Six fraction digits: the text is its canonical text.
+            out_cell.Set(text);
+            return;
+        }
         std::string_view fraction = text.substr(std::min(point + 1, text.size()));
         const std::size_t kept = fraction.find_last_not_of('0');
         fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
@@ -149,8 +155,8 @@ void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_l
     }
 }
 
-// CRC-32 (zlib's polynomial) eight bytes a step, then four, then single bytes: zlib's own costs
-// some 30 ns for a short cell, more than the fetch of it. Checked against zlib's at the start.
+// CRC-32 (zlib's polynomial) eight bytes a step: zlib's own costs some 30 ns for a short cell,
+// more than the fetch of it. Checked against zlib's at the start.
 class Crc32
 {
 public:
@@ -174,30 +180,28 @@ public:
         }
     }
 
-    // The running register after in_length more bytes (it starts at 0xFFFFFFFF and is inverted at the end).
+    // The running register after in_length more bytes (it starts at 0xFFFFFFFF and is inverted at
+    // the end). The first in_length % 8 bytes go as one word behind zero bytes, which leave a zero
+    // register as it is: the register's bytes past them are shifted out and the others folded in,
+    // so that a cell takes no branch per byte.
     std::uint32_t Update(std::uint32_t in_c, const char* in_data, std::size_t in_length) const
     {
         const unsigned char* at = reinterpret_cast<const unsigned char*>(in_data);
-        std::uint32_t c = in_c;
-        for (; in_length >= 8; in_length -= 8, at += 8)
+        std::uint64_t c = in_c;
+        const unsigned head = static_cast<unsigned>(in_length % 8);
+        if (0 != head)
         {
-            const std::uint32_t low = c ^ Word(at);
-            c = m_table[7][low & 0xFF] ^ m_table[6][(low >> 8) & 0xFF] ^ m_table[5][(low >> 16) & 0xFF] ^
-                m_table[4][low >> 24] ^ m_table[3][at[4]] ^ m_table[2][at[5]] ^ m_table[1][at[6]] ^ m_table[0][at[7]];
+            const std::uint64_t mask = (std::uint64_t(1) << (8 * head)) - 1;
+            const std::uint64_t bytes = (in_length >= 8) ? Load64(at) : Short(at, head);
+            c = (c >> (8 * head)) ^ Slice8(((bytes ^ c) & mask) << (8 * (8 - head)));
+            at += head;
+            in_length -= head;
         }
-        if (in_length >= 4)
+        for (; 0 != in_length; in_length -= 8, at += 8)
         {
-            const std::uint32_t low = c ^ Word(at);
-            c = m_table[3][low & 0xFF] ^ m_table[2][(low >> 8) & 0xFF] ^ m_table[1][(low >> 16) & 0xFF] ^
-                m_table[0][low >> 24];
-            in_length -= 4;
-            at += 4;
+            c = Slice8(Load64(at) ^ c);
         }
-        for (; 0 != in_length; --in_length, ++at)
-        {
-            c = (c >> 8) ^ m_table[0][(c ^ *at) & 0xFF];
-        }
-        return c;
+        return static_cast<std::uint32_t>(c);
     }
 
     std::uint32_t operator()(const char* in_data, std::size_t in_length) const
@@ -251,10 +255,35 @@ public:
     }
 
 private:
-    // Four bytes as a little-endian word.
-    static std::uint32_t Word(const unsigned char* in_at)
+    // Eight bytes as a little-endian word.
+    static std::uint64_t Load64(const unsigned char* in_at)
     {
-        return in_at[0] | (in_at[1] << 8) | (in_at[2] << 16) | (static_cast<std::uint32_t>(in_at[3]) << 24);
+        std::uint64_t word;
+        std::memcpy(&word, in_at, sizeof(word));
+        return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? word : __builtin_bswap64(word);
+    }
+
+    // One to seven bytes as a little-endian word, by loads within them.
+    static std::uint64_t Short(const unsigned char* in_at, unsigned in_count)
+    {
+        if (in_count >= 4)
+        {
+            const auto word = [](const unsigned char* in_bytes) {
+                return std::uint64_t(in_bytes[0] | (in_bytes[1] << 8) | (in_bytes[2] << 16) |
+                    (static_cast<std::uint32_t>(in_bytes[3]) << 24));
+            };
+            return word(in_at) | (word(in_at + in_count - 4) << (8 * (in_count - 4)));
+        }
+        return in_at[0] | (std::uint64_t(in_at[in_count / 2]) << (8 * (in_count / 2))) |
+            (std::uint64_t(in_at[in_count - 1]) << (8 * (in_count - 1)));
+    }
+
+    // The register after the eight bytes of a word (the register folded in) from a zero register.
+    std::uint32_t Slice8(std::uint64_t in_word) const
+    {
+        return m_table[7][in_word & 0xFF] ^ m_table[6][(in_word >> 8) & 0xFF] ^ m_table[5][(in_word >> 16) & 0xFF] ^
+            m_table[4][(in_word >> 24) & 0xFF] ^ m_table[3][(in_word >> 32) & 0xFF] ^
+            m_table[2][(in_word >> 40) & 0xFF] ^ m_table[1][(in_word >> 48) & 0xFF] ^ m_table[0][in_word >> 56];
     }
 
     std::uint32_t m_table[8][256];
