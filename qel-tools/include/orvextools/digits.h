@@ -86,9 +86,10 @@ inline void WriteDecimalDigits(std::uint64_t in_value, char* out_text, std::int3
 }
 
 #ifdef __SSE2__
-// The eight digits of a value below 10^8 in the eight 16-bit lanes, most significant first: the
-// halves of value / 10^4 each spread over four lanes, which multiplications by reciprocals
-// divide by 10^3, 10^2, 10 and 1, and each quotient less ten times the one before it.
+// The eight digits of a value below 10^8 in the eight 16-bit lanes, most significant first: its
+// first and last four digits (the quotient and remainder by 10^4) each in four lanes, which
+// multiplications by reciprocals divide by 10^3, 10^2, 10 and 1; a quotient less ten times the
+// one before it is a digit.
 inline __m128i EightDigitLanes(std::uint32_t in_value)
 {
     const __m128i value = _mm_cvtsi32_si128(static_cast<int>(in_value));
