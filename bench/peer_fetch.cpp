@@ -102,31 +102,12 @@ void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_l
         return;
     case 6:
     {
-        // As SeededCells::Numeric, in place: no trailing fraction zeros or point, "0" before an
-        // empty integer part, "-0" as "0".
-        std::string_view digits = text;
-        if (std::string_view::npos != digits.find('.'))
+        std::string_view pieces[3];
+        const int count = SeededCells::NumericPieces(text, pieces);
+        out_cell.Set(pieces[0]);
+        for (int i = 1; i < count; ++i)
         {
-            digits = digits.substr(0, digits.find_last_not_of('0') + 1);
-            if ('.' == digits.back())
-            {
-                digits.remove_suffix(1);
-            }
-        }
-        const std::size_t sign = ((!digits.empty()) && ('-' == digits[0])) ? 1 : 0;
-        if (("-" == digits) || ("-0" == digits))
-        {
-            out_cell.Set("0");
-        }
-        else if ((digits.size() == sign) || ('.' == digits[sign]))
-        {
-            out_cell.Set(digits.substr(0, sign));
-            out_cell.Add("0");
-            out_cell.Add(digits.substr(sign));
-        }
-        else
-        {
-            out_cell.Set(digits);
+            out_cell.Add(pieces[i]);
         }
         return;
     }

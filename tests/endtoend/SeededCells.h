@@ -9,26 +9,49 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace SeededCells {
 
-// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part mended.
-inline std::string Numeric(std::string in_text)
+// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part
+// mended: as up to three pieces (views of the text and constants), whose number is returned.
+inline int NumericPieces(std::string_view in_text, std::string_view (&out_pieces)[3])
 {
-    if (std::string::npos != in_text.find('.'))
+    if (std::string_view::npos != in_text.find('.'))
     {
-        in_text.erase(in_text.find_last_not_of('0') + 1);
+        in_text = in_text.substr(0, in_text.find_last_not_of('0') + 1);
         if ('.' == in_text.back())
         {
-            in_text.pop_back();
+            in_text.remove_suffix(1);
         }
     }
     const std::size_t digits = ((!in_text.empty()) && ('-' == in_text[0])) ? 1 : 0;
+    if (("-" == in_text) || ("-0" == in_text))
+    {
+        out_pieces[0] = "0";
+        return 1;
+    }
     if ((in_text.size() == digits) || ('.' == in_text[digits]))
     {
-        in_text.insert(digits, "0");
+        out_pieces[0] = in_text.substr(0, digits);
+        out_pieces[1] = "0";
+        out_pieces[2] = in_text.substr(digits);
+        return 3;
     }
-    return ("-0" == in_text) ? "0" : in_text;
+    out_pieces[0] = in_text;
+    return 1;
+}
+
+inline std::string Numeric(const std::string& in_text)
+{
+    std::string_view pieces[3];
+    const int count = NumericPieces(in_text, pieces);
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        text.append(pieces[i]);
+    }
+    return text;
 }
 
 // Writes in_value as in_width decimal digits at in_out; the end.
