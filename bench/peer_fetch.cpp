@@ -62,11 +62,26 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// A cell's canonical text as up to four pieces: views of the fetched bytes, of constants or of
+// m_room, where a text the cell's value gives is written. Nothing is built or allocated per cell.
+struct Canonical
+{
+    std::string_view m_pieces[4];
+    int m_count = 0;
+    char m_room[80];
+
+    void Set(std::string_view in_text)
+    {
+        m_pieces[0] = in_text;
+        m_count = 1;
+    }
+    void Add(std::string_view in_piece) { m_pieces[m_count++] = in_piece; }
+    void SetRoom(const char* in_end) { Set(std::string_view(m_room, static_cast<std::size_t>(in_end - m_room))); }
+};
+
 // The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type) of
-// in_length bytes: the text itself, or one written into io_scratch (reused, so that no cell
-// allocates).
-std::string_view CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length,
-    std::string& io_scratch)
+// in_length bytes (and a terminator).
+void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length, Canonical& out_cell)
 {
     const std::string_view text(in_text, in_length);
     switch (in_column)
@@ -78,36 +93,46 @@ std::string_view CanonicalText(SQLUSMALLINT in_column, const char* in_text, std:
         {
             value = std::strtod(in_text, nullptr);
         }
-        io_scratch.resize(16);
-        SeededCells::FloatBits(value, &io_scratch[0]);
-        return io_scratch;
+        SeededCells::FloatBits(value, out_cell.m_room);
+        out_cell.SetRoom(out_cell.m_room + 16);
+        return;
     }
     case 5:
-        return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
+        out_cell.Set((('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0");
+        return;
     case 6:
-        io_scratch.assign(text);
-        io_scratch = SeededCells::Numeric(std::move(io_scratch));
-        return io_scratch;
+    {
+        std::string_view pieces[3];
+        const int count = SeededCells::NumericPieces(text, pieces);
+        out_cell.Set(pieces[0]);
+        for (int i = 1; i < count; ++i)
+        {
+            out_cell.Add(pieces[i]);
+        }
+        return;
+    }
     case 7:
     {
         // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
         const std::size_t point = std::min(text.find('.'), text.size());
+        if (point + 7 == text.size())
+        {
+            // Six fraction digits: the text is its canonical text.
+            out_cell.Set(text);
+            return;
+        }
         std::string_view fraction = text.substr(std::min(point + 1, text.size()));
         const std::size_t kept = fraction.find_last_not_of('0');
         fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
-        io_scratch.assign(text.substr(0, point)).append(1, '.').append(fraction);
-        if (fraction.size() > 6)
-        {
-            io_scratch.append("+ns");
-        }
-        else
-        {
-            io_scratch.append(6 - fraction.size(), '0');
-        }
-        return io_scratch;
+        out_cell.Set(text.substr(0, point));
+        out_cell.Add(".");
+        out_cell.Add(fraction);
+        out_cell.Add((fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size()));
+        return;
     }
     default:
-        return text;
+        out_cell.Set(text);
+        return;
     }
 }
 
@@ -136,24 +161,47 @@ public:
         }
     }
 
-    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
+    // The running register after in_length more bytes (it starts at 0xFFFFFFFF and is inverted at
+    // the end). The first in_length % 8 bytes go as one word behind zero bytes, which leave a zero
+    // register as it is: the register's bytes past them are shifted out and the others folded in,
+    // so that a cell takes no branch per byte.
+    std::uint32_t Update(std::uint32_t in_c, const char* in_data, std::size_t in_length) const
     {
         const unsigned char* at = reinterpret_cast<const unsigned char*>(in_data);
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (; in_length >= 8; in_length -= 8, at += 8)
+        std::uint64_t c = in_c;
+        const unsigned head = static_cast<unsigned>(in_length % 8);
+        if (0 != head)
         {
-            const std::uint32_t low = c ^ (at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24));
-            c = m_table[7][low & 0xFF] ^ m_table[6][(low >> 8) & 0xFF] ^ m_table[5][(low >> 16) & 0xFF] ^
-                m_table[4][low >> 24] ^ m_table[3][at[4]] ^ m_table[2][at[5]] ^ m_table[1][at[6]] ^ m_table[0][at[7]];
+            const std::uint64_t mask = (std::uint64_t(1) << (8 * head)) - 1;
+            const std::uint64_t bytes = (in_length >= 8) ? Load64(at) : Short(at, head);
+            c = (c >> (8 * head)) ^ Slice8(((bytes ^ c) & mask) << (8 * (8 - head)));
+            at += head;
+            in_length -= head;
         }
-        for (; 0 != in_length; --in_length, ++at)
+        for (; 0 != in_length; in_length -= 8, at += 8)
         {
-            c = (c >> 8) ^ m_table[0][(c ^ *at) & 0xFF];
+            c = Slice8(Load64(at) ^ c);
+        }
+        return static_cast<std::uint32_t>(c);
+    }
+
+    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
+    {
+        return Update(0xFFFFFFFFu, in_data, in_length) ^ 0xFFFFFFFFu;
+    }
+
+    std::uint32_t operator()(const Canonical& in_cell) const
+    {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (int i = 0; i < in_cell.m_count; ++i)
+        {
+            c = Update(c, in_cell.m_pieces[i].data(), in_cell.m_pieces[i].size());
         }
         return c ^ 0xFFFFFFFFu;
     }
 
-    // Whether every length up to 300 of a pseudo-random text gives zlib's CRC.
+    // Whether every length up to 300 of a pseudo-random text, and every cut of the lengths up to
+    // 64 into two pieces, gives zlib's CRC.
     bool AsZlib() const
     {
         char text[300];
@@ -167,10 +215,20 @@ public:
         {
             for (std::size_t from = 0; from < 8 && from + length <= sizeof(text); ++from)
             {
-                if ((*this)(text + from, length) !=
-                    crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length)))
+                const uLong zlib = crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length));
+                if ((*this)(text + from, length) != zlib)
                 {
                     return false;
+                }
+                for (std::size_t cut = 0; (length <= 64) && (cut <= length); ++cut)
+                {
+                    Canonical pieces;
+                    pieces.Set(std::string_view(text + from, cut));
+                    pieces.Add(std::string_view(text + from + cut, length - cut));
+                    if ((*this)(pieces) != zlib)
+                    {
+                        return false;
+                    }
                 }
             }
         }
@@ -178,6 +236,37 @@ public:
     }
 
 private:
+    // Eight bytes as a little-endian word.
+    static std::uint64_t Load64(const unsigned char* in_at)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, in_at, sizeof(word));
+        return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? word : __builtin_bswap64(word);
+    }
+
+    // One to seven bytes as a little-endian word, by loads within them.
+    static std::uint64_t Short(const unsigned char* in_at, unsigned in_count)
+    {
+        if (in_count >= 4)
+        {
+            const auto word = [](const unsigned char* in_bytes) {
+                return std::uint64_t(in_bytes[0] | (in_bytes[1] << 8) | (in_bytes[2] << 16) |
+                    (static_cast<std::uint32_t>(in_bytes[3]) << 24));
+            };
+            return word(in_at) | (word(in_at + in_count - 4) << (8 * (in_count - 4)));
+        }
+        return in_at[0] | (std::uint64_t(in_at[in_count / 2]) << (8 * (in_count / 2))) |
+            (std::uint64_t(in_at[in_count - 1]) << (8 * (in_count - 1)));
+    }
+
+    // The register after the eight bytes of a word (the register folded in) from a zero register.
+    std::uint32_t Slice8(std::uint64_t in_word) const
+    {
+        return m_table[7][in_word & 0xFF] ^ m_table[6][(in_word >> 8) & 0xFF] ^ m_table[5][(in_word >> 16) & 0xFF] ^
+            m_table[4][(in_word >> 24) & 0xFF] ^ m_table[3][(in_word >> 32) & 0xFF] ^
+            m_table[2][(in_word >> 40) & 0xFF] ^ m_table[1][(in_word >> 48) & 0xFF] ^ m_table[0][in_word >> 56];
+    }
+
     std::uint32_t m_table[8][256];
 };
 
@@ -259,49 +348,51 @@ struct Rows
         return true;
     }
 
-    // The canonical text of a cell of the array, as fetched into its native C type or as text (a
-    // view of the cell's buffer or of io_scratch).
-    std::string_view Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, std::string& io_scratch)
+    // The canonical text of a cell of the array, as fetched into its native C type or as text.
+    void Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, Canonical& out_cell)
     {
         const SQLLEN indicator = Indicators(in_column)[in_row];
         if (SQL_NULL_DATA == indicator)
         {
-            return std::string_view("", 1);
+            out_cell.Set(std::string_view("", 1));
+            return;
         }
         const auto text = [&] {
             // A text longer than its room is cut as the driver cut it.
             const SQLLEN room = Width(in_column) - 1;
-            return CanonicalText(in_column, Text(in_column, in_row),
-                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), io_scratch);
+            CanonicalText(in_column, Text(in_column, in_row),
+                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), out_cell);
         };
         if (!in_native)
         {
-            return text();
+            text();
+            return;
         }
         switch (in_column)
         {
         case 1:
         case 2:
         {
-            char digits[24];
             const SQLBIGINT value = (1 == in_column) ? m_id[in_row] : m_big[in_row];
-            io_scratch.assign(digits, std::to_chars(digits, digits + sizeof(digits), value).ptr);
-            return io_scratch;
+            out_cell.SetRoom(std::to_chars(out_cell.m_room, out_cell.m_room + 24, value).ptr);
+            return;
         }
         case 3:
-            io_scratch.resize(16);
-            SeededCells::FloatBits(m_float[in_row], &io_scratch[0]);
-            return io_scratch;
+            SeededCells::FloatBits(m_float[in_row], out_cell.m_room);
+            out_cell.SetRoom(out_cell.m_room + 16);
+            return;
         case 5:
-            return (0 != m_flag[in_row]) ? "1" : "0";
+            out_cell.Set((0 != m_flag[in_row]) ? "1" : "0");
+            return;
         case 7:
-            io_scratch = SeededCells::Stamp(m_stamp[in_row]);
-            return io_scratch;
+            out_cell.SetRoom(SeededCells::StampText(m_stamp[in_row], out_cell.m_room));
+            return;
         case 8:
-            io_scratch = SeededCells::Date(m_date[in_row]);
-            return io_scratch;
+            out_cell.SetRoom(SeededCells::DateText(m_date[in_row], out_cell.m_room));
+            return;
         default:
-            return text();
+            text();
+            return;
         }
     }
 };
@@ -366,7 +457,7 @@ int main(int argc, char** argv)
     // that differs).
     const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
     const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
-    std::string scratch;
+    Canonical cell;
     // The checksum of the rows of the array, timed as the application's share.
     auto sum = [&](SQLULEN in_rows) {
         const double before = Seconds(CLOCK_THREAD_CPUTIME_ID);
@@ -374,12 +465,16 @@ int main(int argc, char** argv)
         {
             for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
             {
-                const std::string_view cell = rows.Cell(r, c, Road::CHAR != road, scratch);
+                rows.Cell(r, c, Road::CHAR != road, cell);
                 if (row < dump)
                 {
-                    std::fprintf(stderr, "%.*s%s", static_cast<int>(cell.size()), cell.data(), (COLUMNS == c) ? "\n" : "|");
+                    for (int i = 0; i < cell.m_count; ++i)
+                    {
+                        std::fprintf(stderr, "%.*s", static_cast<int>(cell.m_pieces[i].size()), cell.m_pieces[i].data());
+                    }
+                    std::fprintf(stderr, "%s", (COLUMNS == c) ? "\n" : "|");
                 }
-                const std::uint64_t crc = crc32Of(cell.data(), cell.size());
+                const std::uint64_t crc = crc32Of(cell);
                 checksum += (8 * row + c) * crc;
             }
         }

@@ -568,24 +568,23 @@ OV_INLINE bool unit_run(const u8*& s, const u8* se, u8*& d, u8* de)
 OV_SSSE3 inline __m128i pack_units(__m128i in_words, unsigned in_m);
 inline unsigned unit_bytes(unsigned in_m);
 
-// The UTF-8 bytes of 8 UTF-16 units outside the surrogates, formed in one 32-bit lane per unit
-// (four units per vector), given the units below U+0080 and below U+0800 as lane masks.
+// The UTF-8 bytes of 8 UTF-16 units outside the surrogates, one 32-bit lane per unit (four units
+// per vector), given the units below U+0080 and below U+0800 as lane masks: the first two bytes of
+// every form are made in 16-bit lanes for the 8 units at once, and the last byte of the two- and
+// three-byte forms beside them (a byte past the form's length is scratch).
 OV_INLINE void unit_words(__m128i u, __m128i lt80, __m128i lt800, __m128i (&words)[2])
 {
-    const __m128i z = _mm_setzero_si128();
-    for (int half = 0; half < 2; ++half) {
-        const __m128i x = half ? _mm_unpackhi_epi16(u, z) : _mm_unpacklo_epi16(u, z);
-        const __m128i m80 = half ? _mm_unpackhi_epi16(lt80, lt80) : _mm_unpacklo_epi16(lt80, lt80);
-        const __m128i m800 = half ? _mm_unpackhi_epi16(lt800, lt800) : _mm_unpacklo_epi16(lt800, lt800);
-        const __m128i x3F = _mm_set1_epi32(0x3F);
-        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(0x80C0), _mm_srli_epi32(x, 6)),
-                                        _mm_slli_epi32(_mm_and_si128(x, x3F), 8));
-        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_set1_epi32(0x8080E0), _mm_srli_epi32(x, 12)),
-                                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(x, 6), x3F), 8),
-                                                     _mm_slli_epi32(_mm_and_si128(x, x3F), 16)));
-        words[half] = _mm_or_si128(_mm_and_si128(m80, x),
-                                   _mm_andnot_si128(m80, _mm_or_si128(_mm_and_si128(m800, w2), _mm_andnot_si128(m800, w3))));
-    }
+    const __m128i x3F = set16(0x3F), x80 = set16(0x80);
+    const __m128i u6 = _mm_srli_epi16(u, 6);
+    const __m128i last = _mm_or_si128(_mm_and_si128(u, x3F), x80);
+    const __m128i two = _mm_or_si128(_mm_or_si128(u6, set16(0xC0)), _mm_slli_epi16(last, 8));
+    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_srli_epi16(u, 12), set16(0xE0)),
+                                       _mm_slli_epi16(_mm_or_si128(_mm_and_si128(u6, x3F), x80), 8));
+    const __m128i first = _mm_or_si128(_mm_and_si128(lt80, u),
+                                       _mm_andnot_si128(lt80, _mm_or_si128(_mm_and_si128(lt800, two),
+                                                                            _mm_andnot_si128(lt800, three))));
+    words[0] = _mm_unpacklo_epi16(first, last);
+    words[1] = _mm_unpackhi_epi16(first, last);
 }
 
 // The classes of 8 units outside the surrogates: the lane masks of the units below U+0080 and
@@ -1613,18 +1612,18 @@ OVCONV_FUNC ovconv_proc_impl(OVCONV_TYPE in_src, OVCONV_TYPE in_dst, OVCONV_IMPL
 namespace {
 
 // The converter of each pair for the one-shot forms, looked up on first use: the processor's
-// level does not change, so threads that race on the first use store the same value. For the
-// pairs with an ASCII cell step, which the one-shot form takes itself, the converter past it.
+// level does not change, so threads that race on the first use store the same value. It is the
+// converter past the ASCII cell step, which the one-shot form takes itself where the pair has one.
 template <int Src, int Dst>
 std::atomic<OVCONV_FUNC> g_final{nullptr};
 
 template <int Src, int Dst>
 __attribute__((noinline)) OVCONV_FUNC final_lookup()
 {
-    OVCONV_FUNC f = ovconv_proc(static_cast<OVCONV_TYPE>(Src), static_cast<OVCONV_TYPE>(Dst));
 #ifdef __SSE2__
-    if constexpr (Cell<Src, Dst, kSse2>::kAscii)
-        f = best_level() == kSsse3 ? &convert_rest_ssse3<Src, Dst> : &convert_rest<Src, Dst, kSse2>;
+    const OVCONV_FUNC f = best_level() == kSsse3 ? &convert_rest_ssse3<Src, Dst> : &convert_rest<Src, Dst, kSse2>;
+#else
+    const OVCONV_FUNC f = &convert_rest<Src, Dst, kLoop>;
 #endif
     g_final<Src, Dst>.store(f, std::memory_order_relaxed);
     return f;

@@ -9,26 +9,49 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace SeededCells {
 
-// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part mended.
-inline std::string Numeric(std::string in_text)
+// A numeric's text without trailing fraction zeros or point; "-0" and an empty integer part
+// mended: as up to three pieces (views of the text and constants), whose number is returned.
+inline int NumericPieces(std::string_view in_text, std::string_view (&out_pieces)[3])
 {
-    if (std::string::npos != in_text.find('.'))
+    if (std::string_view::npos != in_text.find('.'))
     {
-        in_text.erase(in_text.find_last_not_of('0') + 1);
+        in_text = in_text.substr(0, in_text.find_last_not_of('0') + 1);
         if ('.' == in_text.back())
         {
-            in_text.pop_back();
+            in_text.remove_suffix(1);
         }
     }
     const std::size_t digits = ((!in_text.empty()) && ('-' == in_text[0])) ? 1 : 0;
+    if (("-" == in_text) || ("-0" == in_text))
+    {
+        out_pieces[0] = "0";
+        return 1;
+    }
     if ((in_text.size() == digits) || ('.' == in_text[digits]))
     {
-        in_text.insert(digits, "0");
+        out_pieces[0] = in_text.substr(0, digits);
+        out_pieces[1] = "0";
+        out_pieces[2] = in_text.substr(digits);
+        return 3;
     }
-    return ("-0" == in_text) ? "0" : in_text;
+    out_pieces[0] = in_text;
+    return 1;
+}
+
+inline std::string Numeric(const std::string& in_text)
+{
+    std::string_view pieces[3];
+    const int count = NumericPieces(in_text, pieces);
+    std::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        text.append(pieces[i]);
+    }
+    return text;
 }
 
 // Writes in_value as in_width decimal digits at in_out; the end.
@@ -59,42 +82,45 @@ inline std::string FloatBits(double in_value)
     return text;
 }
 
-// "YYYY-MM-DD", by hand for the usual fields (the checksum is taken of millions of cells).
-inline std::string Date(const SQL_DATE_STRUCT& in_date)
+// "YYYY-MM-DD" at out_text (room for 32 chars), by hand for the usual fields (the checksum is
+// taken of millions of cells); the end.
+inline char* DateText(const SQL_DATE_STRUCT& in_date, char* out_text)
 {
     if ((in_date.year < 0) || (in_date.year > 9999) || (in_date.month > 99) || (in_date.day > 99))
     {
-        char text[32] = {};
-        std::snprintf(text, sizeof(text), "%04d-%02u-%02u", static_cast<int>(in_date.year),
+        const int length = std::snprintf(out_text, 32, "%04d-%02u-%02u", static_cast<int>(in_date.year),
             static_cast<unsigned>(in_date.month), static_cast<unsigned>(in_date.day));
-        return text;
+        return out_text + ((length < 32) ? length : 31);
     }
-    char text[10];
-    char* at = Digits(text, static_cast<unsigned long>(in_date.year), 4);
+    char* at = Digits(out_text, static_cast<unsigned long>(in_date.year), 4);
     *at++ = '-';
     at = Digits(at, in_date.month, 2);
     *at++ = '-';
-    Digits(at, in_date.day, 2);
-    return std::string(text, sizeof(text));
+    return Digits(at, in_date.day, 2);
 }
 
-inline std::string Stamp(const SQL_TIMESTAMP_STRUCT& in_stamp)
+inline std::string Date(const SQL_DATE_STRUCT& in_date)
 {
-    std::string out;
+    char text[32];
+    return std::string(text, DateText(in_date, text));
+}
+
+// "YYYY-MM-DD HH:MM:SS.ffffff" at out_text (room for 80 chars), with "+<n>ns" for digits below the
+// microsecond, which make the cell differ from the canonical text; the end.
+inline char* StampText(const SQL_TIMESTAMP_STRUCT& in_stamp, char* out_text)
+{
+    char* at = out_text;
     if ((in_stamp.hour > 99) || (in_stamp.minute > 99) || (in_stamp.second > 99) || (in_stamp.fraction > 999999999))
     {
-        char text[64] = {};
-        std::snprintf(text, sizeof(text), "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(in_stamp.year),
+        const int length = std::snprintf(at, 64, "%04d-%02u-%02u %02u:%02u:%02u.%06lu", static_cast<int>(in_stamp.year),
             static_cast<unsigned>(in_stamp.month), static_cast<unsigned>(in_stamp.day),
             static_cast<unsigned>(in_stamp.hour), static_cast<unsigned>(in_stamp.minute),
             static_cast<unsigned>(in_stamp.second), static_cast<unsigned long>(in_stamp.fraction / 1000));
-        out = text;
+        at += (length < 64) ? length : 63;
     }
     else
     {
-        out = Date(SQL_DATE_STRUCT{in_stamp.year, in_stamp.month, in_stamp.day});
-        char text[16];
-        char* at = text;
+        at = DateText(SQL_DATE_STRUCT{in_stamp.year, in_stamp.month, in_stamp.day}, at);
         *at++ = ' ';
         at = Digits(at, in_stamp.hour, 2);
         *at++ = ':';
@@ -103,13 +129,17 @@ inline std::string Stamp(const SQL_TIMESTAMP_STRUCT& in_stamp)
         at = Digits(at, in_stamp.second, 2);
         *at++ = '.';
         at = Digits(at, static_cast<unsigned long>(in_stamp.fraction / 1000), 6);
-        out.append(text, at);
     }
     if (0 != in_stamp.fraction % 1000)
     {
-        // Digits below the microsecond make the cell differ from the canonical text.
-        out += "+" + std::to_string(static_cast<unsigned long>(in_stamp.fraction % 1000)) + "ns";
+        at += std::snprintf(at, 16, "+%luns", static_cast<unsigned long>(in_stamp.fraction % 1000));
     }
-    return out;
+    return at;
+}
+
+inline std::string Stamp(const SQL_TIMESTAMP_STRUCT& in_stamp)
+{
+    char text[80];
+    return std::string(text, StampText(in_stamp, text));
 }
 } // namespace SeededCells

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,31 @@ TEST(ModpIntegers, ExtremesAndZero) {
     EXPECT_STREQ("-4294967296", buf);
     modp_litoa10(std::numeric_limits<int64_t>::min(), buf);
     EXPECT_STREQ("-9223372036854775808", buf);
+}
+
+// Both integer digit writers (the vector one where SSE2 is there, and the portable one) against
+// std::to_chars: every digit count's edges and random values of every width, with the bytes
+// around the digits left untouched.
+TEST(DecimalDigits, WritersAgainstToChars) {
+    std::vector<uint64_t> values = {0, ~0ull};
+    for (uint64_t power = 1; power <= 1000000000000000000ull; power *= 10)
+        for (uint64_t value : {power - 1, power, power + 1, 2 * power - 1, 9 * power}) values.push_back(value);
+    std::mt19937_64 random(44);
+    for (int i = 0; i < 20000; ++i) values.push_back(random() >> (random() % 64));
+    for (uint64_t value : values) {
+        char expected[24];
+        const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), value).ptr);
+        const int32_t count = Orvex::DecimalDigitCount(value);
+        ASSERT_EQ(static_cast<int32_t>(text.size()), count) << value;
+        for (int writer = 0; writer < 2; ++writer) {
+            char out[28];
+            std::memset(out, '#', sizeof(out));
+            if (0 == writer) Orvex::WriteDecimalValue(value, out + 4, count);
+            else Orvex::WriteDecimalDigits(value, out + 4, count);
+            EXPECT_EQ("####" + text + std::string(24 - text.size(), '#'), std::string(out, sizeof(out)))
+                << value << " writer " << writer;
+        }
+    }
 }
 
 TEST(ModpDtoa3, Table) {

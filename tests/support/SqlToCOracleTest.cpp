@@ -76,9 +76,11 @@ TEST_F(SqlToCOracle, IntegerTextOfEveryTypeAgainstToChars)
         ASSERT_EQ(static_cast<SQLLEN>(2 * text.size()), wide.length);
         ASSERT_EQ(SqlToCTest::U16(text) + std::string(2, '\0'), wide.buffer.substr(0, 2 * text.size() + 2)) << text;
     };
-    // Each width's limits are the low bits of one of these.
+    // Each width's limits are the low bits of one of these,
+    // and the edges of the eight-digit groups.
     const std::vector<std::uint64_t> limits = {0, 1, ~0ull, 0x7F, 0x80, 0x7FFF, 0x8000, 0x7FFFFFFF, 0x80000000,
-        0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull};
+        0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, 99999999, 100000000, 9999999999999999ull, 10000000000000000ull,
+        10000000000000000000ull};
     for (std::size_t i = 0; i < 3000; ++i)
     {
         const std::uint64_t bits = random() >> (random() % 64);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Orvex {
 
 constexpr char DECIMAL_DIGIT_PAIRS[] =
@@ -79,6 +83,88 @@ inline void WriteDecimalDigits(std::uint64_t in_value, char* out_text, std::int3
     {
         *--end = '0';
     }
+}
+
+#ifdef __SSE2__
+// The eight digits of a value below 10^8 in the eight 16-bit lanes, most significant first: its
+// first and last four digits (the quotient and remainder by 10^4) each in four lanes, which
+// multiplications by reciprocals divide by 10^3, 10^2, 10 and 1; a quotient less ten times the
+// one before it is a digit.
+inline __m128i EightDigitLanes(std::uint32_t in_value)
+{
+    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(in_value));
+    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
+    const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
+    const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i quotients = _mm_mulhi_epu16(
+        _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
+        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+    return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
+}
+
+// The digits of two values below 10^8 as the 16 digit characters of a vector, in_high's first.
+inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
+{
+    return _mm_add_epi8(_mm_packus_epi16(EightDigitLanes(in_high), EightDigitLanes(in_low)), _mm_set1_epi8('0'));
+}
+
+// The last in_count (1 to 8) of the eight digit characters in the low half of a vector at
+// out_text, nothing after them.
+inline void StoreLastDigits(__m128i in_digits, std::int32_t in_count, char* out_text)
+{
+    std::uint64_t word;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&word), in_digits);
+    word >>= 8 * (8 - in_count);
+    if (in_count >= 4)
+    {
+        const std::uint32_t front = static_cast<std::uint32_t>(word);
+        const std::uint32_t back = static_cast<std::uint32_t>(word >> (8 * (in_count - 4)));
+        std::memcpy(out_text, &front, 4);
+        std::memcpy(out_text + in_count - 4, &back, 4);
+    }
+    else if (in_count >= 2)
+    {
+        const std::uint16_t front = static_cast<std::uint16_t>(word);
+        const std::uint16_t back = static_cast<std::uint16_t>(word >> (8 * (in_count - 2)));
+        std::memcpy(out_text, &front, 2);
+        std::memcpy(out_text + in_count - 2, &back, 2);
+    }
+    else
+    {
+        out_text[0] = static_cast<char>(word);
+    }
+}
+#endif
+
+// Writes the value's in_count = DecimalDigitCount(in_value) digits at out_text, nothing after
+// them; with SSE2, eight digits at a time in vector lanes.
+inline void WriteDecimalValue(std::uint64_t in_value, char* out_text, std::int32_t in_count)
+{
+#ifdef __SSE2__
+    if (in_count <= 8)
+    {
+        const __m128i lanes = EightDigitLanes(static_cast<std::uint32_t>(in_value));
+        StoreLastDigits(_mm_add_epi8(_mm_packus_epi16(lanes, lanes), _mm_set1_epi8('0')), in_count, out_text);
+        return;
+    }
+    const std::uint64_t top = in_value / 100000000u;
+    const std::uint32_t low = static_cast<std::uint32_t>(in_value - top * 100000000u);
+    if (in_count <= 16)
+    {
+        const __m128i digits = SixteenDigits(static_cast<std::uint32_t>(top), low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out_text + in_count - 8), _mm_srli_si128(digits, 8));
+        StoreLastDigits(digits, in_count - 8, out_text);
+        return;
+    }
+    const std::uint32_t high = static_cast<std::uint32_t>(top / 100000000u);
+    const std::uint32_t middle = static_cast<std::uint32_t>(top - std::uint64_t(high) * 100000000u);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_text + in_count - 16), SixteenDigits(middle, low));
+    WriteDecimalDigits(high, out_text, in_count - 16);
+#else
+    WriteDecimalDigits(in_value, out_text, in_count);
+#endif
 }
 
 // Drops the trailing zero digits of a value and counts them off io_count (its digits

@@ -177,7 +177,7 @@ public:
                 {
                     char* text = static_cast<char*>(in_target);
                     text[0] = '-';
-                    WriteDecimalDigits(magnitude, text + (negative ? 1 : 0), digits);
+                    WriteDecimalValue(magnitude, text + (negative ? 1 : 0), digits);
                     text[length] = 0;
                     io_targetLength = length;
                 }
@@ -189,7 +189,7 @@ public:
                 {
                     char text[24];
                     text[0] = '-';
-                    WriteDecimalDigits(magnitude, text + (negative ? 1 : 0), digits);
+                    WriteDecimalValue(magnitude, text + (negative ? 1 : 0), digits);
                     if (!WriteAsciiAsCodeUnits(text, length, static_cast<unsigned char*>(in_target), m_targetLength,
                             m_targetEncoding, true))
                     {
