@@ -89,7 +89,8 @@ int OutputDataCopyStrategy<N>::Convert(SQLLEN* out_length, SQLLEN* out_indicator
             m_pendingLength = static_cast<std::int32_t>(data->GetLength());
             m_retrievedLength += data->GetLength();
         }
-        m_hasMoreData = (m_pendingLength > 0) || m_sourceHasMoreData;
+        // With no room for its terminator even an empty value is cut: its terminator is still owed.
+        m_hasMoreData = (m_pendingLength > 0) || m_sourceHasMoreData || (usable < N);
         if ((usable == N) && (nullptr != target))
         {
             std::memset(target, 0, N);

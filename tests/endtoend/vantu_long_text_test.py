@@ -130,8 +130,7 @@ def short_values(run):
         text = values[2][row % j.SEEDED_SIZES[2]]
         c_type, unit = ((vs.SQL_C_CHAR, 1), (vs.SQL_C_WCHAR, 2))[(row // 4) % 2]
         data = None if text is None else encoded(text, c_type)
-        # (An empty value after a probe of no bytes is not read again: left out.)
-        mode = 0 if ((row % 4) == 2) and (data == b"") else row % 4
+        mode = row % 4
         size = {0: len(data or b"") + unit, 1: max(unit, len(data or b"")), 2: 0, 3: 64}[mode]
         buffer = ctypes.create_string_buffer(max(size, unit))
         rc, state = get_data(odbc, 4, c_type, buffer, size, None if mode == 3 else indicator)
