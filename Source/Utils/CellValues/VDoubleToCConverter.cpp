@@ -8,10 +8,10 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 #include "Source/Utils/VDoubleSqlData.h"
+#include "orvextools/modp.h"
 #include "orvextools/shortcopy.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <typeinfo>
@@ -44,37 +44,6 @@ std::int32_t UnitWidth(EncodingType in_encoding)
 bool IsBigEndian(EncodingType in_encoding)
 {
     return in_encoding == ENC_UTF16_BE || in_encoding == ENC_UTF32_BE;
-}
-
-// The service's text of a whole number of magnitude below 2^53, without a final ".0": the value is
-// that number exactly, and its text is its digits. Empty for any other text ("-0" among them,
-// whose value's text is "0").
-std::string_view WholeNumberText(std::string_view in_text, double in_value)
-{
-    // Most values are not whole: the text is read only for those that are.
-    if (!(std::fabs(in_value) < 9007199254740992.0) ||
-        (in_value != static_cast<double>(static_cast<std::int64_t>(in_value))))
-    {
-        return std::string_view();
-    }
-    if (VDoubleSqlData::EndsWithPointZero(in_text))
-    {
-        in_text.remove_suffix(2);
-    }
-    const std::size_t first = (!in_text.empty() && ('-' == in_text[0])) ? 1 : 0;
-    const std::size_t digits = in_text.size() - first;
-    if ((0 == digits) || (digits > 16) || (('0' == in_text[first]) && ((digits > 1) || (first > 0))))
-    {
-        return std::string_view();
-    }
-    for (std::size_t i = first; i < in_text.size(); ++i)
-    {
-        if ((in_text[i] < '0') || (in_text[i] > '9'))
-        {
-            return std::string_view();
-        }
-    }
-    return in_text;
 }
 
 } // namespace
@@ -177,21 +146,14 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
     char local[NumberConverter::FLOAT_BUFFER_LENGTH];
     char* const text = inPlace ? reinterpret_cast<char*>(destination) : local;
-    SQLLEN length = 0;
-    const std::string_view whole =
-        valueOfText ? WholeNumberText(source.GetUnshapedServiceText(), value) : std::string_view();
-    if (!whole.empty())
-    {
-        // The formatter would write the same digits.
-        Orvex::CopyShort(text, whole.data(), whole.size());
-        text[whole.size()] = '\0';
-        length = static_cast<SQLLEN>(whole.size());
-    }
-    else
-    {
-        length = static_cast<SQLLEN>(
-            NumberConverter::ConvertDouble64ToCharArray(value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
-    }
+    // The service's text where it is the formatter's text of the value.
+    const std::string_view serviceText = valueOfText ? source.GetUnshapedServiceText() : std::string_view();
+    const int fromText =
+        serviceText.empty() ? -1 : modp_dtoa17_from_text(value, serviceText.data(), serviceText.size(), text);
+    const SQLLEN length = (fromText >= 0)
+        ? static_cast<SQLLEN>(fromText)
+        : static_cast<SQLLEN>(
+              NumberConverter::ConvertDouble64ToCharArray(value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
     if (trace)
     {
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);

@@ -1,6 +1,7 @@
 // Fast number-to-text writers into a caller's buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -21,5 +22,10 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision);
 // The same text by the general route, which modp_dtoa3 takes for what its 17-digit route does
 // not cover.
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision);
+// modp_dtoa3's text of in_value at 17 digits, where it is in_text itself (without a final ".0"),
+// written with its terminator into a buffer of 25 bytes: its length, or -1 with nothing written
+// where the text cannot tell. in_text is a text that reads as in_value exactly (the double
+// nearest its value); the text in fixed form of a magnitude below 2^53 and zero can be told.
+int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf);
 
 }
