@@ -6,6 +6,7 @@
 #include "orvextools/rounded_digits.h"
 #include "orvextools/shortcopy.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -628,37 +629,38 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     const bool neg = (bits >> 63) != 0;
     const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
     size_t length = in_length;
-    if (length >= 2 && text[length - 2] == '.' && text[length - 1] == '0')
+    const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
+    if (pointZero)
         length -= 2;
     const size_t first = neg ? 1 : 0;
-    if (length <= first || length > static_cast<size_t>(s_textMax - 1) || neg != (text[0] == '-'))
+    if (length <= first || length > static_cast<size_t>(s_textMax - 1) || neg != (text[0] == '-') ||
+        static_cast<unsigned>(text[first] - '0') > 9)
         return -1;
+    const double mag = std::fabs(in_value);
+    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
 
-    // The text's integer digits (sixteen at most below 2^53) and its fraction digits as numbers.
-    uint64_t run = 0;
-    size_t at = first;
-    int count = DigitRun(TextWord(text, length, at), run);
-    uint64_t integral = run;
-    at += static_cast<size_t>(count);
-    if (count == 8) {
-        count = DigitRun(TextWord(text, length, at), run);
-        integral = integral * Orvex::DECIMAL_POWERS[count] + run;
-        at += static_cast<size_t>(count);
-    }
-    // The formatter writes no leading zero but that of "0.".
-    if (at == first || (text[first] == '0' && at > first + 1))
-        return -1;
+    // A text that reads as the value and whose fraction at the formatter's digits is the
+    // formatter's has the value's integer part, being nearer it than a unit: where that part's
+    // digits end, the text's point is, or the text ends. Before its point (or a final ".0") a
+    // number's text that starts with a digit has nothing but digits.
+    const size_t point = first + static_cast<size_t>(Orvex::DecimalDigitCount(whole));
     uint64_t fraction = 0;
     int fractionDigits = 0;
-    if (at < length) {
-        if (text[at] != '.')
+    uint64_t run = 0;
+    if (point == length) {
+        // A text without a point may have an exponent in as many characters.
+        for (size_t at = first; !pointZero && at < length; at += 8) {
+            if (static_cast<size_t>(DigitRun(TextWord(text, length, at), run)) < std::min<size_t>(8, length - at))
+                return -1;
+        }
+    } else {
+        if (point > length || text[point] != '.')
             return -1;
-        ++at;
-        while (at < length) {
+        for (size_t at = point + 1; at < length;) {
             // Past nineteen digits no fraction is the formatter's.
             if (fraction >= 100000000000ull)
                 return -1;
-            count = DigitRun(TextWord(text, length, at), run);
+            const int count = DigitRun(TextWord(text, length, at), run);
             if (count == 0)
                 return -1;
             fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
@@ -670,10 +672,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
             return -1;
     }
 
-    // The integer part and the f fraction digits modp_dtoa3 writes, as its 17-digit route takes
-    // them.
-    const double mag = std::fabs(in_value);
-    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
     int f = 0;
     uint64_t frac = 0;
     if (mag <= s_threshold) {
@@ -710,9 +709,9 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
                 ++frac;
         }
     }
-    // The same integer part, and the same fraction at f digits (a carry into the integer part
-    // reaches no fraction the text can have).
-    if (integral != whole || fractionDigits > f)
+    // The same fraction at f digits (a carry into the integer part reaches no fraction the text
+    // can have).
+    if (fractionDigits > f)
         return -1;
     const int pad = f - fractionDigits;
     if (pad > 18 || fraction >= Orvex::DECIMAL_POWERS[19 - pad] || fraction * Orvex::DECIMAL_POWERS[pad] != frac)
