@@ -266,11 +266,11 @@ int ZerosAfterPoint(double in_mag) {
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     const double t = (in_mag - static_cast<double>(in_whole)) * s_pow10[in_f];
-    uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
+    const uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
     const double diff = t - static_cast<double>(frac);
-    if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1))))
-        ++frac;
-    return frac;
+    // Without a branch: the digits of neighbouring cells round either way alike often.
+    const bool up = (diff > 0.5) | ((diff == 0.5) & ((frac == 0) | ((frac & 1) != 0)));
+    return frac + (up ? 1 : 0);
 }
 
 // Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
@@ -410,7 +410,7 @@ int Dtoa17(double in_value, char* out_buf) {
     return static_cast<int>(w - out_buf);
 }
 
-// The eight bytes from in_at of a text of in_length bytes (in_at <= in_length) as a word, the
+// The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
 // first in the low byte, zeros past the text's end; no byte outside the text is read.
 inline uint64_t TextWord(const unsigned char* in_text, size_t in_length, size_t in_at) {
     const auto load = [](const unsigned char* in_bytes) {
@@ -423,16 +423,14 @@ inline uint64_t TextWord(const unsigned char* in_text, size_t in_length, size_t 
 #endif
         return word;
     };
-    const size_t left = in_length - in_at;
-    if (left >= 8)
-        return load(in_text + in_at);
-    if (left == 0)
-        return 0;
-    if (in_length >= 8)
-        return load(in_text + in_length - 8) >> (8 * (8 - left));
+    if (in_length >= 8) {
+        // The text's last eight bytes where fewer than eight are left, moved down to in_at.
+        const size_t start = std::min(in_at, in_length - 8);
+        return load(in_text + start) >> (8 * (in_at - start));
+    }
     uint64_t word = 0;
-    for (size_t i = left; i-- > 0;)
-        word = (word << 8) | in_text[in_at + i];
+    for (size_t i = in_length; i-- > in_at;)
+        word = (word << 8) | in_text[i];
     return word;
 }
 
@@ -705,8 +703,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
             frac = scaled >> s;
             const uint64_t rest = scaled & ((1ull << s) - 1);
             const uint64_t half = 1ull << (s - 1);
-            if (rest > half || (rest == half && (frac & 1)))
-                ++frac;
+            frac += ((rest > half) | ((rest == half) & ((frac & 1) != 0))) ? 1 : 0;
         }
     }
     // The same fraction at f digits (a carry into the integer part reaches no fraction the text
