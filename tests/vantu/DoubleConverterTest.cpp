@@ -6,6 +6,7 @@
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -468,13 +469,12 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
     }
 }
 
-// A service text that is the formatter's text of its value goes out as it came; any other is
-// formatted: the bytes, lengths and states into every room of 0 to 40 bytes, narrow and UTF-16,
-// are those of the same value converted without its text. Edge texts (zeros, subnormals, the
-// bounds of the fixed form, powers of ten about each switch of form, 15 to 17 digits, exponents
-// and leading zeros as the stand-in and the service send them) and seeded doubles in several text
-// forms.
-TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
+namespace {
+
+// Edge texts (zeros, subnormals, the bounds of the fixed form, powers of ten about each switch of
+// form, 15 to 17 digits, exponents and leading zeros as the stand-in and the service send them)
+// and seeded doubles in several text forms.
+std::vector<std::string> ServiceTexts()
 {
     std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5e-324", "-4.9406564584124654e-324",
         "2.2250738585072014e-308", "1.7976931348623157e+308", "-1.7976931348623157e+308", "1e-17", "1e-06", "1e-05",
@@ -505,6 +505,17 @@ TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
         *std::to_chars(text, text + sizeof(text) - 1, v).ptr = '\0';
         texts.emplace_back(text);
     }
+    return texts;
+}
+
+} // namespace
+
+// A service text that is the formatter's text of its value goes out as it came; any other is
+// formatted: the bytes, lengths and states into every room of 0 to 40 bytes, narrow and UTF-16,
+// are those of the same value converted without its text.
+TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
+{
+    const std::vector<std::string> texts = ServiceTexts();
     VDoubleToCConverter converter(nullptr);
     VDoubleSqlData& withText = Value(0.0, nullptr);
     const AutoPtr<SqlData> plainData = m_dataFactory.CreateNewSqlData(*m_metadata);
@@ -538,4 +549,87 @@ TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
             }
         }
     }
+}
+
+// A run of cells, each a double's bytes with the text it was read from or without one, NULL
+// cells and cells already alone among them, converts into every room of 0 to 40 bytes, narrow and
+// UTF-16, as Convert does each from a holder that keeps that text: the same bytes and length, and
+// alone exactly where Convert posts an outcome; a cell without a target goes alone. Other targets
+// take no runs.
+TEST_F(DoubleConverter, RunsAsSingleCells)
+{
+    const std::vector<std::string> texts = ServiceTexts();
+    std::vector<double> values;
+    for (const std::string& text : texts)
+    {
+        values.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    const std::size_t count = 2 * texts.size() + 2;
+    VDoubleToCConverter converter(nullptr);
+    VDoubleSqlData& holder = Value(0.0, nullptr);
+    for (const std::int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SqlCData target(m_cMetadataFactory, cType);
+        target.GetMetadata()->SetEncoding(ENC_UTF16_LE);
+        for (SQLLEN room = 0; room <= 40; ++room)
+        {
+            target.GetMetadata()->SetOctetLength(room);
+            std::vector<unsigned char> runBytes(count * 48, 0xEE);
+            std::vector<SqlRunCell> cells(count);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                SqlRunCell& cell = cells[i];
+                const std::size_t t = i / 2;
+                const bool withText = (0 == i % 2);
+                cell.m_alone = (count - 1 == i);
+                cell.m_value = (count - 2 == i) ? nullptr : &values[std::min(t, texts.size() - 1)];
+                cell.m_length = 8;
+                cell.m_target = runBytes.data() + 48 * i;
+                cell.m_produced = -7;
+                cell.m_text = (withText && (t < texts.size())) ? texts[t].data() : nullptr;
+                cell.m_textLength = (nullptr == cell.m_text) ? 0 : static_cast<std::int32_t>(texts[t].size());
+            }
+            ASSERT_TRUE(converter.ConvertRun(*target.GetMetadata(), cells.data(), static_cast<std::uint32_t>(count)));
+            for (std::size_t i = 0; i + 2 < count; ++i)
+            {
+                const std::size_t t = i / 2;
+                std::vector<unsigned char> bytes(48, 0xEE);
+                target.SetBuffer(bytes.data());
+                target.SetProducedLength(-7);
+                holder.GetValue() = values[t];
+                holder.SetNull(false);
+                if (0 == i % 2)
+                {
+                    holder.SetServiceText(texts[t], values[t]);
+                }
+                else
+                {
+                    holder.SetCorvantaValue(std::string_view());
+                }
+                const bool posted = !converter.Convert(holder, target).IsNull();
+                ASSERT_EQ(posted, cells[i].m_alone) << texts[t] << " into " << room << " (" << cType << ")";
+                if (!posted)
+                {
+                    ASSERT_EQ(target.GetProducedLength(), cells[i].m_produced) << texts[t] << " into " << room;
+                    ASSERT_EQ(0, std::memcmp(bytes.data(), runBytes.data() + 48 * i, 48)) << texts[t] << " into " << room;
+                }
+            }
+            // The NULL cell and the cell alone before the run are left as they were.
+            for (std::size_t i = count - 2; i < count; ++i)
+            {
+                EXPECT_EQ(-7, cells[i].m_produced);
+                EXPECT_EQ(0xEE, runBytes[48 * i]);
+            }
+            EXPECT_FALSE(cells[count - 2].m_alone);
+            EXPECT_TRUE(cells[count - 1].m_alone);
+        }
+    }
+    SqlRunCell lengthOnly{};
+    lengthOnly.m_value = &values[0];
+    lengthOnly.m_length = 8;
+    SqlCData narrow(m_cMetadataFactory, SQL_C_CHAR);
+    ASSERT_TRUE(converter.ConvertRun(*narrow.GetMetadata(), &lengthOnly, 1));
+    EXPECT_TRUE(lengthOnly.m_alone);
+    SqlCData number(m_cMetadataFactory, SQL_C_DOUBLE);
+    EXPECT_FALSE(converter.ConvertRun(*number.GetMetadata(), nullptr, 0));
 }

@@ -662,7 +662,13 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         {
             out.m_length = m_decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
             out.m_alone = (0 == out.m_length);
-            if (out.m_alone && VCellTextDecoder::KeepsPlainNumericText(cell, words))
+            if (!out.m_alone && (SQL_DOUBLE == cell.sqlType))
+            {
+                // The text the value was read from, for the character forms.
+                out.m_text = value->data();
+                out.m_textLength = static_cast<std::int32_t>(value->size());
+            }
+            else if (out.m_alone && VCellTextDecoder::KeepsPlainNumericText(cell, words))
             {
                 // Not NULL: the text stands where the value would.
                 out.m_value = out.m_text = value->data();
