@@ -160,6 +160,26 @@ void BM_RapidJsonSaxPage(benchmark::State& io_state)
 }
 BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 
+// The page streamed into the cache as a transfer brings it, and the views of its rows.
+std::vector<VRestResponseCache::RowView> ParsedRows(const std::string& in_text, VRestResponseCache& io_cache)
+{
+    io_cache.Reset(ROWS, true);
+    for (std::size_t at = 0; at < in_text.size(); at += CHUNK)
+    {
+        VStreamingParser::StreamChunk(io_cache, nullptr, in_text.data() + at, std::min(CHUNK, in_text.size() - at));
+    }
+    std::vector<VRestResponseCache::RowView> rows;
+    VRestResponseCache::RowRun run;
+    for (std::uint32_t count; 0 != (count = io_cache.MoveToRows(1000, run));)
+    {
+        for (std::uint32_t r = 0; r < count; ++r)
+        {
+            rows.push_back(run.GetRow(r));
+        }
+    }
+    return rows;
+}
+
 // The cells of one column of the page, parsed as a page worker parses them (once, untimed), into
 // an application buffer of a C type as the fetcher hands them on: the cell's value from the words
 // the page's parse read (integers) or from its text (doubles), or its text (strings), into the
@@ -169,24 +189,11 @@ BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType)
 {
     const OrvexBench::TypeServices services;
-    const std::string& text = PageText();
     const std::vector<_CVCellMetadata> cells = Cells();
     const VCellTextDecoder decoder(nullptr, cells, false);
     VRestResponseCache cache(nullptr, cells, false, &decoder);
-    cache.Reset(ROWS, true);
-    for (std::size_t at = 0; at < text.size(); at += CHUNK)
-    {
-        VStreamingParser::StreamChunk(cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
-    }
-    std::vector<VRestResponseCache::RowView> rows;
-    VRestResponseCache::RowRun run;
-    for (std::uint32_t count; 0 != (count = cache.MoveToRows(1000, run));)
-    {
-        for (std::uint32_t r = 0; r < count; ++r)
-        {
-            rows.push_back(run.GetRow(r));
-        }
-    }
+    const std::string& text = PageText();
+    const std::vector<VRestResponseCache::RowView> rows = ParsedRows(text, cache);
     if (ROWS != rows.size())
     {
         io_state.SkipWithError("the page was not read whole");
@@ -245,24 +252,11 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
 void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
 {
     const OrvexBench::TypeServices services;
-    const std::string& text = PageText();
     const std::vector<_CVCellMetadata> cells = Cells();
     const VCellTextDecoder decoder(nullptr, cells, false);
     VRestResponseCache cache(nullptr, cells, false, &decoder);
-    cache.Reset(ROWS, true);
-    for (std::size_t at = 0; at < text.size(); at += CHUNK)
-    {
-        VStreamingParser::StreamChunk(cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
-    }
-    std::vector<VRestResponseCache::RowView> rows;
-    VRestResponseCache::RowRun run;
-    for (std::uint32_t count; 0 != (count = cache.MoveToRows(1000, run));)
-    {
-        for (std::uint32_t r = 0; r < count; ++r)
-        {
-            rows.push_back(run.GetRow(r));
-        }
-    }
+    const std::string& text = PageText();
+    const std::vector<VRestResponseCache::RowView> rows = ParsedRows(text, cache);
     if (ROWS != rows.size())
     {
         io_state.SkipWithError("the page was not read whole");

@@ -625,6 +625,18 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     if (biased >= 1023 + 53)
         return -1;
     const bool neg = (bits >> 63) != 0;
+    const double mag = std::fabs(in_value);
+    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    // Below 10^-17, and where the fixed form below 1 would not fit, the formatter writes the
+    // exponent form.
+    int zeros = 0;
+    if (whole == 0) {
+        if (mag < s_pow10neg[17])
+            return -1;
+        zeros = ZerosAfterPoint(mag);
+        if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
+            return -1;
+    }
     const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
     size_t length = in_length;
     const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
@@ -634,8 +646,6 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     if (length <= first || length > static_cast<size_t>(s_textMax - 1) || neg != (text[0] == '-') ||
         static_cast<unsigned>(text[first] - '0') > 9)
         return -1;
-    const double mag = std::fabs(in_value);
-    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
 
     // A text that reads as the value and whose fraction at the formatter's digits is the
     // formatter's has the value's integer part, being nearer it than a unit: where that part's
@@ -674,18 +684,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     int f = 0;
     uint64_t frac = 0;
     if (mag <= s_threshold) {
-        if (mag < s_pow10neg[17])
-            return -1;
-        int exponent = 0;
-        if (whole == 0) {
-            const int zeros = ZerosAfterPoint(mag);
-            if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
-                return -1;
-            exponent = -1 - zeros;
-        } else {
-            exponent = Orvex::DecimalDigitCount(whole) - 1;
-        }
-        f = 16 - exponent;
+        f = (whole == 0) ? 17 + zeros : 17 - Orvex::DecimalDigitCount(whole);
         // The double product's digits, which that route keeps when their text is within half a
         // unit in the last place of the value: a text that reads as the value is.
         frac = ProductFraction(mag, whole, f);
