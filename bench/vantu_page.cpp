@@ -160,25 +160,33 @@ void BM_RapidJsonSaxPage(benchmark::State& io_state)
 }
 BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 
-// The page streamed into the cache as a transfer brings it, and the views of its rows.
-std::vector<VRestResponseCache::RowView> ParsedRows(const std::string& in_text, VRestResponseCache& io_cache)
+// The page streamed into its cache as a transfer brings it, with the views of its rows.
+struct ParsedPage
 {
-    io_cache.Reset(ROWS, true);
-    for (std::size_t at = 0; at < in_text.size(); at += CHUNK)
+    ParsedPage()
     {
-        VStreamingParser::StreamChunk(io_cache, nullptr, in_text.data() + at, std::min(CHUNK, in_text.size() - at));
-    }
-    std::vector<VRestResponseCache::RowView> rows;
-    VRestResponseCache::RowRun run;
-    for (std::uint32_t count; 0 != (count = io_cache.MoveToRows(1000, run));)
-    {
-        for (std::uint32_t r = 0; r < count; ++r)
+        const std::string& text = PageText();
+        m_cache.Reset(ROWS, true);
+        for (std::size_t at = 0; at < text.size(); at += CHUNK)
         {
-            rows.push_back(run.GetRow(r));
+            VStreamingParser::StreamChunk(m_cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
+        }
+        VRestResponseCache::RowRun run;
+        for (std::uint32_t count; 0 != (count = m_cache.MoveToRows(1000, run));)
+        {
+            for (std::uint32_t r = 0; r < count; ++r)
+            {
+                m_rows.push_back(run.GetRow(r));
+            }
         }
     }
-    return rows;
-}
+
+    const OrvexBench::TypeServices m_services;
+    const std::vector<_CVCellMetadata> m_cells = Cells();
+    const VCellTextDecoder m_decoder{nullptr, m_cells, false};
+    VRestResponseCache m_cache{nullptr, m_cells, false, &m_decoder};
+    std::vector<VRestResponseCache::RowView> m_rows;
+};
 
 // The cells of one column of the page, parsed as a page worker parses them (once, untimed), into
 // an application buffer of a C type as the fetcher hands them on: the cell's value from the words
@@ -188,12 +196,10 @@ std::vector<VRestResponseCache::RowView> ParsedRows(const std::string& in_text, 
 // (BM_PageStreamedIntoItsCache gives the parse's share: its time over the page's 800k cells).
 void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType)
 {
-    const OrvexBench::TypeServices services;
-    const std::vector<_CVCellMetadata> cells = Cells();
-    const VCellTextDecoder decoder(nullptr, cells, false);
-    VRestResponseCache cache(nullptr, cells, false, &decoder);
-    const std::string& text = PageText();
-    const std::vector<VRestResponseCache::RowView> rows = ParsedRows(text, cache);
+    const ParsedPage page;
+    const std::vector<_CVCellMetadata>& cells = page.m_cells;
+    const VCellTextDecoder& decoder = page.m_decoder;
+    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
     if (ROWS != rows.size())
     {
         io_state.SkipWithError("the page was not read whole");
@@ -251,12 +257,10 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
 // the text it was read from), then converted in one call each. Every row's cell, as above.
 void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
 {
-    const OrvexBench::TypeServices services;
-    const std::vector<_CVCellMetadata> cells = Cells();
-    const VCellTextDecoder decoder(nullptr, cells, false);
-    VRestResponseCache cache(nullptr, cells, false, &decoder);
-    const std::string& text = PageText();
-    const std::vector<VRestResponseCache::RowView> rows = ParsedRows(text, cache);
+    const ParsedPage page;
+    const std::vector<_CVCellMetadata>& cells = page.m_cells;
+    const VCellTextDecoder& decoder = page.m_decoder;
+    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
     if (ROWS != rows.size())
     {
         io_state.SkipWithError("the page was not read whole");
