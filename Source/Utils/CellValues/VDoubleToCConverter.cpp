@@ -247,8 +247,16 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
         return false;
     }
     char local[NumberConverter::FLOAT_BUFFER_LENGTH];
+    // The values and texts lie where the page put them, seldom in the cache: those of a few cells
+    // on are asked for ahead.
+    const std::uint32_t AHEAD = 8;
     for (std::uint32_t i = 0; i < in_count; ++i)
     {
+        if (i + AHEAD < in_count)
+        {
+            __builtin_prefetch(io_cells[i + AHEAD].m_value);
+            __builtin_prefetch(io_cells[i + AHEAD].m_text);
+        }
         SqlRunCell& cell = io_cells[i];
         if (cell.m_alone || (nullptr == cell.m_value))
         {
