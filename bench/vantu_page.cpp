@@ -8,6 +8,7 @@
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Source/Utils/CellValues/VCellTextDecoder.h"
@@ -159,6 +160,34 @@ void BM_RapidJsonSaxPage(benchmark::State& io_state)
 }
 BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 
+// The page streamed into its cache as a transfer brings it, with the views of its rows.
+struct ParsedPage
+{
+    ParsedPage()
+    {
+        const std::string& text = PageText();
+        m_cache.Reset(ROWS, true);
+        for (std::size_t at = 0; at < text.size(); at += CHUNK)
+        {
+            VStreamingParser::StreamChunk(m_cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
+        }
+        VRestResponseCache::RowRun run;
+        for (std::uint32_t count; 0 != (count = m_cache.MoveToRows(1000, run));)
+        {
+            for (std::uint32_t r = 0; r < count; ++r)
+            {
+                m_rows.push_back(run.GetRow(r));
+            }
+        }
+    }
+
+    const OrvexBench::TypeServices m_services;
+    const std::vector<_CVCellMetadata> m_cells = Cells();
+    const VCellTextDecoder m_decoder{nullptr, m_cells, false};
+    VRestResponseCache m_cache{nullptr, m_cells, false, &m_decoder};
+    std::vector<VRestResponseCache::RowView> m_rows;
+};
+
 // The cells of one column of the page, parsed as a page worker parses them (once, untimed), into
 // an application buffer of a C type as the fetcher hands them on: the cell's value from the words
 // the page's parse read (integers) or from its text (doubles), or its text (strings), into the
@@ -167,25 +196,10 @@ BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 // (BM_PageStreamedIntoItsCache gives the parse's share: its time over the page's 800k cells).
 void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType)
 {
-    const OrvexBench::TypeServices services;
-    const std::string& text = PageText();
-    const std::vector<_CVCellMetadata> cells = Cells();
-    const VCellTextDecoder decoder(nullptr, cells, false);
-    VRestResponseCache cache(nullptr, cells, false, &decoder);
-    cache.Reset(ROWS, true);
-    for (std::size_t at = 0; at < text.size(); at += CHUNK)
-    {
-        VStreamingParser::StreamChunk(cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at));
-    }
-    std::vector<VRestResponseCache::RowView> rows;
-    VRestResponseCache::RowRun run;
-    for (std::uint32_t count; 0 != (count = cache.MoveToRows(1000, run));)
-    {
-        for (std::uint32_t r = 0; r < count; ++r)
-        {
-            rows.push_back(run.GetRow(r));
-        }
-    }
+    const ParsedPage page;
+    const std::vector<_CVCellMetadata>& cells = page.m_cells;
+    const VCellTextDecoder& decoder = page.m_decoder;
+    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
     if (ROWS != rows.size())
     {
         io_state.SkipWithError("the page was not read whole");
@@ -237,6 +251,76 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
     io_state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(converted),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
+
+// The double cells of the page into a bound SQL_C_CHAR array as the block road takes them: runs of
+// 128 cells set out as the fetcher's block reader sets them (the double read with the page, beside
+// the text it was read from), then converted in one call each. Every row's cell, as above.
+void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
+{
+    const ParsedPage page;
+    const std::vector<_CVCellMetadata>& cells = page.m_cells;
+    const VCellTextDecoder& decoder = page.m_decoder;
+    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
+    if (ROWS != rows.size())
+    {
+        io_state.SkipWithError("the page was not read whole");
+        return;
+    }
+    const std::uint16_t column = 2;
+    const _CVCellMetadata& cell = cells[column];
+    SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
+    SqlCTypeMetadataFactory cFactory;
+    VSqlDataFactory dataFactory(nullptr);
+    VSqlConverterFactory converterFactory(nullptr);
+    OrvexBench::SilentWarningListener listener;
+    AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(cell.sqlType, false);
+    AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
+    const std::size_t RUN = 128;
+    const std::size_t WIDTH = 32;
+    std::vector<unsigned char> buffer(RUN * WIDTH);
+    SqlCData target(cFactory, SQL_C_CHAR);
+    target.SetBuffer(buffer.data());
+    target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(WIDTH));
+    AutoPtr<ISqlToCConverter> converter = converterFactory.CreateNewSqlToCConverter(*data, target, &listener);
+    std::vector<SqlRunCell> runCells(RUN);
+    std::int64_t converted = 0;
+    for (auto _ : io_state)
+    {
+        for (std::size_t first = 0; first < rows.size(); first += RUN)
+        {
+            const std::size_t count = std::min(RUN, rows.size() - first);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                SqlRunCell& out = runCells[i];
+                const std::uint64_t* words = nullptr;
+                const std::optional<std::string_view> value = VRestResponseCache::GetCellData(rows[first + i], column, words);
+                out.m_target = buffer.data() + WIDTH * i;
+                out.m_text = nullptr;
+                out.m_alone = false;
+                if (!value)
+                {
+                    out.m_value = nullptr;
+                    continue;
+                }
+                out.m_length = decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
+                out.m_alone = (0 == out.m_length);
+                out.m_text = value->data();
+                out.m_textLength = static_cast<std::int32_t>(value->size());
+            }
+            if (!converter->ConvertRun(*target.GetMetadata(), runCells.data(), static_cast<std::uint32_t>(count)))
+            {
+                io_state.SkipWithError("the converter takes no runs");
+                return;
+            }
+            benchmark::DoNotOptimize(buffer.data());
+            converted += static_cast<std::int64_t>(count);
+        }
+    }
+    io_state.SetItemsProcessed(converted);
+    io_state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(converted),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }

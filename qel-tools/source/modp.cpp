@@ -4,7 +4,9 @@
 
 #include "orvextools/digits.h"
 #include "orvextools/rounded_digits.h"
+#include "orvextools/shortcopy.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -252,6 +254,25 @@ int GFormat(double in_value, char* out_buf, int in_precision) {
 }
 
 
+// The zeros after the point of a magnitude below 1 (up to 22), against the table of powers.
+int ZerosAfterPoint(double in_mag) {
+    int zeros = 0;
+    while (zeros < 22 && in_mag < s_pow10neg[zeros + 1])
+        ++zeros;
+    return zeros;
+}
+
+// The fixed form's f fraction digits of a magnitude with the integer part given, by the double
+// product rounded half to even (0 rounds up from a half).
+inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
+    const double t = (in_mag - static_cast<double>(in_whole)) * s_pow10[in_f];
+    const uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
+    const double diff = t - static_cast<double>(frac);
+    // Without a branch: the digits of neighbouring cells round either way alike often.
+    const bool up = (diff > 0.5) | ((diff == 0.5) & ((frac == 0) | ((frac & 1) != 0)));
+    return frac + (up ? 1 : 0);
+}
+
 // Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
 // without its trailing zeros and without the point when none are left; gives the terminator.
 char* WriteFixedForm(uint64_t in_whole, uint64_t in_frac, uint64_t in_unit, int in_f, char* out_text) {
@@ -296,10 +317,7 @@ int Dtoa17(double in_value, char* out_buf) {
     if (fixed) {
         whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         if (whole == 0) {
-            // The zeros after the point as the general route counts them, against the same table.
-            int zeros = 0;
-            while (zeros < 22 && mag < s_pow10neg[zeros + 1])
-                ++zeros;
+            const int zeros = ZerosAfterPoint(mag);
             fixed = (neg ? 1 : 0) + 2 + zeros + 17 <= s_textMax - 1;
             exponent = -1 - zeros;
         } else {
@@ -355,11 +373,7 @@ int Dtoa17(double in_value, char* out_buf) {
         // Past 10^19 (f of 20 to 22, no integer part) the digits stay below 10^17: a unit they
         // never reach.
         const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : ~0ull;
-        const double t = (mag - static_cast<double>(whole)) * s_pow10[f];
-        uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
-        const double diff = t - static_cast<double>(frac);
-        if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1))))
-            ++frac;
+        uint64_t frac = ProductFraction(mag, whole, f);
         // Kept when the text is within half a unit of the value's last place: 2 |D 2^s - x| < 5^f.
         const U128 scaled = Shl(U128{0, whole * unit + frac}, static_cast<unsigned>(s));
         const U128 off = AbsDiff(scaled, product);
@@ -394,6 +408,50 @@ int Dtoa17(double in_value, char* out_buf) {
     w = WriteScientific(digits, count, exponent, w);
     *w = '\0';
     return static_cast<int>(w - out_buf);
+}
+
+// The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
+// first in the low byte, zeros past the text's end; no byte outside the text is read.
+inline uint64_t TextWord(const unsigned char* in_text, size_t in_length, size_t in_at) {
+    const auto load = [](const unsigned char* in_bytes) {
+        uint64_t word = 0;
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+        std::memcpy(&word, in_bytes, sizeof(word));
+#else
+        for (int i = 7; i >= 0; --i)
+            word = (word << 8) | in_bytes[i];
+#endif
+        return word;
+    };
+    if (in_length >= 8) {
+        // The text's last eight bytes where fewer than eight are left, moved down to in_at.
+        const size_t start = std::min(in_at, in_length - 8);
+        return load(in_text + start) >> (8 * (in_at - start));
+    }
+    uint64_t word = 0;
+    for (size_t i = in_length; i-- > in_at;)
+        word = (word << 8) | in_text[i];
+    return word;
+}
+
+// The count of the digits that start a word (0 to 8) and their value.
+inline int DigitRun(uint64_t in_word, uint64_t& out_value) {
+    // A byte below '0' sets its top bit in the difference, one above '9' in the sum; a carry or a
+    // borrow moves only into the bytes after the first such byte.
+    const uint64_t others =
+        ((in_word + 0x4646464646464646ull) | (in_word - 0x3030303030303030ull)) & 0x8080808080808080ull;
+    const int count = others == 0 ? 8 : (__builtin_ctzll(others) >> 3);
+    if (count == 0) {
+        out_value = 0;
+        return 0;
+    }
+    // The digits moved to the word's end, zeros before them; pairs, then quads, then the eight.
+    uint64_t word = (in_word - 0x3030303030303030ull) << (8 * (8 - count));
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+            (((word >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >> 32;
+    out_value = static_cast<uint32_t>(word);
+    return count;
 }
 
 // Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
@@ -515,9 +573,7 @@ int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
     if (whole == 0) {
         // p significant digits: skip the zeros after the point. A text that would not fit
         // takes the exponent form.
-        int zeros = 0;
-        while (zeros < 22 && mag < s_pow10neg[zeros + 1])
-            ++zeros;
+        const int zeros = ZerosAfterPoint(mag);
         if ((neg ? 1 : 0) + 2 + zeros + p > s_textMax - 1)
             return GFormat(in_value, out_buf, p);
         f = p + zeros;
@@ -525,12 +581,8 @@ int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
         const int d = Orvex::DecimalDigitCount(whole);
         f = d <= p ? p - d : 0;
     }
-    double r = mag - static_cast<double>(whole);
-    double t = r * s_pow10[f];
-    uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
-    double diff = t - static_cast<double>(frac);
-    if (diff > 0.5 || (diff == 0.5 && (frac == 0 || (frac & 1))))
-        ++frac;
+    const double r = mag - static_cast<double>(whole);
+    uint64_t frac = ProductFraction(mag, whole, f);
     if (p == 17 && f > 0)
         frac = GuardRoundTrip(mag, r, f, frac);
     // With leading zeros (f > p) the digits cannot reach 10^f.
@@ -555,6 +607,114 @@ int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
     }
     *w = '\0';
     return static_cast<int>(w - out_buf);
+}
+
+int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0) {
+        // Either zero is written "0"; subnormals take the exponent form.
+        if ((bits << 1) != 0)
+            return -1;
+        out_buf[0] = '0';
+        out_buf[1] = '\0';
+        return 1;
+    }
+    // From 2^53 on (the words among them) there is no fraction to tell from.
+    if (biased >= 1023 + 53)
+        return -1;
+    const bool neg = (bits >> 63) != 0;
+    const double mag = std::fabs(in_value);
+    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    // Below 10^-17, and where the fixed form below 1 would not fit, the formatter writes the
+    // exponent form.
+    int zeros = 0;
+    if (whole == 0) {
+        if (mag < s_pow10neg[17])
+            return -1;
+        zeros = ZerosAfterPoint(mag);
+        if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
+            return -1;
+    }
+    const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
+    size_t length = in_length;
+    const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
+    if (pointZero)
+        length -= 2;
+    const size_t first = neg ? 1 : 0;
+    if (length <= first || length > static_cast<size_t>(s_textMax - 1) || neg != (text[0] == '-') ||
+        static_cast<unsigned>(text[first] - '0') > 9)
+        return -1;
+
+    // A text that reads as the value and whose fraction at the formatter's digits is the
+    // formatter's has the value's integer part, being nearer it than a unit: where that part's
+    // digits end, the text's point is, or the text ends. Before its point (or a final ".0") a
+    // number's text that starts with a digit has nothing but digits.
+    const size_t point = first + static_cast<size_t>(Orvex::DecimalDigitCount(whole));
+    uint64_t fraction = 0;
+    int fractionDigits = 0;
+    uint64_t run = 0;
+    if (point == length) {
+        // A text without a point may have an exponent in as many characters.
+        for (size_t at = first; !pointZero && at < length; at += 8) {
+            if (static_cast<size_t>(DigitRun(TextWord(text, length, at), run)) < std::min<size_t>(8, length - at))
+                return -1;
+        }
+    } else {
+        if (point > length || text[point] != '.')
+            return -1;
+        for (size_t at = point + 1; at < length;) {
+            // Past nineteen digits no fraction is the formatter's.
+            if (fraction >= 100000000000ull)
+                return -1;
+            const int count = DigitRun(TextWord(text, length, at), run);
+            if (count == 0)
+                return -1;
+            fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
+            fractionDigits += count;
+            at += static_cast<size_t>(count);
+        }
+        // Nor a final zero, nor a point without digits.
+        if (fractionDigits == 0 || text[length - 1] == '0')
+            return -1;
+    }
+
+    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
+    int f = 0;
+    uint64_t frac = 0;
+    if (mag <= s_threshold) {
+        f = (whole == 0) ? 17 + zeros : 17 - Orvex::DecimalDigitCount(whole);
+        // The double product's digits, which that route keeps when their text is within half a
+        // unit in the last place of the value: a text that reads as the value is.
+        frac = ProductFraction(mag, whole, f);
+    } else {
+        // Above 2^31 the digits are the value's, rounded half to even: below 2^53 its fraction
+        // bits times 5^f (f of 1 to 7) fit 64 bits.
+        f = 17 - Orvex::DecimalDigitCount(whole);
+        const int shift = 1075 - biased;
+        const uint64_t below = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) & ((1ull << shift) - 1);
+        const uint64_t scaled = below * s_pow5[f];
+        const int s = shift - f;
+        if (s <= 0) {
+            frac = scaled << -s;
+        } else {
+            frac = scaled >> s;
+            const uint64_t rest = scaled & ((1ull << s) - 1);
+            const uint64_t half = 1ull << (s - 1);
+            frac += ((rest > half) | ((rest == half) & ((frac & 1) != 0))) ? 1 : 0;
+        }
+    }
+    // The same fraction at f digits (a carry into the integer part reaches no fraction the text
+    // can have).
+    if (fractionDigits > f)
+        return -1;
+    const int pad = f - fractionDigits;
+    if (pad > 18 || fraction >= Orvex::DECIMAL_POWERS[19 - pad] || fraction * Orvex::DECIMAL_POWERS[pad] != frac)
+        return -1;
+    Orvex::CopyShort(out_buf, in_text, length);
+    out_buf[length] = '\0';
+    return static_cast<int>(length);
 }
 
 }  // extern "C"

@@ -285,3 +285,78 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
         }
     }
 }
+
+// The 17-digit text told from a text that reads as the value is the formatter's own, byte for byte,
+// its terminator the last byte written, and a text that cannot tell writes nothing: edge texts,
+// texts of seeded doubles as "%.17g", as the shortest that reads back and at fewer digits, with and
+// without a final ".0", and seeded decimal texts of any shape. The forms a service sends are told
+// far more often than not.
+TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "0.1", "-0.1", "0.10000000000000001", "1.5", "12.0",
+        "12", "-7", "1.50", "01.5", "00", ".5", "+.5", "-.5", "5.", "+1.5", " 1.5", "1.5e0", "12e2", "-12e2", "12e+2", "1200", "1200.0", "0012", "1e-05", "1E5", "5e-324",
+        "2.2250738585072014e-308", "1e-17", "0.00001", "-0.00001", "0.000001", "-0.000001", "0.0000012345678901234568",
+        "0.0099999999999999999", "0.012345678901234568", "2147483647", "2147483647.5", "2147483647.9999998",
+        "2147483648", "2147483648.0039062", "2147483648.0039063", "-4294967295.5", "9999999999.9999999",
+        "99999999999.999999", "4503599627370495.5", "4503599627370497", "9007199254740991", "9007199254740992",
+        "9007199254740993", "123456789012345678", "1e+16", "3.141592653589793", "0.30000000000000004",
+        "1234567890.1234567", "-1234567890.1234567", "NaN", "-Infinity", "Infinity", "1.7976931348623157e+308"};
+    std::mt19937_64 rng(3917);
+    for (int i = 0; i < 60000; ++i) {
+        const uint64_t h = rng();
+        // The page benchmark's spread, then any exponent around the fixed form's range.
+        const double v = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) *
+                         ((i & 1) ? 1e10 : std::pow(10.0, static_cast<int>(rng() % 44) - 24));
+        char text[48];
+        std::snprintf(text, sizeof(text), "%.17g", v);
+        texts.emplace_back(text);
+        *std::to_chars(text, text + sizeof(text) - 1, v).ptr = '\0';
+        texts.emplace_back(text);
+        if (std::strchr(text, '.') == nullptr && std::strchr(text, 'e') == nullptr)
+            texts.emplace_back(std::string(text) + ".0");
+        std::snprintf(text, sizeof(text), "%.*f", static_cast<int>(rng() % 12), v);
+        texts.emplace_back(text);
+        // Digits of any count either side of the point, leading and final zeros among them.
+        std::string any = (rng() & 1) ? "-" : "";
+        for (int d = static_cast<int>(rng() % 17); d >= 0; --d)
+            any += static_cast<char>('0' + ((rng() % 3) ? rng() % 10 : 0));
+        if (rng() % 4) {
+            any += '.';
+            for (int d = static_cast<int>(rng() % 23); d >= 0; --d)
+                any += static_cast<char>('0' + rng() % 10);
+        }
+        texts.push_back(any);
+    }
+    int told = 0;
+    int plain = 0;
+    int toldPlain = 0;
+    for (const std::string& text : texts) {
+        const double v = std::strtod(text.c_str(), nullptr);
+        char expected[25];
+        const int n = modp_dtoa3(v, expected, 17);
+        char out[40];
+        std::memset(out, 0x5A, sizeof(out));
+        const int m = modp_dtoa17_from_text(v, text.data(), text.size(), out);
+        if (m < 0) {
+            ASSERT_EQ(-1, m) << text;
+            for (const char c : out)
+                ASSERT_EQ(0x5A, c) << text;
+        } else {
+            ASSERT_EQ(n, m) << text;
+            ASSERT_STREQ(expected, out) << text;
+            for (std::size_t b = static_cast<std::size_t>(m) + 1; b < sizeof(out); ++b)
+                ASSERT_EQ(0x5A, out[b]) << text;
+            ++told;
+        }
+        // The formatter's own text of a value from 1 to 2^53 (where the double product's digits
+        // are nearly always the formatter's).
+        if (std::string(expected, static_cast<std::size_t>(n)) == text && std::fabs(v) >= 1 &&
+            std::fabs(v) < 9007199254740992.0) {
+            ++plain;
+            toldPlain += (m >= 0) ? 1 : 0;
+        }
+    }
+    RecordProperty("told", told);
+    EXPECT_GT(told, static_cast<int>(texts.size()) / 3);
+    EXPECT_GT(plain, 30000);
+    EXPECT_GE(toldPlain * 1000ll, plain * 999ll);
+}

@@ -6,6 +6,7 @@
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
@@ -466,4 +467,169 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
             }
         }
     }
+}
+
+namespace {
+
+// Edge texts (zeros, subnormals, the bounds of the fixed form, powers of ten about each switch of
+// form, 15 to 17 digits, exponents and leading zeros as the stand-in and the service send them)
+// and seeded doubles in several text forms.
+std::vector<std::string> ServiceTexts()
+{
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5e-324", "-4.9406564584124654e-324",
+        "2.2250738585072014e-308", "1.7976931348623157e+308", "-1.7976931348623157e+308", "1e-17", "1e-06", "1e-05",
+        "-1e-05", "0.00001", "-0.000001", "0.000012345678901234568", "0.1", "0.10000000000000001", "1.5", "12.0", "007",
+        "2147483647", "2147483647.5", "2147483648.0039062", "4294967295.5", "9999999999.9999999", "1e+16",
+        "9007199254740993", "123456789012345.6", "1234567890123456.7", "12345678901234567", "3.141592653589793",
+        "3.14159265358979", "0.30000000000000004", "-1234567890.1234567", "1.5E10", "2e-5", "NaN", "-Infinity"};
+    for (int e = -18; e <= 18; ++e)
+    {
+        char text[40];
+        const double p = std::pow(10.0, e);
+        for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL)})
+        {
+            std::snprintf(text, sizeof(text), "%.17g", v);
+            texts.emplace_back(text);
+            *std::to_chars(text, text + sizeof(text) - 1, v).ptr = '\0';
+            texts.emplace_back(text);
+        }
+    }
+    std::mt19937_64 rng(3939);
+    for (int i = 0; i < 300; ++i)
+    {
+        const double scale = (i & 1) ? 1e10 : std::pow(10.0, static_cast<int>(rng() % 40) - 20);
+        const double v = (static_cast<double>(rng() >> 11) / 9007199254740992.0 - 0.5) * scale;
+        char text[40];
+        std::snprintf(text, sizeof(text), "%.*g", 15 + static_cast<int>(rng() % 3), v);
+        texts.emplace_back(text);
+        *std::to_chars(text, text + sizeof(text) - 1, v).ptr = '\0';
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+// A service text that is the formatter's text of its value goes out as it came; any other is
+// formatted: the bytes, lengths and states into every room of 0 to 40 bytes, narrow and UTF-16,
+// are those of the same value converted without its text.
+TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
+{
+    const std::vector<std::string> texts = ServiceTexts();
+    VDoubleToCConverter converter(nullptr);
+    VDoubleSqlData& withText = Value(0.0, nullptr);
+    const AutoPtr<SqlData> plainData = m_dataFactory.CreateNewSqlData(*m_metadata);
+    VDoubleSqlData& plain = dynamic_cast<VDoubleSqlData&>(*plainData);
+    plain.SetNull(false);
+    for (const std::int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SqlCData target(m_cMetadataFactory, cType);
+        target.GetMetadata()->SetEncoding(ENC_UTF16_LE);
+        const auto convert = [&](SqlData& in_data, SQLLEN in_room, std::vector<unsigned char>& out_bytes) {
+            out_bytes.assign(48, 0xEE);
+            target.SetBuffer(out_bytes.data());
+            target.GetMetadata()->SetOctetLength(in_room);
+            target.SetProducedLength(-99);
+            AutoPtr<ConversionResult> result = converter.Convert(in_data, target);
+            return std::make_pair(result ? result->GetConversionState() : SUCCESS_STATE, target.GetProducedLength());
+        };
+        std::vector<unsigned char> formatted;
+        std::vector<unsigned char> fromText;
+        for (const std::string& text : texts)
+        {
+            const double value = std::strtod(text.c_str(), nullptr);
+            plain.GetValue() = value;
+            withText.GetValue() = value;
+            for (SQLLEN room = 0; room <= 40; ++room)
+            {
+                withText.SetServiceText(text, value);
+                const auto expected = convert(plain, room, formatted);
+                ASSERT_EQ(expected, convert(withText, room, fromText)) << text << " into " << room << " (" << cType << ")";
+                ASSERT_EQ(formatted, fromText) << text << " into " << room << " (" << cType << ")";
+            }
+        }
+    }
+}
+
+// A run of cells, each a double's bytes with the text it was read from or without one, NULL
+// cells and cells already alone among them, converts into every room of 0 to 40 bytes, narrow and
+// UTF-16, as Convert does each from a holder that keeps that text: the same bytes and length, and
+// alone exactly where Convert posts an outcome; a cell without a target goes alone. Other targets
+// take no runs.
+TEST_F(DoubleConverter, RunsAsSingleCells)
+{
+    const std::vector<std::string> texts = ServiceTexts();
+    std::vector<double> values;
+    for (const std::string& text : texts)
+    {
+        values.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    const std::size_t count = 2 * texts.size() + 2;
+    VDoubleToCConverter converter(nullptr);
+    VDoubleSqlData& holder = Value(0.0, nullptr);
+    for (const std::int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
+    {
+        SqlCData target(m_cMetadataFactory, cType);
+        target.GetMetadata()->SetEncoding(ENC_UTF16_LE);
+        for (SQLLEN room = 0; room <= 40; ++room)
+        {
+            target.GetMetadata()->SetOctetLength(room);
+            std::vector<unsigned char> runBytes(count * 48, 0xEE);
+            std::vector<SqlRunCell> cells(count);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                SqlRunCell& cell = cells[i];
+                const std::size_t t = i / 2;
+                const bool withText = (0 == i % 2);
+                cell.m_alone = (count - 1 == i);
+                cell.m_value = (count - 2 == i) ? nullptr : &values[std::min(t, texts.size() - 1)];
+                cell.m_length = 8;
+                cell.m_target = runBytes.data() + 48 * i;
+                cell.m_produced = -7;
+                cell.m_text = (withText && (t < texts.size())) ? texts[t].data() : nullptr;
+                cell.m_textLength = (nullptr == cell.m_text) ? 0 : static_cast<std::int32_t>(texts[t].size());
+            }
+            ASSERT_TRUE(converter.ConvertRun(*target.GetMetadata(), cells.data(), static_cast<std::uint32_t>(count)));
+            for (std::size_t i = 0; i + 2 < count; ++i)
+            {
+                const std::size_t t = i / 2;
+                std::vector<unsigned char> bytes(48, 0xEE);
+                target.SetBuffer(bytes.data());
+                target.SetProducedLength(-7);
+                holder.GetValue() = values[t];
+                holder.SetNull(false);
+                if (0 == i % 2)
+                {
+                    holder.SetServiceText(texts[t], values[t]);
+                }
+                else
+                {
+                    holder.SetCorvantaValue(std::string_view());
+                }
+                const bool posted = !converter.Convert(holder, target).IsNull();
+                ASSERT_EQ(posted, cells[i].m_alone) << texts[t] << " into " << room << " (" << cType << ")";
+                if (!posted)
+                {
+                    ASSERT_EQ(target.GetProducedLength(), cells[i].m_produced) << texts[t] << " into " << room;
+                    ASSERT_EQ(0, std::memcmp(bytes.data(), runBytes.data() + 48 * i, 48)) << texts[t] << " into " << room;
+                }
+            }
+            // The NULL cell and the cell alone before the run are left as they were.
+            for (std::size_t i = count - 2; i < count; ++i)
+            {
+                EXPECT_EQ(-7, cells[i].m_produced);
+                EXPECT_EQ(0xEE, runBytes[48 * i]);
+            }
+            EXPECT_FALSE(cells[count - 2].m_alone);
+            EXPECT_TRUE(cells[count - 1].m_alone);
+        }
+    }
+    SqlRunCell lengthOnly{};
+    lengthOnly.m_value = &values[0];
+    lengthOnly.m_length = 8;
+    SqlCData narrow(m_cMetadataFactory, SQL_C_CHAR);
+    ASSERT_TRUE(converter.ConvertRun(*narrow.GetMetadata(), &lengthOnly, 1));
+    EXPECT_TRUE(lengthOnly.m_alone);
+    SqlCData number(m_cMetadataFactory, SQL_C_DOUBLE);
+    EXPECT_FALSE(converter.ConvertRun(*number.GetMetadata(), nullptr, 0));
 }

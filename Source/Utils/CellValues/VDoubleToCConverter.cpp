@@ -6,12 +6,13 @@
 #include "Support/NumberConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
 #include "Source/Utils/VDoubleSqlData.h"
+#include "orvextools/modp.h"
 #include "orvextools/shortcopy.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <typeinfo>
@@ -44,37 +45,6 @@ std::int32_t UnitWidth(EncodingType in_encoding)
 bool IsBigEndian(EncodingType in_encoding)
 {
     return in_encoding == ENC_UTF16_BE || in_encoding == ENC_UTF32_BE;
-}
-
-// The service's text of a whole number of magnitude below 2^53, without a final ".0": the value is
-// that number exactly, and its text is its digits. Empty for any other text ("-0" among them,
-// whose value's text is "0").
-std::string_view WholeNumberText(std::string_view in_text, double in_value)
-{
-    // Most values are not whole: the text is read only for those that are.
-    if (!(std::fabs(in_value) < 9007199254740992.0) ||
-        (in_value != static_cast<double>(static_cast<std::int64_t>(in_value))))
-    {
-        return std::string_view();
-    }
-    if (VDoubleSqlData::EndsWithPointZero(in_text))
-    {
-        in_text.remove_suffix(2);
-    }
-    const std::size_t first = (!in_text.empty() && ('-' == in_text[0])) ? 1 : 0;
-    const std::size_t digits = in_text.size() - first;
-    if ((0 == digits) || (digits > 16) || (('0' == in_text[first]) && ((digits > 1) || (first > 0))))
-    {
-        return std::string_view();
-    }
-    for (std::size_t i = first; i < in_text.size(); ++i)
-    {
-        if ((in_text[i] < '0') || (in_text[i] > '9'))
-        {
-            return std::string_view();
-        }
-    }
-    return in_text;
 }
 
 } // namespace
@@ -129,6 +99,85 @@ bool VDoubleToCConverter::ConvertFromChar(
     return false;
 }
 
+VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
+    std::string_view in_serviceText,
+    const SqlCTypeMetadata& in_target,
+    unsigned char* out_destination,
+    SQLLEN& out_produced,
+    char* io_local,
+    const char*& out_text)
+{
+    const SQLLEN capacity = in_target.GetCapacity();
+    // A narrow room that holds any text the formatter writes gets it in place: a copy would load
+    // the text back at once in wider blocks than the formatter stored it, and wait for the stores.
+    // The formatter writes nothing past the text's terminator.
+    const bool inPlace = (TDW_C_CHAR == in_target.GetTDWType()) && (nullptr != out_destination) &&
+        (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
+    char* const text = inPlace ? reinterpret_cast<char*>(out_destination) : io_local;
+    out_text = text;
+    // The service's text where it is the formatter's text of the value.
+    const int fromText =
+        in_serviceText.empty() ? -1 : modp_dtoa17_from_text(in_value, in_serviceText.data(), in_serviceText.size(), text);
+    const SQLLEN length = (fromText >= 0)
+        ? static_cast<SQLLEN>(fromText)
+        : static_cast<SQLLEN>(
+              NumberConverter::ConvertDouble64ToCharArray(in_value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
+
+    // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
+    // least the text's length is past it.
+    const auto dotPosition = [text, length]() -> SQLLEN {
+        const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
+        return (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
+    };
+    switch (in_target.GetTDWType())
+    {
+    case TDW_C_CHAR:
+    {
+        if (inPlace)
+        {
+            out_produced = length;
+            return WRITTEN;
+        }
+        // A capacity without room for the terminator is out of range too: nothing is written.
+        if (capacity <= 0 || (capacity <= length && capacity <= dotPosition()))
+        {
+            return REFUSED;
+        }
+        if (length < capacity)
+        {
+            Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(length) + 1);
+            out_produced = length;
+            return WRITTEN;
+        }
+        Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(capacity - 1));
+        out_destination[capacity - 1] = '\0';
+        out_produced = capacity - 1;
+        return CUT;
+    }
+    case TDW_C_WCHAR:
+    {
+        const EncodingType encoding = in_target.GetEncoding();
+        const SQLLEN width = UnitWidth(encoding);
+        const SQLLEN room = (capacity - width) / width;
+        // A capacity below one code unit cannot hold the terminator: nothing is written.
+        if (capacity < width || (room < length && room < dotPosition()))
+        {
+            return REFUSED;
+        }
+        const std::int32_t cap32 = (capacity > INT_MAX) ? INT_MAX : static_cast<std::int32_t>(capacity);
+        std::int32_t produced = cap32;
+        const bool cut = room < length;
+        ConvertFromChar(text, static_cast<std::int32_t>(cut ? room : length), out_destination, produced, encoding, true);
+        out_produced = produced;
+        return cut ? CUT : WRITTEN;
+    }
+    default:
+        ORVEX_THROW(ErrorException(
+            DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
+            std::vector<orvex_wstring>{orvex_wstring(std::to_string(static_cast<int>(in_target.GetTDWType())))}));
+    }
+}
+
 AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCData& io_target)
 {
     // The three sites below log at the same level: one check serves them all.
@@ -143,9 +192,6 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
         return AutoPtr<ConversionResult>();
     }
     io_target.SetNull(false);
-    unsigned char* const destination = io_target.GetBufferAtOffset();
-    SqlCTypeMetadata* const metadata = io_target.GetMetadata();
-    const SQLLEN capacity = metadata->GetCapacity();
 
     // The holder's own type, as a reference cast would refuse any other.
     if (typeid(io_source) != typeid(VDoubleSqlData))
@@ -170,105 +216,69 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
                 warehouseText->c_str(), static_cast<std::uint32_t>(warehouseText->size()), true);
         }
     }
-    // A narrow room that holds any text the formatter writes gets it in place: a copy would load
-    // the text back at once in wider blocks than the formatter stored it, and wait for the stores.
-    // The formatter writes nothing past the text's terminator.
-    const bool inPlace = (TDW_C_CHAR == metadata->GetTDWType()) && (nullptr != destination) &&
-        (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
     char local[NumberConverter::FLOAT_BUFFER_LENGTH];
-    char* const text = inPlace ? reinterpret_cast<char*>(destination) : local;
-    SQLLEN length = 0;
-    const std::string_view whole =
-        valueOfText ? WholeNumberText(source.GetUnshapedServiceText(), value) : std::string_view();
-    if (!whole.empty())
-    {
-        // The formatter would write the same digits.
-        Orvex::CopyShort(text, whole.data(), whole.size());
-        text[whole.size()] = '\0';
-        length = static_cast<SQLLEN>(whole.size());
-    }
-    else
-    {
-        length = static_cast<SQLLEN>(
-            NumberConverter::ConvertDouble64ToCharArray(value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
-    }
+    const char* text = local;
+    SQLLEN produced = 0;
+    const Outcome outcome = WriteValue(value, valueOfText ? source.GetUnshapedServiceText() : std::string_view(),
+        *io_target.GetMetadata(), io_target.GetBufferAtOffset(), produced, local, text);
     if (trace)
     {
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
     }
-
-    // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
-    // least the text's length is past it.
-    const auto dotPosition = [&text, length]() -> SQLLEN {
-        const void* dot = std::memchr(text, '.', static_cast<std::size_t>(length));
-        return (nullptr == dot) ? -1 : static_cast<const char*>(dot) - text;
-    };
-    AutoPtr<ConversionResult> result;
-
-    switch (metadata->GetTDWType())
+    if (REFUSED == outcome)
     {
-    case TDW_C_CHAR:
-    {
-        if (inPlace)
-        {
-            io_target.SetProducedLength(length);
-            break;
-        }
-        // A capacity without room for the terminator is out of range too: nothing is written.
-        if (capacity <= 0 || (capacity <= length && capacity <= dotPosition()))
-        {
-            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
-        }
-        if (length < capacity)
-        {
-            Orvex::CopyShort(destination, text, static_cast<std::size_t>(length) + 1);
-            io_target.SetProducedLength(length);
-        }
-        else
-        {
-            result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
-                TypeConversionFractionalTruncationSpecifier::INVALID);
-            Orvex::CopyShort(destination, text, static_cast<std::size_t>(capacity - 1));
-            destination[capacity - 1] = '\0';
-            io_target.SetProducedLength(capacity - 1);
-        }
-        break;
+        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
     }
-    case TDW_C_WCHAR:
-    {
-        const EncodingType encoding = metadata->GetEncoding();
-        const SQLLEN width = UnitWidth(encoding);
-        const SQLLEN room = (capacity - width) / width;
-        // A capacity below one code unit cannot hold the terminator: nothing is written.
-        if (capacity < width || (room < length && room < dotPosition()))
-        {
-            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConversionOverflowSpecifier::INVALID);
-        }
-        const std::int32_t cap32 = (capacity > INT_MAX) ? INT_MAX : static_cast<std::int32_t>(capacity);
-        std::int32_t produced = cap32;
-        if (room < length)
-        {
-            result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
-                TypeConversionFractionalTruncationSpecifier::INVALID);
-            ConvertFromChar(text, static_cast<std::int32_t>(room), destination, produced, encoding, true);
-        }
-        else
-        {
-            ConvertFromChar(text, static_cast<std::int32_t>(length), destination, produced, encoding, true);
-        }
-        io_target.SetProducedLength(produced);
-        break;
-    }
-    default:
-        ORVEX_THROW(ErrorException(
-            DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
-            std::vector<orvex_wstring>{orvex_wstring(std::to_string(static_cast<int>(metadata->GetTDWType())))}));
-    }
+    io_target.SetProducedLength(produced);
     if (trace)
     {
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after final conversion: %s", text);
     }
-    return result;
+    return (CUT == outcome) ? ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
+                                  TypeConversionFractionalTruncationSpecifier::INVALID)
+                            : AutoPtr<ConversionResult>();
+}
+
+bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCell* io_cells, std::uint32_t in_count)
+{
+    const TDWType type = in_target.GetTDWType();
+    if ((TDW_C_CHAR != type) && (TDW_C_WCHAR != type))
+    {
+        return false;
+    }
+    char local[NumberConverter::FLOAT_BUFFER_LENGTH];
+    // The values and texts lie where the page put them, seldom in the cache: those of a few cells
+    // on are asked for ahead.
+    const std::uint32_t AHEAD = 8;
+    for (std::uint32_t i = 0; i < in_count; ++i)
+    {
+        if (i + AHEAD < in_count)
+        {
+            __builtin_prefetch(io_cells[i + AHEAD].m_value);
+            __builtin_prefetch(io_cells[i + AHEAD].m_text);
+        }
+        SqlRunCell& cell = io_cells[i];
+        if (cell.m_alone || (nullptr == cell.m_value))
+        {
+            continue;
+        }
+        // A length-only conversion, and one that posts an outcome, go alone.
+        if ((nullptr == cell.m_target) || (sizeof(double) != static_cast<std::size_t>(cell.m_length)))
+        {
+            cell.m_alone = true;
+            continue;
+        }
+        double value = 0;
+        std::memcpy(&value, cell.m_value, sizeof(value));
+        const std::string_view serviceText = (nullptr == cell.m_text)
+            ? std::string_view()
+            : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
+        SQLLEN produced = 0;
+        const char* text = nullptr;
+        cell.m_alone = (WRITTEN != WriteValue(value, serviceText, in_target, cell.m_target, produced, local, text));
+        cell.m_produced = static_cast<std::int32_t>(produced);
+    }
+    return true;
 }
 
 } // namespace Vantu

@@ -5,11 +5,15 @@
 #include "Support/EncodingType.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 
+#include <sqltypes.h>
+
 #include <cstdint>
+#include <string_view>
 
 namespace Orvex {
 namespace Support {
 class ILogger;
+class SqlCTypeMetadata;
 }
 namespace Vantu {
 
@@ -19,6 +23,13 @@ public:
     explicit VDoubleToCConverter(Support::ILogger* in_logger);
 
     Support::AutoPtr<Support::ConversionResult> Convert(Support::SqlData& io_source, Support::SqlCData& io_target) override;
+
+    // Converts a run's cells of character targets from their values (a double's bytes) and their
+    // texts where the reader gives them, as Convert does from a holder that keeps that text; marks
+    // alone the cells without a target and those whose conversion posts an outcome. Other targets
+    // take no runs.
+    bool ConvertRun(const Support::SqlCTypeMetadata& in_target, Support::SqlRunCell* io_cells,
+        std::uint32_t in_count) override;
 
     // Writes n characters of the text as code units of the encoding (and a terminator when asked)
     // into at most the capacity given in io_length, which receives the bytes needed. True when the
@@ -32,6 +43,26 @@ public:
         bool in_terminate);
 
 private:
+    enum Outcome
+    {
+        WRITTEN,
+        // Cut, with the truncation state.
+        CUT,
+        // Out of range: nothing written.
+        REFUSED
+    };
+
+    // The value's text (the service's text, given where it reads as the value, when it is the
+    // formatter's) into a target of the description; the bytes produced unless it is refused. The
+    // text is had in out_destination or in io_local (FLOAT_BUFFER_LENGTH bytes), at out_text.
+    static Outcome WriteValue(double in_value,
+        std::string_view in_serviceText,
+        const Support::SqlCTypeMetadata& in_target,
+        unsigned char* out_destination,
+        SQLLEN& out_produced,
+        char* io_local,
+        const char*& out_text);
+
     Support::ILogger* m_logger;
 };
 

@@ -1,6 +1,7 @@
 // Fast number-to-text writers into a caller's buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -21,5 +22,10 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision);
 // The same text by the general route, which modp_dtoa3 takes for what its 17-digit route does
 // not cover.
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision);
+// modp_dtoa3's text of in_value at 17 digits where in_text tells it, written with its terminator
+// into a buffer of 25 bytes: its length, or -1 with nothing written. in_text reads as in_value
+// exactly (in_value is the double nearest its value); it tells the text where it is that text
+// (but for a final ".0"), in the fixed form of a magnitude below 2^53, and either zero's, "0".
+int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf);
 
 }

@@ -684,7 +684,13 @@ void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
     {
         out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
         out_cell.m_alone = (0 == out_cell.m_length);
-        if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell, words))
+        if (!out_cell.m_alone && (SQL_DOUBLE == in_cell.sqlType))
+        {
+            // The text the value was read from, for the character forms.
+            out_cell.m_text = value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+        }
+        else if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell, words))
         {
             // Not NULL: the text stands where the value would.
             out_cell.m_value = out_cell.m_text = value->data();
