@@ -216,7 +216,7 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     const char* const stop = FindStringStop(in_at, in_end);
     if ('"' == *stop)
     {
-        m_cells.push_back(Cell{in_at, static_cast<std::uint32_t>(stop - in_at)});
+        m_cells.emplace_back(in_at, static_cast<std::uint32_t>(stop - in_at));
         return stop + 1;
     }
     if ('\\' != *stop)
@@ -228,23 +228,26 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     if (nullptr != after)
     {
         m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(start));
-        m_cells.push_back(Cell{nullptr, static_cast<std::uint32_t>(m_text.size() - start)});
+        m_cells.emplace_back(nullptr, static_cast<std::uint32_t>(m_text.size() - start));
     }
     return after;
 }
 
-bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end)
+bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
     m_cells.clear();
     m_unescaped.clear();
     m_text.clear();
     // ,{"f":[
     const char* p = SkipRowSpace(in_at);
-    if (',' != *p)
+    if (!in_first)
     {
-        return false;
+        if (',' != *p)
+        {
+            return false;
+        }
+        p = SkipRowSpace(p + 1);
     }
-    p = SkipRowSpace(p + 1);
     if ('{' != *p)
     {
         return false;
@@ -297,7 +300,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end)
             }
             else if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
             {
-                m_cells.push_back(Cell{nullptr, 0});
+                m_cells.emplace_back(nullptr, 0);
                 p += 4;
             }
             else
