@@ -509,6 +509,55 @@ bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, st
     return true;
 }
 
+// Epoch seconds of the service's usual form, 1 to 11 whole digits and six fraction digits
+// ("1700000000.123456"): the whole seconds and the microseconds, as ParseDecimalSeconds reads
+// them; false for any other text, which that then reads.
+bool PlainEpochMicros(std::string_view in_text, std::int64_t& out_seconds, std::uint32_t& out_micros)
+{
+    const std::size_t size = in_text.size();
+    if ((size < 8) || (size > 18) || ('.' != in_text[size - 7]))
+    {
+        return false;
+    }
+    const char* const at = in_text.data();
+    std::uint32_t micros = 0;
+    for (std::size_t i = size - 6; i < size; ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            return false;
+        }
+        micros = micros * 10 + digit;
+    }
+    const std::size_t whole = size - 7;
+    std::uint64_t seconds = 0;
+    std::size_t i = 0;
+    std::uint32_t eight = 0;
+    if (whole >= 8)
+    {
+        if (!EightDigits(at, eight))
+        {
+            return false;
+        }
+        seconds = eight;
+        i = 8;
+    }
+    for (; i < whole; ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            return false;
+        }
+        seconds = seconds * 10 + digit;
+    }
+    // Eleven digits stay below the end of the year 9999.
+    out_seconds = static_cast<std::int64_t>(seconds);
+    out_micros = micros;
+    return true;
+}
+
 // What ReadCellValue reads from a cell of the column.
 CellValueKind ValueKind(const _CVCellMetadata& in_cell, bool in_timestampPicos)
 {
@@ -607,7 +656,17 @@ unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
             case TIMESTAMP_VALUE:
             {
                 TDWTimestamp timestamp;
-                RestStringToTimestamp(in_text, m_columns[in_column].cvType, timestamp);
+                std::int64_t seconds = 0;
+                std::uint32_t micros = 0;
+                if ((CV_TIMESTAMP == m_columns[in_column].cvType.GetValue()) &&
+                    PlainEpochMicros(in_text, seconds, micros))
+                {
+                    EpochToTimestamp(seconds, micros * 1000, timestamp);
+                }
+                else
+                {
+                    RestStringToTimestamp(in_text, m_columns[in_column].cvType, timestamp);
+                }
                 return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
             }
             default:
