@@ -170,9 +170,76 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
 
 const std::size_t PLAIN_NUMERIC_SCALE = VNumericSqlData::PLAIN_SCALE;
 
+// PlainNumericDigits for a text of at most 19 digits before the point, read in 64 bits; false
+// for any other text, which the general reading then takes.
+bool ShortNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
+{
+    const char* const at = in_text.data();
+    const std::size_t size = in_text.size();
+    const bool negative = (0 != size) && ('-' == at[0]);
+    std::size_t i = negative ? 1 : 0;
+    const std::size_t start = i;
+    std::uint64_t whole = 0;
+    std::uint32_t eight = 0;
+    for (unsigned steps = 0; (steps < 2) && (size - i >= 8) && EightDigits(at + i, eight); ++steps, i += 8)
+    {
+        whole = whole * 100000000 + eight;
+    }
+    for (; i < size; ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            break;
+        }
+        if (19 == i - start)
+        {
+            return false;
+        }
+        whole = whole * 10 + digit;
+    }
+    if (start == i)
+    {
+        return false;
+    }
+    std::uint64_t fraction = 0;
+    std::size_t fractionDigits = 0;
+    if (i < size)
+    {
+        fractionDigits = size - i - 1;
+        if (('.' != at[i]) || (0 == fractionDigits) || (fractionDigits > PLAIN_NUMERIC_SCALE))
+        {
+            return false;
+        }
+        ++i;
+        if ((size - i >= 8) && EightDigits(at + i, eight))
+        {
+            fraction = eight;
+            i += 8;
+        }
+        for (; i < size; ++i)
+        {
+            const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+            if (digit > 9)
+            {
+                return false;
+            }
+            fraction = fraction * 10 + digit;
+        }
+    }
+    Support::UInt128 value = whole;
+    out_value = value * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE] + fraction * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE - fractionDigits];
+    out_negative = negative;
+    return true;
+}
+
 // The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
 bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
 {
+    if (ShortNumericDigits(in_text, out_value, out_negative))
+    {
+        return true;
+    }
     const std::size_t SCALE = PLAIN_NUMERIC_SCALE;
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
     std::size_t position = negative ? 1 : 0;
