@@ -1,5 +1,8 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 
+#include <cstddef>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -49,6 +52,10 @@ struct StringStops
 };
 
 const StringStops STRING_STOPS;
+
+// A cell's start up to its text's first byte, without whitespace.
+const char COMPACT_CELL[] = "{\"v\":\"";
+const std::ptrdiff_t COMPACT_CELL_LENGTH = sizeof(COMPACT_CELL) - 1;
 
 // Four hex digits at in_at, as the JSON reader takes them; false for anything else (reads no
 // byte after one that is not a digit, so never past the text's 0 byte).
@@ -233,6 +240,36 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     return after;
 }
 
+const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end)
+{
+    const char* p = in_at;
+    if ('{' != *p)
+    {
+        return nullptr;
+    }
+    p = SkipRowSpace(p + 1);
+    if (('"' != p[0]) || ('v' != p[1]) || ('"' != p[2]))
+    {
+        return nullptr;
+    }
+    p = SkipRowSpace(p + 3);
+    if (':' != *p)
+    {
+        return nullptr;
+    }
+    p = SkipRowSpace(p + 1);
+    if ('"' == *p)
+    {
+        return ReadString(p + 1, in_end);
+    }
+    if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
+    {
+        m_cells.emplace_back(nullptr, 0);
+        return p + 4;
+    }
+    return nullptr;
+}
+
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
     m_cells.clear();
@@ -274,36 +311,16 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     {
         for (;;)
         {
-            // {"v":"text"} or {"v":null}
-            if ('{' != *p)
+            // {"v":"text"} or {"v":null}; the form without whitespace up to the text in one test.
+            if ((in_end - p >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(p, COMPACT_CELL, COMPACT_CELL_LENGTH)))
             {
-                return false;
-            }
-            p = SkipRowSpace(p + 1);
-            if (('"' != p[0]) || ('v' != p[1]) || ('"' != p[2]))
-            {
-                return false;
-            }
-            p = SkipRowSpace(p + 3);
-            if (':' != *p)
-            {
-                return false;
-            }
-            p = SkipRowSpace(p + 1);
-            if ('"' == *p)
-            {
-                p = ReadString(p + 1, in_end);
+                p = ReadString(p + COMPACT_CELL_LENGTH, in_end);
                 if (nullptr == p)
                 {
                     return false;
                 }
             }
-            else if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
-            {
-                m_cells.emplace_back(nullptr, 0);
-                p += 4;
-            }
-            else
+            else if (nullptr == (p = ReadCellValue(p, in_end)))
             {
                 return false;
             }

@@ -55,6 +55,9 @@ private:
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
     // after its closing quote, or null.
     const char* ReadString(const char* in_at, const char* in_end);
+    // Reads a cell object from in_at (its '{') up to its value, a string or null, into the next
+    // cell; the byte after the value, or null.
+    const char* ReadCellValue(const char* in_at, const char* in_end);
 
     std::vector<Cell> m_cells;
     // The unescaped cells of the row: the cell and where its text starts in m_text.
