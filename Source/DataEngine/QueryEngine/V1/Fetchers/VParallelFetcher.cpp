@@ -629,44 +629,46 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         return false;
     }
-    // The last run that starts at or before the first row, then the runs after it in turn.
+    // The last run that starts at or before the first row, then the runs after it in turn, each
+    // held in locals: the writes of the cells then leave them in registers.
     std::size_t run =
         static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
                                  m_blockRunStarts.begin()) - 1;
-    std::uint32_t runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
-    for (std::uint32_t i = 0; i < in_rows; ++i)
+    const std::uint32_t end = in_row + in_rows;
+    for (std::uint32_t row = in_row; row < end; ++run)
     {
-        const std::uint32_t row = in_row + i;
-        if (row >= runEnd)
+        const VRestResponseCache::RowRun rows = m_blockRuns[run];
+        const std::uint32_t runStart = m_blockRunStarts[run];
+        const std::uint32_t runEnd =
+            std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
+        for (; row < runEnd; ++row)
         {
-            ++run;
-            runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
-        }
-        SqlRunCell& out = out_cells[i];
-        const std::uint64_t* words = nullptr;
-        const std::optional<std::string_view> value =
-            VRestResponseCache::GetCellData(m_blockRuns[run].GetRow(row - m_blockRunStarts[run]), in_column, words);
-        out.m_alone = false;
-        out.m_text = nullptr;
-        if (!value)
-        {
-            out.m_value = nullptr;
-            out.m_length = 0;
-        }
-        else if (text)
-        {
-            out.m_value = value->data();
-            out.m_length = static_cast<std::int32_t>(value->size());
-        }
-        else
-        {
-            out.m_length = m_decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
-            out.m_alone = (0 == out.m_length);
-            if (out.m_alone && VCellTextDecoder::KeepsPlainNumericText(cell, words))
+            SqlRunCell& out = out_cells[row - in_row];
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value =
+                VRestResponseCache::GetCellData(rows.GetRow(row - runStart), in_column, words);
+            out.m_alone = false;
+            out.m_text = nullptr;
+            if (!value)
             {
-                // Not NULL: the text stands where the value would.
-                out.m_value = out.m_text = value->data();
-                out.m_textLength = static_cast<std::int32_t>(value->size());
+                out.m_value = nullptr;
+                out.m_length = 0;
+            }
+            else if (text)
+            {
+                out.m_value = value->data();
+                out.m_length = static_cast<std::int32_t>(value->size());
+            }
+            else
+            {
+                out.m_length = m_decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
+                out.m_alone = (0 == out.m_length);
+                if (out.m_alone && VCellTextDecoder::KeepsPlainNumericText(cell, words))
+                {
+                    // Not NULL: the text stands where the value would.
+                    out.m_value = out.m_text = value->data();
+                    out.m_textLength = static_cast<std::int32_t>(value->size());
+                }
             }
         }
     }
