@@ -42,8 +42,11 @@ const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
 // The value of the eight digits at in_at, in one step (the bytes are there to read); false when
-// a byte is not a digit.
-bool EightDigits(const char* in_at, std::uint32_t& out_value)
+// a byte is not a digit. Inline where it is used: a call costs about as much as the step.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool EightDigits(const char* in_at, std::uint32_t& out_value)
 {
     // The first digit in the low byte, whatever the machine's byte order (one load where it is
     // little-endian).
