@@ -113,9 +113,8 @@ void AppendUtf8(unsigned in_codepoint, std::string& io_text)
     }
 }
 
-} // namespace
-
-const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
+// FindStringStopPortable and FindStringStop, inline where a cell's text is read.
+inline const char* FindStopBytes(const char* in_at)
 {
     while (!STRING_STOPS.m_stop[static_cast<unsigned char>(*in_at)])
     {
@@ -124,7 +123,7 @@ const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
     return in_at;
 }
 
-const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
+inline const char* FindStop(const char* in_at, const char* in_end)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -147,7 +146,19 @@ const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_en
 #else
     (void)in_end;
 #endif
-    return FindStringStopPortable(in_at);
+    return FindStopBytes(in_at);
+}
+
+} // namespace
+
+const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
+{
+    return FindStopBytes(in_at);
+}
+
+const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
+{
+    return FindStop(in_at, in_end);
 }
 
 const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end, std::string& io_text)
@@ -220,7 +231,7 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_en
 
 const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
 {
-    const char* const stop = FindStringStop(in_at, in_end);
+    const char* const stop = FindStop(in_at, in_end);
     if ('"' == *stop)
     {
         m_cells.emplace_back(in_at, static_cast<std::uint32_t>(stop - in_at));
