@@ -222,6 +222,16 @@ TEST(PagingRowScan, EdgeCasePagesGiveTheReadersRows)
         "{\"rows\":[" + PLAIN_ROW + "," + PLAIN_ROW + std::string("]}\0{\"rows\":[", 12) + PLAIN_ROW + "]}",
         "{\"rows\":[" + PLAIN_ROW + "," + PLAIN_ROW + "]}" + "," + PLAIN_ROW,
         "{\"schema\":{\"rows\":[" + PLAIN_ROW + "," + PLAIN_ROW + "]},\"rows\":[" + PLAIN_ROW + "]}",
+        // What follows the rows taken where the array opens.
+        "{\"rows\":[ " + PLAIN_ROW + " ]}",
+        "{\"rows\":[" + PLAIN_ROW + ",]}",
+        "{\"rows\":[" + PLAIN_ROW + "," + PLAIN_ROW + " , ]}",
+        "{\"rows\":[" + PLAIN_ROW + PLAIN_ROW + "]}",
+        "{\"rows\":[" + PLAIN_ROW + ",\"x\"]}",
+        "{\"rows\":[" + PLAIN_ROW + ",1," + PLAIN_ROW + "]}",
+        "{\"rows\":[" + PLAIN_ROW + ",{\"f\":[{\"v\":1}]}," + PLAIN_ROW + "]}",
+        "{\"rows\":[" + PLAIN_ROW + "}",
+        "{\"rows\":[],\"pageToken\":\"p\"}",
     };
     for (const std::string& page : pages)
     {

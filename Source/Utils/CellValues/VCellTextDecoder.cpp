@@ -42,8 +42,11 @@ const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
 // The value of the eight digits at in_at, in one step (the bytes are there to read); false when
-// a byte is not a digit.
-bool EightDigits(const char* in_at, std::uint32_t& out_value)
+// a byte is not a digit. Inline where it is used: a call costs about as much as the step.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool EightDigits(const char* in_at, std::uint32_t& out_value)
 {
     // The first digit in the low byte, whatever the machine's byte order (one load where it is
     // little-endian).
@@ -170,9 +173,76 @@ std::size_t AppendDigits(std::string_view in_text, std::size_t& io_position, Sup
 
 const std::size_t PLAIN_NUMERIC_SCALE = VNumericSqlData::PLAIN_SCALE;
 
+// PlainNumericDigits for a text of at most 19 digits before the point, read in 64 bits; false
+// for any other text, which the general reading then takes.
+bool ShortNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
+{
+    const char* const at = in_text.data();
+    const std::size_t size = in_text.size();
+    const bool negative = (0 != size) && ('-' == at[0]);
+    std::size_t i = negative ? 1 : 0;
+    const std::size_t start = i;
+    std::uint64_t whole = 0;
+    std::uint32_t eight = 0;
+    for (unsigned steps = 0; (steps < 2) && (size - i >= 8) && EightDigits(at + i, eight); ++steps, i += 8)
+    {
+        whole = whole * 100000000 + eight;
+    }
+    for (; i < size; ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            break;
+        }
+        if (19 == i - start)
+        {
+            return false;
+        }
+        whole = whole * 10 + digit;
+    }
+    if (start == i)
+    {
+        return false;
+    }
+    std::uint64_t fraction = 0;
+    std::size_t fractionDigits = 0;
+    if (i < size)
+    {
+        fractionDigits = size - i - 1;
+        if (('.' != at[i]) || (0 == fractionDigits) || (fractionDigits > PLAIN_NUMERIC_SCALE))
+        {
+            return false;
+        }
+        ++i;
+        if ((size - i >= 8) && EightDigits(at + i, eight))
+        {
+            fraction = eight;
+            i += 8;
+        }
+        for (; i < size; ++i)
+        {
+            const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+            if (digit > 9)
+            {
+                return false;
+            }
+            fraction = fraction * 10 + digit;
+        }
+    }
+    Support::UInt128 value = whole;
+    out_value = value * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE] + fraction * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE - fractionDigits];
+    out_negative = negative;
+    return true;
+}
+
 // The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
 bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
 {
+    if (ShortNumericDigits(in_text, out_value, out_negative))
+    {
+        return true;
+    }
     const std::size_t SCALE = PLAIN_NUMERIC_SCALE;
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
     std::size_t position = negative ? 1 : 0;
@@ -509,6 +579,55 @@ bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, st
     return true;
 }
 
+// Epoch seconds of the service's usual form, 1 to 11 whole digits and six fraction digits
+// ("1700000000.123456"): the whole seconds and the microseconds, as ParseDecimalSeconds reads
+// them; false for any other text, which that then reads.
+bool PlainEpochMicros(std::string_view in_text, std::int64_t& out_seconds, std::uint32_t& out_micros)
+{
+    const std::size_t size = in_text.size();
+    if ((size < 8) || (size > 18) || ('.' != in_text[size - 7]))
+    {
+        return false;
+    }
+    const char* const at = in_text.data();
+    std::uint32_t micros = 0;
+    for (std::size_t i = size - 6; i < size; ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            return false;
+        }
+        micros = micros * 10 + digit;
+    }
+    const std::size_t whole = size - 7;
+    std::uint64_t seconds = 0;
+    std::size_t i = 0;
+    std::uint32_t eight = 0;
+    if (whole >= 8)
+    {
+        if (!EightDigits(at, eight))
+        {
+            return false;
+        }
+        seconds = eight;
+        i = 8;
+    }
+    for (; i < whole; ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+        if (digit > 9)
+        {
+            return false;
+        }
+        seconds = seconds * 10 + digit;
+    }
+    // Eleven digits stay below the end of the year 9999.
+    out_seconds = static_cast<std::int64_t>(seconds);
+    out_micros = micros;
+    return true;
+}
+
 // What ReadCellValue reads from a cell of the column.
 CellValueKind ValueKind(const _CVCellMetadata& in_cell, bool in_timestampPicos)
 {
@@ -607,7 +726,17 @@ unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
             case TIMESTAMP_VALUE:
             {
                 TDWTimestamp timestamp;
-                RestStringToTimestamp(in_text, m_columns[in_column].cvType, timestamp);
+                std::int64_t seconds = 0;
+                std::uint32_t micros = 0;
+                if ((CV_TIMESTAMP == m_columns[in_column].cvType.GetValue()) &&
+                    PlainEpochMicros(in_text, seconds, micros))
+                {
+                    EpochToTimestamp(seconds, micros * 1000, timestamp);
+                }
+                else
+                {
+                    RestStringToTimestamp(in_text, m_columns[in_column].cvType, timestamp);
+                }
                 return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
             }
             default:

@@ -1,5 +1,8 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 
+#include <cstddef>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -49,6 +52,10 @@ struct StringStops
 };
 
 const StringStops STRING_STOPS;
+
+// A cell's start up to its text's first byte, without whitespace.
+const char COMPACT_CELL[] = "{\"v\":\"";
+const std::ptrdiff_t COMPACT_CELL_LENGTH = sizeof(COMPACT_CELL) - 1;
 
 // Four hex digits at in_at, as the JSON reader takes them; false for anything else (reads no
 // byte after one that is not a digit, so never past the text's 0 byte).
@@ -106,9 +113,8 @@ void AppendUtf8(unsigned in_codepoint, std::string& io_text)
     }
 }
 
-} // namespace
-
-const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
+// FindStringStopPortable and FindStringStop, inline where a cell's text is read.
+inline const char* FindStopBytes(const char* in_at)
 {
     while (!STRING_STOPS.m_stop[static_cast<unsigned char>(*in_at)])
     {
@@ -117,7 +123,7 @@ const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
     return in_at;
 }
 
-const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
+inline const char* FindStop(const char* in_at, const char* in_end)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -140,7 +146,19 @@ const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_en
 #else
     (void)in_end;
 #endif
-    return FindStringStopPortable(in_at);
+    return FindStopBytes(in_at);
+}
+
+} // namespace
+
+const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
+{
+    return FindStopBytes(in_at);
+}
+
+const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
+{
+    return FindStop(in_at, in_end);
 }
 
 const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end, std::string& io_text)
@@ -213,10 +231,10 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_en
 
 const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
 {
-    const char* const stop = FindStringStop(in_at, in_end);
+    const char* const stop = FindStop(in_at, in_end);
     if ('"' == *stop)
     {
-        m_cells.push_back(Cell{in_at, static_cast<std::uint32_t>(stop - in_at)});
+        m_cells.emplace_back(in_at, static_cast<std::uint32_t>(stop - in_at));
         return stop + 1;
     }
     if ('\\' != *stop)
@@ -228,23 +246,56 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     if (nullptr != after)
     {
         m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(start));
-        m_cells.push_back(Cell{nullptr, static_cast<std::uint32_t>(m_text.size() - start)});
+        m_cells.emplace_back(nullptr, static_cast<std::uint32_t>(m_text.size() - start));
     }
     return after;
 }
 
-bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end)
+const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end)
+{
+    const char* p = in_at;
+    if ('{' != *p)
+    {
+        return nullptr;
+    }
+    p = SkipRowSpace(p + 1);
+    if (('"' != p[0]) || ('v' != p[1]) || ('"' != p[2]))
+    {
+        return nullptr;
+    }
+    p = SkipRowSpace(p + 3);
+    if (':' != *p)
+    {
+        return nullptr;
+    }
+    p = SkipRowSpace(p + 1);
+    if ('"' == *p)
+    {
+        return ReadString(p + 1, in_end);
+    }
+    if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
+    {
+        m_cells.emplace_back(nullptr, 0);
+        return p + 4;
+    }
+    return nullptr;
+}
+
+bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
     m_cells.clear();
     m_unescaped.clear();
     m_text.clear();
     // ,{"f":[
     const char* p = SkipRowSpace(in_at);
-    if (',' != *p)
+    if (!in_first)
     {
-        return false;
+        if (',' != *p)
+        {
+            return false;
+        }
+        p = SkipRowSpace(p + 1);
     }
-    p = SkipRowSpace(p + 1);
     if ('{' != *p)
     {
         return false;
@@ -271,36 +322,16 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end)
     {
         for (;;)
         {
-            // {"v":"text"} or {"v":null}
-            if ('{' != *p)
+            // {"v":"text"} or {"v":null}; the form without whitespace up to the text in one test.
+            if ((in_end - p >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(p, COMPACT_CELL, COMPACT_CELL_LENGTH)))
             {
-                return false;
-            }
-            p = SkipRowSpace(p + 1);
-            if (('"' != p[0]) || ('v' != p[1]) || ('"' != p[2]))
-            {
-                return false;
-            }
-            p = SkipRowSpace(p + 3);
-            if (':' != *p)
-            {
-                return false;
-            }
-            p = SkipRowSpace(p + 1);
-            if ('"' == *p)
-            {
-                p = ReadString(p + 1, in_end);
+                p = ReadString(p + COMPACT_CELL_LENGTH, in_end);
                 if (nullptr == p)
                 {
                     return false;
                 }
             }
-            else if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
-            {
-                m_cells.push_back(Cell{nullptr, 0});
-                p += 4;
-            }
-            else
+            else if (nullptr == (p = ReadCellValue(p, in_end)))
             {
                 return false;
             }

@@ -18,18 +18,22 @@ namespace V1 {
 class VPageRowScanner
 {
 public:
+    // Built in its place in the row's cells (see the cache's cells).
     struct Cell
     {
+        Cell(const char* in_text, std::uint32_t in_length) : m_text(in_text), m_length(in_length) {}
+
         // The text: in the page text, or in the scanner's own text for an unescaped one; null
         // for a NULL cell.
         const char* m_text;
         std::uint32_t m_length;
     };
 
-    // The row after the comma that follows in_at (after whitespace); in_end is the text's end, a
-    // 0 byte. True when the row is of the common shape: its cells, its start (its '{'), the end
-    // of its "f" key and its own end are then given (valid until the next row is scanned).
-    bool ScanRow(const char* in_at, const char* in_end);
+    // The row after the comma that follows in_at (after whitespace), or with in_first the row at
+    // in_at (after whitespace), without a comma; in_end is the text's end, a 0 byte. True when
+    // the row is of the common shape: its cells, its start (its '{'), the end of its "f" key and
+    // its own end are then given (valid until the next row is scanned).
+    bool ScanRow(const char* in_at, const char* in_end, bool in_first = false);
 
     const std::vector<Cell>& GetCells() const { return m_cells; }
     const char* GetRowStart() const { return m_rowStart; }
@@ -51,6 +55,9 @@ private:
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
     // after its closing quote, or null.
     const char* ReadString(const char* in_at, const char* in_end);
+    // Reads a cell object from in_at (its '{') up to its value, a string or null, into the next
+    // cell; the byte after the value, or null.
+    const char* ReadCellValue(const char* in_at, const char* in_end);
 
     std::vector<Cell> m_cells;
     // The unescaped cells of the row: the cell and where its text starts in m_text.

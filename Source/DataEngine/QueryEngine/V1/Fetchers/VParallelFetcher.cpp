@@ -626,20 +626,22 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         return false;
     }
-    // The last run that starts at or before the first row, then the runs after it in turn.
+    // The last run that starts at or before the first row, then the runs after it in turn, each
+    // held in locals: the writes of the cells then leave them in registers.
     std::size_t run =
         static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
                                  m_blockRunStarts.begin()) - 1;
-    std::uint32_t runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
-    for (std::uint32_t i = 0; i < in_rows; ++i)
+    const std::uint32_t end = in_row + in_rows;
+    for (std::uint32_t row = in_row; row < end; ++run)
     {
-        const std::uint32_t row = in_row + i;
-        if (row >= runEnd)
+        const VRestResponseCache::RowRun rows = m_blockRuns[run];
+        const std::uint32_t runStart = m_blockRunStarts[run];
+        const std::uint32_t runEnd =
+            std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
+        for (; row < runEnd; ++row)
         {
-            ++run;
-            runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
+            SetOutCell(cell, rows.GetRow(row - runStart), in_column, out_cells[row - in_row]);
         }
-        SetOutCell(cell, m_blockRuns[run].GetRow(row - m_blockRunStarts[run]), in_column, out_cells[i]);
     }
     return true;
 }

@@ -96,11 +96,12 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
     Segment& segment = *m_pending;
     if (nullptr == in_text)
     {
-        segment.m_cells.push_back(Cell{0, NULL_LENGTH, 0});
+        segment.m_cells.emplace_back(0, NULL_LENGTH, 0);
         return;
     }
     const std::size_t offset = segment.m_text.Append(in_text, in_length);
-    Cell cell{static_cast<std::uint32_t>(offset), in_length, 0};
+    std::uint32_t length = in_length;
+    std::uint64_t value = 0;
     // The cells of the row so far give the column; the copy is followed by its 0 byte.
     const std::size_t column = segment.m_cells.size() - m_committedCells;
     if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF))
@@ -113,21 +114,21 @@ void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t
         {
             // The value is all its reader needs: the text's room goes back.
             segment.m_text.Truncate(offset);
-            cell.m_length = 0;
+            length = 0;
         }
         if (1 == count)
         {
-            cell.m_value = words[0];
-            cell.m_length |= VALUE_FLAG;
+            value = words[0];
+            length |= VALUE_FLAG;
         }
         else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
         {
-            cell.m_value = segment.m_words.size();
+            value = segment.m_words.size();
             segment.m_words.insert(segment.m_words.end(), words, words + count);
-            cell.m_length |= WIDE_VALUE_FLAG;
+            length |= WIDE_VALUE_FLAG;
         }
     }
-    segment.m_cells.push_back(cell);
+    segment.m_cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
 }
 
 void VRestResponseCache::ClearCurrentRow()

@@ -13,6 +13,8 @@
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/Semaphore.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -35,8 +37,16 @@ class IVCellValueReader;
 
 class VRestResponseCache
 {
+    // Built in its place in the segment, field by field: a cell put together first and copied
+    // whole would be read back in one wide load from the narrower stores just made, which stalls.
     struct Cell
     {
+        Cell() = default;
+        Cell(std::uint32_t in_offset, std::uint32_t in_length, std::uint64_t in_value) :
+            m_offset(in_offset), m_length(in_length), m_value(in_value)
+        {
+        }
+
         std::uint32_t m_offset;
         std::uint32_t m_length;
         std::uint64_t m_value;
@@ -200,7 +210,15 @@ private:
                 Grow(bytes);
             }
             char* const at = m_data.get() + offset;
-            std::memcpy(at, in_text, in_length);
+            // Most cells are short: copied inline, without a call.
+            if (in_length <= 32)
+            {
+                CopyShort(at, in_text, in_length);
+            }
+            else
+            {
+                std::memcpy(at, in_text, in_length);
+            }
             at[in_length] = '\0';
             at[in_length + 1] = '\0';
             m_size = offset + in_length + 1;

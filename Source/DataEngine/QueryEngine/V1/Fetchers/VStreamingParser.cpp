@@ -20,6 +20,16 @@ namespace {
 const int ROW_DEPTH = 3;
 const int CELL_DEPTH = 5;
 
+// The JSON reader's whitespace skipped; stops at the text's 0 byte at the latest.
+const char* SkipSpace(const char* in_at)
+{
+    while ((' ' == *in_at) || ('\n' == *in_at) || ('\r' == *in_at) || ('\t' == *in_at))
+    {
+        ++in_at;
+    }
+    return in_at;
+}
+
 void CheckText(const char* in_text)
 {
     if (nullptr == in_text)
@@ -364,6 +374,7 @@ bool VStreamingParser::StartObject()
 
 bool VStreamingParser::StartArray()
 {
+    const bool rowsArray = (1 == m_depth) && m_rowsValueExpected;
     if (m_depth <= ROW_DEPTH)
     {
         CheckRowsShape(ARRAY_VALUE);
@@ -386,6 +397,10 @@ bool VStreamingParser::StartArray()
         m_column = 0;
     }
     ++m_depth;
+    if (rowsArray && m_scanRows)
+    {
+        return ScanRows(true);
+    }
     return true;
 }
 
@@ -452,12 +467,14 @@ bool VStreamingParser::EndObject(unsigned)
     return true;
 }
 
-bool VStreamingParser::ScanRows()
+bool VStreamingParser::ScanRows(bool in_first)
 {
     // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
     const char* at = *m_cursor;
-    while (m_scanner.ScanRow(at, m_end))
+    bool first = in_first;
+    while (m_scanner.ScanRow(at, m_end, first))
     {
+        first = false;
         // The row's events as the reader gives them, each with the cursor where the reader has it.
         const char* const row = m_scanner.GetRowStart();
         *m_cursor = row + 1;
@@ -476,6 +493,24 @@ bool VStreamingParser::ScanRows()
         // The row's end: it has its cells.
         --m_depth;
         at = m_scanner.GetRowEnd();
+    }
+    if (in_first && !first)
+    {
+        // The reader is where the array has opened: it takes the array's end, or a value, so
+        // the comma before a value is passed here. It would refuse the rest, and so does the pass.
+        const char* const next = SkipSpace(at);
+        if (',' == *next)
+        {
+            if (']' == *SkipSpace(next + 1))
+            {
+                return false;
+            }
+            at = next + 1;
+        }
+        else if (']' != *next)
+        {
+            return false;
+        }
     }
     *m_cursor = at;
     return true;

@@ -112,7 +112,11 @@ private:
     bool EndBatch();
     // After a row object, takes the rows of the common shape that follow it, as the reader's
     // events for them would, and moves the cursor past them; false when the pass is to stop.
-    bool ScanRows();
+    // With in_first, where the rows' array has just opened: from its first row on, the cursor
+    // then left where the reader takes the next value as after a comma (false where the text
+    // after the rows taken is not a comma and a value nor the array's end, which the reader
+    // would refuse).
+    bool ScanRows(bool in_first = false);
 
     VPageTokenPromise* m_pageTokenPromise;
     VRestResponseCache* m_cache;
