@@ -39,6 +39,14 @@ public:
         return false;
     }
 
+    // Sets out the current row's cell of column in_column, the one IResult::RetrieveData reads, as
+    // RetrieveBlockColumn sets out a run's cell. False, having set nothing, when the result sets
+    // out no cells of the column.
+    virtual bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell)
+    {
+        return false;
+    }
+
     // As IResult::RetrieveData with the 64-bit offset (the total, DSI_RETRIEVE_NO_TOTAL when more
     // remains, 0 for NULL), through the form above.
     std::int64_t RetrieveBlockData(std::uint32_t in_lane, std::uint32_t in_row, std::uint16_t in_column,

@@ -14,6 +14,7 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
 #include "Support/TypedDataWrapper/SqlDataFactory.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 
 #include <sqlext.h>
 
@@ -31,6 +32,7 @@ FixedWidthCellConverter::FixedWidthCellConverter(DSI::IConnection& in_connection
 {
     Support::SqlTypeMetadata* metadata = in_result->GetSelectColumns()->GetColumn(m_columnIndex)->GetMetadata();
     m_data = in_connection.GetSqlDataFactory()->CreateNewSqlData(*metadata);
+    m_current = dynamic_cast<DSI::IRowBlockResult*>(in_result);
 }
 
 FixedWidthCellConverter::~FixedWidthCellConverter() {}
@@ -42,8 +44,50 @@ void FixedWidthCellConverter::CreateConverter()
     m_cType = m_target->GetMetadata()->GetCType();
 }
 
+bool FixedWidthCellConverter::ConvertSetOut(SQLLEN* out_length, SQLLEN* out_indicator)
+{
+    const bool valid = m_target->IsBufferValid();
+    unsigned char* const buffer = valid ? m_target->GetBufferAtOffset() : nullptr;
+    Support::SqlRunCell cell;
+    try
+    {
+        // A buffer said valid and null, a NULL and a cell left alone without its text are the
+        // general road's.
+        if ((valid && (nullptr == buffer)) || !m_current->RetrieveCurrentCell(m_columnIndex, cell) ||
+            (nullptr == cell.m_value) || (cell.m_alone && (nullptr == cell.m_text)))
+        {
+            return false;
+        }
+        cell.m_target = buffer;
+        if (!m_converter->ConvertRun(*m_target->GetMetadata(), &cell, 1) || cell.m_alone)
+        {
+            return false;
+        }
+    }
+    catch (...)
+    {
+        // Raised again on the general road.
+        return false;
+    }
+    m_target->SetNull(false);
+    m_target->SetProducedLength(cell.m_produced);
+    if (nullptr != out_indicator)
+    {
+        *out_indicator = 0;
+    }
+    if (nullptr != out_length)
+    {
+        *out_length = cell.m_produced;
+    }
+    return true;
+}
+
 int FixedWidthCellConverter::Convert(SQLLEN* out_length, SQLLEN* out_indicator, std::uint32_t in_row, bool* out_held)
 {
+    if ((nullptr == m_block) && (nullptr != m_current) && ConvertSetOut(out_length, out_indicator))
+    {
+        return OUTPUT_DONE;
+    }
     m_data->SetNull(false);
     const std::int64_t total = (nullptr != m_block)
         ? m_block->RetrieveBlockData(m_blockLane, m_blockRow, m_columnIndex, *m_data, 0, -1)

@@ -59,6 +59,10 @@ public:
     }
 
 private:
+    // The current row's cell as the result sets it out, converted as a run of one; false, having
+    // set nothing but perhaps the target's bytes, when the cell takes the general road.
+    bool ConvertSetOut(SQLLEN* out_length, SQLLEN* out_indicator);
+
     DSI::IResult* m_result;
     Support::AutoPtr<Support::SqlData> m_data;
     Support::SqlCData* m_target;
@@ -67,6 +71,8 @@ private:
     std::uint16_t m_columnIndex;
     std::int16_t m_cType;
     DSI::IConnection* m_connection;
+    // The result's cells set out, when it sets them out.
+    DSI::IRowBlockResult* m_current = nullptr;
     DSI::IRowBlockResult* m_block = nullptr;
     std::uint32_t m_blockRow = 0;
     std::uint32_t m_blockLane = 0;

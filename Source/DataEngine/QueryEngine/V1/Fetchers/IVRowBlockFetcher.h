@@ -38,6 +38,9 @@ public:
                                      std::uint32_t in_rows,
                                      std::uint16_t in_column,
                                      Support::SqlRunCell* out_cells) = 0;
+
+    // As DSI::IRowBlockResult::RetrieveCurrentCell, for the current row.
+    virtual bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) = 0;
 };
 
 } // namespace V1

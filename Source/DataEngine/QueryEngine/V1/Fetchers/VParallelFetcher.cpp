@@ -642,35 +642,58 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             ++run;
             runEnd = (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows;
         }
-        SqlRunCell& out = out_cells[i];
-        const std::uint64_t* words = nullptr;
-        const std::optional<std::string_view> value =
-            VRestResponseCache::GetCellData(m_blockRuns[run].GetRow(row - m_blockRunStarts[run]), in_column, words);
-        out.m_alone = false;
-        out.m_text = nullptr;
-        if (!value)
-        {
-            out.m_value = nullptr;
-            out.m_length = 0;
-        }
-        else if (text)
-        {
-            out.m_value = value->data();
-            out.m_length = static_cast<std::int32_t>(value->size());
-        }
-        else
-        {
-            out.m_length = m_decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
-            out.m_alone = (0 == out.m_length);
-            if (out.m_alone && VCellTextDecoder::KeepsPlainNumericText(cell, words))
-            {
-                // Not NULL: the text stands where the value would.
-                out.m_value = out.m_text = value->data();
-                out.m_textLength = static_cast<std::int32_t>(value->size());
-            }
-        }
+        SetOutCell(m_blockRuns[run].GetRow(row - m_blockRunStarts[run]), in_column, cell, text, out_cells[i]);
     }
     return true;
+}
+
+bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)
+{
+    if (!m_currentPage || (in_column >= m_cellMetadata.size()))
+    {
+        return false;
+    }
+    const _CVCellMetadata& cell = m_cellMetadata[in_column];
+    const bool text = IsCharacterType(cell.sqlType);
+    if (text && !VCellTextDecoder::IsPlainCharacter(cell))
+    {
+        return false;
+    }
+    SetOutCell(m_currentPage->GetCurrentRow(), in_column, cell, text, out_cell);
+    return true;
+}
+
+void VParallelFetcher::SetOutCell(const VRestResponseCache::RowView& in_row,
+                                  std::uint16_t in_column,
+                                  const _CVCellMetadata& in_cell,
+                                  bool in_text,
+                                  SqlRunCell& out_cell) const
+{
+    const std::uint64_t* words = nullptr;
+    const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_row, in_column, words);
+    out_cell.m_alone = false;
+    out_cell.m_text = nullptr;
+    if (!value)
+    {
+        out_cell.m_value = nullptr;
+        out_cell.m_length = 0;
+    }
+    else if (in_text)
+    {
+        out_cell.m_value = value->data();
+        out_cell.m_length = static_cast<std::int32_t>(value->size());
+    }
+    else
+    {
+        out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
+        out_cell.m_alone = (0 == out_cell.m_length);
+        if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell, words))
+        {
+            // Not NULL: the text stands where the value would.
+            out_cell.m_value = out_cell.m_text = value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+        }
+    }
 }
 
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,

@@ -69,6 +69,7 @@ public:
                              std::uint32_t in_rows,
                              std::uint16_t in_column,
                              Support::SqlRunCell* out_cells) override;
+    bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) override;
     void Start() override;
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
@@ -118,6 +119,12 @@ private:
     void PostDeferredPage();
     // GetReadAheadLimit, under m_pageFuturesLock.
     std::size_t ReadAheadPages() const;
+    // Sets out a cell of the row as RetrieveBlockColumn does; in_text for a plain character column.
+    void SetOutCell(const VRestResponseCache::RowView& in_row,
+                    std::uint16_t in_column,
+                    const _CVCellMetadata& in_cell,
+                    bool in_text,
+                    Support::SqlRunCell& out_cell) const;
     // A cell of a character column, its text converted when it is not its value as it is.
     bool RetrieveCharacterCell(std::uint16_t in_column,
                                const _CVCellMetadata& in_cell,

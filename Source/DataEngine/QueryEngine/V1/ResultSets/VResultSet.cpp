@@ -141,6 +141,11 @@ bool VResultSet::RetrieveBlockColumn(std::uint32_t in_lane,
         m_blockFetcher->RetrieveBlockColumn(in_lane, in_row, in_rows, in_column, out_cells);
 }
 
+bool VResultSet::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)
+{
+    return (nullptr != m_blockFetcher) && m_blockFetcher->RetrieveCurrentCell(in_column, out_cell);
+}
+
 bool VResultSet::MoveToNextRow()
 {
     return m_fetcher && m_fetcher->MoveToNextRow();

@@ -65,6 +65,7 @@ public:
         std::uint32_t in_rows,
         std::uint16_t in_column,
         Support::SqlRunCell* out_cells) override;
+    bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) override;
 
     const std::vector<_CVCellMetadata>& GetCellMetadata() const { return m_cellMetadata; }
 
