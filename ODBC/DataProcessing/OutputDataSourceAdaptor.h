@@ -19,6 +19,10 @@ public:
     // Reads up to in_maxSize bytes (-1 for all) of the value from the byte offset.
     virtual Support::SqlData* GetData(std::int64_t in_offset, std::int32_t in_maxSize) = 0;
     virtual void ResetSqlData(Support::SqlData* in_data) = 0;
+    // The whole value in the holder's encoding where the source holds it in place, for a value of
+    // which nothing is retrieved yet; null where it must be read (NULL among them). The bytes stay
+    // valid until the source moves on.
+    virtual const unsigned char* GetWholeInPlace(std::int32_t& out_length) { return nullptr; }
 
     // Prepares for a new value: remaining length not known, nothing retrieved.
     void Reset()

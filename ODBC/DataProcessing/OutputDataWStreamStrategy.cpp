@@ -76,6 +76,13 @@ int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator
     {
         *out_indicator = 0;
     }
+    // A value the source holds in place that fits goes over in one step, unread.
+    std::int32_t inPlace = 0;
+    const unsigned char* const whole = m_adaptor->HasRetrieved() ? nullptr : m_adaptor->GetWholeInPlace(inPlace);
+    if ((nullptr != whole) && ConvertWhole(whole, inPlace, out_length))
+    {
+        return OUTPUT_DONE;
+    }
     bool flushing = false;
     for (;;)
     {
@@ -147,18 +154,8 @@ int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator
         if ((0 == m_retrievedLength) && !m_adaptor->DataRemaining())
         {
             // The whole value came in one piece: a value that fits goes over in one step.
-            const std::int32_t whole = m_streamConverter->ConvertWhole(data->GetBuffer(),
-                static_cast<std::int32_t>(data->GetLength()), m_target->GetBufferAtOffset(),
-                ToInt32(m_target->GetMetadata()->GetOctetLength()));
-            if (whole >= 0)
+            if (ConvertWhole(data->GetBuffer(), static_cast<std::int32_t>(data->GetLength()), out_length))
             {
-                m_retrievedLength = data->GetLength();
-                m_hasMoreData = false;
-                m_target->SetProducedLength(whole);
-                if (nullptr != out_length)
-                {
-                    *out_length = whole;
-                }
                 return OUTPUT_DONE;
             }
         }
@@ -169,6 +166,25 @@ int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator
             ThrowInvalidSrcData();
         }
     }
+}
+
+bool OutputDataWStreamStrategy::ConvertWhole(const unsigned char* in_value, std::int32_t in_length,
+    SQLLEN* out_length)
+{
+    const std::int32_t whole = m_streamConverter->ConvertWhole(
+        in_value, in_length, m_target->GetBufferAtOffset(), ToInt32(m_target->GetMetadata()->GetOctetLength()));
+    if (whole < 0)
+    {
+        return false;
+    }
+    m_retrievedLength = static_cast<std::uint32_t>(in_length);
+    m_hasMoreData = false;
+    m_target->SetProducedLength(whole);
+    if (nullptr != out_length)
+    {
+        *out_length = whole;
+    }
+    return true;
 }
 
 SQLLEN OutputDataWStreamStrategy::CalculateLengthToEnd(std::int64_t in_placed)

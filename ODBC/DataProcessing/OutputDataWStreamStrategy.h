@@ -22,6 +22,9 @@ public:
 
 private:
     SQLLEN CalculateLengthToEnd(std::int64_t in_placed);
+    // Converts a whole value of in_length bytes in one step into the target when it fits: true,
+    // the value done; false, nothing done, when it does not.
+    bool ConvertWhole(const unsigned char* in_value, std::int32_t in_length, SQLLEN* out_length);
 
     std::int32_t m_chunkSize;
     Support::EncodingType m_sourceEncoding;

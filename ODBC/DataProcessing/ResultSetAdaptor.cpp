@@ -6,6 +6,8 @@
 #include "DSI/IRowBlockResult.h"
 
 #include "Support/TypedDataWrapper/SqlData.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
 namespace Orvex {
 namespace ODBC {
@@ -15,7 +17,8 @@ ResultSetAdaptor::ResultSetAdaptor(DSI::IResult& in_result, std::uint16_t in_col
     OutputDataSourceAdaptor(in_data.Get(), in_data->GetMetadata(), in_column),
     m_result(in_result),
     m_columnIndex(static_cast<std::uint16_t>(in_column - 1)),
-    m_ownedData(std::move(in_data))
+    m_ownedData(std::move(in_data)),
+    m_current(dynamic_cast<DSI::IRowBlockResult*>(&in_result))
 {
 }
 
@@ -36,6 +39,30 @@ Support::SqlData* ResultSetAdaptor::GetData(std::int64_t in_offset, std::int32_t
     }
     m_retrieved = true;
     return m_data;
+}
+
+const unsigned char* ResultSetAdaptor::GetWholeInPlace(std::int32_t& out_length)
+{
+    if ((nullptr != m_block) || (nullptr == m_current) || m_retrieved ||
+        (Support::ENC_UTF8 != m_metadata->GetEncoding()))
+    {
+        return nullptr;
+    }
+    Support::SqlRunCell cell;
+    try
+    {
+        if (!m_current->RetrieveCurrentCell(m_columnIndex, cell) || cell.m_alone || (nullptr == cell.m_value))
+        {
+            return nullptr;
+        }
+    }
+    catch (...)
+    {
+        // Raised again where the cell is read.
+        return nullptr;
+    }
+    out_length = cell.m_length;
+    return static_cast<const unsigned char*>(cell.m_value);
 }
 
 void ResultSetAdaptor::ResetSqlData(Support::SqlData*)

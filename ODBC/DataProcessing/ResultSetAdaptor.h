@@ -30,6 +30,8 @@ public:
     }
 
     Support::SqlData* GetData(std::int64_t in_offset, std::int32_t in_maxSize) override;
+    // The current row's text as the result sets it out, when the holder's encoding is UTF-8.
+    const unsigned char* GetWholeInPlace(std::int32_t& out_length) override;
     // Not supported on a result: throws "InvalidSrcData".
     void ResetSqlData(Support::SqlData* in_data) override;
 
@@ -37,6 +39,8 @@ private:
     DSI::IResult& m_result;
     std::uint16_t m_columnIndex;
     Support::AutoPtr<Support::SqlData> m_ownedData;
+    // The result's cells set out, when it sets them out.
+    DSI::IRowBlockResult* m_current = nullptr;
     DSI::IRowBlockResult* m_block = nullptr;
     std::uint32_t m_blockRow = 0;
     std::uint32_t m_blockLane = 0;
