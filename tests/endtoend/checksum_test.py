@@ -11,6 +11,10 @@ delivers every row once and no page is asked for after the first.
 With "storage" the program runs again inside the stand-in's private namespace (the default
 universe), where gRPC resolves the storage read service's name, and reads the result over the
 storage read path.
+
+Then pyodbc reads a result that holds every entry of the stand-in's value tables with
+fetchmany (SQLGetData per cell in the C types pyodbc picks): the checksum of bench/pyodbc_fetch.py
+over the Python values equals the stand-in's too.
 """
 import os
 import re
@@ -25,6 +29,8 @@ ROWS = 1000000
 SEED = 20261217
 PAGE = 10000
 THREADS = 4
+# Past the period of the seeded rows, so every entry of every value table is read.
+PYODBC_ROWS = 70000
 
 
 def main():
@@ -38,6 +44,7 @@ def main():
     run = v.start_standin(time_limit=900)
     try:
         check_road(setup, run, program, storage)
+        check_pyodbc(setup, run, storage)
     finally:
         run.stop()
         setup.remove()
@@ -86,6 +93,22 @@ def check_road(setup, run, program, storage):
     if len(by_token) != pages - 1 or len(set(by_token)) != len(by_token) or len(tokens) - len(by_token) > 1:
         v.fail("%d page requests, %d by token (%d distinct), for %d pages after the first" %
                (len(tokens), len(by_token), len(set(by_token)), pages - 1))
+
+
+def check_pyodbc(setup, run, storage):
+    sql = "SELECT * FROM generated.rows_%d_seed_%d" % (PYODBC_ROWS, SEED)
+    keys = v.STORAGE_ROAD if storage else v.PAGE_ROAD
+    done = subprocess.run(["/usr/bin/python3", os.path.join(v.TOP, "bench", "pyodbc_fetch.py"),
+                           v.connection_string(run, RowsFetchedPerBlock=PAGE, **keys), sql, "fetchmany"],
+                          env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    out = done.stdout.decode("utf-8", "replace")
+    if done.returncode != 0:
+        v.fail("pyodbc ended with %d:\n%s\n%s" % (done.returncode, out, done.stderr.decode("utf-8", "replace")))
+    m = re.search(r"rows=(\d+) checksum=(\d+)", out)
+    expected = run.admin("/generated/checksum", {"rows": PYODBC_ROWS, "seed": SEED})["checksum"]
+    print("pyodbc: %s, the stand-in's checksum %s" % (m.group(0) if m else out, expected))
+    if (m is None) or (int(m.group(1)) != PYODBC_ROWS) or (m.group(2) != expected):
+        v.fail("pyodbc's rows or checksum differ from the stand-in's")
 
 
 if __name__ == "__main__":
