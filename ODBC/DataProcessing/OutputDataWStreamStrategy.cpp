@@ -78,7 +78,7 @@ int OutputDataWStreamStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indicator
     }
     // A value the source holds in place that fits goes over in one step, unread.
     std::int32_t inPlace = 0;
-    const unsigned char* const whole = m_adaptor->HasRetrieved() ? nullptr : m_adaptor->GetWholeInPlace(inPlace);
+    const unsigned char* const whole = m_adaptor->GetWholeInPlace(inPlace);
     if ((nullptr != whole) && ConvertWhole(whole, inPlace, out_length))
     {
         return OUTPUT_DONE;
