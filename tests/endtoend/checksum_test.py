@@ -12,6 +12,10 @@ With "storage" the program runs again inside the stand-in's private namespace (t
 universe), where gRPC resolves the storage read service's name, and reads the result over the
 storage read path. With "getdata" the program reads 200000 rows of the page road row by row with
 SQLGetData per cell.
+
+On the page road and the storage read path, pyodbc then reads a result that holds every entry of
+the stand-in's value tables with fetchmany (SQLGetData per cell in the C types pyodbc picks): the
+checksum of bench/pyodbc_fetch.py over the Python values equals the stand-in's too.
 """
 import os
 import re
@@ -27,6 +31,8 @@ GETDATA_ROWS = 200000
 SEED = 20261217
 PAGE = 10000
 THREADS = 4
+# Past the period of the seeded rows, so every entry of every value table is read.
+PYODBC_ROWS = 70000
 
 
 def main():
@@ -41,6 +47,8 @@ def main():
     run = v.start_standin(time_limit=900)
     try:
         check_road(setup, run, program, storage, GETDATA_ROWS if getdata else ROWS, getdata)
+        if not getdata:
+            check_pyodbc(setup, run, storage)
     finally:
         run.stop()
         setup.remove()
@@ -90,6 +98,22 @@ def check_road(setup, run, program, storage, rows, getdata):
     if len(by_token) != pages - 1 or len(set(by_token)) != len(by_token) or len(tokens) - len(by_token) > 1:
         v.fail("%d page requests, %d by token (%d distinct), for %d pages after the first" %
                (len(tokens), len(by_token), len(set(by_token)), pages - 1))
+
+
+def check_pyodbc(setup, run, storage):
+    sql = "SELECT * FROM generated.rows_%d_seed_%d" % (PYODBC_ROWS, SEED)
+    keys = v.STORAGE_ROAD if storage else v.PAGE_ROAD
+    done = subprocess.run(["/usr/bin/python3", os.path.join(v.TOP, "bench", "pyodbc_fetch.py"),
+                           v.connection_string(run, RowsFetchedPerBlock=PAGE, **keys), sql, "fetchmany"],
+                          env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    out = done.stdout.decode("utf-8", "replace")
+    if done.returncode != 0:
+        v.fail("pyodbc ended with %d:\n%s\n%s" % (done.returncode, out, done.stderr.decode("utf-8", "replace")))
+    m = re.search(r"rows=(\d+) checksum=(\d+)", out)
+    expected = run.admin("/generated/checksum", {"rows": PYODBC_ROWS, "seed": SEED})["checksum"]
+    print("pyodbc: %s, the stand-in's checksum %s" % (m.group(0) if m else out, expected))
+    if (m is None) or (int(m.group(1)) != PYODBC_ROWS) or (m.group(2) != expected):
+        v.fail("pyodbc's rows or checksum differ from the stand-in's")
 
 
 if __name__ == "__main__":

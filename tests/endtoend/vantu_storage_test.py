@@ -79,6 +79,36 @@ def cells(run, keys, picos):
     return out
 
 
+# C types and buffer sizes that cut, round, refuse or fit the fixture's cells.
+RAW_READS = [(v.SQL_C_CHAR, 5), (v.SQL_C_WCHAR, 8), (v.SQL_C_WCHAR, 200), (v.SQL_C_BIT, 1), (v.SQL_C_STINYINT, 1),
+             (v.SQL_C_SLONG, 4), (v.SQL_C_SBIGINT, 8), (v.SQL_C_FLOAT, 4), (v.SQL_C_DOUBLE, 8),
+             (v.SQL_C_NUMERIC, 19), (v.SQL_C_TYPE_DATE, 6), (v.SQL_C_TYPE_TIMESTAMP, 16)]
+
+
+def raw_cells(run, keys):
+    """Each cell of the fixture table read once by SQLGetData as each of RAW_READS: the return code,
+    the length or indicator, the buffer's bytes and the diagnostics' states."""
+    import ctypes
+    names = [c[0] for c in jobs_routes.ALLTYPES]
+    odbc = v.Odbc(v.connection_string(run, DSN, **keys))
+    statement = odbc.statement
+    out = []
+    try:
+        for c_type, size in RAW_READS:
+            odbc.close_cursor_if_open()
+            odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % ", ".join(names))
+            while odbc.fetch():
+                for i, name in enumerate(names):
+                    buffer = ctypes.create_string_buffer(b"\xa5" * size, size)
+                    indicator = v.SQLLEN(-99)
+                    rc = statement.dm.lib.SQLGetData(statement.h, i + 1, c_type, buffer, size, ctypes.byref(indicator))
+                    states = [d[0] for d in statement.dm.diag(v.SQL_HANDLE_STMT, statement.h)]
+                    out.append((c_type, size, name, rc, indicator.value, buffer.raw.hex(), states))
+    finally:
+        odbc.close()
+    return out
+
+
 def both_roads(run):
     """The fixture table on both roads, cell by cell, through the driver manager and pyodbc."""
     run.admin("/scenarios/clear", {})
@@ -109,6 +139,19 @@ def both_roads(run):
             connection.close()
         check(repr(rows["storage"]) == repr(rows["pages"]), "picos=%d pyodbc: storage %r, pages %r" %
               (picos, rows["storage"], rows["pages"]))
+
+    # The same bytes, lengths, outcomes and diagnostics on both roads where the cells are cut,
+    # rounded or refused as well.
+    storage, pages = raw_cells(run, storage_keys(UnsupportedHTAPIFallback=0)), raw_cells(run, v.PAGE_ROAD)
+    differ = [(s, p) for s, p in zip(storage, pages) if s != p]
+    for s, p in differ[:10]:
+        check(False, "raw read: storage %s, pages %s" % (s, p))
+    warned = len([s for s in storage if s[3] == v.SQL_SUCCESS_WITH_INFO])
+    refused = len([s for s in storage if s[3] == v.SQL_ERROR])
+    check(len(storage) == len(pages) == 3 * len(RAW_READS) * len(jobs_routes.ALLTYPES) and warned and refused,
+          "raw reads: %d and %d cells, %d warned, %d refused" % (len(storage), len(pages), warned, refused))
+    print("both roads, raw reads: %d cells, %d warned, %d refused, %d differ" % (len(storage), warned, refused,
+                                                                                  len(differ)))
 
     # An INTERVAL column sends the result to pages unless the fallback is off.
     mark = run.mark()

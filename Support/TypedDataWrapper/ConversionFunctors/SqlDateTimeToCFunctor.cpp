@@ -26,12 +26,12 @@ std::uint64_t orvex_pow10(std::int32_t in_exponent)
     {
         ORVEX_THROW_ASSERTION("%s", "0 <= in_exponent");
     }
-    std::uint64_t value = 1;
-    for (std::int32_t i = 0; (i < in_exponent) && (i < 19); ++i)
-    {
-        value *= 10;
-    }
-    return value;
+    // Powers above 10^19 would not fit: they stay at it.
+    static const std::uint64_t POWERS[20] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+        10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
+        10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+        1000000000000000000ULL, 10000000000000000000ULL};
+    return POWERS[(in_exponent < 19) ? in_exponent : 19];
 }
 
 void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTimeText& out_text)
