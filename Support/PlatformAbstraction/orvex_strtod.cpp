@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include <fast_float/fast_float.h>
 
@@ -101,6 +102,23 @@ double orvex_strtod(const char* in_text, const char** out_end)
         return 0.0;
     }
     return orvex_strtod(in_text, in_text + std::strlen(in_text), out_end);
+}
+
+bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_value)
+{
+    const char* digit = in_first;
+    if ((digit < in_last) && ('-' == *digit))
+    {
+        ++digit;
+    }
+    if (!((digit < in_last) && ('0' <= *digit) && (*digit <= '9')))
+    {
+        return false;
+    }
+    // A range error keeps the value, as the full conversion does.
+    const fast_float::from_chars_result result = fast_float::from_chars_advanced(
+        in_first, in_last, out_value, fast_float::parse_options(fast_float::chars_format::general, '.'));
+    return (in_last == result.ptr) && ((std::errc() == result.ec) || (std::errc::result_out_of_range == result.ec));
 }
 
 }} // namespace Orvex::Support
