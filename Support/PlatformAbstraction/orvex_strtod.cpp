@@ -115,25 +115,18 @@ std::uint64_t Window(const char* in_first, const char* in_at, const char* in_las
 {
     const std::ptrdiff_t left = in_last - in_at;
     std::uint64_t word = 0;
-    if (!LITTLE_ENDIAN_WORDS)
-    {
-        for (std::ptrdiff_t i = 0; i < std::min<std::ptrdiff_t>(left, 8); ++i)
-        {
-            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in_at[i])) << (8 * i);
-        }
-    }
-    else if (left >= 8)
+    if (LITTLE_ENDIAN_WORDS && (left >= 8))
     {
         std::memcpy(&word, in_at, sizeof(word));
     }
-    else if ((left > 0) && (in_last - in_first >= 8))
+    else if (LITTLE_ENDIAN_WORDS && (left > 0) && (in_last - in_first >= 8))
     {
         std::memcpy(&word, in_last - 8, sizeof(word));
         word >>= 8 * (8 - left);
     }
     else
     {
-        for (std::ptrdiff_t i = 0; i < left; ++i)
+        for (std::ptrdiff_t i = 0; i < std::min<std::ptrdiff_t>(left, 8); ++i)
         {
             word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in_at[i])) << (8 * i);
         }
