@@ -14,6 +14,11 @@ double orvex_strtod(const char* in_first, const char* in_last, const char** out_
 // The same over null-terminated text.
 double orvex_strtod(const char* in_text, const char** out_end);
 
+// Reads a whole text that starts with a digit, or with '-' and a digit, as the counted strict
+// text-to-double conversion reads it, without its look for blanks, '+' and words. False for any
+// other text and for one that does not read whole: the full conversion gives its value or error.
+bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_value);
+
 }} // namespace Orvex::Support
 
 #endif

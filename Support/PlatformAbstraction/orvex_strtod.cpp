@@ -1,8 +1,11 @@
 #include "Support/orvex_strtod.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include <fast_float/fast_float.h>
 
@@ -101,6 +104,132 @@ double orvex_strtod(const char* in_text, const char** out_end)
         return 0.0;
     }
     return orvex_strtod(in_text, in_text + std::strlen(in_text), out_end);
+}
+
+namespace {
+
+const bool LITTLE_ENDIAN_WORDS = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
+// Eight bytes from in_at, the first in the lowest byte; bytes from in_last on read as 0.
+std::uint64_t Window(const char* in_first, const char* in_at, const char* in_last)
+{
+    const std::ptrdiff_t left = in_last - in_at;
+    std::uint64_t word = 0;
+    if (LITTLE_ENDIAN_WORDS && (left >= 8))
+    {
+        std::memcpy(&word, in_at, sizeof(word));
+    }
+    else if (LITTLE_ENDIAN_WORDS && (left > 0) && (in_last - in_first >= 8))
+    {
+        std::memcpy(&word, in_last - 8, sizeof(word));
+        word >>= 8 * (8 - left);
+    }
+    else
+    {
+        for (std::ptrdiff_t i = 0; i < std::min<std::ptrdiff_t>(left, 8); ++i)
+        {
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in_at[i])) << (8 * i);
+        }
+    }
+    return word;
+}
+
+// Adds the digits from in_at to the value, up to eight at a time; returns the end.
+const char* ReadDigits(const char* in_first, const char* in_at, const char* in_last, std::uint64_t& io_value)
+{
+    static const std::uint64_t s_powers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    for (;;)
+    {
+        const std::uint64_t word = Window(in_first, in_at, in_last);
+        // The lowest flagged byte is the first that is not a digit: no carry crosses digits.
+        const std::uint64_t others =
+            ((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+        if (0 == others)
+        {
+            io_value = io_value * 100000000 + fast_float::parse_eight_digits_unrolled(word);
+            in_at += 8;
+            continue;
+        }
+        const unsigned count = static_cast<unsigned>(__builtin_ctzll(others)) / 8;
+        if (0 != count)
+        {
+            // The digits moved to the top bytes behind '0's.
+            const unsigned shift = 8 * (8 - count);
+            io_value = io_value * s_powers[count] +
+                fast_float::parse_eight_digits_unrolled((word << shift) | (0x3030303030303030ULL >> (64 - shift)));
+        }
+        return in_at + count;
+    }
+}
+
+bool ReadWhole(const char* in_first, const char* in_last, double& out_value)
+{
+    // A range error keeps the value, as the full conversion does.
+    const fast_float::from_chars_result result = fast_float::from_chars_advanced(
+        in_first, in_last, out_value, fast_float::parse_options(fast_float::chars_format::general, '.'));
+    return (in_last == result.ptr) && ((std::errc() == result.ec) || (std::errc::result_out_of_range == result.ec));
+}
+
+} // namespace
+
+bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_value)
+{
+    typedef fast_float::binary_format<double> Format;
+    const bool negative = (in_first < in_last) && ('-' == *in_first);
+    const char* const digits = in_first + (negative ? 1 : 0);
+    if (!((digits < in_last) && ('0' <= *digits) && (*digits <= '9')))
+    {
+        return false;
+    }
+    // Up to 19 digits and a short exponent are read here and rounded by the parser's own steps;
+    // anything else is read by the parser whole.
+    std::uint64_t mantissa = 0;
+    const char* p = ReadDigits(in_first, digits, in_last, mantissa);
+    std::int64_t count = p - digits;
+    std::int64_t exponent = 0;
+    if ((p < in_last) && ('.' == *p))
+    {
+        const char* const fraction = p + 1;
+        p = ReadDigits(in_first, fraction, in_last, mantissa);
+        exponent = fraction - p;
+        count -= exponent;
+    }
+    if ((p < in_last) && (('e' == *p) || ('E' == *p)))
+    {
+        ++p;
+        const bool below = (p < in_last) && ('-' == *p);
+        if ((p < in_last) && (below || ('+' == *p)))
+        {
+            ++p;
+        }
+        std::uint64_t power = 0;
+        const char* const start = p;
+        p = ReadDigits(in_first, start, in_last, power);
+        if ((start == p) || (p - start > 4))
+        {
+            return ReadWhole(in_first, in_last, out_value);
+        }
+        exponent += below ? -static_cast<std::int64_t>(power) : static_cast<std::int64_t>(power);
+    }
+    if ((in_last != p) || (count > 19) || !fast_float::detail::rounds_to_nearest())
+    {
+        return ReadWhole(in_first, in_last, out_value);
+    }
+    if ((Format::min_exponent_fast_path() <= exponent) && (exponent <= Format::max_exponent_fast_path()) &&
+        (mantissa <= Format::max_mantissa_fast_path()))
+    {
+        double value = static_cast<double>(mantissa);
+        value = (exponent < 0) ? value / Format::exact_power_of_ten(-exponent) : value * Format::exact_power_of_ten(exponent);
+        out_value = negative ? -value : value;
+        return true;
+    }
+    const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Format>(exponent, mantissa);
+    if (rounded.power2 < 0)
+    {
+        return ReadWhole(in_first, in_last, out_value);
+    }
+    fast_float::to_float(negative, rounded, out_value);
+    return true;
 }
 
 }} // namespace Orvex::Support

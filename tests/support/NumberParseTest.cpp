@@ -513,3 +513,85 @@ TEST(NumberParseFuzz, ValidNumbersReadExactly)
         ASSERT_EQ(u, NC::ConvertStringToUInt64(std::to_string(u), true));
     }
 }
+
+// The plain read answers for the number texts the service sends, and where it answers it gives
+// the full conversion's value bit for bit; where it does not, the full conversion reads alone.
+TEST(NumberParseFuzz, PlainReadAgreesWithTheFullConversion)
+{
+    const auto check = [](const std::string& in_text) {
+        double plain = 0;
+        if (!ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), plain))
+        {
+            return false;
+        }
+        double full = 0;
+        EXPECT_NO_THROW(full = NC::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                            in_text.data(), static_cast<std::uint32_t>(in_text.size()), true))
+            << "'" << in_text << "'";
+        EXPECT_EQ(0, std::memcmp(&plain, &full, sizeof(double))) << "'" << in_text << "'";
+        return true;
+    };
+    struct Case
+    {
+        std::string text;
+        bool plain;
+    } const cases[] = {
+        {"0", true}, {"-0", true}, {"1.5", true}, {"-2.25e3", true}, {"1E-3", true}, {"1e+308", true},
+        {"1e400", true}, {"-1e400", true}, {"1e-400", true}, {"-1e-400", true}, {"4.9406564584124654e-324", true},
+        {"2.2250738585072009e-308", true}, {"1.7976931348623157e308", true}, {"5.", true}, {"00012", true},
+        {"12345678901234567890123", true}, {"9007199254740993", true},
+        {"+1.5", false}, {" 1", false}, {".5", false}, {"-.5", false}, {"inf", false}, {"-inf", false},
+        {"nan", false}, {"-nan", false}, {"Infinity", false}, {"-Infinity", false}, {"1 ", false}, {"1e", false},
+        {"1.5.1", false}, {"0x1A", false}, {"1,5", false}, {"-", false}, {"", false}, {"--1", false},
+        {"-+1", false}, {"1e5x", false}, {std::string("1.5\0", 4), false}, {"1\xff", false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.plain, check(c.text)) << "'" << c.text << "'";
+    }
+
+    std::mt19937 textRng(20261220);
+    for (int i = 0; i < 2000; ++i)
+    {
+        check(RandomText(textRng));
+    }
+
+    // Doubles from random bits (subnormals and huge exponents included) in shortest, 17-digit,
+    // short and exponent forms: read as strtod reads them, and the 17-digit form round trips.
+    std::mt19937_64 rng(38);
+    const char* const formats[] = {"%.17g", "%.1g", "%.6g", "%.15g", "%.16e", "%.3e", "%.0f"};
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::uint64_t bits = rng();
+        if (0 == i % 4)
+        {
+            bits &= 0x800FFFFFFFFFFFFFULL;  // subnormal
+        }
+        else if (1 == i % 4)
+        {
+            bits = (bits & 0x800FFFFFFFFFFFFFULL) | ((1023 + rng() % 100 - 50) << 52);  // ordinary magnitudes
+        }
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        if (!std::isfinite(value))
+        {
+            continue;
+        }
+        const char* format = formats[i % (sizeof(formats) / sizeof(formats[0]))];
+        if ((0 == std::strcmp(format, "%.0f")) && (std::fabs(value) > 1e30))
+        {
+            format = "%.17g";
+        }
+        char text[512];
+        std::snprintf(text, sizeof(text), format, value);
+        ASSERT_TRUE(check(text)) << text;
+        double plain = 0;
+        ReadPlainDouble(text, text + std::strlen(text), plain);
+        const double oracle = std::strtod(text, nullptr);
+        ASSERT_EQ(0, std::memcmp(&oracle, &plain, sizeof(double))) << text;
+        if (0 == std::strcmp(format, "%.17g"))
+        {
+            ASSERT_EQ(0, std::memcmp(&value, &plain, sizeof(double))) << text;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/NumberConverter.h"
+#include "Support/orvex_strtod.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TDWDate.h"
@@ -375,6 +376,17 @@ std::uint32_t Length(std::string_view in_text)
     return static_cast<std::uint32_t>(in_text.size());
 }
 
+// The strict double read; the service's plain numbers skip the checks that cannot apply to them.
+double ReadDouble(std::string_view in_text)
+{
+    double number = 0;
+    if (ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), number))
+    {
+        return number;
+    }
+    return NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(in_text.data(), Length(in_text), true);
+}
+
 // The value is a copy held in a register across the buffer's look-up, not read back from memory.
 template <typename T>
 void Store(SqlData* io_data, T in_value)
@@ -698,8 +710,7 @@ unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
             }
             case DOUBLE_VALUE:
             {
-                const double number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-                    in_text.data(), Length(in_text), true);
+                const double number = ReadDouble(in_text);
                 std::memcpy(out_words, &number, sizeof(number));
                 return 1;
             }
@@ -841,8 +852,7 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
             }
             else
             {
-                number = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-                    in_text.data(), Length(in_text), true);
+                number = ReadDouble(in_text);
             }
             Store(io_data, number);
             if (typeid(*io_data) == typeid(VDoubleSqlData))
