@@ -5,7 +5,9 @@
 - a failing page (status, body cut off, connection reset mid-body, body that is not JSON) ends the
   fetch with an error that stays; SQLCloseCursor in the middle of a download stops the page requests;
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
-  natural C type, against values derived here from the fixture data (decimal, datetime, base64).
+  natural C type, against values derived here from the fixture data (decimal, datetime, base64);
+- cells read into a smaller buffer than the row before's give what they give read alone, and nothing
+  is written past the buffer.
 
     vantu_cells_test.py <driver library> <messages folder>
 """
