@@ -1053,6 +1053,8 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
     if (rebuilt || !io_cache.m_fixedWidth->HasConverter() || (io_cache.m_fixedWidth->GetCType() != io_cache.m_cType) ||
         (capacity != io_cache.m_fixedWidthCapacity))
     {
+        // A C type other than the one the converter was made for is checked as on a first read.
+        CheckGetDataConversion(io_cache, in_column);
         io_cache.m_fixedWidth->SetTarget(&io_holder);
         io_cache.m_fixedWidth->CreateConverter();
         io_cache.m_fixedWidthCapacity = capacity;
