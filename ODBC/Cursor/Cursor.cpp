@@ -1049,10 +1049,15 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
         io_cache.m_fixedWidthBuilt = true;
         rebuilt = true;
     }
-    if (rebuilt || !io_cache.m_fixedWidth->HasConverter() || (io_cache.m_fixedWidth->GetCType() != io_cache.m_cType))
+    const SQLLEN capacity = io_holder.GetMetadata()->GetCapacity();
+    if (rebuilt || !io_cache.m_fixedWidth->HasConverter() || (io_cache.m_fixedWidth->GetCType() != io_cache.m_cType) ||
+        (capacity != io_cache.m_fixedWidthCapacity))
     {
+        // A C type other than the one the converter was made for is checked as on a first read.
+        CheckGetDataConversion(io_cache, in_column);
         io_cache.m_fixedWidth->SetTarget(&io_holder);
         io_cache.m_fixedWidth->CreateConverter();
+        io_cache.m_fixedWidthCapacity = capacity;
         // A character source would need its holder's encoding.
         io_cache.m_runs = !m_columnInfo[in_column - 1].m_isLongData && io_cache.m_fixedWidth->ConvertRun(nullptr, 0);
     }
@@ -1089,7 +1094,8 @@ inline bool Cursor::ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io
                   ((nullptr != io_cache.m_widensText) && (SQL_C_WCHAR == io_cache.m_cType))) &&
               (io_cache.m_cType == io_cache.m_multipart->GetStrategy()->GetTargetType()))
         : (io_cache.m_fixedWidthBuilt && io_cache.m_runs && io_cache.m_fixedWidth->HasConverter() &&
-              (io_cache.m_fixedWidth->GetCType() == io_cache.m_cType));
+              (io_cache.m_fixedWidth->GetCType() == io_cache.m_cType) &&
+              (io_holder.GetMetadata()->GetCapacity() == io_cache.m_fixedWidthCapacity));
     if ((nullptr == m_rowBlocks) || in_rebuilt || !ready || (nullptr == buffer))
     {
         return false;

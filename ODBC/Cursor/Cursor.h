@@ -137,6 +137,8 @@ protected:
         Support::AutoPtr<OutputDataMultipartConverter> m_multipart;
         bool m_fixedWidthBuilt = false;
         Support::AutoPtr<FixedWidthCellConverter> m_fixedWidth;
+        // The target capacity the fixed-width converter was made for: its functors keep it.
+        SQLLEN m_fixedWidthCapacity = 0;
         bool m_ardMetadataApplied = false;
         std::int64_t m_ardStampApplied = 0;
         // The C type whose conversion from the column's SQL type was last found allowed.

@@ -5,10 +5,13 @@
 - a failing page (status, body cut off, connection reset mid-body, body that is not JSON) ends the
   fetch with an error that stays; SQLCloseCursor in the middle of a download stops the page requests;
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
-  natural C type, against values derived here from the fixture data (decimal, datetime, base64).
+  natural C type, against values derived here from the fixture data (decimal, datetime, base64);
+- cells read into a smaller buffer than the row before's give what they give read alone, and nothing
+  is written past the buffer.
 
     vantu_cells_test.py <driver library> <messages folder>
 """
+import ctypes
 import datetime
 import decimal
 import json
@@ -338,8 +341,44 @@ def cell_values(run):
     odbc.close()
 
 
+def shrinking_buffers(run):
+    """Each cell of the seeded result read into a buffer of 8 bytes after the row before was read into
+    one of 64 gives what it gives when every row is read into 8: nothing written past the buffer."""
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    lib, h = odbc.dm.lib, odbc.statement.h
+    guard = b"\xab" * 32
+
+    def read(column, c_type, size):
+        buffer = ctypes.create_string_buffer(b"\xab" * (size + 32), size + 32)
+        indicator = v.SQLLEN(12345)
+        rc = lib.SQLGetData(h, column, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+        check(buffer.raw[size:] == guard, "C type %d into %d bytes: written past the buffer" % (c_type, size))
+        states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, h)] if rc != v.SQL_SUCCESS else []
+        return rc, indicator.value, buffer.raw[:size], states
+
+    lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                               ctypes.c_void_p]
+    for c_type in (v.SQL_C_CHAR, v.SQL_C_WCHAR):
+        outcomes = []
+        for sizes in ((8, 8), (64, 8)):
+            odbc.close_cursor_if_open()
+            odbc.execute("SELECT * FROM generated.rows_40_seed_5")
+            got = []
+            row = 0
+            while odbc.fetch():
+                size = sizes[row % 2]
+                cells = [read(c, c_type, size) for c in range(1, 9)]
+                got.append(cells if size == 8 else None)
+                row += 1
+            outcomes.append(got)
+        for row, (alone, after) in enumerate(zip(*outcomes)):
+            if after is not None:
+                check(alone == after, "C type %d, row %d: %r, read alone %r" % (c_type, row, after, alone))
+    odbc.close()
+
+
 def main():
-    v.main([cell_values, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+    v.main([cell_values, shrinking_buffers, many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 

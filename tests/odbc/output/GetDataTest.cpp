@@ -415,4 +415,28 @@ TEST(OutputGetData, ChangingTheTypeBetweenPartsIsRefused)
         StateOf([&]() { cursor.GetData(store.m_ard, 1, SQL_C_WCHAR, wide, sizeof(wide), &length); }));
 }
 
+// A C type the column's type does not convert to is refused alike on a column's first read and
+// after a read of the row before as another C type.
+TEST(OutputGetData, AnUnsupportedCTypeAfterAnotherRowsReadIsRefusedAsOnAFirstRead)
+{
+    const auto state = [](bool in_readBefore) {
+        OutputStore store;
+        OrvexTest::ScriptedResultSet result(
+            store.m_types, TEXT_AND_INT, {{std::string("x"), Int32Cell(1)}, {std::string("y"), Int32Cell(2)}});
+        ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+        SQL_DATE_STRUCT date;
+        SQLLEN length = 0;
+        if (in_readBefore)
+        {
+            EXPECT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+            SQLINTEGER value = 0;
+            EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 2, SQL_C_SLONG, &value, sizeof(value), &length));
+        }
+        EXPECT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+        return StateOf([&]() { cursor.GetData(store.m_ard, 2, SQL_C_TYPE_DATE, &date, sizeof(date), &length); });
+    };
+    EXPECT_EQ(Orvex::Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, state(false));
+    EXPECT_EQ(state(false), state(true));
+}
+
 } // namespace

@@ -185,11 +185,11 @@ public:
     std::size_t GetColumnCount() const { return m_columns.size(); }
 
 private:
-    static const std::uint32_t NULL_LENGTH = 0xFFFFFFFFu;
+    static constexpr std::uint32_t NULL_LENGTH = 0xFFFFFFFFu;
     // Set in the length of a cell whose value is its one word, or whose value's words are in its
     // segment's words from the index its word gives.
-    static const std::uint32_t VALUE_FLAG = 0x80000000u;
-    static const std::uint32_t WIDE_VALUE_FLAG = 0x40000000u;
+    static constexpr std::uint32_t VALUE_FLAG = 0x80000000u;
+    static constexpr std::uint32_t WIDE_VALUE_FLAG = 0x40000000u;
 
     // The cell texts of a segment, each followed by its 0 byte: appended without the zero fill
     // and the checks of a string's growth, and like a string 0 at its end.
