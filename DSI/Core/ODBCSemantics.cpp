@@ -79,6 +79,11 @@ void ODBCSemantics::SqlBindParameterPreHook(
 
 void ODBCSemantics::SqlGetDataPreHook(IStatement*, std::uint16_t, SqlTypeMetadata*, SqlCData*) {}
 
+bool ODBCSemantics::HasSqlGetDataPreHook() const
+{
+    return false;
+}
+
 bool ODBCSemantics::AllowFakeTransactions(IConnection*)
 {
     return false;

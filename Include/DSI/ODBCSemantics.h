@@ -116,12 +116,16 @@ public:
         std::intptr_t& io_bufferLength,
         std::intptr_t*& io_strLenOrIndPtr);
 
-    // In SQLGetData before the column value is converted. Base: nothing.
+    // In SQLGetData before the column value is converted. Base: nothing. It is called only when
+    // HasSqlGetDataPreHook answers true, asked once per result set.
     virtual void SqlGetDataPreHook(
         IStatement* in_statement,
         std::uint16_t in_column,
         Support::SqlTypeMetadata* in_columnMetadata,
         Support::SqlCData* in_target);
+
+    // True when SqlGetDataPreHook is overridden. Base: false.
+    virtual bool HasSqlGetDataPreHook() const;
 
     // Accept turning autocommit off on a data source without transactions? Base: false.
     virtual bool AllowFakeTransactions(IConnection* in_connection);

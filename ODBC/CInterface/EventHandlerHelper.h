@@ -4,6 +4,8 @@
 #pragma once
 
 #include "DSI/IDriver.h"
+#include "Driver/Driver.h"
+#include "Driver/DriverSingleton.h"
 
 #include <cstdint>
 
@@ -18,21 +20,41 @@ namespace ODBC {
 class EventHandlerHelper
 {
 public:
-    explicit EventHandlerHelper(std::uint16_t in_functionId);
+    explicit EventHandlerHelper(std::uint16_t in_functionId) : m_functionId(in_functionId), m_eventHandler(nullptr) {}
 
     // Reports the end when a start was reported; an exception of the handler is swallowed.
-    ~EventHandlerHelper();
+    ~EventHandlerHelper()
+    {
+        if (nullptr != m_eventHandler)
+        {
+            ReportEnd();
+        }
+    }
 
     EventHandlerHelper(const EventHandlerHelper&) = delete;
     EventHandlerHelper& operator=(const EventHandlerHelper&) = delete;
 
     // Each asserts a non-null argument ("in_environment", "in_connection", "in_statement").
-    void StartEnvironmentFunction(DSI::IEnvironment* in_environment);
-    void StartConnectionFunction(DSI::IConnection* in_connection);
-    void StartStatementFunction(DSI::IStatement* in_statement);
+    void StartEnvironmentFunction(DSI::IEnvironment* in_environment) { Start(2, in_environment, "in_environment"); }
+    void StartConnectionFunction(DSI::IConnection* in_connection) { Start(3, in_connection, "in_connection"); }
+    void StartStatementFunction(DSI::IStatement* in_statement) { Start(4, in_statement, "in_statement"); }
 
 private:
-    void Start(std::int32_t in_event, void* in_context);
+    // Inline: the start of every exported call, which mostly finds no handler.
+    void Start(std::int32_t in_event, void* in_context, const char* in_expression)
+    {
+        if (nullptr == in_context)
+        {
+            ThrowNull(in_expression);
+        }
+        m_eventHandler = DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetEventHandler() : nullptr;
+        if (nullptr != m_eventHandler)
+        {
+            m_eventHandler(in_event, in_context);
+        }
+    }
+    [[noreturn]] static void ThrowNull(const char* in_expression);
+    void ReportEnd();
 
     const std::uint16_t m_functionId;
     DSI::DSIEventHandler m_eventHandler;

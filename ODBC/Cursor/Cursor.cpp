@@ -126,6 +126,10 @@ Cursor::Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagMan
     m_typeConversionInfo = m_connection->GetTypeConversionInfo();
     m_cDataPool = m_connection->GetSqlCDataPool();
     m_rowBlocks = dynamic_cast<DSI::IRowBlockResult*>(in_result);
+    if ((nullptr != m_context.m_semantics) && m_context.m_semantics->HasSqlGetDataPreHook())
+    {
+        m_getDataPreHook = m_context.m_semantics;
+    }
 }
 
 Cursor::~Cursor()
@@ -968,9 +972,9 @@ inline Support::SqlCData& Cursor::AimGetDataHolder(
     {
         holder.GetMetadata()->SetLength(static_cast<std::uint64_t>(in_bufferLength < 0 ? 0 : in_bufferLength));
     }
-    if (nullptr != m_context.m_semantics)
+    if (nullptr != m_getDataPreHook)
     {
-        m_context.m_semantics->SqlGetDataPreHook(
+        m_getDataPreHook->SqlGetDataPreHook(
             m_context.m_dsiStatement, in_column, m_columnInfo[in_column - 1].m_metadata, &holder);
     }
     return holder;

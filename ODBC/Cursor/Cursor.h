@@ -286,6 +286,8 @@ private:
         std::uint32_t in_firstRow, std::uint32_t in_blockRow, std::uint32_t in_rows);
 
     DSI::IRowBlockResult* m_rowBlocks = nullptr;
+    // The semantics whose SQLGetData hook is called; null when it has none.
+    DSI::ODBCSemantics* m_getDataPreHook = nullptr;
     std::vector<std::uint16_t> m_blockColumns;
     std::vector<SQLUSMALLINT> m_blockStatuses;
 };

@@ -9,14 +9,17 @@ namespace ODBC {
 
 CancelableStatementSection::CancelableStatementSection(Statement& in_statement) : m_statement(in_statement)
 {
-    Support::CriticalSectionLock lock(m_statement.m_cancelLock);
+    // The caller holds the call lock, so until this call is marked no cancel writes the flag: a
+    // cancel acts on a call only once it is marked, or else under the call lock.
     if (m_statement.m_isCanceled)
     {
+        Support::CriticalSectionLock lock(m_statement.m_cancelLock);
         m_statement.m_dsiStatement->ClearCancel();
         m_statement.m_isCanceled = false;
     }
-    // No cancel runs while the lock is held.
-    m_statement.m_cancelableState.store(Statement::IN_CANCELABLE_FUNCTION, std::memory_order_relaxed);
+    // Or-ed, not stored: a cancel that found no marked call clears its own mark, and then tries
+    // again on the lock.
+    m_statement.m_cancelableState.fetch_or(Statement::IN_CANCELABLE_FUNCTION, std::memory_order_acq_rel);
 }
 
 CancelableStatementSection::~CancelableStatementSection()

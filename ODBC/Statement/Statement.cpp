@@ -74,6 +74,13 @@ typedef Statement::EntryInfo EntryInfoAlias;
 
 } // namespace
 
+// Inline: the start of every call.
+inline void Statement::ClearDiagnosticsForCall()
+{
+    m_diagnosticsThread = std::this_thread::get_id();
+    m_diagMgr.Clear();
+}
+
 template <typename Work>
 SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
 {
@@ -496,12 +503,6 @@ bool Statement::CancelRunningCall(SQLRETURN& out_result)
     } unmark{m_cancelableState};
     out_result = CancelUnderStateLock();
     return true;
-}
-
-void Statement::ClearDiagnosticsForCall()
-{
-    m_diagnosticsThread = std::this_thread::get_id();
-    m_diagMgr.Clear();
 }
 
 SQLRETURN Statement::CancelUnderStateLock()

@@ -237,9 +237,10 @@ private:
     Support::CriticalSection m_cancelLock;
     bool m_isCanceled;
     // IN_CANCELABLE_FUNCTION while a cancelable call runs; CANCEL_RUNNING while SQLCancel acts on
-    // that call. Both change under the cancel lock, except that a cancelable call leaves without
-    // it when no cancel runs (one compare-and-swap from exactly IN_CANCELABLE_FUNCTION): a cancel
-    // that marks itself first makes the call wait for it on the lock.
+    // that call. Both change under the cancel lock, except that a cancelable call, under the call
+    // lock, enters without it (an or) and leaves without it when no cancel runs (one
+    // compare-and-swap from exactly IN_CANCELABLE_FUNCTION): a cancel that marks itself first
+    // makes the call wait for it on the lock.
     static constexpr unsigned IN_CANCELABLE_FUNCTION = 1;
     static constexpr unsigned CANCEL_RUNNING = 2;
     std::atomic<unsigned> m_cancelableState;

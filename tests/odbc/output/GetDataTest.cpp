@@ -322,6 +322,49 @@ TEST(OutputGetData, FixedWidthValueOnceThenNoData)
     }
 }
 
+// Counts the hook's calls; it may shorten the target as a data store's hook would.
+class HookSemantics : public Orvex::DSI::ODBCSemantics
+{
+public:
+    explicit HookSemantics(bool in_announced) : m_announced(in_announced) {}
+    bool HasSqlGetDataPreHook() const override { return m_announced; }
+    void SqlGetDataPreHook(Orvex::DSI::IStatement*, std::uint16_t in_column, Orvex::Support::SqlTypeMetadata*,
+        Orvex::Support::SqlCData* in_target) override
+    {
+        m_columns.push_back(in_column);
+        in_target->GetMetadata()->SetOctetLength(3);
+    }
+    const bool m_announced;
+    std::vector<std::uint16_t> m_columns;
+};
+
+TEST(OutputGetData, TheDataStoreHookRunsBeforeEachConversionWhenAnnounced)
+{
+    for (const bool announced : {true, false})
+    {
+        OutputStore store;
+        HookSemantics semantics(announced);
+        OrvexTest::ScriptedResultSet result(
+            store.m_types, TEXT_AND_INT, {{std::string("abcdef"), Int32Cell(42)}, {std::string("xy"), Int32Cell(43)}});
+        ForwardOnlyCursor cursor(store.Context(&semantics), &result, &store.m_diag, false, false);
+        std::string texts;
+        for (int row = 0; row < 2; ++row)
+        {
+            ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+            char buffer[16] = {};
+            SQLLEN length = 0;
+            const SQLRETURN rc = cursor.GetData(store.m_ard, 1, SQL_C_CHAR, buffer, sizeof(buffer), &length);
+            EXPECT_EQ((announced && (0 == row)) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, rc) << announced << row;
+            SQLINTEGER value = 0;
+            EXPECT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 2, SQL_C_SLONG, &value, sizeof(value), &length));
+            texts += std::string(buffer) + "/" + std::to_string(value) + ";";
+        }
+        EXPECT_EQ(announced ? "ab/42;xy/43;" : "abcdef/42;xy/43;", texts);
+        EXPECT_EQ(announced ? std::vector<std::uint16_t>({1, 2, 1, 2}) : std::vector<std::uint16_t>(),
+            semantics.m_columns);
+    }
+}
+
 TEST(OutputGetData, LengthProbeThenTheWholeValueFromItsStart)
 {
     OutputStore store;
