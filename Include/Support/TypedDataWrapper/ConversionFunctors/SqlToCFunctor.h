@@ -88,7 +88,6 @@ inline bool IsBigEndian(EncodingType in_encoding)
 // overlapping the one before), one at a time otherwise and below eight.
 inline void WidenAsciiToUtf16Le(const char* in_text, std::int32_t in_length, unsigned char* out_target)
 {
-    std::int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     if (in_length >= 16)
@@ -114,7 +113,7 @@ inline void WidenAsciiToUtf16Le(const char* in_text, std::int32_t in_length, uns
         return;
     }
 #endif
-    for (; i < in_length; ++i)
+    for (std::int32_t i = 0; i < in_length; ++i)
     {
         out_target[2 * i] = static_cast<unsigned char>(in_text[i]);
         out_target[2 * i + 1] = 0;
