@@ -194,7 +194,8 @@ struct ParsedPage
 // column's SQL data, then through the connection's converter into the buffer. Every row's cell, no
 // value repeated but by the page's own values; the time per cell of the part after the page parse
 // (BM_PageStreamedIntoItsCache gives the parse's share: its time over the page's 800k cells).
-void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType)
+void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType,
+    std::size_t in_bufferSize = 64)
 {
     const ParsedPage page;
     const std::vector<_CVCellMetadata>& cells = page.m_cells;
@@ -213,11 +214,11 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
     OrvexBench::SilentWarningListener listener;
     AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(cell.sqlType, false);
     AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
-    std::vector<unsigned char> buffer(64);
+    std::vector<unsigned char> buffer(in_bufferSize);
     SqlCData target(cFactory, in_cType);
     target.SetBuffer(buffer.data());
     target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(buffer.size()));
-    target.GetMetadata()->SetEncoding(ENC_UTF8);
+    target.GetMetadata()->SetEncoding((SQL_C_WCHAR == in_cType) ? ENC_UTF16_LE : ENC_UTF8);
     AutoPtr<ISqlToCConverter> converter = converterFactory.CreateNewSqlToCConverter(*data, target, &listener);
     const bool character = metadata->IsAnyCharacterType();
     std::int64_t converted = 0;
@@ -327,11 +328,22 @@ void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_s
 void BM_PageDoubleCellsIntoDouble(benchmark::State& io_state) { PageCellsInto(io_state, 2, SQL_C_DOUBLE); }
 void BM_PageDoubleCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 2, SQL_C_CHAR); }
 void BM_PageStringCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 3, SQL_C_CHAR); }
+// As a scripting client reads them: NUMERIC as wide text into a 4096-byte buffer, dates and
+// timestamps as timestamps.
+void BM_PageNumericCellsIntoWchar(benchmark::State& io_state) { PageCellsInto(io_state, 5, SQL_C_WCHAR, 4096); }
+void BM_PageTimestampCellsIntoTimestamp(benchmark::State& io_state)
+{
+    PageCellsInto(io_state, 6, SQL_C_TYPE_TIMESTAMP);
+}
+void BM_PageDateCellsIntoTimestamp(benchmark::State& io_state) { PageCellsInto(io_state, 7, SQL_C_TYPE_TIMESTAMP); }
 BENCHMARK(BM_PageBigintCellsIntoSbigint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageBigintCellsIntoChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDoubleCellsIntoDouble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDoubleCellsIntoChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageStringCellsIntoChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageNumericCellsIntoWchar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTimestampCellsIntoTimestamp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDateCellsIntoTimestamp)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,10 +17,16 @@ std::size_t SkipDigits(std::string_view in_text, std::size_t in_position)
         std::uint64_t word = 0;
         std::memcpy(&word, in_text.data() + in_position, sizeof(word));
         // A byte below '0' sets its top bit in the difference, one above '9' in the sum, in either
-        // byte order.
-        if (0 != (((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL))
+        // byte order; digits carry and borrow nothing, so the first byte that is not one is marked.
+        const std::uint64_t marks =
+            ((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+        if (0 != marks)
         {
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            return in_position + static_cast<std::size_t>(__builtin_ctzll(marks) >> 3);
+#else
             break;
+#endif
         }
         in_position += 8;
     }

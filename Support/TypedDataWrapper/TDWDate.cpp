@@ -231,12 +231,6 @@ std::uint16_t TDWDate::GetNumberDays(std::int16_t in_year, std::uint16_t in_mont
     return s_monthDays[in_month - 1];
 }
 
-bool TDWDate::Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
-{
-    return (in_year >= -9999) && (in_year <= 9999) && (0 != in_year) && (in_month >= 1) && (in_month <= 12) &&
-        (in_day >= 1) && (in_day <= GetNumberDays(in_year, in_month));
-}
-
 std::string TDWDate::ToString() const
 {
     if (!IsValid())

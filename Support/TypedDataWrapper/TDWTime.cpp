@@ -158,12 +158,6 @@ void TDWTime::Set(const orvex_wstring& in_text, bool in_throwOnError)
     Set(in_text.GetAsUTF8(), in_throwOnError);
 }
 
-bool TDWTime::Validate(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
-    std::uint32_t in_fraction)
-{
-    return (in_hour < 24) && (in_minute < 60) && (in_second < 62) && (in_fraction < NANOS_PER_SECOND);
-}
-
 std::string TDWTime::ToString(std::uint16_t in_precision, bool in_keepZeroFraction) const
 {
     if (!IsValid())

@@ -204,6 +204,11 @@ TEST_F(NumericTextConverter, KeepsOnlyPlainTexts)
         {CV_NUMERIC, "1.5e3", false},
         {CV_NUMERIC, "1.", false},
         {CV_NUMERIC, "1.1234567891", false},
+        {CV_NUMERIC, "1234567890123e5", false},
+        {CV_NUMERIC, "12345.678901e2", false},
+        {CV_NUMERIC, "-1234567.1234567e1", false},
+        {CV_NUMERIC, "123456789.12345678", true},
+        {CV_NUMERIC, "1234567890123456", true},
         {CV_BIGNUMERIC, "123.456", false},
     };
     for (const auto& row : cases)

@@ -37,7 +37,12 @@ public:
     // Year -9999 to 9999 but not 0, month 1 to 12, day 1 to the month's length. The calendar is
     // the proleptic Gregorian one without a year 0: years below 1 count as the astronomical
     // year one above (-1 is a leap year).
-    static bool Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day);
+    static bool Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+    {
+        // Every month has 28 days: only a later day asks for the month's length.
+        return (in_year >= -9999) && (in_year <= 9999) && (0 != in_year) && (in_month >= 1) && (in_month <= 12) &&
+            (in_day >= 1) && ((in_day <= 28) || (in_day <= GetNumberDays(in_year, in_month)));
+    }
     bool IsValid() const { return Validate(Year, Month, Day); }
     // The length of the month (1 to 12, not checked) in that year.
     static std::uint16_t GetNumberDays(std::int16_t in_year, std::uint16_t in_month);

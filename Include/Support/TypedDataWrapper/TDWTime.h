@@ -37,7 +37,10 @@ public:
 
     // Hour below 24, minute below 60, second below 62 (leap seconds), fraction below 10^9.
     static bool Validate(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
-        std::uint32_t in_fraction);
+        std::uint32_t in_fraction)
+    {
+        return (in_hour < 24) && (in_minute < 60) && (in_second < 62) && (in_fraction < 1000000000u);
+    }
     bool IsValid() const { return Validate(Hour, Minute, Second, Fraction); }
 
     // "hh:mm:ss", then a point and the first in_precision of the nine fraction digits (cut, not

@@ -76,8 +76,16 @@ void VNumericToCConverter::WriteText(const SqlCTypeMetadata& in_target, const ch
     std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
     IConversionListener& io_listener)
 {
-    // As the general converter does with the text it makes.
+    // As the general converter does with the text it makes; a text that fits whole with its
+    // terminator posts nothing.
     const EncodingType encoding = (TDW_C_WCHAR == in_target.GetTDWType()) ? in_target.GetEncoding() : ENC_US_ASCII;
+    const std::int32_t unit = Impl::CodeUnitSize(encoding);
+    if ((nullptr != out_target) && (static_cast<std::int64_t>(in_length + 1) * unit <= io_produced))
+    {
+        Impl::WriteAsciiAsCodeUnits(in_text, in_length, out_target, io_produced, encoding, true);
+        io_produced = in_length * unit;
+        return;
+    }
     Impl::NumericTypesConversion::WriteExactNumericText(in_text, in_length, in_integerDigits, '-' == in_text[0], false,
         out_target, io_produced, encoding, io_listener);
 }

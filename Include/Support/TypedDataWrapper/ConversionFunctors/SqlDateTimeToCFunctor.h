@@ -56,6 +56,11 @@ public:
                   (TDW_SQL_TYPE_TIME == SQL) ? &IConversionFlagsSource::IsKeepTimeZeroFraction
                                              : &IConversionFlagsSource::IsKeepTimestampZeroFraction))
     {
+        const std::int32_t precision = (TDW_SQL_TYPE_TIME == SQL) ? m_cSecondsPrecision : m_sqlSecondsPrecision;
+        if ((0 <= precision) && (precision <= 9))
+        {
+            m_fractionStep = FractionStep();
+        }
     }
 
     void operator()(const void* in_source, std::int32_t, void* in_target, std::int32_t& io_targetLength,
@@ -139,8 +144,8 @@ public:
             std::uint32_t fraction = time.Fraction;
             if constexpr (TDW_SQL_TYPE_DATE != SQL)
             {
-                const std::int32_t precision = (TDW_SQL_TYPE_TIME == SQL) ? m_cSecondsPrecision : m_sqlSecondsPrecision;
-                const std::uint32_t cut = fraction % static_cast<std::uint32_t>(orvex_pow10(9 - precision));
+                const std::uint32_t step = (0 != m_fractionStep) ? m_fractionStep : FractionStep();
+                const std::uint32_t cut = fraction % step;
                 if (0 != cut)
                 {
                     fraction -= cut;
@@ -163,11 +168,21 @@ public:
     }
 
 private:
+    // Ten to the fraction digits the precision cuts; orvex_pow10 answers (or refuses) a precision
+    // outside 0 to 9 at each conversion.
+    std::uint32_t FractionStep() const
+    {
+        const std::int32_t precision = (TDW_SQL_TYPE_TIME == SQL) ? m_cSecondsPrecision : m_sqlSecondsPrecision;
+        return static_cast<std::uint32_t>(orvex_pow10(9 - precision));
+    }
+
     std::int32_t m_targetLength;
     EncodingType m_targetEncoding;
     std::int16_t m_sqlSecondsPrecision;
     std::int16_t m_cSecondsPrecision;
     bool m_keepZeroFraction;
+    // FractionStep for a precision of 0 to 9, else 0.
+    std::uint32_t m_fractionStep = 0;
 };
 
 }}} // namespace Orvex::Support::Impl

@@ -15,6 +15,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Support/EncodingInfo.h"
 #include "Support/EncodingType.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFamily.h"
@@ -80,6 +84,42 @@ inline bool IsBigEndian(EncodingType in_encoding)
     return (ENC_UTF16_BE == in_encoding) || (ENC_UTF32_BE == in_encoding);
 }
 
+// ASCII text as UTF-16LE units: sixteen characters a step where SSE2 is there (the last step
+// overlapping the one before), one at a time otherwise and below eight.
+inline void WidenAsciiToUtf16Le(const char* in_text, std::int32_t in_length, unsigned char* out_target)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    if (in_length >= 16)
+    {
+        for (std::int32_t at = 0;; at += 16)
+        {
+            at = (at + 16 > in_length) ? (in_length - 16) : at;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_text + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_target + 2 * at), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_target + 2 * at + 16), _mm_unpackhi_epi8(bytes, zero));
+            if (at + 16 == in_length)
+            {
+                return;
+            }
+        }
+    }
+    if (in_length >= 8)
+    {
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in_text));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in_text + in_length - 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_target), _mm_unpacklo_epi8(head, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_target + 2 * (in_length - 8)), _mm_unpacklo_epi8(tail, zero));
+        return;
+    }
+#endif
+    for (std::int32_t i = 0; i < in_length; ++i)
+    {
+        out_target[2 * i] = static_cast<unsigned char>(in_text[i]);
+        out_target[2 * i + 1] = 0;
+    }
+}
+
 // Writes ASCII text as one code unit per character in the encoding's byte order, and a zero unit
 // when in_terminate is set. When the units do not fit in_capacity bytes the whole capacity is set
 // to zero and false is returned.
@@ -104,6 +144,10 @@ inline bool WriteAsciiAsCodeUnits(
     if (1 == unit)
     {
         std::memcpy(out_target, in_text, static_cast<std::size_t>(in_length));
+    }
+    else if ((2 == unit) && !IsBigEndian(in_encoding))
+    {
+        WidenAsciiToUtf16Le(in_text, in_length, out_target);
     }
     else
     {
