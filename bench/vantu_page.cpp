@@ -188,6 +188,34 @@ struct ParsedPage
     std::vector<VRestResponseCache::RowView> m_rows;
 };
 
+// A column's SQL data and an application buffer of a C type, with the connection's converter
+// between them; the buffer of in_bufferSize bytes, each value's room in_octetLength.
+struct CellConversion
+{
+    CellConversion(std::int16_t in_sqlType, std::int16_t in_cType, std::size_t in_bufferSize, std::size_t in_octetLength) :
+        m_metadata(m_metadataFactory.CreateNewSqlTypeMetadata(in_sqlType, false)),
+        m_data(m_dataFactory.CreateNewSqlData(*m_metadata)),
+        m_buffer(in_bufferSize),
+        m_target(m_cFactory, in_cType)
+    {
+        m_target.SetBuffer(m_buffer.data());
+        m_target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(in_octetLength));
+        m_target.GetMetadata()->SetEncoding((SQL_C_WCHAR == in_cType) ? ENC_UTF16_LE : ENC_UTF8);
+        m_converter = m_converterFactory.CreateNewSqlToCConverter(*m_data, m_target, &m_listener);
+    }
+
+    SqlTypeMetadataFactory m_metadataFactory{ENC_UTF8, ENC_UTF16_LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    VSqlDataFactory m_dataFactory{nullptr};
+    VSqlConverterFactory m_converterFactory{nullptr};
+    OrvexBench::SilentWarningListener m_listener;
+    AutoPtr<SqlTypeMetadata> m_metadata;
+    AutoPtr<SqlData> m_data;
+    std::vector<unsigned char> m_buffer;
+    SqlCData m_target;
+    AutoPtr<ISqlToCConverter> m_converter;
+};
+
 // The cells of one column of the page, parsed as a page worker parses them (once, untimed), into
 // an application buffer of a C type as the fetcher hands them on: the cell's value from the words
 // the page's parse read (integers) or from its text (doubles), or its text (strings), into the
@@ -207,20 +235,12 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
         return;
     }
     const _CVCellMetadata& cell = cells[in_column];
-    SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
-    SqlCTypeMetadataFactory cFactory;
-    VSqlDataFactory dataFactory(nullptr);
-    VSqlConverterFactory converterFactory(nullptr);
-    OrvexBench::SilentWarningListener listener;
-    AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(cell.sqlType, false);
-    AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
-    std::vector<unsigned char> buffer(in_bufferSize);
-    SqlCData target(cFactory, in_cType);
-    target.SetBuffer(buffer.data());
-    target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(buffer.size()));
-    target.GetMetadata()->SetEncoding((SQL_C_WCHAR == in_cType) ? ENC_UTF16_LE : ENC_UTF8);
-    AutoPtr<ISqlToCConverter> converter = converterFactory.CreateNewSqlToCConverter(*data, target, &listener);
-    const bool character = metadata->IsAnyCharacterType();
+    CellConversion conversion(cell.sqlType, in_cType, in_bufferSize, in_bufferSize);
+    const AutoPtr<SqlData>& data = conversion.m_data;
+    std::vector<unsigned char>& buffer = conversion.m_buffer;
+    SqlCData& target = conversion.m_target;
+    const AutoPtr<ISqlToCConverter>& converter = conversion.m_converter;
+    const bool character = conversion.m_metadata->IsAnyCharacterType();
     std::int64_t converted = 0;
     for (auto _ : io_state)
     {
@@ -269,20 +289,12 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
     }
     const std::uint16_t column = 2;
     const _CVCellMetadata& cell = cells[column];
-    SqlTypeMetadataFactory metadataFactory(ENC_UTF8, ENC_UTF16_LE);
-    SqlCTypeMetadataFactory cFactory;
-    VSqlDataFactory dataFactory(nullptr);
-    VSqlConverterFactory converterFactory(nullptr);
-    OrvexBench::SilentWarningListener listener;
-    AutoPtr<SqlTypeMetadata> metadata = metadataFactory.CreateNewSqlTypeMetadata(cell.sqlType, false);
-    AutoPtr<SqlData> data = dataFactory.CreateNewSqlData(*metadata);
     const std::size_t RUN = 128;
     const std::size_t WIDTH = 32;
-    std::vector<unsigned char> buffer(RUN * WIDTH);
-    SqlCData target(cFactory, SQL_C_CHAR);
-    target.SetBuffer(buffer.data());
-    target.GetMetadata()->SetOctetLength(static_cast<SQLLEN>(WIDTH));
-    AutoPtr<ISqlToCConverter> converter = converterFactory.CreateNewSqlToCConverter(*data, target, &listener);
+    CellConversion conversion(cell.sqlType, SQL_C_CHAR, RUN * WIDTH, WIDTH);
+    std::vector<unsigned char>& buffer = conversion.m_buffer;
+    SqlCData& target = conversion.m_target;
+    const AutoPtr<ISqlToCConverter>& converter = conversion.m_converter;
     std::vector<SqlRunCell> runCells(RUN);
     std::int64_t converted = 0;
     for (auto _ : io_state)
