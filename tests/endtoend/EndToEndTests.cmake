@@ -28,8 +28,12 @@ set_tests_properties(EndToEnd.checksum EndToEnd.checksum.getdata PROPERTIES TIME
 set_tests_properties(EndToEnd.checksum.storage PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 # isql is an ordinary program: the sanitizer runtime is loaded before it (DriverManagerTests.cmake).
 # The checksum program is built instrumented and runs with the sanitizer's defaults, leaks included.
+# pyodbc, run by the checksum test after the checksum program, is an ordinary program too: the
+# runtime and its options are handed to the test for it alone.
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST EndToEnd.run APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  set_property(TEST EndToEnd.checksum EndToEnd.checksum.storage APPEND PROPERTY ENVIRONMENT
+    "ORVEX_CLIENT_PRELOAD=${preload}" "ORVEX_CLIENT_OPTIONS=${options}")
 endif()
 # The warehouse driver through unixODBC against the stand-in: the connect road up to the
 # authentication set-up (connect); pages, page failures and cell values (cells); row arrays against

@@ -103,9 +103,16 @@ def check_road(setup, run, program, storage, rows, getdata):
 def check_pyodbc(setup, run, storage):
     sql = "SELECT * FROM generated.rows_%d_seed_%d" % (PYODBC_ROWS, SEED)
     keys = v.STORAGE_ROAD if storage else v.PAGE_ROAD
+    env = setup.env()
+    # A sanitizer build's runtime goes before the interpreter, which is not built with it.
+    if os.environ.get("ORVEX_CLIENT_PRELOAD"):
+        env["LD_PRELOAD"] = os.environ["ORVEX_CLIENT_PRELOAD"]
+        name, _, value = os.environ.get("ORVEX_CLIENT_OPTIONS", "").partition("=")
+        if name:
+            env[name] = value
     done = subprocess.run(["/usr/bin/python3", os.path.join(v.TOP, "bench", "pyodbc_fetch.py"),
                            v.connection_string(run, RowsFetchedPerBlock=PAGE, **keys), sql, "fetchmany"],
-                          env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
     out = done.stdout.decode("utf-8", "replace")
     if done.returncode != 0:
         v.fail("pyodbc ended with %d:\n%s\n%s" % (done.returncode, out, done.stderr.decode("utf-8", "replace")))
