@@ -58,6 +58,26 @@ bool Writable(const Map& in_settings)
     return true;
 }
 
+// Nor has a browse-connect key whose rest, past a "*" and what trimming takes (U+000C, U+001F),
+// is empty or begins with ";": written out, the "*" reads as the optional mark, and the rest as
+// no key or as the ";" between settings.
+bool WritableBrowse(const Parser::SettingMap& in_settings)
+{
+    for (const Parser::SettingMap::value_type& entry : in_settings)
+    {
+        const std::string key = entry.first.GetAsUTF8();
+        const std::size_t mark = (key.compare(0, 1, "*") == 0) ? 1 : 0;
+        orvex_wstring rest;
+        rest.SetFromUTF8(key.data() + mark, static_cast<int>(key.size() - mark));
+        const std::string trimmed = rest.Trim().GetAsUTF8();
+        if (trimmed.empty() || (trimmed[0] == ';'))
+        {
+            return false;
+        }
+    }
+    return Writable(in_settings);
+}
+
 bool Same(const Parser::ValueMap& in_a, const Parser::ValueMap& in_b)
 {
     if (in_a.size() != in_b.size())
@@ -115,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     // Keys that begin with the marks of their form ("*", ";") read otherwise when written out, but
     // as many.
     Parser::SettingMap browse;
-    if (ParseBrowse(text, browse) && Writable(browse))
+    if (ParseBrowse(text, browse) && WritableBrowse(browse))
     {
         const orvex_wstring written = Parser::BuildConnectionString(browse);
         Parser::SettingMap again;
