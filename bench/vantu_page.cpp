@@ -181,6 +181,17 @@ struct ParsedPage
         }
     }
 
+    // False, the benchmark skipped, when the page was not read whole.
+    bool IsWhole(benchmark::State& io_state) const
+    {
+        if (ROWS != m_rows.size())
+        {
+            io_state.SkipWithError("the page was not read whole");
+            return false;
+        }
+        return true;
+    }
+
     const OrvexBench::TypeServices m_services;
     const std::vector<_CVCellMetadata> m_cells = Cells();
     const VCellTextDecoder m_decoder{nullptr, m_cells, false};
@@ -229,9 +240,8 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
     const std::vector<_CVCellMetadata>& cells = page.m_cells;
     const VCellTextDecoder& decoder = page.m_decoder;
     const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
-    if (ROWS != rows.size())
+    if (!page.IsWhole(io_state))
     {
-        io_state.SkipWithError("the page was not read whole");
         return;
     }
     const _CVCellMetadata& cell = cells[in_column];
@@ -282,9 +292,8 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
     const std::vector<_CVCellMetadata>& cells = page.m_cells;
     const VCellTextDecoder& decoder = page.m_decoder;
     const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
-    if (ROWS != rows.size())
+    if (!page.IsWhole(io_state))
     {
-        io_state.SkipWithError("the page was not read whole");
         return;
     }
     const std::uint16_t column = 2;

@@ -1048,7 +1048,6 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
     if (!io_cache.m_fixedWidthBuilt)
     {
         io_cache.m_multipart = nullptr;
-        CheckGetDataConversion(io_cache, in_column);
         io_cache.m_fixedWidth.Attach(new FixedWidthCellConverter(*m_connection, m_result, m_diagMgr, in_column));
         io_cache.m_fixedWidthBuilt = true;
         rebuilt = true;
@@ -1057,7 +1056,7 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
     if (rebuilt || !io_cache.m_fixedWidth->HasConverter() || (io_cache.m_fixedWidth->GetCType() != io_cache.m_cType) ||
         (capacity != io_cache.m_fixedWidthCapacity))
     {
-        // A C type other than the one the converter was made for is checked as on a first read.
+        // A first read, and a C type other than the one the converter was made for, is checked here.
         CheckGetDataConversion(io_cache, in_column);
         io_cache.m_fixedWidth->SetTarget(&io_holder);
         io_cache.m_fixedWidth->CreateConverter();
