@@ -267,8 +267,7 @@ void Cursor::FillGetDataAllowed()
 
 bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
 {
-    const bool fullScan = !m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity());
-    if (!fullScan && m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount))
+    if (BoundColumnsChecked(in_ard))
     {
         // A rowset of several rows may have forbidden SQLGetData meanwhile.
         if (m_getDataAllowed.empty())
@@ -277,6 +276,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         }
         return false;
     }
+    const bool fullScan = !m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity());
     m_boundColumnsValidatedForFetch = false;
     bool changed = false;
     std::uint16_t highest = 0;
@@ -333,6 +333,11 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         m_needToUpdateConvertersForBoundColumns = true;
     }
     m_highestBoundRecord = highest;
+    m_allColumnsBound = (highest == m_columnCount);
+    for (std::uint16_t col = 1; m_allColumnsBound && (col <= m_columnCount); ++col)
+    {
+        m_allColumnsBound = (nullptr != m_recordCaches[col].m_record);
+    }
     FillGetDataAllowed();
     if (fullScan)
     {

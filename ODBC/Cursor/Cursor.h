@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DataProcessing/FixedWidthCellConverter.h"
+#include "Descriptor/AppDescriptor.h"
 #include "DataProcessing/OutputDataMultipartConverter.h"
 
 #include "Support/AutoPtr.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,6 @@ class TypeConversionInfo;
 
 namespace ODBC {
 
-class AppDescriptor;
 class AppDescriptorRecord;
 class DiagManager;
 class OutputDataWStreamStrategy;
@@ -167,6 +168,9 @@ protected:
 
     // True when any bound column changed.
     bool CheckBoundColumns(AppDescriptor& in_ard);
+    // True when the bound columns were last checked against this ARD and it has not changed
+    // since: a fetch finds them as they were (inline: a call per fetch).
+    inline bool BoundColumnsChecked(const AppDescriptor& in_ard) const;
     void CreateConverters();
     // Converts the current data-store row, or row in_blockRow of the result's last block, into
     // every bound column at that rowset position.
@@ -216,6 +220,8 @@ protected:
     bool m_getDataInProgress;
     bool m_boundColumnsValidatedForFetch;
     bool m_needToUpdateConvertersForBoundColumns;
+    // Every column of the result has a bound record, as the bound columns were last checked.
+    bool m_allColumnsBound = false;
     // Bind offset and type latched for the current rowset.
     SQLLEN m_bindOffset = 0;
     SQLULEN m_bindType = 0;
@@ -291,6 +297,19 @@ private:
     std::vector<std::uint16_t> m_blockColumns;
     std::vector<SQLUSMALLINT> m_blockStatuses;
 };
+
+inline bool Cursor::BoundColumnsChecked(const AppDescriptor& in_ard) const
+{
+    // The identity as two words: a call of memcmp costs more than the rest of the test.
+    static_assert(sizeof(AppDescriptor::Identity) == 2 * sizeof(std::uint64_t), "two words");
+    const AppDescriptor::Identity& identity = in_ard.GetIdentity();
+    std::uint64_t words[2];
+    std::uint64_t known[2];
+    std::memcpy(words, identity.data(), sizeof(words));
+    std::memcpy(known, m_ardIdentity.data(), sizeof(known));
+    return m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount) && m_ardIdentityKnown &&
+        (words[0] == known[0]) && (words[1] == known[1]);
+}
 
 } // namespace ODBC
 } // namespace Orvex

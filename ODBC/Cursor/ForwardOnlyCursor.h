@@ -51,6 +51,12 @@ private:
     bool LimitRowset(SQLULEN& io_rowsetSize);
     // Converts the rowset's rows one by one, or a block at a time where the result gives blocks.
     SQLRETURN FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // FetchRowByRow for a rowset of one row.
+    SQLRETURN FetchOneRow(SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // Whether the fetch is of the next row into a rowset of one row, as the last fetch was, with
+    // nothing to set up again: the bindings checked and unchanged, their converters made, no row
+    // limit and no bulk fetch. Such a fetch goes straight to FetchOneRow (inline: a call per row).
+    inline bool IsPlainNextRow(SQLSMALLINT in_orientation, SQLULEN in_rowsetSize, const AppDescriptor& in_ard) const;
 
     // True when the bulk path handled the fetch.
     bool FetchBulk(AppDescriptor& in_ard, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
