@@ -175,15 +175,6 @@ Cursor::~Cursor()
     }
 }
 
-SQLRETURN Cursor::FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
-    AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
-{
-    const SQLRETURN rc = DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
-    m_getDataInProgress = false;
-    m_lastGetDataColumn = 0;
-    return rc;
-}
-
 void Cursor::CheckForIllegalConversion(SQLSMALLINT in_sqlType, SQLSMALLINT in_cType, std::uint16_t in_column)
 {
     if ((SQL_C_DEFAULT == in_cType) || (in_sqlType < Support::TypeConversionInfo::C_TYPE_MIN) ||

@@ -69,8 +69,16 @@ public:
     // Number of the current rowset's first row; 24000 "InvalidCursorPos" off a rowset.
     virtual std::int64_t GetCurrentRow() = 0;
 
+    // Inline: a call per fetch.
     SQLRETURN FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize, AppDescriptor& in_ard,
-        SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+        SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+    {
+        const SQLRETURN rc =
+            DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+        m_getDataInProgress = false;
+        m_lastGetDataColumn = 0;
+        return rc;
+    }
 
     SQLRETURN GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType, SQLPOINTER in_target,
         SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);

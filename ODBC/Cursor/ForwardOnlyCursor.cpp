@@ -266,7 +266,10 @@ SQLRETURN ForwardOnlyCursor::FetchOneRow(SQLUSMALLINT* out_rowStatus, SQLULEN* o
     }
     const SQLUSMALLINT status = (0 == m_highestBoundRecord) ? SQL_ROW_SUCCESS : FetchRow(1);
     SetStatus(out_rowStatus, 0, status);
-    FlushTruncationWarnings();
+    if (0 != m_truncationCount)
+    {
+        FlushTruncationWarnings();
+    }
     if (nullptr != out_rowsFetched)
     {
         *out_rowsFetched = 1;
@@ -376,6 +379,12 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
         m_truncationCount = 0;
         return FetchOneRow(out_rowStatus, out_rowsFetched);
     }
+    return SetUpAndFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+}
+
+SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
+    AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
     if (SQL_FETCH_NEXT != in_orientation)
     {
         PositionForEmulatedFetchOrientation(in_orientation, in_offset);

@@ -11,7 +11,7 @@ class IBulkProcessor;
 
 namespace ODBC {
 
-class ForwardOnlyCursor : public Cursor
+class ForwardOnlyCursor final : public Cursor
 {
 public:
     ForwardOnlyCursor(Statement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr,
@@ -57,6 +57,10 @@ private:
     // nothing to set up again: the bindings checked and unchanged, their converters made, no row
     // limit and no bulk fetch. Such a fetch goes straight to FetchOneRow (inline: a call per row).
     inline bool IsPlainNextRow(SQLSMALLINT in_orientation, SQLULEN in_rowsetSize, const AppDescriptor& in_ard) const;
+    // Any other fetch: the position, the bindings, the rowset size and the road set up first (not
+    // inline, so that the plain one-row fetch stays a short call).
+    __attribute__((noinline)) SQLRETURN SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset,
+        SQLULEN in_rowsetSize, AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
 
     // True when the bulk path handled the fetch.
     bool FetchBulk(AppDescriptor& in_ard, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
