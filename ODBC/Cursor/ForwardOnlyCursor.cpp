@@ -396,6 +396,7 @@ SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQL
     if (CheckBoundColumns(in_ard))
     {
         m_bulkProcessorsStale = true;
+        m_bulkAnswered = false;
     }
     SQLULEN rowsetSize = in_rowsetSize;
     if (!LimitRowset(rowsetSize))
@@ -445,10 +446,11 @@ bool ForwardOnlyCursor::CanFetchInBulk(SQLULEN in_rowsetSize)
         {
             m_bulkFetchSupported = false;
             m_bulkProcessorsStale = true;
+            m_bulkAnswered = false;
         }
         return false;
     }
-    if (!m_bulkProcessorsStale)
+    if (!m_bulkProcessorsStale || m_bulkAnswered)
     {
         return m_bulkFetchSupported;
     }
@@ -461,6 +463,7 @@ bool ForwardOnlyCursor::CanFetchInBulk(SQLULEN in_rowsetSize)
         }
     }
     m_bulkFetchSupported = !columns.empty() && m_result->IsBulkFetchSupported(columns);
+    m_bulkAnswered = true;
     return m_bulkFetchSupported;
 }
 

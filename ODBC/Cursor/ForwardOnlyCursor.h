@@ -87,6 +87,9 @@ private:
     std::int64_t m_rowLimit;
     bool m_bulkFetchSupported;
     bool m_bulkProcessorsStale;
+    // m_bulkFetchSupported holds the result's answer for the bound columns as they are, or the
+    // failure to make their bulk processors: neither is asked again until they change.
+    bool m_bulkAnswered = false;
     bool m_rowLimitFromSemantics;
     bool m_strictForwardOnly;
 };
