@@ -34,6 +34,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -820,16 +822,25 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     {
         run = false;
     }
+    // Where the run's first row goes, then a stride a row: read once, since the stores below
+    // could change the record as far as the compiler knows.
+    const std::uint32_t firstRow = in_firstRow + in_blockRow;
+    const bool copiesText = (ROAD_TEXT == io_cache.m_road);
+    unsigned char* const indicators = reinterpret_cast<unsigned char*>(record.RowIndicatorPtr(firstRow));
+    unsigned char* const lengths = reinterpret_cast<unsigned char*>(record.RowOctetLengthPtr(firstRow));
+    const SQLLEN lengthStride = record.GetLengthStride();
+    const SQLULEN firstData = record.RowDataOffset(firstRow);
+    const SQLULEN dataStride = static_cast<SQLULEN>(record.GetDataStride());
     for (std::uint32_t i = 0; i < in_rows; ++i)
     {
-        const std::uint32_t rowInRowset = in_firstRow + in_blockRow + i;
         const Support::SqlRunCell& cell = cells[i];
-        SQLLEN* const indicator = record.RowIndicatorPtr(rowInRowset);
+        const SQLLEN step = static_cast<SQLLEN>(i) * lengthStride;
+        SQLLEN* const indicator = (nullptr == indicators) ? nullptr : reinterpret_cast<SQLLEN*>(indicators + step);
         const bool alone = !run || cell.m_alone || ((nullptr == cell.m_value) && (nullptr == indicator)) ||
-            ((ROAD_TEXT == io_cache.m_road) && (cell.m_length > room));
+            (copiesText && (cell.m_length > room));
         if (alone)
         {
-            if (!ConvertCellQuietly(io_cache, in_lane, rowInRowset, in_blockRow + i))
+            if (!ConvertCellQuietly(io_cache, in_lane, firstRow + i, in_blockRow + i))
             {
                 return false;
             }
@@ -841,21 +852,28 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
             continue;
         }
         SQLLEN produced = cell.m_produced;
-        if (ROAD_TEXT == io_cache.m_road)
+        if (copiesText)
         {
-            unsigned char* const text = buffer + record.RowDataOffset(rowInRowset);
-            std::memcpy(text, cell.m_value, static_cast<std::size_t>(cell.m_length));
-            text[cell.m_length] = 0;
+            unsigned char* const text = buffer + (firstData + static_cast<SQLULEN>(i) * dataStride);
+            const std::size_t count = static_cast<std::size_t>(cell.m_length);
+            if (count <= 32)
+            {
+                CopyShort(text, cell.m_value, count);
+            }
+            else
+            {
+                std::memcpy(text, cell.m_value, count);
+            }
+            text[count] = 0;
             produced = cell.m_length;
         }
         if (nullptr != indicator)
         {
             *indicator = 0;
         }
-        SQLLEN* const length = record.RowOctetLengthPtr(rowInRowset);
-        if (nullptr != length)
+        if (nullptr != lengths)
         {
-            *length = produced;
+            *reinterpret_cast<SQLLEN*>(lengths + step) = produced;
         }
     }
     return true;
