@@ -3,8 +3,8 @@
 #pragma once
 
 #include "DataProcessing/FixedWidthCellConverter.h"
-#include "Descriptor/AppDescriptor.h"
 #include "DataProcessing/OutputDataMultipartConverter.h"
+#include "Descriptor/AppDescriptor.h"
 
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
