@@ -795,6 +795,11 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     const AppDescriptorRecord& record = *io_cache.m_record;
     Support::SqlCData& target = *lane.m_target;
     unsigned char* const buffer = target.GetBuffer();
+    // Where the run's first row goes, then a stride a row: read once, since the stores below
+    // could change the record as far as the compiler knows.
+    const std::uint32_t firstRow = in_firstRow + in_blockRow;
+    const SQLULEN firstData = record.RowDataOffset(firstRow);
+    const SQLULEN dataStride = static_cast<SQLULEN>(record.GetDataStride());
     bool run = false;
     try
     {
@@ -807,7 +812,7 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
             const bool valid = target.IsBufferValid();
             for (std::uint32_t i = 0; i < in_rows; ++i)
             {
-                cells[i].m_target = valid ? buffer + record.RowDataOffset(in_firstRow + in_blockRow + i) : nullptr;
+                cells[i].m_target = valid ? buffer + (firstData + static_cast<SQLULEN>(i) * dataStride) : nullptr;
             }
             run = lane.m_fixedWidth->ConvertRun(cells, in_rows);
         }
@@ -818,19 +823,14 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     }
     // The copy of a text leaves room for its terminator, and needs a buffer to copy into.
     const SQLLEN room = std::max<SQLLEN>(0, target.GetMetadata()->GetOctetLength()) - 1;
-    if ((ROAD_TEXT == io_cache.m_road) && ((nullptr == buffer) || (room < 1)))
+    const bool copiesText = (ROAD_TEXT == io_cache.m_road);
+    if (copiesText && ((nullptr == buffer) || (room < 1)))
     {
         run = false;
     }
-    // Where the run's first row goes, then a stride a row: read once, since the stores below
-    // could change the record as far as the compiler knows.
-    const std::uint32_t firstRow = in_firstRow + in_blockRow;
-    const bool copiesText = (ROAD_TEXT == io_cache.m_road);
     unsigned char* const indicators = reinterpret_cast<unsigned char*>(record.RowIndicatorPtr(firstRow));
     unsigned char* const lengths = reinterpret_cast<unsigned char*>(record.RowOctetLengthPtr(firstRow));
     const SQLLEN lengthStride = record.GetLengthStride();
-    const SQLULEN firstData = record.RowDataOffset(firstRow);
-    const SQLULEN dataStride = static_cast<SQLULEN>(record.GetDataStride());
     for (std::uint32_t i = 0; i < in_rows; ++i)
     {
         const Support::SqlRunCell& cell = cells[i];
