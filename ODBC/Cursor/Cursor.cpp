@@ -34,6 +34,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -175,15 +177,6 @@ Cursor::~Cursor()
     }
 }
 
-SQLRETURN Cursor::FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
-    AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
-{
-    const SQLRETURN rc = DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
-    m_getDataInProgress = false;
-    m_lastGetDataColumn = 0;
-    return rc;
-}
-
 void Cursor::CheckForIllegalConversion(SQLSMALLINT in_sqlType, SQLSMALLINT in_cType, std::uint16_t in_column)
 {
     if ((SQL_C_DEFAULT == in_cType) || (in_sqlType < Support::TypeConversionInfo::C_TYPE_MIN) ||
@@ -267,8 +260,7 @@ void Cursor::FillGetDataAllowed()
 
 bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
 {
-    const bool fullScan = !m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity());
-    if (!fullScan && m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount))
+    if (BoundColumnsChecked(in_ard))
     {
         // A rowset of several rows may have forbidden SQLGetData meanwhile.
         if (m_getDataAllowed.empty())
@@ -277,6 +269,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         }
         return false;
     }
+    const bool fullScan = !m_ardIdentityKnown || (m_ardIdentity != in_ard.GetIdentity());
     m_boundColumnsValidatedForFetch = false;
     bool changed = false;
     std::uint16_t highest = 0;
@@ -333,6 +326,11 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         m_needToUpdateConvertersForBoundColumns = true;
     }
     m_highestBoundRecord = highest;
+    m_allColumnsBound = (highest == m_columnCount);
+    for (std::uint16_t col = 1; m_allColumnsBound && (col <= m_columnCount); ++col)
+    {
+        m_allColumnsBound = (nullptr != m_recordCaches[col].m_record);
+    }
     FillGetDataAllowed();
     if (fullScan)
     {
@@ -797,6 +795,11 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     const AppDescriptorRecord& record = *io_cache.m_record;
     Support::SqlCData& target = *lane.m_target;
     unsigned char* const buffer = target.GetBuffer();
+    // Where the run's first row goes, then a stride a row: read once, since the stores below
+    // could change the record as far as the compiler knows.
+    const std::uint32_t firstRow = in_firstRow + in_blockRow;
+    const SQLULEN firstData = record.RowDataOffset(firstRow);
+    const SQLULEN dataStride = static_cast<SQLULEN>(record.GetDataStride());
     bool run = false;
     try
     {
@@ -809,7 +812,7 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
             const bool valid = target.IsBufferValid();
             for (std::uint32_t i = 0; i < in_rows; ++i)
             {
-                cells[i].m_target = valid ? buffer + record.RowDataOffset(in_firstRow + in_blockRow + i) : nullptr;
+                cells[i].m_target = valid ? buffer + (firstData + static_cast<SQLULEN>(i) * dataStride) : nullptr;
             }
             run = lane.m_fixedWidth->ConvertRun(cells, in_rows);
         }
@@ -820,20 +823,24 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     }
     // The copy of a text leaves room for its terminator, and needs a buffer to copy into.
     const SQLLEN room = std::max<SQLLEN>(0, target.GetMetadata()->GetOctetLength()) - 1;
-    if ((ROAD_TEXT == io_cache.m_road) && ((nullptr == buffer) || (room < 1)))
+    const bool copiesText = (ROAD_TEXT == io_cache.m_road);
+    if (copiesText && ((nullptr == buffer) || (room < 1)))
     {
         run = false;
     }
+    unsigned char* const indicators = reinterpret_cast<unsigned char*>(record.RowIndicatorPtr(firstRow));
+    unsigned char* const lengths = reinterpret_cast<unsigned char*>(record.RowOctetLengthPtr(firstRow));
+    const SQLLEN lengthStride = record.GetLengthStride();
     for (std::uint32_t i = 0; i < in_rows; ++i)
     {
-        const std::uint32_t rowInRowset = in_firstRow + in_blockRow + i;
         const Support::SqlRunCell& cell = cells[i];
-        SQLLEN* const indicator = record.RowIndicatorPtr(rowInRowset);
+        const SQLLEN step = static_cast<SQLLEN>(i) * lengthStride;
+        SQLLEN* const indicator = (nullptr == indicators) ? nullptr : reinterpret_cast<SQLLEN*>(indicators + step);
         const bool alone = !run || cell.m_alone || ((nullptr == cell.m_value) && (nullptr == indicator)) ||
-            ((ROAD_TEXT == io_cache.m_road) && (cell.m_length > room));
+            (copiesText && (cell.m_length > room));
         if (alone)
         {
-            if (!ConvertCellQuietly(io_cache, in_lane, rowInRowset, in_blockRow + i))
+            if (!ConvertCellQuietly(io_cache, in_lane, firstRow + i, in_blockRow + i))
             {
                 return false;
             }
@@ -845,21 +852,28 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
             continue;
         }
         SQLLEN produced = cell.m_produced;
-        if (ROAD_TEXT == io_cache.m_road)
+        if (copiesText)
         {
-            unsigned char* const text = buffer + record.RowDataOffset(rowInRowset);
-            std::memcpy(text, cell.m_value, static_cast<std::size_t>(cell.m_length));
-            text[cell.m_length] = 0;
+            unsigned char* const text = buffer + (firstData + static_cast<SQLULEN>(i) * dataStride);
+            const std::size_t count = static_cast<std::size_t>(cell.m_length);
+            if (count <= 32)
+            {
+                CopyShort(text, cell.m_value, count);
+            }
+            else
+            {
+                std::memcpy(text, cell.m_value, count);
+            }
+            text[count] = 0;
             produced = cell.m_length;
         }
         if (nullptr != indicator)
         {
             *indicator = 0;
         }
-        SQLLEN* const length = record.RowOctetLengthPtr(rowInRowset);
-        if (nullptr != length)
+        if (nullptr != lengths)
         {
-            *length = produced;
+            *reinterpret_cast<SQLLEN*>(lengths + step) = produced;
         }
     }
     return true;

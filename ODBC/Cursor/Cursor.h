@@ -4,6 +4,7 @@
 
 #include "DataProcessing/FixedWidthCellConverter.h"
 #include "DataProcessing/OutputDataMultipartConverter.h"
+#include "Descriptor/AppDescriptor.h"
 
 #include "Support/AutoPtr.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,7 +37,6 @@ class TypeConversionInfo;
 
 namespace ODBC {
 
-class AppDescriptor;
 class AppDescriptorRecord;
 class DiagManager;
 class OutputDataWStreamStrategy;
@@ -68,8 +69,16 @@ public:
     // Number of the current rowset's first row; 24000 "InvalidCursorPos" off a rowset.
     virtual std::int64_t GetCurrentRow() = 0;
 
+    // Inline: a call per fetch.
     SQLRETURN FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize, AppDescriptor& in_ard,
-        SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+        SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+    {
+        const SQLRETURN rc =
+            DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+        m_getDataInProgress = false;
+        m_lastGetDataColumn = 0;
+        return rc;
+    }
 
     SQLRETURN GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType, SQLPOINTER in_target,
         SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
@@ -167,6 +176,9 @@ protected:
 
     // True when any bound column changed.
     bool CheckBoundColumns(AppDescriptor& in_ard);
+    // True when the bound columns were last checked against this ARD and it has not changed
+    // since: a fetch finds them as they were (inline: a call per fetch).
+    inline bool BoundColumnsChecked(const AppDescriptor& in_ard) const;
     void CreateConverters();
     // Converts the current data-store row, or row in_blockRow of the result's last block, into
     // every bound column at that rowset position.
@@ -216,6 +228,8 @@ protected:
     bool m_getDataInProgress;
     bool m_boundColumnsValidatedForFetch;
     bool m_needToUpdateConvertersForBoundColumns;
+    // Every column of the result has a bound record, as the bound columns were last checked.
+    bool m_allColumnsBound = false;
     // Bind offset and type latched for the current rowset.
     SQLLEN m_bindOffset = 0;
     SQLULEN m_bindType = 0;
@@ -291,6 +305,19 @@ private:
     std::vector<std::uint16_t> m_blockColumns;
     std::vector<SQLUSMALLINT> m_blockStatuses;
 };
+
+inline bool Cursor::BoundColumnsChecked(const AppDescriptor& in_ard) const
+{
+    // The identity as two words: a call of memcmp costs more than the rest of the test.
+    static_assert(sizeof(AppDescriptor::Identity) == 2 * sizeof(std::uint64_t), "two words");
+    const AppDescriptor::Identity& identity = in_ard.GetIdentity();
+    std::uint64_t words[2];
+    std::uint64_t known[2];
+    std::memcpy(words, identity.data(), sizeof(words));
+    std::memcpy(known, m_ardIdentity.data(), sizeof(known));
+    return m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount) && m_ardIdentityKnown &&
+        (words[0] == known[0]) && (words[1] == known[1]);
+}
 
 } // namespace ODBC
 } // namespace Orvex

@@ -251,8 +251,41 @@ bool ForwardOnlyCursor::LimitRowset(SQLULEN& io_rowsetSize)
     return true;
 }
 
+SQLRETURN ForwardOnlyCursor::FetchOneRow(SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    if (!m_result->Move(DSI::DSI_DIR_NEXT, 0))
+    {
+        m_location = AFTER_RESULT_SET;
+        FlushTruncationWarnings();
+        // The status array is left as it is.
+        if (nullptr != out_rowsFetched)
+        {
+            *out_rowsFetched = 0;
+        }
+        return SQL_NO_DATA;
+    }
+    const SQLUSMALLINT status = (0 == m_highestBoundRecord) ? SQL_ROW_SUCCESS : FetchRow(1);
+    SetStatus(out_rowStatus, 0, status);
+    if (0 != m_truncationCount)
+    {
+        FlushTruncationWarnings();
+    }
+    if (nullptr != out_rowsFetched)
+    {
+        *out_rowsFetched = 1;
+    }
+    m_location = IN_RESULT_SET;
+    m_rowNumber += m_rowsInRowset;
+    m_rowsInRowset = 1;
+    return RowsetReturn(1, (SQL_ROW_ERROR == status) ? 1 : 0, SQL_ROW_SUCCESS_WITH_INFO == status);
+}
+
 SQLRETURN ForwardOnlyCursor::FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
 {
+    if (1 == in_rowsetSize)
+    {
+        return FetchOneRow(out_rowStatus, out_rowsFetched);
+    }
     SQLULEN errorRows = 0;
     SQLULEN noRows = 0;
     bool anyWarning = false;
@@ -323,7 +356,33 @@ SQLRETURN ForwardOnlyCursor::FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* 
     return RowsetReturn(fetched, errorRows, anyWarning);
 }
 
+inline bool ForwardOnlyCursor::IsPlainNextRow(
+    SQLSMALLINT in_orientation, SQLULEN in_rowsetSize, const AppDescriptor& in_ard) const
+{
+    // What the full road would find: no position to emulate, not after the result, the rowset
+    // size as it was (no SetFetchRowsetSize), the bound columns checked and their converters
+    // made (CheckBoundColumns and CreateConverters find nothing to do), no row limit (LimitRowset)
+    // and no bulk fetch (FetchBulk: for one row it needs SQLGetData restricted and every column
+    // bound, or a choice made before that it has to take back).
+    return (SQL_FETCH_NEXT == in_orientation) && (1 == in_rowsetSize) && (1 == m_rowsInRowset) &&
+        (AFTER_RESULT_SET != m_location) && (0 == m_rowLimit) && !m_bulkFetchSupported &&
+        !(m_restrictedGetData && m_allColumnsBound) && !m_needToUpdateConvertersForBoundColumns &&
+        !m_getDataAllowed.empty() && BoundColumnsChecked(in_ard);
+}
+
 SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
+    AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    if (IsPlainNextRow(in_orientation, in_rowsetSize, in_ard))
+    {
+        PrepareBoundRecords(in_ard);
+        m_truncationCount = 0;
+        return FetchOneRow(out_rowStatus, out_rowsFetched);
+    }
+    return SetUpAndFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+}
+
+SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
     AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
 {
     if (SQL_FETCH_NEXT != in_orientation)
@@ -337,6 +396,7 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
     if (CheckBoundColumns(in_ard))
     {
         m_bulkProcessorsStale = true;
+        m_bulkAnswered = false;
     }
     SQLULEN rowsetSize = in_rowsetSize;
     if (!LimitRowset(rowsetSize))
@@ -379,22 +439,18 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
 
 bool ForwardOnlyCursor::CanFetchInBulk(SQLULEN in_rowsetSize)
 {
-    bool allBound = (m_highestBoundRecord == m_columnCount);
-    for (std::uint16_t col = 1; allBound && (col <= m_columnCount); ++col)
-    {
-        allBound = (nullptr != m_recordCaches[col].m_record);
-    }
-    const bool eligible = (in_rowsetSize >= 2) || (m_restrictedGetData && allBound);
+    const bool eligible = (in_rowsetSize >= 2) || (m_restrictedGetData && m_allColumnsBound);
     if (!eligible)
     {
         if (m_bulkFetchSupported)
         {
             m_bulkFetchSupported = false;
             m_bulkProcessorsStale = true;
+            m_bulkAnswered = false;
         }
         return false;
     }
-    if (!m_bulkProcessorsStale)
+    if (!m_bulkProcessorsStale || m_bulkAnswered)
     {
         return m_bulkFetchSupported;
     }
@@ -407,6 +463,7 @@ bool ForwardOnlyCursor::CanFetchInBulk(SQLULEN in_rowsetSize)
         }
     }
     m_bulkFetchSupported = !columns.empty() && m_result->IsBulkFetchSupported(columns);
+    m_bulkAnswered = true;
     return m_bulkFetchSupported;
 }
 

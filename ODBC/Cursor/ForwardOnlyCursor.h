@@ -11,7 +11,7 @@ class IBulkProcessor;
 
 namespace ODBC {
 
-class ForwardOnlyCursor : public Cursor
+class ForwardOnlyCursor final : public Cursor
 {
 public:
     ForwardOnlyCursor(Statement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr,
@@ -51,6 +51,16 @@ private:
     bool LimitRowset(SQLULEN& io_rowsetSize);
     // Converts the rowset's rows one by one, or a block at a time where the result gives blocks.
     SQLRETURN FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // FetchRowByRow for a rowset of one row.
+    SQLRETURN FetchOneRow(SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // Whether the fetch is of the next row into a rowset of one row, as the last fetch was, with
+    // nothing to set up again: the bindings checked and unchanged, their converters made, no row
+    // limit and no bulk fetch. Such a fetch goes straight to FetchOneRow (inline: a call per row).
+    inline bool IsPlainNextRow(SQLSMALLINT in_orientation, SQLULEN in_rowsetSize, const AppDescriptor& in_ard) const;
+    // Any other fetch: the position, the bindings, the rowset size and the road set up first (not
+    // inline, so that the plain one-row fetch stays a short call).
+    __attribute__((noinline)) SQLRETURN SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset,
+        SQLULEN in_rowsetSize, AppDescriptor& in_ard, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
 
     // True when the bulk path handled the fetch.
     bool FetchBulk(AppDescriptor& in_ard, SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus,
@@ -77,6 +87,9 @@ private:
     std::int64_t m_rowLimit;
     bool m_bulkFetchSupported;
     bool m_bulkProcessorsStale;
+    // m_bulkFetchSupported holds the result's answer for the bound columns as they are, or the
+    // failure to make their bulk processors: neither is asked again until they change.
+    bool m_bulkAnswered = false;
     bool m_rowLimitFromSemantics;
     bool m_strictForwardOnly;
 };

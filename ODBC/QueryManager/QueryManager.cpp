@@ -79,28 +79,18 @@ void QueryManager::InitializeCursor()
         new ForwardOnlyCursor(m_statement, result, &m_statement.GetDiagManager(), bookmarksEnabled, 1 != anyOrder));
 }
 
-SQLRETURN QueryManager::FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
-    SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+void QueryManager::SetRowsetSize(SQLULEN in_rowsetSize)
 {
-    if (m_cursor.IsNull())
+    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+    Support::AutoPtr<Support::AttributeData> value(
+        Support::AttributeData::MakeNewUIntNativeAttributeData(static_cast<Support::AttributeData::UIntNative>(in_rowsetSize)));
+    Support::AttributeData* similar = dsiStatement->GetNewSimilarValue(DSI::DSI_STMT_ROWSET_SIZE, value.Get());
+    if (nullptr != similar)
     {
-        InitializeCursor();
+        value.Attach(similar);
     }
-    if (in_rowsetSize != m_lastRowsetSize)
-    {
-        DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
-        Support::AutoPtr<Support::AttributeData> value(
-            Support::AttributeData::MakeNewUIntNativeAttributeData(static_cast<Support::AttributeData::UIntNative>(in_rowsetSize)));
-        Support::AttributeData* similar = dsiStatement->GetNewSimilarValue(DSI::DSI_STMT_ROWSET_SIZE, value.Get());
-        if (nullptr != similar)
-        {
-            value.Attach(similar);
-        }
-        dsiStatement->SetProperty(DSI::DSI_STMT_ROWSET_SIZE, value.Detach());
-        m_lastRowsetSize = static_cast<std::uint32_t>(in_rowsetSize);
-    }
-    return m_cursor->FetchRowset(
-        in_orientation, in_offset, in_rowsetSize, *m_statement.GetCurrentARD(), out_rowStatus, out_rowsFetched);
+    dsiStatement->SetProperty(DSI::DSI_STMT_ROWSET_SIZE, value.Detach());
+    m_lastRowsetSize = static_cast<std::uint32_t>(in_rowsetSize);
 }
 
 void QueryManager::CloseCursor()

@@ -34,8 +34,20 @@ public:
     virtual DSI::IColumns* GetPrepareMetadata() = 0;
 
     void InitializeCursor();
-    SQLRETURN FetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
-        SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // The cursor to fetch a rowset of in_rowsetSize rows with, made first when there is none; the
+    // data-store statement is told a rowset size other than the last (inline: a call per fetch).
+    ForwardOnlyCursor& CursorForRowset(SQLULEN in_rowsetSize)
+    {
+        if (m_cursor.IsNull())
+        {
+            InitializeCursor();
+        }
+        if (in_rowsetSize != m_lastRowsetSize)
+        {
+            SetRowsetSize(in_rowsetSize);
+        }
+        return *m_cursor.Get();
+    }
     void CloseCursor();
     void CancelOperation(bool in_inCancelableCall) { DoCancelOperation(in_inCancelableCall); }
     std::int64_t GetCursorRow();
@@ -51,6 +63,10 @@ protected:
     Support::AutoPtr<ForwardOnlyCursor> m_cursor;
     Statement& m_statement;
     std::uint32_t m_lastRowsetSize;
+
+private:
+    // Tells the data-store statement a rowset size other than the last.
+    void SetRowsetSize(SQLULEN in_rowsetSize);
 };
 
 } // namespace ODBC

@@ -74,6 +74,12 @@ typedef Statement::EntryInfo EntryInfoAlias;
 
 } // namespace
 
+// Inline: the start of every call, the log's level asked in place.
+inline void Statement::LogEntrance(const char* in_functionName)
+{
+    ENTRANCE_LOG(m_log, NAMESPACE_NAME, CLASS_NAME, in_functionName);
+}
+
 // Inline: the start of every call.
 inline void Statement::ClearDiagnosticsForCall()
 {
@@ -329,11 +335,6 @@ void Statement::InitializeDescriptors(const SharedPtr<DSI::IMessageSource>& in_m
 }
 
 // ---- helpers of the entries ------------------------------------------------------------------
-
-void Statement::LogEntrance(const char* in_functionName)
-{
-    ENTRANCE_LOG(m_log, NAMESPACE_NAME, CLASS_NAME, in_functionName);
-}
 
 void Statement::LogAttribute(SQLINTEGER in_attribute)
 {

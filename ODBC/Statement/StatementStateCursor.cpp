@@ -79,8 +79,9 @@ SQLRETURN StatementStateCursor::DoFetchScroll(SQLSMALLINT in_fetchOrientation, S
     AppDescriptor* ard = m_statement.GetCurrentARD();
     ImplRowDescriptor* ird = m_statement.GetIRD();
     ConditionalCriticalSectionLock ardLock(ard->GetCriticalSection(), ard->IsExplicit());
-    const SQLRETURN rc = queryManager->FetchRowset(in_fetchOrientation, in_fetchOffset, ard->GetArraySize(),
-        ird->GetArrayStatusPtr(), ird->GetRowsProcessedPtr());
+    const SQLULEN rowsetSize = ard->GetArraySize();
+    const SQLRETURN rc = queryManager->CursorForRowset(rowsetSize).FetchRowset(in_fetchOrientation, in_fetchOffset,
+        rowsetSize, *ard, ird->GetArrayStatusPtr(), ird->GetRowsProcessedPtr());
     m_hasFetchedRowset = (SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc);
     return rc;
 }
@@ -101,8 +102,8 @@ SQLRETURN StatementStateCursor::DoExtendedFetch(
     AppDescriptor* ard = m_statement.GetCurrentARD();
     CriticalSectionLock ardLock(ard->GetCriticalSection());
     SQLULEN rowCount = 0;
-    const SQLRETURN rc = queryManager->FetchRowset(
-        static_cast<SQLSMALLINT>(in_fetchOrientation), in_fetchOffset, rowsetSize, out_rowStatusArray, &rowCount);
+    const SQLRETURN rc = queryManager->CursorForRowset(rowsetSize).FetchRowset(
+        static_cast<SQLSMALLINT>(in_fetchOrientation), in_fetchOffset, rowsetSize, *ard, out_rowStatusArray, &rowCount);
     if (out_rowCount)
     {
         *out_rowCount = rowCount;

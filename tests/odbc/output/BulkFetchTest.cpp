@@ -139,7 +139,8 @@ struct SegmentOf
     StridedColumnSegment m_segment;
 };
 
-// Offers bulk fetch and hands each column its rows in segments of at most m_segmentRows.
+// Offers bulk fetch (unless told not to) and hands each column its rows in segments of at most
+// m_segmentRows; a move after them reads the next row.
 class BulkResultSet : public OrvexTest::ScriptedResultSet
 {
 public:
@@ -149,9 +150,15 @@ public:
     {
     }
 
-    bool IsBulkFetchSupported(std::set<std::uint32_t>&) override { return true; }
+    bool IsBulkFetchSupported(std::set<std::uint32_t>&) override
+    {
+        ++m_questions;
+        return m_supported;
+    }
 
     int m_bulkCalls = 0;
+    bool m_supported = true;
+    int m_questions = 0;
 
 protected:
     std::uint32_t DoBulkFetch(std::uint32_t in_rowCount, const std::vector<IBulkProcessor*>& in_processors) override
@@ -170,7 +177,19 @@ protected:
             processor->Process(segment.m_segment);
         }
         m_next += rows;
+        // The rows taken in bulk are behind a later move too.
+        for (std::uint32_t i = 0; i < rows; ++i)
+        {
+            ScriptedResultSet::MoveToNextRow();
+        }
         return rows;
+    }
+
+    bool MoveToNextRow() override
+    {
+        const bool moved = ScriptedResultSet::MoveToNextRow();
+        m_next += moved ? 1 : 0;
+        return moved;
     }
 
 private:
@@ -383,6 +402,49 @@ TEST(BulkCursorFetch, NullWithoutIndicatorMakesThatRowAnError)
     ASSERT_EQ(1u, diags.size());
     EXPECT_EQ("22002", diags[0].m_state);
     EXPECT_EQ(3, diags[0].m_row);
+}
+
+// Whether the result fetches the bound columns in bulk is asked once for each set of them, and
+// again after a one-row rowset took the answer back; the rows come right on either road.
+TEST(BulkCursorFetch, TheResultIsAskedForBulkFetchOnceForEachSetOfBoundColumns)
+{
+    for (const bool supported : {false, true})
+    {
+        OutputStore store;
+        CopyingBulkFactory factory;
+        store.m_connection.m_bulkFactory = &factory;
+        std::vector<Row> rows;
+        for (int i = 1; i <= 12; ++i)
+        {
+            rows.push_back({Int32Cell(10 * i), std::string("n") + std::to_string(i)});
+        }
+        BulkResultSet result(store.m_types, INT_AND_TEXT, rows, 6);
+        result.m_supported = supported;
+        ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+        Buffers b;
+        store.m_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), b.ids, b.idInd, b.idInd);
+        int next = 1;
+        const auto fetch = [&](SQLULEN in_rows, int in_questions) {
+            ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, in_rows, store.m_ard, b.status, &b.fetched))
+                << supported << " row " << next;
+            ASSERT_EQ(in_rows, b.fetched);
+            for (SQLULEN i = 0; i < in_rows; ++i)
+            {
+                EXPECT_EQ(10 * (next + static_cast<int>(i)), b.ids[i]) << supported << " row " << next;
+            }
+            next += static_cast<int>(in_rows);
+            EXPECT_EQ(in_questions, result.m_questions) << supported << " row " << next;
+        };
+        fetch(2, 1);
+        fetch(2, 1);
+        store.m_ard.SqlBindCol(2, SQL_C_CHAR, sizeof(b.names[0]), b.names, b.nameInd, b.nameInd);
+        fetch(2, 2);
+        fetch(2, 2);
+        // A one-row rowset goes row by row: a yes is taken back and asked again.
+        fetch(1, 2);
+        fetch(2, supported ? 3 : 2);
+        EXPECT_EQ(supported, 0 != result.m_bulkCalls);
+    }
 }
 
 // The bulk path is left to the rows: a single-row rowset, and a bound pair without a column converter.

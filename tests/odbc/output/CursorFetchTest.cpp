@@ -317,6 +317,133 @@ TEST(OutputCursorFetch, EmulatedAbsoluteAndRelativeSkipForward)
         Orvex::Support::ErrorException);
 }
 
+// One-row fetches over five rows with the bindings changed before the third: after each fetch
+// the ids are where a model of the bindings of that fetch puts them.
+TEST(OutputCursorFetch, OneRowFetchesFollowBindingsChangedBetweenThem)
+{
+    struct Harness
+    {
+        OutputStore store;
+        Orvex::ODBC::ImplicitAppDescriptor other{store.m_messages, nullptr, false, store.m_lock, nullptr,
+            store.m_connection};
+        Orvex::ODBC::AppDescriptor* ard = &store.m_ard;
+        SQLINTEGER ids[4] = {-1, -1, -1, -1};
+        SQLLEN ind[4] = {};
+        SQLLEN offset = 0;
+
+        void Bind(Orvex::ODBC::AppDescriptor& io_ard, int in_slot)
+        {
+            io_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), &ids[in_slot], &ind[in_slot], &ind[in_slot]);
+        }
+    };
+    struct Case
+    {
+        const char* m_name;
+        // The slot row 1 and 2 land in, and row 3 on; -1: none.
+        int m_slotBefore;
+        int m_slotAfter;
+        void (*m_change)(Harness&);
+    };
+    // Column-wise, a bind offset moves the indicators too: one of them further.
+    const int offsetSlot = static_cast<int>(sizeof(SQLLEN) / sizeof(SQLINTEGER));
+    const Case cases[] = {
+        {"bound throughout", 0, 0, [](Harness&) {}},
+        {"bound at the third fetch", -1, 0, [](Harness& h) { h.Bind(*h.ard, 0); }},
+        {"unbound at the third fetch", 0, -1,
+            [](Harness& h) { h.ard->SetDescField(0, SQL_DESC_COUNT, reinterpret_cast<SQLPOINTER>(0), 0); }},
+        {"bound again to another buffer", 0, 1, [](Harness& h) { h.Bind(*h.ard, 1); }},
+        {"bind offset moved, the descriptor untouched", 0, offsetSlot,
+            [](Harness& h) { h.offset = sizeof(SQLLEN); }},
+        {"another ARD", 0, 3,
+            [](Harness& h) {
+                h.Bind(h.other, 3);
+                h.ard = &h.other;
+            }},
+    };
+    for (const Case& c : cases)
+    {
+        Harness h;
+        OrvexTest::ScriptedResultSet result(h.store.m_types, INT_AND_TEXT, Rows(5));
+        ForwardOnlyCursor cursor(h.store.Context(), &result, &h.store.m_diag, false, false);
+        h.store.m_ard.SetDescField(0, SQL_DESC_BIND_OFFSET_PTR, &h.offset, 0);
+        if (c.m_slotBefore >= 0)
+        {
+            h.Bind(h.store.m_ard, c.m_slotBefore);
+        }
+        SQLINTEGER model[4] = {-1, -1, -1, -1};
+        for (int row = 1; row <= 5; ++row)
+        {
+            if (3 == row)
+            {
+                c.m_change(h);
+            }
+            SQLUSMALLINT status = 77;
+            SQLULEN fetched = 99;
+            ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, *h.ard, &status, &fetched))
+                << c.m_name << " row " << row;
+            EXPECT_EQ(1u, fetched) << c.m_name;
+            EXPECT_EQ(SQL_ROW_SUCCESS, status) << c.m_name;
+            const int slot = (row < 3) ? c.m_slotBefore : c.m_slotAfter;
+            if (slot >= 0)
+            {
+                model[slot] = 10 * row;
+            }
+            EXPECT_TRUE(std::equal(std::begin(model), std::end(model), std::begin(h.ids)))
+                << c.m_name << " row " << row << ": " << h.ids[0] << " " << h.ids[1] << " " << h.ids[2] << " "
+                << h.ids[3];
+        }
+        EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(SQL_FETCH_NEXT, 0, 1, *h.ard, nullptr, nullptr)) << c.m_name;
+    }
+}
+
+// Rowsets of one and two rows in turn: each starts after the last, SQLGetData reads the row of a
+// one-row rowset only, and the end leaves the status alone.
+TEST(OutputCursorFetch, OneRowRowsetsBetweenLargerOnesReadTheNextRowsAndAllowSqlGetData)
+{
+    OutputStore store;
+    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(6));
+    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+    SQLINTEGER ids[2] = {};
+    SQLLEN ind[2] = {};
+    store.m_ard.SqlBindCol(1, SQL_C_SLONG, sizeof(SQLINTEGER), ids, ind, ind);
+    const SQLULEN sizes[] = {1, 2, 1, 1, 1, 1};
+    int next = 1;
+    for (const SQLULEN size : sizes)
+    {
+        SQLUSMALLINT status[2] = {77, 77};
+        SQLULEN fetched = 99;
+        const SQLRETURN rc = cursor.FetchRowset(SQL_FETCH_NEXT, 0, size, store.m_ard, status, &fetched);
+        char name[16] = {};
+        SQLLEN length = 0;
+        if (next > 6)
+        {
+            EXPECT_EQ(SQL_NO_DATA, rc);
+            EXPECT_EQ(0u, fetched);
+            EXPECT_EQ(77, status[0]);
+            continue;
+        }
+        ASSERT_EQ(SQL_SUCCESS, rc) << next;
+        ASSERT_EQ(size, fetched) << next;
+        for (SQLULEN i = 0; i < size; ++i)
+        {
+            EXPECT_EQ(10 * (next + static_cast<int>(i)), ids[i]) << next;
+            EXPECT_EQ(SQL_ROW_SUCCESS, status[i]) << next;
+        }
+        EXPECT_EQ(next, cursor.GetCurrentRow());
+        if (1 == size)
+        {
+            ASSERT_EQ(SQL_SUCCESS, cursor.GetData(store.m_ard, 2, SQL_C_CHAR, name, sizeof(name), &length)) << next;
+            EXPECT_EQ("row" + std::to_string(next), std::string(name));
+        }
+        else
+        {
+            EXPECT_THROW(cursor.GetData(store.m_ard, 2, SQL_C_CHAR, name, sizeof(name), &length),
+                Orvex::Support::ErrorException);
+        }
+        next += static_cast<int>(size);
+    }
+}
+
 TEST(OutputCursorFetch, UnconvertibleBindingFailsTheFetchWith07006NamingTheColumn)
 {
     OutputStore store;
