@@ -41,7 +41,7 @@ public:
 
 private:
     // Inline: the start of every exported call, which mostly finds no handler.
-    void Start(std::int32_t in_event, void* in_context, const char* in_expression)
+    __attribute__((always_inline)) void Start(std::int32_t in_event, void* in_context, const char* in_expression)
     {
         if (nullptr == in_context)
         {

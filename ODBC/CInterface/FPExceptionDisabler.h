@@ -13,7 +13,8 @@ namespace ODBC {
 class FPExceptionDisabler
 {
 public:
-    FPExceptionDisabler() : m_enabled(s_enabled), m_disabled(false)
+    // Inline in every exported call.
+    __attribute__((always_inline)) FPExceptionDisabler() : m_enabled(s_enabled), m_disabled(false)
     {
         if (m_enabled && AnyExceptionUnmasked())
         {
@@ -34,7 +35,7 @@ public:
 
     // Whether any exception of FE_ALL_EXCEPT is unmasked on the calling thread, in the x87 unit
     // or in the SSE unit.
-    static bool AnyExceptionUnmasked();
+    __attribute__((always_inline)) static bool AnyExceptionUnmasked();
 
     // False when the setting SkipFPExceptionDisable is true.
     static bool s_enabled;

@@ -20,43 +20,6 @@ namespace ODBC {
 
 namespace {
 
-template <class H>
-struct HandleKind;
-
-template <>
-struct HandleKind<Environment>
-{
-    static constexpr const char* INVALID = "Invalid environment handle.";
-    static Environment* Find(Driver& in_driver, void* in_handle) { return in_driver.GetEnvironment(in_handle); }
-};
-
-template <>
-struct HandleKind<Connection>
-{
-    static constexpr const char* INVALID = "Invalid connection handle.";
-    static Connection* Find(Driver& in_driver, void* in_handle)
-    {
-        return in_driver.m_connectionHandleMap->MapHandle(in_handle);
-    }
-};
-
-template <>
-struct HandleKind<Statement>
-{
-    static constexpr const char* INVALID = "Invalid statement handle.";
-    static Statement* Find(Driver& in_driver, void* in_handle)
-    {
-        return in_driver.m_statementHandleMap->MapHandle(in_handle);
-    }
-};
-
-template <>
-struct HandleKind<Descriptor>
-{
-    static constexpr const char* INVALID = "Invalid descriptor handle.";
-    static Descriptor* Find(Driver& in_driver, void* in_handle) { return in_driver.GetDescriptor(in_handle); }
-};
-
 Support::ILogger* DriverLog()
 {
     return DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetDSILog() : nullptr;
@@ -65,22 +28,14 @@ Support::ILogger* DriverLog()
 } // namespace
 
 template <class H>
-H* GetHandleObject(void* in_handle, const char* in_functionName)
+void ReportInvalidHandle(const char* in_functionName)
 {
-    H* result = nullptr;
-    if ((nullptr != in_handle) && DriverSingleton::s_instance.HasInstance())
+    const char* const text = HandleLookupDetail::HandleKind<H>::INVALID;
+    ORVEX_TRACE(1, "%s: %s", in_functionName, text);
+    if (Support::ILogger* log = DriverLog())
     {
-        result = HandleKind<H>::Find(*Driver::GetDriverUnchecked(), in_handle);
+        log->LogError("", "CInterface", in_functionName, "%s", text);
     }
-    if (nullptr == result)
-    {
-        ORVEX_TRACE(1, "%s: %s", in_functionName, HandleKind<H>::INVALID);
-        if (Support::ILogger* log = DriverLog())
-        {
-            log->LogError("", "CInterface", in_functionName, "%s", HandleKind<H>::INVALID);
-        }
-    }
-    return result;
 }
 
 template <>
@@ -155,7 +110,7 @@ void LogODBCApiException(void* in_handle, const char* in_functionName)
 }
 
 #define ORVEX_HANDLE_LOOKUP_INSTANCES(H)                                                                \
-    template H* GetHandleObject<H>(void*, const char*);                                                 \
+    template void ReportInvalidHandle<H>(const char*);                                                  \
     template void LogErrorMessage<H>(void*, const Support::ErrorException&, const char*);               \
     template void LogErrorMessage<H>(void*, Support::DiagState, const Support::orvex_wstring&, const char*); \
     template void LogODBCApiException<H>(void*, const char*);

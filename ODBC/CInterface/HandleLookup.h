@@ -2,6 +2,9 @@
 // classes (Environment, Connection, Statement, Descriptor).
 #pragma once
 
+#include "Driver/Driver.h"
+#include "Driver/DriverSingleton.h"
+
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/orvex_wstring.h"
@@ -11,10 +14,68 @@ namespace ODBC {
 
 class DiagManager;
 
-// The handle object of class H for a handle value, or null; a miss writes the invalid-handle
-// record of its kind ("Invalid statement handle." and so on) under the function name.
+namespace HandleLookupDetail {
+
 template <class H>
-H* GetHandleObject(void* in_handle, const char* in_functionName);
+struct HandleKind;
+
+template <>
+struct HandleKind<Environment>
+{
+    static constexpr const char* INVALID = "Invalid environment handle.";
+    static Environment* Find(Driver& in_driver, void* in_handle) { return in_driver.GetEnvironment(in_handle); }
+};
+
+template <>
+struct HandleKind<Connection>
+{
+    static constexpr const char* INVALID = "Invalid connection handle.";
+    static Connection* Find(Driver& in_driver, void* in_handle)
+    {
+        return in_driver.m_connectionHandleMap->MapHandle(in_handle);
+    }
+};
+
+template <>
+struct HandleKind<Statement>
+{
+    static constexpr const char* INVALID = "Invalid statement handle.";
+    static Statement* Find(Driver& in_driver, void* in_handle)
+    {
+        return in_driver.m_statementHandleMap->MapHandle(in_handle);
+    }
+};
+
+template <>
+struct HandleKind<Descriptor>
+{
+    static constexpr const char* INVALID = "Invalid descriptor handle.";
+    static Descriptor* Find(Driver& in_driver, void* in_handle) { return in_driver.GetDescriptor(in_handle); }
+};
+
+} // namespace HandleLookupDetail
+
+// Writes the invalid-handle record of class H ("Invalid statement handle." and so on) under the
+// function name.
+template <class H>
+void ReportInvalidHandle(const char* in_functionName);
+
+// The handle object of class H for a handle value, or null; a miss writes the invalid-handle
+// record of its kind under the function name. Inline: the start of every call.
+template <class H>
+__attribute__((always_inline)) inline H* GetHandleObject(void* in_handle, const char* in_functionName)
+{
+    H* result = nullptr;
+    if ((nullptr != in_handle) && DriverSingleton::s_instance.HasInstance())
+    {
+        result = HandleLookupDetail::HandleKind<H>::Find(*Driver::GetDriverUnchecked(), in_handle);
+    }
+    if (nullptr == result)
+    {
+        ReportInvalidHandle<H>(in_functionName);
+    }
+    return result;
+}
 
 // The handle's diagnostics manager (null when a descriptor has none).
 template <class H>

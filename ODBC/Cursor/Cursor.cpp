@@ -1104,7 +1104,6 @@ inline SQLRETURN Cursor::GetDataReturn(int in_outcome, std::uint16_t in_column)
 inline bool Cursor::ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
     bool in_rebuilt, bool in_multipart, SQLLEN* out_lengthOrIndicator)
 {
-    unsigned char* const buffer = io_holder.GetBuffer();
     const bool ready = in_multipart
         ? (!io_cache.m_multipart.IsNull() &&
               ((io_cache.m_copiesText && (SQL_C_CHAR == io_cache.m_cType)) ||
@@ -1113,7 +1112,15 @@ inline bool Cursor::ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io
         : (io_cache.m_fixedWidthBuilt && io_cache.m_runs && io_cache.m_fixedWidth->HasConverter() &&
               (io_cache.m_fixedWidth->GetCType() == io_cache.m_cType) &&
               (io_holder.GetMetadata()->GetCapacity() == io_cache.m_fixedWidthCapacity));
-    if ((nullptr == m_rowBlocks) || in_rebuilt || !ready || (nullptr == buffer))
+    return (nullptr != m_rowBlocks) && !in_rebuilt && ready &&
+        SetOutWhole(in_column, io_cache, io_holder, in_multipart, out_lengthOrIndicator);
+}
+
+inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
+    bool in_multipart, SQLLEN* out_lengthOrIndicator)
+{
+    unsigned char* const buffer = io_holder.GetBuffer();
+    if (nullptr == buffer)
     {
         return false;
     }
@@ -1184,16 +1191,40 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
 {
     CheckForGetDataErrors(in_column);
     GetDataCache& cache = m_getDataCaches[in_column - 1];
+    // The type and length of the column's last call, on a holder nothing has retyped since: it is
+    // aimed as it was but for the buffer, and the converter that call found ready is unchanged
+    // (only GetDataByConverter changes it, and it clears the mark first).
+    if (cache.m_direct && (cache.m_directType == in_targetType) && (cache.m_directLength == in_bufferLength) &&
+        cache.m_valid && (cache.m_cType == in_targetType) && !cache.m_ardMetadataApplied &&
+        !(m_getDataInProgress && (m_lastGetDataColumn == in_column)))
+    {
+        Support::SqlCData& holder = *cache.m_cData;
+        holder.SetBuffer(static_cast<unsigned char*>(in_target));
+        if (SetOutWhole(in_column, cache, holder, cache.m_directMultipart, out_lengthOrIndicator))
+        {
+            m_lastGetDataColumn = in_column;
+            m_lastGetDataComplete = true;
+            m_getDataInProgress = true;
+            return SQL_SUCCESS;
+        }
+    }
+    return GetDataByConverter(in_ard, cache, in_column, in_targetType, in_target, in_bufferLength, out_lengthOrIndicator);
+}
+
+SQLRETURN Cursor::GetDataByConverter(AppDescriptor& in_ard, GetDataCache& io_cache, SQLUSMALLINT in_column,
+    SQLSMALLINT in_targetType, SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    io_cache.m_direct = false;
     const bool rebuilt = ((SQL_ARD_TYPE != in_targetType) && (SQL_C_DEFAULT != in_targetType))
-        ? TakeGetDataHolder(cache, in_targetType)
-        : TakeGetDataHolderFromArd(in_ard, in_column, in_targetType, cache);
-    Support::SqlCData& holder = AimGetDataHolder(cache, in_column, in_target, in_bufferLength);
+        ? TakeGetDataHolder(io_cache, in_targetType)
+        : TakeGetDataHolderFromArd(in_ard, in_column, in_targetType, io_cache);
+    Support::SqlCData& holder = AimGetDataHolder(io_cache, in_column, in_target, in_bufferLength);
 
     // A buffer of no bytes outside a read in parts asks for nothing but the conversion's check.
-    const bool probe = (0 == in_bufferLength) && cache.m_multipart.IsNull();
+    const bool probe = (0 == in_bufferLength) && io_cache.m_multipart.IsNull();
     if (probe)
     {
-        CheckGetDataConversion(cache, in_column);
+        CheckGetDataConversion(io_cache, in_column);
         if (nullptr != out_lengthOrIndicator)
         {
             *out_lengthOrIndicator = SQL_NO_TOTAL;
@@ -1204,7 +1235,7 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
     if (m_getDataInProgress && (m_lastGetDataColumn == in_column))
     {
         // The next part of the column read last.
-        if (cache.m_wholeDelivered || cache.m_multipart.IsNull() || !cache.m_multipart->GetStrategy()->HasMoreData())
+        if (io_cache.m_wholeDelivered || io_cache.m_multipart.IsNull() || !io_cache.m_multipart->GetStrategy()->HasMoreData())
         {
             if (m_lastGetDataComplete)
             {
@@ -1214,26 +1245,33 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMAL
             }
             ThrowDiag(Support::DIAG_INVALID_DSCPTR_INDEX, "NotAllowedToGetSpecifiedColumn", 0, in_column);
         }
-        if (ResolveDefaultCType(in_column, cache.m_cType) != cache.m_multipart->GetStrategy()->GetTargetType())
+        if (ResolveDefaultCType(in_column, io_cache.m_cType) != io_cache.m_multipart->GetStrategy()->GetTargetType())
         {
             ThrowDiag(Support::DIAG_GENERAL_ERROR, "ChangeTypesInMultipartSQLGetDataNotSupported", 0, in_column);
         }
-        outcome = ConvertPart(cache, holder, out_lengthOrIndicator);
+        outcome = ConvertPart(io_cache, holder, out_lengthOrIndicator);
     }
     else
     {
-        const bool multipart = UsesMultipart(in_column, cache.m_cType);
-        cache.m_wholeDelivered = false;
-        if (probe || !ConvertSetOutWhole(in_column, cache, holder, rebuilt, multipart, out_lengthOrIndicator))
+        const bool multipart = UsesMultipart(in_column, io_cache.m_cType);
+        io_cache.m_wholeDelivered = false;
+        if (probe || !ConvertSetOutWhole(in_column, io_cache, holder, rebuilt, multipart, out_lengthOrIndicator))
         {
-            outcome = multipart ? ConvertFirstPart(in_column, cache, holder, rebuilt, out_lengthOrIndicator)
-                                : ConvertWhole(in_column, cache, holder, rebuilt, out_lengthOrIndicator);
+            outcome = multipart ? ConvertFirstPart(in_column, io_cache, holder, rebuilt, out_lengthOrIndicator)
+                                : ConvertWhole(in_column, io_cache, holder, rebuilt, out_lengthOrIndicator);
+        }
+        else if ((SQL_ARD_TYPE != in_targetType) && (SQL_C_DEFAULT != in_targetType) && (nullptr == m_getDataPreHook))
+        {
+            io_cache.m_direct = true;
+            io_cache.m_directMultipart = multipart;
+            io_cache.m_directType = in_targetType;
+            io_cache.m_directLength = in_bufferLength;
         }
     }
 
     if (probe)
     {
-        cache.m_multipart = nullptr;
+        io_cache.m_multipart = nullptr;
     }
     else
     {

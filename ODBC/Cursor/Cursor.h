@@ -160,6 +160,12 @@ protected:
         OutputDataWStreamStrategy* m_widensText = nullptr;
         // The value of the last call went out whole without the multipart converter.
         bool m_wholeDelivered = false;
+        // The last call went out on ConvertSetOutWhole's road with this explicit C type and buffer
+        // length, the holder aimed as such a call aims it: the next one goes there first.
+        bool m_direct = false;
+        bool m_directMultipart = false;
+        std::int16_t m_directType = 0;
+        SQLLEN m_directLength = 0;
     };
 
     Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagManager* in_diagMgr, bool in_bookmarksEnabled,
@@ -269,6 +275,13 @@ private:
     // cell takes the converter's road.
     inline bool ConvertSetOutWhole(std::uint16_t in_column, GetDataCache& io_cache, Support::SqlCData& io_holder,
         bool in_rebuilt, bool in_multipart, SQLLEN* out_lengthOrIndicator);
+    // Its road once the column's converter is known to be ready for the holder.
+    __attribute__((always_inline)) inline bool SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
+        Support::SqlCData& io_holder, bool in_multipart, SQLLEN* out_lengthOrIndicator);
+    // GetData past the road of the column's last call: the holder taken and aimed, the value
+    // converted whole, in parts or set out.
+    SQLRETURN GetDataByConverter(AppDescriptor& in_ard, GetDataCache& io_cache, SQLUSMALLINT in_column,
+        SQLSMALLINT in_targetType, SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
     // Whether a multipart converter copies its UTF-8 holder's bytes into a character buffer as
     // they are.
     static bool CopiesText(OutputDataMultipartConverter& in_multipart, const ResultSetAdaptor* in_adaptor);

@@ -233,7 +233,8 @@ private:
     Support::AutoPtr<ImplicitAppDescriptor> m_implicitARD;
     AppDescriptor* m_currentARD;
     AppDescriptor* m_currentAPD;
-    Support::CriticalSection m_criticalSection;
+    // The call lock, also the implicit descriptors' lock: light, taken on every call.
+    Support::CriticalSection m_criticalSection{Support::CriticalSection::Light()};
     Support::CriticalSection m_cancelLock;
     bool m_isCanceled;
     // IN_CANCELABLE_FUNCTION while a cancelable call runs; CANCEL_RUNNING while SQLCancel acts on

@@ -120,14 +120,10 @@ void ODBCTaskContainer::WaitForSynchronousCall()
     m_synchronousWaiters.fetch_sub(1);
 }
 
-void ODBCTaskContainer::EndSynchronousCall()
+void ODBCTaskContainer::WakeSynchronousWaiters()
 {
-    m_operationExecutingSynchronously.store(false);
-    if (0 != m_synchronousWaiters.load())
-    {
-        Support::CriticalSectionLock lock(m_criticalSection);
-        m_criticalSection.NotifyAll();
-    }
+    Support::CriticalSectionLock lock(m_criticalSection);
+    m_criticalSection.NotifyAll();
 }
 
 } // namespace ODBC

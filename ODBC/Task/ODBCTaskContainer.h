@@ -63,7 +63,7 @@ public:
 
     // Takes the mark, without the container lock, for a synchronous call when no other call holds
     // it and no task is registered; false otherwise (the caller then decides under the lock).
-    bool TryBeginSynchronousCall()
+    __attribute__((always_inline)) bool TryBeginSynchronousCall()
     {
         if (!TakeMark())
         {
@@ -81,7 +81,7 @@ public:
 
     // Takes the mark when no call holds it; true when taken. Synchronous calls and the
     // registration of a task take it, so that none of them overlaps another.
-    bool TakeMark()
+    __attribute__((always_inline)) bool TakeMark()
     {
         bool free = false;
         return m_operationExecutingSynchronously.compare_exchange_strong(free, true, std::memory_order_acquire,
@@ -90,7 +90,17 @@ public:
 
     // Gives the mark back without the container lock, and wakes the waiters, under the lock, only
     // when there are any.
-    void EndSynchronousCall();
+    __attribute__((always_inline)) void EndSynchronousCall()
+    {
+        m_operationExecutingSynchronously.store(false);
+        if (0 != m_synchronousWaiters.load())
+        {
+            WakeSynchronousWaiters();
+        }
+    }
+
+    // The waiters' wake-up of EndSynchronousCall.
+    void WakeSynchronousWaiters();
 
     // The container lock, which is also its condition variable.
     Support::ConditionVariable m_criticalSection;

@@ -10,6 +10,12 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 using namespace Orvex::Support;
 
 namespace
@@ -53,7 +59,54 @@ namespace
     }
 }
 
-CriticalSection::CriticalSection()
+namespace
+{
+#if defined(__linux__)
+    const bool LIGHT_WAIT = true;
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
+        "the kernel waits on the state word itself");
+
+    long Futex(std::atomic<int>& in_word, int in_operation, int in_value)
+    {
+        return syscall(SYS_futex, reinterpret_cast<int*>(&in_word), in_operation, in_value, nullptr, nullptr, 0);
+    }
+#else
+    const bool LIGHT_WAIT = false;
+#endif
+}
+
+CriticalSection::CriticalSection(Light) : CriticalSection()
+{
+    m_light = LIGHT_WAIT;
+}
+
+void CriticalSection::WaitForLight() const
+{
+#if defined(__linux__)
+    // Whoever leaves a contended section wakes one waiter, which marks it contended again when it
+    // takes it: another waiter may still be asleep.
+    while (FREE != m_state.exchange(CONTENDED, std::memory_order_acquire))
+    {
+        const long rc = Futex(m_state, FUTEX_WAIT_PRIVATE, CONTENDED);
+        if ((0 != rc) && (EAGAIN != errno) && (EINTR != errno))
+        {
+            EnterFailed();
+        }
+    }
+#endif
+}
+
+void CriticalSection::WakeLightWaiter() const
+{
+#if defined(__linux__)
+    if (Futex(m_state, FUTEX_WAKE_PRIVATE, 1) < 0)
+    {
+        LeaveFailed();
+    }
+#endif
+}
+
+CriticalSection::CriticalSection() : m_light(false), m_state(FREE), m_owner(pthread_t()), m_depth(0)
 {
     const int rc = pthread_mutex_init(&m_criticalSection, InitPThreadMutex());
     if (ENOMEM == rc)

@@ -7,7 +7,8 @@
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
   natural C type, against values derived here from the fixture data (decimal, datetime, base64);
 - cells read into a smaller buffer than the row before's give what they give read alone, and nothing
-  is written past the buffer.
+  is written past the buffer; cells read as the row before read them give what they give after a
+  read of nothing.
 
     vantu_cells_test.py <driver library> <messages folder>
 """
@@ -377,8 +378,75 @@ def shrinking_buffers(run):
     odbc.close()
 
 
+# The seeded result's columns (two integers, float, string, boolean, numeric, timestamp, date) as
+# the C types a script reads them with.
+SEEDED_C_TYPES = (v.SQL_C_SBIGINT, v.SQL_C_SBIGINT, v.SQL_C_DOUBLE, v.SQL_C_CHAR, v.SQL_C_BIT, v.SQL_C_WCHAR,
+                  v.SQL_C_TYPE_TIMESTAMP, v.SQL_C_TYPE_DATE)
+FIXED_SIZES = {v.SQL_C_SBIGINT: 8, v.SQL_C_DOUBLE: 8, v.SQL_C_BIT: 1, v.SQL_C_TYPE_TIMESTAMP: 16,
+               v.SQL_C_TYPE_DATE: 6}
+
+
+def repeated_reads(run):
+    """SQLGetData read as the row before read the column gives what it gives after a call that
+    read nothing (a buffer of no bytes): the value, SQL_NO_DATA for a second call, 22002 for NULL
+    without an indicator, and another C type for one row between rows of the same."""
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    lib, h = odbc.dm.lib, odbc.statement.h
+    lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                               ctypes.c_void_p]
+
+    def read(column, c_type, indicated=True):
+        buffer = ctypes.create_string_buffer(b"\xab" * 64, 64)
+        indicator = v.SQLLEN(12345)
+        rc = lib.SQLGetData(h, column, c_type, buffer, v.SQLLEN(64), ctypes.byref(indicator) if indicated else None)
+        states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, h)] if rc != v.SQL_SUCCESS else []
+        unit = 2 if c_type == v.SQL_C_WCHAR else 1
+        size = FIXED_SIZES.get(c_type, indicator.value + unit if indicator.value >= 0 else 0)
+        return rc, indicator.value, buffer.raw[:size] if rc in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO) else b"", states
+
+    def schedule(row, column):
+        """The calls on the cell: (C type, with an indicator) each."""
+        c_type = SEEDED_C_TYPES[column - 1]
+        if row % 7 == 3:
+            c_type = v.SQL_C_WCHAR if c_type == v.SQL_C_CHAR else v.SQL_C_CHAR
+        calls = [(c_type, row % 5 != 2)]
+        if row % 3 == 1:
+            calls.append((c_type, True))
+        return calls
+
+    outcomes = []
+    for probed in (True, False):
+        odbc.close_cursor_if_open()
+        odbc.execute("SELECT * FROM generated.rows_40_seed_5")
+        got = []
+        row = 0
+        while odbc.fetch():
+            for column in range(1, 9):
+                for number, (c_type, indicated) in enumerate(schedule(row, column)):
+                    if probed and number == 0:
+                        lib.SQLGetData(h, column, c_type, None, v.SQLLEN(0), None)
+                    got.append((row, column, c_type, indicated, read(column, c_type, indicated)))
+            row += 1
+        outcomes.append(got)
+    check(len(outcomes[0]) > 320, "repeated reads: %d calls" % len(outcomes[0]))
+    for probed, repeated in zip(*outcomes):
+        check(probed == repeated, "repeated read %r, after a read of nothing %r" % (repeated, probed))
+    def second(calls, n):
+        return n > 0 and calls[n - 1][:2] == calls[n][:2]
+
+    for calls in outcomes:
+        for n, (row, column, _, _, result) in enumerate(calls):
+            if second(calls, n):
+                check(result[0] == v.SQL_NO_DATA, "row %d column %d: a second call gave %r" % (row, column, result))
+    firsts = [o[4] for n, o in enumerate(outcomes[1]) if not second(outcomes[1], n)]
+    for want, message in ((lambda r: r[0] == v.SQL_ERROR and r[3] == ["22002"], "22002"),
+                          (lambda r: r[0] == v.SQL_SUCCESS and r[1] >= 0, "a value")):
+        check(any(want(r) for r in firsts), "repeated reads: no first call gave %s" % message)
+    odbc.close()
+
+
 def main():
-    v.main([cell_values, shrinking_buffers, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+    v.main([cell_values, shrinking_buffers, repeated_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 

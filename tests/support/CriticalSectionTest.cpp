@@ -14,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace Orvex::Support;
 using OrvexTest::PthreadFunction;
@@ -152,4 +153,108 @@ TEST(CriticalSectionDeathTest, LeaveWithoutEnterAborts)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     CriticalSection section;
     EXPECT_DEATH(section.Leave(), "Assertion Failed: !pthread_mutex_unlock\\(&m_criticalSection\\)");
+}
+
+namespace
+{
+    /// Both forms of the section, each test run on each.
+    std::unique_ptr<CriticalSection> MakeSection(bool in_light)
+    {
+        return in_light ? std::make_unique<CriticalSection>(CriticalSection::Light())
+                        : std::make_unique<CriticalSection>();
+    }
+
+    /// Whether another thread gets the section without waiting (and gives it back).
+    bool OtherThreadTakes(const CriticalSection& in_section)
+    {
+        bool taken = false;
+        std::thread other([&]() {
+            taken = in_section.TryEnter();
+            if (taken)
+            {
+                in_section.Leave();
+            }
+        });
+        other.join();
+        return taken;
+    }
+}
+
+TEST(CriticalSectionTest, EveryFormIsHeldUntilItsLastLeave)
+{
+    for (const bool light : {false, true})
+    {
+        SCOPED_TRACE(light ? "light" : "recursive mutex");
+        std::unique_ptr<CriticalSection> section = MakeSection(light);
+        EXPECT_TRUE(OtherThreadTakes(*section));
+        section->Enter();
+        EXPECT_TRUE(section->TryEnter());
+        section->Enter();
+        EXPECT_FALSE(OtherThreadTakes(*section));
+        section->Leave();
+        section->Leave();
+        EXPECT_FALSE(OtherThreadTakes(*section));
+        section->Leave();
+        EXPECT_TRUE(OtherThreadTakes(*section));
+        // A thread entering meanwhile gets the section once it is left.
+        section->Enter();
+        std::atomic<bool> entered{false};
+        std::thread waiter([&]() {
+            CriticalSectionLock lock(*section);
+            entered = true;
+        });
+        EXPECT_FALSE(entered);
+        section->Leave();
+        waiter.join();
+        EXPECT_TRUE(entered);
+    }
+}
+
+TEST(CriticalSectionTest, EveryFormExcludesContendingThreads)
+{
+    const int THREADS = 4;
+    const int ROUNDS = 20000;
+    for (const bool light : {false, true})
+    {
+        SCOPED_TRACE(light ? "light" : "recursive mutex");
+        std::unique_ptr<CriticalSection> section = MakeSection(light);
+        // Read and written only inside the section: a lost update shows as a short total.
+        long long total = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+        {
+            threads.emplace_back([&, t]() {
+                for (int i = 0; i < ROUNDS; ++i)
+                {
+                    CriticalSectionLock lock(*section);
+                    const long long seen = total;
+                    if (0 == (i + t) % 3)
+                    {
+                        CriticalSectionLock again(*section);
+                        total = seen + 1;
+                    }
+                    else
+                    {
+                        total = seen + 1;
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        CriticalSectionLock lock(*section);
+        EXPECT_EQ(static_cast<long long>(THREADS) * ROUNDS, total);
+    }
+}
+
+TEST(CriticalSectionDeathTest, LightLeaveByAnotherThreadAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CriticalSection section{CriticalSection::Light()};
+    EXPECT_DEATH(section.Leave(), "Assertion Failed: !pthread_mutex_unlock\\(&m_criticalSection\\)");
+    section.Enter();
+    EXPECT_DEATH(std::thread([&]() { section.Leave(); }).join(), "Assertion Failed");
+    section.Leave();
 }

@@ -610,6 +610,52 @@ bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_lane,
                         in_column, io_data, in_offset, in_maxSize);
 }
 
+// Inline: a call per cell of SQLGetData and per run of a block.
+inline bool VParallelFetcher::SetsOutCells(const _CVCellMetadata& in_cell)
+{
+    // The text as it is, or none of the column's cells; the others' values as the decoder sets
+    // them out.
+    return !IsCharacterType(in_cell.sqlType) || VCellTextDecoder::IsPlainCharacter(in_cell);
+}
+
+inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
+                                         const VRestResponseCache::RowView& in_row,
+                                         std::uint16_t in_column,
+                                         SqlRunCell& out_cell) const
+{
+    const std::uint64_t* words = nullptr;
+    const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_row, in_column, words);
+    out_cell.m_alone = false;
+    out_cell.m_text = nullptr;
+    if (!value)
+    {
+        out_cell.m_value = nullptr;
+        out_cell.m_length = 0;
+    }
+    else if (IsCharacterType(in_cell.sqlType))
+    {
+        out_cell.m_value = value->data();
+        out_cell.m_length = static_cast<std::int32_t>(value->size());
+    }
+    else
+    {
+        out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
+        out_cell.m_alone = (0 == out_cell.m_length);
+        if (!out_cell.m_alone && (SQL_DOUBLE == in_cell.sqlType))
+        {
+            // The text the value was read from, for the character forms.
+            out_cell.m_text = value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+        }
+        else if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell, words))
+        {
+            // Not NULL: the text stands where the value would.
+            out_cell.m_value = out_cell.m_text = value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+        }
+    }
+}
+
 bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                                            std::uint32_t in_row,
                                            std::uint32_t in_rows,
@@ -654,51 +700,6 @@ bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& 
     }
     SetOutCell(m_cellMetadata[in_column], m_currentPage->GetCurrentRow(), in_column, out_cell);
     return true;
-}
-
-bool VParallelFetcher::SetsOutCells(const _CVCellMetadata& in_cell)
-{
-    // The text as it is, or none of the column's cells; the others' values as the decoder sets
-    // them out.
-    return !IsCharacterType(in_cell.sqlType) || VCellTextDecoder::IsPlainCharacter(in_cell);
-}
-
-void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
-                                  const VRestResponseCache::RowView& in_row,
-                                  std::uint16_t in_column,
-                                  SqlRunCell& out_cell) const
-{
-    const std::uint64_t* words = nullptr;
-    const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_row, in_column, words);
-    out_cell.m_alone = false;
-    out_cell.m_text = nullptr;
-    if (!value)
-    {
-        out_cell.m_value = nullptr;
-        out_cell.m_length = 0;
-    }
-    else if (IsCharacterType(in_cell.sqlType))
-    {
-        out_cell.m_value = value->data();
-        out_cell.m_length = static_cast<std::int32_t>(value->size());
-    }
-    else
-    {
-        out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
-        out_cell.m_alone = (0 == out_cell.m_length);
-        if (!out_cell.m_alone && (SQL_DOUBLE == in_cell.sqlType))
-        {
-            // The text the value was read from, for the character forms.
-            out_cell.m_text = value->data();
-            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
-        }
-        else if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell, words))
-        {
-            // Not NULL: the text stands where the value would.
-            out_cell.m_value = out_cell.m_text = value->data();
-            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
-        }
-    }
 }
 
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,

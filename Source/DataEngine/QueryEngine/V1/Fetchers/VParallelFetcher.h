@@ -95,8 +95,9 @@ private:
     // Whether the column's cells are set out for runs: every one but a character column whose
     // text the decoder rewrites.
     static bool SetsOutCells(const _CVCellMetadata& in_cell);
-    // Sets out the column's cell of a row of the current page (see RetrieveBlockColumn).
-    void SetOutCell(const _CVCellMetadata& in_cell,
+    // Sets out the column's cell of a row of the current page (see RetrieveBlockColumn); inline
+    // in each of its two loops.
+    __attribute__((always_inline)) inline void SetOutCell(const _CVCellMetadata& in_cell,
                     const VRestResponseCache::RowView& in_row,
                     std::uint16_t in_column,
                     Support::SqlRunCell& out_cell) const;
