@@ -267,27 +267,6 @@ inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     return frac + (up ? 1 : 0);
 }
 
-// Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
-// without its trailing zeros and without the point when none are left; gives the terminator.
-char* WriteFixedForm(uint64_t in_whole, uint64_t in_frac, uint64_t in_unit, int in_f, char* out_text) {
-    if (in_frac >= in_unit) {
-        in_frac -= in_unit;
-        ++in_whole;
-    }
-    const int wholeDigits = Orvex::DecimalDigitCount(in_whole);
-    Orvex::WriteDecimalDigits(in_whole, out_text, wholeDigits);
-    char* w = out_text + wholeDigits;
-    if (in_frac != 0) {
-        int32_t count = in_f;
-        Orvex::DropTrailingZeros(in_frac, count);
-        *w++ = '.';
-        Orvex::WriteDecimalDigits(in_frac, w, count);
-        w += count;
-    }
-    *w = '\0';
-    return w;
-}
-
 // ---- the 17-digit route --------------------------------------------------------------------
 
 // 10^k = (hi 2^64 + lo + d) 2^exp2 with 2^127 <= hi 2^64 + lo and 0 <= d < 1; d = 0 where exact.
@@ -385,6 +364,133 @@ constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
 
+// Copies in_count (0 to 17) of the 17 digits of a text from digit in_first: in_low holds digits 0
+// to 15 and in_high digits 1 to 16, each stored in one block, and every block read here lies in
+// one of them (so that the stores hand their bytes on to the reads).
+__attribute__((always_inline)) inline void CopyDigits(
+    char* out_text, const char* in_low, const char* in_high, int32_t in_first, int32_t in_count) {
+    const auto from = [in_low, in_high](int32_t in_at) { return in_at == 0 ? in_low : in_high + in_at - 1; };
+    const auto copy = [&](size_t in_block) {
+        const int32_t back = in_first + in_count - static_cast<int32_t>(in_block);
+        char front[16];
+        char last[16];
+        std::memcpy(front, from(in_first), in_block);
+        std::memcpy(last, from(back), in_block);
+        std::memcpy(out_text, front, in_block);
+        std::memcpy(out_text + in_count - static_cast<int32_t>(in_block), last, in_block);
+    };
+    if (in_count >= 16)
+        copy(16);
+    else if (in_count >= 8)
+        copy(8);
+    else if (in_count >= 4)
+        copy(4);
+    else if (in_count > 0)
+        Orvex::CopyShort(out_text, from(in_first), static_cast<size_t>(in_count));
+}
+
+// Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
+// (E of -7 to 16) or the exponent form with exponents of at least in_exponentDigits digits, the
+// trailing zeros of the digits left out (and the point where none are left); gives the terminator.
+// Nothing is written past it.
+__attribute__((always_inline)) inline char* WriteSeventeen(
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
+    char low[16];
+    char high[16];
+    const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
+    char* w = out_text;
+    if (!in_fixed) {
+        *w++ = low[0];
+        if (count > 1) {
+            *w++ = '.';
+            CopyDigits(w, low, high, 1, count - 1);
+            w += count - 1;
+        }
+        *w++ = 'e';
+        *w++ = in_exponent < 0 ? '-' : '+';
+        const uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
+        if (magnitude >= 100 || in_exponentDigits > 2)
+            *w++ = static_cast<char>('0' + magnitude / 100);
+        Orvex::WriteDigitPair(magnitude % 100, w);
+        w += 2;
+    } else if (in_exponent >= 0) {
+        const int32_t whole = in_exponent + 1;
+        CopyDigits(w, low, high, 0, whole);
+        w += whole;
+        if (count > whole) {
+            *w++ = '.';
+            CopyDigits(w, low, high, whole, count - whole);
+            w += count - whole;
+        }
+    } else {
+        // "0." and the zeros after the point, then the digits.
+        const int32_t lead = 1 - in_exponent;
+        if (lead + count >= 8) {
+            std::memcpy(w, "0.000000", 8);
+        } else {
+            w[0] = '0';
+            w[1] = '.';
+            std::memset(w + 2, '0', static_cast<size_t>(lead - 2));
+        }
+        CopyDigits(w + lead, low, high, 0, count);
+        w += lead + count;
+    }
+    *w = '\0';
+    return w;
+}
+
+// The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
+// even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
+// with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
+// by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); false
+// where that cannot tell a value that near a tie.
+__attribute__((always_inline)) inline bool ExactDigits(
+    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const int k = 16 - in_estimate;
+    const PowerOfTen& power = s_powers.at[k - POWER_MIN];
+    // X = M' P for the significand moved to the top bit: 2^190 <= X < 2^192, and the value times
+    // 10^k is X 2^-(128 + t), t of 2 to 11.
+    const uint64_t m = in_significand << in_leading;
+    const U128 high = Mul64(m, power.hi);
+    const U128 low = Mul64(m, power.lo);
+    const uint64_t x1 = low.hi + high.lo;
+    const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
+    const int t = -(in_q - in_leading + power.exp2) - 128;
+    const uint64_t integral = x2 >> t;
+    // The fraction's leading 64 bits, and whether any below them are set.
+    const uint64_t below = (x2 << (64 - t)) | (x1 >> t);
+    const uint64_t sticky = ((x1 << (64 - t)) | low.lo) != 0 ? 1 : 0;
+    // Eighteen digits drop the last into the part below: that part against half a unit of the
+    // last digit kept, as (digit, 64-bit fraction) pairs.
+    const uint64_t eighteen = integral >= Orvex::DECIMAL_POWERS[17] ? 1 : 0;
+    const uint64_t tenth = integral / 10;
+    uint64_t digits = eighteen ? tenth : integral;
+    const uint64_t tailHigh = eighteen ? integral - tenth * 10 : 0;
+    const uint64_t halfHigh = eighteen ? 5 : 0;
+    const uint64_t halfLow = eighteen ? 0 : (1ull << 63);
+    int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
+    const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
+    const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
+    uint64_t up = 0;
+    if (power.exact) {
+        up = aboveHalf | (atHalf & (sticky | (digits & 1)));
+    } else {
+        // Just below half, the true value may be at it or past it.
+        const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
+        if ((tailHigh == justBelowHigh) & (below == halfLow - 1))
+            return false;
+        up = aboveHalf | atHalf;
+    }
+    digits += up;
+    if (digits == Orvex::DECIMAL_POWERS[17]) {
+        digits = Orvex::DECIMAL_POWERS[16];
+        ++exponent;
+    }
+    out_digits = digits;
+    out_exponent = exponent;
+    return true;
+}
+
 // modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
 // digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
@@ -394,26 +500,24 @@ static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].
 // table of double powers tell it below 1): the digits of the double product, kept when the text is
 // within half a unit in the last place of the value, else the value times 10^f rounded from the
 // exact product M 5^f 2^-s of the 53-bit significand M (a tie rounds up where the fraction is 0 or
-// odd, as the double product's digits do). Any other value: its 17 digits rounded to nearest, ties
-// to even, from M 10^(16 - E) with ten's power to 128 bits (exact to 10^55; truncated past it,
-// the product below its true value by less than M units of its last bit, a quarter of the 64-bit
-// fraction's last unit), in the fixed form for E of 0 to 16, else the exponent form.
+// odd, as the double product's digits do). Any other value: its exact digits, in the fixed form
+// for E of 0 to 16, else the exponent form.
 int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const bool neg = (bits >> 63) != 0;
     if (biased == 0x7FF)
         return -1;
-    char* w = out_buf;
     if ((bits << 1) == 0) {
         // Either zero.
-        w[0] = '0';
-        w[1] = '\0';
+        out_buf[0] = '0';
+        out_buf[1] = '\0';
         return 1;
     }
-    if (neg)
-        *w++ = '-';
+    // The sign's place, taken only by a negative value (a digit goes there otherwise).
+    const int neg = static_cast<int>(bits >> 63);
+    out_buf[0] = '-';
+    char* const w = out_buf + neg;
     const uint64_t fraction = bits & 0xFFFFFFFFFFFFFull;
     const uint64_t significand = biased == 0 ? fraction : (fraction | (1ull << 52));
     const int q = (biased == 0 ? 1 : biased) - 1075;
@@ -422,6 +526,9 @@ int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
     // floor(log10(2) * e) for e = floor(log2(mag)): the decimal exponent or one less.
     const int binary = q + 63 - leading;
     const int estimate = (binary * 78913) >> 18;
+    uint64_t digits = 0;
+    int32_t exponent = 0;
+    bool fixed = false;
     if (mag <= s_threshold && !(mag < s_pow10neg[17])) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         int f = 0;
@@ -434,7 +541,7 @@ int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
         } else {
             f = 17 - Orvex::DecimalDigitCount(whole);
         }
-        if (w - out_buf + 2 + f <= s_textMax - 1) {
+        if (neg + 2 + f <= s_textMax - 1) {
             // s of 15 to 51: the digits below 2^64, the part below them in the low word.
             const U128 exact = Mul64(significand, s_pow5[f]);
             const int s = -(q + f);
@@ -442,76 +549,33 @@ int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
             const uint64_t rest = exact.lo & ((1ull << s) - 1);
             const uint64_t half = 1ull << (s - 1);
             const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : 0;
-            uint64_t digits = whole * unit + ProductFraction(mag, whole, f);
+            digits = whole * unit + ProductFraction(mag, whole, f);
             // Kept when 2 |D 2^s - M 5^f| < 5^f.
             const U128 off = AbsDiff(Shl(U128{0, digits}, static_cast<unsigned>(s)), exact);
             if (off.hi != 0 || off.lo > (s_pow5[f] >> 1)) {
                 const uint64_t frac = floor - whole * unit;
                 digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
             }
-            return static_cast<int>(WriteFixedForm(whole, digits - whole * unit, f <= 19 ? unit : ~0ull, f, w) - out_buf);
+            // D 10^-f as 17 digits: below 1 a first zero after the point the table's powers did
+            // not count leaves 16, and a carry makes 10^17.
+            exponent = 16 - f;
+            if (digits < Orvex::DECIMAL_POWERS[16]) {
+                digits *= 10;
+                --exponent;
+            } else if (digits == Orvex::DECIMAL_POWERS[17]) {
+                digits = Orvex::DECIMAL_POWERS[16];
+                ++exponent;
+            }
+            fixed = true;
         }
     }
-    const int k = 16 - estimate;
-    const PowerOfTen& power = s_powers.at[k - POWER_MIN];
-    // X = M' P for the significand moved to the top bit: 2^190 <= X < 2^192, and the value times
-    // 10^k is X 2^-(128 + t), t of 2 to 11.
-    const uint64_t m = significand << leading;
-    const U128 high = Mul64(m, power.hi);
-    const U128 low = Mul64(m, power.lo);
-    const uint64_t x1 = low.hi + high.lo;
-    const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
-    const int t = -(q - leading + power.exp2) - 128;
-    uint64_t digits = x2 >> t;
-    // The fraction's leading 64 bits, and whether any below them are set.
-    const uint64_t below = (x2 << (64 - t)) | (x1 >> t);
-    const bool sticky = ((x1 << (64 - t)) | low.lo) != 0;
-    int32_t exponent = estimate;
-    // The part below the last digit against half its unit, as (digit, 64-bit fraction) pairs.
-    uint64_t tailHigh = 0;
-    uint64_t halfHigh = 0;
-    uint64_t halfLow = 1ull << 63;
-    if (digits >= Orvex::DECIMAL_POWERS[17]) {
-        const uint64_t tenth = digits / 10;
-        tailHigh = digits - tenth * 10;
-        digits = tenth;
-        halfHigh = 5;
-        halfLow = 0;
-        ++exponent;
-    }
-    const bool aboveHalf = tailHigh > halfHigh || (tailHigh == halfHigh && below > halfLow);
-    const bool atHalf = tailHigh == halfHigh && below == halfLow;
-    bool up = false;
-    if (power.exact) {
-        up = aboveHalf || (atHalf && (sticky || (digits & 1)));
-    } else {
-        // Just below half, the true value may be at it or past it.
-        const uint64_t justBelowHigh = halfLow == 0 ? halfHigh - 1 : halfHigh;
-        if (tailHigh == justBelowHigh && below == halfLow - 1)
-            return -1;
-        up = aboveHalf || atHalf;
-    }
-    digits += up ? 1 : 0;
-    if (digits == Orvex::DECIMAL_POWERS[17]) {
-        digits = Orvex::DECIMAL_POWERS[16];
-        ++exponent;
-    }
-    if (exponent >= 0 && exponent < 17) {
-        // The integer part is the value's own, less one where the digits rounded up to the next
-        // integer: the fraction's digits then reach a whole unit.
-        const int32_t f = 16 - exponent;
-        const uint64_t unit = Orvex::DECIMAL_POWERS[f];
-        const uint64_t integral = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        return static_cast<int>(WriteFixedForm(integral, digits - integral * unit, unit, f, w) - out_buf);
-    }
-    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
-    if (exponent < 0 && exponent >= -4)
+    if (!fixed && !ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
-    int32_t count = 17;
-    Orvex::DropTrailingZeros(digits, count);
-    w = WriteScientific(digits, count, exponent, in_exponentDigits, w);
-    *w = '\0';
-    return static_cast<int>(w - out_buf);
+    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
+    if (!fixed && exponent < 0 && exponent >= -4)
+        return -1;
+    fixed = fixed || (exponent >= 0 && exponent < 17);
+    return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the

@@ -46,7 +46,8 @@ TEST(ModpIntegers, ExtremesAndZero) {
     EXPECT_STREQ("-9223372036854775808", buf);
 }
 
-// Both integer digit writers (the vector one where SSE2 is there, and the portable one) against
+// Both integer digit writers (the vector one where SSE2 is there, and the portable one), and both
+// seventeen-digit writers with the count of their trailing zeros, against
 // std::to_chars: every digit count's edges and random values of every width, with the bytes
 // around the digits left untouched.
 TEST(DecimalDigits, WritersAgainstToChars) {
@@ -55,6 +56,11 @@ TEST(DecimalDigits, WritersAgainstToChars) {
         for (uint64_t value : {power - 1, power, power + 1, 2 * power - 1, 9 * power}) values.push_back(value);
     std::mt19937_64 random(44);
     for (int i = 0; i < 20000; ++i) values.push_back(random() >> (random() % 64));
+    // Seventeen digits with any number of trailing zeros.
+    for (int i = 0; i < 2000; ++i) {
+        const uint64_t unit = Orvex::DECIMAL_POWERS[i % 17];
+        values.push_back((10000000000000000ull + random() % 90000000000000000ull) / unit * unit);
+    }
     for (uint64_t value : values) {
         char expected[24];
         const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), value).ptr);
@@ -67,6 +73,19 @@ TEST(DecimalDigits, WritersAgainstToChars) {
             else Orvex::WriteDecimalDigits(value, out + 4, count);
             EXPECT_EQ("####" + text + std::string(24 - text.size(), '#'), std::string(out, sizeof(out)))
                 << value << " writer " << writer;
+        }
+        // Seventeen digits in their two blocks and the count of their trailing zeros, by both writers.
+        if (17 == count) {
+            const int32_t zeros = static_cast<int32_t>(text.size() - 1 - text.find_last_not_of('0'));
+            for (int writer = 0; writer < 2; ++writer) {
+                char low[16];
+                char high[16];
+                const int32_t told = (0 == writer) ? Orvex::WriteSeventeenDigitBlocks(value, low, high)
+                                                   : Orvex::WriteSeventeenDigitBlocksPortable(value, low, high);
+                EXPECT_EQ(zeros, told) << value << " writer " << writer;
+                EXPECT_EQ(text.substr(0, 16), std::string(low, 16)) << value << " writer " << writer;
+                EXPECT_EQ(text.substr(1), std::string(high, 16)) << value << " writer " << writer;
+            }
         }
     }
 }

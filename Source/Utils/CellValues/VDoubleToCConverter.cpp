@@ -118,10 +118,15 @@ VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
     // The service's text where it is the formatter's text of the value.
     const int fromText =
         in_serviceText.empty() ? -1 : modp_dtoa17_from_text(in_value, in_serviceText.data(), in_serviceText.size(), text);
-    const SQLLEN length = (fromText >= 0)
-        ? static_cast<SQLLEN>(fromText)
-        : static_cast<SQLLEN>(
-              NumberConverter::ConvertDouble64ToCharArray(in_value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
+    // Else the number converter's text: 17 digits, exponents of three; it writes NaN and the
+    // infinities.
+    int written = (fromText >= 0) ? fromText : modp_dtoa17(in_value, text, 3);
+    if (written < 0)
+    {
+        written = static_cast<int>(
+            NumberConverter::ConvertDouble64ToCharArray(in_value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
+    }
+    const SQLLEN length = written;
 
     // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
     // least the text's length is past it.
