@@ -811,11 +811,11 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
     const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-    // Below 10^-17, and where the fixed form below 1 would not fit, the formatter writes the
-    // exponent form.
+    // Where the fixed form below 1 would not fit (from six zeros after the point on), the
+    // formatter writes the exponent form.
     int zeros = 0;
     if (whole == 0) {
-        if (mag < s_pow10neg[17])
+        if (mag < s_pow10neg[6])
             return -1;
         zeros = ZerosAfterPoint(mag);
         if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
