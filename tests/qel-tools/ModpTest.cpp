@@ -252,8 +252,8 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
 }
 
 // At 17 digits the exact-integer route writes what the general route writes, byte for byte, with
-// exponents of two digits (and of three, nothing past its terminator then), and a text that reads back as
-// the value: edge values (zeros, subnormals, the fixed form's bounds at 2147483647 and 10^-17, the
+// exponents of two digits (and of three, nothing past its terminator then), and a text that reads
+// back as the value: edge values (zeros, subnormals, the fixed form's bounds at 2147483647 and 10^-17, the
 // sign's place at 10^-5 and 10^-6, 2^53 and 10^17, powers of ten and their neighbours, ties one
 // digit past the seventeenth, carries into a new digit), doubles of any bits, shortest texts read
 // back, short decimals as a service sends them, integers below and above 2^53, every decimal
@@ -278,14 +278,14 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
             down = std::nextafter(down, 0.0);
         }
     }
-    // Exact ties one digit past the seventeenth: M 2^-(k+1) with M 5^k odd and of 17 digits.
+    // Exact ties one digit past the seventeenth: M 2^-(k+1) with M 5^k odd, M 5^k / 2 of 17 digits.
     std::mt19937_64 rng(38);
     for (int k = 1; k <= 7; ++k) {
         uint64_t power = 1;
         for (int i = 0; i < k; ++i)
             power *= 5;
         for (int i = 0; i < 2000; ++i) {
-            const uint64_t m = (2 * (100000000000000000ull + rng() % 100000000000000000ull) / power) | 1;
+            const uint64_t m = (2 * (10000000000000000ull + rng() % 90000000000000000ull) / power) | 1;
             if (m < (1ull << 53))
                 values.push_back(std::ldexp(static_cast<double>(m), -(k + 1)));
         }
