@@ -23,8 +23,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,11 +50,60 @@ std::uint64_t Mix(std::uint64_t in_x)
     return in_x ^ (in_x >> 31);
 }
 
-// Rows of the shape the service sends: integers, doubles, strings with escapes, booleans,
-// numerics, epoch timestamps and dates, some NULL.
-const std::string& PageText()
+// The stand-in's text of a double: the shortest digits that read back, in the fixed form for
+// decimal exponents -4 to 15 (with a final ".0" for a whole number), else as d.ddde+XX.
+std::string ServiceDoubleText(double in_value)
 {
-    static const std::string s_text = [] {
+    char shortest[40];
+    const char* const end = std::to_chars(shortest, shortest + sizeof(shortest), in_value, std::chars_format::scientific).ptr;
+    const char* const mark = std::find(static_cast<const char*>(shortest), end, 'e');
+    const bool negative = ('-' == shortest[0]);
+    std::string digits;
+    for (const char* at = shortest + (negative ? 1 : 0); at < mark; ++at)
+    {
+        if ('.' != *at)
+        {
+            digits += *at;
+        }
+    }
+    const int exponent = std::atoi(mark + 1);
+    std::string text = negative ? "-" : "";
+    if ((exponent < -4) || (exponent > 15))
+    {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1)
+        {
+            text += "." + digits.substr(1);
+        }
+        char tail[16];
+        std::snprintf(tail, sizeof(tail), "e%c%02d", (exponent < 0) ? '-' : '+', std::abs(exponent));
+        return text + tail;
+    }
+    if (exponent < 0)
+    {
+        return text + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+    {
+        return text + digits + std::string(whole - digits.size(), '0') + ".0";
+    }
+    return text + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// Rows of the shape the service sends: integers, doubles, strings with escapes, booleans,
+// numerics, epoch timestamps and dates, some NULL. The doubles are either of the seeded spread the
+// stand-in serves (any decimal exponent from -33 to 30, in its texts) or, for the parse's cases,
+// values below 5e9 written with 17 digits.
+const std::string& PageText(bool in_serviceDoubles = false)
+{
+    static std::string s_texts[2];
+    std::string& s_text = s_texts[in_serviceDoubles ? 1 : 0];
+    if (!s_text.empty())
+    {
+        return s_text;
+    }
+    s_text = [in_serviceDoubles] {
         static const char* const pieces[] = {"abc", "XYZ", "019", " ", "\\\"", "\\\\", "/", "\\t", ",;:", "{}[]-_.!?"};
         std::string text = "{\"kind\":\"q#getQueryResultsResponse\",\"totalRows\":\"1000000\","
                            "\"pageToken\":\"page-2\",\"jobComplete\":true,\"rows\":[";
@@ -62,9 +115,18 @@ const std::string& PageText()
             text += (0 == row) ? "{\"f\":[" : ",{\"f\":[";
             std::snprintf(cell, sizeof(cell), "{\"v\":\"%u\"},{\"v\":\"%lld\"},", row, static_cast<long long>(g));
             text += cell;
-            std::snprintf(cell, sizeof(cell), "{\"v\":\"%.17g\"},",
-                          (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * 1e10);
-            text += cell;
+            if (in_serviceDoubles)
+            {
+                const double value = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) *
+                    std::pow(10.0, static_cast<int>(h & 63) - 32);
+                text += "{\"v\":\"" + ServiceDoubleText(value) + "\"},";
+            }
+            else
+            {
+                std::snprintf(cell, sizeof(cell), "{\"v\":\"%.17g\"},",
+                              (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * 1e10);
+                text += cell;
+            }
             if (0 == h % 17)
             {
                 text += "{\"v\":null},";
@@ -163,9 +225,9 @@ BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 // The page streamed into its cache as a transfer brings it, with the views of its rows.
 struct ParsedPage
 {
-    ParsedPage()
+    explicit ParsedPage(bool in_serviceDoubles = false)
     {
-        const std::string& text = PageText();
+        const std::string& text = PageText(in_serviceDoubles);
         m_cache.Reset(ROWS, true);
         for (std::size_t at = 0; at < text.size(); at += CHUNK)
         {
@@ -234,9 +296,9 @@ struct CellConversion
 // value repeated but by the page's own values; the time per cell of the part after the page parse
 // (BM_PageStreamedIntoItsCache gives the parse's share: its time over the page's 800k cells).
 void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int16_t in_cType,
-    std::size_t in_bufferSize = 64)
+    std::size_t in_bufferSize = 64, bool in_serviceDoubles = false)
 {
-    const ParsedPage page;
+    const ParsedPage page(in_serviceDoubles);
     const std::vector<_CVCellMetadata>& cells = page.m_cells;
     const VCellTextDecoder& decoder = page.m_decoder;
     const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
@@ -285,10 +347,11 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
 
 // The double cells of the page into a bound SQL_C_CHAR array as the block road takes them: runs of
 // 128 cells set out as the fetcher's block reader sets them (the double read with the page, beside
-// the text it was read from), then converted in one call each. Every row's cell, as above.
+// the text it was read from), then converted in one call each. Every row's cell, as above. Of the
+// stand-in's spread and texts (service 1) or of the page's own (service 0).
 void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
 {
-    const ParsedPage page;
+    const ParsedPage page(0 != io_state.range(0));
     const std::vector<_CVCellMetadata>& cells = page.m_cells;
     const VCellTextDecoder& decoder = page.m_decoder;
     const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
@@ -342,12 +405,15 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
     io_state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(converted),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
-BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }
 void BM_PageDoubleCellsIntoDouble(benchmark::State& io_state) { PageCellsInto(io_state, 2, SQL_C_DOUBLE); }
-void BM_PageDoubleCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 2, SQL_C_CHAR); }
+void BM_PageDoubleCellsIntoChar(benchmark::State& io_state)
+{
+    PageCellsInto(io_state, 2, SQL_C_CHAR, 64, 0 != io_state.range(0));
+}
 void BM_PageStringCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 3, SQL_C_CHAR); }
 // As a scripting client reads them: NUMERIC as wide text into a 4096-byte buffer, dates and
 // timestamps as timestamps.
@@ -360,7 +426,7 @@ void BM_PageDateCellsIntoTimestamp(benchmark::State& io_state) { PageCellsInto(i
 BENCHMARK(BM_PageBigintCellsIntoSbigint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageBigintCellsIntoChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDoubleCellsIntoDouble)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageDoubleCellsIntoChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDoubleCellsIntoChar)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageStringCellsIntoChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageNumericCellsIntoWchar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTimestampCellsIntoTimestamp)->Unit(benchmark::kMillisecond);

@@ -178,21 +178,9 @@ int CFormat(double in_value, char* out_buf, std::chars_format in_format, int in_
     return static_cast<int>(end.ptr - out_buf);
 }
 
-// Writes "e", the sign and at least two digits of a decimal exponent.
-char* WriteExponent(int32_t in_exponent, char* out_text) {
-    *out_text++ = 'e';
-    *out_text++ = in_exponent < 0 ? '-' : '+';
-    uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
-    if (magnitude >= 100) {
-        *out_text++ = static_cast<char>('0' + magnitude / 100);
-        magnitude %= 100;
-    }
-    Orvex::WriteDigitPair(magnitude, out_text);
-    return out_text + 2;
-}
-
-// Writes count digits as d.ddd and the exponent; gives the end.
-char* WriteScientific(uint64_t in_digits, int32_t in_count, int32_t in_exponent, char* out_text) {
+// Writes count digits as d.ddd and the exponent of at least in_exponentDigits (2 or 3) digits;
+// gives the end.
+char* WriteScientific(uint64_t in_digits, int32_t in_count, int32_t in_exponent, int in_exponentDigits, char* out_text) {
     // The digits one place on, then the first moved before the point.
     Orvex::WriteDecimalDigits(in_digits, out_text + 1, in_count);
     out_text[0] = out_text[1];
@@ -202,7 +190,13 @@ char* WriteScientific(uint64_t in_digits, int32_t in_count, int32_t in_exponent,
     } else {
         ++out_text;
     }
-    return WriteExponent(in_exponent, out_text);
+    *out_text++ = 'e';
+    *out_text++ = in_exponent < 0 ? '-' : '+';
+    const uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
+    if (magnitude >= 100 || in_exponentDigits > 2)
+        *out_text++ = static_cast<char>('0' + magnitude / 100);
+    Orvex::WriteDigitPair(magnitude % 100, out_text);
+    return out_text + 2;
 }
 
 // "%.*g" of a finite value other than zero from its rounded digits; -1 when they cannot be had so.
@@ -217,7 +211,7 @@ int GeneralFromDigits(double in_value, char* out_buf, int in_precision) {
     if (in_value < 0)
         *w++ = '-';
     if (exponent < -4 || exponent >= in_precision) {
-        w = WriteScientific(digits, count, exponent, w);
+        w = WriteScientific(digits, count, exponent, 2, w);
     } else if (exponent >= 0) {
         // exponent + 1 integer digits, the zeros the digits leave out among them.
         const int32_t integral = exponent + 1;
@@ -273,141 +267,315 @@ inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     return frac + (up ? 1 : 0);
 }
 
-// Writes whole.frac, frac at f digits (a whole unit of them carries into the integer part)
-// without its trailing zeros and without the point when none are left; gives the terminator.
-char* WriteFixedForm(uint64_t in_whole, uint64_t in_frac, uint64_t in_unit, int in_f, char* out_text) {
-    if (in_frac >= in_unit) {
-        in_frac -= in_unit;
-        ++in_whole;
+// ---- the 17-digit route --------------------------------------------------------------------
+
+// 10^k = (hi 2^64 + lo + d) 2^exp2 with 2^127 <= hi 2^64 + lo and 0 <= d < 1; d = 0 where exact.
+struct PowerOfTen {
+    uint64_t hi;
+    uint64_t lo;
+    int32_t exp2;
+    bool exact;
+};
+
+// 10^(16 - E) for the decimal exponent E of any double but zero, or one less than it.
+constexpr int POWER_MIN = -292;
+constexpr int POWER_MAX = 341;
+
+// A number of 1280 bits in 32-bit limbs, the lowest first: the table is made when compiled.
+struct WideNumber {
+    uint32_t limbs[40];
+};
+constexpr int WIDE_LIMBS = 40;
+
+constexpr void MultiplyByTen(WideNumber& io_number) {
+    uint64_t carry = 0;
+    for (int i = 0; i < WIDE_LIMBS; ++i) {
+        const uint64_t product = uint64_t{io_number.limbs[i]} * 10 + carry;
+        io_number.limbs[i] = static_cast<uint32_t>(product);
+        carry = product >> 32;
     }
-    const int wholeDigits = Orvex::DecimalDigitCount(in_whole);
-    Orvex::WriteDecimalDigits(in_whole, out_text, wholeDigits);
-    char* w = out_text + wholeDigits;
-    if (in_frac != 0) {
-        int32_t count = in_f;
-        Orvex::DropTrailingZeros(in_frac, count);
-        *w++ = '.';
-        Orvex::WriteDecimalDigits(in_frac, w, count);
-        w += count;
+}
+
+// The quotient by ten, rounded down.
+constexpr void DivideByTen(WideNumber& io_number) {
+    uint64_t rest = 0;
+    for (int i = WIDE_LIMBS - 1; i >= 0; --i) {
+        const uint64_t part = (rest << 32) | io_number.limbs[i];
+        io_number.limbs[i] = static_cast<uint32_t>(part / 10);
+        rest = part % 10;
+    }
+}
+
+constexpr uint64_t BitAt(const WideNumber& in_number, int in_at) {
+    return in_at < 0 ? 0 : (in_number.limbs[in_at / 32] >> (in_at % 32)) & 1u;
+}
+
+// The number's leading 128 bits (those below its lowest bit zeros), as a power of ten that is the
+// number times 2^in_scale.
+constexpr PowerOfTen Leading(const WideNumber& in_number, int in_scale) {
+    int top = WIDE_LIMBS - 1;
+    while (in_number.limbs[top] == 0)
+        --top;
+    int length = top * 32 + 32;
+    while (BitAt(in_number, length - 1) == 0)
+        --length;
+    const int from = length - 128;
+    PowerOfTen power{0, 0, from + in_scale, true};
+    for (int i = 0; i < 128; ++i) {
+        if (i < 64)
+            power.lo |= BitAt(in_number, from + i) << i;
+        else
+            power.hi |= BitAt(in_number, from + i) << (i - 64);
+    }
+    for (int limb = 0; limb * 32 < from; ++limb) {
+        const int below = from - limb * 32;
+        const uint32_t mask = below >= 32 ? ~0u : (1u << below) - 1;
+        if ((in_number.limbs[limb] & mask) != 0)
+            power.exact = false;
+    }
+    return power;
+}
+
+struct PowerTable {
+    PowerOfTen at[POWER_MAX - POWER_MIN + 1];
+};
+
+// Ten's powers from 1 up by exact products; 10^-j as floor(2^1279 / 10^j), which dividing by ten j
+// times gives (each quotient rounded down), times 2^-1279.
+constexpr PowerTable MakePowers() {
+    PowerTable table{};
+    WideNumber up{};
+    up.limbs[0] = 1;
+    for (int k = 0; k <= POWER_MAX; ++k) {
+        table.at[k - POWER_MIN] = Leading(up, 0);
+        MultiplyByTen(up);
+    }
+    WideNumber down{};
+    down.limbs[WIDE_LIMBS - 1] = 0x80000000u;
+    for (int j = 1; j <= -POWER_MIN; ++j) {
+        DivideByTen(down);
+        table.at[-j - POWER_MIN] = Leading(down, -(WIDE_LIMBS * 32 - 1));
+        table.at[-j - POWER_MIN].exact = false;
+    }
+    return table;
+}
+
+constexpr PowerTable s_powers = MakePowers();
+static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
+static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
+
+// Copies in_count (0 to 17) of the 17 digits of a text from digit in_first: in_low holds digits 0
+// to 15 and in_high digits 1 to 16, each stored in one block, and every block read here lies in
+// one of them (so that the stores hand their bytes on to the reads).
+__attribute__((always_inline)) inline void CopyDigits(
+    char* out_text, const char* in_low, const char* in_high, int32_t in_first, int32_t in_count) {
+    const auto from = [in_low, in_high](int32_t in_at) { return in_at == 0 ? in_low : in_high + in_at - 1; };
+    const auto copy = [&](size_t in_block) {
+        const int32_t back = in_first + in_count - static_cast<int32_t>(in_block);
+        char front[16];
+        char last[16];
+        std::memcpy(front, from(in_first), in_block);
+        std::memcpy(last, from(back), in_block);
+        std::memcpy(out_text, front, in_block);
+        std::memcpy(out_text + in_count - static_cast<int32_t>(in_block), last, in_block);
+    };
+    if (in_count >= 16)
+        copy(16);
+    else if (in_count >= 8)
+        copy(8);
+    else if (in_count >= 4)
+        copy(4);
+    else if (in_count > 0)
+        Orvex::CopyShort(out_text, from(in_first), static_cast<size_t>(in_count));
+}
+
+// Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
+// (E of -7 to 16) or the exponent form with exponents of at least in_exponentDigits digits, the
+// trailing zeros of the digits left out (and the point where none are left); gives the terminator.
+// Nothing is written past it.
+__attribute__((always_inline)) inline char* WriteSeventeen(
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
+    char low[16];
+    char high[16];
+    const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
+    char* w = out_text;
+    if (!in_fixed) {
+        *w++ = low[0];
+        if (count > 1) {
+            *w++ = '.';
+            CopyDigits(w, low, high, 1, count - 1);
+            w += count - 1;
+        }
+        *w++ = 'e';
+        *w++ = in_exponent < 0 ? '-' : '+';
+        const uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
+        if (magnitude >= 100 || in_exponentDigits > 2)
+            *w++ = static_cast<char>('0' + magnitude / 100);
+        Orvex::WriteDigitPair(magnitude % 100, w);
+        w += 2;
+    } else if (in_exponent >= 0) {
+        const int32_t whole = in_exponent + 1;
+        CopyDigits(w, low, high, 0, whole);
+        w += whole;
+        if (count > whole) {
+            *w++ = '.';
+            CopyDigits(w, low, high, whole, count - whole);
+            w += count - whole;
+        }
+    } else {
+        // "0." and the zeros after the point, then the digits.
+        const int32_t lead = 1 - in_exponent;
+        if (lead + count >= 8) {
+            std::memcpy(w, "0.000000", 8);
+        } else {
+            w[0] = '0';
+            w[1] = '.';
+            std::memset(w + 2, '0', static_cast<size_t>(lead - 2));
+        }
+        CopyDigits(w + lead, low, high, 0, count);
+        w += lead + count;
     }
     *w = '\0';
     return w;
 }
 
-// modp_dtoa3's text at 17 digits of a normal value by exact integer arithmetic, as its general
-// route writes it: the value times 10^(16 - E), E the decimal exponent of its first digit, is
-// M * 5^k / 2^s for its 53-bit significand M, k = 16 - E (0 to 27) and a shift s. The fixed form
-// takes its digits as the general route does (the double product, kept when the text reads back
-// as the value, else rounded from the exact product with the same tie rule), the exponent form
-// rounds the exact product to nearest, ties to even. -1 for any value outside that range, which
-// the general route then writes.
-int Dtoa17(double in_value, char* out_buf) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0 || biased == 0x7FF)
-        return -1;
-    const bool neg = (bits >> 63) != 0;
-    const uint64_t significand = (bits & 0xFFFFFFFFFFFFFull) | (1ull << 52);
-    const int q = biased - 1075;
-    const double mag = std::fabs(in_value);
-    bool fixed = mag <= s_threshold && !(mag < s_pow10neg[17]);
-    uint64_t whole = 0;
-    int32_t exponent = 0;
-    if (fixed) {
-        whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        if (whole == 0) {
-            const int zeros = ZerosAfterPoint(mag);
-            fixed = (neg ? 1 : 0) + 2 + zeros + 17 <= s_textMax - 1;
-            exponent = -1 - zeros;
-        } else {
-            exponent = Orvex::DecimalDigitCount(whole) - 1;
-        }
+// The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
+// even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
+// with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
+// by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); false
+// where that cannot tell a value that near a tie.
+__attribute__((always_inline)) inline bool ExactDigits(
+    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const int k = 16 - in_estimate;
+    const PowerOfTen& power = s_powers.at[k - POWER_MIN];
+    // X = M' P for the significand moved to the top bit: 2^190 <= X < 2^192, and the value times
+    // 10^k is X 2^-(128 + t), t of 2 to 11.
+    const uint64_t m = in_significand << in_leading;
+    const U128 high = Mul64(m, power.hi);
+    const U128 low = Mul64(m, power.lo);
+    const uint64_t x1 = low.hi + high.lo;
+    const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
+    const int t = -(in_q - in_leading + power.exp2) - 128;
+    const uint64_t integral = x2 >> t;
+    // The fraction's leading 64 bits, and whether any below them are set.
+    const uint64_t below = (x2 << (64 - t)) | (x1 >> t);
+    const uint64_t sticky = ((x1 << (64 - t)) | low.lo) != 0 ? 1 : 0;
+    // Eighteen digits drop the last into the part below: that part against half a unit of the
+    // last digit kept, as (digit, 64-bit fraction) pairs.
+    const uint64_t eighteen = integral >= Orvex::DECIMAL_POWERS[17] ? 1 : 0;
+    const uint64_t tenth = integral / 10;
+    uint64_t digits = eighteen ? tenth : integral;
+    const uint64_t tailHigh = eighteen ? integral - tenth * 10 : 0;
+    const uint64_t halfHigh = eighteen ? 5 : 0;
+    const uint64_t halfLow = eighteen ? 0 : (1ull << 63);
+    int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
+    const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
+    const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
+    uint64_t up = 0;
+    if (power.exact) {
+        up = aboveHalf | (atHalf & (sticky | (digits & 1)));
+    } else {
+        // Just below half, the true value may be at it or past it.
+        const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
+        if ((tailHigh == justBelowHigh) & (below == halfLow - 1))
+            return false;
+        up = aboveHalf | atHalf;
     }
-    if (!fixed) {
-        // floor(log10(2) * e) for the binary exponent e: the decimal exponent or one less.
-        exponent = ((biased - 1023) * 78913) >> 18;
-    }
-    U128 product{0, 0};
-    uint64_t floor = 0;
-    int s = 0;
-    for (int attempt = 0;; ++attempt) {
-        const int k = 16 - exponent;
-        if (k < 0 || k > 27)
-            return -1;
-        product = Mul64(significand, s_pow5[k]);
-        s = -(q + k);
-        if (s >= 128 || s <= -64)
-            return -1;
-        if (s > 0) {
-            const U128 high = Shr(product, static_cast<unsigned>(s));
-            if (high.hi != 0)
-                return -1;
-            floor = high.lo;
-        } else {
-            if (product.hi != 0 || (product.lo >> (63 + s)) != 0)
-                return -1;
-            floor = product.lo << -s;
-        }
-        if (fixed || floor < Orvex::DECIMAL_POWERS[17])
-            break;
-        if (attempt > 0)
-            return -1;
-        ++exponent;
-    }
-    // The fixed form's values are below 2^31 with at least 7 fraction digits: s is positive.
-    if (fixed ? s <= 0 : floor < Orvex::DECIMAL_POWERS[16])
-        return -1;
-    // The part below the digits against half a unit of the last one: -1, 0 or 1.
-    int aboveHalf = -1;
-    if (s > 0) {
-        const U128 rest = Sub(product, Shl(Shr(product, static_cast<unsigned>(s)), static_cast<unsigned>(s)));
-        const U128 half = Shl(U128{0, 1}, static_cast<unsigned>(s - 1));
-        aboveHalf = Less(half, rest) ? 1 : (Less(rest, half) ? -1 : 0);
-    }
-    char* w = out_buf;
-    if (neg)
-        *w++ = '-';
-    if (fixed) {
-        const int f = 16 - exponent;
-        // Past 10^19 (f of 20 to 22, no integer part) the digits stay below 10^17: a unit they
-        // never reach.
-        const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : ~0ull;
-        uint64_t frac = ProductFraction(mag, whole, f);
-        // Kept when the text is within half a unit of the value's last place: 2 |D 2^s - x| < 5^f.
-        const U128 scaled = Shl(U128{0, whole * unit + frac}, static_cast<unsigned>(s));
-        const U128 off = AbsDiff(scaled, product);
-        if (!(off.hi < (1ull << 63) && Less(Shl(off, 1), U128{0, s_pow5[f]}))) {
-            frac = floor - whole * unit;
-            if (aboveHalf > 0 || (aboveHalf == 0 && (frac == 0 || (frac & 1))))
-                ++frac;
-        }
-        return static_cast<int>(WriteFixedForm(whole, frac, unit, f, w) - out_buf);
-    }
-    uint64_t digits = floor;
-    if (aboveHalf > 0 || (aboveHalf == 0 && (digits & 1)))
-        ++digits;
+    digits += up;
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
     }
-    if (exponent >= 0 && exponent < 17) {
-        // Below 10^17 the integer part is the value's own, less one when the digits rounded up
-        // to the next integer: the fraction's digits then reach a whole unit.
-        const int32_t f = 16 - exponent;
-        const uint64_t unit = Orvex::DECIMAL_POWERS[f];
-        const uint64_t integral = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        return static_cast<int>(WriteFixedForm(integral, digits - integral * unit, unit, f, w) - out_buf);
-    }
-    // Exponents -4 to -1 are the fixed form's; from 17 on (a carry from 16) and below -4 the
-    // exponent form's.
-    if (exponent < 0 && exponent >= -4)
+    out_digits = digits;
+    out_exponent = exponent;
+    return true;
+}
+
+// modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
+// digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
+// too near a tie), which the general route then writes.
+//
+// A magnitude of 10^-17 to 2^31 takes the fixed form where it fits, with f = 16 - E fraction
+// digits (E the decimal exponent of the first digit, as the zeros after the point against the
+// table of double powers tell it below 1): the digits of the double product, kept when the text is
+// within half a unit in the last place of the value, else the value times 10^f rounded from the
+// exact product M 5^f 2^-s of the 53-bit significand M (a tie rounds up where the fraction is 0 or
+// odd, as the double product's digits do). Any other value: its exact digits, in the fixed form
+// for E of 0 to 16, else the exponent form.
+int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0x7FF)
         return -1;
-    int32_t count = 17;
-    Orvex::DropTrailingZeros(digits, count);
-    w = WriteScientific(digits, count, exponent, w);
-    *w = '\0';
-    return static_cast<int>(w - out_buf);
+    if ((bits << 1) == 0) {
+        // Either zero.
+        out_buf[0] = '0';
+        out_buf[1] = '\0';
+        return 1;
+    }
+    // The sign's place, taken only by a negative value (a digit goes there otherwise).
+    const int neg = static_cast<int>(bits >> 63);
+    out_buf[0] = '-';
+    char* const w = out_buf + neg;
+    const uint64_t fraction = bits & 0xFFFFFFFFFFFFFull;
+    const uint64_t significand = biased == 0 ? fraction : (fraction | (1ull << 52));
+    const int q = (biased == 0 ? 1 : biased) - 1075;
+    const double mag = std::fabs(in_value);
+    const int leading = __builtin_clzll(significand);
+    // floor(log10(2) * e) for e = floor(log2(mag)): the decimal exponent or one less.
+    const int binary = q + 63 - leading;
+    const int estimate = (binary * 78913) >> 18;
+    uint64_t digits = 0;
+    int32_t exponent = 0;
+    bool fixed = false;
+    if (mag <= s_threshold && !(mag < s_pow10neg[17])) {
+        const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+        int f = 0;
+        if (whole == 0) {
+            // ZerosAfterPoint's count: at most -1 - estimate, two less at the most.
+            int zeros = -1 - estimate;
+            while (zeros > 0 && !(mag < s_pow10neg[zeros]))
+                --zeros;
+            f = 17 + zeros;
+        } else {
+            f = 17 - Orvex::DecimalDigitCount(whole);
+        }
+        if (neg + 2 + f <= s_textMax - 1) {
+            // s of 15 to 51: the digits below 2^64, the part below them in the low word.
+            const U128 exact = Mul64(significand, s_pow5[f]);
+            const int s = -(q + f);
+            const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
+            const uint64_t rest = exact.lo & ((1ull << s) - 1);
+            const uint64_t half = 1ull << (s - 1);
+            const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : 0;
+            digits = whole * unit + ProductFraction(mag, whole, f);
+            // Kept when 2 |D 2^s - M 5^f| < 5^f.
+            const U128 off = AbsDiff(Shl(U128{0, digits}, static_cast<unsigned>(s)), exact);
+            if (off.hi != 0 || off.lo > (s_pow5[f] >> 1)) {
+                const uint64_t frac = floor - whole * unit;
+                digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
+            }
+            // D 10^-f as 17 digits: below 1 a first zero after the point the table's powers did
+            // not count leaves 16, and a carry makes 10^17.
+            exponent = 16 - f;
+            if (digits < Orvex::DECIMAL_POWERS[16]) {
+                digits *= 10;
+                --exponent;
+            } else if (digits == Orvex::DECIMAL_POWERS[17]) {
+                digits = Orvex::DECIMAL_POWERS[16];
+                ++exponent;
+            }
+            fixed = true;
+        }
+    }
+    if (!fixed && !ExactDigits(significand, q, leading, estimate, digits, exponent))
+        return -1;
+    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
+    if (!fixed && exponent < 0 && exponent >= -4)
+        return -1;
+    fixed = fixed || (exponent >= 0 && exponent < 17);
+    return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
@@ -552,11 +720,27 @@ int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
 
 int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
     if (in_precision >= 17) {
-        const int length = Dtoa17(in_value, out_buf);
+        const int length = Dtoa17(in_value, out_buf, 2);
         if (length >= 0)
             return length;
     }
     return modp_dtoa3_general(in_value, out_buf, in_precision);
+}
+
+int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
+    if (!std::isfinite(in_value))
+        return -1;
+    int length = Dtoa17(in_value, out_buf, in_exponentDigits);
+    if (length >= 0)
+        return length;
+    length = modp_dtoa3_general(in_value, out_buf, 17);
+    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
+        // e+20 becomes e+020: the two digits and the terminator move one place on.
+        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
+        out_buf[length - 2] = '0';
+        ++length;
+    }
+    return length;
 }
 
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
@@ -627,11 +811,11 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
     const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-    // Below 10^-17, and where the fixed form below 1 would not fit, the formatter writes the
-    // exponent form.
+    // Where the fixed form below 1 would not fit (from six zeros after the point on), the
+    // formatter writes the exponent form.
     int zeros = 0;
     if (whole == 0) {
-        if (mag < s_pow10neg[17])
+        if (mag < s_pow10neg[6])
             return -1;
         zeros = ZerosAfterPoint(mag);
         if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)

@@ -46,7 +46,8 @@ TEST(ModpIntegers, ExtremesAndZero) {
     EXPECT_STREQ("-9223372036854775808", buf);
 }
 
-// Both integer digit writers (the vector one where SSE2 is there, and the portable one) against
+// Both integer digit writers (the vector one where SSE2 is there, and the portable one), and both
+// seventeen-digit writers with the count of their trailing zeros, against
 // std::to_chars: every digit count's edges and random values of every width, with the bytes
 // around the digits left untouched.
 TEST(DecimalDigits, WritersAgainstToChars) {
@@ -55,6 +56,11 @@ TEST(DecimalDigits, WritersAgainstToChars) {
         for (uint64_t value : {power - 1, power, power + 1, 2 * power - 1, 9 * power}) values.push_back(value);
     std::mt19937_64 random(44);
     for (int i = 0; i < 20000; ++i) values.push_back(random() >> (random() % 64));
+    // Seventeen digits with any number of trailing zeros.
+    for (int i = 0; i < 2000; ++i) {
+        const uint64_t unit = Orvex::DECIMAL_POWERS[i % 17];
+        values.push_back((10000000000000000ull + random() % 90000000000000000ull) / unit * unit);
+    }
     for (uint64_t value : values) {
         char expected[24];
         const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), value).ptr);
@@ -67,6 +73,19 @@ TEST(DecimalDigits, WritersAgainstToChars) {
             else Orvex::WriteDecimalDigits(value, out + 4, count);
             EXPECT_EQ("####" + text + std::string(24 - text.size(), '#'), std::string(out, sizeof(out)))
                 << value << " writer " << writer;
+        }
+        // Seventeen digits in their two blocks and the count of their trailing zeros, by both writers.
+        if (17 == count) {
+            const int32_t zeros = static_cast<int32_t>(text.size() - 1 - text.find_last_not_of('0'));
+            for (int writer = 0; writer < 2; ++writer) {
+                char low[16];
+                char high[16];
+                const int32_t told = (0 == writer) ? Orvex::WriteSeventeenDigitBlocks(value, low, high)
+                                                   : Orvex::WriteSeventeenDigitBlocksPortable(value, low, high);
+                EXPECT_EQ(zeros, told) << value << " writer " << writer;
+                EXPECT_EQ(text.substr(0, 16), std::string(low, 16)) << value << " writer " << writer;
+                EXPECT_EQ(text.substr(1), std::string(high, 16)) << value << " writer " << writer;
+            }
         }
     }
 }
@@ -232,13 +251,14 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
     RecordProperty("agreed", agreed);
 }
 
-// At 17 digits the exact-integer route writes what the general route writes, byte for byte: edge
-// values (zeros,
-// subnormals, the fixed form's bounds at 2147483647 and 10^-17, the sign's place at 10^-5 and
-// 10^-6, 2^53 and 10^17, powers of ten and their neighbours, ties one digit past the seventeenth,
-// carries into a new digit), doubles of any bits, shortest texts read back, short decimals as a
-// service sends them, integers below and above 2^53, and the value spreads of the page benchmark
-// and of the stand-in's seeded tables.
+// At 17 digits the exact-integer route writes what the general route writes, byte for byte, with
+// exponents of two digits (and of three, nothing past its terminator then), and a text that reads
+// back as the value: edge values (zeros, subnormals, the fixed form's bounds at 2147483647 and 10^-17, the
+// sign's place at 10^-5 and 10^-6, 2^53 and 10^17, powers of ten and their neighbours, ties one
+// digit past the seventeenth, carries into a new digit), doubles of any bits, shortest texts read
+// back, short decimals as a service sends them, integers below and above 2^53, every decimal
+// exponent with significands near its powers of ten and at halves, and the value spreads of the
+// page benchmark and of the stand-in's seeded tables: over a million values, each either sign.
 TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 2.2250738585072014e-308,
         2147483647.0, 2147483647.5, 2147483648.0, 2147483646.9999998, 1e-17, 9.9999999999999998e-18, 1e-5,
@@ -246,13 +266,31 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
         9.9999999999999982, 99999999.999999985, 999999999999999.88, 1234567890123456.25, 1234567890123456.75,
         1e15, 1e16, 1e17, 9.9999999999999984e16, 9007199254740992.0, 9007199254740993.0, 9007199254740994.0,
         1.7976931348623157e308, 123456789.12345679, 4.35, 0.1 + 0.2, 1e-6, 1e-7, 1e-11, 1e-12,
-        123456789012345.6, 1234567890123456.7, 12345678901234567.0, 0.99999999999999989, 999999999.99999988};
-    for (int e = -30; e <= 30; ++e) {
+        123456789012345.6, 1234567890123456.7, 12345678901234567.0, 0.99999999999999989, 999999999.99999988,
+        9.9999999999999999e22, 1e23, 4.9406564584124654e-324, 2.2250738585072009e-308, 1e-320, 1e308};
+    for (int e = -325; e <= 308; ++e) {
         const double p = std::pow(10.0, e);
-        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 9.5 * p, 0.95 * p});
+        double up = p;
+        double down = p;
+        for (int n = 0; n < 4; ++n) {
+            values.insert(values.end(), {up, down, 9.5 * up, 0.95 * down, 5 * up, 0.5 * down});
+            up = std::nextafter(up, HUGE_VAL);
+            down = std::nextafter(down, 0.0);
+        }
     }
+    // Exact ties one digit past the seventeenth: M 2^-(k+1) with M 5^k odd, M 5^k / 2 of 17 digits.
     std::mt19937_64 rng(38);
-    for (int i = 0; i < 100000; ++i) {
+    for (int k = 1; k <= 7; ++k) {
+        uint64_t power = 1;
+        for (int i = 0; i < k; ++i)
+            power *= 5;
+        for (int i = 0; i < 2000; ++i) {
+            const uint64_t m = (2 * (10000000000000000ull + rng() % 90000000000000000ull) / power) | 1;
+            if (m < (1ull << 53))
+                values.push_back(std::ldexp(static_cast<double>(m), -(k + 1)));
+        }
+    }
+    for (int i = 0; i < 120000; ++i) {
         const uint64_t bits = rng();
         double v = 0;
         std::memcpy(&v, &bits, sizeof(v));
@@ -267,6 +305,8 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
         values.push_back(static_cast<double>(rng() % 100000000) / std::pow(10.0, static_cast<int>(rng() % 13)));
         // Any bits in the fixed form's range and around it.
         values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 100) - 120));
+        // Any significand at any binary exponent, subnormals among them.
+        values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 2150) - 1126));
         // Integers to 2^53 and past it to 10^17, and halves.
         values.push_back(static_cast<double>(rng() % 100000000000000000ull));
         values.push_back(static_cast<double>(rng() >> (11 + rng() % 50)) + 0.5);
@@ -277,12 +317,31 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     }
     char fast[25];
     char general[25];
+    char wide[32];
     for (double v : values) {
+        if (!std::isfinite(v))
+            continue;
         for (const double signed_v : {v, -v}) {
             const int n = modp_dtoa3(signed_v, fast, 17);
             ASSERT_EQ(modp_dtoa3_general(signed_v, general, 17), n) << std::hexfloat << signed_v;
             ASSERT_STREQ(general, fast) << std::hexfloat << signed_v;
+            ASSERT_EQ(signed_v, std::strtod(fast, nullptr)) << fast;
+            std::string widened = general;
+            const std::size_t mark = widened.find('e');
+            if (mark != std::string::npos && widened.size() - mark == 4)
+                widened.insert(mark + 2, "0");
+            std::memset(wide, 0x5A, sizeof(wide));
+            const int m = modp_dtoa17(signed_v, wide, 3);
+            ASSERT_STREQ(widened.c_str(), wide) << std::hexfloat << signed_v;
+            ASSERT_EQ(static_cast<int>(widened.size()), m);
+            for (std::size_t b = widened.size() + 1; b < sizeof(wide); ++b)
+                ASSERT_EQ(0x5A, wide[b]) << std::hexfloat << signed_v;
         }
+    }
+    for (const double special : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        std::memset(wide, 0x5A, sizeof(wide));
+        EXPECT_EQ(-1, modp_dtoa17(special, wide, 3));
+        EXPECT_EQ(0x5A, wide[0]);
     }
 }
 

@@ -99,6 +99,23 @@ bool VDoubleToCConverter::ConvertFromChar(
     return false;
 }
 
+std::int32_t VDoubleToCConverter::WriteText(double in_value, std::string_view in_serviceText, char* out_text)
+{
+    // The service's text where it is the formatter's text of the value.
+    const int fromText = in_serviceText.empty()
+        ? -1
+        : modp_dtoa17_from_text(in_value, in_serviceText.data(), in_serviceText.size(), out_text);
+    // Else the number converter's text: 17 digits, exponents of three; it writes NaN and the
+    // infinities.
+    const int written = (fromText >= 0) ? fromText : modp_dtoa17(in_value, out_text, 3);
+    if (written >= 0)
+    {
+        return written;
+    }
+    return static_cast<std::int32_t>(
+        NumberConverter::ConvertDouble64ToCharArray(in_value, out_text, NumberConverter::FLOAT_BUFFER_LENGTH));
+}
+
 VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
     std::string_view in_serviceText,
     const SqlCTypeMetadata& in_target,
@@ -115,13 +132,7 @@ VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
         (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
     char* const text = inPlace ? reinterpret_cast<char*>(out_destination) : io_local;
     out_text = text;
-    // The service's text where it is the formatter's text of the value.
-    const int fromText =
-        in_serviceText.empty() ? -1 : modp_dtoa17_from_text(in_value, in_serviceText.data(), in_serviceText.size(), text);
-    const SQLLEN length = (fromText >= 0)
-        ? static_cast<SQLLEN>(fromText)
-        : static_cast<SQLLEN>(
-              NumberConverter::ConvertDouble64ToCharArray(in_value, text, NumberConverter::FLOAT_BUFFER_LENGTH));
+    const SQLLEN length = WriteText(in_value, in_serviceText, text);
 
     // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
     // least the text's length is past it.
@@ -247,6 +258,9 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
         return false;
     }
     char local[NumberConverter::FLOAT_BUFFER_LENGTH];
+    // Rooms that hold any text the formatter writes take it in place, as WriteValue writes it.
+    const bool inPlace = (TDW_C_CHAR == type) &&
+        (in_target.GetCapacity() >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
     // The values and texts lie where the page put them, seldom in the cache: those of a few cells
     // on are asked for ahead.
     const std::uint32_t AHEAD = 8;
@@ -273,6 +287,11 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
         const std::string_view serviceText = (nullptr == cell.m_text)
             ? std::string_view()
             : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
+        if (inPlace)
+        {
+            cell.m_produced = WriteText(value, serviceText, reinterpret_cast<char*>(cell.m_target));
+            continue;
+        }
         SQLLEN produced = 0;
         const char* text = nullptr;
         cell.m_alone = (WRITTEN != WriteValue(value, serviceText, in_target, cell.m_target, produced, local, text));

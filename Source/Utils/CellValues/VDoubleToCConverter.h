@@ -52,6 +52,11 @@ private:
         REFUSED
     };
 
+    // The text of the value into out_text (FLOAT_BUFFER_LENGTH bytes, nothing written past its
+    // terminator): the service's text, given where it reads as the value, when it is the
+    // formatter's, else the formatter's; its length.
+    static std::int32_t WriteText(double in_value, std::string_view in_serviceText, char* out_text);
+
     // The value's text (the service's text, given where it reads as the value, when it is the
     // formatter's) into a target of the description; the bytes produced unless it is refused. The
     // text is had in out_destination or in io_local (FLOAT_BUFFER_LENGTH bytes), at out_text.

@@ -167,6 +167,35 @@ inline void WriteDecimalValue(std::uint64_t in_value, char* out_text, std::int32
 #endif
 }
 
+// The 17 digits of 10^16 <= in_value < 10^17 as two blocks of 16 bytes, each stored whole:
+// out_low gets digits 0 to 15, out_high digits 1 to 16; gives the count of their trailing zeros (0
+// to 16). Digit pairs here, eight digits at a time in vector lanes below where SSE2 is there.
+inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, char* out_low, char* out_high);
+
+#ifdef __SSE2__
+inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
+{
+    const std::uint64_t first = in_value / 10000000000000000ull;
+    const std::uint64_t rest = in_value - first * 10000000000000000ull;
+    const std::uint64_t top = rest / 100000000u;
+    const __m128i digits =
+        SixteenDigits(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(rest - top * 100000000u));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_low),
+        _mm_or_si128(_mm_slli_si128(digits, 1), _mm_cvtsi32_si128(static_cast<int>('0' + first))));
+    // The zeros' lanes from the last: the first lane that is not one ends them (the first digit
+    // is never a zero).
+    const std::uint32_t others =
+        ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0')))) & 0xFFFFu;
+    return __builtin_clz((others << 16) | 0x8000u);
+}
+#else
+inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
+{
+    return WriteSeventeenDigitBlocksPortable(in_value, out_low, out_high);
+}
+#endif
+
 // Drops the trailing zero digits of a value and counts them off io_count (its digits
 // with any leading zeros): eight at a time, then four, two and one; 0 is left as it is. Each
 // divisor is a constant, so no step divides.
@@ -196,6 +225,17 @@ inline void DropTrailingZeros(std::uint64_t& io_value, std::int32_t& io_count)
         io_value /= 10u;
         io_count -= 1;
     }
+}
+
+inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, char* out_low, char* out_high)
+{
+    char all[17];
+    WriteDecimalDigits(in_value, all, 17);
+    std::memcpy(out_low, all, 16);
+    std::memcpy(out_high, all + 1, 16);
+    std::int32_t count = 17;
+    DropTrailingZeros(in_value, count);
+    return 17 - count;
 }
 
 }  // namespace Orvex

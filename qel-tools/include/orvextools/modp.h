@@ -20,8 +20,12 @@ int modp_dtoa2(double in_value, char* out_buf, int in_precision);
 // when the text does not fit.
 int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision);
 // The same text by the general route, which modp_dtoa3 takes for what its 17-digit route does
-// not cover.
+// not cover (values too near a tie to tell by its arithmetic).
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision);
+// modp_dtoa3(in_value, out_buf, 17)'s text with exponents of at least in_exponentDigits (2 or 3)
+// digits, into a buffer of 25 bytes: its length, or -1 with nothing written for NaN and the
+// infinities.
+int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits);
 // modp_dtoa3's text of in_value at 17 digits where in_text tells it, written with its terminator
 // into a buffer of 25 bytes: its length, or -1 with nothing written. in_text reads as in_value
 // exactly (in_value is the double nearest its value); it tells the text where it is that text
