@@ -36,15 +36,12 @@ inline bool VNumericToCConverter::WriteWhole(EncodingType in_encoding, const cha
     return true;
 }
 
-void VNumericToCConverter::WriteText(EncodingType in_encoding, const char* in_text, std::int32_t in_length,
+void VNumericToCConverter::WriteCut(EncodingType in_encoding, const char* in_text, std::int32_t in_length,
     std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
     IConversionListener& io_listener)
 {
-    if (!WriteWhole(in_encoding, in_text, in_length, out_target, io_produced))
-    {
-        Impl::NumericTypesConversion::WriteExactNumericText(in_text, in_length, in_integerDigits, '-' == in_text[0],
-            false, out_target, io_produced, in_encoding, io_listener);
-    }
+    Impl::NumericTypesConversion::WriteExactNumericText(in_text, in_length, in_integerDigits, '-' == in_text[0], false,
+        out_target, io_produced, in_encoding, io_listener);
 }
 
 AutoPtr<ConversionResult> VNumericToCConverter::Convert(SqlData& io_source, SqlCData& io_target)
@@ -66,7 +63,11 @@ AutoPtr<ConversionResult> VNumericToCConverter::Convert(SqlData& io_source, SqlC
     std::int32_t produced = Impl::GetTargetCapacity(*metadata);
     SingleRowConversionListener listener;
     unsigned char* const destination = io_target.IsBufferValid() ? io_target.GetBufferAtOffset() : nullptr;
-    WriteText(TargetEncoding(*metadata), text, length, integerDigits, destination, produced, listener);
+    const EncodingType encoding = TargetEncoding(*metadata);
+    if (!WriteWhole(encoding, text, length, destination, produced))
+    {
+        WriteCut(encoding, text, length, integerDigits, destination, produced, listener);
+    }
     io_target.SetProducedLength(produced);
     return listener.TakeResult();
 }
@@ -104,7 +105,7 @@ bool VNumericToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunC
         listener.m_posted = false;
         if (!WriteWhole(encoding, text, length, cell.m_target, produced))
         {
-            WriteText(encoding, text, length, integerDigits, cell.m_target, produced, listener);
+            WriteCut(encoding, text, length, integerDigits, cell.m_target, produced, listener);
         }
         cell.m_produced = produced;
         cell.m_alone = listener.m_posted;

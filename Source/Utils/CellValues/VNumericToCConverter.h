@@ -40,8 +40,9 @@ private:
     static bool WriteWhole(Support::EncodingType in_encoding, const char* in_text, std::int32_t in_length,
         unsigned char* out_target, std::int32_t& io_produced);
 
-    // A shaped text into a text target of the encoding, as the general converter writes it.
-    static void WriteText(Support::EncodingType in_encoding, const char* in_text, std::int32_t in_length,
+    // A shaped text that does not fit whole, or a length-only conversion, as the general
+    // converter writes it.
+    static void WriteCut(Support::EncodingType in_encoding, const char* in_text, std::int32_t in_length,
         std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
         Support::IConversionListener& io_listener);
 
