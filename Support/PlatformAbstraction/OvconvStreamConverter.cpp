@@ -110,9 +110,8 @@ std::int32_t OvconvStreamConverter::ConvertWhole(
         return -1;
     }
     // ASCII widens unit for unit, as the transcoder would write it.
-    const unsigned char* const bytes = static_cast<const unsigned char*>(in_source);
     if (m_widensAscii && (static_cast<std::int64_t>(in_sourceLength) * 2 + 2 <= in_targetLength) &&
-        IsAscii(bytes, static_cast<std::size_t>(in_sourceLength)))
+        IsAscii(static_cast<const unsigned char*>(in_source), static_cast<std::size_t>(in_sourceLength)))
     {
         Impl::WidenAsciiToUtf16Le(static_cast<const char*>(in_source), in_sourceLength,
             static_cast<unsigned char*>(in_target));
