@@ -48,6 +48,8 @@ private:
 
     OVCONV_FUNC m_ovconvConv;
     const OVCONV_TYPE m_targetType;
+    // UTF-8 into UTF-16LE: a whole ASCII value is widened as it is.
+    const bool m_widensAscii;
     char m_unconvertedStorage[7];
     char m_convertedStorage[16];
     BUF m_unconvertedBuff;

@@ -1,6 +1,7 @@
 #include "Support/OvconvStreamConverter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "ConverterSupport.h"
@@ -9,6 +10,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ICUUtils.h"
 #include "Support/OrvexAbort.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
 
 namespace Orvex { namespace Support {
 
@@ -32,6 +34,41 @@ void PackBuf(BUF& io_buf)
     io_buf.put = length;
 }
 
+// Whether every byte is below 0x80: eight bytes a step (the last step overlapping the one
+// before), then four, then one.
+bool IsAscii(const unsigned char* in_bytes, std::size_t in_length)
+{
+    std::uint64_t seen = 0;
+    if (in_length >= 8)
+    {
+        for (std::size_t at = 0; at + 8 <= in_length; at += 8)
+        {
+            std::uint64_t word;
+            std::memcpy(&word, in_bytes + at, 8);
+            seen |= word;
+        }
+        std::uint64_t last;
+        std::memcpy(&last, in_bytes + in_length - 8, 8);
+        seen |= last;
+    }
+    else if (in_length >= 4)
+    {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, in_bytes, 4);
+        std::memcpy(&last, in_bytes + in_length - 4, 4);
+        seen = first | last;
+    }
+    else
+    {
+        for (std::size_t i = 0; i < in_length; ++i)
+        {
+            seen |= in_bytes[i];
+        }
+    }
+    return 0 == (seen & 0x8080808080808080ULL);
+}
+
 }
 
 OvconvStreamConverter::OvconvStreamConverter(
@@ -42,6 +79,7 @@ OvconvStreamConverter::OvconvStreamConverter(
     AbstractWideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated),
     m_ovconvConv(in_ovconvConv),
     m_targetType(Impl::GetOvconvType(in_targetEncoding)),
+    m_widensAscii((ENC_UTF8 == in_sourceEncoding) && (ENC_UTF16_LE == in_targetEncoding)),
     m_unconvertedBuff(Impl::MakeFixedBuf(m_unconvertedStorage, sizeof(m_unconvertedStorage), 0)),
     m_convertedBuff(Impl::MakeFixedBuf(m_convertedStorage, sizeof(m_convertedStorage), 0))
 {
@@ -70,6 +108,15 @@ std::int32_t OvconvStreamConverter::ConvertWhole(
         (nullptr == in_target) || ((nullptr == in_source) && (0 != in_sourceLength)))
     {
         return -1;
+    }
+    // ASCII widens unit for unit, as the transcoder would write it.
+    if (m_widensAscii && (static_cast<std::int64_t>(in_sourceLength) * 2 + 2 <= in_targetLength) &&
+        IsAscii(static_cast<const unsigned char*>(in_source), static_cast<std::size_t>(in_sourceLength)))
+    {
+        Impl::WidenAsciiToUtf16Le(static_cast<const char*>(in_source), in_sourceLength,
+            static_cast<unsigned char*>(in_target));
+        std::memset(static_cast<unsigned char*>(in_target) + 2 * static_cast<std::size_t>(in_sourceLength), 0, 2);
+        return 2 * in_sourceLength;
     }
     // The piecewise road's first pass: the same flags and the same room before the terminator.
     BUF source = Impl::MakeFixedBuf(in_source, static_cast<std::size_t>(in_sourceLength),

@@ -64,15 +64,6 @@ void SqlCData::SetSqlCType(std::int16_t in_cType)
     m_ownsMetadata = true;
 }
 
-void SqlCData::ClearFields()
-{
-    m_buffer = nullptr;
-    m_offset = 0;
-    m_producedLength = 0;
-    m_isNull = false;
-    m_isBufferValid = true;
-}
-
 void SqlCData::Convert(SqlData& in_source, IWarningListener* in_warningListener)
 {
     AutoPtr<ISqlToCConverter> converter = SingletonWrapperT<SqlConverterFactory>::GetInstance().CreateNewSqlToCConverter(

@@ -556,3 +556,28 @@ TEST_F(SqlToCCells, EveryBuiltCellConverts)
     }
     EXPECT_EQ(SqlToCConverterCells::CELLS.Count(), cells);
 }
+
+// Timestamps of every column precision into the structure: the fraction cut to the precision's
+// digits as a division by its power of ten cuts it, and 01S07 exactly where that left a remainder.
+TEST_F(SqlToCCells, TimestampFractionCutAtEveryPrecision)
+{
+    const std::uint32_t fractions[] = {0, 1, 9, 10, 999, 1000, 123456789, 500000000, 999999000, 999999999};
+    for (std::int16_t precision = 0; precision <= 9; ++precision)
+    {
+        std::uint32_t step = 1;
+        for (std::int16_t i = precision; i < 9; ++i)
+        {
+            step *= 10;
+        }
+        for (const std::uint32_t fraction : fractions)
+        {
+            const std::uint32_t kept = fraction / step * step;
+            const SqlToCTest::Outcome outcome = Convert(SQL_TYPE_TIMESTAMP, false,
+                SqlToCTest::Stamp(2024, 2, 29, 23, 59, 59, fraction), SQL_C_TYPE_TIMESTAMP, 16, -1,
+                SqlToCTest::KEEP_SCALE, -1, precision);
+            EXPECT_EQ(Hex(SqlToCTest::Stamp(2024, 2, 29, 23, 59, 59, kept)), Hex(outcome.buffer.substr(0, 16)))
+                << fraction << " at precision " << precision;
+            EXPECT_EQ((kept == fraction) ? "" : "01S07", outcome.state) << fraction << " at precision " << precision;
+        }
+    }
+}

@@ -323,7 +323,32 @@ TEST_P(WideStreamConverterKinds, WholeValueInOneStepEqualsThePiecewiseRoad)
         bool m_wellFormed;
     };
     const Bytes mixed = { 'a', 0xC3, 0xA9, 'b', 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 'c' };
+    // ASCII of the lengths around the steps of the ASCII check, a NUL among it, and with one
+    // two-byte character at its start, in its middle or at its end.
+    auto ascii = [](std::size_t in_length) {
+        Bytes text;
+        for (std::size_t i = 0; i < in_length; ++i)
+        {
+            text.push_back(static_cast<unsigned char>((3 == i % 11) ? 0 : 'A' + i % 26));
+        }
+        return text;
+    };
+    auto with = [](Bytes in_text, std::size_t in_at) {
+        const unsigned char e[] = { 0xC3, 0xA9 };
+        in_text.insert(in_text.begin() + static_cast<std::ptrdiff_t>(in_at), e, e + 2);
+        return in_text;
+    };
     const Case cases[] = {
+        { ENC_UTF8, ENC_UTF16_LE, ascii(3), true },
+        { ENC_UTF8, ENC_UTF16_LE, ascii(5), true },
+        { ENC_UTF8, ENC_UTF16_LE, ascii(9), true },
+        { ENC_UTF8, ENC_UTF16_LE, ascii(16), true },
+        { ENC_UTF8, ENC_UTF16_LE, ascii(23), true },
+        { ENC_UTF8, ENC_UTF16_LE, with(ascii(2), 2), true },
+        { ENC_UTF8, ENC_UTF16_LE, with(ascii(5), 0), true },
+        { ENC_UTF8, ENC_UTF16_LE, with(ascii(9), 9), true },
+        { ENC_UTF8, ENC_UTF16_LE, with(ascii(17), 8), true },
+        { ENC_UTF8, ENC_UTF16_LE, with(ascii(21), 21), true },
         { ENC_UTF8, ENC_UTF16_LE, {}, true },
         { ENC_UTF8, ENC_UTF16_LE, { 'a', 'b', 'c', 'd', 'e', 'f', 'g' }, true },
         { ENC_UTF8, ENC_UTF16_LE, mixed, true },

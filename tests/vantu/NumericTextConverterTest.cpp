@@ -26,7 +26,9 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,69 @@ std::vector<std::string> NumericCorpus()
 }
 
 } // namespace
+
+// The shape of texts of every length up to past the longest, with one byte changed at each place,
+// against the plain grammar read by a regular expression: the same verdict and the same shaped
+// text.
+TEST(NumericTextShape, MatchesThePlainGrammar)
+{
+    const std::regex plain("(-?)([1-9][0-9]*)(\\.([0-9]+))?");
+    const char others[] = {'.', '-', '/', ':', 'e', ' ', '\0', '\x80', '\xFF', '0', '5'};
+    std::vector<std::string> texts;
+    for (std::size_t size = 1; size <= 52; ++size)
+    {
+        // The point in the middle, and before nine digits.
+        for (const std::size_t point : {size / 2, (size > 11) ? size - 10 : 1})
+        {
+            std::string base(size, '7');
+            if (size > 2)
+            {
+                base[point] = '.';
+            }
+            for (std::size_t at = 0; at < size; ++at)
+            {
+                for (const char other : others)
+                {
+                    texts.push_back(base);
+                    texts.back()[at] = other;
+                }
+            }
+        }
+    }
+    int shaped = 0;
+    for (const std::string& text : texts)
+    {
+        for (const std::int32_t scale : {0, 3, 9})
+        {
+            std::smatch parts;
+            bool expected = std::regex_match(text, parts, plain);
+            std::string padded = text;
+            std::int32_t expectedDigits = 0;
+            if (expected)
+            {
+                const std::size_t fraction = static_cast<std::size_t>(parts[4].length());
+                expectedDigits = static_cast<std::int32_t>(parts[2].length());
+                expected = (fraction <= static_cast<std::size_t>(scale)) && (expectedDigits + scale <= 38);
+                if ((scale > 0) && (0 == fraction))
+                {
+                    padded += '.';
+                }
+                padded.append(static_cast<std::size_t>(scale) - std::min<std::size_t>(fraction, scale), '0');
+            }
+            char out[VNumericSqlData::TEXT_ROOM];
+            std::int32_t digits = -1;
+            const std::int32_t length = VNumericSqlData::ShapeText(text, scale, out, digits);
+            ASSERT_EQ(expected, 0 != length) << text << " at scale " << scale;
+            if (expected)
+            {
+                ++shaped;
+                EXPECT_EQ(padded, std::string(out, static_cast<std::size_t>(length))) << text;
+                EXPECT_EQ(expectedDigits, digits) << text;
+            }
+        }
+    }
+    EXPECT_GT(shaped, 1000);
+}
 
 TEST_F(NumericTextConverter, SameAsGeneralOverCorpus)
 {

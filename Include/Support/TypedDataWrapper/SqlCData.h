@@ -30,7 +30,14 @@ public:
     void SetSqlCType(std::int16_t in_cType);
     // Buffer detached, offset and produced length 0, not NULL, buffer valid; the source length
     // and the description stay.
-    void ClearFields();
+    void ClearFields()
+    {
+        m_buffer = nullptr;
+        m_offset = 0;
+        m_producedLength = 0;
+        m_isNull = false;
+        m_isBufferValid = true;
+    }
     void DetachBuffer() { m_buffer = nullptr; }
 
     // Converts the SQL value into this buffer through the process-wide converter factory; a

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
+#include "Support/EncodingType.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 
 #include <cstdint>
@@ -31,8 +32,17 @@ public:
         std::uint32_t in_count) override;
 
 private:
-    // A shaped text into a target of in_target's description, as the general converter writes it.
-    static void WriteText(const Support::SqlCTypeMetadata& in_target, const char* in_text, std::int32_t in_length,
+    // The encoding of a text target: the wide one's, ASCII for SQL_C_CHAR.
+    static Support::EncodingType TargetEncoding(const Support::SqlCTypeMetadata& in_target);
+
+    // A shaped text that fits the target whole with its terminator, which posts nothing; false,
+    // writing nothing, for any other.
+    static bool WriteWhole(Support::EncodingType in_encoding, const char* in_text, std::int32_t in_length,
+        unsigned char* out_target, std::int32_t& io_produced);
+
+    // A shaped text that does not fit whole, or a length-only conversion, as the general
+    // converter writes it.
+    static void WriteCut(Support::EncodingType in_encoding, const char* in_text, std::int32_t in_length,
         std::int32_t in_integerDigits, unsigned char* out_target, std::int32_t& io_produced,
         Support::IConversionListener& io_listener);
 

@@ -6,6 +6,10 @@
 
 #include <sqltypes.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
 #include "Support/TypedDataWrapper/TDWDate.h"
 #include "Support/TypedDataWrapper/TDWTime.h"
@@ -41,6 +45,10 @@ void ConvertDateTimeToText(const TDWDate* in_date, const TDWTime* in_time, std::
     bool in_keepZeroFraction, std::int32_t in_capacity, EncodingType in_encoding, bool in_isWide,
     unsigned char* in_target, std::int32_t& io_targetLength, IConversionListener& in_listener);
 
+static_assert((sizeof(TIMESTAMP_STRUCT) == sizeof(TDWTimestamp)) && (offsetof(TIMESTAMP_STRUCT, hour) == 6) &&
+        (offsetof(TIMESTAMP_STRUCT, fraction) == offsetof(TDWTimestamp, Fraction)),
+    "the timestamp and its structure are laid out alike");
+
 template <TDWType SQL, TDWType C>
 class SqlToCFamilyFunctor<SqlToCFamily::DATETIME_TO_C, SQL, C>
 {
@@ -60,6 +68,9 @@ public:
         if ((0 <= precision) && (precision <= 9))
         {
             m_fractionStep = FractionStep();
+            // 2^64 / step, rounded up (0 for a step of 1): a 32-bit x is a multiple of the step
+            // exactly when x times this, modulo 2^64, is below this.
+            m_fractionTest = ~std::uint64_t(0) / m_fractionStep + 1;
         }
     }
 
@@ -142,25 +153,39 @@ public:
                 date = TodayLocalDate();
             }
             std::uint32_t fraction = time.Fraction;
+            // A fraction of whole steps passes the multiplication test and needs no division.
             if constexpr (TDW_SQL_TYPE_DATE != SQL)
             {
-                const std::uint32_t step = (0 != m_fractionStep) ? m_fractionStep : FractionStep();
-                const std::uint32_t cut = fraction % step;
-                if (0 != cut)
+                if ((0 == m_fractionStep) ||
+                    (static_cast<std::uint64_t>(fraction) * m_fractionTest > m_fractionTest - 1))
                 {
-                    fraction -= cut;
-                    PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
+                    const std::uint32_t step = (0 != m_fractionStep) ? m_fractionStep : FractionStep();
+                    const std::uint32_t cut = fraction % step;
+                    if (0 != cut)
+                    {
+                        fraction -= cut;
+                        PostFractionalTruncation(
+                            in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
+                    }
                 }
             }
             if (nullptr != target)
             {
                 TIMESTAMP_STRUCT value;
-                value.year = date.Year;
-                value.month = date.Month;
-                value.day = date.Day;
-                value.hour = hasTime ? time.Hour : 0;
-                value.minute = hasTime ? time.Minute : 0;
-                value.second = hasTime ? time.Second : 0;
+                if constexpr (TDW_SQL_TYPE_TIMESTAMP == SQL)
+                {
+                    // The value's fields as they lie, in the structure's order.
+                    std::memcpy(&value, in_source, sizeof(value));
+                }
+                else
+                {
+                    value.year = date.Year;
+                    value.month = date.Month;
+                    value.day = date.Day;
+                    value.hour = hasTime ? time.Hour : 0;
+                    value.minute = hasTime ? time.Minute : 0;
+                    value.second = hasTime ? time.Second : 0;
+                }
                 value.fraction = hasTime ? fraction : 0;
                 std::memcpy(target, &value, sizeof(value));
             }
@@ -183,6 +208,8 @@ private:
     bool m_keepZeroFraction;
     // FractionStep for a precision of 0 to 9, else 0.
     std::uint32_t m_fractionStep = 0;
+    // The multiplier of the test for whole steps.
+    std::uint64_t m_fractionTest = 0;
 };
 
 }}} // namespace Orvex::Support::Impl

@@ -120,6 +120,10 @@ inline void WidenAsciiToUtf16Le(const char* in_text, std::int32_t in_length, uns
     }
 }
 
+// WriteAsciiAsCodeUnits for any encoding and capacity, out of line.
+bool WriteAsciiAsAnyCodeUnits(const char* in_text, std::int32_t in_length, unsigned char* out_target,
+    std::int32_t in_capacity, EncodingType in_encoding, bool in_terminate);
+
 // Writes ASCII text as one code unit per character in the encoding's byte order, and a zero unit
 // when in_terminate is set. When the units do not fit in_capacity bytes the whole capacity is set
 // to zero and false is returned.
@@ -131,38 +135,27 @@ inline bool WriteAsciiAsCodeUnits(
     EncodingType in_encoding,
     bool in_terminate)
 {
-    const std::int32_t unit = CodeUnitSize(in_encoding);
-    const std::int64_t needed = static_cast<std::int64_t>(in_length + (in_terminate ? 1 : 0)) * unit;
-    if (needed > in_capacity)
-    {
-        if (in_capacity > 0)
-        {
-            std::memset(out_target, 0, static_cast<std::size_t>(in_capacity));
-        }
-        return false;
-    }
-    if (1 == unit)
-    {
-        std::memcpy(out_target, in_text, static_cast<std::size_t>(in_length));
-    }
-    else if ((2 == unit) && !IsBigEndian(in_encoding))
+    // The usual forms inline, where the unit's size is known: UTF-16LE and single bytes.
+    const std::int64_t units = static_cast<std::int64_t>(in_length) + (in_terminate ? 1 : 0);
+    if ((ENC_UTF16_LE == in_encoding) && (units * 2 <= in_capacity))
     {
         WidenAsciiToUtf16Le(in_text, in_length, out_target);
-    }
-    else
-    {
-        std::memset(out_target, 0, static_cast<std::size_t>(in_length) * unit);
-        const std::int32_t at = IsBigEndian(in_encoding) ? (unit - 1) : 0;
-        for (std::int32_t i = 0; i < in_length; ++i)
+        if (in_terminate)
         {
-            out_target[i * unit + at] = static_cast<unsigned char>(in_text[i]);
+            std::memset(out_target + 2 * static_cast<std::size_t>(in_length), 0, 2);
         }
+        return true;
     }
-    if (in_terminate)
+    if ((1 == CodeUnitSize(in_encoding)) && (units <= in_capacity))
     {
-        std::memset(out_target + static_cast<std::size_t>(in_length) * unit, 0, static_cast<std::size_t>(unit));
+        std::memcpy(out_target, in_text, static_cast<std::size_t>(in_length));
+        if (in_terminate)
+        {
+            out_target[in_length] = 0;
+        }
+        return true;
     }
-    return true;
+    return WriteAsciiAsAnyCodeUnits(in_text, in_length, out_target, in_capacity, in_encoding, in_terminate);
 }
 
 inline void PostOutOfRange(IConversionListener& in_listener, TypeConversionOverflowSpecifier in_specifier)
