@@ -345,6 +345,8 @@ TEST(PagingParser, AStreamThatHoldsPassesBackGivesTheRowsOfEveryChunksPass)
         EXPECT_EQ("tok", *future.Get());
         EXPECT_EQ(1, fetcher.m_calls.load());
         ASSERT_EQ(expected, ReadAll(cache, 2)) << "chunk " << c.m_chunk << ", pass bytes " << c.m_passBytes;
+        // What is kept for the post-processing: the text around the rows, and the last row.
+        EXPECT_EQ(page.substr(0, page.find("{\"f\"")) + page.substr(page.rfind("{\"f\"")), cache.GetText());
         // Ended, the stream runs no pass again: the rows are there once.
         VStreamingParser::EndStream(cache, &promise, stream);
         EXPECT_EQ(300, cache.GetRowsAdded());

@@ -101,9 +101,10 @@ bool VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
         // A text that ends inside the document stops the pass where it ends.
         reader.Parse(stream, parser);
     }
-    if (!io_cache.IsDone() && (NO_OFFSET != firstRowStart))
+    if (NO_OFFSET != firstRowStart)
     {
-        // Both offsets are at the start of a row object: what is left is a prefix of the page.
+        // Both offsets are at the start of a row object: what is left is a prefix of the page,
+        // or, once it is done, the page with its last row only, for its post-processing.
         io_cache.RemoveParsed(static_cast<unsigned>(firstRowStart), static_cast<unsigned>(lastRowStart));
     }
     return NO_OFFSET != firstRowStart;
