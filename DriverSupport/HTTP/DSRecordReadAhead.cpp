@@ -86,7 +86,10 @@ int Destroy(BIO* io_bio)
 
 struct Method
 {
-    Method() : m_type(BIO_get_new_index() | BIO_TYPE_FILTER), m_method(BIO_meth_new(m_type, "record read-ahead"))
+    Method() :
+        m_index(BIO_get_new_index()),
+        m_type(m_index | BIO_TYPE_FILTER),
+        m_method((-1 == m_index) ? nullptr : BIO_meth_new(m_type, "record read-ahead"))
     {
         if ((nullptr != m_method) &&
             !(BIO_meth_set_read(m_method, &Read) && BIO_meth_set_write(m_method, &Write) &&
@@ -97,6 +100,7 @@ struct Method
             m_method = nullptr;
         }
     }
+    const int m_index;
     const int m_type;
     BIO_METHOD* m_method;
 };
