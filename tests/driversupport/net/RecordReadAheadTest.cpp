@@ -1,7 +1,8 @@
 // The read filter under a TLS connection: whatever the transport gives at a time and whatever the
 // room of a read, every byte passes once and in order, no read goes past the end of the record it
-// started in, and a transport that has it all is read once per record; over loopback TLS 1.3 and
-// 1.2, answers on a connection kept open come whole, the filter in place.
+// started in, the filter holds no more than the next header, and a transport that has it all is
+// read once per record; over loopback TLS 1.3 and 1.2, answers on a connection kept open come
+// whole, the filter in place.
 
 #include "NetTestSupport.h"
 
@@ -110,6 +111,11 @@ TEST(RecordReadAhead, ReadsEndWithTheirRecordWhateverTheTransportGives)
                 ASSERT_LE(passed.size(), starts[record + 1]) << "piece " << c.m_piece << ", read from " << at;
             }
             ASSERT_LE(passed.size(), written);
+            // What the filter read and did not give is the start of the next record's header.
+            const std::size_t held = written - passed.size() - BIO_ctrl_pending(inner);
+            ASSERT_LE(held, HEADER);
+            ASSERT_TRUE((0 == held) || std::binary_search(starts.begin(), starts.end(), passed.size()));
+            ASSERT_EQ(written - passed.size(), BIO_ctrl_pending(reader));
         }
         EXPECT_EQ(stream, passed) << "piece " << c.m_piece << ", room " << c.m_room;
         if ((0 == c.m_piece) && (c.m_room > 16384 + 256 + 2 * HEADER))
