@@ -1,6 +1,7 @@
 #include "DriverSupport/HTTP/DSSSLCallbacks.h"
 
 #include "DriverSupport/HTTP/DSCommonSSLUtils.h"
+#include "DriverSupport/HTTP/DSRecordReadAhead.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -135,6 +136,15 @@ std::string CertificateNames(X509* in_certificate)
     return (names.size() > MOST) ? text + ", ..." : text;
 }
 
+// A connection whose handshake is done reads each record with the next one's header.
+void ReadAheadOnceConnected(const SSL* in_ssl, int in_where, int)
+{
+    if ((0 != (in_where & SSL_CB_HANDSHAKE_DONE)) && !SSL_is_server(in_ssl))
+    {
+        DSRecordReadAhead::Install(const_cast<SSL*>(in_ssl));
+    }
+}
+
 [[noreturn]] void Raise(const char* in_key, const std::vector<Support::orvex_wstring>& in_params = {})
 {
     ORVEX_THROW(Support::ErrorException(
@@ -167,6 +177,7 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
     // A connection keeps its record buffers: freed and taken again for every record, they come
     // back as fresh pages of the heap each time, and a large download faults on every one.
     SSL_CTX_clear_mode(context, SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_info_callback(context, &ReadAheadOnceConnected);
     return CURLE_OK;
 }
 

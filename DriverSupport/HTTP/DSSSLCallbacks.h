@@ -17,7 +17,8 @@ class ILogger;
 namespace DriverSupport {
 
 // libcurl's TLS-context callback; in_userData points at the DSSSLSettings of the client.
-// Excludes the versions below the minimum, attaches the record and installs the verify callback.
+// Excludes the versions below the minimum, attaches the record, installs the verify callback and,
+// once a handshake is done, the read filter that takes each record in one read (DSRecordReadAhead).
 CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData);
 
 // OpenSSL's verify callback: tolerates what the record allows and caches the last error.

@@ -296,6 +296,91 @@ TEST(PagingParser, PageTokenIsPublishedOncePerPage)
     EXPECT_EQ((std::vector<Cells>{{"1"}, {"2"}}), ReadAll(cache, 1));
 }
 
+// A stream that holds its passes back once its rows have begun gives the rows of a pass at every
+// chunk, whatever the chunks and the bytes between passes; the token before the rows is read with
+// the chunk that completes it, and the rows held back at the end are parsed by the stream's end.
+TEST(PagingParser, AStreamThatHoldsPassesBackGivesTheRowsOfEveryChunksPass)
+{
+    std::string page = "{\"pageToken\":\"tok\",\"schema\":{\"fields\":[{\"name\":\"a\"},{\"name\":\"b\"}]},\"rows\":[";
+    std::vector<Cells> expected;
+    for (int r = 0; r < 300; ++r)
+    {
+        const std::string a = std::to_string(r * 31);
+        page += std::string((r > 0) ? "," : "") + "{\"f\":[{\"v\":\"" + a + "\"},{\"v\":" +
+            ((r % 7 == 2) ? std::string("null") : "\"s" + a + "\"") + "}]}";
+        expected.push_back({a, (r % 7 == 2) ? NULL_CELL : "s" + a});
+    }
+    page += "],\"totalRows\":\"300\"}";
+    const std::size_t tokenEnd = page.find("\"schema\"");
+    const std::vector<_CVCellMetadata> columns = Columns(2);
+    struct Case
+    {
+        std::size_t m_chunk;
+        std::size_t m_passBytes;
+    };
+    const Case cases[] = {{1, 1}, {7, 64}, {13, 1000}, {512, 4096}, {4096, VStreamingParser::PASS_BYTES},
+                          {page.size(), 1}, {97, page.size() + 1}};
+    for (const Case& c : cases)
+    {
+        CountingFetcher fetcher;
+        VFetcherFunctor functor(&fetcher);
+        Orvex::Support::ConditionVariable condition;
+        VPageTokenPromise promise(condition, functor);
+        Orvex::DriverSupport::DSFuture<std::string> future = promise.GetFuture();
+        VRestResponseCache cache(nullptr, columns, false);
+        cache.Reset(4, true);
+        VStreamingParser::Stream stream(c.m_passBytes);
+        for (std::size_t at = 0; at < page.size(); at += c.m_chunk)
+        {
+            VStreamingParser::StreamChunk(cache, &promise, page.data() + at, std::min(c.m_chunk, page.size() - at),
+                                          true, &stream);
+            if (at + c.m_chunk >= tokenEnd)
+            {
+                ASSERT_TRUE(future.IsReady()) << "chunk " << c.m_chunk << " at " << at;
+            }
+        }
+        VStreamingParser::EndStream(cache, &promise, stream);
+        ASSERT_TRUE(cache.IsDone()) << "chunk " << c.m_chunk << ", pass bytes " << c.m_passBytes;
+        EXPECT_EQ(300, cache.GetTotalRows());
+        EXPECT_EQ("tok", *future.Get());
+        EXPECT_EQ(1, fetcher.m_calls.load());
+        ASSERT_EQ(expected, ReadAll(cache, 2)) << "chunk " << c.m_chunk << ", pass bytes " << c.m_passBytes;
+        // What is kept for the post-processing: the text around the rows, and the last row.
+        EXPECT_EQ(page.substr(0, page.find("{\"f\"")) + page.substr(page.rfind("{\"f\"")), cache.GetText());
+        // Ended, the stream runs no pass again: the rows are there once.
+        VStreamingParser::EndStream(cache, &promise, stream);
+        EXPECT_EQ(300, cache.GetRowsAdded());
+    }
+}
+
+// Held back, the text waits for the next pass: the rows of the chunks after the first rows come
+// only once the bytes between passes are there.
+TEST(PagingParser, AStreamHoldsItsRowsUntilItsPassBytesAreThere)
+{
+    std::string page = "{\"rows\":[";
+    for (int r = 0; r < 40; ++r)
+    {
+        page += std::string((r > 0) ? "," : "") + "{\"f\":[{\"v\":\"" + std::to_string(r) + "\"}]}";
+    }
+    page += "]}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(4, true);
+    VStreamingParser::Stream stream(page.size());
+    // Five rows and a part of the sixth.
+    const std::size_t first = page.find("{\"v\":\"5\"");
+    VStreamingParser::StreamChunk(cache, nullptr, page.data(), first, true, &stream);
+    const std::int64_t met = cache.GetRowsAdded();
+    EXPECT_GE(met, 4);
+    VStreamingParser::StreamChunk(cache, nullptr, page.data() + first, page.size() - first - 1, true, &stream);
+    EXPECT_EQ(met, cache.GetRowsAdded());
+    VStreamingParser::StreamChunk(cache, nullptr, page.data() + page.size() - 1, 1, true, &stream);
+    EXPECT_FALSE(cache.IsDone());
+    VStreamingParser::EndStream(cache, nullptr, stream);
+    EXPECT_TRUE(cache.IsDone());
+    EXPECT_EQ(40, cache.GetRowsAdded());
+}
+
 TEST(PagingParser, WithoutPromiseTheTokenAndTotalRowsStayInTheCache)
 {
     const std::string page = "{\"totalRows\":\"9007199254740993\",\"rows\":[],\"pageToken\":\"abc\"}";

@@ -120,6 +120,15 @@ def read_head(sock):
     return data
 
 
+# The writes of a "/records" answer, each a TLS record of its own: short and full records, and
+# bodies that end a few bytes into the next record's header.
+RECORD_WRITES = [1, 5, 16384, 7, 16000, 3, 4, 16384, 16384, 100, 9000, 2, 16384, 6]
+
+
+def records_body():
+    return b"".join(bytes((i * 7 + k) % 251 for k in range(size)) for i, size in enumerate(RECORD_WRITES))
+
+
 class TlsHandler(socketserver.BaseRequestHandler):
     def handle(self):
         try:
@@ -127,7 +136,19 @@ class TlsHandler(socketserver.BaseRequestHandler):
         except (ssl.SSLError, OSError):
             return
         try:
-            if read_head(conn) is None:
+            head = read_head(conn)
+            if head is None:
+                return
+            # "/records" answers every request on the connection, which stays open after each.
+            while head is not None and head.split(b" ")[1:2] == [b"/records"]:
+                body = records_body()
+                conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body))
+                at = 0
+                for size in RECORD_WRITES:
+                    conn.sendall(body[at:at + size])
+                    at += size
+                head = read_head(conn)
+            if head is None:
                 return
             body = b"ok"
             conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n" + body)

@@ -1,5 +1,6 @@
 // The state the page response's write callback needs: the page-token promise with its lock, the
-// row cache being filled, and the error of the latest pass that failed.
+// row cache being filled, where the stream of its text stands, and the error of the latest pass
+// that failed.
 #pragma once
 
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
@@ -19,6 +20,7 @@ struct ResponseChunk
     Support::ConditionVariable m_condition;
     std::unique_ptr<VPageTokenPromise> m_pageTokenPromise;
     std::shared_ptr<VRestResponseCache> m_cache;
+    VStreamingParser::Stream m_stream;
     std::exception_ptr m_passError;
 };
 

@@ -90,6 +90,7 @@ void VFetchQueryResultsResponse::Reset()
     DriverSupport::HTTPResponse::Reset();
     m_cache->Reset(m_pageSize, true);
     m_chunk->m_cache = m_cache;
+    m_chunk->m_stream.Reset();
     m_chunk->m_passError = nullptr;
     // A promise still unset stays, so that a future already taken from it remains valid.
     if (m_chunk->m_pageTokenPromise->IsReady())
@@ -131,7 +132,7 @@ std::size_t VFetchQueryResultsResponse::WriteResponseStringToChunk(char* in_data
     const std::size_t length = in_size * in_count;
     try
     {
-        VStreamingParser::StreamChunk(*cache, chunk->m_pageTokenPromise.get(), in_data, length);
+        VStreamingParser::StreamChunk(*cache, chunk->m_pageTokenPromise.get(), in_data, length, true, &chunk->m_stream);
     }
     catch (...)
     {
@@ -147,6 +148,15 @@ void VFetchQueryResultsResponse::PostProcess()
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess");
     DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "PostProcess", "Processing response from: %s%s",
               m_baseUrl.c_str(), m_endpoint.c_str());
+    try
+    {
+        // The text the stream held back since its last pass.
+        VStreamingParser::EndStream(*m_cache, m_chunk->m_pageTokenPromise.get(), m_chunk->m_stream);
+    }
+    catch (...)
+    {
+        m_chunk->m_passError = std::current_exception();
+    }
     m_data->m_body = m_cache->GetText();
     try
     {

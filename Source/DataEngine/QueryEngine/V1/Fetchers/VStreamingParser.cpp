@@ -87,7 +87,7 @@ VStreamingParser::~VStreamingParser()
     m_cache->PublishRows((0 == m_batchRows) ? WHOLE_PAGE_BATCH_ROWS : 1);
 }
 
-void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows)
+bool VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows)
 {
     // Read where it lies: the pass changes nothing of the text, which keeps its rows not committed.
     const char* const text = io_cache.GetText().c_str();
@@ -101,11 +101,13 @@ void VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* 
         // A text that ends inside the document stops the pass where it ends.
         reader.Parse(stream, parser);
     }
-    if (!io_cache.IsDone() && (NO_OFFSET != firstRowStart))
+    if (NO_OFFSET != firstRowStart)
     {
-        // Both offsets are at the start of a row object: what is left is a prefix of the page.
+        // Both offsets are at the start of a row object: what is left is a prefix of the page,
+        // or, once it is done, the page with its last row only, for its post-processing.
         io_cache.RemoveParsed(static_cast<unsigned>(firstRowStart), static_cast<unsigned>(lastRowStart));
     }
+    return NO_OFFSET != firstRowStart;
 }
 
 bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
@@ -133,14 +135,36 @@ void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
                                    VPageTokenPromise* in_pageTokenPromise,
                                    const char* in_data,
                                    std::size_t in_length,
-                                   bool in_scanRows)
+                                   bool in_scanRows,
+                                   Stream* io_stream)
 {
     io_cache.AppendChunk(in_data, static_cast<unsigned>(in_length));
-    // A finished page keeps its last rows in the text: another pass would add them again.
-    if (!io_cache.IsDone())
+    // A finished page keeps its last rows in the text: another pass would add them again. Until
+    // its rows begin, a stream's passes run at every chunk, so that the page token is read at once.
+    const std::size_t size = io_cache.GetText().size();
+    if (io_cache.IsDone() ||
+        ((nullptr != io_stream) && io_stream->m_inRows && (size - io_stream->m_passedSize < io_stream->m_passBytes)))
+    {
+        return;
+    }
+    const bool rows = RunPass(io_cache, in_pageTokenPromise, in_scanRows);
+    if (nullptr != io_stream)
+    {
+        io_stream->m_inRows = io_stream->m_inRows || rows;
+        io_stream->m_passedSize = io_cache.GetText().size();
+    }
+}
+
+void VStreamingParser::EndStream(VRestResponseCache& io_cache,
+                                 VPageTokenPromise* in_pageTokenPromise,
+                                 Stream& io_stream,
+                                 bool in_scanRows)
+{
+    if (!io_cache.IsDone() && (io_cache.GetText().size() != io_stream.m_passedSize))
     {
         RunPass(io_cache, in_pageTokenPromise, in_scanRows);
     }
+    io_stream.m_passedSize = io_cache.GetText().size();
 }
 
 void VStreamingParser::AddCell(const char* in_text, std::uint32_t in_length)

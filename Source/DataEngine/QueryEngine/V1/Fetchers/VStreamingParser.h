@@ -45,7 +45,8 @@ public:
     // in_scanRows false the reader takes every row (the same rows, cells and errors).
 
     // One pass over the cache's whole text; the rows committed in it are cut from the text.
-    static void RunPass(VRestResponseCache& io_cache,
+    // True when the pass met a row.
+    static bool RunPass(VRestResponseCache& io_cache,
                         VPageTokenPromise* in_pageTokenPromise,
                         bool in_scanRows = true);
     // One pass over a whole page that is not kept (the first page of a query's answer). Its
@@ -58,12 +59,43 @@ public:
                                VPageTokenPromise* in_pageTokenPromise = nullptr,
                                const std::atomic<bool>* in_stop = nullptr,
                                bool in_scanRows = true);
-    // Appends the chunk and runs a pass; a cache already done only keeps the bytes.
+    // Where a page read chunk by chunk stands (see StreamChunk): once a pass has met its rows,
+    // the next pass waits for in_passBytes of text more, so that the text before the rows, which
+    // every pass reads again, is read once per that many bytes instead of once per chunk.
+    class Stream
+    {
+    public:
+        explicit Stream(std::size_t in_passBytes = PASS_BYTES) : m_passBytes(in_passBytes) {}
+
+        void Reset()
+        {
+            m_passedSize = 0;
+            m_inRows = false;
+        }
+
+    private:
+        friend class VStreamingParser;
+        std::size_t m_passBytes;
+        // The text's size after the last pass, and whether a pass has met a row.
+        std::size_t m_passedSize = 0;
+        bool m_inRows = false;
+    };
+    // The text a stream gathers between passes once its rows have begun.
+    static const std::size_t PASS_BYTES = 256 << 10;
+
+    // Appends the chunk and runs a pass (with a stream, when it is due); a cache already done
+    // only keeps the bytes.
     static void StreamChunk(VRestResponseCache& io_cache,
                             VPageTokenPromise* in_pageTokenPromise,
                             const char* in_data,
                             std::size_t in_length,
-                            bool in_scanRows = true);
+                            bool in_scanRows = true,
+                            Stream* io_stream = nullptr);
+    // After the stream's last chunk: runs the pass it held back, if any.
+    static void EndStream(VRestResponseCache& io_cache,
+                          VPageTokenPromise* in_pageTokenPromise,
+                          Stream& io_stream,
+                          bool in_scanRows = true);
 
     bool Null();
     bool Bool(bool) { return Scalar(); }
