@@ -325,8 +325,15 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             // {"v":"text"} or {"v":null}; the form without whitespace up to the text in one test.
             if ((in_end - p >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(p, COMPACT_CELL, COMPACT_CELL_LENGTH)))
             {
-                p = ReadString(p + COMPACT_CELL_LENGTH, in_end);
-                if (nullptr == p)
+                // A text without escapes, the common case, taken here; ReadString takes the rest.
+                const char* const text = p + COMPACT_CELL_LENGTH;
+                const char* const stop = FindStop(text, in_end);
+                if ('"' == *stop)
+                {
+                    m_cells.emplace_back(text, static_cast<std::uint32_t>(stop - text));
+                    p = stop + 1;
+                }
+                else if (nullptr == (p = ReadString(text, in_end)))
                 {
                     return false;
                 }

@@ -10,6 +10,7 @@
 // text by the cache's value reader while the page is parsed.
 #pragma once
 
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/Semaphore.h"
 
@@ -32,8 +33,6 @@ class ILogger;
 namespace Vantu {
 namespace QueryEngine {
 namespace V1 {
-
-class IVCellValueReader;
 
 class VRestResponseCache
 {
@@ -108,6 +107,7 @@ public:
     void RemoveParsed(unsigned in_begin, unsigned in_end);
 
     // Writer side. A cell of the row being filled, its text copied; a null text is a NULL cell.
+    // Inline where the page's rows are read: it runs for every cell.
     void AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length);
     // Drops the cells of the row being filled (an incomplete row).
     void ClearCurrentRow();
@@ -298,6 +298,52 @@ private:
     std::int64_t m_currentIndex;
     RowView m_row;
 };
+
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)
+{
+    Segment& segment = *m_pending;
+    if (nullptr == in_text)
+    {
+        segment.m_cells.emplace_back(0, NULL_LENGTH, 0);
+        return;
+    }
+    const std::size_t offset = segment.m_text.Append(in_text, in_length);
+    std::uint32_t length = in_length;
+    std::uint64_t value = 0;
+    // The cells of the row so far give the column; the copy is followed by its 0 byte.
+    const std::size_t column = segment.m_cells.size() - m_committedCells;
+    if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF))
+    {
+        std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
+        bool textNeeded = true;
+        const unsigned count = m_values->ReadCellValue(static_cast<std::uint16_t>(column),
+            std::string_view(segment.m_text.Data() + offset, in_length), words, textNeeded);
+        if ((0 != count) && !textNeeded)
+        {
+            // The value is all its reader needs: the text's room goes back.
+            segment.m_text.Truncate(offset);
+            length = 0;
+        }
+        if (1 == count)
+        {
+            value = words[0];
+            length |= VALUE_FLAG;
+        }
+        else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
+        {
+            value = segment.m_words.size();
+            for (unsigned word = 0; word < count; ++word)
+            {
+                segment.m_words.push_back(words[word]);
+            }
+            length |= WIDE_VALUE_FLAG;
+        }
+    }
+    segment.m_cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
+}
 
 } // namespace V1
 } // namespace QueryEngine

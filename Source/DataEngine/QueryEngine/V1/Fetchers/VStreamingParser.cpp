@@ -485,10 +485,15 @@ bool VStreamingParser::ScanRows(bool in_first)
             return false;
         }
         StartArray();
-        for (const VPageRowScanner::Cell& cell : m_scanner.GetCells())
+        // The cells as AddCell adds them, in one loop over the cache.
+        VRestResponseCache& cache = *m_cache;
+        const std::vector<VPageRowScanner::Cell>& cells = m_scanner.GetCells();
+        for (const VPageRowScanner::Cell& cell : cells)
         {
-            AddCell(cell.m_text, cell.m_length);
+            cache.AddFieldToCurrentRow(cell.m_text, cell.m_length);
         }
+        m_column += static_cast<int>(cells.size());
+        m_cellValueExpected = false;
         EndArray(0);
         // The row's end: it has its cells.
         --m_depth;
