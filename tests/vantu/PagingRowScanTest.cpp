@@ -194,6 +194,8 @@ TEST(PagingRowScan, EdgeCasePagesGiveTheReadersRows)
         "{\"\\u0066\":[{\"\\u0076\":\"a\"}]}",
         "{\"f\":[]}",
         " { \"f\" : [ { \"v\" : \"a\" } , {\t\"v\"\r:\nnull } ] } ",
+        // Cells that follow one another with and without whitespace, escapes and NULLs between.
+        "{\"f\":[{\"v\":\"a\"},{\"v\":\"\\n\"},{\"v\":\"b\"} ,{\"v\":\"c\"}, {\"v\":\"d\"},{\"v\" :\"e\"},{\"v\":null},{\"v\":\"\"}]}",
         // Rows the reader rejects: shapes and broken text.
         "{\"g\":[]}",
         "{}",
@@ -281,7 +283,7 @@ TEST(PagingRowScan, RandomPagesGiveTheReadersRows)
                 {
                     page += "null";
                 }
-                else if (0 == kind)
+                else if (6 == kind)
                 {
                     page += odd[random() % (sizeof(odd) / sizeof(odd[0]))];
                 }

@@ -1,5 +1,6 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -56,6 +57,14 @@ const StringStops STRING_STOPS;
 // A cell's start up to its text's first byte, without whitespace.
 const char COMPACT_CELL[] = "{\"v\":\"";
 const std::ptrdiff_t COMPACT_CELL_LENGTH = sizeof(COMPACT_CELL) - 1;
+// A cell's end after its value up to the next cell's text, without whitespace.
+const char NEXT_CELL[] = "},{\"v\":\"";
+const std::ptrdiff_t NEXT_CELL_LENGTH = sizeof(NEXT_CELL) - 1;
+
+inline bool IsCompactCell(const char* in_at, const char* in_end)
+{
+    return (in_end - in_at >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(in_at, COMPACT_CELL, COMPACT_CELL_LENGTH));
+}
 
 // Four hex digits at in_at, as the JSON reader takes them; false for anything else (reads no
 // byte after one that is not a digit, so never past the text's 0 byte).
@@ -234,7 +243,7 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     const char* const stop = FindStop(in_at, in_end);
     if ('"' == *stop)
     {
-        m_cells.emplace_back(in_at, static_cast<std::uint32_t>(stop - in_at));
+        AddCell(in_at, static_cast<std::uint32_t>(stop - in_at));
         return stop + 1;
     }
     if ('\\' != *stop)
@@ -245,8 +254,8 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     const char* const after = UnescapeString(in_at, in_end, m_text);
     if (nullptr != after)
     {
-        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(start));
-        m_cells.emplace_back(nullptr, static_cast<std::uint32_t>(m_text.size() - start));
+        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cellCount), static_cast<std::uint32_t>(start));
+        AddCell(nullptr, static_cast<std::uint32_t>(m_text.size() - start));
     }
     return after;
 }
@@ -275,15 +284,20 @@ const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end
     }
     if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
     {
-        m_cells.emplace_back(nullptr, 0);
+        AddCell(nullptr, 0);
         return p + 4;
     }
     return nullptr;
 }
 
+void VPageRowScanner::GrowCells()
+{
+    m_cells.resize(std::max<std::size_t>(16, 2 * m_cells.size()));
+}
+
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
-    m_cells.clear();
+    m_cellCount = 0;
     m_unescaped.clear();
     m_text.clear();
     // ,{"f":[
@@ -320,17 +334,18 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     p = SkipRowSpace(p + 1);
     if (']' != *p)
     {
+        // The text of a cell of the form without whitespace up to it, else null.
+        const char* text = IsCompactCell(p, in_end) ? p + COMPACT_CELL_LENGTH : nullptr;
         for (;;)
         {
-            // {"v":"text"} or {"v":null}; the form without whitespace up to the text in one test.
-            if ((in_end - p >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(p, COMPACT_CELL, COMPACT_CELL_LENGTH)))
+            // {"v":"text"} or {"v":null}.
+            if (nullptr != text)
             {
                 // A text without escapes, the common case, taken here; ReadString takes the rest.
-                const char* const text = p + COMPACT_CELL_LENGTH;
                 const char* const stop = FindStop(text, in_end);
                 if ('"' == *stop)
                 {
-                    m_cells.emplace_back(text, static_cast<std::uint32_t>(stop - text));
+                    AddCell(text, static_cast<std::uint32_t>(stop - text));
                     p = stop + 1;
                 }
                 else if (nullptr == (p = ReadString(text, in_end)))
@@ -341,6 +356,13 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             else if (nullptr == (p = ReadCellValue(p, in_end)))
             {
                 return false;
+            }
+            // The cell's end, the comma and the next cell up to its text, without whitespace, in
+            // one test.
+            if ((in_end - p >= NEXT_CELL_LENGTH) && (0 == std::memcmp(p, NEXT_CELL, NEXT_CELL_LENGTH)))
+            {
+                text = p + NEXT_CELL_LENGTH;
+                continue;
             }
             p = SkipRowSpace(p);
             if ('}' != *p)
@@ -357,6 +379,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
                 return false;
             }
             p = SkipRowSpace(p + 1);
+            text = IsCompactCell(p, in_end) ? p + COMPACT_CELL_LENGTH : nullptr;
         }
     }
     // ]}

@@ -5,6 +5,7 @@
 // text is changed, so that the reader can take the row from where the scanner stopped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,10 +19,9 @@ namespace V1 {
 class VPageRowScanner
 {
 public:
-    // Built in its place in the row's cells (see the cache's cells).
+    // Built in its place in the row's cells, field by field (see the cache's cells).
     struct Cell
     {
-        Cell(const char* in_text, std::uint32_t in_length) : m_text(in_text), m_length(in_length) {}
 
         // The text: in the page text, or in the scanner's own text for an unescaped one; null
         // for a NULL cell.
@@ -35,7 +35,9 @@ public:
     // its own end are then given (valid until the next row is scanned).
     bool ScanRow(const char* in_at, const char* in_end, bool in_first = false);
 
-    const std::vector<Cell>& GetCells() const { return m_cells; }
+    // The row's cells, GetCellCount() of them.
+    const Cell* GetCells() const { return m_cells.data(); }
+    std::size_t GetCellCount() const { return m_cellCount; }
     const char* GetRowStart() const { return m_rowStart; }
     const char* GetKeyEnd() const { return m_keyEnd; }
     const char* GetRowEnd() const { return m_rowEnd; }
@@ -59,7 +61,23 @@ private:
     // cell; the byte after the value, or null.
     const char* ReadCellValue(const char* in_at, const char* in_end);
 
+    // Appends a cell to the row's; inline where the cells are read.
+    void AddCell(const char* in_text, std::uint32_t in_length)
+    {
+        if (m_cellCount == m_cells.size())
+        {
+            GrowCells();
+        }
+        Cell& cell = m_cells[m_cellCount++];
+        cell.m_text = in_text;
+        cell.m_length = in_length;
+    }
+    // More room for the row's cells, twice as much at least.
+    void GrowCells();
+
+    // The row's cells are the first m_cellCount: the room after them is kept for the next rows.
     std::vector<Cell> m_cells;
+    std::size_t m_cellCount = 0;
     // The unescaped cells of the row: the cell and where its text starts in m_text.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
     std::string m_text;

@@ -487,12 +487,13 @@ bool VStreamingParser::ScanRows(bool in_first)
         StartArray();
         // The cells as AddCell adds them, in one loop over the cache.
         VRestResponseCache& cache = *m_cache;
-        const std::vector<VPageRowScanner::Cell>& cells = m_scanner.GetCells();
-        for (const VPageRowScanner::Cell& cell : cells)
+        const VPageRowScanner::Cell* const cells = m_scanner.GetCells();
+        const std::size_t count = m_scanner.GetCellCount();
+        for (std::size_t cell = 0; cell < count; ++cell)
         {
-            cache.AddFieldToCurrentRow(cell.m_text, cell.m_length);
+            cache.AddFieldToCurrentRow(cells[cell].m_text, cells[cell].m_length);
         }
-        m_column += static_cast<int>(cells.size());
+        m_column += static_cast<int>(count);
         m_cellValueExpected = false;
         EndArray(0);
         // The row's end: it has its cells.
