@@ -681,6 +681,11 @@ VCellTextDecoder::VCellTextDecoder(ILogger* in_logger,
 
 VCellTextDecoder::~VCellTextDecoder() = default;
 
+bool VCellTextDecoder::ReadsColumn(std::uint16_t in_column) const
+{
+    return (in_column < m_valueKinds.size()) && (NO_VALUE != m_valueKinds[in_column]);
+}
+
 unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
                                          std::string_view in_text,
                                          std::uint64_t* out_words,

@@ -22,6 +22,14 @@ public:
     // one (the reader then converts the text itself). out_textNeeded tells whether the reader of
     // a cell with a value still needs its text. The text is followed by a 0 byte. Called on the
     // thread that parses the page: it must not throw.
+    // Whether ReadCellValue may give a value for a cell of the column: a column it gives none
+    // for need not be asked for every cell.
+    virtual bool ReadsColumn(std::uint16_t in_column) const
+    {
+        (void)in_column;
+        return true;
+    }
+
     virtual unsigned ReadCellValue(std::uint16_t in_column,
                                    std::string_view in_text,
                                    std::uint64_t* out_words,

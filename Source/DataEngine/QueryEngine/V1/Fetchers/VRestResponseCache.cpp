@@ -65,6 +65,13 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     m_currentIndex(-1),
     m_row()
 {
+    if (nullptr != m_values)
+    {
+        for (std::size_t column = 0; (column < in_columns.size()) && (column <= 0xFFFF); ++column)
+        {
+            m_valueColumns.push_back(m_values->ReadsColumn(static_cast<std::uint16_t>(column)) ? 1 : 0);
+        }
+    }
     m_segments.emplace_back(new Segment());
     m_pending = m_segments.front().get();
     m_rowSignalling = true;

@@ -271,6 +271,9 @@ private:
     Support::ILogger* m_logger;
     const std::vector<_CVCellMetadata>& m_columns;
     const IVCellValueReader* m_values;
+    // For each column of the result when the cache was made, whether the value reader reads its
+    // cells (1) or gives them no value (0).
+    std::vector<std::uint8_t> m_valueColumns;
     std::string m_pageToken;
     std::string m_text;
     std::atomic<std::int64_t> m_rowsAdded;
@@ -315,7 +318,8 @@ inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::u
     std::uint64_t value = 0;
     // The cells of the row so far give the column; the copy is followed by its 0 byte.
     const std::size_t column = segment.m_cells.size() - m_committedCells;
-    if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF))
+    if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF) &&
+        ((column >= m_valueColumns.size()) || (0 != m_valueColumns[column])))
     {
         std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
         bool textNeeded = true;
