@@ -448,21 +448,26 @@ void SetMaximum(TDWTimestamp& out_value)
     out_value.Fraction = 999999000;
 }
 
-// The date of a count of days since 0001-01-01 (below 2^22), in 32-bit steps: the years of
-// 400 counted from a March 1st, where the leap day falls at the end.
+// The date of a count of days since 0001-01-01 (below 2^22), counted from a March 1st, where the
+// leap day falls at the end of the year: the centuries, the years of the century and the months
+// each by a multiplication and a shift, in 32 bits but for one 32 by 32 to 64-bit product.
 void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
 {
-    // From 0000-03-01 on.
-    const std::uint32_t z = in_days + 306;
-    const std::uint32_t era = z / 146097;
-    const std::uint32_t dayOfEra = z - era * 146097;
-    const std::uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::uint32_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const std::uint32_t month = (shiftedMonth < 10) ? shiftedMonth + 3 : shiftedMonth - 9;
-    out_value.Year = static_cast<std::int16_t>(yearOfEra + era * 400 + ((month <= 2) ? 1 : 0));
-    out_value.Month = static_cast<std::uint16_t>(month);
-    out_value.Day = static_cast<std::uint16_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    // Days from 0000-03-01 on, four times and three more: a century of 146097 / 4 days.
+    const std::uint32_t quarterDays = 4 * (in_days + 306) + 3;
+    const std::uint32_t century = quarterDays / 146097;
+    const std::uint32_t dayOfCentury = (quarterDays - century * 146097) / 4;
+    // Years of 1461 / 4 days: 2939745 / 2^32 is 4 / 1461 closely enough for the century's days.
+    const std::uint64_t product = static_cast<std::uint64_t>(2939745u) * (4 * dayOfCentury + 3);
+    const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(product >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(product) / 2939745u / 4;
+    // Months of 153 / 5 days from March on.
+    const std::uint32_t monthDay = 2141 * dayOfYear + 197913;
+    const std::uint32_t month = monthDay >> 16;
+    const bool nextYear = (dayOfYear >= 306);
+    out_value.Year = static_cast<std::int16_t>(100 * century + yearOfCentury + (nextYear ? 1 : 0));
+    out_value.Month = static_cast<std::uint16_t>(nextYear ? month - 12 : month);
+    out_value.Day = static_cast<std::uint16_t>((monthDay & 0xFFFF) / 2141 + 1);
 }
 
 // Whole seconds since the epoch and nanoseconds (below 10^9), rounded to whole microseconds
