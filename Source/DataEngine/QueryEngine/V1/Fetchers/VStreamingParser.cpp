@@ -485,14 +485,9 @@ bool VStreamingParser::ScanRows(bool in_first)
             return false;
         }
         StartArray();
-        // The cells as AddCell adds them, in one loop over the cache.
-        VRestResponseCache& cache = *m_cache;
-        const VPageRowScanner::Cell* const cells = m_scanner.GetCells();
+        // The cells as AddCell adds them, at once.
         const std::size_t count = m_scanner.GetCellCount();
-        for (std::size_t cell = 0; cell < count; ++cell)
-        {
-            cache.AddFieldToCurrentRow(cells[cell].m_text, cells[cell].m_length);
-        }
+        m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count);
         m_column += static_cast<int>(count);
         m_cellValueExpected = false;
         EndArray(0);
