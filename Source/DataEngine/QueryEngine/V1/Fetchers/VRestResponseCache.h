@@ -16,6 +16,7 @@
 
 #include "orvextools/shortcopy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -36,8 +37,8 @@ namespace V1 {
 
 class VRestResponseCache
 {
-    // Built in its place in the segment, field by field: a cell put together first and copied
-    // whole would be read back in one wide load from the narrower stores just made, which stalls.
+    // Put together in registers and stored whole (one put together in memory first and copied
+    // would be read back in one wide load from the narrower stores just made, which stalls).
     struct Cell
     {
         std::uint32_t m_offset;
@@ -302,9 +303,12 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
     }
     CellTexts& texts = segment.m_text;
     texts.MakeRoom(bytes);
-    const std::size_t first = segment.m_cells.size();
-    segment.m_cells.resize(first + in_count);
-    Cell* const cells = segment.m_cells.data() + first;
+    std::vector<Cell>& cells = segment.m_cells;
+    const std::size_t first = cells.size();
+    if (cells.capacity() - first < in_count)
+    {
+        cells.reserve(std::max(2 * cells.capacity(), first + in_count));
+    }
     char* const data = texts.Begin();
     std::size_t size = texts.Size();
     // The cells of the row so far give the column; each copy is followed by its 0 byte.
@@ -314,14 +318,11 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
     const std::size_t valueColumnCount = m_valueColumns.size();
     for (std::size_t i = 0; i < in_count; ++i)
     {
-        Cell& cell = cells[i];
         const char* const text = in_cells[i].m_text;
         const std::uint32_t textLength = in_cells[i].m_length;
         if (nullptr == text)
         {
-            cell.m_offset = 0;
-            cell.m_length = NULL_LENGTH;
-            cell.m_value = 0;
+            cells.push_back(Cell{0, NULL_LENGTH, 0});
             continue;
         }
         const std::size_t offset = size;
@@ -369,9 +370,7 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
                 length |= WIDE_VALUE_FLAG;
             }
         }
-        cell.m_offset = static_cast<std::uint32_t>(offset);
-        cell.m_length = length;
-        cell.m_value = value;
+        cells.push_back(Cell{static_cast<std::uint32_t>(offset), length, value});
     }
     texts.Truncate(size);
 }
