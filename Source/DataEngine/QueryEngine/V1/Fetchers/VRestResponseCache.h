@@ -37,10 +37,16 @@ namespace V1 {
 
 class VRestResponseCache
 {
-    // Put together in registers and stored whole (one put together in memory first and copied
-    // would be read back in one wide load from the narrower stores just made, which stalls).
+    // Built in its place in the segment, field by field: a cell put together first and copied
+    // whole would be read back in one wide load from the narrower stores just made, which stalls.
     struct Cell
     {
+        Cell() = default;
+        Cell(std::uint32_t in_offset, std::uint32_t in_length, std::uint64_t in_value) :
+            m_offset(in_offset), m_length(in_length), m_value(in_value)
+        {
+        }
+
         std::uint32_t m_offset;
         std::uint32_t m_length;
         std::uint64_t m_value;
@@ -322,7 +328,7 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
         const std::uint32_t textLength = in_cells[i].m_length;
         if (nullptr == text)
         {
-            cells.push_back(Cell{0, NULL_LENGTH, 0});
+            cells.emplace_back(0, NULL_LENGTH, 0);
             continue;
         }
         const std::size_t offset = size;
@@ -370,7 +376,7 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
                 length |= WIDE_VALUE_FLAG;
             }
         }
-        cells.push_back(Cell{static_cast<std::uint32_t>(offset), length, value});
+        cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
     }
     texts.Truncate(size);
 }
