@@ -1,8 +1,11 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,30 +99,32 @@ bool ReadHex4(const char* in_at, unsigned& out_codepoint)
     return true;
 }
 
-void AppendUtf8(unsigned in_codepoint, std::string& io_text)
+// Writes the codepoint's UTF-8 bytes (1 to 4) at out_text; gives their count.
+std::size_t WriteUtf8(unsigned in_codepoint, char* out_text)
 {
     if (in_codepoint <= 0x7F)
     {
-        io_text.push_back(static_cast<char>(in_codepoint));
+        out_text[0] = static_cast<char>(in_codepoint);
+        return 1;
     }
-    else if (in_codepoint <= 0x7FF)
+    if (in_codepoint <= 0x7FF)
     {
-        io_text.push_back(static_cast<char>(0xC0 | (in_codepoint >> 6)));
-        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+        out_text[0] = static_cast<char>(0xC0 | (in_codepoint >> 6));
+        out_text[1] = static_cast<char>(0x80 | (in_codepoint & 0x3F));
+        return 2;
     }
-    else if (in_codepoint <= 0xFFFF)
+    if (in_codepoint <= 0xFFFF)
     {
-        io_text.push_back(static_cast<char>(0xE0 | (in_codepoint >> 12)));
-        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F)));
-        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+        out_text[0] = static_cast<char>(0xE0 | (in_codepoint >> 12));
+        out_text[1] = static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F));
+        out_text[2] = static_cast<char>(0x80 | (in_codepoint & 0x3F));
+        return 3;
     }
-    else
-    {
-        io_text.push_back(static_cast<char>(0xF0 | (in_codepoint >> 18)));
-        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 12) & 0x3F)));
-        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F)));
-        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
-    }
+    out_text[0] = static_cast<char>(0xF0 | (in_codepoint >> 18));
+    out_text[1] = static_cast<char>(0x80 | ((in_codepoint >> 12) & 0x3F));
+    out_text[2] = static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F));
+    out_text[3] = static_cast<char>(0x80 | (in_codepoint & 0x3F));
+    return 4;
 }
 
 // FindStringStopPortable and FindStringStop, inline where a cell's text is read.
@@ -170,12 +175,35 @@ const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_en
     return FindStop(in_at, in_end);
 }
 
-const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end, std::string& io_text)
+void VPageRowScanner::GrowText(std::size_t in_bytes)
+{
+    const std::size_t capacity = std::max<std::size_t>(std::max<std::size_t>(64, 2 * m_textCapacity), m_textSize + in_bytes);
+    std::unique_ptr<char[]> text(new char[capacity]);
+    if (0 != m_textSize)
+    {
+        std::memcpy(text.get(), m_text.get(), m_textSize);
+    }
+    m_text = std::move(text);
+    m_textCapacity = capacity;
+}
+
+const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end)
 {
     for (;;)
     {
-        const char* const stop = FindStringStop(in_at, in_end);
-        io_text.append(in_at, static_cast<std::size_t>(stop - in_at));
+        const char* const stop = FindStop(in_at, in_end);
+        const std::size_t run = static_cast<std::size_t>(stop - in_at);
+        // The run and what an escape writes at most (a character of four UTF-8 bytes).
+        char* const out = TextRoom(run + 4);
+        if (run <= 32)
+        {
+            CopyShort(out, in_at, run);
+        }
+        else
+        {
+            std::memcpy(out, in_at, run);
+        }
+        m_textSize += run;
         if ('"' == *stop)
         {
             return stop + 1;
@@ -187,27 +215,28 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_en
         // Each byte read below follows one that is not 0: none past the end.
         const char e = stop[1];
         in_at = stop + 2;
+        char* const escaped = out + run;
         switch (e)
         {
         case '"':
         case '\\':
         case '/':
-            io_text.push_back(e);
+            *escaped = e;
             break;
         case 'b':
-            io_text.push_back('\b');
+            *escaped = '\b';
             break;
         case 'f':
-            io_text.push_back('\f');
+            *escaped = '\f';
             break;
         case 'n':
-            io_text.push_back('\n');
+            *escaped = '\n';
             break;
         case 'r':
-            io_text.push_back('\r');
+            *escaped = '\r';
             break;
         case 't':
-            io_text.push_back('\t');
+            *escaped = '\t';
             break;
         case 'u':
         {
@@ -229,12 +258,13 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_en
                 in_at += 6;
                 codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
             }
-            AppendUtf8(codepoint, io_text);
-            break;
+            m_textSize += WriteUtf8(codepoint, escaped);
+            continue;
         }
         default:
             return nullptr;
         }
+        ++m_textSize;
     }
 }
 
@@ -250,12 +280,12 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     {
         return nullptr;
     }
-    const std::size_t start = m_text.size();
-    const char* const after = UnescapeString(in_at, in_end, m_text);
+    const std::size_t start = m_textSize;
+    const char* const after = UnescapeString(in_at, in_end);
     if (nullptr != after)
     {
         m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cellCount), static_cast<std::uint32_t>(start));
-        AddCell(nullptr, static_cast<std::uint32_t>(m_text.size() - start));
+        AddCell(nullptr, static_cast<std::uint32_t>(m_textSize - start));
     }
     return after;
 }
@@ -299,7 +329,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
 {
     m_cellCount = 0;
     m_unescaped.clear();
-    m_text.clear();
+    m_textSize = 0;
     // ,{"f":[
     const char* p = SkipRowSpace(in_at);
     if (!in_first)
@@ -392,7 +422,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     // The scanner's text is whole now: its cells can point into it.
     for (const std::pair<std::uint32_t, std::uint32_t>& unescaped : m_unescaped)
     {
-        m_cells[unescaped.first].m_text = m_text.data() + unescaped.second;
+        m_cells[unescaped.first].m_text = m_text.get() + unescaped.second;
     }
     return true;
 }

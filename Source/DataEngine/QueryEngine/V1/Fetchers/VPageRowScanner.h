@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -48,12 +48,23 @@ public:
     static const char* FindStringStop(const char* in_at, const char* in_end);
     static const char* FindStringStopPortable(const char* in_at);
 
-    // Unescapes the string whose first byte (after the opening quote) is at in_at into
-    // io_text, as the JSON reader would; gives the byte after its closing quote, or null when the
-    // reader would reject it (a control byte, the text's end, an invalid escape).
-    static const char* UnescapeString(const char* in_at, const char* in_end, std::string& io_text);
-
 private:
+    // Unescapes the string whose first byte (after the opening quote) is at in_at onto the
+    // scanner's text, as the JSON reader would; gives the byte after its closing quote, or null
+    // when the reader would reject it (a control byte, the text's end, an invalid escape).
+    const char* UnescapeString(const char* in_at, const char* in_end);
+    // Room for in_bytes more bytes of the scanner's text: where they go.
+    char* TextRoom(std::size_t in_bytes)
+    {
+        if (m_textCapacity - m_textSize < in_bytes)
+        {
+            GrowText(in_bytes);
+        }
+        return m_text.get() + m_textSize;
+    }
+    // Room for in_bytes more, twice as much as there was at least.
+    void GrowText(std::size_t in_bytes);
+
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
     // after its closing quote, or null.
     const char* ReadString(const char* in_at, const char* in_end);
@@ -80,7 +91,10 @@ private:
     std::size_t m_cellCount = 0;
     // The unescaped cells of the row: the cell and where its text starts in m_text.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
-    std::string m_text;
+    // The unescaped texts of the row, one after the other.
+    std::unique_ptr<char[]> m_text;
+    std::size_t m_textSize = 0;
+    std::size_t m_textCapacity = 0;
     const char* m_rowStart = nullptr;
     const char* m_keyEnd = nullptr;
     const char* m_rowEnd = nullptr;
