@@ -467,16 +467,14 @@ bool VStreamingParser::EndObject(unsigned)
     return true;
 }
 
-bool VStreamingParser::ScanRows(bool in_first)
+bool VStreamingParser::TakeScannedRow()
 {
-    // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
-    const char* at = *m_cursor;
-    bool first = in_first;
-    while (m_scanner.ScanRow(at, m_end, first))
+    const char* const row = m_scanner.GetRowStart();
+    const bool events = (ROW_DEPTH - 1 != m_depth) || !m_inRows || m_inJsonValue || m_cellValueExpected ||
+                        m_rowCellsExpected;
+    if (events)
     {
-        first = false;
         // The row's events as the reader gives them, each with the cursor where the reader has it.
-        const char* const row = m_scanner.GetRowStart();
         *m_cursor = row + 1;
         StartObject();
         *m_cursor = m_scanner.GetKeyEnd();
@@ -485,14 +483,63 @@ bool VStreamingParser::ScanRows(bool in_first)
             return false;
         }
         StartArray();
-        // The cells as AddCell adds them, at once.
-        const std::size_t count = m_scanner.GetCellCount();
-        m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count);
-        m_column += static_cast<int>(count);
+    }
+    else
+    {
+        // Where a row is due, outside any value kept as JSON, the state those events leave: the
+        // row's start and the previous row ended (its batch handed over), the row open.
+        m_objectStart = static_cast<std::size_t>(row - m_start);
+        m_lastRowStart = m_objectStart;
+        if (NO_OFFSET == m_firstRowStart)
+        {
+            m_firstRowStart = m_objectStart;
+        }
+        if (m_rowOpen)
+        {
+            m_cache->EndCurrentRow();
+            m_rowOpen = false;
+            if ((0 != m_batchRows) && (++m_rowsInBatch == m_batchRows))
+            {
+                // Where the key's event leaves the reader.
+                *m_cursor = m_scanner.GetKeyEnd();
+                m_depth = ROW_DEPTH;
+                if (!EndBatch())
+                {
+                    return false;
+                }
+                m_depth = ROW_DEPTH - 1;
+            }
+        }
+        m_rowHasCells = true;
+        m_rowOpen = true;
+        m_column = 0;
+    }
+    // The cells as AddCell adds them, at once.
+    const std::size_t count = m_scanner.GetCellCount();
+    m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count);
+    m_column += static_cast<int>(count);
+    if (events)
+    {
         m_cellValueExpected = false;
         EndArray(0);
         // The row's end: it has its cells.
         --m_depth;
+    }
+    return true;
+}
+
+bool VStreamingParser::ScanRows(bool in_first)
+{
+    // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
+    const char* at = *m_cursor;
+    bool first = in_first;
+    while (m_scanner.ScanRow(at, m_end, first))
+    {
+        first = false;
+        if (!TakeScannedRow())
+        {
+            return false;
+        }
         at = m_scanner.GetRowEnd();
     }
     if (in_first && !first)
