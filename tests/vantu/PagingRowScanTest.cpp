@@ -343,3 +343,33 @@ TEST(PagingRowScan, VectorStringSearchIsTheByteSearch)
 }
 
 } // namespace
+
+// Members outside the rows whose keys and depths are those of cells and rows add no cell and no
+// row: the page reads as it does without them, on both roads.
+TEST(PagingRowScan, MembersOutsideTheRowsAddNoCells)
+{
+    const std::string rows = "\"rows\":[" + PLAIN_ROW + "," + PLAIN_ROW + "]";
+    const char* const members[] = {
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":1}}}}",
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":\"x\"}}}}",
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":null}}}}",
+        "\"statistics\":{\"query\":{\"f\":\"x\"}}",
+        "\"statistics\":{\"query\":{\"f\":[{\"v\":\"x\"}]}}",
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":{\"d\":[1]}}}}}",
+    };
+    for (const char* member : members)
+    {
+        SCOPED_TRACE(member);
+        const std::string plain = "{" + rows + "}";
+        for (const std::string& page : {"{" + std::string(member) + "," + rows + "}", "{" + rows + "," + member + "}"})
+        {
+            for (const bool json : {false, true})
+            {
+                for (const bool scan : {false, true})
+                {
+                    EXPECT_EQ(Whole(plain, json, scan), Whole(page, json, scan)) << page;
+                }
+            }
+        }
+    }
+}

@@ -223,7 +223,8 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
         {
             m_jsonText.append("\"v\":");
         }
-        if (CELL_DEPTH == m_depth)
+        // A cell's value, in the rows only: a member elsewhere at that depth adds no cell.
+        if ((CELL_DEPTH == m_depth) && m_inRows)
         {
             m_cellValueExpected = true;
         }
@@ -234,7 +235,8 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
         {
             m_jsonText.append("\"f\":");
         }
-        if (ROW_DEPTH == m_depth)
+        // A row's cells, in the rows only.
+        if ((ROW_DEPTH == m_depth) && m_inRows)
         {
             m_lastRowStart = m_objectStart;
             if (NO_OFFSET == m_firstRowStart)
