@@ -17,11 +17,6 @@ public:
 
     static const unsigned MAX_WORDS = 2;
 
-    // Writes the value of the cell text of the column, packed in 64-bit words, and gives their
-    // count (at most MAX_WORDS); 0 when the column has no such value or the text does not give
-    // one (the reader then converts the text itself). out_textNeeded tells whether the reader of
-    // a cell with a value still needs its text. The text is followed by a 0 byte. Called on the
-    // thread that parses the page: it must not throw.
     // Whether ReadCellValue may give a value for a cell of the column: a column it gives none
     // for need not be asked for every cell.
     virtual bool ReadsColumn(std::uint16_t in_column) const
@@ -30,6 +25,11 @@ public:
         return true;
     }
 
+    // Writes the value of the cell text of the column, packed in 64-bit words, and gives their
+    // count (at most MAX_WORDS); 0 when the column has no such value or the text does not give
+    // one (the reader then converts the text itself). out_textNeeded tells whether the reader of
+    // a cell with a value still needs its text. The text is followed by a 0 byte. Called on the
+    // thread that parses the page: it must not throw.
     virtual unsigned ReadCellValue(std::uint16_t in_column,
                                    std::string_view in_text,
                                    std::uint64_t* out_words,

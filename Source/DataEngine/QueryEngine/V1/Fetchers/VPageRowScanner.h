@@ -22,7 +22,6 @@ public:
     // Built in its place in the row's cells, field by field (see the cache's cells).
     struct Cell
     {
-
         // The text: in the page text, or in the scanner's own text for an unescaped one; null
         // for a NULL cell.
         const char* m_text;

@@ -471,62 +471,37 @@ bool VStreamingParser::EndObject(unsigned)
 
 bool VStreamingParser::TakeScannedRow()
 {
-    const char* const row = m_scanner.GetRowStart();
-    const bool events = (ROW_DEPTH - 1 != m_depth) || !m_inRows || m_inJsonValue || m_cellValueExpected ||
-                        m_rowCellsExpected;
-    if (events)
+    // The state the row's events leave where a row is due: the row's start, the previous row ended
+    // (its batch handed over), the row open with its cells and its cells' key no longer expected.
+    m_objectStart = static_cast<std::size_t>(m_scanner.GetRowStart() - m_start);
+    m_lastRowStart = m_objectStart;
+    if (NO_OFFSET == m_firstRowStart)
     {
-        // The row's events as the reader gives them, each with the cursor where the reader has it.
-        *m_cursor = row + 1;
-        StartObject();
-        *m_cursor = m_scanner.GetKeyEnd();
-        if (!Key("f", 1, false))
-        {
-            return false;
-        }
-        StartArray();
+        m_firstRowStart = m_objectStart;
     }
-    else
+    if (m_rowOpen)
     {
-        // Where a row is due, outside any value kept as JSON, the state those events leave: the
-        // row's start and the previous row ended (its batch handed over), the row open.
-        m_objectStart = static_cast<std::size_t>(row - m_start);
-        m_lastRowStart = m_objectStart;
-        if (NO_OFFSET == m_firstRowStart)
+        m_cache->EndCurrentRow();
+        m_rowOpen = false;
+        if ((0 != m_batchRows) && (++m_rowsInBatch == m_batchRows))
         {
-            m_firstRowStart = m_objectStart;
-        }
-        if (m_rowOpen)
-        {
-            m_cache->EndCurrentRow();
-            m_rowOpen = false;
-            if ((0 != m_batchRows) && (++m_rowsInBatch == m_batchRows))
+            // Where the key's event leaves the reader, inside the row.
+            *m_cursor = m_scanner.GetKeyEnd();
+            m_depth = ROW_DEPTH;
+            if (!EndBatch())
             {
-                // Where the key's event leaves the reader.
-                *m_cursor = m_scanner.GetKeyEnd();
-                m_depth = ROW_DEPTH;
-                if (!EndBatch())
-                {
-                    return false;
-                }
-                m_depth = ROW_DEPTH - 1;
+                return false;
             }
+            m_depth = ROW_DEPTH - 1;
         }
-        m_rowHasCells = true;
-        m_rowOpen = true;
-        m_column = 0;
     }
+    m_rowHasCells = true;
+    m_rowOpen = true;
+    m_rowCellsExpected = false;
     // The cells as AddCell adds them, at once.
     const std::size_t count = m_scanner.GetCellCount();
     m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count);
-    m_column += static_cast<int>(count);
-    if (events)
-    {
-        m_cellValueExpected = false;
-        EndArray(0);
-        // The row's end: it has its cells.
-        --m_depth;
-    }
+    m_column = static_cast<int>(count);
     return true;
 }
 

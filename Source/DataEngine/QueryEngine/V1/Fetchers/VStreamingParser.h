@@ -117,8 +117,9 @@ private:
     // after the rows taken is not a comma and a value nor the array's end, which the reader
     // would refuse).
     bool ScanRows(bool in_first = false);
-    // The events of the row the scanner has just taken (StartObject, the "f" key, StartArray, its
-    // cells and EndArray); false when the pass is to stop.
+    // The row the scanner has just taken, where ScanRows runs (a row is due, outside any cell),
+    // as its events (StartObject, the "f" key, StartArray, its cells and EndArray) would take it;
+    // false when the pass is to stop.
     bool TakeScannedRow();
 
     VPageTokenPromise* m_pageTokenPromise;
