@@ -9,6 +9,8 @@
 
 #include <fast_float/fast_float.h>
 
+#include "orvextools/digits.h"
+
 namespace Orvex { namespace Support {
 
 namespace {
@@ -108,60 +110,6 @@ double orvex_strtod(const char* in_text, const char** out_end)
 
 namespace {
 
-const bool LITTLE_ENDIAN_WORDS = (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-
-// Eight bytes from in_at, the first in the lowest byte; bytes from in_last on read as 0.
-std::uint64_t Window(const char* in_first, const char* in_at, const char* in_last)
-{
-    const std::ptrdiff_t left = in_last - in_at;
-    std::uint64_t word = 0;
-    if (LITTLE_ENDIAN_WORDS && (left >= 8))
-    {
-        std::memcpy(&word, in_at, sizeof(word));
-    }
-    else if (LITTLE_ENDIAN_WORDS && (left > 0) && (in_last - in_first >= 8))
-    {
-        std::memcpy(&word, in_last - 8, sizeof(word));
-        word >>= 8 * (8 - left);
-    }
-    else
-    {
-        for (std::ptrdiff_t i = 0; i < std::min<std::ptrdiff_t>(left, 8); ++i)
-        {
-            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in_at[i])) << (8 * i);
-        }
-    }
-    return word;
-}
-
-// Adds the digits from in_at to the value, up to eight at a time; returns the end.
-const char* ReadDigits(const char* in_first, const char* in_at, const char* in_last, std::uint64_t& io_value)
-{
-    static const std::uint64_t s_powers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-    for (;;)
-    {
-        const std::uint64_t word = Window(in_first, in_at, in_last);
-        // The lowest flagged byte is the first that is not a digit: no carry crosses digits.
-        const std::uint64_t others =
-            ((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
-        if (0 == others)
-        {
-            io_value = io_value * 100000000 + fast_float::parse_eight_digits_unrolled(word);
-            in_at += 8;
-            continue;
-        }
-        const unsigned count = static_cast<unsigned>(__builtin_ctzll(others)) / 8;
-        if (0 != count)
-        {
-            // The digits moved to the top bytes behind '0's.
-            const unsigned shift = 8 * (8 - count);
-            io_value = io_value * s_powers[count] +
-                fast_float::parse_eight_digits_unrolled((word << shift) | (0x3030303030303030ULL >> (64 - shift)));
-        }
-        return in_at + count;
-    }
-}
-
 bool ReadWhole(const char* in_first, const char* in_last, double& out_value)
 {
     // A range error keeps the value, as the full conversion does.
@@ -184,13 +132,13 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
     // Up to 19 digits and a short exponent are read here and rounded by the parser's own steps;
     // anything else is read by the parser whole.
     std::uint64_t mantissa = 0;
-    const char* p = ReadDigits(in_first, digits, in_last, mantissa);
+    const char* p = ReadDigitRun(in_first, digits, in_last, mantissa);
     std::int64_t count = p - digits;
     std::int64_t exponent = 0;
     if ((p < in_last) && ('.' == *p))
     {
         const char* const fraction = p + 1;
-        p = ReadDigits(in_first, fraction, in_last, mantissa);
+        p = ReadDigitRun(in_first, fraction, in_last, mantissa);
         exponent = fraction - p;
         count -= exponent;
     }
@@ -204,7 +152,7 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
         }
         std::uint64_t power = 0;
         const char* const start = p;
-        p = ReadDigits(in_first, start, in_last, power);
+        p = ReadDigitRun(in_first, start, in_last, power);
         if ((start == p) || (p - start > 4))
         {
             return ReadWhole(in_first, in_last, out_value);

@@ -90,6 +90,34 @@ TEST(DecimalDigits, WritersAgainstToChars) {
     }
 }
 
+// The run reader ends where the first byte that is not a digit is and gives the run's value, as
+// from_chars reads it, from any place of texts of every length up to 30 (digits mixed with bytes
+// next to '0' and '9', high bytes and 0), each in a buffer of its own size: the reads stay in it.
+TEST(DecimalDigits, RunReaderAgainstFromChars) {
+    const char others[] = {'/', ':', '.', '-', 'e', '\0', '\x80', '\xff', '\xb9', '\xc6'};
+    std::mt19937_64 random(45);
+    for (int i = 0; i < 20000; ++i) {
+        const size_t length = random() % 31;
+        std::vector<char> text(length);
+        for (char& c : text)
+            c = (0 != random() % 6) ? static_cast<char>('0' + random() % 10) : others[random() % sizeof(others)];
+        const char* const first = text.data();
+        const char* const last = first + length;
+        for (size_t at = 0; at <= length; ++at) {
+            const char* end = first + at;
+            while (end != last && *end >= '0' && *end <= '9') ++end;
+            uint64_t value = 7;
+            ASSERT_EQ(end, Orvex::ReadDigitRun(first, first + at, last, value)) << i << " at " << at;
+            const size_t count = static_cast<size_t>(end - (first + at));
+            if (count <= 18) {
+                uint64_t expected = 0;
+                std::from_chars(first + at, end, expected);
+                EXPECT_EQ(7 * Orvex::DECIMAL_POWERS[count] + expected, value) << i << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(ModpDtoa3, Table) {
     struct Case {
         double v;

@@ -464,7 +464,9 @@ TEST_F(PagingCellValues, NumericCellsAgreeWithTheNumericParser)
         "-99999999999999999999999999999.999999999", "100000000000000000000000000000", "000000000000000000000000000000001",
         "1e3", "1.5E-2", "+5", "5x", "1.2.3", "", "-", "--1", " 1", "1 ", "18446744073709551616.5",
         "340282366920938463463374607431.768211455", "12345678/.5", "1.2345678:", "123456781234567:.5",
-        "1234567812345678.1234567/"};
+        "1234567812345678.1234567/", "1.1234567x9", "x.123456789", "12345678901234567.12345678/",
+        "-1234567890123456789.5", "-12345678901234567890.5", "123456789012345678.123456789", "0.000000001",
+        "1234567.1", "1234567:.1", "1234567812345678123.1", "12345678123456781:3.1"};
     // Random plain texts of every width up to the limits of both types.
     std::uint64_t state = 42;
     const auto next = [&state]() { state = state * 6364136223846793005ULL + 1442695040888963407ULL; return state >> 33; };
@@ -532,7 +534,8 @@ TEST_F(PagingCellValues, ValuesReadWithThePageAgreeWithTheTextReaders)
           // The usual form and texts near it.
           "0.000000", "1234567.000001", "12345678.999999", "99999999999.999999", "00000000001.000500",
           "999999999999.999999", "1.00000", "1.0000000", "-1.000000", "+1.000000", "1x.000000", "1234567a.000000",
-          "1700000000.12345x", "1700000000,123456", ".123456"}},
+          "1700000000.12345x", "1700000000,123456", ".123456", "x234567890.123456", "12:4567890.123456",
+          "123456789/.123456", "9/.000000", "1234567890.1234:6", "12345678901.123456"}},
         {SQL_TYPE_TIMESTAMP, "DATETIME",
          {"2024-01-02T03:04:05", "2024-01-02 03:04:05.5", "2024-01-02T03:04:05.123456", "2024-01-02T03:04:05.123456789",
           "9999-12-31T23:59:59.999999", "2024-01-02", "x"}},
@@ -644,6 +647,17 @@ TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)
             EXPECT_EQ((SQL_DOUBLE == c.m_sqlType) || (SQL_NUMERIC == c.m_sqlType), textNeeded) << c.m_text;
         }
         EXPECT_EQ(0u, decoder.ReadCellValue(1, c.m_text, words, textNeeded)) << "a column beyond the result's";
+        // A column the decoder says it does not read gives no value for any text.
+        if (!decoder.ReadsColumn(0))
+        {
+            EXPECT_EQ(0u, c.m_words) << c.m_type << " " << c.m_text;
+        }
+        EXPECT_FALSE(decoder.ReadsColumn(1));
+    }
+    for (const auto& column : {std::make_pair(SQL_BIT, "BOOL"), std::make_pair(SQL_VARCHAR, "STRING")})
+    {
+        FirstPage first(column.first, column.second);
+        EXPECT_FALSE(VCellTextDecoder(nullptr, first.m_cells, false).ReadsColumn(0)) << column.second;
     }
 }
 

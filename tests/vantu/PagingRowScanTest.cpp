@@ -191,9 +191,13 @@ TEST(PagingRowScan, EdgeCasePagesGiveTheReadersRows)
         "{\"f\":[{\"v\":\"a\"}],\"x\":1}",
         "{\"x\":{\"v\":\"q\"},\"f\":[{\"v\":\"a\"}]}",
         "{\"f\":[{\"v\":\"a\"}],\"f\":[{\"v\":\"b\"}]}",
+        "{\"f\":[{\"v\":\"a\"}],\"f\":\"x\"}",
+        "{\"f\":[{\"v\":\"a\"}],\"f\":[]}",
         "{\"\\u0066\":[{\"\\u0076\":\"a\"}]}",
         "{\"f\":[]}",
         " { \"f\" : [ { \"v\" : \"a\" } , {\t\"v\"\r:\nnull } ] } ",
+        // Cells that follow one another with and without whitespace, escapes and NULLs between.
+        "{\"f\":[{\"v\":\"a\"},{\"v\":\"\\n\"},{\"v\":\"b\"} ,{\"v\":\"c\"}, {\"v\":\"d\"},{\"v\" :\"e\"},{\"v\":null},{\"v\":\"\"}]}",
         // Rows the reader rejects: shapes and broken text.
         "{\"g\":[]}",
         "{}",
@@ -281,7 +285,7 @@ TEST(PagingRowScan, RandomPagesGiveTheReadersRows)
                 {
                     page += "null";
                 }
-                else if (0 == kind)
+                else if (6 == kind)
                 {
                     page += odd[random() % (sizeof(odd) / sizeof(odd[0]))];
                 }
@@ -341,3 +345,33 @@ TEST(PagingRowScan, VectorStringSearchIsTheByteSearch)
 }
 
 } // namespace
+
+// Members outside the rows whose keys and depths are those of cells and rows add no cell and no
+// row: the page reads as it does without them, on both roads.
+TEST(PagingRowScan, MembersOutsideTheRowsAddNoCells)
+{
+    const std::string rows = "\"rows\":[" + PLAIN_ROW + "," + PLAIN_ROW + "]";
+    const char* const members[] = {
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":1}}}}",
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":\"x\"}}}}",
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":null}}}}",
+        "\"statistics\":{\"query\":{\"f\":\"x\"}}",
+        "\"statistics\":{\"query\":{\"f\":[{\"v\":\"x\"}]}}",
+        "\"statistics\":{\"a\":{\"b\":{\"c\":{\"v\":{\"d\":[1]}}}}}",
+    };
+    for (const char* member : members)
+    {
+        SCOPED_TRACE(member);
+        const std::string plain = "{" + rows + "}";
+        for (const std::string& page : {"{" + std::string(member) + "," + rows + "}", "{" + rows + "," + member + "}"})
+        {
+            for (const bool json : {false, true})
+            {
+                for (const bool scan : {false, true})
+                {
+                    EXPECT_EQ(Whole(plain, json, scan), Whole(page, json, scan)) << page;
+                }
+            }
+        }
+    }
+}

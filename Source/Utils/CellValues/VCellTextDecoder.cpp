@@ -17,6 +17,8 @@
 #include "Source/Utils/VOpenSslCodec.h"
 #include "Source/Utils/VUtilities.h"
 
+#include "orvextools/digits.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -42,32 +44,29 @@ const std::int64_t END_OF_YEAR_9999 = 253402300800LL;
 // 0001-01-01T00:00:00 in seconds since the epoch.
 const std::int64_t START_OF_YEAR_1 = -62135596800LL;
 
-// The value of the eight digits at in_at, in one step (the bytes are there to read); false when
-// a byte is not a digit. Inline where it is used: a call costs about as much as the step.
+// The value of eight digit bytes, the first in the low byte, in one step; false when a byte is
+// not a digit. Inline where it is used: a call costs about as much as the step.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool EightDigitsOf(std::uint64_t in_word, std::uint32_t& out_value)
+{
+    if (0 != NonDigitBytes(in_word))
+    {
+        return false;
+    }
+    out_value = EightDigitValue(in_word);
+    return true;
+}
+
+// The value of the eight digits at in_at (the bytes are there to read); false when a byte is not
+// a digit.
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
 inline bool EightDigits(const char* in_at, std::uint32_t& out_value)
 {
-    // The first digit in the low byte, whatever the machine's byte order (one load where it is
-    // little-endian).
-    const unsigned char* const at = reinterpret_cast<const unsigned char*>(in_at);
-    std::uint64_t word = static_cast<std::uint64_t>(at[0]) | (static_cast<std::uint64_t>(at[1]) << 8) |
-                         (static_cast<std::uint64_t>(at[2]) << 16) | (static_cast<std::uint64_t>(at[3]) << 24) |
-                         (static_cast<std::uint64_t>(at[4]) << 32) | (static_cast<std::uint64_t>(at[5]) << 40) |
-                         (static_cast<std::uint64_t>(at[6]) << 48) | (static_cast<std::uint64_t>(at[7]) << 56);
-    // A byte below '0' sets its top bit in the difference, one above '9' in the sum.
-    if (0 != (((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL))
-    {
-        return false;
-    }
-    // Pairs, then quads, then the eight.
-    word -= 0x3030303030303030ULL;
-    word = (word * 10) + (word >> 8);
-    word = (((word & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
-            (((word >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
-    out_value = static_cast<std::uint32_t>(word);
-    return true;
+    return EightDigitsOf(LoadEightBytes(in_at), out_value);
 }
 
 // The value of a plain decimal text: an optional minus and 1 to 19 digits, the first not 0
@@ -449,21 +448,26 @@ void SetMaximum(TDWTimestamp& out_value)
     out_value.Fraction = 999999000;
 }
 
-// The date of a count of days since 0001-01-01 (below 2^22), in 32-bit steps: the years of
-// 400 counted from a March 1st, where the leap day falls at the end.
+// The date of a count of days since 0001-01-01 (below 2^22), counted from a March 1st, where the
+// leap day falls at the end of the year: the centuries, the years of the century and the months
+// each by a multiplication and a shift, in 32 bits but for one 32 by 32 to 64-bit product.
 void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
 {
-    // From 0000-03-01 on.
-    const std::uint32_t z = in_days + 306;
-    const std::uint32_t era = z / 146097;
-    const std::uint32_t dayOfEra = z - era * 146097;
-    const std::uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::uint32_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const std::uint32_t month = (shiftedMonth < 10) ? shiftedMonth + 3 : shiftedMonth - 9;
-    out_value.Year = static_cast<std::int16_t>(yearOfEra + era * 400 + ((month <= 2) ? 1 : 0));
-    out_value.Month = static_cast<std::uint16_t>(month);
-    out_value.Day = static_cast<std::uint16_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    // Days from 0000-03-01 on, four times and three more: a century of 146097 / 4 days.
+    const std::uint32_t quarterDays = 4 * (in_days + 306) + 3;
+    const std::uint32_t century = quarterDays / 146097;
+    const std::uint32_t dayOfCentury = (quarterDays - century * 146097) / 4;
+    // Years of 1461 / 4 days: 2939745 / 2^32 is 4 / 1461 closely enough for the century's days.
+    const std::uint64_t product = static_cast<std::uint64_t>(2939745u) * (4 * dayOfCentury + 3);
+    const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(product >> 32);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(product) / 2939745u / 4;
+    // Months of 153 / 5 days from March on.
+    const std::uint32_t monthDay = 2141 * dayOfYear + 197913;
+    const std::uint32_t month = monthDay >> 16;
+    const bool nextYear = (dayOfYear >= 306);
+    out_value.Year = static_cast<std::int16_t>(100 * century + yearOfCentury + (nextYear ? 1 : 0));
+    out_value.Month = static_cast<std::uint16_t>(nextYear ? month - 12 : month);
+    out_value.Day = static_cast<std::uint16_t>((monthDay & 0xFFFF) / 2141 + 1);
 }
 
 // Whole seconds since the epoch and nanoseconds (below 10^9), rounded to whole microseconds
@@ -501,28 +505,32 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
 }
 
 // A date written YYYY-MM-DD that the calendar has, from the year 1 on: its fields; false for any
-// other text, which the date parser then reads.
+// other text, which the date parser then reads. The eight digits are read in one step.
 bool PlainDate(std::string_view in_text, TDWDate& out_value)
 {
     if ((10 != in_text.size()) || ('-' != in_text[4]) || ('-' != in_text[7]))
     {
         return false;
     }
-    unsigned digits[8];
-    static const unsigned char AT[8] = {0, 1, 2, 3, 5, 6, 8, 9};
-    for (unsigned i = 0; i < 8; ++i)
+    // YYYY-MM- and DD into YYYYMMDD.
+    const char* const at = in_text.data();
+    const std::uint64_t head = LoadEightBytes(at);
+    const std::uint64_t digits = (head & 0xFFFFFFFFULL) | ((head >> 8) & 0xFFFF00000000ULL) |
+                                 (static_cast<std::uint64_t>(static_cast<unsigned char>(at[8])) << 48) |
+                                 (static_cast<std::uint64_t>(static_cast<unsigned char>(at[9])) << 56);
+    std::uint32_t value = 0;
+    if (!EightDigitsOf(digits, value))
     {
-        digits[i] = static_cast<unsigned char>(in_text[AT[i]]) - static_cast<unsigned>('0');
-        if (digits[i] > 9)
-        {
-            return false;
-        }
+        return false;
     }
-    const unsigned year = ((digits[0] * 10 + digits[1]) * 10 + digits[2]) * 10 + digits[3];
-    const unsigned month = digits[4] * 10 + digits[5];
-    const unsigned day = digits[6] * 10 + digits[7];
+    const unsigned year = value / 10000;
+    const unsigned monthDay = value - year * 10000;
+    const unsigned month = monthDay / 100;
+    const unsigned day = monthDay - month * 100;
+    // Every month has its 28th.
     if ((0 == year) || (month - 1 > 11) || (0 == day) ||
-        (day > TDWDate::GetNumberDays(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month))))
+        ((day > 28) &&
+         (day > TDWDate::GetNumberDays(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month)))))
     {
         return false;
     }
@@ -602,30 +610,18 @@ bool PlainEpochMicros(std::string_view in_text, std::int64_t& out_seconds, std::
         return false;
     }
     const char* const at = in_text.data();
+    // The six fraction digits behind two '0's, in one step.
     std::uint32_t micros = 0;
-    for (std::size_t i = size - 6; i < size; ++i)
+    if (!EightDigitsOf((LoadEightBytes(at + size - 8) & ~0xFFFFULL) | 0x3030ULL, micros))
     {
-        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
-        if (digit > 9)
-        {
-            return false;
-        }
-        micros = micros * 10 + digit;
+        return false;
     }
+    // The whole digits before the last eight one at a time, then those eight at most in one
+    // step, behind '0's: the eight bytes read end before the point at the latest.
     const std::size_t whole = size - 7;
     std::uint64_t seconds = 0;
     std::size_t i = 0;
-    std::uint32_t eight = 0;
-    if (whole >= 8)
-    {
-        if (!EightDigits(at, eight))
-        {
-            return false;
-        }
-        seconds = eight;
-        i = 8;
-    }
-    for (; i < whole; ++i)
+    for (; i + 8 < whole; ++i)
     {
         const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
         if (digit > 9)
@@ -634,6 +630,14 @@ bool PlainEpochMicros(std::string_view in_text, std::int64_t& out_seconds, std::
         }
         seconds = seconds * 10 + digit;
     }
+    const std::size_t last = whole - i;
+    const std::uint64_t zeros = (8 == last) ? 0 : (0x3030303030303030ULL >> (8 * last));
+    std::uint32_t eight = 0;
+    if (!EightDigitsOf((LoadEightBytes(at + i) << (8 * (8 - last))) | zeros, eight))
+    {
+        return false;
+    }
+    seconds = seconds * POWERS_OF_TEN[last] + eight;
     // Eleven digits stay below the end of the year 9999.
     out_seconds = static_cast<std::int64_t>(seconds);
     out_micros = micros;
@@ -681,6 +685,11 @@ VCellTextDecoder::VCellTextDecoder(ILogger* in_logger,
 }
 
 VCellTextDecoder::~VCellTextDecoder() = default;
+
+bool VCellTextDecoder::ReadsColumn(std::uint16_t in_column) const
+{
+    return (in_column < m_valueKinds.size()) && (NO_VALUE != m_valueKinds[in_column]);
+}
 
 unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
                                          std::string_view in_text,

@@ -1,7 +1,9 @@
 // Decimal digits of unsigned integers, written straight to where they go: two digits per table
-// look-up, eight-digit groups of a 64-bit value in 32-bit arithmetic.
+// look-up, eight-digit groups of a 64-bit value in 32-bit arithmetic. And runs of digits read
+// eight at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -236,6 +238,100 @@ inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, ch
     std::int32_t count = 17;
     DropTrailingZeros(in_value, count);
     return 17 - count;
+}
+
+// Eight bytes from in_at in a word, the first in its low byte whatever the machine's byte order
+// (one load where it is little-endian).
+inline std::uint64_t LoadEightBytes(const char* in_at)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    std::uint64_t word;
+    std::memcpy(&word, in_at, sizeof(word));
+    return word;
+#else
+    const unsigned char* const at = reinterpret_cast<const unsigned char*>(in_at);
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i)
+    {
+        word = (word << 8) | at[i];
+    }
+    return word;
+#endif
+}
+
+// The top bits of the word's bytes that are not digits: a byte below '0' sets it in the
+// difference, one above '9' in the sum. The lowest one set is exact (no carry crosses the digits
+// below it); those above it may not be.
+inline std::uint64_t NonDigitBytes(std::uint64_t in_word)
+{
+    return ((in_word + 0x4646464646464646ull) | (in_word - 0x3030303030303030ull)) & 0x8080808080808080ull;
+}
+
+// The value of eight digit bytes, the first (most significant) in the low byte: pairs, then
+// quads, then the eight.
+inline std::uint32_t EightDigitValue(std::uint64_t in_word)
+{
+    std::uint64_t word = in_word - 0x3030303030303030ull;
+    word = (word * 10) + (word >> 8);
+    word = (((word & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+            (((word >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >> 32;
+    return static_cast<std::uint32_t>(word);
+}
+
+// Up to eight bytes of [in_first, in_last) from in_at in a word, as LoadEightBytes gives them;
+// the bytes from in_last on read as 0. Reads nothing outside the text.
+inline std::uint64_t DigitWindow(const char* in_first, const char* in_at, const char* in_last)
+{
+    const std::ptrdiff_t left = in_last - in_at;
+    if (left >= 8)
+    {
+        return LoadEightBytes(in_at);
+    }
+    if (left <= 0)
+    {
+        return 0;
+    }
+    if (in_last - in_first >= 8)
+    {
+        return LoadEightBytes(in_last - 8) >> (8 * (8 - left));
+    }
+    std::uint64_t word = 0;
+    for (std::ptrdiff_t i = 0; i < left; ++i)
+    {
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(in_at[i])) << (8 * i);
+    }
+    return word;
+}
+
+// Reads the run of digits from in_at in [in_first, in_last) onto io_value (io_value * 10^n plus
+// the run's value, which wraps for runs too long for 64 bits: the caller bounds their count) and
+// gives the run's end. Eight digits a step; inline where it is used, as a call costs about as
+// much as a step.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline const char* ReadDigitRun(const char* in_first, const char* in_at, const char* in_last, std::uint64_t& io_value)
+{
+    for (;;)
+    {
+        const std::uint64_t word = DigitWindow(in_first, in_at, in_last);
+        const std::uint64_t others = NonDigitBytes(word);
+        if (0 == others)
+        {
+            io_value = io_value * 100000000u + EightDigitValue(word);
+            in_at += 8;
+            continue;
+        }
+        const unsigned count = static_cast<unsigned>(__builtin_ctzll(others)) / 8;
+        if (0 != count)
+        {
+            // The digits moved to the top bytes behind '0's.
+            const unsigned shift = 8 * (8 - count);
+            io_value = io_value * DECIMAL_POWERS[count] +
+                EightDigitValue((word << shift) | (0x3030303030303030ull >> (64 - shift)));
+        }
+        return in_at + count;
+    }
 }
 
 }  // namespace Orvex

@@ -17,6 +17,14 @@ public:
 
     static const unsigned MAX_WORDS = 2;
 
+    // Whether ReadCellValue may give a value for a cell of the column: a column it gives none
+    // for need not be asked for every cell.
+    virtual bool ReadsColumn(std::uint16_t in_column) const
+    {
+        (void)in_column;
+        return true;
+    }
+
     // Writes the value of the cell text of the column, packed in 64-bit words, and gives their
     // count (at most MAX_WORDS); 0 when the column has no such value or the text does not give
     // one (the reader then converts the text itself). out_textNeeded tells whether the reader of

@@ -1,7 +1,11 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
 
+#include "orvextools/shortcopy.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,6 +60,14 @@ const StringStops STRING_STOPS;
 // A cell's start up to its text's first byte, without whitespace.
 const char COMPACT_CELL[] = "{\"v\":\"";
 const std::ptrdiff_t COMPACT_CELL_LENGTH = sizeof(COMPACT_CELL) - 1;
+// A cell's end after its value up to the next cell's text, without whitespace.
+const char NEXT_CELL[] = "},{\"v\":\"";
+const std::ptrdiff_t NEXT_CELL_LENGTH = sizeof(NEXT_CELL) - 1;
+
+inline bool IsCompactCell(const char* in_at, const char* in_end)
+{
+    return (in_end - in_at >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(in_at, COMPACT_CELL, COMPACT_CELL_LENGTH));
+}
 
 // Four hex digits at in_at, as the JSON reader takes them; false for anything else (reads no
 // byte after one that is not a digit, so never past the text's 0 byte).
@@ -87,30 +99,32 @@ bool ReadHex4(const char* in_at, unsigned& out_codepoint)
     return true;
 }
 
-void AppendUtf8(unsigned in_codepoint, std::string& io_text)
+// Writes the codepoint's UTF-8 bytes (1 to 4) at out_text; gives their count.
+std::size_t WriteUtf8(unsigned in_codepoint, char* out_text)
 {
     if (in_codepoint <= 0x7F)
     {
-        io_text.push_back(static_cast<char>(in_codepoint));
+        out_text[0] = static_cast<char>(in_codepoint);
+        return 1;
     }
-    else if (in_codepoint <= 0x7FF)
+    if (in_codepoint <= 0x7FF)
     {
-        io_text.push_back(static_cast<char>(0xC0 | (in_codepoint >> 6)));
-        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+        out_text[0] = static_cast<char>(0xC0 | (in_codepoint >> 6));
+        out_text[1] = static_cast<char>(0x80 | (in_codepoint & 0x3F));
+        return 2;
     }
-    else if (in_codepoint <= 0xFFFF)
+    if (in_codepoint <= 0xFFFF)
     {
-        io_text.push_back(static_cast<char>(0xE0 | (in_codepoint >> 12)));
-        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F)));
-        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
+        out_text[0] = static_cast<char>(0xE0 | (in_codepoint >> 12));
+        out_text[1] = static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F));
+        out_text[2] = static_cast<char>(0x80 | (in_codepoint & 0x3F));
+        return 3;
     }
-    else
-    {
-        io_text.push_back(static_cast<char>(0xF0 | (in_codepoint >> 18)));
-        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 12) & 0x3F)));
-        io_text.push_back(static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F)));
-        io_text.push_back(static_cast<char>(0x80 | (in_codepoint & 0x3F)));
-    }
+    out_text[0] = static_cast<char>(0xF0 | (in_codepoint >> 18));
+    out_text[1] = static_cast<char>(0x80 | ((in_codepoint >> 12) & 0x3F));
+    out_text[2] = static_cast<char>(0x80 | ((in_codepoint >> 6) & 0x3F));
+    out_text[3] = static_cast<char>(0x80 | (in_codepoint & 0x3F));
+    return 4;
 }
 
 // FindStringStopPortable and FindStringStop, inline where a cell's text is read.
@@ -161,12 +175,35 @@ const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_en
     return FindStop(in_at, in_end);
 }
 
-const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end, std::string& io_text)
+void VPageRowScanner::GrowText(std::size_t in_bytes)
+{
+    const std::size_t capacity = std::max<std::size_t>(std::max<std::size_t>(64, 2 * m_textCapacity), m_textSize + in_bytes);
+    std::unique_ptr<char[]> text(new char[capacity]);
+    if (0 != m_textSize)
+    {
+        std::memcpy(text.get(), m_text.get(), m_textSize);
+    }
+    m_text = std::move(text);
+    m_textCapacity = capacity;
+}
+
+const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end)
 {
     for (;;)
     {
-        const char* const stop = FindStringStop(in_at, in_end);
-        io_text.append(in_at, static_cast<std::size_t>(stop - in_at));
+        const char* const stop = FindStop(in_at, in_end);
+        const std::size_t run = static_cast<std::size_t>(stop - in_at);
+        // The run and what an escape writes at most (a character of four UTF-8 bytes).
+        char* const out = TextRoom(run + 4);
+        if (run <= 32)
+        {
+            CopyShort(out, in_at, run);
+        }
+        else
+        {
+            std::memcpy(out, in_at, run);
+        }
+        m_textSize += run;
         if ('"' == *stop)
         {
             return stop + 1;
@@ -178,27 +215,28 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_en
         // Each byte read below follows one that is not 0: none past the end.
         const char e = stop[1];
         in_at = stop + 2;
+        char* const escaped = out + run;
         switch (e)
         {
         case '"':
         case '\\':
         case '/':
-            io_text.push_back(e);
+            *escaped = e;
             break;
         case 'b':
-            io_text.push_back('\b');
+            *escaped = '\b';
             break;
         case 'f':
-            io_text.push_back('\f');
+            *escaped = '\f';
             break;
         case 'n':
-            io_text.push_back('\n');
+            *escaped = '\n';
             break;
         case 'r':
-            io_text.push_back('\r');
+            *escaped = '\r';
             break;
         case 't':
-            io_text.push_back('\t');
+            *escaped = '\t';
             break;
         case 'u':
         {
@@ -220,12 +258,13 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_en
                 in_at += 6;
                 codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
             }
-            AppendUtf8(codepoint, io_text);
-            break;
+            m_textSize += WriteUtf8(codepoint, escaped);
+            continue;
         }
         default:
             return nullptr;
         }
+        ++m_textSize;
     }
 }
 
@@ -234,19 +273,19 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
     const char* const stop = FindStop(in_at, in_end);
     if ('"' == *stop)
     {
-        m_cells.emplace_back(in_at, static_cast<std::uint32_t>(stop - in_at));
+        AddCell(in_at, static_cast<std::uint32_t>(stop - in_at));
         return stop + 1;
     }
     if ('\\' != *stop)
     {
         return nullptr;
     }
-    const std::size_t start = m_text.size();
-    const char* const after = UnescapeString(in_at, in_end, m_text);
+    const std::size_t start = m_textSize;
+    const char* const after = UnescapeString(in_at, in_end);
     if (nullptr != after)
     {
-        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cells.size()), static_cast<std::uint32_t>(start));
-        m_cells.emplace_back(nullptr, static_cast<std::uint32_t>(m_text.size() - start));
+        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cellCount), static_cast<std::uint32_t>(start));
+        AddCell(nullptr, static_cast<std::uint32_t>(m_textSize - start));
     }
     return after;
 }
@@ -275,17 +314,22 @@ const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end
     }
     if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
     {
-        m_cells.emplace_back(nullptr, 0);
+        AddCell(nullptr, 0);
         return p + 4;
     }
     return nullptr;
 }
 
+void VPageRowScanner::GrowCells()
+{
+    m_cells.resize(std::max<std::size_t>(16, 2 * m_cells.size()));
+}
+
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
-    m_cells.clear();
+    m_cellCount = 0;
     m_unescaped.clear();
-    m_text.clear();
+    m_textSize = 0;
     // ,{"f":[
     const char* p = SkipRowSpace(in_at);
     if (!in_first)
@@ -320,13 +364,21 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     p = SkipRowSpace(p + 1);
     if (']' != *p)
     {
+        // The text of a cell of the form without whitespace up to it, else null.
+        const char* text = IsCompactCell(p, in_end) ? p + COMPACT_CELL_LENGTH : nullptr;
         for (;;)
         {
-            // {"v":"text"} or {"v":null}; the form without whitespace up to the text in one test.
-            if ((in_end - p >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(p, COMPACT_CELL, COMPACT_CELL_LENGTH)))
+            // {"v":"text"} or {"v":null}.
+            if (nullptr != text)
             {
-                p = ReadString(p + COMPACT_CELL_LENGTH, in_end);
-                if (nullptr == p)
+                // A text without escapes, the common case, taken here; ReadString takes the rest.
+                const char* const stop = FindStop(text, in_end);
+                if ('"' == *stop)
+                {
+                    AddCell(text, static_cast<std::uint32_t>(stop - text));
+                    p = stop + 1;
+                }
+                else if (nullptr == (p = ReadString(text, in_end)))
                 {
                     return false;
                 }
@@ -334,6 +386,13 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             else if (nullptr == (p = ReadCellValue(p, in_end)))
             {
                 return false;
+            }
+            // The cell's end, the comma and the next cell up to its text, without whitespace, in
+            // one test.
+            if ((in_end - p >= NEXT_CELL_LENGTH) && (0 == std::memcmp(p, NEXT_CELL, NEXT_CELL_LENGTH)))
+            {
+                text = p + NEXT_CELL_LENGTH;
+                continue;
             }
             p = SkipRowSpace(p);
             if ('}' != *p)
@@ -350,6 +409,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
                 return false;
             }
             p = SkipRowSpace(p + 1);
+            text = IsCompactCell(p, in_end) ? p + COMPACT_CELL_LENGTH : nullptr;
         }
     }
     // ]}
@@ -362,7 +422,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     // The scanner's text is whole now: its cells can point into it.
     for (const std::pair<std::uint32_t, std::uint32_t>& unescaped : m_unescaped)
     {
-        m_cells[unescaped.first].m_text = m_text.data() + unescaped.second;
+        m_cells[unescaped.first].m_text = m_text.get() + unescaped.second;
     }
     return true;
 }

@@ -5,8 +5,9 @@
 // text is changed, so that the reader can take the row from where the scanner stopped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,11 +19,9 @@ namespace V1 {
 class VPageRowScanner
 {
 public:
-    // Built in its place in the row's cells (see the cache's cells).
+    // Built in its place in the row's cells, field by field (see the cache's cells).
     struct Cell
     {
-        Cell(const char* in_text, std::uint32_t in_length) : m_text(in_text), m_length(in_length) {}
-
         // The text: in the page text, or in the scanner's own text for an unescaped one; null
         // for a NULL cell.
         const char* m_text;
@@ -35,7 +34,9 @@ public:
     // its own end are then given (valid until the next row is scanned).
     bool ScanRow(const char* in_at, const char* in_end, bool in_first = false);
 
-    const std::vector<Cell>& GetCells() const { return m_cells; }
+    // The row's cells, GetCellCount() of them.
+    const Cell* GetCells() const { return m_cells.data(); }
+    std::size_t GetCellCount() const { return m_cellCount; }
     const char* GetRowStart() const { return m_rowStart; }
     const char* GetKeyEnd() const { return m_keyEnd; }
     const char* GetRowEnd() const { return m_rowEnd; }
@@ -46,12 +47,23 @@ public:
     static const char* FindStringStop(const char* in_at, const char* in_end);
     static const char* FindStringStopPortable(const char* in_at);
 
-    // Unescapes the string whose first byte (after the opening quote) is at in_at into
-    // io_text, as the JSON reader would; gives the byte after its closing quote, or null when the
-    // reader would reject it (a control byte, the text's end, an invalid escape).
-    static const char* UnescapeString(const char* in_at, const char* in_end, std::string& io_text);
-
 private:
+    // Unescapes the string whose first byte (after the opening quote) is at in_at onto the
+    // scanner's text, as the JSON reader would; gives the byte after its closing quote, or null
+    // when the reader would reject it (a control byte, the text's end, an invalid escape).
+    const char* UnescapeString(const char* in_at, const char* in_end);
+    // Room for in_bytes more bytes of the scanner's text: where they go.
+    char* TextRoom(std::size_t in_bytes)
+    {
+        if (m_textCapacity - m_textSize < in_bytes)
+        {
+            GrowText(in_bytes);
+        }
+        return m_text.get() + m_textSize;
+    }
+    // Room for in_bytes more, twice as much as there was at least.
+    void GrowText(std::size_t in_bytes);
+
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
     // after its closing quote, or null.
     const char* ReadString(const char* in_at, const char* in_end);
@@ -59,10 +71,29 @@ private:
     // cell; the byte after the value, or null.
     const char* ReadCellValue(const char* in_at, const char* in_end);
 
+    // Appends a cell to the row's; inline where the cells are read.
+    void AddCell(const char* in_text, std::uint32_t in_length)
+    {
+        if (m_cellCount == m_cells.size())
+        {
+            GrowCells();
+        }
+        Cell& cell = m_cells[m_cellCount++];
+        cell.m_text = in_text;
+        cell.m_length = in_length;
+    }
+    // More room for the row's cells, twice as much at least.
+    void GrowCells();
+
+    // The row's cells are the first m_cellCount: the room after them is kept for the next rows.
     std::vector<Cell> m_cells;
+    std::size_t m_cellCount = 0;
     // The unescaped cells of the row: the cell and where its text starts in m_text.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
-    std::string m_text;
+    // The unescaped texts of the row, one after the other.
+    std::unique_ptr<char[]> m_text;
+    std::size_t m_textSize = 0;
+    std::size_t m_textCapacity = 0;
     const char* m_rowStart = nullptr;
     const char* m_keyEnd = nullptr;
     const char* m_rowEnd = nullptr;

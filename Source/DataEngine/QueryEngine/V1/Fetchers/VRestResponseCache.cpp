@@ -1,7 +1,5 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
-#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
-
 #include "Support/ILogger.h"
 
 #include <algorithm>
@@ -67,6 +65,13 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     m_currentIndex(-1),
     m_row()
 {
+    if (nullptr != m_values)
+    {
+        for (std::size_t column = 0; (column < in_columns.size()) && (column <= 0xFFFF); ++column)
+        {
+            m_valueColumns.push_back(m_values->ReadsColumn(static_cast<std::uint16_t>(column)) ? 1 : 0);
+        }
+    }
     m_segments.emplace_back(new Segment());
     m_pending = m_segments.front().get();
     m_rowSignalling = true;
@@ -89,46 +94,6 @@ void VRestResponseCache::RemoveParsed(unsigned in_begin, unsigned in_end)
     {
         m_text.erase(in_begin, in_end - in_begin);
     }
-}
-
-void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)
-{
-    Segment& segment = *m_pending;
-    if (nullptr == in_text)
-    {
-        segment.m_cells.emplace_back(0, NULL_LENGTH, 0);
-        return;
-    }
-    const std::size_t offset = segment.m_text.Append(in_text, in_length);
-    std::uint32_t length = in_length;
-    std::uint64_t value = 0;
-    // The cells of the row so far give the column; the copy is followed by its 0 byte.
-    const std::size_t column = segment.m_cells.size() - m_committedCells;
-    if ((nullptr != m_values) && (in_length < WIDE_VALUE_FLAG) && (column <= 0xFFFF))
-    {
-        std::uint64_t words[IVCellValueReader::MAX_WORDS] = {};
-        bool textNeeded = true;
-        const unsigned count = m_values->ReadCellValue(static_cast<std::uint16_t>(column),
-            std::string_view(segment.m_text.Data() + offset, in_length), words, textNeeded);
-        if ((0 != count) && !textNeeded)
-        {
-            // The value is all its reader needs: the text's room goes back.
-            segment.m_text.Truncate(offset);
-            length = 0;
-        }
-        if (1 == count)
-        {
-            value = words[0];
-            length |= VALUE_FLAG;
-        }
-        else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
-        {
-            value = segment.m_words.size();
-            segment.m_words.insert(segment.m_words.end(), words, words + count);
-            length |= WIDE_VALUE_FLAG;
-        }
-    }
-    segment.m_cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
 }
 
 void VRestResponseCache::ClearCurrentRow()

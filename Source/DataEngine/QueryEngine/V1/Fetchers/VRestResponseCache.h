@@ -10,11 +10,13 @@
 // text by the cache's value reader while the page is parsed.
 #pragma once
 
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/Semaphore.h"
 
 #include "orvextools/shortcopy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -32,8 +34,6 @@ class ILogger;
 namespace Vantu {
 namespace QueryEngine {
 namespace V1 {
-
-class IVCellValueReader;
 
 class VRestResponseCache
 {
@@ -109,6 +109,10 @@ public:
 
     // Writer side. A cell of the row being filled, its text copied; a null text is a NULL cell.
     void AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length);
+    // The same for in_count cells one after the other, each with its m_text and m_length; their
+    // room taken at once, inline where the page's rows are read.
+    template <typename TextCell>
+    void AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count);
     // Drops the cells of the row being filled (an incomplete row).
     void ClearCurrentRow();
     void EndCurrentRow();
@@ -199,32 +203,17 @@ private:
         const char* Data() const { return m_data ? m_data.get() : &EMPTY; }
         std::size_t Size() const { return m_size; }
         std::size_t Capacity() const { return m_capacity; }
-        // Appends the text and its 0 byte; gives the text's offset.
-        std::size_t Append(const char* in_text, std::uint32_t in_length)
+        // Room for in_bytes more bytes after the size.
+        void MakeRoom(std::size_t in_bytes)
         {
-            // The text, its 0 byte and the 0 at the end.
-            const std::size_t bytes = static_cast<std::size_t>(in_length) + 2;
-            const std::size_t offset = m_size;
-            if (m_capacity - m_size < bytes)
+            if (m_capacity - m_size < in_bytes)
             {
-                Grow(bytes);
+                Grow(in_bytes);
             }
-            char* const at = m_data.get() + offset;
-            // Most cells are short: copied inline, without a call.
-            if (in_length <= 32)
-            {
-                CopyShort(at, in_text, in_length);
-            }
-            else
-            {
-                std::memcpy(at, in_text, in_length);
-            }
-            at[in_length] = '\0';
-            at[in_length + 1] = '\0';
-            m_size = offset + in_length + 1;
-            return offset;
         }
-        // Back to in_size (not more than the size), 0 there. Data()[Size()] is 0 at any time.
+        // The bytes, to be written up to the capacity (null before any room is made).
+        char* Begin() { return m_data.get(); }
+        // To in_size (within the room), 0 there. Data()[Size()] is 0 at any time.
         void Truncate(std::size_t in_size)
         {
             m_size = in_size;
@@ -271,6 +260,9 @@ private:
     Support::ILogger* m_logger;
     const std::vector<_CVCellMetadata>& m_columns;
     const IVCellValueReader* m_values;
+    // For each column of the result when the cache was made, whether the value reader reads its
+    // cells (1) or gives them no value (0).
+    std::vector<std::uint8_t> m_valueColumns;
     std::string m_pageToken;
     std::string m_text;
     std::atomic<std::int64_t> m_rowsAdded;
@@ -298,6 +290,106 @@ private:
     std::int64_t m_currentIndex;
     RowView m_row;
 };
+
+template <typename TextCell>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count)
+{
+    Segment& segment = *m_pending;
+    // Each text and its 0 byte, and the 0 at the end.
+    std::size_t bytes = 1;
+    for (std::size_t i = 0; i < in_count; ++i)
+    {
+        if (nullptr != in_cells[i].m_text)
+        {
+            bytes += static_cast<std::size_t>(in_cells[i].m_length) + 1;
+        }
+    }
+    CellTexts& texts = segment.m_text;
+    texts.MakeRoom(bytes);
+    std::vector<Cell>& cells = segment.m_cells;
+    const std::size_t first = cells.size();
+    if (cells.capacity() - first < in_count)
+    {
+        cells.reserve(std::max(2 * cells.capacity(), first + in_count));
+    }
+    char* const data = texts.Begin();
+    std::size_t size = texts.Size();
+    // The cells of the row so far give the column; each copy is followed by its 0 byte.
+    const std::size_t firstColumn = first - m_committedCells;
+    const IVCellValueReader* const values = m_values;
+    const std::uint8_t* const valueColumns = m_valueColumns.data();
+    const std::size_t valueColumnCount = m_valueColumns.size();
+    for (std::size_t i = 0; i < in_count; ++i)
+    {
+        const char* const text = in_cells[i].m_text;
+        const std::uint32_t textLength = in_cells[i].m_length;
+        if (nullptr == text)
+        {
+            cells.emplace_back(0, NULL_LENGTH, 0);
+            continue;
+        }
+        const std::size_t offset = size;
+        char* const at = data + offset;
+        // Most cells are short: copied inline, without a call.
+        if (textLength <= 32)
+        {
+            CopyShort(at, text, textLength);
+        }
+        else
+        {
+            std::memcpy(at, text, textLength);
+        }
+        at[textLength] = '\0';
+        size = offset + textLength + 1;
+        std::uint32_t length = textLength;
+        std::uint64_t value = 0;
+        const std::size_t column = firstColumn + i;
+        if ((nullptr != values) && (textLength < WIDE_VALUE_FLAG) && (column <= 0xFFFF) &&
+            ((column >= valueColumnCount) || (0 != valueColumns[column])))
+        {
+            std::uint64_t words[IVCellValueReader::MAX_WORDS];
+            bool textNeeded = true;
+            const unsigned count = values->ReadCellValue(static_cast<std::uint16_t>(column),
+                std::string_view(at, textLength), words, textNeeded);
+            if ((0 != count) && !textNeeded)
+            {
+                // The value is all its reader needs: the text's room goes back.
+                size = offset;
+                *at = '\0';
+                length = 0;
+            }
+            if (1 == count)
+            {
+                value = words[0];
+                length |= VALUE_FLAG;
+            }
+            else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
+            {
+                value = segment.m_words.size();
+                for (unsigned word = 0; word < count; ++word)
+                {
+                    segment.m_words.push_back(words[word]);
+                }
+                length |= WIDE_VALUE_FLAG;
+            }
+        }
+        cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
+    }
+    texts.Truncate(size);
+}
+
+inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)
+{
+    const struct
+    {
+        const char* m_text;
+        std::uint32_t m_length;
+    } cell = {in_text, in_length};
+    AddFieldsToCurrentRow(&cell, 1);
+}
 
 } // namespace V1
 } // namespace QueryEngine

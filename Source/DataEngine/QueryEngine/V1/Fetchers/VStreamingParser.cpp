@@ -247,7 +247,8 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
         {
             m_jsonText.append("\"v\":");
         }
-        if (CELL_DEPTH == m_depth)
+        // A cell's value, in the rows only: a member elsewhere at that depth adds no cell.
+        if ((CELL_DEPTH == m_depth) && m_inRows)
         {
             m_cellValueExpected = true;
         }
@@ -258,7 +259,8 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
         {
             m_jsonText.append("\"f\":");
         }
-        if (ROW_DEPTH == m_depth)
+        // A row's cells, in the rows only.
+        if ((ROW_DEPTH == m_depth) && m_inRows)
         {
             m_lastRowStart = m_objectStart;
             if (NO_OFFSET == m_firstRowStart)
@@ -491,6 +493,42 @@ bool VStreamingParser::EndObject(unsigned)
     return true;
 }
 
+bool VStreamingParser::TakeScannedRow()
+{
+    // The state the row's events leave where a row is due: the row's start, the previous row ended
+    // (its batch handed over), the row open with its cells and its cells' key no longer expected.
+    m_objectStart = static_cast<std::size_t>(m_scanner.GetRowStart() - m_start);
+    m_lastRowStart = m_objectStart;
+    if (NO_OFFSET == m_firstRowStart)
+    {
+        m_firstRowStart = m_objectStart;
+    }
+    if (m_rowOpen)
+    {
+        m_cache->EndCurrentRow();
+        m_rowOpen = false;
+        if ((0 != m_batchRows) && (++m_rowsInBatch == m_batchRows))
+        {
+            // Where the key's event leaves the reader, inside the row.
+            *m_cursor = m_scanner.GetKeyEnd();
+            m_depth = ROW_DEPTH;
+            if (!EndBatch())
+            {
+                return false;
+            }
+            m_depth = ROW_DEPTH - 1;
+        }
+    }
+    m_rowHasCells = true;
+    m_rowOpen = true;
+    m_rowCellsExpected = false;
+    // The cells as AddCell adds them, at once.
+    const std::size_t count = m_scanner.GetCellCount();
+    m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count);
+    m_column = static_cast<int>(count);
+    return true;
+}
+
 bool VStreamingParser::ScanRows(bool in_first)
 {
     // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
@@ -499,23 +537,10 @@ bool VStreamingParser::ScanRows(bool in_first)
     while (m_scanner.ScanRow(at, m_end, first))
     {
         first = false;
-        // The row's events as the reader gives them, each with the cursor where the reader has it.
-        const char* const row = m_scanner.GetRowStart();
-        *m_cursor = row + 1;
-        StartObject();
-        *m_cursor = m_scanner.GetKeyEnd();
-        if (!Key("f", 1, false))
+        if (!TakeScannedRow())
         {
             return false;
         }
-        StartArray();
-        for (const VPageRowScanner::Cell& cell : m_scanner.GetCells())
-        {
-            AddCell(cell.m_text, cell.m_length);
-        }
-        EndArray(0);
-        // The row's end: it has its cells.
-        --m_depth;
         at = m_scanner.GetRowEnd();
     }
     if (in_first && !first)

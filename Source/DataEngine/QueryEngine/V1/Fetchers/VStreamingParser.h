@@ -149,6 +149,10 @@ private:
     // after the rows taken is not a comma and a value nor the array's end, which the reader
     // would refuse).
     bool ScanRows(bool in_first = false);
+    // The row the scanner has just taken, where ScanRows runs (a row is due, outside any cell),
+    // as its events (StartObject, the "f" key, StartArray, its cells and EndArray) would take it;
+    // false when the pass is to stop.
+    bool TakeScannedRow();
 
     VPageTokenPromise* m_pageTokenPromise;
     VRestResponseCache* m_cache;
