@@ -4,8 +4,8 @@ whose columns the driver converts on several threads, give what the same binding
 row at a time: every byte of the bound buffers (past the values too), the lengths and indicators,
 the row statuses, the return codes and the diagnostics of truncated and refused cells. The pages
 end inside rowsets; the bindings are column-wise and row-wise, as text, wide text and native types,
-at a bind offset, without indicators, with a short last rowset, and with unbound columns that
-SQLGetData reads after rowsets of one row between the large ones.
+at a bind offset, without indicators, with a short last rowset, over longer strings, and with
+unbound columns that SQLGetData reads after rowsets of one row between the large ones.
 
     vantu_row_arrays_test.py <driver library> <messages folder> [--one-core]
 """
@@ -37,7 +37,8 @@ NATIVE = [(v.SQL_C_SBIGINT, 8), (v.SQL_C_SBIGINT, 8), (v.SQL_C_DOUBLE, 8), (v.SQ
 TEXT = [(v.SQL_C_CHAR, 64)] * 8
 BINDINGS = [
     # (name, [(C type, element size), or None for an unbound column] per column, row-wise[, options]):
-    # options are a bind offset in bytes, no indicators, the rowset sizes taken in turn.
+    # options are a bind offset in bytes, no indicators, the rowset sizes taken in turn, strings of
+    # about that many characters.
     ("text", [(v.SQL_C_CHAR, 64)] * 8, False),
     ("wide text", [(v.SQL_C_WCHAR, 128)] * 8, False),
     ("native", NATIVE, False),
@@ -60,6 +61,8 @@ BINDINGS = [
     ("two columns of short text", [(v.SQL_C_CHAR, 9)] * 2, False),
     ("native, row-wise, at an offset", NATIVE, True, {"offset": 40}),
     ("text at an offset, a short last rowset", TEXT, False, {"offset": 24, "sizes": [333]}),
+    # Strings of 11 to 34 bytes: each length a block's run copies, the longest past its short copy.
+    ("text of longer strings", TEXT, False, {"wide": 34}),
     # NULL cells without an indicator are refused (22002), row by row.
     ("text without indicators", TEXT, False, {"indicators": False}),
     ("unbound columns read between rowsets",
@@ -156,7 +159,8 @@ def fetch_all(odbc, columns, rows, row_wise, options=None):
     fetched = v.SQLULEN()
     statement.set_attr(SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
     statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
-    statement.exec_direct("SELECT * FROM generated.rows_%d_seed_7" % ROWS)
+    wide = options.get("wide")
+    statement.exec_direct("SELECT * FROM generated.rows_%d_seed_7%s" % (ROWS, "_wide_%d" % wide if wide else ""))
     bound = Bound(statement, columns, max(sizes), row_wise, options.get("offset", 0), options.get("indicators", True))
     rowsets = []
     first = 1

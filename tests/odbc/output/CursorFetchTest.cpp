@@ -126,29 +126,45 @@ TEST(OutputCursorFetch, RowWiseBindingWithBindOffsetFillsEachRowRecord)
     EXPECT_EQ(0, records[4].id);
 }
 
+// SQL_ATTR_MAX_ROWS 10 over 25 rows, in rowsets of the sizes taken in turn: one-row fetches stop at
+// the limit as larger rowsets do, and each rowset holds the rows a model of the limit gives it.
 TEST(OutputCursorFetch, MaxRowsCutsTheLastRowsetAndEndsTheResult)
 {
-    OutputStore store;
-    store.SetMaxRows(10);
-    OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(25));
-    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
-    ColumnWise buffers;
-    buffers.Bind(store.m_ard);
-    std::vector<SQLULEN> sizes;
-    SQLRETURN rc = SQL_SUCCESS;
-    while (SQL_SUCCESS == (rc = cursor.FetchRowset(SQL_FETCH_NEXT, 0, 4, store.m_ard, buffers.status, &buffers.fetched)))
+    const std::vector<SQLULEN> patterns[] = {{4}, {1}, {3, 1}, {1, 1, 2}};
+    for (const std::vector<SQLULEN>& pattern : patterns)
     {
-        sizes.push_back(buffers.fetched);
-        ASSERT_LT(sizes.size(), 5u);
-    }
-    EXPECT_EQ(SQL_NO_DATA, rc);
-    EXPECT_EQ((std::vector<SQLULEN>{4, 4, 2}), sizes);
-    EXPECT_EQ(100, buffers.ids[1]);
-    // Reaching the limit leaves no stale count or status behind.
-    EXPECT_EQ(0u, buffers.fetched);
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_EQ(SQL_ROW_NOROW, buffers.status[i]) << i;
+        OutputStore store;
+        store.SetMaxRows(10);
+        OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(25));
+        ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+        ColumnWise buffers;
+        buffers.Bind(store.m_ard);
+        const std::string name = "sizes from " + std::to_string(pattern[0]) + " of " + std::to_string(pattern.size());
+        SQLULEN total = 0;
+        for (std::size_t k = 0; total < 10; ++k)
+        {
+            const SQLULEN size = pattern[k % pattern.size()];
+            const SQLULEN want = std::min<SQLULEN>(size, 10 - total);
+            ASSERT_EQ(SQL_SUCCESS,
+                cursor.FetchRowset(SQL_FETCH_NEXT, 0, size, store.m_ard, buffers.status, &buffers.fetched))
+                << name << " rowset " << k;
+            ASSERT_EQ(want, buffers.fetched) << name << " rowset " << k;
+            for (SQLULEN i = 0; i < want; ++i)
+            {
+                EXPECT_EQ(static_cast<SQLINTEGER>(10 * (total + i + 1)), buffers.ids[i]) << name << " rowset " << k;
+            }
+            total += want;
+        }
+        const SQLULEN size = pattern[0];
+        EXPECT_EQ(SQL_NO_DATA,
+            cursor.FetchRowset(SQL_FETCH_NEXT, 0, size, store.m_ard, buffers.status, &buffers.fetched))
+            << name;
+        // Reaching the limit leaves no stale count or status behind.
+        EXPECT_EQ(0u, buffers.fetched) << name;
+        for (SQLULEN i = 0; i < size; ++i)
+        {
+            EXPECT_EQ(SQL_ROW_NOROW, buffers.status[i]) << name << " " << i;
+        }
     }
 }
 
