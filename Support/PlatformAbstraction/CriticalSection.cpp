@@ -128,6 +128,11 @@ CriticalSection::CriticalSection() : m_light(false), m_state(FREE), m_owner(pthr
 
 CriticalSection::~CriticalSection()
 {
+    // A held light section ends the process as the held mutex does, before its memory goes.
+    if (m_light && (FREE != m_state.load(std::memory_order_relaxed)))
+    {
+        ORVEX_ABORT("Assertion Failed: %s", "!pthread_mutex_destroy(&m_criticalSection)");
+    }
     ORVEX_ASSERT(!pthread_mutex_destroy(&m_criticalSection));
 }
 

@@ -258,3 +258,40 @@ TEST(CriticalSectionDeathTest, LightLeaveByAnotherThreadAborts)
     EXPECT_DEATH(std::thread([&]() { section.Leave(); }).join(), "Assertion Failed");
     section.Leave();
 }
+
+TEST(CriticalSectionDeathTest, EveryFormDestroyedWhileHeldAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool light : {false, true})
+    {
+        SCOPED_TRACE(light ? "light" : "recursive mutex");
+        // Held by this thread, then held by another one.
+        EXPECT_DEATH(
+            {
+                std::unique_ptr<CriticalSection> section = MakeSection(light);
+                section->Enter();
+                section.reset();
+            },
+            "Assertion Failed: !pthread_mutex_destroy\\(&m_criticalSection\\)");
+        EXPECT_DEATH(
+            {
+                std::unique_ptr<CriticalSection> section = MakeSection(light);
+                std::atomic<bool> held{false};
+                std::thread holder([&]() {
+                    section->Enter();
+                    held = true;
+                    for (;;)
+                    {
+                        std::this_thread::yield();
+                    }
+                });
+                while (!held)
+                {
+                    std::this_thread::yield();
+                }
+                section.reset();
+                holder.detach();
+            },
+            "Assertion Failed: !pthread_mutex_destroy\\(&m_criticalSection\\)");
+    }
+}
