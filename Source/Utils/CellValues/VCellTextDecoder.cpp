@@ -691,6 +691,102 @@ bool VCellTextDecoder::ReadsColumn(std::uint16_t in_column) const
     return (in_column < m_valueKinds.size()) && (NO_VALUE != m_valueKinds[in_column]);
 }
 
+template <std::uint8_t KIND>
+unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
+                                           std::uint16_t in_column,
+                                           std::string_view in_text,
+                                           std::uint64_t* out_words,
+                                           bool& out_textNeeded)
+{
+    // The holders of doubles and numerics keep their text for the character forms.
+    out_textNeeded = (DOUBLE_VALUE == KIND) || (NUMERIC_VALUE == KIND);
+    // The same readers as StoreValue's: a text they refuse is refused there again, with its error.
+    try
+    {
+        if constexpr (INT64_VALUE == KIND)
+        {
+            std::int64_t number = 0;
+            if (!PlainDecimal(in_text, number))
+            {
+                return 0;
+            }
+            out_words[0] = static_cast<std::uint64_t>(number);
+            return 1;
+        }
+        else if constexpr (DOUBLE_VALUE == KIND)
+        {
+            const double number = ReadDouble(in_text);
+            std::memcpy(out_words, &number, sizeof(number));
+            return 1;
+        }
+        else if constexpr (NUMERIC_VALUE == KIND)
+        {
+            // The magnitude is below 10^38, so the top bit is free for the sign.
+            Support::UInt128 magnitude = 0;
+            bool negative = false;
+            if (!PlainNumericDigits(in_text, magnitude, negative))
+            {
+                return 0;
+            }
+            out_words[0] = static_cast<std::uint64_t>(magnitude);
+            out_words[1] = static_cast<std::uint64_t>(magnitude >> 64) | (negative ? NUMERIC_SIGN : 0);
+            return 2;
+        }
+        else if constexpr (DATE_VALUE == KIND)
+        {
+            TDWDate date;
+            RestStringToDate(in_text, date);
+            out_words[0] = PackDate(date);
+            return 1;
+        }
+        else
+        {
+            static_assert(TIMESTAMP_VALUE == KIND, "a kind of value without its reader");
+            const VCellTextDecoder& decoder = static_cast<const VCellTextDecoder&>(in_reader);
+            const VCVDatatype& type = decoder.m_columns[in_column].cvType;
+            TDWTimestamp timestamp;
+            std::int64_t seconds = 0;
+            std::uint32_t micros = 0;
+            if ((CV_TIMESTAMP == type.GetValue()) && PlainEpochMicros(in_text, seconds, micros))
+            {
+                EpochToTimestamp(seconds, micros * 1000, timestamp);
+            }
+            else
+            {
+                decoder.RestStringToTimestamp(in_text, type, timestamp);
+            }
+            return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
+        }
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+VCellTextDecoder::ColumnReader VCellTextDecoder::GetColumnReader(std::uint16_t in_column) const
+{
+    if (in_column >= m_valueKinds.size())
+    {
+        return nullptr;
+    }
+    switch (m_valueKinds[in_column])
+    {
+        case INT64_VALUE:
+            return &ReadValueOfKind<INT64_VALUE>;
+        case DOUBLE_VALUE:
+            return &ReadValueOfKind<DOUBLE_VALUE>;
+        case NUMERIC_VALUE:
+            return &ReadValueOfKind<NUMERIC_VALUE>;
+        case DATE_VALUE:
+            return &ReadValueOfKind<DATE_VALUE>;
+        case TIMESTAMP_VALUE:
+            return &ReadValueOfKind<TIMESTAMP_VALUE>;
+        default:
+            return nullptr;
+    }
+}
+
 unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
                                          std::string_view in_text,
                                          std::uint64_t* out_words,
@@ -700,73 +796,13 @@ unsigned VCellTextDecoder::ReadCellValue(std::uint16_t in_column,
     {
         return 0;
     }
-    // The holders of doubles and numerics keep their text for the character forms.
-    out_textNeeded = (DOUBLE_VALUE == m_valueKinds[in_column]) || (NUMERIC_VALUE == m_valueKinds[in_column]);
-    // The same readers as StoreValue's: a text they refuse is refused there again, with its error.
-    try
+    const ColumnReader read = GetColumnReader(in_column);
+    if (nullptr == read)
     {
-        switch (m_valueKinds[in_column])
-        {
-            case INT64_VALUE:
-            {
-                std::int64_t number = 0;
-                if (!PlainDecimal(in_text, number))
-                {
-                    return 0;
-                }
-                out_words[0] = static_cast<std::uint64_t>(number);
-                return 1;
-            }
-            case DOUBLE_VALUE:
-            {
-                const double number = ReadDouble(in_text);
-                std::memcpy(out_words, &number, sizeof(number));
-                return 1;
-            }
-            case NUMERIC_VALUE:
-            {
-                // The magnitude is below 10^38, so the top bit is free for the sign.
-                Support::UInt128 magnitude = 0;
-                bool negative = false;
-                if (!PlainNumericDigits(in_text, magnitude, negative))
-                {
-                    return 0;
-                }
-                out_words[0] = static_cast<std::uint64_t>(magnitude);
-                out_words[1] = static_cast<std::uint64_t>(magnitude >> 64) | (negative ? NUMERIC_SIGN : 0);
-                return 2;
-            }
-            case DATE_VALUE:
-            {
-                TDWDate date;
-                RestStringToDate(in_text, date);
-                out_words[0] = PackDate(date);
-                return 1;
-            }
-            case TIMESTAMP_VALUE:
-            {
-                TDWTimestamp timestamp;
-                std::int64_t seconds = 0;
-                std::uint32_t micros = 0;
-                if ((CV_TIMESTAMP == m_columns[in_column].cvType.GetValue()) &&
-                    PlainEpochMicros(in_text, seconds, micros))
-                {
-                    EpochToTimestamp(seconds, micros * 1000, timestamp);
-                }
-                else
-                {
-                    RestStringToTimestamp(in_text, m_columns[in_column].cvType, timestamp);
-                }
-                return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
-            }
-            default:
-                return 0;
-        }
-    }
-    catch (...)
-    {
+        out_textNeeded = false;
         return 0;
     }
+    return read(*this, in_column, in_text, out_words, out_textNeeded);
 }
 
 void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,

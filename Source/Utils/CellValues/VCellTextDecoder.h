@@ -50,6 +50,7 @@ public:
                            std::string_view in_text,
                            std::uint64_t* out_words,
                            bool& out_textNeeded) const override;
+    ColumnReader GetColumnReader(std::uint16_t in_column) const override;
 
     // Writes the whole value of a cell of a bit, integer, numeric, date, time, timestamp or double
     // column into the data's buffer: from the words ReadCellValue gave the cell (in_words; null
@@ -119,6 +120,14 @@ public:
     void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
 
 private:
+    // ReadCellValue for a column whose values are of the kind.
+    template <std::uint8_t KIND>
+    static unsigned ReadValueOfKind(const IVCellValueReader& in_reader,
+                                    std::uint16_t in_column,
+                                    std::string_view in_text,
+                                    std::uint64_t* out_words,
+                                    bool& out_textNeeded);
+
     std::string RangeValue(const std::string& in_text, const VCVDatatype& in_type, const char* in_error) const;
 
     Support::ILogger* m_logger;

@@ -34,6 +34,29 @@ public:
                                    std::string_view in_text,
                                    std::uint64_t* out_words,
                                    bool& out_textNeeded) const = 0;
+
+    // Reads a cell of one column as ReadCellValue does, called with the reader it came from.
+    using ColumnReader = unsigned (*)(const IVCellValueReader& in_reader,
+                                      std::uint16_t in_column,
+                                      std::string_view in_text,
+                                      std::uint64_t* out_words,
+                                      bool& out_textNeeded);
+
+    // What reads the cells of the column, taken once for all of them; null where ReadsColumn is
+    // false. Unless a reader has its own per column, ReadCellValue through ReadAnyColumn.
+    virtual ColumnReader GetColumnReader(std::uint16_t in_column) const
+    {
+        return ReadsColumn(in_column) ? &ReadAnyColumn : nullptr;
+    }
+
+    static unsigned ReadAnyColumn(const IVCellValueReader& in_reader,
+                                  std::uint16_t in_column,
+                                  std::string_view in_text,
+                                  std::uint64_t* out_words,
+                                  bool& out_textNeeded)
+    {
+        return in_reader.ReadCellValue(in_column, in_text, out_words, out_textNeeded);
+    }
 };
 
 } // namespace V1

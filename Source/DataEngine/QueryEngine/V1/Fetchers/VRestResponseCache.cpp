@@ -69,7 +69,7 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     {
         for (std::size_t column = 0; (column < in_columns.size()) && (column <= 0xFFFF); ++column)
         {
-            m_valueColumns.push_back(m_values->ReadsColumn(static_cast<std::uint16_t>(column)) ? 1 : 0);
+            m_columnReaders.push_back(m_values->GetColumnReader(static_cast<std::uint16_t>(column)));
         }
     }
     m_segments.emplace_back(new Segment());

@@ -260,9 +260,9 @@ private:
     Support::ILogger* m_logger;
     const std::vector<_CVCellMetadata>& m_columns;
     const IVCellValueReader* m_values;
-    // For each column of the result when the cache was made, whether the value reader reads its
-    // cells (1) or gives them no value (0).
-    std::vector<std::uint8_t> m_valueColumns;
+    // For each column of the result when the cache was made, what reads its cells' values (null
+    // for none).
+    std::vector<IVCellValueReader::ColumnReader> m_columnReaders;
     std::string m_pageToken;
     std::string m_text;
     std::atomic<std::int64_t> m_rowsAdded;
@@ -320,8 +320,8 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
     // The cells of the row so far give the column; each copy is followed by its 0 byte.
     const std::size_t firstColumn = first - m_committedCells;
     const IVCellValueReader* const values = m_values;
-    const std::uint8_t* const valueColumns = m_valueColumns.data();
-    const std::size_t valueColumnCount = m_valueColumns.size();
+    const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
+    const std::size_t readerCount = m_columnReaders.size();
     for (std::size_t i = 0; i < in_count; ++i)
     {
         const char* const text = in_cells[i].m_text;
@@ -347,13 +347,15 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
         std::uint32_t length = textLength;
         std::uint64_t value = 0;
         const std::size_t column = firstColumn + i;
-        if ((nullptr != values) && (textLength < WIDE_VALUE_FLAG) && (column <= 0xFFFF) &&
-            ((column >= valueColumnCount) || (0 != valueColumns[column])))
+        // A column beyond the result's is asked through ReadCellValue.
+        const IVCellValueReader::ColumnReader read = (column < readerCount) ? readers[column]
+            : (column <= 0xFFFF) ? &IVCellValueReader::ReadAnyColumn : nullptr;
+        if ((nullptr != values) && (textLength < WIDE_VALUE_FLAG) && (nullptr != read))
         {
             std::uint64_t words[IVCellValueReader::MAX_WORDS];
             bool textNeeded = true;
-            const unsigned count = values->ReadCellValue(static_cast<std::uint16_t>(column),
-                std::string_view(at, textLength), words, textNeeded);
+            const unsigned count =
+                read(*values, static_cast<std::uint16_t>(column), std::string_view(at, textLength), words, textNeeded);
             if ((0 != count) && !textNeeded)
             {
                 // The value is all its reader needs: the text's room goes back.
