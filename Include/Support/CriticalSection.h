@@ -42,8 +42,7 @@ namespace Support
         {
             if (m_light)
             {
-                const pthread_t self = in_self;
-                if (m_owner.load(std::memory_order_relaxed) == self)
+                if (m_owner.load(std::memory_order_relaxed) == in_self)
                 {
                     ++m_depth;
                     return;
@@ -53,7 +52,7 @@ namespace Support
                 {
                     WaitForLight();
                 }
-                m_owner.store(self, std::memory_order_relaxed);
+                m_owner.store(in_self, std::memory_order_relaxed);
                 m_depth = 1;
                 return;
             }

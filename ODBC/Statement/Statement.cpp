@@ -72,10 +72,6 @@ namespace {
 
 typedef Statement::EntryInfo EntryInfoAlias;
 
-} // namespace
-
-namespace {
-
 // Holds a statement's call lock for the scope, by the calling thread's id asked once for the lock
 // and the call's diagnostics.
 struct CallLock
