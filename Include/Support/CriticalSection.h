@@ -33,10 +33,16 @@ namespace Support
         /// Locks. A thread that holds the section may enter again; every Enter needs its Leave.
         void Enter() const
         {
+            Enter(m_light ? pthread_self() : pthread_t());
+        }
+
+        /// As Enter, by the thread in_self names (its pthread_self()), for a caller that needs its
+        /// own id too; Leave(in_self) then leaves.
+        void Enter(pthread_t in_self) const
+        {
             if (m_light)
             {
-                const pthread_t self = pthread_self();
-                if (m_owner.load(std::memory_order_relaxed) == self)
+                if (m_owner.load(std::memory_order_relaxed) == in_self)
                 {
                     ++m_depth;
                     return;
@@ -46,7 +52,7 @@ namespace Support
                 {
                     WaitForLight();
                 }
-                m_owner.store(self, std::memory_order_relaxed);
+                m_owner.store(in_self, std::memory_order_relaxed);
                 m_depth = 1;
                 return;
             }
@@ -92,9 +98,15 @@ namespace Support
         /// Unlocks once.
         void Leave() const
         {
+            Leave(m_light ? pthread_self() : pthread_t());
+        }
+
+        /// As Leave, by the thread in_self names.
+        void Leave(pthread_t in_self) const
+        {
             if (m_light)
             {
-                if (m_owner.load(std::memory_order_relaxed) != pthread_self())
+                if (m_owner.load(std::memory_order_relaxed) != in_self)
                 {
                     LeaveFailed();
                 }

@@ -1,40 +1,10 @@
 #include "CInterface/ProfileLogger.h"
 
-#include "Driver/Driver.h"
-#include "Driver/DriverSingleton.h"
-
-#include "Support/ILogger.h"
-#include "Support/ErrorException.h"
-#include "Support/OrvexThrow.h"
-
-#include "orvextools/trace.h"
-
 namespace Orvex {
 namespace ODBC {
 
-namespace {
-
-Support::ILogger* CurrentDriverLog()
+void ProfileLogger::LogEntrance() const
 {
-    return DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetDSILog() : nullptr;
-}
-
-} // namespace
-
-bool ProfileLogger::IsWanted(Support::ILogger* in_log)
-{
-    return ((nullptr != in_log) && (in_log->GetLogLevel() > Support::LOG_DEBUG)) || ORVEX_TRACE_ON(4);
-}
-
-ProfileLogger::ProfileLogger(const char* in_functionName) :
-    m_functionName(in_functionName),
-    m_log(CurrentDriverLog()),
-    m_wanted(IsWanted(m_log))
-{
-    if (!m_wanted)
-    {
-        return;
-    }
     try
     {
         ORVEX_TRACE(4, "CInterface::%s", m_functionName);
@@ -49,12 +19,8 @@ ProfileLogger::ProfileLogger(const char* in_functionName) :
     }
 }
 
-ProfileLogger::~ProfileLogger()
+void ProfileLogger::LogExit() const
 {
-    if (!m_wanted)
-    {
-        return;
-    }
     try
     {
         ORVEX_TRACE(4, "CInterface::%s: ----- exit -----", m_functionName);

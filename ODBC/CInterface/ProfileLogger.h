@@ -3,25 +3,52 @@
 // trace level is 4 or more. Never throws.
 #pragma once
 
+#include "Driver/Driver.h"
+#include "Driver/DriverSingleton.h"
+
+#include "Support/ILogger.h"
+
+#include "orvextools/trace.h"
+
 namespace Orvex {
-namespace Support {
-class ILogger;
-}
 namespace ODBC {
 
 class ProfileLogger
 {
 public:
-    explicit ProfileLogger(const char* in_functionName);
-    ~ProfileLogger();
+    // Inline: every dispatched call passes here, and the records are seldom wanted.
+    explicit ProfileLogger(const char* in_functionName) :
+        m_functionName(in_functionName),
+        m_log(DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetDSILog() : nullptr),
+        m_wanted(IsWanted(m_log))
+    {
+        if (m_wanted)
+        {
+            LogEntrance();
+        }
+    }
+
+    ~ProfileLogger()
+    {
+        if (m_wanted)
+        {
+            LogExit();
+        }
+    }
 
     ProfileLogger(const ProfileLogger&) = delete;
     ProfileLogger& operator=(const ProfileLogger&) = delete;
 
     // Whether the records are written for this logger (which may be null).
-    static bool IsWanted(Support::ILogger* in_log);
+    static bool IsWanted(Support::ILogger* in_log)
+    {
+        return ((nullptr != in_log) && (in_log->GetLogLevel() > Support::LOG_DEBUG)) || ORVEX_TRACE_ON(4);
+    }
 
 private:
+    void LogEntrance() const;
+    void LogExit() const;
+
     const char* m_functionName;
     Support::ILogger* m_log;
     // Asked once: the exit record goes with the entrance record.

@@ -72,6 +72,22 @@ namespace {
 
 typedef Statement::EntryInfo EntryInfoAlias;
 
+// Holds a statement's call lock for the scope, by the calling thread's id asked once for the lock
+// and the call's diagnostics.
+struct CallLock
+{
+    CallLock(const Support::CriticalSection& in_section, pthread_t in_self) : m_section(in_section), m_self(in_self)
+    {
+        m_section.Enter(m_self);
+    }
+    ~CallLock() { m_section.Leave(m_self); }
+    CallLock(const CallLock&) = delete;
+    CallLock& operator=(const CallLock&) = delete;
+
+    const Support::CriticalSection& m_section;
+    const pthread_t m_self;
+};
+
 } // namespace
 
 // Inline: the start of every call, the log's level asked in place.
@@ -81,9 +97,9 @@ inline void Statement::LogEntrance(const char* in_functionName)
 }
 
 // Inline: the start of every call.
-inline void Statement::ClearDiagnosticsForCall()
+inline void Statement::ClearDiagnosticsForCall(pthread_t in_self)
 {
-    m_diagnosticsThread = std::this_thread::get_id();
+    m_diagnosticsThread = in_self;
     m_diagMgr.Clear();
 }
 
@@ -97,7 +113,7 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
         StepUtilities::SendStepMessage(in_info.m_firstStep);
     }
 
-    CriticalSectionLock callLock(m_criticalSection);
+    const CallLock callLock(m_criticalSection, pthread_self());
     std::optional<CancelableStatementSection> cancelable;
     std::optional<NonCancelableStatementSection> nonCancelable;
     if (SECTION_CANCELABLE == in_info.m_section)
@@ -117,7 +133,7 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     try
     {
         LogEntrance(in_info.m_entranceName);
-        ClearDiagnosticsForCall();
+        ClearDiagnosticsForCall(callLock.m_self);
         rc = GetReturnCode(in_work(), m_diagMgr);
         if (in_info.m_secondStep && !in_info.m_secondStepAlways)
         {
@@ -176,11 +192,14 @@ static const EntryInfoAlias s_entrySQLExecDirectW = {
     "SQLExecDirectW", "SQLExectDirectW", false, nullptr, nullptr, false, SECTION_CANCELABLE,
     "SetCancelable_SQLExecDirect"};
 
-// Installs the next state of a state result and returns its code.
+// Installs the next state of a state result, when it names one, and returns its code.
 template <typename Result>
 SQLRETURN ApplyResult(Statement& in_statement, Result&& in_result)
 {
-    in_statement.TransitionState(std::move(in_result.m_nextState));
+    if (!in_result.m_nextState.IsNull())
+    {
+        in_statement.TransitionState(std::move(in_result.m_nextState));
+    }
     return in_result.m_returnCode;
 }
 
@@ -196,6 +215,7 @@ Statement::Statement(Connection* in_parentConnection) :
     m_currentAPD(nullptr),
     m_isCanceled(false),
     m_cancelableState(0),
+    m_diagnosticsThread(),
     m_preparedBySQLPrepare(false)
 {
     DSI::IConnection* dsiConnection = m_parentConnection->GetDSIConnection();
@@ -511,7 +531,7 @@ SQLRETURN Statement::CancelUnderStateLock()
     // A cancel from another thread (a watchdog) keeps the records of the last call, such as its
     // HY008, for the thread that made it.
     const bool inCancelableFunction = IsInCancelableFunction();
-    if (!inCancelableFunction && !IsAsyncEnabledAtomic() && (std::this_thread::get_id() == m_diagnosticsThread))
+    if (!inCancelableFunction && !IsAsyncEnabledAtomic() && pthread_equal(pthread_self(), m_diagnosticsThread))
     {
         m_diagMgr.Clear();
     }
@@ -685,7 +705,7 @@ SQLRETURN Statement::SQLGetData(
     SQLLEN in_bufferLength,
     SQLLEN* out_strLenOrInd)
 {
-    CriticalSectionLock callLock(m_criticalSection);
+    const CallLock callLock(m_criticalSection, pthread_self());
     std::optional<CancelableStatementSection> cancelable;
     if (Driver::s_allowSqlGetDataToBeCancelledOrRunAsynchronously)
     {
@@ -693,7 +713,7 @@ SQLRETURN Statement::SQLGetData(
     }
     try
     {
-        ClearDiagnosticsForCall();
+        ClearDiagnosticsForCall(callLock.m_self);
         SQLRETURN rc;
         StatementState* state = m_state.Get();
         if (state->HasCursor())

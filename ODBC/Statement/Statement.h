@@ -20,7 +20,7 @@
 #include <sqlucode.h>
 
 #include <atomic>
-#include <thread>
+#include <pthread.h>
 #include <vector>
 
 namespace Orvex {
@@ -211,9 +211,9 @@ private:
     // Runs the common exception guard for one entry; posts and logs, gives SQL_ERROR.
     SQLRETURN HandleCurrentException(const char* in_functionName);
     void LogEntrance(const char* in_functionName);
-    // Clears the diagnostics at the start of a call made by the calling thread, which then owns
-    // the records; the call lock is held.
-    void ClearDiagnosticsForCall();
+    // Clears the diagnostics at the start of a call made by the calling thread (in_self, its
+    // pthread_self()), which then owns the records; the call lock is held.
+    void ClearDiagnosticsForCall(pthread_t in_self);
     // The body of SQLCancel; the state lock is held.
     SQLRETURN CancelUnderStateLock();
     // SQLCancel's test for a running cancelable call, under the state lock: cancels it, marked
@@ -247,7 +247,7 @@ private:
     std::atomic<unsigned> m_cancelableState;
     // The thread whose call posted the current diagnostics, under the call lock: a cancel from
     // another thread leaves them for that thread to read.
-    std::thread::id m_diagnosticsThread;
+    pthread_t m_diagnosticsThread;
     Support::orvex_wstring m_cursorName;
     bool m_preparedBySQLPrepare;
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;

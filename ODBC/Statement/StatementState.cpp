@@ -137,18 +137,6 @@ std::uint32_t StatementState::GetDriverProperty(std::int32_t in_key, std::uint32
     return GetDriverUInt32Property(static_cast<DSI::DSIDriverPropertyKey>(in_key), in_default);
 }
 
-StatementStateResult::StatementStateResult(AutoPtr<StatementState> in_nextState, SQLRETURN in_returnCode) :
-    m_nextState(std::move(in_nextState)),
-    m_returnCode(in_returnCode)
-{
-}
-
-StatementStateResult::StatementStateResult(StatementState* in_nextState, SQLRETURN in_returnCode) :
-    m_nextState(in_nextState),
-    m_returnCode(in_returnCode)
-{
-}
-
 StatementState::StatementState(Statement& in_statement, bool in_hasCursor) :
     m_statement(in_statement),
     m_hasCursor(in_hasCursor)

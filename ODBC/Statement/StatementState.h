@@ -16,6 +16,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <utility>
 #include <vector>
 
 namespace Orvex {
@@ -201,6 +202,20 @@ protected:
 private:
     const bool m_hasCursor;
 };
+
+// Here, where the state type is whole: every state's call builds one.
+inline StatementStateResult::StatementStateResult(Support::AutoPtr<StatementState> in_nextState,
+    SQLRETURN in_returnCode) :
+    m_nextState(std::move(in_nextState)),
+    m_returnCode(in_returnCode)
+{
+}
+
+inline StatementStateResult::StatementStateResult(StatementState* in_nextState, SQLRETURN in_returnCode) :
+    m_nextState(in_nextState),
+    m_returnCode(in_returnCode)
+{
+}
 
 } // namespace ODBC
 } // namespace Orvex

@@ -58,14 +58,10 @@ StatementStateCursor::~StatementStateCursor()
 {
 }
 
-void StatementStateCursor::CheckFetchReturnCode(SQLRETURN in_returnCode)
+void StatementStateCursor::RefuseFetchReturnCode()
 {
-    if ((SQL_SUCCESS != in_returnCode) && (SQL_SUCCESS_WITH_INFO != in_returnCode) && (SQL_NO_DATA != in_returnCode) &&
-        (SQL_ERROR != in_returnCode))
-    {
-        throw std::runtime_error("(SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc) || (SQL_NO_DATA == rc) || "
-                                 "(SQL_ERROR == rc)");
-    }
+    throw std::runtime_error("(SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc) || (SQL_NO_DATA == rc) || "
+                             "(SQL_ERROR == rc)");
 }
 
 SQLRETURN StatementStateCursor::DoFetchScroll(SQLSMALLINT in_fetchOrientation, SQLLEN in_fetchOffset)

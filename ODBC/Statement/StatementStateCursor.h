@@ -49,9 +49,19 @@ protected:
     void RefuseSetPos();
 
     // Whether a fetch return code is one the fetch calls accept.
-    static void CheckFetchReturnCode(SQLRETURN in_returnCode);
+    static void CheckFetchReturnCode(SQLRETURN in_returnCode)
+    {
+        if ((SQL_SUCCESS != in_returnCode) && (SQL_SUCCESS_WITH_INFO != in_returnCode) &&
+            (SQL_NO_DATA != in_returnCode) && (SQL_ERROR != in_returnCode))
+        {
+            RefuseFetchReturnCode();
+        }
+    }
 
     bool m_hasFetchedRowset;
+
+private:
+    [[noreturn]] static void RefuseFetchReturnCode();
 };
 
 } // namespace ODBC

@@ -210,6 +210,22 @@ TEST(CriticalSectionTest, EveryFormIsHeldUntilItsLastLeave)
     }
 }
 
+TEST(CriticalSectionTest, EveryFormEnteredByTheCallersIdIsOneHoldWithItsPlainEntries)
+{
+    for (const bool light : {false, true})
+    {
+        SCOPED_TRACE(light ? "light" : "recursive mutex");
+        std::unique_ptr<CriticalSection> section = MakeSection(light);
+        section->Enter(pthread_self());
+        section->Enter();
+        EXPECT_FALSE(OtherThreadTakes(*section));
+        section->Leave(pthread_self());
+        EXPECT_FALSE(OtherThreadTakes(*section));
+        section->Leave();
+        EXPECT_TRUE(OtherThreadTakes(*section));
+    }
+}
+
 TEST(CriticalSectionTest, EveryFormExcludesContendingThreads)
 {
     const int THREADS = 4;
@@ -256,6 +272,8 @@ TEST(CriticalSectionDeathTest, LightLeaveByAnotherThreadAborts)
     EXPECT_DEATH(section.Leave(), "Assertion Failed: !pthread_mutex_unlock\\(&m_criticalSection\\)");
     section.Enter();
     EXPECT_DEATH(std::thread([&]() { section.Leave(); }).join(), "Assertion Failed");
+    // Left in the name of a thread that does not hold it.
+    EXPECT_DEATH(section.Leave(pthread_t()), "Assertion Failed");
     section.Leave();
 }
 

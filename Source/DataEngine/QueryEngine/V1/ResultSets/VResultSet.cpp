@@ -148,6 +148,10 @@ bool VResultSet::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_ce
 
 bool VResultSet::MoveToNextRow()
 {
+    if (nullptr != m_blockFetcher)
+    {
+        return m_blockFetcher->MoveToNextRow();
+    }
     return m_fetcher && m_fetcher->MoveToNextRow();
 }
 

@@ -4,7 +4,6 @@
 #include "DSI/DSISimpleResultSet.h"
 #include "DSI/IRowBlockResult.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
-#include "Source/DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 
 #include <memory>
@@ -27,6 +26,7 @@ class VClientManager;
 } // namespace CorvantaApi
 namespace QueryEngine {
 namespace V1 {
+class VParallelFetcher;
 
 class VResultSet : public DSI::DSISimpleResultSet, public DSI::IRowBlockResult
 {
@@ -78,8 +78,9 @@ private:
 
     Support::ILogger* m_log;
     std::unique_ptr<IVQueryResultsFetcher> m_fetcher;
-    // The fetcher as a giver of row blocks; null when it gives none.
-    IVRowBlockFetcher* m_blockFetcher = nullptr;
+    // The fetcher as a giver of row blocks, by its own type so that its calls are direct; null
+    // when it gives none.
+    VParallelFetcher* m_blockFetcher = nullptr;
     VantuExecutionContext& m_context;
     const VantuSettings& m_settings;
     DSI::DSIResultSetColumns* m_columns;
