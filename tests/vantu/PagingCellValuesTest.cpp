@@ -648,16 +648,16 @@ TEST_F(PagingCellValues, CellsThatCarryAValueReadWithTheirPage)
         }
         EXPECT_EQ(0u, decoder.ReadCellValue(1, c.m_text, words, textNeeded)) << "a column beyond the result's";
         // A column the decoder says it does not read gives no value for any text.
-        if (!decoder.ReadsColumn(0))
+        if (nullptr == decoder.GetColumnReader(0))
         {
             EXPECT_EQ(0u, c.m_words) << c.m_type << " " << c.m_text;
         }
-        EXPECT_FALSE(decoder.ReadsColumn(1));
+        EXPECT_EQ(nullptr, decoder.GetColumnReader(1));
     }
     for (const auto& column : {std::make_pair(SQL_BIT, "BOOL"), std::make_pair(SQL_VARCHAR, "STRING")})
     {
         FirstPage first(column.first, column.second);
-        EXPECT_FALSE(VCellTextDecoder(nullptr, first.m_cells, false).ReadsColumn(0)) << column.second;
+        EXPECT_EQ(nullptr, VCellTextDecoder(nullptr, first.m_cells, false).GetColumnReader(0)) << column.second;
     }
 }
 

@@ -686,11 +686,6 @@ VCellTextDecoder::VCellTextDecoder(ILogger* in_logger,
 
 VCellTextDecoder::~VCellTextDecoder() = default;
 
-bool VCellTextDecoder::ReadsColumn(std::uint16_t in_column) const
-{
-    return (in_column < m_valueKinds.size()) && (NO_VALUE != m_valueKinds[in_column]);
-}
-
 template <std::uint8_t KIND>
 unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
                                            std::uint16_t in_column,

@@ -44,8 +44,6 @@ public:
 
     // 64-bit integers, doubles, plain NUMERIC texts, dates, and timestamps (unless they are read as
     // ISO 8601 texts), as StoreValue reads them; it needs the text of doubles and numerics only.
-    bool ReadsColumn(std::uint16_t in_column) const override;
-
     unsigned ReadCellValue(std::uint16_t in_column,
                            std::string_view in_text,
                            std::uint64_t* out_words,

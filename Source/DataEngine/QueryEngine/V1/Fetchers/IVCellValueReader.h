@@ -17,14 +17,6 @@ public:
 
     static const unsigned MAX_WORDS = 2;
 
-    // Whether ReadCellValue may give a value for a cell of the column: a column it gives none
-    // for need not be asked for every cell.
-    virtual bool ReadsColumn(std::uint16_t in_column) const
-    {
-        (void)in_column;
-        return true;
-    }
-
     // Writes the value of the cell text of the column, packed in 64-bit words, and gives their
     // count (at most MAX_WORDS); 0 when the column has no such value or the text does not give
     // one (the reader then converts the text itself). out_textNeeded tells whether the reader of
@@ -42,11 +34,13 @@ public:
                                       std::uint64_t* out_words,
                                       bool& out_textNeeded);
 
-    // What reads the cells of the column, taken once for all of them; null where ReadsColumn is
-    // false. Unless a reader has its own per column, ReadCellValue through ReadAnyColumn.
+    // What reads the cells of the column, taken once for all of them; null for a column that
+    // gives no value for any cell, which then need not be asked for every cell. Unless a reader
+    // has its own per column, ReadCellValue through ReadAnyColumn.
     virtual ColumnReader GetColumnReader(std::uint16_t in_column) const
     {
-        return ReadsColumn(in_column) ? &ReadAnyColumn : nullptr;
+        (void)in_column;
+        return &ReadAnyColumn;
     }
 
     static unsigned ReadAnyColumn(const IVCellValueReader& in_reader,
