@@ -51,6 +51,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   endif()
 endif()
 
+# Debug sections compressed in objects and programs: uncompressed, the function names in the
+# conversion templates' line tables take some 170 MB in every program that links the support library.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+check_cxx_compiler_flag(-gz ORVEX_COMPILER_GZ)
+check_linker_flag(CXX -gz ORVEX_LINKER_GZ)
+if(ORVEX_COMPILER_GZ AND ORVEX_LINKER_GZ)
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
 # 64-bit file offsets and inode numbers on 32-bit targets too: without them, stat and directory
 # listings fail with EOVERFLOW on large files and on file systems with large inode numbers.
 add_compile_definitions(_FILE_OFFSET_BITS=64)
