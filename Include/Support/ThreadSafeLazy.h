@@ -56,6 +56,9 @@ namespace Support
             return nullptr != m_instance.load(std::memory_order_acquire);
         }
 
+        /// The instance, or null when there is none: one atomic load.
+        T* FindInstance() const { return m_instance.load(std::memory_order_acquire); }
+
         /// Frees the instance, if any; the next GetInstance creates a new one.
         void DestroyInstance()
         {

@@ -992,12 +992,12 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             // diagnostics (the start takes the mark, not the statement's call lock). The mark is
             // taken without the lock when no task is registered and no other call holds it.
             ODBCTaskContainer& container = *statement;
-            std::optional<DoTaskDetail::SynchronousMark> mark;
             if (container.TryBeginSynchronousCall())
             {
-                mark.emplace(container);
+                const DoTaskDetail::SynchronousMark mark(container);
                 return read();
             }
+            std::optional<DoTaskDetail::SynchronousMark> mark;
             {
                 Support::CriticalSectionLock lock(container.m_criticalSection);
                 if (nullptr != container.m_task)

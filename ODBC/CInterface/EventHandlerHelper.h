@@ -47,7 +47,8 @@ private:
         {
             ThrowNull(in_expression);
         }
-        m_eventHandler = DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetEventHandler() : nullptr;
+        Driver* const driver = DriverSingleton::s_instance.FindInstance();
+        m_eventHandler = (nullptr != driver) ? driver->GetEventHandler() : nullptr;
         if (nullptr != m_eventHandler)
         {
             m_eventHandler(in_event, in_context);

@@ -66,9 +66,10 @@ template <class H>
 __attribute__((always_inline)) inline H* GetHandleObject(void* in_handle, const char* in_functionName)
 {
     H* result = nullptr;
-    if ((nullptr != in_handle) && DriverSingleton::s_instance.HasInstance())
+    Driver* const driver = DriverSingleton::s_instance.FindInstance();
+    if ((nullptr != in_handle) && (nullptr != driver))
     {
-        result = HandleLookupDetail::HandleKind<H>::Find(*Driver::GetDriverUnchecked(), in_handle);
+        result = HandleLookupDetail::HandleKind<H>::Find(*driver, in_handle);
     }
     if (nullptr == result)
     {

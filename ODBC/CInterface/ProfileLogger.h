@@ -16,10 +16,13 @@ namespace ODBC {
 class ProfileLogger
 {
 public:
+    // The driver's log; null without a driver.
+    static Support::ILogger* LogOf(Driver* in_driver) { return (nullptr != in_driver) ? in_driver->GetDSILog() : nullptr; }
+
     // Inline: every dispatched call passes here, and the records are seldom wanted.
     explicit ProfileLogger(const char* in_functionName) :
         m_functionName(in_functionName),
-        m_log(DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked()->GetDSILog() : nullptr),
+        m_log(LogOf(DriverSingleton::s_instance.FindInstance())),
         m_wanted(IsWanted(m_log))
     {
         if (m_wanted)

@@ -1077,6 +1077,8 @@ inline int Cursor::ConvertWhole(std::uint16_t in_column, GetDataCache& io_cache,
         io_cache.m_fixedWidthCapacity = capacity;
         // A character source would need its holder's encoding.
         io_cache.m_runs = !m_columnInfo[in_column - 1].m_isLongData && io_cache.m_fixedWidth->ConvertRun(nullptr, 0);
+        io_cache.m_runConverter = io_cache.m_fixedWidth->GetConverter();
+        io_cache.m_runTarget = io_holder.GetMetadata();
     }
     return io_cache.m_fixedWidth->Convert(out_lengthOrIndicator, out_lengthOrIndicator, 1);
 }
@@ -1135,7 +1137,7 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
         if ((nullptr != cell.m_value) && !in_multipart)
         {
             cell.m_target = buffer;
-            if (!io_cache.m_fixedWidth->ConvertRun(&cell, 1))
+            if (!io_cache.m_runConverter->ConvertRun(*io_cache.m_runTarget, &cell, 1))
             {
                 return false;
             }

@@ -156,6 +156,10 @@ protected:
         // The fixed-width converter takes cells the result sets out; the multipart converter copies
         // a UTF-8 text into a character buffer as it is, or converts it whole into a wide one.
         bool m_runs = false;
+        // While m_runs holds, the fixed-width converter's own converter and its target's
+        // description, as its last CreateConverter left them: a cell set out goes there directly.
+        Support::ISqlToCConverter* m_runConverter = nullptr;
+        const Support::SqlCTypeMetadata* m_runTarget = nullptr;
         bool m_copiesText = false;
         OutputDataWStreamStrategy* m_widensText = nullptr;
         // The value of the last call went out whole without the multipart converter.

@@ -35,6 +35,7 @@ public:
     // Builds the SQL-to-C converter for the target's current type.
     void CreateConverter();
     bool HasConverter() const { return !m_converter.IsNull(); }
+    Support::ISqlToCConverter* GetConverter() const { return m_converter.Get(); }
     std::int16_t GetCType() const { return m_cType; }
     Support::SqlData& GetSqlData() { return *m_data; }
 

@@ -35,7 +35,8 @@ class SynchronousMark
 {
 public:
     explicit SynchronousMark(ODBCTaskContainer& io_container) : m_container(io_container) {}
-    ~SynchronousMark() { m_container.EndSynchronousCall(); }
+    // Inline: the end of every synchronous call.
+    __attribute__((always_inline)) ~SynchronousMark() { m_container.EndSynchronousCall(); }
     SynchronousMark(const SynchronousMark&) = delete;
     SynchronousMark& operator=(const SynchronousMark&) = delete;
 

@@ -157,6 +157,11 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
         m_jobId = in_context.m_currentJob->m_jobId;
         m_location = in_context.m_currentJob->m_location;
     }
+    m_cellRoads.reserve(in_cellMetadata.size());
+    for (const _CVCellMetadata& cell : in_cellMetadata)
+    {
+        m_cellRoads.push_back(RoadOf(cell));
+    }
     m_functor.SetFetcher(this);
     Start();
 }
@@ -610,15 +615,19 @@ bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_lane,
                         in_column, io_data, in_offset, in_maxSize);
 }
 
-// Inline: a call per cell of SQLGetData and per run of a block.
-inline bool VParallelFetcher::SetsOutCells(const _CVCellMetadata& in_cell)
+VParallelFetcher::CellRoad VParallelFetcher::RoadOf(const _CVCellMetadata& in_cell)
 {
     // The text as it is, or none of the column's cells; the others' values as the decoder sets
     // them out.
-    return !IsCharacterType(in_cell.sqlType) || VCellTextDecoder::IsPlainCharacter(in_cell);
+    if (!IsCharacterType(in_cell.sqlType))
+    {
+        return CELL_VALUE;
+    }
+    return VCellTextDecoder::IsPlainCharacter(in_cell) ? CELL_TEXT : CELL_NONE;
 }
 
 inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
+                                         CellRoad in_road,
                                          const VRestResponseCache::RowView& in_row,
                                          std::uint16_t in_column,
                                          SqlRunCell& out_cell) const
@@ -632,7 +641,7 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
         out_cell.m_value = nullptr;
         out_cell.m_length = 0;
     }
-    else if (IsCharacterType(in_cell.sqlType))
+    else if (CELL_TEXT == in_road)
     {
         out_cell.m_value = value->data();
         out_cell.m_length = static_cast<std::int32_t>(value->size());
@@ -668,7 +677,8 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         ORVEX_THROW_ASSERTION("%s", "in_row + in_rows <= m_blockRows && in_lane < m_blockLanes && in_column < columns");
     }
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
-    if (!SetsOutCells(cell))
+    const CellRoad road = m_cellRoads[in_column];
+    if (CELL_NONE == road)
     {
         return false;
     }
@@ -686,7 +696,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
         for (; row < runEnd; ++row)
         {
-            SetOutCell(cell, rows.GetRow(row - runStart), in_column, out_cells[row - in_row]);
+            SetOutCell(cell, road, rows.GetRow(row - runStart), in_column, out_cells[row - in_row]);
         }
     }
     return true;
@@ -694,11 +704,11 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
 
 bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)
 {
-    if (!m_currentPage || (in_column >= m_cellMetadata.size()) || !SetsOutCells(m_cellMetadata[in_column]))
+    if (!m_currentPage || (in_column >= m_cellRoads.size()) || (CELL_NONE == m_cellRoads[in_column]))
     {
         return false;
     }
-    SetOutCell(m_cellMetadata[in_column], m_currentPage->GetCurrentRow(), in_column, out_cell);
+    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], m_currentPage->GetCurrentRow(), in_column, out_cell);
     return true;
 }
 

@@ -92,12 +92,19 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
-    // Whether the column's cells are set out for runs: every one but a character column whose
-    // text the decoder rewrites.
-    static bool SetsOutCells(const _CVCellMetadata& in_cell);
-    // Sets out the column's cell of a row of the current page (see RetrieveBlockColumn); inline
-    // in each of its two loops.
+    // How a column's cells are set out for runs: a character column's as their text, unless the
+    // decoder rewrites it (then none), any other's as the value the decoder sets out.
+    enum CellRoad : unsigned char
+    {
+        CELL_NONE,
+        CELL_TEXT,
+        CELL_VALUE
+    };
+    static CellRoad RoadOf(const _CVCellMetadata& in_cell);
+    // Sets out the column's cell of a row of the current page (see RetrieveBlockColumn) on the
+    // column's road; inline in each of its two loops.
     __attribute__((always_inline)) inline void SetOutCell(const _CVCellMetadata& in_cell,
+                    CellRoad in_road,
                     const VRestResponseCache::RowView& in_row,
                     std::uint16_t in_column,
                     Support::SqlRunCell& out_cell) const;
@@ -164,6 +171,8 @@ private:
     std::list<std::shared_ptr<VRestResponseCache>> m_recycledPages;
     Support::CriticalSection m_recycledPagesLock;
     const std::vector<_CVCellMetadata>& m_cellMetadata;
+    // Each column's RoadOf, taken once.
+    std::vector<CellRoad> m_cellRoads;
     const VantuSettings& m_settings;
     // The request values, kept here because every task refers to them.
     std::string m_projectId;
