@@ -3,6 +3,7 @@
 #include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 
 #include "orvextools/digits.h"
+#include "orvextools/shortcopy.h"
 
 #include <ctime>
 
@@ -77,6 +78,13 @@ std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digi
 {
     const std::int32_t length = in_text.fixedLength + ((in_digits > 0) ? (1 + in_digits) : 0);
     const std::int32_t unit = CodeUnitSize(in_encoding);
+    if (1 == unit)
+    {
+        // At most 30 characters: copied inline.
+        CopyShort(out_target, in_text.text, static_cast<std::size_t>(length));
+        out_target[length] = 0;
+        return length;
+    }
     WriteAsciiAsCodeUnits(in_text.text, length, out_target, (length + 1) * unit, in_encoding, true);
     return length;
 }
