@@ -34,7 +34,7 @@ public:
                          std::size_t in_every = 1);
 
 private:
-    explicit VJsonSkimmer(const char* in_text) : m_text(in_text), m_at(in_text) {}
+    VJsonSkimmer(const char* in_text, const char* in_end) : m_text(in_text), m_end(in_end), m_at(in_text) {}
 
     void SkipSpace();
     // From the opening quote; out_escaped tells whether it held an escape.
@@ -49,6 +49,8 @@ private:
     bool SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks = nullptr, std::size_t in_every = 1);
 
     const char* const m_text;
+    // The text's terminator.
+    const char* const m_end;
     const char* m_at;
 };
 
