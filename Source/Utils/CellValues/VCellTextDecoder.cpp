@@ -911,11 +911,11 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
     }
 }
 
-std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
-                                          std::string_view in_text,
-                                          const std::uint64_t* in_words,
-                                          unsigned char* out_room,
-                                          const void*& out_value) const
+std::int32_t VCellTextDecoder::SetOutOtherValue(const _CVCellMetadata& in_cell,
+                                               std::string_view in_text,
+                                               const std::uint64_t* in_words,
+                                               unsigned char* out_room,
+                                               const void*& out_value) const
 {
     static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16 && sizeof(TDWTime) <= 16,
                   "the room holds the value");
@@ -925,15 +925,6 @@ std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
             RestStringToBit(in_text, *out_room);
             out_value = out_room;
             return 1;
-        case SQL_BIGINT:
-        case SQL_DOUBLE:
-            // Both are their one word.
-            if (nullptr == in_words)
-            {
-                return 0;
-            }
-            out_value = in_words;
-            return 8;
         case SQL_DATE:
         case SQL_TYPE_DATE:
             return UnpackInRoom<TDWDate, UnpackDate>(in_words, out_room, out_value);

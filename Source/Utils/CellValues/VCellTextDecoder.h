@@ -8,6 +8,8 @@
 #include "Support/AutoArrayPtr.h"
 #include "Source/Utils/VCVDatatype.h"
 
+#include <sqlext.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,12 +63,25 @@ public:
 
     // The value StoreValue would write for a cell of a bit, BIGINT, double, date, time or timestamp
     // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
-    // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell.
+    // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell. The
+    // one-word values are set out inline, the others out of line.
     std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
                              std::string_view in_text,
                              const std::uint64_t* in_words,
                              unsigned char* out_room,
-                             const void*& out_value) const;
+                             const void*& out_value) const
+    {
+        if ((SQL_BIGINT == in_cell.sqlType) || (SQL_DOUBLE == in_cell.sqlType))
+        {
+            if (nullptr == in_words)
+            {
+                return 0;
+            }
+            out_value = in_words;
+            return 8;
+        }
+        return SetOutOtherValue(in_cell, in_text, in_words, out_room, out_value);
+    }
 
     // Whether a cell of a NUMERIC column is held at VNumericSqlData::PLAIN_SCALE from its words,
     // its holder then keeping the text that shapes at that scale.
@@ -118,6 +133,13 @@ public:
     void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
 
 private:
+    // SetOutValue for the types it does not set out inline.
+    std::int32_t SetOutOtherValue(const _CVCellMetadata& in_cell,
+                                  std::string_view in_text,
+                                  const std::uint64_t* in_words,
+                                  unsigned char* out_room,
+                                  const void*& out_value) const;
+
     // ReadCellValue for a column whose values are of the kind.
     template <std::uint8_t KIND>
     static unsigned ReadValueOfKind(const IVCellValueReader& in_reader,
