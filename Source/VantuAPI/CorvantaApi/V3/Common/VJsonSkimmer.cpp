@@ -315,6 +315,31 @@ bool VJsonSkimmer::SkipScalar()
     }
 }
 
+bool VJsonSkimmer::SkipCell(std::size_t in_depth)
+{
+    const char* const start = m_at;
+    // The key compared a byte at a time up to the terminator; the text stays as it was unless
+    // the object is the key and one scalar.
+    if ((in_depth >= MAX_DEPTH) || ('{' != m_at[0]) || ('"' != m_at[1]) || ('v' != m_at[2]) || ('"' != m_at[3]) ||
+        (':' != m_at[4]))
+    {
+        return false;
+    }
+    m_at += 5;
+    SkipSpace();
+    if (('[' != *m_at) && ('{' != *m_at) && SkipScalar())
+    {
+        SkipSpace();
+        if ('}' == *m_at)
+        {
+            ++m_at;
+            return true;
+        }
+    }
+    m_at = start;
+    return false;
+}
+
 bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks, std::size_t in_every)
 {
     // The open arrays ('[') and objects ('{') around the current place.
@@ -332,7 +357,9 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
         }
         counted = false;
         const char first = *m_at;
-        if (('[' == first) || ('{' == first))
+        // A cell as the service writes it is passed as one value.
+        const bool cell = SkipCell(depth);
+        if (!cell && (('[' == first) || ('{' == first)))
         {
             if (depth >= MAX_DEPTH)
             {
@@ -361,7 +388,7 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
                 continue;
             }
         }
-        else if (!SkipScalar())
+        else if (!cell && !SkipScalar())
         {
             return false;
         }

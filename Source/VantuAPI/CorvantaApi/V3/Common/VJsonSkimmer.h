@@ -44,6 +44,9 @@ private:
     bool SkipNumber();
     bool SkipWord(const char* in_word, std::size_t in_length);
     bool SkipScalar();
+    // An object of the one key "v" and a scalar at the current place, when it is one and the
+    // depth allows it; else false, and nothing passed.
+    bool SkipCell(std::size_t in_depth);
     // One value; io_count, when given, counts the elements of the value, an array, and io_marks
     // takes the offsets of every in_every-th of them.
     bool SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks = nullptr, std::size_t in_every = 1);
