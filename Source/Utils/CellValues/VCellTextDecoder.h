@@ -22,10 +22,8 @@ namespace Orvex {
 namespace Support {
 class ILogger;
 class SqlData;
-class TDWDate;
 class TDWExactNumericType;
 class TDWTime;
-class TDWTimestamp;
 } // namespace Support
 namespace Vantu {
 
