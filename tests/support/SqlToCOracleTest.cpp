@@ -235,6 +235,48 @@ TEST_F(SqlToCOracle, GeneralFormAgainstPrintf)
 // The part of the text a character buffer may not cut: up to the point, or the whole text for the
 // exponent form, found by reading the text; for values of every size, with carries into a new
 // integer digit ("9.9999999999999999" is "10"). Nothing is written past the terminator.
+TEST_F(SqlToCOracle, DateTimeTextAgainstPrintf)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i)
+    {
+        const int year = static_cast<int>(random() % 10000) * ((0 == random() % 16) ? -1 : 1);
+        const int month = 1 + static_cast<int>(random() % 12);
+        const int day = 1 + static_cast<int>(random() % 28);
+        const int hour = static_cast<int>(random() % 24);
+        const int minute = static_cast<int>(random() % 60);
+        const int second = static_cast<int>(random() % 60);
+        // Fractions of every digit count, none of them zero.
+        const std::uint32_t fraction = 1 + static_cast<std::uint32_t>(random() % 999999999u) /
+            static_cast<std::uint32_t>(std::pow(10, random() % 9));
+        const int precision = static_cast<int>(random() % 10);
+        char date[16];
+        std::snprintf(date, sizeof(date), "%s%04d-%02d-%02d", (year < 0) ? "-" : "", std::abs(year), month, day);
+        char nine[16];
+        std::snprintf(nine, sizeof(nine), "%09u", static_cast<unsigned>(fraction));
+        char stamp[48];
+        std::snprintf(stamp, sizeof(stamp), "%s %02d:%02d:%02d%s%.*s", date, hour, minute, second,
+            (precision > 0) ? "." : "", precision, nine);
+        const bool cut = std::string::npos != std::string(nine + precision).find_first_not_of('0');
+        const std::string where = std::string(stamp) + " p" + std::to_string(precision);
+        const SqlToCTest::Outcome dateText = Convert(SQL_TYPE_DATE, false,
+            SqlToCTest::Date(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
+                static_cast<std::uint16_t>(day)),
+            SQL_C_CHAR, 40);
+        EXPECT_EQ(date, Text(dateText)) << where;
+        EXPECT_EQ(static_cast<SQLLEN>(std::strlen(date)), dateText.length) << where;
+        const SqlToCTest::Outcome stampText = Convert(SQL_TYPE_TIMESTAMP, false,
+            SqlToCTest::Stamp(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month),
+                static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(hour), static_cast<std::uint16_t>(minute),
+                static_cast<std::uint16_t>(second), fraction),
+            SQL_C_CHAR, 40, -1, SqlToCTest::KEEP_SCALE, -1, static_cast<std::int16_t>(precision));
+        EXPECT_EQ(stamp, Text(stampText)) << where;
+        EXPECT_EQ(static_cast<SQLLEN>(std::strlen(stamp)), stampText.length) << where;
+        EXPECT_EQ(cut ? "01004" : "", stampText.state) << where;
+        EXPECT_TRUE(UntouchedPastText(stampText)) << where;
+    }
+}
+
 TEST_F(SqlToCOracle, IntegerWidthIsWhereThePointIs)
 {
     std::vector<double> values = {0.5, 0.99999999999999999, 9.9999999999999999, 99.99999999999999, 1.0, 1e-7,

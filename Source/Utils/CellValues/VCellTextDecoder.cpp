@@ -321,13 +321,6 @@ std::uint64_t PackDate(const TDWDate& in_value)
            (static_cast<std::uint64_t>(in_value.Month) << 16) | (static_cast<std::uint64_t>(in_value.Day) << 32);
 }
 
-void UnpackDate(std::uint64_t in_value, TDWDate& out_value)
-{
-    out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
-    out_value.Month = static_cast<std::uint16_t>(in_value >> 16);
-    out_value.Day = static_cast<std::uint16_t>(in_value >> 32);
-}
-
 // A timestamp in 64 bits: year 16, month 4, day 5, hour 5, minute 6, second 6 and microseconds
 // 22; false for fields beyond those widths and for a fraction that is not whole microseconds.
 bool PackTimestamp(const TDWTimestamp& in_value, std::uint64_t& out_value)
@@ -344,30 +337,6 @@ bool PackTimestamp(const TDWTimestamp& in_value, std::uint64_t& out_value)
                 (static_cast<std::uint64_t>(in_value.Second) << 36) |
                 (static_cast<std::uint64_t>(in_value.Fraction / 1000) << 42);
     return true;
-}
-
-void UnpackTimestamp(std::uint64_t in_value, TDWTimestamp& out_value)
-{
-    out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
-    out_value.Month = static_cast<std::uint16_t>((in_value >> 16) & 0xF);
-    out_value.Day = static_cast<std::uint16_t>((in_value >> 20) & 0x1F);
-    out_value.Hour = static_cast<std::uint16_t>((in_value >> 25) & 0x1F);
-    out_value.Minute = static_cast<std::uint16_t>((in_value >> 30) & 0x3F);
-    out_value.Second = static_cast<std::uint16_t>((in_value >> 36) & 0x3F);
-    out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
-}
-
-// The value of a cell's word unpacked in the room: its bytes and their count; 0 without a word.
-template <typename T, void (*Unpack)(std::uint64_t, T&)>
-std::int32_t UnpackInRoom(const std::uint64_t* in_words, unsigned char* out_room, const void*& out_value)
-{
-    if (nullptr == in_words)
-    {
-        return 0;
-    }
-    Unpack(*in_words, *reinterpret_cast<T*>(out_room));
-    out_value = out_room;
-    return static_cast<std::int32_t>(sizeof(T));
 }
 
 std::uint32_t Length(std::string_view in_text)
@@ -911,35 +880,16 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
     }
 }
 
-std::int32_t VCellTextDecoder::SetOutValue(const _CVCellMetadata& in_cell,
-                                          std::string_view in_text,
-                                          const std::uint64_t* in_words,
-                                          unsigned char* out_room,
-                                          const void*& out_value) const
+std::int32_t VCellTextDecoder::SetOutOtherValue(const _CVCellMetadata& in_cell,
+                                               std::string_view in_text,
+                                               const std::uint64_t* in_words,
+                                               unsigned char* out_room,
+                                               const void*& out_value) const
 {
     static_assert(sizeof(TDWTimestamp) <= 16 && sizeof(TDWDate) <= 16 && sizeof(TDWTime) <= 16,
                   "the room holds the value");
     switch (in_cell.sqlType)
     {
-        case SQL_BIT:
-            RestStringToBit(in_text, *out_room);
-            out_value = out_room;
-            return 1;
-        case SQL_BIGINT:
-        case SQL_DOUBLE:
-            // Both are their one word.
-            if (nullptr == in_words)
-            {
-                return 0;
-            }
-            out_value = in_words;
-            return 8;
-        case SQL_DATE:
-        case SQL_TYPE_DATE:
-            return UnpackInRoom<TDWDate, UnpackDate>(in_words, out_room, out_value);
-        case SQL_TIMESTAMP:
-        case SQL_TYPE_TIMESTAMP:
-            return UnpackInRoom<TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
         case SQL_TIME:
         case SQL_TYPE_TIME:
             // A text StoreValue refuses is left to it, to raise its error.
@@ -1001,14 +951,6 @@ std::string VCellTextDecoder::ExtendedPrecisionValue(const std::string& in_text,
     {
         ThrowTimestampFormat(error);
     }
-}
-
-void VCellTextDecoder::RestStringToBit(std::string_view in_text, unsigned char& out_value)
-{
-    // The text's first bytes (at most five) against "true" with its terminating NUL.
-    static const char s_true[] = "true";
-    const std::size_t n = (in_text.size() < 5) ? in_text.size() : 5;
-    out_value = (0 == std::memcmp(in_text.data(), s_true, n)) ? 1 : 0;
 }
 
 void VCellTextDecoder::RestStringToDate(std::string_view in_text, TDWDate& out_value)

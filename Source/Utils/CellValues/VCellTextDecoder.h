@@ -6,7 +6,11 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVCellValueReader.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 #include "Support/AutoArrayPtr.h"
+#include "Support/TypedDataWrapper/TDWDate.h"
+#include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Source/Utils/VCVDatatype.h"
+
+#include <sqlext.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +22,8 @@ namespace Orvex {
 namespace Support {
 class ILogger;
 class SqlData;
-class TDWDate;
 class TDWExactNumericType;
 class TDWTime;
-class TDWTimestamp;
 } // namespace Support
 namespace Vantu {
 
@@ -61,12 +63,42 @@ public:
 
     // The value StoreValue would write for a cell of a bit, BIGINT, double, date, time or timestamp
     // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
-    // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell.
+    // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell. Only
+    // times are set out out of line.
     std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
                              std::string_view in_text,
                              const std::uint64_t* in_words,
                              unsigned char* out_room,
-                             const void*& out_value) const;
+                             const void*& out_value) const
+    {
+        switch (in_cell.sqlType)
+        {
+            case SQL_BIGINT:
+            case SQL_DOUBLE:
+                // Both are their one word.
+                if (nullptr == in_words)
+                {
+                    return 0;
+                }
+                out_value = in_words;
+                return 8;
+            case SQL_BIT:
+                RestStringToBit(in_text, *out_room);
+                out_value = out_room;
+                return 1;
+            case SQL_NUMERIC:
+            case SQL_DECIMAL:
+                return 0;
+            case SQL_DATE:
+            case SQL_TYPE_DATE:
+                return UnpackInRoom<Support::TDWDate, UnpackDate>(in_words, out_room, out_value);
+            case SQL_TIMESTAMP:
+            case SQL_TYPE_TIMESTAMP:
+                return UnpackInRoom<Support::TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
+            default:
+                return SetOutOtherValue(in_cell, in_text, in_words, out_room, out_value);
+        }
+    }
 
     // Whether a cell of a NUMERIC column is held at VNumericSqlData::PLAIN_SCALE from its words,
     // its holder then keeping the text that shapes at that scale.
@@ -94,7 +126,18 @@ public:
     // Cell text to values. Bad text raises the value parsers' errors; the parse operations that
     // check a form of their own raise std::runtime_error with the rejection text. The texts of
     // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
-    static void RestStringToBit(std::string_view in_text, unsigned char& out_value);
+    static void RestStringToBit(std::string_view in_text, unsigned char& out_value)
+    {
+        // The text's first bytes (at most five) against "true" with its terminating NUL.
+        static constexpr char TRUE_TEXT[] = "true";
+        const std::size_t n = (in_text.size() < 5) ? in_text.size() : 5;
+        bool same = true;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            same = same && (TRUE_TEXT[i] == in_text[i]);
+        }
+        out_value = same ? 1 : 0;
+    }
     static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
     static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
     static void RestStringToNumeric(CorvantaDatatype in_type,
@@ -118,6 +161,43 @@ public:
     void RestStringToDouble(std::string_view in_text, std::string& out_text, bool in_complex) const;
 
 private:
+    // The fields of a date and of a timestamp packed in a cell's word by the page's value readers.
+    static void UnpackDate(std::uint64_t in_value, Support::TDWDate& out_value)
+    {
+        out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
+        out_value.Month = static_cast<std::uint16_t>(in_value >> 16);
+        out_value.Day = static_cast<std::uint16_t>(in_value >> 32);
+    }
+    static void UnpackTimestamp(std::uint64_t in_value, Support::TDWTimestamp& out_value)
+    {
+        out_value.Year = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_value));
+        out_value.Month = static_cast<std::uint16_t>((in_value >> 16) & 0xF);
+        out_value.Day = static_cast<std::uint16_t>((in_value >> 20) & 0x1F);
+        out_value.Hour = static_cast<std::uint16_t>((in_value >> 25) & 0x1F);
+        out_value.Minute = static_cast<std::uint16_t>((in_value >> 30) & 0x3F);
+        out_value.Second = static_cast<std::uint16_t>((in_value >> 36) & 0x3F);
+        out_value.Fraction = static_cast<std::uint32_t>(in_value >> 42) * 1000;
+    }
+    // The value of a cell's word unpacked in the room: its bytes and their count; 0 without a word.
+    template <typename T, void (*Unpack)(std::uint64_t, T&)>
+    static std::int32_t UnpackInRoom(const std::uint64_t* in_words, unsigned char* out_room, const void*& out_value)
+    {
+        if (nullptr == in_words)
+        {
+            return 0;
+        }
+        Unpack(*in_words, *reinterpret_cast<T*>(out_room));
+        out_value = out_room;
+        return static_cast<std::int32_t>(sizeof(T));
+    }
+
+    // SetOutValue for the types it does not set out inline.
+    std::int32_t SetOutOtherValue(const _CVCellMetadata& in_cell,
+                                  std::string_view in_text,
+                                  const std::uint64_t* in_words,
+                                  unsigned char* out_room,
+                                  const void*& out_value) const;
+
     // ReadCellValue for a column whose values are of the kind.
     template <std::uint8_t KIND>
     static unsigned ReadValueOfKind(const IVCellValueReader& in_reader,

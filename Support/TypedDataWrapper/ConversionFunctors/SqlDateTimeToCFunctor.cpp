@@ -2,23 +2,12 @@
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 
+#include "orvextools/digits.h"
+#include "orvextools/shortcopy.h"
+
 #include <ctime>
 
 namespace Orvex { namespace Support { namespace Impl {
-
-namespace {
-
-char* WriteDigits(std::uint32_t in_value, int in_width, char* out_text)
-{
-    for (int i = in_width - 1; i >= 0; --i)
-    {
-        out_text[i] = static_cast<char>('0' + in_value % 10);
-        in_value /= 10;
-    }
-    return out_text + in_width;
-}
-
-}
 
 std::uint64_t orvex_pow10(std::int32_t in_exponent)
 {
@@ -36,6 +25,7 @@ std::uint64_t orvex_pow10(std::int32_t in_exponent)
 
 void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTimeText& out_text)
 {
+    // Each field's last digits, two a table look-up.
     char* at = out_text.text;
     if (nullptr != in_date)
     {
@@ -45,46 +35,57 @@ void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTime
             *at++ = '-';
             year = -year;
         }
-        at = WriteDigits(static_cast<std::uint32_t>(year), 4, at);
-        *at++ = '-';
-        at = WriteDigits(in_date->Month, 2, at);
-        *at++ = '-';
-        at = WriteDigits(in_date->Day, 2, at);
+        const std::uint32_t digits = static_cast<std::uint32_t>(year) % 10000u;
+        WriteDigitPair(digits / 100u, at);
+        WriteDigitPair(digits % 100u, at + 2);
+        at[4] = '-';
+        WriteDigitPair(in_date->Month % 100u, at + 5);
+        at[7] = '-';
+        WriteDigitPair(in_date->Day % 100u, at + 8);
+        at += 10;
         if (nullptr != in_time)
         {
             *at++ = ' ';
         }
     }
+    char* const point = at + ((nullptr != in_time) ? 8 : 0);
     if (nullptr != in_time)
     {
-        at = WriteDigits(in_time->Hour, 2, at);
-        *at++ = ':';
-        at = WriteDigits(in_time->Minute, 2, at);
-        *at++ = ':';
-        at = WriteDigits(in_time->Second, 2, at);
-        WriteDigits(in_time->Fraction, 9, out_text.fraction);
+        WriteDigitPair(in_time->Hour % 100u, at);
+        at[2] = ':';
+        WriteDigitPair(in_time->Minute % 100u, at + 3);
+        at[5] = ':';
+        WriteDigitPair(in_time->Second % 100u, at + 6);
+        const std::uint32_t fraction = in_time->Fraction % 1000000000u;
+        const std::uint32_t high = fraction / 100000u;
+        const std::uint32_t low = fraction % 100000u;
+        WriteDigitPair(high / 100u, point + 1);
+        WriteDigitPair(high % 100u, point + 3);
+        WriteDigitPair(low / 1000u, point + 5);
+        WriteDigitPair(low / 10u % 100u, point + 7);
+        point[9] = static_cast<char>('0' + low % 10u);
     }
     else
     {
-        std::memset(out_text.fraction, '0', sizeof(out_text.fraction));
+        std::memset(point + 1, '0', 9);
     }
-    out_text.fixedLength = static_cast<std::int32_t>(at - out_text.text);
+    *point = '.';
+    out_text.fixedLength = static_cast<std::int32_t>(point - out_text.text);
 }
 
 std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digits, unsigned char* out_target,
     EncodingType in_encoding)
 {
-    char text[40];
-    std::memcpy(text, in_text.text, static_cast<std::size_t>(in_text.fixedLength));
-    std::int32_t length = in_text.fixedLength;
-    if (in_digits > 0)
-    {
-        text[length++] = '.';
-        std::memcpy(text + length, in_text.fraction, static_cast<std::size_t>(in_digits));
-        length += in_digits;
-    }
+    const std::int32_t length = in_text.fixedLength + ((in_digits > 0) ? (1 + in_digits) : 0);
     const std::int32_t unit = CodeUnitSize(in_encoding);
-    WriteAsciiAsCodeUnits(text, length, out_target, (length + 1) * unit, in_encoding, true);
+    if (1 == unit)
+    {
+        // At most 30 characters: copied inline.
+        CopyShort(out_target, in_text.text, static_cast<std::size_t>(length));
+        out_target[length] = 0;
+        return length;
+    }
+    WriteAsciiAsCodeUnits(in_text.text, length, out_target, (length + 1) * unit, in_encoding, true);
     return length;
 }
 
@@ -149,13 +150,10 @@ void ConvertDateTimeToText(const TDWDate* in_date, const TDWTime* in_time, std::
     }
     WriteDateTimeText(text, digits, in_target, in_encoding);
     // A non-zero fraction digit left out, by the column's precision or by the buffer.
-    for (std::int32_t i = digits; (nullptr != in_time) && (i < 9); ++i)
+    const std::uint32_t cut = static_cast<std::uint32_t>(DECIMAL_POWERS[9 - digits]);
+    if ((nullptr != in_time) && (0 != in_time->Fraction % 1000000000u % cut))
     {
-        if ('0' != text.fraction[i])
-        {
-            PostStringTruncation(in_listener);
-            break;
-        }
+        PostStringTruncation(in_listener);
     }
 }
 

@@ -20,14 +20,13 @@ namespace Orvex { namespace Support { namespace Impl {
 // Ten to a power of 0 to 19; a negative power fails the assertion "0 <= in_exponent".
 std::uint64_t orvex_pow10(std::int32_t in_exponent);
 
-// A date-time value as text: the fixed part (date, time or both), then the fraction digits.
+// A date-time value as text: the fixed part (date, time or both), then a point and all nine
+// fraction digits.
 struct DateTimeText
 {
     char text[40];
     // Characters of the date and time fields, without a fraction.
     std::int32_t fixedLength;
-    // All nine fraction digits.
-    char fraction[9];
 };
 
 void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTimeText& out_text);

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Orvex {
 namespace Vantu {
 namespace CorvantaApi {
@@ -57,7 +61,7 @@ bool VJsonSkimmer::FindRows(const char* in_text,
     {
         out_marks->clear();
     }
-    VJsonSkimmer skimmer(in_text);
+    VJsonSkimmer skimmer(in_text, in_text + std::strlen(in_text));
     skimmer.SkipSpace();
     if ('{' != *skimmer.m_at)
     {
@@ -135,6 +139,27 @@ bool VJsonSkimmer::SkipString(bool& out_escaped)
     const unsigned char* at = reinterpret_cast<const unsigned char*>(m_at) + 1;
     for (;;)
     {
+#ifdef __SSE2__
+        // Sixteen bytes a step while they lie before the terminator: the first quote, backslash or
+        // control character among them ends the plain run.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1F);
+        const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
+        while (end - at >= 16)
+        {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+            const __m128i stops = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+            if (0 != mask)
+            {
+                at += __builtin_ctz(mask);
+                break;
+            }
+            at += 16;
+        }
+#endif
         while (s_plainBytes.m_plain[*at])
         {
             ++at;
@@ -188,6 +213,13 @@ bool VJsonSkimmer::SkipString(bool& out_escaped)
 
 bool VJsonSkimmer::SkipKey(bool& out_rows)
 {
+    // A cell's key as the service writes it, compared a byte at a time up to the terminator.
+    if (('"' == m_at[0]) && ('v' == m_at[1]) && ('"' == m_at[2]) && (':' == m_at[3]))
+    {
+        out_rows = false;
+        m_at += 4;
+        return true;
+    }
     if ('"' != *m_at)
     {
         return false;
@@ -283,6 +315,31 @@ bool VJsonSkimmer::SkipScalar()
     }
 }
 
+bool VJsonSkimmer::SkipCell(std::size_t in_depth)
+{
+    const char* const start = m_at;
+    // The key compared a byte at a time up to the terminator; the text stays as it was unless
+    // the object is the key and one scalar.
+    if ((in_depth >= MAX_DEPTH) || ('{' != m_at[0]) || ('"' != m_at[1]) || ('v' != m_at[2]) || ('"' != m_at[3]) ||
+        (':' != m_at[4]))
+    {
+        return false;
+    }
+    m_at += 5;
+    SkipSpace();
+    if (('[' != *m_at) && ('{' != *m_at) && SkipScalar())
+    {
+        SkipSpace();
+        if ('}' == *m_at)
+        {
+            ++m_at;
+            return true;
+        }
+    }
+    m_at = start;
+    return false;
+}
+
 bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks, std::size_t in_every)
 {
     // The open arrays ('[') and objects ('{') around the current place.
@@ -300,7 +357,9 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
         }
         counted = false;
         const char first = *m_at;
-        if (('[' == first) || ('{' == first))
+        // A cell as the service writes it is passed as one value.
+        const bool cell = SkipCell(depth);
+        if (!cell && (('[' == first) || ('{' == first)))
         {
             if (depth >= MAX_DEPTH)
             {
@@ -329,7 +388,7 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
                 continue;
             }
         }
-        else if (!SkipScalar())
+        else if (!cell && !SkipScalar())
         {
             return false;
         }

@@ -34,7 +34,7 @@ public:
                          std::size_t in_every = 1);
 
 private:
-    explicit VJsonSkimmer(const char* in_text) : m_text(in_text), m_at(in_text) {}
+    VJsonSkimmer(const char* in_text, const char* in_end) : m_text(in_text), m_end(in_end), m_at(in_text) {}
 
     void SkipSpace();
     // From the opening quote; out_escaped tells whether it held an escape.
@@ -44,11 +44,16 @@ private:
     bool SkipNumber();
     bool SkipWord(const char* in_word, std::size_t in_length);
     bool SkipScalar();
+    // An object of the one key "v" and a scalar at the current place, when it is one and the
+    // depth allows it; else false, and nothing passed.
+    bool SkipCell(std::size_t in_depth);
     // One value; io_count, when given, counts the elements of the value, an array, and io_marks
     // takes the offsets of every in_every-th of them.
     bool SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks = nullptr, std::size_t in_every = 1);
 
     const char* const m_text;
+    // The text's terminator.
+    const char* const m_end;
     const char* m_at;
 };
 

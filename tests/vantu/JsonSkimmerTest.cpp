@@ -1,0 +1,76 @@
+// The quick scan for an answer's rows against the reader: a cell text with a quote, backslash,
+// escape, control or high byte at every place of its first 40 bytes, and a page that ends right
+// after it, is found exactly when the reader takes the text; and so are cells of other shapes.
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Orvex::Vantu::CorvantaApi::V3::VJsonSkimmer;
+
+TEST(JsonSkimmer, StringsAgreeWithTheReaderAtEveryPlace)
+{
+    const std::vector<std::string> odd = {"\"", "\\", "\\\"", "\\\\", "\\n", "\\u0041", "\\x", "\x01", "\x1F", "\x7F",
+        "\xC3\xA9", "\xFF", " ", "}"};
+    int found = 0;
+    for (const std::string& piece : odd)
+    {
+        for (std::size_t place = 0; place <= 40; ++place)
+        {
+            std::string cell = std::string(place, 'a') + piece + std::string(place % 7, 'b');
+            // The cell's text last in the page, and followed by more rows.
+            for (const std::string& page :
+                {"{\"rows\":[{\"f\":[{\"v\":\"" + cell + "\"}]}]}",
+                 "{\"rows\":[{\"f\":[{\"v\":\"" + cell + "\"},{\"v\":null}]},{\"f\":[{\"v\":\"x\"}]}],\"k\":\"" + cell +
+                     "\"}"})
+            {
+                SCOPED_TRACE(page);
+                rapidjson::Document reader;
+                reader.Parse(page.c_str());
+                VJsonSkimmer::Rows rows;
+                std::vector<std::size_t> marks;
+                const bool skimmed = VJsonSkimmer::FindRows(page.c_str(), rows, &marks, 1);
+                EXPECT_EQ(!reader.HasParseError(), skimmed);
+                if (skimmed)
+                {
+                    ++found;
+                    EXPECT_EQ(reader["rows"].Size(), rows.m_count);
+                    ASSERT_EQ(rows.m_count + 1, marks.size());
+                    EXPECT_EQ('{', page[marks[0]]);
+                    EXPECT_EQ(']', page[marks.back()]);
+                }
+            }
+        }
+    }
+    // Most texts are plain or well escaped.
+    EXPECT_GT(found, 600);
+}
+
+TEST(JsonSkimmer, CellShapesAgreeWithTheReader)
+{
+    const char* const cells[] = {"{\"v\":1}", "{\"v\":null}", "{\"v\":true}", "{\"v\": \"a\" }", "{\"v\":[1,{\"v\":2}]}",
+        "{\"v\":{\"v\":{\"v\":\"x\"}}}", "{\"v\":1,\"w\":2}", "{\"v\":}", "{\"v\":1", "{\"v\":1]", "{\"v\":1e5}",
+        "{\"v\":-0.5}", "{\"v\":01}", "{\"v\":\"a\",}", "{\"v\"  :2}", "{\"w\":1}", "{}"};
+    for (const char* cell : cells)
+    {
+        for (const std::string& page : {"{\"rows\":[{\"f\":[" + std::string(cell) + "]}," + cell + "]}",
+                 "{\"rows\":[" + std::string(cell) + "],\"k\":" + cell + "}"})
+        {
+            SCOPED_TRACE(page);
+            rapidjson::Document reader;
+            reader.Parse(page.c_str());
+            VJsonSkimmer::Rows rows;
+            const bool skimmed = VJsonSkimmer::FindRows(page.c_str(), rows);
+            // Exponents are left to the reader.
+            EXPECT_EQ(!reader.HasParseError() && (std::string::npos == page.find("e5")), skimmed);
+            if (skimmed)
+            {
+                EXPECT_EQ(reader["rows"].Size(), rows.m_count);
+            }
+        }
+    }
+}
