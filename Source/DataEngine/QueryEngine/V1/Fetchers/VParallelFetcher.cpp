@@ -697,8 +697,9 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         return false;
     }
-    // The kinds whose cells are their text or their one word are set out in loops of their own,
-    // as SetOutCell sets them out, without asking the column's kind and the decoder per cell.
+    // The kinds whose cells are their text, their one word or their plain text are set out in
+    // loops of their own, as SetOutCell sets them out, without asking the column's kind and the
+    // decoder per cell.
     const bool isDouble = (SQL_DOUBLE == cell.sqlType);
     if (IsCharacterType(cell.sqlType))
     {
@@ -742,6 +743,28 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                     out_cell.m_text = value->data();
                     out_cell.m_textLength = static_cast<std::int32_t>(value->size());
                 }
+            }
+        });
+    }
+    else if ((SQL_NUMERIC == cell.sqlType) || (SQL_DECIMAL == cell.sqlType))
+    {
+        // The decoder sets out no value of theirs: a cell goes alone, from its text where the
+        // reader kept it plain.
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
+                                                                  SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_text = nullptr;
+            out_cell.m_length = 0;
+            out_cell.m_alone = value.has_value();
+            if (!value)
+            {
+                out_cell.m_value = nullptr;
+            }
+            else if (nullptr != words)
+            {
+                out_cell.m_value = out_cell.m_text = value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
             }
         });
     }
