@@ -104,7 +104,9 @@ unsigned ConversionWorkers::DefaultHelpers()
         hardware = static_cast<unsigned>(CPU_COUNT(&usable));
     }
 #endif
-    return (hardware <= 1) ? 0 : std::min(hardware - 1, 7u);
+    // On two, the other one is the page readers': a helper would wait for it there, and the
+    // caller for the helper, while the caller alone keeps up with them.
+    return (hardware <= 2) ? 0 : std::min(hardware - 1, 7u);
 }
 
 ConversionWorkers* ConversionWorkers::Shared()

@@ -25,9 +25,10 @@ public:
     ConversionWorkers& operator=(const ConversionWorkers&) = delete;
     ~ConversionWorkers();
 
-    // Helpers for this process: one fewer than the hardware threads it may run on, at most seven.
+    // Helpers for this process: one fewer than the hardware threads it may run on, at most seven,
+    // and none on two or fewer.
     static unsigned DefaultHelpers();
-    // The process's set, made on the first call; null on a machine of one hardware thread.
+    // The process's set, made on the first call; null where it would have no helpers.
     static ConversionWorkers* Shared();
 
     unsigned GetHelperCount() const { return static_cast<unsigned>(m_threads.size()); }

@@ -4,6 +4,8 @@
 
 #include "Cursor/ConversionWorkers.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,4 +111,47 @@ TEST(ConversionWorkers, RunsNothingWithoutHelpersDuringAnotherJobOrAfterAFork)
     EXPECT_TRUE(WIFEXITED(status) && (0 == WEXITSTATUS(status)));
     EXPECT_TRUE(workers.TryRun(1, [](std::size_t) {}));
     EXPECT_TRUE(ended->TryRun(1, [](std::size_t) {}));
+}
+
+TEST(ConversionWorkers, HelpersFollowTheProcessorsTheThreadMayRunOn)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(0, ::sched_getaffinity(0, sizeof(all), &all));
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &all))
+        {
+            cpus.push_back(cpu);
+        }
+    }
+    struct Case
+    {
+        std::size_t cpus;
+        unsigned helpers;
+    };
+    // Two processors leave none: the other one reads the pages.
+    for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{3, 2}, Case{8, 7}, Case{9, 7}})
+    {
+        if (c.cpus > cpus.size())
+        {
+            continue;
+        }
+        unsigned helpers = 99;
+        // On a thread of its own, whose affinity the case narrows.
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < c.cpus; ++i)
+            {
+                CPU_SET(cpus[i], &some);
+            }
+            if (0 == ::pthread_setaffinity_np(::pthread_self(), sizeof(some), &some))
+            {
+                helpers = ConversionWorkers::DefaultHelpers();
+            }
+        }).join();
+        EXPECT_EQ(c.helpers, helpers) << c.cpus << " processors";
+    }
 }

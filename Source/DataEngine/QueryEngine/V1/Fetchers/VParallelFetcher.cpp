@@ -665,6 +665,31 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
     }
 }
 
+template <typename SetOut>
+inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
+                                                std::uint32_t in_rows,
+                                                SqlRunCell* out_cells,
+                                                const SetOut& in_setOut) const
+{
+    // The last run that starts at or before the first row, then the runs after it in turn, each
+    // held in locals: the writes of the cells then leave them in registers.
+    std::size_t run =
+        static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
+                                 m_blockRunStarts.begin()) - 1;
+    const std::uint32_t end = in_row + in_rows;
+    for (std::uint32_t row = in_row; row < end; ++run)
+    {
+        const VRestResponseCache::RowRun rows = m_blockRuns[run];
+        const std::uint32_t runStart = m_blockRunStarts[run];
+        const std::uint32_t runEnd =
+            std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
+        for (; row < runEnd; ++row)
+        {
+            in_setOut(rows.GetRow(row - runStart), out_cells[row - in_row]);
+        }
+    }
+}
+
 bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                                            std::uint32_t in_row,
                                            std::uint32_t in_rows,
@@ -682,22 +707,83 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         return false;
     }
-    // The last run that starts at or before the first row, then the runs after it in turn, each
-    // held in locals: the writes of the cells then leave them in registers.
-    std::size_t run =
-        static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
-                                 m_blockRunStarts.begin()) - 1;
-    const std::uint32_t end = in_row + in_rows;
-    for (std::uint32_t row = in_row; row < end; ++run)
+    // The kinds whose cells are their text, their one word or their plain text are set out in
+    // loops of their own, as SetOutCell sets them out, without asking the column's kind and the
+    // decoder per cell.
+    const bool isDouble = (SQL_DOUBLE == cell.sqlType);
+    if (IsCharacterType(cell.sqlType))
     {
-        const VRestResponseCache::RowRun rows = m_blockRuns[run];
-        const std::uint32_t runStart = m_blockRunStarts[run];
-        const std::uint32_t runEnd =
-            std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
-        for (; row < runEnd; ++row)
-        {
-            SetOutCell(cell, road, rows.GetRow(row - runStart), in_column, out_cells[row - in_row]);
-        }
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
+                                                                  SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_alone = false;
+            out_cell.m_text = nullptr;
+            out_cell.m_value = value ? value->data() : nullptr;
+            out_cell.m_length = value ? static_cast<std::int32_t>(value->size()) : 0;
+        });
+    }
+    else if (isDouble || (SQL_BIGINT == cell.sqlType))
+    {
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, isDouble](const VRestResponseCache::RowView& in_view,
+                                                                            SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_text = nullptr;
+            if (!value)
+            {
+                out_cell.m_alone = false;
+                out_cell.m_value = nullptr;
+                out_cell.m_length = 0;
+            }
+            else if (nullptr == words)
+            {
+                // No value was read from the text: the cell goes alone.
+                out_cell.m_alone = true;
+                out_cell.m_length = 0;
+            }
+            else
+            {
+                out_cell.m_alone = false;
+                out_cell.m_value = words;
+                out_cell.m_length = 8;
+                if (isDouble)
+                {
+                    // The text the value was read from, for the character forms.
+                    out_cell.m_text = value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                }
+            }
+        });
+    }
+    else if ((SQL_NUMERIC == cell.sqlType) || (SQL_DECIMAL == cell.sqlType))
+    {
+        // The decoder sets out no value of theirs: a cell goes alone, from its text where the
+        // reader kept it plain.
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
+                                                                  SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_text = nullptr;
+            out_cell.m_length = 0;
+            out_cell.m_alone = value.has_value();
+            if (!value)
+            {
+                out_cell.m_value = nullptr;
+            }
+            else if (nullptr != words)
+            {
+                out_cell.m_value = out_cell.m_text = value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+            }
+        });
+    }
+    else
+    {
+        SetOutBlockColumn(in_row, in_rows, out_cells, [this, &cell, road, in_column](const VRestResponseCache::RowView& in_view,
+                                                                                     SqlRunCell& out_cell) {
+            SetOutCell(cell, road, in_view, in_column, out_cell);
+        });
     }
     return true;
 }

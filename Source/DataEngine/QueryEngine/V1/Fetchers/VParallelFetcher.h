@@ -108,6 +108,13 @@ private:
                     const VRestResponseCache::RowView& in_row,
                     std::uint16_t in_column,
                     Support::SqlRunCell& out_cell) const;
+    // Sets out the column's cells of in_rows block rows from in_row, each by
+    // in_setOut(row, cell), the runs walked once.
+    template <typename SetOut>
+    void SetOutBlockColumn(std::uint32_t in_row,
+                           std::uint32_t in_rows,
+                           Support::SqlRunCell* out_cells,
+                           const SetOut& in_setOut) const;
     // The cell of a row of the current page; in_rowNumber and io_cursor follow a character cell
     // read in parts.
     bool RetrieveCell(const VRestResponseCache::RowView& in_row,
