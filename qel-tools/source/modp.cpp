@@ -97,7 +97,12 @@ U128 Sub(U128 a, U128 b) {
 }
 #endif
 
-U128 AbsDiff(U128 a, U128 b) { return Less(a, b) ? Sub(b, a) : Sub(a, b); }
+// Both differences, then the one that did not wrap.
+U128 AbsDiff(U128 a, U128 b) {
+    const U128 up = Sub(b, a);
+    const U128 down = Sub(a, b);
+    return Less(a, b) ? up : down;
+}
 
 const uint64_t s_pow5[] = {1ull,
                            5ull,
@@ -400,10 +405,14 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
     char* w = out_text;
     if (!in_fixed) {
-        // The point goes in either way, the exponent over it where no digit follows.
+        // The point goes in either way, the exponent over it where no digit follows. From 13
+        // digits on the text's end is past the last digit's block, which then goes whole.
         w[0] = low[0];
         w[1] = '.';
-        CopyDigits(w + 2, low, high, 1, count - 1);
+        if (count >= 13)
+            std::memcpy(w + 2, high, 16);
+        else
+            CopyDigits(w + 2, low, high, 1, count - 1);
         w += count + (count > 1 ? 1 : 0);
         // The hundreds' digit goes in its place either way, the last two over it where it is
         // not kept.
@@ -474,17 +483,13 @@ __attribute__((always_inline)) inline bool ExactDigits(
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
     const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
-    uint64_t up = 0;
-    if (power.exact) {
-        up = aboveHalf | (atHalf & (sticky | (digits & 1)));
-    } else {
-        // Just below half, the true value may be at it or past it.
-        const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
-        if ((tailHigh == justBelowHigh) & (below == halfLow - 1))
-            return false;
-        up = aboveHalf | atHalf;
-    }
-    digits += up;
+    // Just below half, the true value may be at it or past it where the power is not exact.
+    const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
+    if (!power.exact & (tailHigh == justBelowHigh) & (below == halfLow - 1))
+        return false;
+    // Where it is not, a tie is a value above it.
+    const uint64_t tieUp = power.exact ? (sticky | (digits & 1)) : 1;
+    digits += aboveHalf | (atHalf & tieUp);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
