@@ -813,8 +813,9 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
         out_buf[1] = '\0';
         return 1;
     }
-    // From 2^53 on (the words among them) there is no fraction to tell from.
-    if (biased >= 1023 + 53)
+    // From 2^53 on (the words among them) there is no fraction to tell from, and below 2^-20
+    // (under 10^-6) the formatter writes the exponent form: one test for both.
+    if (static_cast<unsigned>(biased - (1023 - 20)) >= 20 + 53)
         return -1;
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
