@@ -405,11 +405,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
     char* w = out_text;
     if (!in_fixed) {
-        // The point goes in either way, the exponent over it where no digit follows. From 13
-        // digits on the text's end is past the last digit's block, which then goes whole.
+        // The point goes in either way, the exponent over it where no digit follows. From 12
+        // digits on the exponent (of four characters at least) ends past the block of the
+        // digits after the point, which then goes whole.
         w[0] = low[0];
         w[1] = '.';
-        if (count >= 13)
+        if (count >= 12)
             std::memcpy(w + 2, high, 16);
         else
             CopyDigits(w + 2, low, high, 1, count - 1);
