@@ -261,6 +261,15 @@ int ZerosAfterPoint(double in_mag) {
     return zeros;
 }
 
+// ZerosAfterPoint's count for a magnitude below 1 (10^-17 at least) from in_estimate, floor(log10(2)
+// e) for its binary exponent e: -1 - in_estimate, or one or two less.
+inline int ZerosFromEstimate(double in_mag, int in_estimate) {
+    int zeros = -1 - in_estimate;
+    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
+    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
+    return zeros;
+}
+
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
@@ -542,11 +551,7 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         int f = 0;
         if (whole == 0) {
-            // ZerosAfterPoint's count: at most -1 - estimate, two less at the most.
-            int zeros = -1 - estimate;
-            zeros -= static_cast<int>((zeros > 0) & !(mag < s_pow10neg[zeros]));
-            zeros -= static_cast<int>((zeros > 0) & !(mag < s_pow10neg[zeros]));
-            f = 17 + zeros;
+            f = 17 + ZerosFromEstimate(mag, estimate);
         } else {
             f = 17 - Orvex::DecimalDigitCount(whole);
         }
@@ -825,9 +830,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     // formatter writes the exponent form.
     int zeros = 0;
     if (whole == 0) {
-        if (mag < s_pow10neg[6])
-            return -1;
-        zeros = ZerosAfterPoint(mag);
+        zeros = ZerosFromEstimate(mag, ((biased - 1023) * 78913) >> 18);
         if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
             return -1;
     }
