@@ -848,7 +848,8 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     // formatter's has the value's integer part, being nearer it than a unit: where that part's
     // digits end, the text's point is, or the text ends. Before its point (or a final ".0") a
     // number's text that starts with a digit has nothing but digits.
-    const size_t point = first + static_cast<size_t>(Orvex::DecimalDigitCount(whole));
+    const int wholeDigits = Orvex::DecimalDigitCount(whole);
+    const size_t point = first + static_cast<size_t>(wholeDigits);
     if (point > length || (point < length && text[point] != '.'))
         return -1;
     // The digits after the point, told by the length: nor a final zero, nor a point without
@@ -858,7 +859,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
         return -1;
 
     // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
-    const int f = (whole == 0) ? 17 + zeros : 17 - Orvex::DecimalDigitCount(whole);
+    const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
     uint64_t frac = 0;
     if (mag <= s_threshold) {
         // The double product's digits, which that route keeps when their text is within half a
