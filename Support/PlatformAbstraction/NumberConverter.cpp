@@ -651,6 +651,11 @@ std::uint32_t DoubleToCharArrayHelper(F in_value, std::uint16_t in_precision, ch
         }
         return CopySpecial((in_value > 0) ? POS_INF_STR : NEG_INF_STR, out_buffer);
     }
+    if (17 == in_precision)
+    {
+        // A double's full text: the 17-digit writer gives its exponents three digits itself.
+        return static_cast<std::uint32_t>(modp_dtoa17(static_cast<double>(in_value), out_buffer, 3));
+    }
     const int numCharacters = modp_dtoa3(static_cast<double>(in_value), out_buffer, in_precision);
     if (ORVEX_UNLIKELY(static_cast<unsigned>(numCharacters) > 25u))
     {

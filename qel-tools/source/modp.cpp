@@ -97,7 +97,12 @@ U128 Sub(U128 a, U128 b) {
 }
 #endif
 
-U128 AbsDiff(U128 a, U128 b) { return Less(a, b) ? Sub(b, a) : Sub(a, b); }
+// Both differences, then the one that did not wrap.
+U128 AbsDiff(U128 a, U128 b) {
+    const U128 up = Sub(b, a);
+    const U128 down = Sub(a, b);
+    return Less(a, b) ? up : down;
+}
 
 const uint64_t s_pow5[] = {1ull,
                            5ull,
@@ -256,6 +261,15 @@ int ZerosAfterPoint(double in_mag) {
     return zeros;
 }
 
+// ZerosAfterPoint's count for a magnitude below 1 (10^-17 at least) from in_estimate, floor(log10(2)
+// e) for its binary exponent e: -1 - in_estimate, or one or two less.
+inline int ZerosFromEstimate(double in_mag, int in_estimate) {
+    int zeros = -1 - in_estimate;
+    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
+    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
+    return zeros;
+}
+
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
@@ -400,19 +414,27 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
     char* w = out_text;
     if (!in_fixed) {
-        *w++ = low[0];
-        if (count > 1) {
-            *w++ = '.';
-            CopyDigits(w, low, high, 1, count - 1);
-            w += count - 1;
-        }
-        *w++ = 'e';
-        *w++ = in_exponent < 0 ? '-' : '+';
-        const uint32_t magnitude = static_cast<uint32_t>(in_exponent < 0 ? -in_exponent : in_exponent);
-        if (magnitude >= 100 || in_exponentDigits > 2)
-            *w++ = static_cast<char>('0' + magnitude / 100);
-        Orvex::WriteDigitPair(magnitude % 100, w);
-        w += 2;
+        // The point goes in either way, the exponent over it where no digit follows. From 12
+        // digits on the exponent (of four characters at least) ends past the block of the
+        // digits after the point, which then goes whole.
+        w[0] = low[0];
+        w[1] = '.';
+        if (count >= 12)
+            std::memcpy(w + 2, high, 16);
+        else
+            CopyDigits(w + 2, low, high, 1, count - 1);
+        w += count + (count > 1 ? 1 : 0);
+        // The hundreds' digit goes in its place either way, the last two over it where it is
+        // not kept.
+        const uint32_t negative = static_cast<uint32_t>(in_exponent < 0);
+        const uint32_t magnitude = static_cast<uint32_t>(negative ? -in_exponent : in_exponent);
+        const uint32_t hundreds = magnitude / 100;
+        const uint32_t three = static_cast<uint32_t>((hundreds != 0) | (in_exponentDigits > 2));
+        w[0] = 'e';
+        w[1] = static_cast<char>('+' + 2 * negative);
+        w[2] = static_cast<char>('0' + hundreds);
+        Orvex::WriteDigitPair(magnitude - 100 * hundreds, w + 2 + three);
+        w += 4 + three;
     } else if (in_exponent >= 0) {
         const int32_t whole = in_exponent + 1;
         CopyDigits(w, low, high, 0, whole);
@@ -471,17 +493,13 @@ __attribute__((always_inline)) inline bool ExactDigits(
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
     const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
-    uint64_t up = 0;
-    if (power.exact) {
-        up = aboveHalf | (atHalf & (sticky | (digits & 1)));
-    } else {
-        // Just below half, the true value may be at it or past it.
-        const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
-        if ((tailHigh == justBelowHigh) & (below == halfLow - 1))
-            return false;
-        up = aboveHalf | atHalf;
-    }
-    digits += up;
+    // Just below half, the true value may be at it or past it where the power is not exact.
+    const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
+    if (!power.exact & (tailHigh == justBelowHigh) & (below == halfLow - 1))
+        return false;
+    // Where it is not, a tie is a value above it.
+    const uint64_t tieUp = power.exact ? (sticky | (digits & 1)) : 1;
+    digits += aboveHalf | (atHalf & tieUp);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
@@ -502,7 +520,7 @@ __attribute__((always_inline)) inline bool ExactDigits(
 // exact product M 5^f 2^-s of the 53-bit significand M (a tie rounds up where the fraction is 0 or
 // odd, as the double product's digits do). Any other value: its exact digits, in the fixed form
 // for E of 0 to 16, else the exponent form.
-int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
+__attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -533,11 +551,7 @@ int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         int f = 0;
         if (whole == 0) {
-            // ZerosAfterPoint's count: at most -1 - estimate, two less at the most.
-            int zeros = -1 - estimate;
-            while (zeros > 0 && !(mag < s_pow10neg[zeros]))
-                --zeros;
-            f = 17 + zeros;
+            f = 17 + ZerosFromEstimate(mag, estimate);
         } else {
             f = 17 - Orvex::DecimalDigitCount(whole);
         }
@@ -574,7 +588,7 @@ int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (!fixed && exponent < 0 && exponent >= -4)
         return -1;
-    fixed = fixed || (exponent >= 0 && exponent < 17);
+    fixed = fixed || static_cast<uint32_t>(exponent) < 17;
     return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
 }
 
@@ -728,11 +742,11 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
 }
 
 int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
-    if (!std::isfinite(in_value))
-        return -1;
     int length = Dtoa17(in_value, out_buf, in_exponentDigits);
     if (length >= 0)
         return length;
+    if (!std::isfinite(in_value))
+        return -1;
     length = modp_dtoa3_general(in_value, out_buf, 17);
     if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
         // e+20 becomes e+020: the two digits and the terminator move one place on.
@@ -805,8 +819,9 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
         out_buf[1] = '\0';
         return 1;
     }
-    // From 2^53 on (the words among them) there is no fraction to tell from.
-    if (biased >= 1023 + 53)
+    // From 2^53 on (the words among them) there is no fraction to tell from, and below 2^-20
+    // (under 10^-6) the formatter writes the exponent form: one test for both.
+    if (static_cast<unsigned>(biased - (1023 - 20)) >= 20 + 53)
         return -1;
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
@@ -815,9 +830,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     // formatter writes the exponent form.
     int zeros = 0;
     if (whole == 0) {
-        if (mag < s_pow10neg[6])
-            return -1;
-        zeros = ZerosAfterPoint(mag);
+        zeros = ZerosFromEstimate(mag, ((biased - 1023) * 78913) >> 18);
         if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
             return -1;
     }
@@ -835,47 +848,26 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     // formatter's has the value's integer part, being nearer it than a unit: where that part's
     // digits end, the text's point is, or the text ends. Before its point (or a final ".0") a
     // number's text that starts with a digit has nothing but digits.
-    const size_t point = first + static_cast<size_t>(Orvex::DecimalDigitCount(whole));
-    uint64_t fraction = 0;
-    int fractionDigits = 0;
-    uint64_t run = 0;
-    if (point == length) {
-        // A text without a point may have an exponent in as many characters.
-        for (size_t at = first; !pointZero && at < length; at += 8) {
-            if (static_cast<size_t>(DigitRun(TextWord(text, length, at), run)) < std::min<size_t>(8, length - at))
-                return -1;
-        }
-    } else {
-        if (point > length || text[point] != '.')
-            return -1;
-        for (size_t at = point + 1; at < length;) {
-            // Past nineteen digits no fraction is the formatter's.
-            if (fraction >= 100000000000ull)
-                return -1;
-            const int count = DigitRun(TextWord(text, length, at), run);
-            if (count == 0)
-                return -1;
-            fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
-            fractionDigits += count;
-            at += static_cast<size_t>(count);
-        }
-        // Nor a final zero, nor a point without digits.
-        if (fractionDigits == 0 || text[length - 1] == '0')
-            return -1;
-    }
+    const int wholeDigits = Orvex::DecimalDigitCount(whole);
+    const size_t point = first + static_cast<size_t>(wholeDigits);
+    if (point > length || (point < length && text[point] != '.'))
+        return -1;
+    // The digits after the point, told by the length: nor a final zero, nor a point without
+    // digits.
+    const int fractionDigits = point == length ? 0 : static_cast<int>(length - point - 1);
+    if (point < length && (fractionDigits == 0 || text[length - 1] == '0'))
+        return -1;
 
     // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
-    int f = 0;
+    const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
     uint64_t frac = 0;
     if (mag <= s_threshold) {
-        f = (whole == 0) ? 17 + zeros : 17 - Orvex::DecimalDigitCount(whole);
         // The double product's digits, which that route keeps when their text is within half a
         // unit in the last place of the value: a text that reads as the value is.
         frac = ProductFraction(mag, whole, f);
     } else {
         // Above 2^31 the digits are the value's, rounded half to even: below 2^53 its fraction
         // bits times 5^f (f of 1 to 7) fit 64 bits.
-        f = 17 - Orvex::DecimalDigitCount(whole);
         const int shift = 1075 - biased;
         const uint64_t below = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) & ((1ull << shift) - 1);
         const uint64_t scaled = below * s_pow5[f];
@@ -890,11 +882,33 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
         }
     }
     // The same fraction at f digits (a carry into the integer part reaches no fraction the text
-    // can have).
-    if (fractionDigits > f)
-        return -1;
+    // can have): a text of fewer digits needs as many final zeros in those digits, which most
+    // values' digits have not, so that their texts are not read.
     const int pad = f - fractionDigits;
-    if (pad > 18 || fraction >= Orvex::DECIMAL_POWERS[19 - pad] || fraction * Orvex::DECIMAL_POWERS[pad] != frac)
+    if (pad < 0 || pad > 18 || (pad > 0 && frac % 10 != 0))
+        return -1;
+
+    uint64_t fraction = 0;
+    uint64_t run = 0;
+    if (point == length) {
+        // A text without a point may have an exponent in as many characters.
+        for (size_t at = first; !pointZero && at < length; at += 8) {
+            if (static_cast<size_t>(DigitRun(TextWord(text, length, at), run)) < std::min<size_t>(8, length - at))
+                return -1;
+        }
+    } else {
+        for (size_t at = point + 1; at < length;) {
+            // Past nineteen digits no fraction is the formatter's.
+            if (fraction >= 100000000000ull)
+                return -1;
+            const int count = DigitRun(TextWord(text, length, at), run);
+            if (count == 0)
+                return -1;
+            fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
+            at += static_cast<size_t>(count);
+        }
+    }
+    if (fraction >= Orvex::DECIMAL_POWERS[19 - pad] || fraction * Orvex::DECIMAL_POWERS[pad] != frac)
         return -1;
     Orvex::CopyShort(out_buf, in_text, length);
     out_buf[length] = '\0';

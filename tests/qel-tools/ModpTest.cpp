@@ -280,13 +280,15 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
 }
 
 // At 17 digits the exact-integer route writes what the general route writes, byte for byte, with
-// exponents of two digits (and of three, nothing past its terminator then), and a text that reads
+// exponents of two digits and of three, nothing past its terminator, and a text that reads
 // back as the value: edge values (zeros, subnormals, the fixed form's bounds at 2147483647 and 10^-17, the
 // sign's place at 10^-5 and 10^-6, 2^53 and 10^17, powers of ten and their neighbours, ties one
 // digit past the seventeenth, carries into a new digit), doubles of any bits, shortest texts read
 // back, short decimals as a service sends them, integers below and above 2^53, every decimal
-// exponent with significands near its powers of ten and at halves, and the value spreads of the
-// page benchmark and of the stand-in's seeded tables: over a million values, each either sign.
+// exponent with significands near its powers of ten and at halves, every power of two and its
+// neighbours, ties at the fixed form's last digit for every count of integer digits, digit counts
+// of 1 to 17 in the exponent form, and the value spreads of the page benchmark and of the
+// stand-in's seeded tables: over a million values, each either sign.
 TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 2.2250738585072014e-308,
         2147483647.0, 2147483647.5, 2147483648.0, 2147483646.9999998, 1e-17, 9.9999999999999998e-18, 1e-5,
@@ -306,8 +308,32 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
             down = std::nextafter(down, 0.0);
         }
     }
+    for (int e = -1074; e <= 1023; ++e) {
+        const double p = std::ldexp(1.0, e);
+        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 3 * p, 1.5 * p});
+    }
     // Exact ties one digit past the seventeenth: M 2^-(k+1) with M 5^k odd, M 5^k / 2 of 17 digits.
     std::mt19937_64 rng(38);
+    // Ties at the fixed form's last digit: an integer part of d digits (below 2^31) and an odd
+    // multiple of 2^-(f+1) for f = 17 - d fraction digits, half a unit of the last between two.
+    for (int d = 1; d <= 10; ++d) {
+        const int f = 17 - d;
+        for (int i = 0; i < 500; ++i) {
+            const uint64_t low = (d == 1) ? 1 : static_cast<uint64_t>(std::pow(10.0, d - 1));
+            const uint64_t whole = std::min<uint64_t>(low + rng() % (9 * low), 2147483647u);
+            const uint64_t odd = (rng() % (1ull << std::min(f + 1, 20))) | 1;
+            values.push_back(static_cast<double>(whole) + std::ldexp(static_cast<double>(odd), -(f + 1)));
+        }
+    }
+    // Exponent forms of 1 to 17 digits at every decimal exponent of the exponent form.
+    for (int i = 0; i < 20000; ++i) {
+        char text[40];
+        const int digits = 1 + static_cast<int>(rng() % 17);
+        const int exponent = (rng() & 1) ? -324 + static_cast<int>(rng() % 318) : 17 + static_cast<int>(rng() % 292);
+        std::snprintf(text, sizeof(text), "%.*fe%d", digits - 1, 1 + static_cast<double>(rng() % 900000000) / 1e8,
+            exponent);
+        values.push_back(std::strtod(text, nullptr));
+    }
     for (int k = 1; k <= 7; ++k) {
         uint64_t power = 1;
         for (int i = 0; i < k; ++i)
@@ -343,16 +369,19 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
         values.push_back((static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * 1e10);
         values.push_back((static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) * std::pow(10.0, static_cast<int>(h & 63) - 32));
     }
-    char fast[25];
+    char fast[32];
     char general[25];
     char wide[32];
     for (double v : values) {
         if (!std::isfinite(v))
             continue;
         for (const double signed_v : {v, -v}) {
+            std::memset(fast, 0x5A, sizeof(fast));
             const int n = modp_dtoa3(signed_v, fast, 17);
             ASSERT_EQ(modp_dtoa3_general(signed_v, general, 17), n) << std::hexfloat << signed_v;
             ASSERT_STREQ(general, fast) << std::hexfloat << signed_v;
+            for (std::size_t b = static_cast<std::size_t>(n) + 1; b < sizeof(fast); ++b)
+                ASSERT_EQ(0x5A, fast[b]) << std::hexfloat << signed_v;
             ASSERT_EQ(signed_v, std::strtod(fast, nullptr)) << fast;
             std::string widened = general;
             const std::size_t mark = widened.find('e');

@@ -99,7 +99,10 @@ bool VDoubleToCConverter::ConvertFromChar(
     return false;
 }
 
-std::int32_t VDoubleToCConverter::WriteText(double in_value, std::string_view in_serviceText, char* out_text)
+// Inline in each caller, as is WriteValue: a cell's conversion is a few dozen instructions around
+// the formatter, which calls of their own would add to.
+__attribute__((always_inline)) inline std::int32_t VDoubleToCConverter::WriteText(
+    double in_value, std::string_view in_serviceText, char* out_text)
 {
     // The service's text where it is the formatter's text of the value.
     const int fromText = in_serviceText.empty()
@@ -116,7 +119,7 @@ std::int32_t VDoubleToCConverter::WriteText(double in_value, std::string_view in
         NumberConverter::ConvertDouble64ToCharArray(in_value, out_text, NumberConverter::FLOAT_BUFFER_LENGTH));
 }
 
-VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
+__attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
     std::string_view in_serviceText,
     const SqlCTypeMetadata& in_target,
     unsigned char* out_destination,
