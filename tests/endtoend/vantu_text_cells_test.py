@@ -232,7 +232,8 @@ def cancel(run):
                 if rc == v.SQL_NO_DATA:
                     break
                 if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
-                    state = odbc.dm.diag(v.SQL_HANDLE_STMT, statement.h)[0][0]
+                    records = odbc.dm.diag(v.SQL_HANDLE_STMT, statement.h)
+                    state = records[0][0] if records else "return code %d" % rc
                     break
                 for r in range(fetched.value):
                     if not compare_row("cancelled fetch", row + r, [bound.cell(r, c) for c in range(8)]):
