@@ -3,8 +3,8 @@
 stand-in, each cell against the stand-in's own drawn value (a double's text by the bytes of the value
 it reads back as, the decimal of a NUMERIC, the ISO forms of a date and a timestamp), not against
 another road of the driver: row arrays of 1, 7 and 1000 rows over pages that end at rowset edges,
-narrow and wide, with the columns bound anew between rowsets; SQLGetData row by row with the C type and the buffer length changed from
-row to row; and a second thread that cancels a fetch in progress.
+narrow and wide, with the columns bound anew between rowsets; SQLGetData row by row with the C type
+and the buffer length changed from row to row; and a second thread that cancels a fetch in progress.
 
     vantu_text_cells_test.py <driver library> <messages folder>
 """
@@ -88,7 +88,7 @@ def bits(value):
     """A double as its bytes; its text (the driver's, of up to seventeen digits) as its value's bytes."""
     try:
         return struct.pack("<d", float(value)).hex()
-    except ValueError:
+    except (TypeError, ValueError):
         return value
 
 
@@ -100,8 +100,8 @@ def compare_row(name, row, got):
 
 
 def row_arrays(run):
-    """Rowsets of 1, 7 and 1000 rows as narrow and wide text; the columns bound anew, narrow or wide
-    in turn, before every rowset of the last case."""
+    """Rowsets of 1, 7 and 1000 rows as narrow and wide text, the columns bound anew before every
+    rowset: narrow and wide in turn in the last two cases."""
     odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
     statement = odbc.statement
     fetched = v.SQLULEN()
