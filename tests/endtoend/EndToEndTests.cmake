@@ -41,8 +41,9 @@ endif()
 # parts, narrow and wide (long_text); transfer limits and retries (limits); through iodbctest, from a
 # connection string alone (iodbctest); trust files, the system's certificates, host names and proxy
 # credentials (trust). The row arrays once more on one processor (row_arrays.one_core), where the
-# fetching thread converts the blocks alone.
-foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core)
+# fetching thread converts the blocks alone. Numbers, dates and timestamps as text in row arrays,
+# by SQLGetData of changing types and lengths and under a cancel, against the drawn values (text_cells).
+foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")

@@ -74,3 +74,32 @@ TEST(JsonSkimmer, CellShapesAgreeWithTheReader)
         }
     }
 }
+
+// A cell of one scalar is passed as one value, yet at the depth limit as any other object: inside
+// arrays nested around the limit it is found, or left to the reader, exactly where an object of
+// another key is.
+TEST(JsonSkimmer, CellsAtTheDepthLimitAsOtherObjects)
+{
+    int found = 0;
+    for (int depth = 250; depth <= 260; ++depth)
+    {
+        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
+        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
+        bool skimmed[2] = {};
+        for (int shape = 0; shape < 2; ++shape)
+        {
+            const std::string page = "{\"rows\":[{\"f\":" + open + (shape ? "{\"w\":1}" : "{\"v\":1}") + close + "}]}";
+            VJsonSkimmer::Rows rows;
+            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
+            if (skimmed[shape])
+            {
+                EXPECT_EQ(1u, rows.m_count) << depth;
+            }
+        }
+        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
+        found += skimmed[0] ? 1 : 0;
+    }
+    // Both sides of the limit are seen.
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 11);
+}

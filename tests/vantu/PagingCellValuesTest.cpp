@@ -18,6 +18,7 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/TDWDate.h"
@@ -746,3 +747,120 @@ TEST_F(PagingCellValues, NestedValueReadInParts)
 }
 
 } // namespace
+
+namespace {
+
+// What a reader set out in a run cell: whether it goes alone, the value's bytes (or NULL, or
+// nothing set), and the text beside it.
+std::string RunCellText(const SqlRunCell& in_cell, const void* in_untouched)
+{
+    std::string out = in_cell.m_alone ? "alone" : "run";
+    if (in_untouched == in_cell.m_value)
+    {
+        out += ", value untouched";
+    }
+    else if (nullptr == in_cell.m_value)
+    {
+        out += ", NULL";
+    }
+    else if (in_cell.m_value == in_cell.m_text)
+    {
+        out += ", value at the text";
+    }
+    else
+    {
+        out += ", value";
+        char hex[4];
+        for (std::int32_t i = 0; i < in_cell.m_length; ++i)
+        {
+            std::snprintf(hex, sizeof(hex), " %02x", static_cast<const unsigned char*>(in_cell.m_value)[i]);
+            out += hex;
+        }
+    }
+    out += ", length " + std::to_string(in_cell.m_length);
+    if (nullptr != in_cell.m_text)
+    {
+        out += ", text \"" + std::string(in_cell.m_text, static_cast<std::size_t>(in_cell.m_textLength)) + "\"";
+    }
+    return out;
+}
+
+} // namespace
+
+// A row block sets out every column's cells as the fetcher sets out each cell of its current row:
+// values, NULLs, cells without a value read from their text, and the texts beside doubles and
+// plain numerics, which the character forms write (a text cut short or shifted would go unseen
+// there where the converter checks it against the value). A block from the first row and one
+// from the middle of the page alike.
+TEST_F(PagingCellValues, RowBlocksSetOutCellsAsTheCurrentRowDoes)
+{
+    struct Case
+    {
+        std::int16_t m_sqlType;
+        const char* m_type;
+        std::vector<const char*> m_cells;
+    };
+    const Case cases[] = {
+        {SQL_DOUBLE, "FLOAT64", {"\"0.5\"", "null", "\"12x\"", "\"-2.2250738585072014e-308\"", "\"NaN\"",
+                                 "\"0.10000000000000001\"", "\"-0\"", "\"1e300\"", "\"123456789012345678\""}},
+        {SQL_BIGINT, "INT64", {"\"7\"", "null", "\"007\"", "\"-9223372036854775808\"", "\"9223372036854775808\""}},
+        {SQL_NUMERIC, "NUMERIC", {"\"1.5\"", "null", "\"-99999999999999999999999999999.999999999\"",
+                                  "\"1.0000000001\"", "\"0\"", "\"-0.000000001\"", "\"12\""}},
+        {SQL_NUMERIC, "BIGNUMERIC", {"\"1.5\"", "null", "\"-12.25\""}},
+        {SQL_VARCHAR, "STRING", {"\"abc\"", "null", "\"\"", "\"a\\\"b\""}},
+        {SQL_BIT, "BOOL", {"\"true\"", "null", "\"false\""}},
+        {SQL_TYPE_DATE, "DATE", {"\"2024-01-05\"", "null", "\"0099-12-31\"", "\"2024-13-4\""}},
+        {SQL_TYPE_TIMESTAMP, "TIMESTAMP", {"\"1700000000.123456\"", "null", "\"-62135596801\"", "\"0\""}},
+        {SQL_TYPE_TIMESTAMP, "DATETIME", {"\"2024-01-02T03:04:05.123456\"", "null", "\"0999-01-02T03:04:05\""}},
+    };
+    for (const Case& c : cases)
+    {
+        // Every cell twice over, so that a block can start inside the page and end before its end.
+        std::string page = "{\"rows\":[";
+        for (int round = 0; round < 2; ++round)
+        {
+            for (const char* cell : c.m_cells)
+            {
+                page += std::string((page.back() == '[') ? "" : ",") + "{\"f\":[{\"v\":" + cell + "}]}";
+            }
+        }
+        page += "]}";
+        const std::uint32_t rows = static_cast<std::uint32_t>(2 * c.m_cells.size());
+        // Each cell as the current row sets it out, over a fetcher of its own.
+        FirstPage single(c.m_sqlType, c.m_type);
+        single.m_context->m_firstPage = page;
+        VParallelFetcher current(nullptr, nullptr, single.m_settings, *single.m_context, single.m_cells);
+        static const unsigned char untouchedByte = 0;
+        const void* const untouched = &untouchedByte;
+        std::vector<std::string> want;
+        while (current.MoveToNextRow())
+        {
+            SqlRunCell cell{};
+            cell.m_value = untouched;
+            ASSERT_TRUE(current.RetrieveCurrentCell(0, cell)) << c.m_type;
+            want.push_back(RunCellText(cell, untouched));
+        }
+        current.StopFetching();
+        ASSERT_EQ(rows, want.size()) << c.m_type;
+        for (const std::pair<std::uint32_t, std::uint32_t>& block :
+             {std::make_pair(0u, rows), std::make_pair(1u, rows - 2), std::make_pair(rows - 1, 1u)})
+        {
+            FirstPage blocks(c.m_sqlType, c.m_type);
+            blocks.m_context->m_firstPage = page;
+            VParallelFetcher fetcher(nullptr, nullptr, blocks.m_settings, *blocks.m_context, blocks.m_cells);
+            ASSERT_EQ(rows, fetcher.MoveToRowBlock(rows, 1)) << c.m_type;
+            std::vector<SqlRunCell> cells(block.second);
+            for (SqlRunCell& cell : cells)
+            {
+                cell.m_value = untouched;
+            }
+            ASSERT_TRUE(fetcher.RetrieveBlockColumn(0, block.first, block.second, 0, cells.data())) << c.m_type;
+            for (std::uint32_t i = 0; i < block.second; ++i)
+            {
+                EXPECT_EQ(want[block.first + i], RunCellText(cells[i], untouched))
+                    << c.m_type << " row " << (block.first + i) << " of a block from row " << block.first;
+            }
+            fetcher.StopFetching();
+        }
+    }
+}

@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""Numbers, dates and timestamps of the warehouse driver as text through unixODBC against the
+stand-in, each cell against the stand-in's own drawn value (a double's text by the bytes of the value
+it reads back as, the decimal of a NUMERIC, the ISO forms of a date and a timestamp), not against
+another road of the driver: row arrays of 1, 7 and 1000 rows over pages that end at rowset edges,
+narrow and wide, with the columns bound anew between rowsets; SQLGetData row by row with the C type
+and the buffer length changed from row to row; and a second thread that cancels a fetch in progress.
+
+    vantu_text_cells_test.py <driver library> <messages folder>
+"""
+import ctypes
+import datetime
+import decimal
+import os
+import struct
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
+import jobs_routes as j  # noqa: E402  (the drawn values: the oracle's input)
+
+DSN = "vantu"
+ROWS = 3000
+PAGE = 1000
+SEED = 7
+SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROWS_FETCHED_PTR, SQL_ATTR_ROW_BIND_TYPE = 27, 26, 5
+SQL_FETCH_NEXT = 1
+D = decimal.Decimal
+decimal.getcontext().prec = 60
+failures = []
+VALUES = j.seeded_values(SEED)
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("  FAIL: " + message)
+    return condition
+
+
+def numeric_text(text):
+    """At the column's scale of 9; the character form writes no zero before the point, and zero as 0."""
+    if D(text) == 0:
+        return "0"
+    out = format(D(text).quantize(D(1).scaleb(-9)), "f")
+    return out.replace("0.", ".", 1) if out.lstrip("-").startswith("0.") else out
+
+
+def expected(row):
+    """The texts of the row's columns id, big, f, s, flag, num, ts, d (None for NULL)."""
+    k = row % j.SEEDED_PERIOD
+    big, f, s, flag, num, ts, d = (VALUES[c][k % size] for c, size in enumerate(j.SEEDED_SIZES))
+    stamp = datetime.datetime(1970, 1, 1) + datetime.timedelta(seconds=ts[0], microseconds=ts[1])
+    return [str(row), str(big), bits(f), s, None if flag is None else str(int(flag)), numeric_text(num),
+            stamp.strftime("%Y-%m-%d %H:%M:%S.%f"), datetime.date.fromordinal(d).isoformat()]
+
+
+def decode(raw, c_type):
+    return raw.decode("utf-16-le" if c_type == v.SQL_C_WCHAR else "utf-8")
+
+
+class Columns:
+    """Column-wise buffers of `rows` rows for every column, bound as text of the C type."""
+
+    def __init__(self, statement, rows, c_type, width):
+        self.c_type, self.width, self.rows = c_type, width, rows
+        self.values = [(ctypes.c_char * (width * rows))() for _ in range(8)]
+        self.lengths = [(v.SQLLEN * rows)() for _ in range(8)]
+        for c in range(8):
+            ctypes.memset(self.values[c], 0xA5, ctypes.sizeof(self.values[c]))
+            statement.call("SQLBindCol", c + 1, c_type, ctypes.cast(self.values[c], ctypes.c_void_p), width,
+                           ctypes.cast(self.lengths[c], ctypes.c_void_p))
+
+    def cell(self, row, column):
+        length = self.lengths[column][row]
+        if length == v.SQL_NULL_DATA:
+            return None
+        raw = ctypes.string_at(ctypes.addressof(self.values[column]) + row * self.width, self.width)
+        unit = 2 if self.c_type == v.SQL_C_WCHAR else 1
+        if not check(0 <= length <= self.width - unit and raw[length:length + unit] == b"\0" * unit,
+                     "length %d of a buffer of %d bytes, or no terminator" % (length, self.width)):
+            return "?"
+        return decode(raw[:length], self.c_type)
+
+
+def bits(value):
+    """A double as its bytes; its text (the driver's, of up to seventeen digits) as its value's bytes."""
+    try:
+        return struct.pack("<d", float(value)).hex()
+    except (TypeError, ValueError):
+        return value
+
+
+def compare_row(name, row, got):
+    """The row's cells (texts; a double's text or value is compared by its value's bytes)."""
+    want = expected(row)
+    got[2] = bits(got[2])
+    return check(got == want, "%s: row %d: %r, drawn %r" % (name, row, got, want))
+
+
+def row_arrays(run):
+    """Rowsets of 1, 7 and 1000 rows as narrow and wide text, the columns bound anew before every
+    rowset: narrow and wide in turn in the last two cases."""
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
+    statement = odbc.statement
+    fetched = v.SQLULEN()
+    try:
+        for size, c_types in ((1, [v.SQL_C_CHAR]), (7, [v.SQL_C_WCHAR]), (1000, [v.SQL_C_CHAR]),
+                              (1000, [v.SQL_C_WCHAR]), (7, [v.SQL_C_CHAR, v.SQL_C_WCHAR]),
+                              (1000, [v.SQL_C_WCHAR, v.SQL_C_CHAR])):
+            name = "rowsets of %d as %s" % (size, "/".join("wide" if t == v.SQL_C_WCHAR else "narrow"
+                                                           for t in c_types))
+            statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(0))
+            statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(size))
+            statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
+            statement.exec_direct("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+            row, rowsets, good = 0, 0, True
+            while good:
+                c_type = c_types[rowsets % len(c_types)]
+                bound = Columns(statement, size, c_type, 128 if c_type == v.SQL_C_WCHAR else 64)
+                if statement.call("SQLFetchScroll", SQL_FETCH_NEXT, v.SQLLEN(0)) == v.SQL_NO_DATA:
+                    break
+                for r in range(fetched.value):
+                    good = good and compare_row(name, row + r, [bound.cell(r, c) for c in range(8)])
+                row += fetched.value
+                rowsets += 1
+            check(not good or row == ROWS, "%s: %d rows" % (name, row))
+            odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
+            odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
+            print("%s: %d rows in %d rowsets" % (name, row, rowsets))
+        statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(1))
+        statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, None)
+    finally:
+        odbc.close()
+
+
+def get_one(odbc, column, c_type, size):
+    """One SQLGetData as text into a buffer of size bytes: (text, length or indicator, return code)."""
+    buffer = ctypes.create_string_buffer(size)
+    length = v.SQLLEN()
+    rc = odbc.statement.call("SQLGetData", column, c_type, buffer, size, ctypes.byref(length))
+    if length.value == v.SQL_NULL_DATA:
+        return None, length.value, rc
+    unit = 2 if c_type == v.SQL_C_WCHAR else 1
+    return decode(buffer.raw[:min(length.value, size - unit)], c_type), length.value, rc
+
+
+NATIVE = {3: v.SQL_C_DOUBLE, 6: v.SQL_C_CHAR, 7: v.SQL_C_TYPE_TIMESTAMP, 8: v.SQL_C_TYPE_DATE}
+# Per row, in turn, how f, num, ts and d are read: (C type, buffer bytes; "fit" for the text's
+# characters and the terminator, "short" for one byte less), or None for the native types.
+GETS = [(v.SQL_C_CHAR, 64), (v.SQL_C_WCHAR, 128), None, (v.SQL_C_CHAR, "fit"), (v.SQL_C_WCHAR, "fit"),
+        (v.SQL_C_CHAR, "short"), (v.SQL_C_CHAR, 100), (v.SQL_C_WCHAR, 200)]
+
+
+def native_text(column, value):
+    if column == 3:
+        return value
+    if column == 6:
+        return value.decode()
+    if column == 7:
+        return "%04d-%02d-%02d %02d:%02d:%02d.%06d" % (value.year, value.month, value.day, value.hour,
+                                                       value.minute, value.second, value.fraction // 1000)
+    return "%04d-%02d-%02d" % (value.year, value.month, value.day)
+
+
+def get_data(run):
+    """SQLGetData of every column row by row, the C type and the buffer length of the numbers and
+    the dates changed from row to row: texts against the drawn texts, native values against the
+    drawn values; a timestamp one byte short loses its last fraction digit (01004 when it is not 0)."""
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
+    try:
+        odbc.execute("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+        row = 0
+        while odbc.fetch():
+            want = expected(row)
+            got = [odbc.get(c, v.SQL_C_CHAR) if c in (1, 2, 4, 5) else None for c in range(1, 9)]
+            got = [None if t is None else t.decode() for t in got]
+            get = GETS[row % len(GETS)]
+            for c in (3, 6, 7, 8):
+                if get is None:
+                    got[c - 1] = native_text(c, odbc.get(c, NATIVE[c]))
+                    continue
+                c_type, size = get
+                unit = 2 if c_type == v.SQL_C_WCHAR else 1
+                if size == "short" and c == 7:
+                    text, length, rc = get_one(odbc, c, c_type, len(want[c - 1]) * unit)
+                    check(length == len(want[c - 1]) and rc == (v.SQL_SUCCESS if want[c - 1][-1] == "0" else
+                                                                v.SQL_SUCCESS_WITH_INFO),
+                          "row %d: a timestamp one byte short: length %d, return code %d" % (row, length, rc))
+                    got[c - 1] = text + want[c - 1][-1] if text == want[c - 1][:-1] else text
+                    continue
+                # A double's text has at most 24 characters.
+                characters = 24 if c == 3 else len(want[c - 1])
+                if not isinstance(size, int):
+                    size = (characters + 1) * unit
+                text, length, rc = get_one(odbc, c, c_type, size)
+                check(rc == v.SQL_SUCCESS and text is not None and length == len(text) * unit and
+                      (c == 3 or length == characters * unit),
+                      "row %d column %d as %s: length %d, return code %d" % (row, c, get, length, rc))
+                got[c - 1] = text
+            if not compare_row("SQLGetData as %s" % (get,), row, got):
+                break
+            row += 1
+        check(row == ROWS, "SQLGetData: %d rows" % row)
+        odbc.close_cursor()
+    finally:
+        odbc.close()
+
+
+def cancel(run):
+    """A second thread cancels while rowsets are fetched: the rows fetched before are the drawn ones,
+    the fetch ends with the cancel's error (HY008), with the driver manager's (HY010: a cancel
+    between calls closes its cursor) or at the result's end, and the statement runs the query again
+    to its end."""
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
+    statement = odbc.statement
+    fetched = v.SQLULEN()
+    try:
+        statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(7))
+        statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
+        for attempt in range(2):
+            statement.exec_direct("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+            bound = Columns(statement, 7, v.SQL_C_CHAR, 64)
+            started = threading.Event()
+            canceller = threading.Thread(target=lambda: (started.wait(60), odbc.dm.lib.SQLCancel(statement.h)))
+            canceller.start()
+            row, state = 0, None
+            while True:
+                rc = odbc.dm.lib.SQLFetchScroll(statement.h, SQL_FETCH_NEXT, v.SQLLEN(0))
+                started.set()
+                if rc == v.SQL_NO_DATA:
+                    break
+                if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+                    records = odbc.dm.diag(v.SQL_HANDLE_STMT, statement.h)
+                    state = records[0][0] if records else "return code %d" % rc
+                    break
+                for r in range(fetched.value):
+                    if not compare_row("cancelled fetch", row + r, [bound.cell(r, c) for c in range(8)]):
+                        return
+                row += fetched.value
+            canceller.join()
+            check(state in (None, "HY008", "HY010") and (state is not None or row == ROWS),
+                  "cancelled fetch %d: state %s after %d rows" % (attempt, state, row))
+            print("cancelled fetch %d: %s after %d rows" % (attempt, state or "the end", row))
+            odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
+            odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
+        statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(1000))
+        statement.exec_direct("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+        bound = Columns(statement, 1000, v.SQL_C_CHAR, 64)
+        row = 0
+        while statement.call("SQLFetchScroll", SQL_FETCH_NEXT, v.SQLLEN(0)) != v.SQL_NO_DATA:
+            for r in range(fetched.value):
+                if not compare_row("after the cancel", row + r, [bound.cell(r, c) for c in range(8)]):
+                    return
+            row += fetched.value
+        check(row == ROWS, "after the cancel: %d rows" % row)
+        odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
+        odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
+        statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, None)
+    finally:
+        odbc.close()
+
+
+def main():
+    v.main([row_arrays, get_data, cancel], check, failures, DSN, driver_keys={"MaxThreads": 4})
+
+
+if __name__ == "__main__":
+    main()
