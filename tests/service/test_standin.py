@@ -460,8 +460,10 @@ class Limits(unittest.TestCase):
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError, ssl.SSLError)):
             conn.call("GET", "/corvanta/v2/x")
         conn.close()
-        self.assertIn("request cap of 3", run.stopped_reason() or "")
+        # The stand-in stops once its listeners have: on a loaded machine that can take a while.
+        reason = run.stopped_reason(wait=40)
         kinds = [e["kind"] for e in run.journal_file()]
+        self.assertIn("request cap of 3", reason or "", kinds)
         self.assertEqual(kinds.count("request"), 3)
         self.assertEqual(kinds[-2:], ["cap", "stopped"])
 
