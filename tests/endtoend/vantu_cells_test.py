@@ -305,6 +305,20 @@ def cell_values(run):
             check(not odbc.fetch(), "picos=%d: more rows than the fixture" % picos)
         odbc.close()
         print("cell values, EnableTimestampPicos=%d: %d cells compared" % (picos, compared))
+    # Picosecond timestamps (character cells) as SQL_C_TYPE_TIMESTAMP: cut to the C type's default
+    # six fraction digits, as other timestamp texts are.
+    odbc = v.Odbc(v.connection_string(run, DSN, EnableTimestampPicos=1))
+    odbc.execute("SELECT c_timestamp_picos FROM ds1.alltypes ORDER BY rowid")
+    for row in jobs_routes.ALLTYPES_ROWS:
+        check(odbc.fetch(), "picosecond timestamps: a row is missing")
+        value = row[names.index("c_timestamp_picos")]
+        want = None if value is None else (
+            tuple(int(value[a:b]) for a, b in ((0, 4), (5, 7), (8, 10), (11, 13), (14, 16), (17, 19))) +
+            (int(value[20:26]) * 1000,))
+        got = odbc.get(1, v.SQL_C_TYPE_TIMESTAMP)
+        got = None if got is None else natural(got)
+        check(got == want, "picosecond timestamp %r as SQL_C_TYPE_TIMESTAMP: got %r, expected %r" % (value, got, want))
+    odbc.close()
     # The same rows through pyodbc, against Python's own values of the fixture.
     import pyodbc
     connection = pyodbc.connect(v.connection_string(run, DSN, EnableTimestampPicos=1), autocommit=True)

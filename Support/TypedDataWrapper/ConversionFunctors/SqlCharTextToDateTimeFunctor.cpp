@@ -35,9 +35,27 @@ bool Unwrap(const char*& io_text, std::int32_t& io_length, const char* in_open, 
     return false;
 }
 
-bool Parse(const char* in_text, std::int32_t in_length, TDWTimestamp& out_value)
+// The structures hold nanoseconds: fraction digits past the ninth are cut before the parse, and
+// out_cutNonZero says whether one of them was not 0. A text whose last point is followed by
+// anything but digits is parsed as it is.
+bool Parse(const char* in_text, std::int32_t in_length, TDWTimestamp& out_value, bool& out_cutNonZero)
 {
-    out_value = TDWTimestamp(in_text, static_cast<std::uint32_t>(in_length), false);
+    out_cutNonZero = false;
+    std::int32_t length = in_length;
+    std::int32_t point = in_length - 1;
+    while ((point >= 0) && ('.' != in_text[point]) && (in_text[point] >= '0') && (in_text[point] <= '9'))
+    {
+        --point;
+    }
+    if ((point >= 0) && ('.' == in_text[point]) && (in_length - point - 1 > 9))
+    {
+        length = point + 10;
+        for (std::int32_t i = length; i < in_length; ++i)
+        {
+            out_cutNonZero = out_cutNonZero || ('0' != in_text[i]);
+        }
+    }
+    out_value = TDWTimestamp(in_text, static_cast<std::uint32_t>(length), false);
     return out_value.IsValid();
 }
 
@@ -80,8 +98,9 @@ bool StringToDate(const char* in_text, std::int32_t in_length, DATE_STRUCT& out_
         return false;
     }
     TDWTimestamp value;
+    bool cutNonZero = false;
     const std::int32_t dash = ((in_length > 0) && ('-' == in_text[0])) ? 5 : 4;
-    if (!Parse(in_text, in_length, value) || (in_length <= dash) || ('-' != in_text[dash]))
+    if (!Parse(in_text, in_length, value, cutNonZero) || (in_length <= dash) || ('-' != in_text[dash]))
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return false;
@@ -89,7 +108,7 @@ bool StringToDate(const char* in_text, std::int32_t in_length, DATE_STRUCT& out_
     out_date.year = value.Year;
     out_date.month = value.Month;
     out_date.day = value.Day;
-    if ((0 != value.Hour) || (0 != value.Minute) || (0 != value.Second) || (0 != value.Fraction))
+    if ((0 != value.Hour) || (0 != value.Minute) || (0 != value.Second) || (0 != value.Fraction) || cutNonZero)
     {
         PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
     }
@@ -101,9 +120,10 @@ bool StringToTime(const char* in_text, std::int32_t in_length, std::int32_t in_p
 {
     Trim(in_text, in_length);
     TDWTimestamp value;
+    bool cutNonZero = false;
     if ((0 == in_length) ||
         (('{' == in_text[0]) && !Unwrap(in_text, in_length, "{t '", 13) && !Unwrap(in_text, in_length, "{ts '", 25)) ||
-        !Parse(in_text, in_length, value) ||
+        !Parse(in_text, in_length, value, cutNonZero) ||
         ((0 == value.Hour) && (0 == value.Minute) && (0 == value.Second) && (0 == value.Fraction) &&
             (nullptr == std::memchr(in_text, ':', static_cast<std::size_t>(in_length)))))
     {
@@ -111,7 +131,7 @@ bool StringToTime(const char* in_text, std::int32_t in_length, std::int32_t in_p
         return false;
     }
     std::uint32_t fraction = value.Fraction;
-    if (CutFraction(in_text, in_length, in_precision, fraction))
+    if (CutFraction(in_text, in_length, in_precision, fraction) || cutNonZero)
     {
         PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
     }
@@ -130,12 +150,13 @@ bool StringToTimestamp(const char* in_text, std::int32_t in_length, std::int32_t
         PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
         return false;
     }
-    if (!Parse(in_text, in_length, out_timestamp))
+    bool cutNonZero = false;
+    if (!Parse(in_text, in_length, out_timestamp, cutNonZero))
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return false;
     }
-    if (CutFraction(in_text, in_length, in_precision, out_timestamp.Fraction))
+    if (CutFraction(in_text, in_length, in_precision, out_timestamp.Fraction) || cutNonZero)
     {
         PostFractionalTruncation(in_listener, TypeConversionFractionalTruncationSpecifier::ROUNDED_DOWN);
     }
