@@ -258,6 +258,15 @@ void Cursor::FillGetDataAllowed()
     }
 }
 
+void Cursor::TellTextTarget(std::uint16_t in_column, std::int16_t in_cType) const
+{
+    if ((nullptr != m_rowBlocks) && (0 != in_column))
+    {
+        m_rowBlocks->SetTextTarget(
+            static_cast<std::uint16_t>(in_column - 1), (SQL_C_CHAR == in_cType) || (SQL_C_WCHAR == in_cType));
+    }
+}
+
 bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
 {
     if (BoundColumnsChecked(in_ard))
@@ -278,6 +287,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         RecordCache& cache = m_recordCaches[col];
         if (fullScan && (nullptr != cache.m_record))
         {
+            TellTextTarget(col, SQL_C_DEFAULT);
             cache.m_record = nullptr;
             cache.m_cData = nullptr;
             cache.m_stampValid = false;
@@ -296,6 +306,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
             else
             {
                 CheckForIllegalConversion(m_columnInfo[col - 1].m_sqlType, record->GetConciseType(), col);
+                TellTextTarget(col, record->GetConciseType());
                 cache.m_record = record;
                 cache.m_cData = &record->GetSqlCData();
                 cache.m_stampValid = true;
@@ -306,6 +317,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         }
         else if (nullptr != cache.m_record)
         {
+            TellTextTarget(col, SQL_C_DEFAULT);
             cache.m_record = nullptr;
             cache.m_cData = nullptr;
             cache.m_stampValid = false;
@@ -1001,6 +1013,7 @@ inline void Cursor::CheckGetDataConversion(GetDataCache& io_cache, std::uint16_t
         return;
     }
     CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+    TellTextTarget(in_column, io_cache.m_cType);
     io_cache.m_checkedCType = io_cache.m_cType;
     io_cache.m_conversionChecked = true;
 }

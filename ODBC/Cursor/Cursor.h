@@ -210,6 +210,8 @@ protected:
     void PrepareBoundRecords(AppDescriptor& in_ard);
     void ForbidGetData() { m_getDataAllowed.clear(); }
     void FillGetDataAllowed();
+    // Tells a block result whether the column (1-based) is read only as text, by its C type.
+    void TellTextTarget(std::uint16_t in_column, std::int16_t in_cType) const;
     // SQL_C_DEFAULT replaced by the column's default C type.
     std::int16_t ResolveDefaultCType(std::uint16_t in_column, std::int16_t in_cType) const;
     // Inline: a call per cell of SQLGetData.
