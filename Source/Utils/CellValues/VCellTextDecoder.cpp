@@ -760,7 +760,7 @@ VCellTextDecoder::ColumnReader VCellTextDecoder::GetColumnReader(std::uint16_t i
 
 void VCellTextDecoder::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
 {
-    if (in_column < m_columns.size())
+    if (in_column < m_valueKinds.size())
     {
         m_textTargets[in_column].store(in_textOnly, std::memory_order_relaxed);
     }
