@@ -47,6 +47,13 @@ public:
         return false;
     }
 
+    // Whether the application reads column in_column only as text (SQL_C_CHAR, SQL_C_WCHAR) from
+    // now on: the result may then leave out the values of its cells where it reads its pages
+    // ahead. Any read of the column still gets the same data either way.
+    virtual void SetTextTarget(std::uint16_t in_column, bool in_textOnly)
+    {
+    }
+
     // As IResult::RetrieveData with the 64-bit offset (the total, DSI_RETRIEVE_NO_TOTAL when more
     // remains, 0 for NULL), through the form above.
     std::int64_t RetrieveBlockData(std::uint32_t in_lane, std::uint32_t in_row, std::uint16_t in_column,

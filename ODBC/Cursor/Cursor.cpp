@@ -258,6 +258,26 @@ void Cursor::FillGetDataAllowed()
     }
 }
 
+void Cursor::TellTextTarget(std::uint16_t in_column, bool in_textOnly) const
+{
+    if ((nullptr != m_rowBlocks) && (0 != in_column))
+    {
+        m_rowBlocks->SetTextTarget(static_cast<std::uint16_t>(in_column - 1), in_textOnly);
+    }
+}
+
+void Cursor::TellBoundTextTarget(RecordCache& io_cache, std::uint16_t in_column, bool in_runs)
+{
+    const std::int16_t cType = (in_runs && (nullptr != io_cache.m_record)) ? io_cache.m_record->GetConciseType()
+                                                                            : SQL_C_DEFAULT;
+    const bool text = (SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType);
+    if (text != io_cache.m_toldText)
+    {
+        TellTextTarget(in_column, text);
+        io_cache.m_toldText = text;
+    }
+}
+
 bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
 {
     if (BoundColumnsChecked(in_ard))
@@ -278,6 +298,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         RecordCache& cache = m_recordCaches[col];
         if (fullScan && (nullptr != cache.m_record))
         {
+            TellBoundTextTarget(cache, col, false);
             cache.m_record = nullptr;
             cache.m_cData = nullptr;
             cache.m_stampValid = false;
@@ -296,6 +317,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
             else
             {
                 CheckForIllegalConversion(m_columnInfo[col - 1].m_sqlType, record->GetConciseType(), col);
+                TellBoundTextTarget(cache, col, false);
                 cache.m_record = record;
                 cache.m_cData = &record->GetSqlCData();
                 cache.m_stampValid = true;
@@ -306,6 +328,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         }
         else if (nullptr != cache.m_record)
         {
+            TellBoundTextTarget(cache, col, false);
             cache.m_record = nullptr;
             cache.m_cData = nullptr;
             cache.m_stampValid = false;
@@ -597,6 +620,11 @@ bool Cursor::ConvertBlockQuietly(std::uint32_t in_firstRow, std::uint32_t in_row
     if ((columns * lanes < 2) || !PrepareLanes(lanes))
     {
         return false;
+    }
+    for (std::uint16_t col : m_blockColumns)
+    {
+        RecordCache& cache = m_recordCaches[col];
+        TellBoundTextTarget(cache, col, ROAD_CELLS != cache.m_road);
     }
     // Read by every thread at each cell: alone in its cache line, away from the stack the calling
     // thread writes while it converts.
@@ -1001,6 +1029,8 @@ inline void Cursor::CheckGetDataConversion(GetDataCache& io_cache, std::uint16_t
         return;
     }
     CheckForIllegalConversion(m_columnInfo[in_column - 1].m_sqlType, io_cache.m_cType, in_column);
+    // SQLGetData sets out a character cell whole from its text (a wide one goes through its holder).
+    TellTextTarget(in_column, SQL_C_CHAR == io_cache.m_cType);
     io_cache.m_checkedCType = io_cache.m_cType;
     io_cache.m_conversionChecked = true;
 }

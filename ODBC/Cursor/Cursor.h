@@ -136,6 +136,8 @@ protected:
         // The lanes of the blocks converted on several threads, and the road of their cells.
         std::vector<std::unique_ptr<BlockLane>> m_lanes;
         ColumnRoad m_road = ROAD_CELLS;
+        // Whether the result was told that blocks read the column only as text.
+        bool m_toldText = false;
     };
 
     struct GetDataCache
@@ -210,6 +212,12 @@ protected:
     void PrepareBoundRecords(AppDescriptor& in_ard);
     void ForbidGetData() { m_getDataAllowed.clear(); }
     void FillGetDataAllowed();
+    // Tells a block result whether the column (1-based) is read only as text.
+    void TellTextTarget(std::uint16_t in_column, bool in_textOnly) const;
+    // The same for a bound column, when what it is told changes: text only where a block's runs
+    // convert it (in_runs; a cell converted alone reads the value), and no longer once the column
+    // is bound anew.
+    void TellBoundTextTarget(RecordCache& io_cache, std::uint16_t in_column, bool in_runs);
     // SQL_C_DEFAULT replaced by the column's default C type.
     std::int16_t ResolveDefaultCType(std::uint16_t in_column, std::int16_t in_cType) const;
     // Inline: a call per cell of SQLGetData.

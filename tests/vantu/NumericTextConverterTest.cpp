@@ -358,16 +358,20 @@ TEST_F(NumericTextConverter, ChangedValueLeavesTheText)
 }
 
 // A run of cells set out as the block reader sets them (the text beside a value read at the plain
-// scale) against each cell converted alone from the holder the reader fills: the same bytes and
-// length, and alone exactly where the cell posts an outcome or keeps no text.
+// scale, or the text alone where the page read a column wanted only as text) against each cell
+// converted alone from the holder the reader fills: the same bytes and length, and alone exactly
+// where the cell posts an outcome or keeps no text.
 TEST_F(NumericTextConverter, RunSameAsEachCell)
 {
-    std::vector<_CVCellMetadata> columns(2);
+    std::vector<_CVCellMetadata> columns(3);
     columns[0].sqlType = SQL_NUMERIC;
     columns[0].cvType = VCVDatatype(std::string("NUMERIC"));
     columns[1].sqlType = SQL_DECIMAL;
     columns[1].cvType = VCVDatatype(std::string("BIGNUMERIC"));
-    const VCellTextDecoder decoder(nullptr, columns, false);
+    columns[2] = columns[0];
+    VCellTextDecoder decoder(nullptr, columns, false);
+    decoder.SetTextTarget(2, true);
+    ASSERT_EQ(nullptr, decoder.GetColumnReader(2));
     struct Cell
     {
         std::string m_text;
@@ -377,11 +381,12 @@ TEST_F(NumericTextConverter, RunSameAsEachCell)
     std::vector<Cell> cells;
     for (const std::string& text : NumericCorpus())
     {
-        for (std::uint16_t column = 0; column < 2; ++column)
+        for (std::uint16_t column = 0; column < 3; ++column)
         {
             std::uint64_t words[2] = {};
             bool textNeeded = false;
             const unsigned count = decoder.ReadCellValue(column, text, words, textNeeded);
+            EXPECT_TRUE((2 != column) || (0 == count)) << text;
             cells.push_back({text, column, std::vector<std::uint64_t>(words, words + count)});
         }
     }
@@ -415,14 +420,13 @@ TEST_F(NumericTextConverter, RunSameAsEachCell)
                 for (std::size_t i = 0; i < cells.size(); ++i)
                 {
                     const Cell& cell = cells[i];
-                    const std::uint64_t* words = cell.m_words.empty() ? nullptr : cell.m_words.data();
                     SqlRunCell& out = run[i];
                     out.m_value = nullptr;
                     out.m_alone = true;
                     out.m_text = nullptr;
                     out.m_target = buffer ? &buffers[i * room] : nullptr;
                     out.m_produced = -99;
-                    if (VCellTextDecoder::KeepsPlainNumericText(columns[cell.m_column], words))
+                    if (VCellTextDecoder::KeepsPlainNumericText(columns[cell.m_column]))
                     {
                         out.m_value = out.m_text = cell.m_text.data();
                         out.m_textLength = static_cast<std::int32_t>(cell.m_text.size());

@@ -8,6 +8,7 @@
 #include "Support/ConditionVariable.h"
 #include "Support/ErrorException.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
+#include "Source/Utils/CellValues/VCellTextDecoder.h"
 
 #include "DigitsCellReader.h"
 
@@ -97,6 +98,50 @@ TEST(PagingParser, EveryCutOfThePageGivesTheRowsOfTheWholePage)
     for (std::size_t cut = 1; cut < PAGE.size(); ++cut)
     {
         ASSERT_EQ(PAGE_ROWS, StreamAndRead(PAGE, 2, false, {cut, PAGE.size()})) << "cut at " << cut;
+    }
+}
+
+// A NUMERIC column the application reads only as text keeps its cells' text alone from the next
+// page on, and its values again from the page after it is read otherwise; the page being read
+// keeps what it began with, and the other columns keep their values throughout.
+TEST(PagingParser, TextTargetsTakeEffectAtTheNextPage)
+{
+    std::vector<_CVCellMetadata> columns(2);
+    columns[0].sqlType = SQL_NUMERIC;
+    columns[0].cvType = VCVDatatype(std::string("NUMERIC"));
+    columns[1].sqlType = SQL_BIGINT;
+    columns[1].cvType = VCVDatatype(std::string("INT64"));
+    VCellTextDecoder decoder(nullptr, columns, false);
+    VRestResponseCache cache(nullptr, columns, false, &decoder);
+    const std::string page = "{\"rows\":[{\"f\":[{\"v\":\"-12.5\"},{\"v\":\"7\"}]},"
+                             "{\"f\":[{\"v\":\"0.25\"},{\"v\":\"-8\"}]}]}";
+    // Per page: the text target set before it begins, and set again halfway through it.
+    const struct
+    {
+        bool m_before;
+        bool m_halfway;
+    } pages[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+    for (const auto& p : pages)
+    {
+        decoder.SetTextTarget(0, p.m_before);
+        cache.Reset(2, true);
+        const std::size_t half = page.size() / 2;
+        VStreamingParser::StreamChunk(cache, nullptr, page.data(), half);
+        decoder.SetTextTarget(0, p.m_halfway);
+        VStreamingParser::StreamChunk(cache, nullptr, page.data() + half, page.size() - half);
+        ASSERT_TRUE(cache.IsDone());
+        for (const char* const text : {"-12.5", "0.25"})
+        {
+            ASSERT_TRUE(cache.MoveToNextRow());
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> numeric = cache.GetCellData(0, words);
+            ASSERT_TRUE(numeric);
+            EXPECT_EQ(text, *numeric);
+            EXPECT_EQ(p.m_before, nullptr == words) << text;
+            EXPECT_TRUE(cache.GetCellData(1, words));
+            EXPECT_NE(nullptr, words);
+        }
+        EXPECT_FALSE(cache.MoveToNextRow());
     }
 }
 

@@ -624,7 +624,7 @@ CellValueKind ValueKind(const _CVCellMetadata& in_cell, bool in_timestampPicos)
             return DOUBLE_VALUE;
         case SQL_NUMERIC:
         case SQL_DECIMAL:
-            return (CV_BIGNUMERIC != in_cell.cvType.GetValue()) ? NUMERIC_VALUE : NO_VALUE;
+            return VCellTextDecoder::KeepsPlainNumericText(in_cell) ? NUMERIC_VALUE : NO_VALUE;
         case SQL_DATE:
         case SQL_TYPE_DATE:
             return DATE_VALUE;
@@ -644,8 +644,13 @@ VCellTextDecoder::VCellTextDecoder(ILogger* in_logger,
     m_logger(in_logger),
     m_columns(in_columns),
     m_timestampPicos(in_timestampPicos),
-    m_codec(VOpenSslCodec::Factory(static_cast<DSEncryptionType>(0)).Build())
+    m_codec(VOpenSslCodec::Factory(static_cast<DSEncryptionType>(0)).Build()),
+    m_textTargets(new std::atomic<bool>[in_columns.size()])
 {
+    for (std::size_t column = 0; column < in_columns.size(); ++column)
+    {
+        m_textTargets[column].store(false, std::memory_order_relaxed);
+    }
     m_valueKinds.reserve(in_columns.size());
     for (const _CVCellMetadata& cell : in_columns)
     {
@@ -741,13 +746,23 @@ VCellTextDecoder::ColumnReader VCellTextDecoder::GetColumnReader(std::uint16_t i
         case DOUBLE_VALUE:
             return &ReadValueOfKind<DOUBLE_VALUE>;
         case NUMERIC_VALUE:
-            return &ReadValueOfKind<NUMERIC_VALUE>;
+            // Their character forms are written from the text, and any other form reads it.
+            return m_textTargets[in_column].load(std::memory_order_relaxed) ? nullptr
+                                                                             : &ReadValueOfKind<NUMERIC_VALUE>;
         case DATE_VALUE:
             return &ReadValueOfKind<DATE_VALUE>;
         case TIMESTAMP_VALUE:
             return &ReadValueOfKind<TIMESTAMP_VALUE>;
         default:
             return nullptr;
+    }
+}
+
+void VCellTextDecoder::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
+{
+    if (in_column < m_valueKinds.size())
+    {
+        m_textTargets[in_column].store(in_textOnly, std::memory_order_relaxed);
     }
 }
 
@@ -906,11 +921,6 @@ std::int32_t VCellTextDecoder::SetOutOtherValue(const _CVCellMetadata& in_cell,
         default:
             return 0;
     }
-}
-
-bool VCellTextDecoder::KeepsPlainNumericText(const _CVCellMetadata& in_cell, const std::uint64_t* in_words)
-{
-    return (nullptr != in_words) && ((SQL_NUMERIC == in_cell.sqlType) || (SQL_DECIMAL == in_cell.sqlType));
 }
 
 std::string VCellTextDecoder::CharacterValue(const _CVCellMetadata& in_cell, const std::string& in_text) const

@@ -12,6 +12,7 @@
 
 #include <sqlext.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,12 @@ public:
                            std::string_view in_text,
                            std::uint64_t* out_words,
                            bool& out_textNeeded) const override;
+    // Null for a NUMERIC column read only as text: its cells keep their text alone.
     ColumnReader GetColumnReader(std::uint16_t in_column) const override;
+
+    // Whether the application reads the column only as text from now on: what GetColumnReader
+    // gives for it changes at once, for the pages read from then on.
+    void SetTextTarget(std::uint16_t in_column, bool in_textOnly);
 
     // Writes the whole value of a cell of a bit, integer, numeric, date, time, timestamp or double
     // column into the data's buffer: from the words ReadCellValue gave the cell (in_words; null
@@ -100,9 +106,13 @@ public:
         }
     }
 
-    // Whether a cell of a NUMERIC column is held at VNumericSqlData::PLAIN_SCALE from its words,
-    // its holder then keeping the text that shapes at that scale.
-    static bool KeepsPlainNumericText(const _CVCellMetadata& in_cell, const std::uint64_t* in_words);
+    // Whether a cell of the column is a NUMERIC read at VNumericSqlData::PLAIN_SCALE, from its
+    // words or from its text alike, its holder then keeping the text that shapes at that scale.
+    static bool KeepsPlainNumericText(const _CVCellMetadata& in_cell)
+    {
+        return ((SQL_NUMERIC == in_cell.sqlType) || (SQL_DECIMAL == in_cell.sqlType)) &&
+               (CV_BIGNUMERIC != in_cell.cvType.GetValue());
+    }
 
     // Whether the text of a character cell is its value as it is: no nested, repeated or range
     // value, and no high-precision timestamp.
@@ -215,6 +225,9 @@ private:
     std::shared_ptr<ICodec> m_codec;
     // What ReadCellValue reads for each column.
     std::vector<std::uint8_t> m_valueKinds;
+    // For each column, whether the application reads it only as text; set on its thread, read
+    // where pages are parsed.
+    std::unique_ptr<std::atomic<bool>[]> m_textTargets;
 };
 
 } // namespace Vantu

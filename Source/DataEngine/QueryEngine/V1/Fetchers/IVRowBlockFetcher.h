@@ -41,6 +41,9 @@ public:
 
     // As DSI::IRowBlockResult::RetrieveCurrentCell, for the row RetrieveDataFromCell reads.
     virtual bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) = 0;
+
+    // As DSI::IRowBlockResult::SetTextTarget.
+    virtual void SetTextTarget(std::uint16_t in_column, bool in_textOnly) = 0;
 };
 
 } // namespace V1

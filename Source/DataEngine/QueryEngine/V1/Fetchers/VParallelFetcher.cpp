@@ -656,7 +656,7 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
             out_cell.m_text = value->data();
             out_cell.m_textLength = static_cast<std::int32_t>(value->size());
         }
-        else if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell, words))
+        else if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell))
         {
             // Not NULL: the text stands where the value would.
             out_cell.m_value = out_cell.m_text = value->data();
@@ -759,9 +759,10 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     else if ((SQL_NUMERIC == cell.sqlType) || (SQL_DECIMAL == cell.sqlType))
     {
         // The decoder sets out no value of theirs: a cell goes alone, from its text where the
-        // reader kept it plain.
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
-                                                                  SqlRunCell& out_cell) {
+        // column is read at the plain scale (with the words the page read or without).
+        const bool plain = VCellTextDecoder::KeepsPlainNumericText(cell);
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, plain](const VRestResponseCache::RowView& in_view,
+                                                                         SqlRunCell& out_cell) {
             const std::uint64_t* words = nullptr;
             const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
             out_cell.m_text = nullptr;
@@ -771,7 +772,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             {
                 out_cell.m_value = nullptr;
             }
-            else if (nullptr != words)
+            else if (plain)
             {
                 out_cell.m_value = out_cell.m_text = value->data();
                 out_cell.m_textLength = static_cast<std::int32_t>(value->size());
@@ -786,6 +787,11 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         });
     }
     return true;
+}
+
+void VParallelFetcher::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
+{
+    m_decoder.SetTextTarget(in_column, in_textOnly);
 }
 
 bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_cell)

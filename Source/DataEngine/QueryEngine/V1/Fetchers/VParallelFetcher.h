@@ -70,6 +70,7 @@ public:
                              std::uint16_t in_column,
                              Support::SqlRunCell* out_cells) override;
     bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) override;
+    void SetTextTarget(std::uint16_t in_column, bool in_textOnly) override;
     void Start() override;
     void Stop() override;
     void PostTaskFromFunctor(IVFunctor& in_functor) override;

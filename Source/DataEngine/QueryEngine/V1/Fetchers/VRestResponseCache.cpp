@@ -297,6 +297,12 @@ void VRestResponseCache::Reset(unsigned, bool in_rowSignalling)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
     Reset();
+    // The readers as they are for the page about to be read: the columns the application reads
+    // only as text may have changed since the last.
+    for (std::size_t column = 0; column < m_columnReaders.size(); ++column)
+    {
+        m_columnReaders[column] = m_values->GetColumnReader(static_cast<std::uint16_t>(column));
+    }
     // Signals the previous reader did not take would let the next one wait for nothing.
     while (m_semaphore.TryDown())
     {

@@ -261,7 +261,7 @@ private:
     const std::vector<_CVCellMetadata>& m_columns;
     const IVCellValueReader* m_values;
     // For each column of the result when the cache was made, what reads its cells' values (null
-    // for none).
+    // for none), taken again as each page begins.
     std::vector<IVCellValueReader::ColumnReader> m_columnReaders;
     std::string m_pageToken;
     std::string m_text;

@@ -146,6 +146,14 @@ bool VResultSet::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& out_ce
     return (nullptr != m_blockFetcher) && m_blockFetcher->RetrieveCurrentCell(in_column, out_cell);
 }
 
+void VResultSet::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
+{
+    if (nullptr != m_blockFetcher)
+    {
+        m_blockFetcher->SetTextTarget(in_column, in_textOnly);
+    }
+}
+
 bool VResultSet::MoveToNextRow()
 {
     if (nullptr != m_blockFetcher)

@@ -66,6 +66,7 @@ public:
         std::uint16_t in_column,
         Support::SqlRunCell* out_cells) override;
     bool RetrieveCurrentCell(std::uint16_t in_column, Support::SqlRunCell& out_cell) override;
+    void SetTextTarget(std::uint16_t in_column, bool in_textOnly) override;
 
     const std::vector<_CVCellMetadata>& GetCellMetadata() const { return m_cellMetadata; }
 
