@@ -103,3 +103,52 @@ TEST(JsonSkimmer, CellsAtTheDepthLimitAsOtherObjects)
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 11);
 }
+
+// Rows of the service's own form are passed whole; rows that differ from it anywhere, first
+// cell, later cell or after the cells, are found or refused as the reader takes them, and so
+// are rows of the form nested around the depth limit, exactly where rows of another key are.
+TEST(JsonSkimmer, RowShapesAgreeWithTheReader)
+{
+    const char* const rows[] = {"{\"f\":[{\"v\":1},{\"v\":\"a\"},{\"v\":null}]}", "{\"f\":[{\"v\":1}, {\"v\":2}]}",
+        "{\"f\":[{\"v\":1} ,{\"v\":2}]}", "{\"f\":[{\"v\":1},]}", "{\"f\":[{\"v\":1}] }", "{\"f\":[{\"v\":1}],\"g\":2}",
+        "{\"f\":[{\"v\":1}}", "{\"f\":[{\"v\":1},{\"v\":[2]}]}", "{\"f\":[{\"v\":1},{\"w\":2}]}", "{\"f\" :[{\"v\":1}]}",
+        "{\"f\":[{\"v\":1},{\"v\":2]}", "{\"f\":[]}", "{\"f\":[{\"v\":1}]", "{\"f\":[{\"v\":\"\\u0041\"},{\"v\":\"\\x\"}]}"};
+    for (const char* row : rows)
+    {
+        for (const std::string& page : {"{\"rows\":[" + std::string(row) + "]}",
+                 "{\"rows\":[" + std::string(row) + "," + row + "],\"k\":" + row + "}"})
+        {
+            SCOPED_TRACE(page);
+            rapidjson::Document reader;
+            reader.Parse(page.c_str());
+            VJsonSkimmer::Rows found;
+            std::vector<std::size_t> marks;
+            const bool skimmed = VJsonSkimmer::FindRows(page.c_str(), found, &marks, 1);
+            EXPECT_EQ(!reader.HasParseError(), skimmed);
+            if (skimmed)
+            {
+                EXPECT_EQ(reader["rows"].Size(), found.m_count);
+                ASSERT_EQ(found.m_count + 1, marks.size());
+                EXPECT_EQ(']', page[marks.back()]);
+            }
+        }
+    }
+    int found = 0;
+    for (int depth = 250; depth <= 256; ++depth)
+    {
+        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
+        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
+        bool skimmed[2] = {};
+        for (int shape = 0; shape < 2; ++shape)
+        {
+            const std::string page = "{\"rows\":[" + open + (shape ? "{\"g\":[{\"v\":1}]}" : "{\"f\":[{\"v\":1}]}") +
+                close + "]}";
+            VJsonSkimmer::Rows rows;
+            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
+        }
+        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
+        found += skimmed[0] ? 1 : 0;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 7);
+}

@@ -340,6 +340,32 @@ bool VJsonSkimmer::SkipCell(std::size_t in_depth)
     return false;
 }
 
+bool VJsonSkimmer::SkipRow(std::size_t in_depth)
+{
+    const char* const start = m_at;
+    // The row's object and its cells' array open two levels, where a value taken by steps would.
+    if ((in_depth + 2 >= MAX_DEPTH) || (0 != std::strncmp(m_at, "{\"f\":[{", 7)))
+    {
+        return false;
+    }
+    m_at += 6;
+    while (SkipCell(in_depth + 2))
+    {
+        if (',' != *m_at)
+        {
+            if ((']' == m_at[0]) && ('}' == m_at[1]))
+            {
+                m_at += 2;
+                return true;
+            }
+            break;
+        }
+        ++m_at;
+    }
+    m_at = start;
+    return false;
+}
+
 bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks, std::size_t in_every)
 {
     // The open arrays ('[') and objects ('{') around the current place.
@@ -357,8 +383,8 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
         }
         counted = false;
         const char first = *m_at;
-        // A cell as the service writes it is passed as one value.
-        const bool cell = SkipCell(depth);
+        // A row or a cell as the service writes it is passed as one value.
+        const bool cell = SkipRow(depth) || SkipCell(depth);
         if (!cell && (('[' == first) || ('{' == first)))
         {
             if (depth >= MAX_DEPTH)
