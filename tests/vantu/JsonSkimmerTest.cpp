@@ -12,6 +12,33 @@
 
 using Orvex::Vantu::CorvantaApi::V3::VJsonSkimmer;
 
+namespace {
+
+// Whether the scan finds the page's rows, which it must exactly when the reader takes the page:
+// then as many as the reader's, each marked where a row starts and the array's end after them.
+bool AgreesWithTheReader(const std::string& in_page)
+{
+    rapidjson::Document reader;
+    reader.Parse(in_page.c_str());
+    VJsonSkimmer::Rows rows;
+    std::vector<std::size_t> marks;
+    const bool skimmed = VJsonSkimmer::FindRows(in_page.c_str(), rows, &marks, 1);
+    EXPECT_EQ(!reader.HasParseError(), skimmed);
+    if (skimmed)
+    {
+        EXPECT_EQ(reader["rows"].Size(), rows.m_count);
+        EXPECT_EQ(rows.m_count + 1, marks.size());
+        for (std::size_t i = 0; (i + 1 < marks.size()) && (i < rows.m_count); ++i)
+        {
+            EXPECT_EQ('{', in_page[marks[i]]) << "row " << i;
+        }
+        EXPECT_EQ(']', in_page[marks.back()]);
+    }
+    return skimmed;
+}
+
+} // namespace
+
 TEST(JsonSkimmer, StringsAgreeWithTheReaderAtEveryPlace)
 {
     const std::vector<std::string> odd = {"\"", "\\", "\\\"", "\\\\", "\\n", "\\u0041", "\\x", "\x01", "\x1F", "\x7F",
@@ -29,20 +56,7 @@ TEST(JsonSkimmer, StringsAgreeWithTheReaderAtEveryPlace)
                      "\"}"})
             {
                 SCOPED_TRACE(page);
-                rapidjson::Document reader;
-                reader.Parse(page.c_str());
-                VJsonSkimmer::Rows rows;
-                std::vector<std::size_t> marks;
-                const bool skimmed = VJsonSkimmer::FindRows(page.c_str(), rows, &marks, 1);
-                EXPECT_EQ(!reader.HasParseError(), skimmed);
-                if (skimmed)
-                {
-                    ++found;
-                    EXPECT_EQ(reader["rows"].Size(), rows.m_count);
-                    ASSERT_EQ(rows.m_count + 1, marks.size());
-                    EXPECT_EQ('{', page[marks[0]]);
-                    EXPECT_EQ(']', page[marks.back()]);
-                }
+                found += AgreesWithTheReader(page) ? 1 : 0;
             }
         }
     }
@@ -119,18 +133,7 @@ TEST(JsonSkimmer, RowShapesAgreeWithTheReader)
                  "{\"rows\":[" + std::string(row) + "," + row + "],\"k\":" + row + "}"})
         {
             SCOPED_TRACE(page);
-            rapidjson::Document reader;
-            reader.Parse(page.c_str());
-            VJsonSkimmer::Rows found;
-            std::vector<std::size_t> marks;
-            const bool skimmed = VJsonSkimmer::FindRows(page.c_str(), found, &marks, 1);
-            EXPECT_EQ(!reader.HasParseError(), skimmed);
-            if (skimmed)
-            {
-                EXPECT_EQ(reader["rows"].Size(), found.m_count);
-                ASSERT_EQ(found.m_count + 1, marks.size());
-                EXPECT_EQ(']', page[marks.back()]);
-            }
+            AgreesWithTheReader(page);
         }
     }
     int found = 0;
@@ -141,7 +144,7 @@ TEST(JsonSkimmer, RowShapesAgreeWithTheReader)
         bool skimmed[2] = {};
         for (int shape = 0; shape < 2; ++shape)
         {
-            const std::string page = "{\"rows\":[" + open + (shape ? "{\"g\":[{\"v\":1}]}" : "{\"f\":[{\"v\":1}]}") +
+            const std::string page = "{\"rows\":[" + open + (shape ? "{\"g\":[{\"v\":\"a\"}]}" : "{\"f\":[{\"v\":\"a\"}]}") +
                 close + "]}";
             VJsonSkimmer::Rows rows;
             skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
