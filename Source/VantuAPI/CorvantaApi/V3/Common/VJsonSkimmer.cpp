@@ -62,6 +62,14 @@ inline const unsigned char* PlainEnd(const unsigned char* in_at, const unsigned 
     return in_at;
 }
 
+// Whether the text from in_at, which ends at in_end, begins with in_word: one compare of a known
+// length, inline, where the text is long enough.
+template <std::size_t N>
+inline bool StartsWith(const char* in_at, const char* in_end, const char (&in_word)[N])
+{
+    return (static_cast<std::size_t>(in_end - in_at) >= N - 1) && (0 == std::memcmp(in_at, in_word, N - 1));
+}
+
 bool IsDigit(char in_char)
 {
     return (in_char >= '0') && (in_char <= '9');
@@ -351,7 +359,7 @@ bool VJsonSkimmer::SkipRow(std::size_t in_depth)
 {
     const char* const start = m_at;
     // The row's object and its cells' array open two levels, where a value taken by steps would.
-    if ((in_depth + 2 >= MAX_DEPTH) || (0 != std::strncmp(m_at, "{\"f\":[{", 7)))
+    if ((in_depth + 2 >= MAX_DEPTH) || !StartsWith(m_at, m_end, "{\"f\":[{"))
     {
         return false;
     }
@@ -361,7 +369,7 @@ bool VJsonSkimmer::SkipRow(std::size_t in_depth)
     {
         // Most cells are a string of plain bytes, passed here at once; any other goes to SkipCell.
         bool passed = false;
-        if (0 == std::strncmp(m_at, "{\"v\":\"", 6))
+        if (StartsWith(m_at, m_end, "{\"v\":\""))
         {
             const char* const close = reinterpret_cast<const char*>(
                 PlainEnd(reinterpret_cast<const unsigned char*>(m_at) + 6, end));
