@@ -37,6 +37,38 @@ bool AgreesWithTheReader(const std::string& in_page)
     return skimmed;
 }
 
+// For each depth from in_first to in_last, the page of in_value in as many arrays between
+// in_prefix and in_suffix: the scan finds it, one row, exactly where it finds the page of
+// in_other in its place; how many of the depths it found.
+int FoundWhereOtherIs(const std::string& in_prefix,
+                      const std::string& in_value,
+                      const std::string& in_other,
+                      const std::string& in_suffix,
+                      int in_first,
+                      int in_last)
+{
+    int found = 0;
+    for (int depth = in_first; depth <= in_last; ++depth)
+    {
+        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
+        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
+        bool skimmed[2] = {};
+        for (int shape = 0; shape < 2; ++shape)
+        {
+            const std::string page = in_prefix + open + (shape ? in_other : in_value) + close + in_suffix;
+            VJsonSkimmer::Rows rows;
+            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
+            if (skimmed[shape])
+            {
+                EXPECT_EQ(1u, rows.m_count) << depth;
+            }
+        }
+        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
+        found += skimmed[0] ? 1 : 0;
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(JsonSkimmer, StringsAgreeWithTheReaderAtEveryPlace)
@@ -94,25 +126,7 @@ TEST(JsonSkimmer, CellShapesAgreeWithTheReader)
 // another key is.
 TEST(JsonSkimmer, CellsAtTheDepthLimitAsOtherObjects)
 {
-    int found = 0;
-    for (int depth = 250; depth <= 260; ++depth)
-    {
-        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
-        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
-        bool skimmed[2] = {};
-        for (int shape = 0; shape < 2; ++shape)
-        {
-            const std::string page = "{\"rows\":[{\"f\":" + open + (shape ? "{\"w\":1}" : "{\"v\":1}") + close + "}]}";
-            VJsonSkimmer::Rows rows;
-            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
-            if (skimmed[shape])
-            {
-                EXPECT_EQ(1u, rows.m_count) << depth;
-            }
-        }
-        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
-        found += skimmed[0] ? 1 : 0;
-    }
+    const int found = FoundWhereOtherIs("{\"rows\":[{\"f\":", "{\"v\":1}", "{\"w\":1}", "}]}", 250, 260);
     // Both sides of the limit are seen.
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 11);
@@ -136,22 +150,7 @@ TEST(JsonSkimmer, RowShapesAgreeWithTheReader)
             AgreesWithTheReader(page);
         }
     }
-    int found = 0;
-    for (int depth = 250; depth <= 256; ++depth)
-    {
-        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
-        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
-        bool skimmed[2] = {};
-        for (int shape = 0; shape < 2; ++shape)
-        {
-            const std::string page = "{\"rows\":[" + open + (shape ? "{\"g\":[{\"v\":\"a\"}]}" : "{\"f\":[{\"v\":\"a\"}]}") +
-                close + "]}";
-            VJsonSkimmer::Rows rows;
-            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
-        }
-        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
-        found += skimmed[0] ? 1 : 0;
-    }
+    const int found = FoundWhereOtherIs("{\"rows\":[", "{\"f\":[{\"v\":\"a\"}]}", "{\"g\":[{\"v\":\"a\"}]}", "]}", 250, 256);
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 7);
 }
