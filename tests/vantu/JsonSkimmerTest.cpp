@@ -12,6 +12,65 @@
 
 using Orvex::Vantu::CorvantaApi::V3::VJsonSkimmer;
 
+namespace {
+
+// Whether the scan finds the page's rows, which it must exactly when the reader takes the page:
+// then as many as the reader's, each marked where a row starts and the array's end after them.
+bool AgreesWithTheReader(const std::string& in_page)
+{
+    rapidjson::Document reader;
+    reader.Parse(in_page.c_str());
+    VJsonSkimmer::Rows rows;
+    std::vector<std::size_t> marks;
+    const bool skimmed = VJsonSkimmer::FindRows(in_page.c_str(), rows, &marks, 1);
+    EXPECT_EQ(!reader.HasParseError(), skimmed);
+    if (skimmed)
+    {
+        EXPECT_EQ(reader["rows"].Size(), rows.m_count);
+        EXPECT_EQ(rows.m_count + 1, marks.size());
+        for (std::size_t i = 0; (i + 1 < marks.size()) && (i < rows.m_count); ++i)
+        {
+            EXPECT_EQ('{', in_page[marks[i]]) << "row " << i;
+        }
+        EXPECT_EQ(']', in_page[marks.back()]);
+    }
+    return skimmed;
+}
+
+// For each depth from in_first to in_last, the page of in_value in as many arrays between
+// in_prefix and in_suffix: the scan finds it, one row, exactly where it finds the page of
+// in_other in its place; how many of the depths it found.
+int FoundWhereOtherIs(const std::string& in_prefix,
+                      const std::string& in_value,
+                      const std::string& in_other,
+                      const std::string& in_suffix,
+                      int in_first,
+                      int in_last)
+{
+    int found = 0;
+    for (int depth = in_first; depth <= in_last; ++depth)
+    {
+        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
+        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
+        bool skimmed[2] = {};
+        for (int shape = 0; shape < 2; ++shape)
+        {
+            const std::string page = in_prefix + open + (shape ? in_other : in_value) + close + in_suffix;
+            VJsonSkimmer::Rows rows;
+            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
+            if (skimmed[shape])
+            {
+                EXPECT_EQ(1u, rows.m_count) << depth;
+            }
+        }
+        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
+        found += skimmed[0] ? 1 : 0;
+    }
+    return found;
+}
+
+} // namespace
+
 TEST(JsonSkimmer, StringsAgreeWithTheReaderAtEveryPlace)
 {
     const std::vector<std::string> odd = {"\"", "\\", "\\\"", "\\\\", "\\n", "\\u0041", "\\x", "\x01", "\x1F", "\x7F",
@@ -29,20 +88,7 @@ TEST(JsonSkimmer, StringsAgreeWithTheReaderAtEveryPlace)
                      "\"}"})
             {
                 SCOPED_TRACE(page);
-                rapidjson::Document reader;
-                reader.Parse(page.c_str());
-                VJsonSkimmer::Rows rows;
-                std::vector<std::size_t> marks;
-                const bool skimmed = VJsonSkimmer::FindRows(page.c_str(), rows, &marks, 1);
-                EXPECT_EQ(!reader.HasParseError(), skimmed);
-                if (skimmed)
-                {
-                    ++found;
-                    EXPECT_EQ(reader["rows"].Size(), rows.m_count);
-                    ASSERT_EQ(rows.m_count + 1, marks.size());
-                    EXPECT_EQ('{', page[marks[0]]);
-                    EXPECT_EQ(']', page[marks.back()]);
-                }
+                found += AgreesWithTheReader(page) ? 1 : 0;
             }
         }
     }
@@ -80,26 +126,31 @@ TEST(JsonSkimmer, CellShapesAgreeWithTheReader)
 // another key is.
 TEST(JsonSkimmer, CellsAtTheDepthLimitAsOtherObjects)
 {
-    int found = 0;
-    for (int depth = 250; depth <= 260; ++depth)
-    {
-        const std::string open = std::string(static_cast<std::size_t>(depth), '[');
-        const std::string close = std::string(static_cast<std::size_t>(depth), ']');
-        bool skimmed[2] = {};
-        for (int shape = 0; shape < 2; ++shape)
-        {
-            const std::string page = "{\"rows\":[{\"f\":" + open + (shape ? "{\"w\":1}" : "{\"v\":1}") + close + "}]}";
-            VJsonSkimmer::Rows rows;
-            skimmed[shape] = VJsonSkimmer::FindRows(page.c_str(), rows);
-            if (skimmed[shape])
-            {
-                EXPECT_EQ(1u, rows.m_count) << depth;
-            }
-        }
-        EXPECT_EQ(skimmed[1], skimmed[0]) << "depth " << depth;
-        found += skimmed[0] ? 1 : 0;
-    }
+    const int found = FoundWhereOtherIs("{\"rows\":[{\"f\":", "{\"v\":1}", "{\"w\":1}", "}]}", 250, 260);
     // Both sides of the limit are seen.
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 11);
+}
+
+// Rows of the service's own form are passed whole; rows that differ from it anywhere, first
+// cell, later cell or after the cells, are found or refused as the reader takes them, and so
+// are rows of the form nested around the depth limit, exactly where rows of another key are.
+TEST(JsonSkimmer, RowShapesAgreeWithTheReader)
+{
+    const char* const rows[] = {"{\"f\":[{\"v\":1},{\"v\":\"a\"},{\"v\":null}]}", "{\"f\":[{\"v\":1}, {\"v\":2}]}",
+        "{\"f\":[{\"v\":1} ,{\"v\":2}]}", "{\"f\":[{\"v\":1},]}", "{\"f\":[{\"v\":1}] }", "{\"f\":[{\"v\":1}],\"g\":2}",
+        "{\"f\":[{\"v\":1}}", "{\"f\":[{\"v\":1},{\"v\":[2]}]}", "{\"f\":[{\"v\":1},{\"w\":2}]}", "{\"f\" :[{\"v\":1}]}",
+        "{\"f\":[{\"v\":1},{\"v\":2]}", "{\"f\":[]}", "{\"f\":[{\"v\":1}]", "{\"f\":[{\"v\":\"\\u0041\"},{\"v\":\"\\x\"}]}"};
+    for (const char* row : rows)
+    {
+        for (const std::string& page : {"{\"rows\":[" + std::string(row) + "]}",
+                 "{\"rows\":[" + std::string(row) + "," + row + "],\"k\":" + row + "}"})
+        {
+            SCOPED_TRACE(page);
+            AgreesWithTheReader(page);
+        }
+    }
+    const int found = FoundWhereOtherIs("{\"rows\":[", "{\"f\":[{\"v\":\"a\"}]}", "{\"g\":[{\"v\":\"a\"}]}", "]}", 250, 256);
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 7);
 }

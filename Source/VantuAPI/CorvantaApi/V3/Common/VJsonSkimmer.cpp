@@ -32,6 +32,44 @@ struct PlainBytes
 };
 const PlainBytes s_plainBytes;
 
+// The first byte at or after in_at that a string does not hold as it is (in_end is the text's
+// terminator, which is not plain).
+inline const unsigned char* PlainEnd(const unsigned char* in_at, const unsigned char* in_end)
+{
+#ifdef __SSE2__
+    // Sixteen bytes a step while they lie before the terminator: the first quote, backslash or
+    // control character among them ends the plain run.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    while (in_end - in_at >= 16)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at));
+        const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
+        const __m128i stops = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (0 != mask)
+        {
+            return in_at + __builtin_ctz(mask);
+        }
+        in_at += 16;
+    }
+#endif
+    while (s_plainBytes.m_plain[*in_at])
+    {
+        ++in_at;
+    }
+    return in_at;
+}
+
+// Whether the text from in_at, which ends at in_end, begins with in_word: one compare of a known
+// length, inline, where the text is long enough.
+template <std::size_t N>
+inline bool StartsWith(const char* in_at, const char* in_end, const char (&in_word)[N])
+{
+    return (static_cast<std::size_t>(in_end - in_at) >= N - 1) && (0 == std::memcmp(in_at, in_word, N - 1));
+}
+
 bool IsDigit(char in_char)
 {
     return (in_char >= '0') && (in_char <= '9');
@@ -137,33 +175,10 @@ bool VJsonSkimmer::SkipString(bool& out_escaped)
 {
     out_escaped = false;
     const unsigned char* at = reinterpret_cast<const unsigned char*>(m_at) + 1;
+    const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
     for (;;)
     {
-#ifdef __SSE2__
-        // Sixteen bytes a step while they lie before the terminator: the first quote, backslash or
-        // control character among them ends the plain run.
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i backslash = _mm_set1_epi8('\\');
-        const __m128i control = _mm_set1_epi8(0x1F);
-        const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
-        while (end - at >= 16)
-        {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash));
-            const __m128i stops = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-            if (0 != mask)
-            {
-                at += __builtin_ctz(mask);
-                break;
-            }
-            at += 16;
-        }
-#endif
-        while (s_plainBytes.m_plain[*at])
-        {
-            ++at;
-        }
+        at = PlainEnd(at, end);
         if ('"' == *at)
         {
             m_at = reinterpret_cast<const char*>(at + 1);
@@ -340,6 +355,49 @@ bool VJsonSkimmer::SkipCell(std::size_t in_depth)
     return false;
 }
 
+bool VJsonSkimmer::SkipRow(std::size_t in_depth)
+{
+    const char* const start = m_at;
+    // The row's object and its cells' array open two levels, where a value taken by steps would.
+    if ((in_depth + 2 >= MAX_DEPTH) || !StartsWith(m_at, m_end, "{\"f\":[{"))
+    {
+        return false;
+    }
+    m_at += 6;
+    const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
+    for (;;)
+    {
+        // Most cells are a string of plain bytes, passed here at once; any other goes to SkipCell.
+        bool passed = false;
+        if (StartsWith(m_at, m_end, "{\"v\":\""))
+        {
+            const char* const close = reinterpret_cast<const char*>(
+                PlainEnd(reinterpret_cast<const unsigned char*>(m_at) + 6, end));
+            if (('"' == close[0]) && ('}' == close[1]))
+            {
+                m_at = close + 2;
+                passed = true;
+            }
+        }
+        if (!passed && !SkipCell(in_depth + 2))
+        {
+            break;
+        }
+        if (',' != *m_at)
+        {
+            if ((']' == m_at[0]) && ('}' == m_at[1]))
+            {
+                m_at += 2;
+                return true;
+            }
+            break;
+        }
+        ++m_at;
+    }
+    m_at = start;
+    return false;
+}
+
 bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks, std::size_t in_every)
 {
     // The open arrays ('[') and objects ('{') around the current place.
@@ -357,8 +415,8 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
         }
         counted = false;
         const char first = *m_at;
-        // A cell as the service writes it is passed as one value.
-        const bool cell = SkipCell(depth);
+        // A row or a cell as the service writes it is passed as one value.
+        const bool cell = SkipRow(depth) || SkipCell(depth);
         if (!cell && (('[' == first) || ('{' == first)))
         {
             if (depth >= MAX_DEPTH)

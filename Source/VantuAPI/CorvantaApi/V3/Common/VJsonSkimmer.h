@@ -47,6 +47,10 @@ private:
     // An object of the one key "v" and a scalar at the current place, when it is one and the
     // depth allows it; else false, and nothing passed.
     bool SkipCell(std::size_t in_depth);
+    // A row as the service writes it, {"f":[ and such cells one after the other, without blanks,
+    // then ]}, at the current place at in_depth, when it is one and the depth allows it; else
+    // false, and nothing passed (the row is then taken value by value).
+    bool SkipRow(std::size_t in_depth);
     // One value; io_count, when given, counts the elements of the value, an array, and io_marks
     // takes the offsets of every in_every-th of them.
     bool SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks = nullptr, std::size_t in_every = 1);
