@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/orvex_strtod.h"
 #include "Source/Utils/CellValues/VCellTextDecoder.h"
 #include "Source/Utils/Factories/VSqlConverterFactory.h"
 #include "Source/Utils/Factories/VSqlDataFactory.h"
@@ -406,6 +407,75 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The stand-in's double cells into a bound SQL_C_CHAR array from their texts alone, as a page pass
+// that leaves the texts unread sets them out, the read of the text counted: the text read as the
+// strict read reads it and set out beside its value (road 0, as the page pass reads it now), or
+// set out as the text alone and read by the converter in one pass (road 1).
+void BM_PageDoubleTextsIntoCharRuns(benchmark::State& io_state)
+{
+    const ParsedPage page(true);
+    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
+    if (!page.IsWhole(io_state))
+    {
+        return;
+    }
+    const bool onePass = (0 != io_state.range(0));
+    const std::uint16_t column = 2;
+    const std::size_t RUN = 128;
+    const std::size_t WIDTH = 32;
+    CellConversion conversion(page.m_cells[column].sqlType, SQL_C_CHAR, RUN * WIDTH, WIDTH);
+    std::vector<unsigned char>& buffer = conversion.m_buffer;
+    const AutoPtr<ISqlToCConverter>& converter = conversion.m_converter;
+    std::vector<SqlRunCell> runCells(RUN);
+    std::int64_t converted = 0;
+    for (auto _ : io_state)
+    {
+        for (std::size_t first = 0; first < rows.size(); first += RUN)
+        {
+            const std::size_t count = std::min(RUN, rows.size() - first);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                SqlRunCell& out = runCells[i];
+                const std::uint64_t* words = nullptr;
+                const std::optional<std::string_view> text = VRestResponseCache::GetCellData(rows[first + i], column, words);
+                out.m_target = buffer.data() + WIDTH * i;
+                out.m_alone = false;
+                out.m_text = text ? text->data() : nullptr;
+                out.m_textLength = text ? static_cast<std::int32_t>(text->size()) : 0;
+                out.m_value = out.m_text;
+                out.m_length = out.m_textLength;
+                if (text && !onePass)
+                {
+                    double value = 0;
+                    out.m_alone = !ReadPlainDouble(text->data(), text->data() + text->size(), value);
+                    std::memcpy(out.m_room, &value, sizeof(value));
+                    out.m_value = out.m_room;
+                    out.m_length = sizeof(value);
+                }
+            }
+            if (!converter->ConvertRun(*conversion.m_target.GetMetadata(), runCells.data(), static_cast<std::uint32_t>(count)))
+            {
+                io_state.SkipWithError("the converter takes no runs");
+                return;
+            }
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                if (runCells[i].m_alone && (nullptr != runCells[i].m_text))
+                {
+                    io_state.SkipWithError("a cell went alone");
+                    return;
+                }
+            }
+            benchmark::DoNotOptimize(buffer.data());
+            converted += static_cast<std::int64_t>(count);
+        }
+    }
+    io_state.SetItemsProcessed(converted);
+    io_state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(converted),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_PageDoubleTextsIntoCharRuns)->ArgName("one_pass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }

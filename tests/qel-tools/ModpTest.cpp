@@ -476,3 +476,136 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
     EXPECT_GT(plain, 30000);
     EXPECT_GE(toldPlain * 1000ll, plain * 999ll);
 }
+
+// The 17-digit text read in one pass from a decimal text is the formatter's text of the double
+// strtod reads from it, byte for byte, its terminator the last byte written; a text it declines
+// writes nothing. Texts: the stand-in's shortest texts of its seeded spread, "%.17g" and fewer
+// digits of any double, digits of 1 to 19 (and more) with and without a point and an exponent,
+// powers of ten and two and their neighbours, exact ties between neighbouring doubles and the
+// integers beside them, subnormals, negative zero and texts of other forms.
+TEST(ModpDtoa17OfText, TheFormattersTextOfTheValueRead) {
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "00", "0e5", "-0.000e-3", "1", "-1", "1.5", "12.0",
+        "1e-05", "1E5", "1e+300", "1e308", "1.7976931348623157e+308", "1.7976931348623159e308", "2e308",
+        "2.2250738585072014e-308", "2.2250738585072009e-308", "4.9406564584124654e-324", "5e-324", "1e-400",
+        "9007199254740993", "9007199254740995", "18014398509481990", "9223372036854775807", "9999999999999999999",
+        "10000000000000000000", "1.0000000000000000000", "123456789012345678.9", "0.0000000000000000000001",
+        "1.", ".5", "+1", "-", "", "1e", "1e+", "1e1234", "1.5e-0", "1x", "NaN", "Infinity", "-Infinity", " 1",
+        "1 ", "1.5.5", "--1", "0x10", "1e-05", "3.141592653589793", "0.30000000000000004", "2147483647.5"};
+    std::mt19937_64 rng(4217);
+    char text[64];
+    // The shortest digits that read back, in the exponent form outside 10^-4 to 10^16 as the
+    // stand-in writes them.
+    const auto shortest = [&text](double in_v) {
+        const bool fixed = std::fabs(in_v) >= 1e-4 && std::fabs(in_v) < 1e16;
+        *(fixed ? std::to_chars(text, text + sizeof(text) - 1, in_v, std::chars_format::fixed)
+                : std::to_chars(text, text + sizeof(text) - 1, in_v, std::chars_format::scientific)).ptr = '\0';
+        return std::string(text);
+    };
+    for (int e = -330; e <= 310; ++e) {
+        for (const char* form : {"1e%d", "9.9999999999999999e%d", "1.0000000000000001e%d", "5e%d"}) {
+            std::snprintf(text, sizeof(text), form, e);
+            texts.emplace_back(text);
+        }
+        const double p = std::pow(10.0, e);
+        texts.push_back(shortest(std::nextafter(p, 0.0)));
+        texts.push_back(shortest(std::nextafter(p, HUGE_VAL)));
+    }
+    for (int e = -1074; e <= 1023; ++e) {
+        const double p = std::ldexp(1.0, e);
+        for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 3 * p}) {
+            texts.push_back(shortest(v));
+            std::snprintf(text, sizeof(text), "%.17g", v);
+            texts.emplace_back(text);
+        }
+    }
+    // Ties: the midpoint of two neighbouring doubles from 2^53 to 10^19, exact in 19 digits, and
+    // the integers either side; and W 10^k at ties with k > 0 (ten's powers exact).
+    for (int i = 0; i < 100000; ++i) {
+        const int bits = 54 + static_cast<int>(rng() % 10);
+        const uint64_t v = (rng() >> (64 - bits)) | (1ull << (bits - 1));
+        const uint64_t unit = 1ull << (bits - 53);
+        const uint64_t mid = (v & ~(unit - 1)) + unit / 2;
+        if (mid >= 10000000000000000000ull)
+            continue;
+        for (const uint64_t m : {mid, mid - 1, mid + 1}) {
+            std::snprintf(text, sizeof(text), "%" PRIu64, m);
+            texts.emplace_back(text);
+        }
+        std::snprintf(text, sizeof(text), "%" PRIu64 "e%d", mid / 1000, 3);
+        if (mid % 1000 == 0)
+            texts.emplace_back(text);
+    }
+    for (int i = 0; i < 250000; ++i) {
+        const uint64_t h = rng();
+        // The stand-in's seeded spread and its text, as it sends them.
+        const double served = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) *
+                              std::pow(10.0, static_cast<int>(h & 63) - 32);
+        texts.push_back(shortest(served));
+        // Any finite double as "%.17g" and at 1 to 16 digits.
+        uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof(v));
+        if (std::isfinite(v)) {
+            std::snprintf(text, sizeof(text), "%.17g", v);
+            texts.emplace_back(text);
+            std::snprintf(text, sizeof(text), "%.*g", 1 + static_cast<int>(rng() % 16), v);
+            texts.emplace_back(text);
+        }
+        // Digits of 1 to 21 with a point anywhere (or none) and any exponent; leading zeros among them.
+        std::string any = (rng() & 1) ? "-" : "";
+        const int count = 1 + static_cast<int>(rng() % 21);
+        const int point = static_cast<int>(rng() % (count + 1));
+        const int zeros = (rng() % 4 == 0) ? static_cast<int>(rng() % 6) : 0;
+        for (int d = 0; d < count; ++d) {
+            if (d == point && d > 0)
+                any += '.';
+            any += static_cast<char>('0' + ((d < zeros) ? 0 : rng() % 10));
+        }
+        if (rng() & 1) {
+            std::snprintf(text, sizeof(text), "e%s%d", (rng() & 1) ? "-" : ((rng() & 1) ? "+" : ""),
+                static_cast<int>(rng() % 340));
+            any += text;
+        }
+        texts.push_back(any);
+    }
+    std::size_t told = 0;
+    std::size_t served = 0;
+    std::size_t servedTold = 0;
+    for (const std::string& t : texts) {
+        char out[40];
+        std::memset(out, 0x5A, sizeof(out));
+        const int m = modp_dtoa17_of_text(t.data(), t.size(), out, 3);
+        char* end = nullptr;
+        const double v = std::strtod(t.c_str(), &end);
+        const bool plain = !t.empty() && end == t.c_str() + t.size() && t[0] != '+' && t[0] != ' ' &&
+                           t[0] != '.' && t[t.size() - 1] != '.' && t.find('.') != 0 && t.find("-.") != 0 &&
+                           t.find(".e") == std::string::npos && t.find_first_of("xXnN") == std::string::npos;
+        if (m < 0) {
+            ASSERT_EQ(-1, m) << t;
+            for (const char c : out)
+                ASSERT_EQ(0x5A, c) << t;
+            continue;
+        }
+        ASSERT_TRUE(plain) << t;
+        char expected[32];
+        const int n = modp_dtoa17(v, expected, 3);
+        ASSERT_EQ(n, m) << t;
+        ASSERT_STREQ(expected, out) << t;
+        for (std::size_t b = static_cast<std::size_t>(m) + 1; b < sizeof(out); ++b)
+            ASSERT_EQ(0x5A, out[b]) << t;
+        ++told;
+    }
+    // Every text of the stand-in's spread (normal doubles of at most 17 digits) is told.
+    for (int i = 0; i < 250000; ++i) {
+        const uint64_t h = rng();
+        const double v = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) *
+                         std::pow(10.0, static_cast<int>(h & 63) - 32);
+        const std::string t = shortest(v);
+        char out[40];
+        ++served;
+        servedTold += (modp_dtoa17_of_text(t.data(), t.size(), out, 3) >= 0) ? 1 : 0;
+    }
+    RecordProperty("told", static_cast<int>(told));
+    EXPECT_GT(told, texts.size() * 3 / 4);
+    EXPECT_EQ(served, servedTold);
+}

@@ -279,6 +279,18 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
         {
             continue;
         }
+        // A cell set out as its text alone, into a room that holds any text the formatter writes:
+        // the formatter's text read from it in one pass, or the road of a single cell.
+        if (cell.m_value == cell.m_text)
+        {
+            const int written = (inPlace && (nullptr != cell.m_target))
+                ? modp_dtoa17_of_text(cell.m_text, static_cast<std::size_t>(cell.m_textLength),
+                      reinterpret_cast<char*>(cell.m_target), 3)
+                : -1;
+            cell.m_alone = (written < 0);
+            cell.m_produced = written;
+            continue;
+        }
         // A length-only conversion, and one that posts an outcome, go alone.
         if ((nullptr == cell.m_target) || (sizeof(double) != static_cast<std::size_t>(cell.m_length)))
         {
