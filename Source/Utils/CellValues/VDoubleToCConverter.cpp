@@ -267,6 +267,10 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
     // The values and texts lie where the page put them, seldom in the cache: those of a few cells
     // on are asked for ahead.
     const std::uint32_t AHEAD = 8;
+    // A text that is not the formatter's costs near what one that is saves: in place, the texts
+    // are tried past the run's first cells only where at least a quarter of those were the formatter's.
+    const std::uint32_t PROBE = 16;
+    std::uint32_t told = 0;
     for (std::uint32_t i = 0; i < in_count; ++i)
     {
         if (i + AHEAD < in_count)
@@ -288,7 +292,10 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
                       reinterpret_cast<char*>(cell.m_target), 3)
                 : -1;
             cell.m_alone = (written < 0);
-            cell.m_produced = written;
+            if (written >= 0)
+            {
+                cell.m_produced = written;
+            }
             continue;
         }
         // A length-only conversion, and one that posts an outcome, go alone.
@@ -304,7 +311,12 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
             : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
         if (inPlace)
         {
-            cell.m_produced = WriteText(value, serviceText, reinterpret_cast<char*>(cell.m_target));
+            char* const out = reinterpret_cast<char*>(cell.m_target);
+            const int fromText = (!serviceText.empty() && ((i < PROBE) || (4 * told >= PROBE)))
+                ? modp_dtoa17_from_text(value, serviceText.data(), serviceText.size(), out)
+                : -1;
+            told += (fromText >= 0) ? 1 : 0;
+            cell.m_produced = (fromText >= 0) ? fromText : WriteText(value, std::string_view(), out);
             continue;
         }
         SQLLEN produced = 0;
