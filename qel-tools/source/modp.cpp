@@ -636,108 +636,6 @@ inline int DigitRun(uint64_t in_word, uint64_t& out_value) {
     return count;
 }
 
-// Reads the digits from io_at on (io_at < in_length or not) into io_value, eight at a time, while
-// the value stays below 10^19; gives their count, or -1 where more would not fit.
-inline int ReadDigits(const unsigned char* in_text, size_t in_length, size_t& io_at, uint64_t& io_value) {
-    const size_t first = io_at;
-    uint64_t run = 0;
-    while (io_at < in_length && static_cast<unsigned>(in_text[io_at] - '0') <= 9) {
-        const int count = DigitRun(TextWord(in_text, in_length, io_at), run);
-        // value 10^count + run < 10^19 where value < 10^(19 - count).
-        if (io_value >= Orvex::DECIMAL_POWERS[19 - count])
-            return -1;
-        io_value = io_value * Orvex::DECIMAL_POWERS[count] + run;
-        io_at += static_cast<size_t>(count);
-        if (count < 8)
-            break;
-    }
-    return static_cast<int>(io_at - first);
-}
-
-// The bits of the double nearest a text of '-'? digits ('.' digits)? ([eE] [+-]? 1 to 3 digits)?
-// with at most 19 significant digits, and whether it may be the formatter's own (no exponent, and
-// at most 15 digits or 17: a text of 16 seldom is); false for any other text,
-// where the nearest is no normal double (nor zero) and where the arithmetic cannot tell it.
-//
-// The digits W (W 10^p the text's value), moved to the top bit as W' = W 2^l, times ten's power to
-// 128 bits T (10^p = (T + d) 2^e, 0 <= d < 1): the value is (U 2^128 + L + W' d) 2^(e - l) for
-// the product's top word U and the rest L, W' d < W' < 2^64 (0 only where T is exact). U has 63 or
-// 64 bits: its 53 leading ones are the significand, rounded by those below and by whether anything
-// below them is set; where T is not exact the value is told where U 2^128 + L and that plus W' round
-// to the same double.
-inline bool ReadDecimalText(const unsigned char* in_text, size_t in_length, uint64_t& out_bits, bool& out_own) {
-    const uint64_t negative = (in_length > 0 && in_text[0] == '-') ? 1 : 0;
-    size_t at = static_cast<size_t>(negative);
-    uint64_t digits = 0;
-    if (ReadDigits(in_text, in_length, at, digits) <= 0)
-        return false;
-    int exponent = 0;
-    if (at < in_length && in_text[at] == '.') {
-        ++at;
-        const int fraction = ReadDigits(in_text, in_length, at, digits);
-        if (fraction <= 0)
-            return false;
-        exponent = -fraction;
-    }
-    const bool exponentForm = at < in_length && (in_text[at] | 0x20) == 'e';
-    if (exponentForm) {
-        ++at;
-        const bool below = at < in_length && in_text[at] == '-';
-        if (at < in_length && (below || in_text[at] == '+'))
-            ++at;
-        uint64_t power = 0;
-        const int count = ReadDigits(in_text, in_length, at, power);
-        if (count <= 0 || count > 3)
-            return false;
-        exponent += below ? -static_cast<int>(power) : static_cast<int>(power);
-    }
-    if (at != in_length)
-        return false;
-    out_own = !exponentForm && (digits < Orvex::DECIMAL_POWERS[15] || digits >= Orvex::DECIMAL_POWERS[16]);
-    if (digits == 0) {
-        out_bits = negative << 63;
-        return true;
-    }
-    if (exponent < POWER_MIN || exponent > POWER_MAX)
-        return false;
-    const PowerOfTen& power = s_powers.at[exponent - POWER_MIN];
-    const int leading = __builtin_clzll(digits);
-    const uint64_t w = digits << leading;
-    const U128 high = Mul64(w, power.hi);
-    const U128 low = Mul64(w, power.lo);
-    const uint64_t middle = high.lo + low.hi;
-    const uint64_t top = high.hi + (middle < high.lo ? 1 : 0);
-    // The double of a product's top word and whether anything below it is set; 0 out of range.
-    const int scale = 128 + power.exp2 - leading + 1075;
-    const auto nearest = [negative, scale](uint64_t in_top, bool in_below) -> uint64_t {
-        const int shift = 10 + static_cast<int>(in_top >> 63);
-        const uint64_t rest = in_top & ((1ull << shift) - 1);
-        const uint64_t half = 1ull << (shift - 1);
-        uint64_t significand = in_top >> shift;
-        significand += ((rest > half) | ((rest == half) & (in_below | ((significand & 1) != 0)))) ? 1 : 0;
-        // significand 2^(shift + 128 + e - l); a carry to 2^53 takes the next exponent.
-        const int carry = static_cast<int>(significand >> 53);
-        significand >>= carry;
-        const int biased = shift + scale + carry;
-        if (biased < 1 || biased > 2046)
-            return 0;
-        return (negative << 63) | (static_cast<uint64_t>(biased) << 52) | (significand & 0xFFFFFFFFFFFFFull);
-    };
-    const uint64_t bits = nearest(top, (middle | low.lo) != 0 || !power.exact);
-    if (bits == 0)
-        return false;
-    if (!power.exact) {
-        // The value lies above the product and below it plus W': both round alike or it is not told.
-        const uint64_t lowest = low.lo + w;
-        const uint64_t next = middle + (lowest < w ? 1 : 0);
-        const uint64_t upper = top + ((lowest < w) & (next == 0) ? 1 : 0);
-        if (nearest(upper, true) != bits)
-            return false;
-    }
-    out_bits = bits;
-    return true;
-}
-
 // Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
 int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_keepZeros) {
     int prec = in_precision < 0 ? 0 : (in_precision > 17 ? 17 : in_precision);
@@ -1015,22 +913,6 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
     Orvex::CopyShort(out_buf, in_text, length);
     out_buf[length] = '\0';
     return static_cast<int>(length);
-}
-
-int modp_dtoa17_of_text(const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits) {
-    uint64_t bits = 0;
-    bool own = false;
-    const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
-    if (!ReadDecimalText(text, in_length, bits, own))
-        return -1;
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof(value));
-    if (own) {
-        const int told = modp_dtoa17_from_text(value, in_text, in_length, out_buf);
-        if (told >= 0)
-            return told;
-    }
-    return modp_dtoa17(value, out_buf, in_exponentDigits);
 }
 
 }  // extern "C"

@@ -554,10 +554,8 @@ TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
 // A run of cells, each a double's bytes with the text it was read from or without one, or that
 // text alone, NULL cells and cells already alone among them, converts into every room of 0 to 40
 // bytes, narrow and UTF-16, as Convert does each from a holder that keeps that text: the same bytes
-// and length, and alone exactly where Convert posts an outcome; a cell of its text alone is
-// converted where its room holds any text of the formatter and its text is a plain decimal (else
-// it goes alone, its target untouched); a cell without a target goes alone. Other targets take no
-// runs.
+// and length, and alone exactly where Convert posts an outcome; a cell without a target goes alone.
+// Other targets take no runs.
 TEST_F(DoubleConverter, RunsAsSingleCells)
 {
     const std::vector<std::string> texts = ServiceTexts();
@@ -614,25 +612,17 @@ TEST_F(DoubleConverter, RunsAsSingleCells)
                     holder.SetCorvantaValue(std::string_view());
                 }
                 const bool posted = !converter.Convert(holder, target).IsNull();
-                if (2 == i % 3)
+                // A cell of its text alone converts as one with its value where the text reads as
+                // a finite value; the words (NaN, infinities) go alone, their targets untouched.
+                if ((2 == i % 3) && !std::isfinite(values[t]))
                 {
-                    // Finite, not below 10^-270 (nor subnormal) but zero, its exponent of "e-" if any.
-                    const bool plainText = std::isfinite(values[t]) &&
-                        ((std::fabs(values[t]) >= 1e-270) || (0 == values[t])) &&
-                        (texts[t].find_first_of("E+") == std::string::npos);
-                    if ((SQL_C_CHAR == cType) && (room >= 25) && plainText)
+                    ASSERT_TRUE(cells[i].m_alone) << texts[t];
+                    EXPECT_EQ(-7, cells[i].m_produced) << texts[t];
+                    for (std::size_t b = 0; b < 48; ++b)
                     {
-                        ASSERT_FALSE(cells[i].m_alone) << texts[t] << " into " << room;
+                        ASSERT_EQ(0xEE, runBytes[48 * i + b]) << texts[t] << " into " << room;
                     }
-                    if (cells[i].m_alone)
-                    {
-                        EXPECT_EQ(-7, cells[i].m_produced) << texts[t];
-                        for (std::size_t b = 0; b < 48; ++b)
-                        {
-                            ASSERT_EQ(0xEE, runBytes[48 * i + b]) << texts[t] << " into " << room;
-                        }
-                        continue;
-                    }
+                    continue;
                 }
                 ASSERT_EQ(posted, cells[i].m_alone) << texts[t] << " into " << room << " (" << cType << ")";
                 if (!posted)

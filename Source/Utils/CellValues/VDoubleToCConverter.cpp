@@ -8,6 +8,7 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
+#include "Support/orvex_strtod.h"
 #include "Source/Utils/VDoubleSqlData.h"
 #include "orvextools/modp.h"
 #include "orvextools/shortcopy.h"
@@ -283,29 +284,28 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
         {
             continue;
         }
-        // A cell set out as its text alone, into a room that holds any text the formatter writes:
-        // the formatter's text read from it in one pass, or the road of a single cell.
-        if (cell.m_value == cell.m_text)
-        {
-            const int written = (inPlace && (nullptr != cell.m_target))
-                ? modp_dtoa17_of_text(cell.m_text, static_cast<std::size_t>(cell.m_textLength),
-                      reinterpret_cast<char*>(cell.m_target), 3)
-                : -1;
-            cell.m_alone = (written < 0);
-            if (written >= 0)
-            {
-                cell.m_produced = written;
-            }
-            continue;
-        }
         // A length-only conversion, and one that posts an outcome, go alone.
-        if ((nullptr == cell.m_target) || (sizeof(double) != static_cast<std::size_t>(cell.m_length)))
+        const bool textAlone = (cell.m_value == cell.m_text);
+        if ((nullptr == cell.m_target) || (!textAlone && (sizeof(double) != static_cast<std::size_t>(cell.m_length))))
         {
             cell.m_alone = true;
             continue;
         }
+        // A cell set out as its text alone: the value that text reads as, where the plain read
+        // tells it (the single cell's road reads any other).
         double value = 0;
-        std::memcpy(&value, cell.m_value, sizeof(value));
+        if (textAlone)
+        {
+            if (!ReadPlainDouble(cell.m_text, cell.m_text + cell.m_textLength, value))
+            {
+                cell.m_alone = true;
+                continue;
+            }
+        }
+        else
+        {
+            std::memcpy(&value, cell.m_value, sizeof(value));
+        }
         const std::string_view serviceText = (nullptr == cell.m_text)
             ? std::string_view()
             : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));

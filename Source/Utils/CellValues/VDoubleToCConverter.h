@@ -27,10 +27,10 @@ public:
     // Converts a run's cells of character targets from their values (a double's bytes) and their
     // texts where the reader gives them, as Convert does from a holder that keeps that text; marks
     // alone the cells without a target and those whose conversion posts an outcome. A cell the
-    // reader sets out as its text alone (m_value == m_text, the service's text of the value, which
-    // the strict double read reads) is converted from that text where its target is SQL_C_CHAR of
-    // at least FLOAT_BUFFER_LENGTH bytes and the text is of the plain decimal form, else marked
-    // alone. Other targets take no runs.
+    // reader sets out as its text alone (m_value == m_text: the service's text, which the strict
+    // double read reads) converts as one of the value that text reads as and that text, where the
+    // plain read (ReadPlainDouble) tells the value; else it is marked alone. Other targets take
+    // no runs.
     bool ConvertRun(const Support::SqlCTypeMetadata& in_target, Support::SqlRunCell* io_cells,
         std::uint32_t in_count) override;
 

@@ -31,10 +31,5 @@ int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits);
 // exactly (in_value is the double nearest its value); it tells the text where it is that text
 // (but for a final ".0"), in the fixed form of a magnitude below 2^53, and either zero's, "0".
 int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf);
-// modp_dtoa17(v, out_buf, in_exponentDigits)'s text of the double v nearest in_text's value, in one
-// pass from the text: its length, or -1 with nothing written where the text is not of the form
-// '-'? digits ('.' digits)? ([eE] [+-]? 1 to 3 digits)? with at most 19 significant digits, or
-// reads as a subnormal or out of range (the caller then reads the text and formats its value).
-int modp_dtoa17_of_text(const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits);
 
 }
