@@ -425,31 +425,23 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
 }
 BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The stand-in's double cells from their texts, the read of the text counted: read by the plain
-// read and set out beside their values (converter 0, as the page pass reads them now), or set out
-// as the texts alone, which the converter reads (converter 1, as a page pass that leaves the
-// texts unread sets them out).
+// The stand-in's double cells from their texts, the read of the text counted: each read by the
+// plain read as the page pass reads it and set out beside its value, then converted as above. The
+// cost of a cell to SQL_C_CHAR where the page pass leaves the text unread for the converter.
 void BM_PageDoubleTextsIntoCharRuns(benchmark::State& io_state)
 {
     const ParsedPage page(true);
-    const bool byConverter = (0 != io_state.range(0));
-    DoubleCellsIntoCharRuns(io_state, page, true,
-        [byConverter](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
-            io_out.m_text = in_text.data();
-            io_out.m_textLength = static_cast<std::int32_t>(in_text.size());
-            io_out.m_value = io_out.m_text;
-            io_out.m_length = io_out.m_textLength;
-            if (!byConverter)
-            {
-                double value = 0;
-                io_out.m_alone = !ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), value);
-                std::memcpy(io_out.m_room, &value, sizeof(value));
-                io_out.m_value = io_out.m_room;
-                io_out.m_length = sizeof(value);
-            }
-        });
+    DoubleCellsIntoCharRuns(io_state, page, true, [](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
+        double value = 0;
+        io_out.m_alone = !ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), value);
+        std::memcpy(io_out.m_room, &value, sizeof(value));
+        io_out.m_value = io_out.m_room;
+        io_out.m_length = sizeof(value);
+        io_out.m_text = in_text.data();
+        io_out.m_textLength = static_cast<std::int32_t>(in_text.size());
+    });
 }
-BENCHMARK(BM_PageDoubleTextsIntoCharRuns)->ArgName("converter")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDoubleTextsIntoCharRuns)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }

@@ -551,11 +551,11 @@ TEST_F(DoubleConverter, ServiceTextsAsTheFormatterInEveryRoom)
     }
 }
 
-// A run of cells, each a double's bytes with the text it was read from or without one, or that
-// text alone, NULL cells and cells already alone among them, converts into every room of 0 to 40
-// bytes, narrow and UTF-16, as Convert does each from a holder that keeps that text: the same bytes
-// and length, and alone exactly where Convert posts an outcome; a cell without a target goes alone.
-// Other targets take no runs.
+// A run of cells, each a double's bytes with the text it was read from or without one, NULL
+// cells and cells already alone among them, converts into every room of 0 to 40 bytes, narrow and
+// UTF-16, as Convert does each from a holder that keeps that text: the same bytes and length, and
+// alone exactly where Convert posts an outcome; a cell without a target goes alone. Other targets
+// take no runs.
 TEST_F(DoubleConverter, RunsAsSingleCells)
 {
     const std::vector<std::string> texts = ServiceTexts();
@@ -564,7 +564,7 @@ TEST_F(DoubleConverter, RunsAsSingleCells)
     {
         values.push_back(std::strtod(text.c_str(), nullptr));
     }
-    const std::size_t count = 3 * texts.size() + 2;
+    const std::size_t count = 2 * texts.size() + 2;
     VDoubleToCConverter converter(nullptr);
     VDoubleSqlData& holder = Value(0.0, nullptr);
     for (const std::int16_t cType : {SQL_C_CHAR, SQL_C_WCHAR})
@@ -579,8 +579,8 @@ TEST_F(DoubleConverter, RunsAsSingleCells)
             for (std::size_t i = 0; i < count; ++i)
             {
                 SqlRunCell& cell = cells[i];
-                const std::size_t t = i / 3;
-                const bool withText = (1 != i % 3);
+                const std::size_t t = i / 2;
+                const bool withText = (0 == i % 2);
                 cell.m_alone = (count - 1 == i);
                 cell.m_value = (count - 2 == i) ? nullptr : &values[std::min(t, texts.size() - 1)];
                 cell.m_length = 8;
@@ -588,22 +588,17 @@ TEST_F(DoubleConverter, RunsAsSingleCells)
                 cell.m_produced = -7;
                 cell.m_text = (withText && (t < texts.size())) ? texts[t].data() : nullptr;
                 cell.m_textLength = (nullptr == cell.m_text) ? 0 : static_cast<std::int32_t>(texts[t].size());
-                if ((2 == i % 3) && (t < texts.size()))
-                {
-                    cell.m_value = cell.m_text;
-                    cell.m_length = cell.m_textLength;
-                }
             }
             ASSERT_TRUE(converter.ConvertRun(*target.GetMetadata(), cells.data(), static_cast<std::uint32_t>(count)));
             for (std::size_t i = 0; i + 2 < count; ++i)
             {
-                const std::size_t t = i / 3;
+                const std::size_t t = i / 2;
                 std::vector<unsigned char> bytes(48, 0xEE);
                 target.SetBuffer(bytes.data());
                 target.SetProducedLength(-7);
                 holder.GetValue() = values[t];
                 holder.SetNull(false);
-                if (1 != i % 3)
+                if (0 == i % 2)
                 {
                     holder.SetServiceText(texts[t], values[t]);
                 }
@@ -612,18 +607,6 @@ TEST_F(DoubleConverter, RunsAsSingleCells)
                     holder.SetCorvantaValue(std::string_view());
                 }
                 const bool posted = !converter.Convert(holder, target).IsNull();
-                // A cell of its text alone converts as one with its value where the text reads as
-                // a finite value; the words (NaN, infinities) go alone, their targets untouched.
-                if ((2 == i % 3) && !std::isfinite(values[t]))
-                {
-                    ASSERT_TRUE(cells[i].m_alone) << texts[t];
-                    EXPECT_EQ(-7, cells[i].m_produced) << texts[t];
-                    for (std::size_t b = 0; b < 48; ++b)
-                    {
-                        ASSERT_EQ(0xEE, runBytes[48 * i + b]) << texts[t] << " into " << room;
-                    }
-                    continue;
-                }
                 ASSERT_EQ(posted, cells[i].m_alone) << texts[t] << " into " << room << " (" << cType << ")";
                 if (!posted)
                 {

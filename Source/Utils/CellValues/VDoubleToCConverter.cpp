@@ -8,7 +8,6 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/TypedDataWrapperDefns.h"
-#include "Support/orvex_strtod.h"
 #include "Source/Utils/VDoubleSqlData.h"
 #include "orvextools/modp.h"
 #include "orvextools/shortcopy.h"
@@ -268,10 +267,6 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
     // The values and texts lie where the page put them, seldom in the cache: those of a few cells
     // on are asked for ahead.
     const std::uint32_t AHEAD = 8;
-    // A text that is not the formatter's costs near what one that is saves: in place, the texts
-    // are tried past the run's first cells only where at least a quarter of those were the formatter's.
-    const std::uint32_t PROBE = 16;
-    std::uint32_t told = 0;
     for (std::uint32_t i = 0; i < in_count; ++i)
     {
         if (i + AHEAD < in_count)
@@ -285,38 +280,19 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
             continue;
         }
         // A length-only conversion, and one that posts an outcome, go alone.
-        const bool textAlone = (cell.m_value == cell.m_text);
-        if ((nullptr == cell.m_target) || (!textAlone && (sizeof(double) != static_cast<std::size_t>(cell.m_length))))
+        if ((nullptr == cell.m_target) || (sizeof(double) != static_cast<std::size_t>(cell.m_length)))
         {
             cell.m_alone = true;
             continue;
         }
-        // A cell set out as its text alone: the value that text reads as, where the plain read
-        // tells it (the single cell's road reads any other).
         double value = 0;
-        if (textAlone)
-        {
-            if (!ReadPlainDouble(cell.m_text, cell.m_text + cell.m_textLength, value))
-            {
-                cell.m_alone = true;
-                continue;
-            }
-        }
-        else
-        {
-            std::memcpy(&value, cell.m_value, sizeof(value));
-        }
+        std::memcpy(&value, cell.m_value, sizeof(value));
         const std::string_view serviceText = (nullptr == cell.m_text)
             ? std::string_view()
             : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
         if (inPlace)
         {
-            char* const out = reinterpret_cast<char*>(cell.m_target);
-            const int fromText = (!serviceText.empty() && ((i < PROBE) || (4 * told >= PROBE)))
-                ? modp_dtoa17_from_text(value, serviceText.data(), serviceText.size(), out)
-                : -1;
-            told += (fromText >= 0) ? 1 : 0;
-            cell.m_produced = (fromText >= 0) ? fromText : WriteText(value, std::string_view(), out);
+            cell.m_produced = WriteText(value, serviceText, reinterpret_cast<char*>(cell.m_target));
             continue;
         }
         SQLLEN produced = 0;

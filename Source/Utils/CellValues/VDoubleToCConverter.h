@@ -26,11 +26,8 @@ public:
 
     // Converts a run's cells of character targets from their values (a double's bytes) and their
     // texts where the reader gives them, as Convert does from a holder that keeps that text; marks
-    // alone the cells without a target and those whose conversion posts an outcome. A cell the
-    // reader sets out as its text alone (m_value == m_text: the service's text, which the strict
-    // double read reads) converts as one of the value that text reads as and that text, where the
-    // plain read (ReadPlainDouble) tells the value; else it is marked alone. Other targets take
-    // no runs.
+    // alone the cells without a target and those whose conversion posts an outcome. Other targets
+    // take no runs.
     bool ConvertRun(const Support::SqlCTypeMetadata& in_target, Support::SqlRunCell* io_cells,
         std::uint32_t in_count) override;
 
