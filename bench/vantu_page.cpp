@@ -11,6 +11,7 @@
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Support/orvex_strtod.h"
 #include "Source/Utils/CellValues/VCellTextDecoder.h"
 #include "Source/Utils/Factories/VSqlConverterFactory.h"
 #include "Source/Utils/Factories/VSqlDataFactory.h"
@@ -345,27 +346,23 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
-// The double cells of the page into a bound SQL_C_CHAR array as the block road takes them: runs of
-// 128 cells set out as the fetcher's block reader sets them (the double read with the page, beside
-// the text it was read from), then converted in one call each. Every row's cell, as above. Of the
-// stand-in's spread and texts (service 1) or of the page's own (service 0).
-void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
+// The page's double cells into a bound SQL_C_CHAR array in runs of 128 cells, each set out by
+// in_setOut(cell, its text or nothing, the words the page read), then converted in one call each;
+// with in_noneAlone, a cell of a text that the run leaves alone fails the benchmark. Every row's
+// cell, no value repeated but by the page's own values.
+template <typename SetOut>
+void DoubleCellsIntoCharRuns(benchmark::State& io_state, const ParsedPage& in_page, bool in_noneAlone, SetOut in_setOut)
 {
-    const ParsedPage page(0 != io_state.range(0));
-    const std::vector<_CVCellMetadata>& cells = page.m_cells;
-    const VCellTextDecoder& decoder = page.m_decoder;
-    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
-    if (!page.IsWhole(io_state))
+    const std::vector<VRestResponseCache::RowView>& rows = in_page.m_rows;
+    if (!in_page.IsWhole(io_state))
     {
         return;
     }
     const std::uint16_t column = 2;
-    const _CVCellMetadata& cell = cells[column];
     const std::size_t RUN = 128;
     const std::size_t WIDTH = 32;
-    CellConversion conversion(cell.sqlType, SQL_C_CHAR, RUN * WIDTH, WIDTH);
+    CellConversion conversion(in_page.m_cells[column].sqlType, SQL_C_CHAR, RUN * WIDTH, WIDTH);
     std::vector<unsigned char>& buffer = conversion.m_buffer;
-    SqlCData& target = conversion.m_target;
     const AutoPtr<ISqlToCConverter>& converter = conversion.m_converter;
     std::vector<SqlRunCell> runCells(RUN);
     std::int64_t converted = 0;
@@ -378,24 +375,28 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
             {
                 SqlRunCell& out = runCells[i];
                 const std::uint64_t* words = nullptr;
-                const std::optional<std::string_view> value = VRestResponseCache::GetCellData(rows[first + i], column, words);
+                const std::optional<std::string_view> text = VRestResponseCache::GetCellData(rows[first + i], column, words);
                 out.m_target = buffer.data() + WIDTH * i;
-                out.m_text = nullptr;
                 out.m_alone = false;
-                if (!value)
+                out.m_text = nullptr;
+                out.m_value = nullptr;
+                if (text)
                 {
-                    out.m_value = nullptr;
-                    continue;
+                    in_setOut(out, *text, words);
                 }
-                out.m_length = decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
-                out.m_alone = (0 == out.m_length);
-                out.m_text = value->data();
-                out.m_textLength = static_cast<std::int32_t>(value->size());
             }
-            if (!converter->ConvertRun(*target.GetMetadata(), runCells.data(), static_cast<std::uint32_t>(count)))
+            if (!converter->ConvertRun(*conversion.m_target.GetMetadata(), runCells.data(), static_cast<std::uint32_t>(count)))
             {
                 io_state.SkipWithError("the converter takes no runs");
                 return;
+            }
+            for (std::size_t i = 0; in_noneAlone && (i < count); ++i)
+            {
+                if (runCells[i].m_alone && (nullptr != runCells[i].m_text))
+                {
+                    io_state.SkipWithError("a cell went alone");
+                    return;
+                }
             }
             benchmark::DoNotOptimize(buffer.data());
             converted += static_cast<std::int64_t>(count);
@@ -405,7 +406,42 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
     io_state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(converted),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
+
+// As the block road takes them: set out as the fetcher's block reader sets them (the double read
+// with the page, beside the text it was read from). Of the stand-in's spread and texts (service 1)
+// or of the page's own (service 0).
+void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
+{
+    const ParsedPage page(0 != io_state.range(0));
+    const _CVCellMetadata& cell = page.m_cells[2];
+    const VCellTextDecoder& decoder = page.m_decoder;
+    DoubleCellsIntoCharRuns(io_state, page, false,
+        [&cell, &decoder](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t* in_words) {
+            io_out.m_length = decoder.SetOutValue(cell, in_text, in_words, io_out.m_room, io_out.m_value);
+            io_out.m_alone = (0 == io_out.m_length);
+            io_out.m_text = in_text.data();
+            io_out.m_textLength = static_cast<std::int32_t>(in_text.size());
+        });
+}
 BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The stand-in's double cells from their texts, the read of the text counted: each read by the
+// plain read as the page pass reads it and set out beside its value, then converted as above. The
+// cost of a cell to SQL_C_CHAR where the page pass leaves the text unread for the converter.
+void BM_PageDoubleTextsIntoCharRuns(benchmark::State& io_state)
+{
+    const ParsedPage page(true);
+    DoubleCellsIntoCharRuns(io_state, page, true, [](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
+        double value = 0;
+        io_out.m_alone = !ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), value);
+        std::memcpy(io_out.m_room, &value, sizeof(value));
+        io_out.m_value = io_out.m_room;
+        io_out.m_length = sizeof(value);
+        io_out.m_text = in_text.data();
+        io_out.m_textLength = static_cast<std::int32_t>(in_text.size());
+    });
+}
+BENCHMARK(BM_PageDoubleTextsIntoCharRuns)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }
