@@ -793,8 +793,9 @@ bool VCellTextDecoder::IsPlainDecimal(std::string_view in_text)
             }
         }
     }
-    // Digits of equal count compare as their values.
-    return (digits < 19) || (std::memcmp(first, negative ? "9223372036854775808" : "9223372036854775807", 19) <= 0);
+    // Digits of equal count compare as their values; below 9 * 10^18 none is out of range.
+    return (digits < 19) || ('9' != first[0]) ||
+           (std::memcmp(first, negative ? "9223372036854775808" : "9223372036854775807", 19) <= 0);
 }
 
 void VCellTextDecoder::SetTextTarget(std::uint16_t in_column, bool in_textOnly)

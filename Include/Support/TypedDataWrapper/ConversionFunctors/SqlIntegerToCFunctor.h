@@ -14,6 +14,7 @@
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericStructWriter.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
 #include "orvextools/digits.h"
+#include "orvextools/shortcopy.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
@@ -229,7 +230,15 @@ private:
             {
                 char* text = static_cast<char*>(in_target);
                 const char* const given = in_write(text);
-                if (given != text)
+                if (given == text)
+                {
+                }
+                else if (in_length <= 32)
+                {
+                    // Inline: a call of the library's copy costs more than these few bytes.
+                    CopyShort(text, given, static_cast<std::size_t>(in_length));
+                }
+                else
                 {
                     std::memcpy(text, given, static_cast<std::size_t>(in_length));
                 }
