@@ -230,15 +230,12 @@ private:
             {
                 char* text = static_cast<char*>(in_target);
                 const char* const given = in_write(text);
-                if (given == text)
-                {
-                }
-                else if (in_length <= 32)
+                if ((given != text) && (in_length <= 32))
                 {
                     // Inline: a call of the library's copy costs more than these few bytes.
                     CopyShort(text, given, static_cast<std::size_t>(in_length));
                 }
-                else
+                else if (given != text)
                 {
                     std::memcpy(text, given, static_cast<std::size_t>(in_length));
                 }
