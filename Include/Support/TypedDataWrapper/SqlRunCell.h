@@ -23,7 +23,8 @@ struct SqlRunCell
     // The cell's text, set by the reader beside a value it leaves alone where the column's holder
     // would keep that text for the character forms (a plain NUMERIC's), else null: a converter
     // that writes such a text converts the cell from it, alone or not (m_value then points at the
-    // text too). Beside a double it sets out, the text the double was read from.
+    // text too). Beside a double it sets out, the text the double was read from; beside a BIGINT
+    // it leaves alone, the text where it is the value's plain decimal form.
     const char* m_text;
     std::int32_t m_textLength;
     // Room for a value the reader builds from its own form.

@@ -51,7 +51,7 @@ public:
                            std::string_view in_text,
                            std::uint64_t* out_words,
                            bool& out_textNeeded) const override;
-    // Null for a NUMERIC column read only as text: its cells keep their text alone.
+    // Null for a NUMERIC or BIGINT column read only as text: its cells keep their text alone.
     ColumnReader GetColumnReader(std::uint16_t in_column) const override;
 
     // Whether the application reads the column only as text from now on: what GetColumnReader
@@ -113,6 +113,11 @@ public:
         return ((SQL_NUMERIC == in_cell.sqlType) || (SQL_DECIMAL == in_cell.sqlType)) &&
                (CV_BIGNUMERIC != in_cell.cvType.GetValue());
     }
+
+    // Whether a BIGINT cell's text is its value's plain decimal form, which the value would be
+    // written as: an optional minus and 1 to 19 digits, the first not 0 unless it is the only one
+    // (no "-0"), within the 64-bit range.
+    static bool IsPlainDecimal(std::string_view in_text);
 
     // Whether the text of a character cell is its value as it is: no nested, repeated or range
     // value, and no high-precision timestamp.

@@ -4,6 +4,7 @@
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLINTEGERTOCFUNCTOR_H
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -13,6 +14,7 @@
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlNumericStructWriter.h"
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
 #include "orvextools/digits.h"
+#include "orvextools/shortcopy.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
@@ -157,47 +159,27 @@ public:
         }
         else
         {
-            // Sign and digits, written straight into a CHAR buffer that holds them and the NUL.
             const bool negative = value < 0;
             const std::uint64_t magnitude = Magnitude(value);
             const std::int32_t digits = DecimalDigitCount(magnitude);
-            const std::int32_t length = digits + (negative ? 1 : 0);
-            if constexpr (TDW_C_CHAR == C)
-            {
-                if (nullptr == in_target)
-                {
-                    io_targetLength = length;
-                }
-                else if (length >= m_targetLength)
-                {
-                    PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
-                    io_targetLength = m_targetLength;
-                }
-                else
-                {
-                    char* text = static_cast<char*>(in_target);
-                    text[0] = '-';
-                    WriteDecimalValue(magnitude, text + (negative ? 1 : 0), digits);
-                    text[length] = 0;
-                    io_targetLength = length;
-                }
-            }
-            else
-            {
-                io_targetLength = length * CodeUnitSize(m_targetEncoding);
-                if (nullptr != in_target)
-                {
-                    char text[24];
-                    text[0] = '-';
-                    WriteDecimalValue(magnitude, text + (negative ? 1 : 0), digits);
-                    if (!WriteAsciiAsCodeUnits(text, length, static_cast<unsigned char*>(in_target), m_targetLength,
-                            m_targetEncoding, true))
-                    {
-                        PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
-                    }
-                }
-            }
+            WriteText(digits + (negative ? 1 : 0), in_target, io_targetLength, in_listener,
+                [negative, magnitude, digits](char* out_room) {
+                    out_room[0] = '-';
+                    WriteDecimalValue(magnitude, out_room + (negative ? 1 : 0), digits);
+                    return static_cast<const char*>(out_room);
+                });
         }
+    }
+
+    // Text targets take a cell's text in place of its value where the text is the value's plain
+    // decimal form (an optional minus, no leading zero, no "-0"): the bytes are those the value
+    // would be written as.
+    static constexpr bool TAKES_CELL_TEXT = !SqlToCTypes::IsCInterval(C);
+
+    void ConvertText(const char* in_text, std::int32_t in_length, void* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener)
+    {
+        WriteText(in_length, in_target, io_targetLength, in_listener, [in_text](char*) { return in_text; });
     }
 
 private:
@@ -224,6 +206,55 @@ private:
         else if (nullptr != in_target)
         {
             StoreUInt32(in_target, CIntervalFieldOffset(C), static_cast<std::uint32_t>(magnitude));
+        }
+    }
+
+    // The in_length characters in_write gives (written into the room it is given, at most 20, or
+    // elsewhere): into a CHAR buffer that holds them and the NUL, never cut.
+    template <typename Write>
+    void WriteText(std::int32_t in_length, void* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener, const Write& in_write) const
+    {
+        if constexpr (TDW_C_CHAR == C)
+        {
+            if (nullptr == in_target)
+            {
+                io_targetLength = in_length;
+            }
+            else if (in_length >= m_targetLength)
+            {
+                PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+                io_targetLength = m_targetLength;
+            }
+            else
+            {
+                char* text = static_cast<char*>(in_target);
+                const char* const given = in_write(text);
+                if ((given != text) && (in_length <= 32))
+                {
+                    // Inline: a call of the library's copy costs more than these few bytes.
+                    CopyShort(text, given, static_cast<std::size_t>(in_length));
+                }
+                else if (given != text)
+                {
+                    std::memcpy(text, given, static_cast<std::size_t>(in_length));
+                }
+                text[in_length] = 0;
+                io_targetLength = in_length;
+            }
+        }
+        else
+        {
+            io_targetLength = in_length * CodeUnitSize(m_targetEncoding);
+            if (nullptr != in_target)
+            {
+                char room[24];
+                if (!WriteAsciiAsCodeUnits(in_write(room), in_length, static_cast<unsigned char*>(in_target),
+                        m_targetLength, m_targetEncoding, true))
+                {
+                    PostOutOfRange(in_listener, TypeConversionOverflowSpecifier::INVALID);
+                }
+            }
         }
     }
 

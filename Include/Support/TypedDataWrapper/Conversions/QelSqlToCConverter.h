@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "Support/OrvexAbort.h"
@@ -28,6 +29,18 @@ public:
     void Post(const ConversionResult&) override { m_posted = true; }
 
     bool m_posted = false;
+};
+
+// Whether the functor converts a run's cell from its text (SqlRunCell::m_text) through
+// ConvertText, as it converts the value.
+template <class F, class = void>
+struct TakesCellText : std::false_type
+{
+};
+
+template <class F>
+struct TakesCellText<F, std::enable_if_t<F::TAKES_CELL_TEXT>> : std::true_type
+{
 };
 
 }}} // namespace Orvex::Support::Impl
@@ -85,12 +98,22 @@ public:
         for (std::uint32_t i = 0; i < in_count; ++i)
         {
             SqlRunCell& cell = io_cells[i];
+            std::int32_t length = capacity;
+            listener.m_posted = false;
+            if constexpr (Impl::TakesCellText<F>::value)
+            {
+                if (nullptr != cell.m_text)
+                {
+                    m_functor.ConvertText(cell.m_text, cell.m_textLength, cell.m_target, length, listener);
+                    cell.m_produced = length;
+                    cell.m_alone = listener.m_posted;
+                    continue;
+                }
+            }
             if (cell.m_alone || (nullptr == cell.m_value))
             {
                 continue;
             }
-            std::int32_t length = capacity;
-            listener.m_posted = false;
             m_functor(cell.m_value, cell.m_length, cell.m_target, length, listener);
             cell.m_produced = length;
             cell.m_alone = listener.m_posted;

@@ -656,7 +656,8 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
             out_cell.m_text = value->data();
             out_cell.m_textLength = static_cast<std::int32_t>(value->size());
         }
-        else if (out_cell.m_alone && VCellTextDecoder::KeepsPlainNumericText(in_cell))
+        else if (out_cell.m_alone && (VCellTextDecoder::KeepsPlainNumericText(in_cell) ||
+                                      ((SQL_BIGINT == in_cell.sqlType) && VCellTextDecoder::IsPlainDecimal(*value))))
         {
             // Not NULL: the text stands where the value would.
             out_cell.m_value = out_cell.m_text = value->data();
@@ -738,9 +739,15 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             }
             else if (nullptr == words)
             {
-                // No value was read from the text: the cell goes alone.
+                // No value was read from the text: the cell goes alone, a BIGINT's plain text
+                // standing where the value would (the character forms write it as it is).
                 out_cell.m_alone = true;
                 out_cell.m_length = 0;
+                if (!isDouble && VCellTextDecoder::IsPlainDecimal(*value))
+                {
+                    out_cell.m_value = out_cell.m_text = value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                }
             }
             else
             {
