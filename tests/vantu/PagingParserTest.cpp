@@ -102,8 +102,8 @@ TEST(PagingParser, EveryCutOfThePageGivesTheRowsOfTheWholePage)
 }
 
 // A NUMERIC column the application reads only as text keeps its cells' text alone from the next
-// page on, and its values again from the page after it is read otherwise; the page being read
-// keeps what it began with, and the other columns keep their values throughout.
+// page on, and its values again from the page after it is read otherwise; the other columns keep
+// their values throughout.
 TEST(PagingParser, TextTargetsTakeEffectAtTheNextPage)
 {
     std::vector<_CVCellMetadata> columns(2);
@@ -115,20 +115,12 @@ TEST(PagingParser, TextTargetsTakeEffectAtTheNextPage)
     VRestResponseCache cache(nullptr, columns, false, &decoder);
     const std::string page = "{\"rows\":[{\"f\":[{\"v\":\"-12.5\"},{\"v\":\"7\"}]},"
                              "{\"f\":[{\"v\":\"0.25\"},{\"v\":\"-8\"}]}]}";
-    // Per page: the text target set before it begins, and set again halfway through it.
-    const struct
+    // Per page, the text target set before it begins.
+    for (const bool textOnly : {false, true, false, true})
     {
-        bool m_before;
-        bool m_halfway;
-    } pages[] = {{false, true}, {true, false}, {false, false}, {true, true}};
-    for (const auto& p : pages)
-    {
-        decoder.SetTextTarget(0, p.m_before);
+        decoder.SetTextTarget(0, textOnly);
         cache.Reset(2, true);
-        const std::size_t half = page.size() / 2;
-        VStreamingParser::StreamChunk(cache, nullptr, page.data(), half);
-        decoder.SetTextTarget(0, p.m_halfway);
-        VStreamingParser::StreamChunk(cache, nullptr, page.data() + half, page.size() - half);
+        VStreamingParser::StreamChunk(cache, nullptr, page.data(), page.size());
         ASSERT_TRUE(cache.IsDone());
         for (const char* const text : {"-12.5", "0.25"})
         {
@@ -137,12 +129,55 @@ TEST(PagingParser, TextTargetsTakeEffectAtTheNextPage)
             const std::optional<std::string_view> numeric = cache.GetCellData(0, words);
             ASSERT_TRUE(numeric);
             EXPECT_EQ(text, *numeric);
-            EXPECT_EQ(p.m_before, nullptr == words) << text;
+            EXPECT_EQ(textOnly, nullptr == words) << text;
             EXPECT_TRUE(cache.GetCellData(1, words));
             EXPECT_NE(nullptr, words);
         }
         EXPECT_FALSE(cache.MoveToNextRow());
     }
+}
+
+// Within a page, a text target set between two passes over its text holds from the second pass on:
+// rows before the cut keep their values, rows after it (the row cut across included) their text
+// alone.
+TEST(PagingParser, TextTargetsTakeEffectAtTheNextPass)
+{
+    std::vector<_CVCellMetadata> columns(1);
+    columns[0].sqlType = SQL_NUMERIC;
+    columns[0].cvType = VCVDatatype(std::string("NUMERIC"));
+    VCellTextDecoder decoder(nullptr, columns, false);
+    VRestResponseCache cache(nullptr, columns, false, &decoder);
+    const std::size_t rows = VStreamingParser::WHOLE_PAGE_BATCH_ROWS + 1000;
+    const std::size_t batch = VStreamingParser::WHOLE_PAGE_BATCH_ROWS + 10;
+    std::string page = "{\"rows\":[";
+    std::size_t cut = 0;
+    for (std::size_t r = 0; r < rows; ++r)
+    {
+        page += (0 == r ? "" : ",");
+        if (r == batch)
+        {
+            // Into the next row: its cell is read again with the rest of it.
+            cut = page.size() + 9;
+        }
+        page += "{\"f\":[{\"v\":\"" + std::to_string(r) + ".5\"}]}";
+    }
+    page += "]}";
+    decoder.SetTextTarget(0, false);
+    cache.Reset(2, true);
+    VStreamingParser::StreamChunk(cache, nullptr, page.data(), cut);
+    decoder.SetTextTarget(0, true);
+    VStreamingParser::StreamChunk(cache, nullptr, page.data() + cut, page.size() - cut);
+    ASSERT_TRUE(cache.IsDone());
+    for (std::size_t r = 0; r < rows; ++r)
+    {
+        ASSERT_TRUE(cache.MoveToNextRow());
+        const std::uint64_t* words = nullptr;
+        const std::optional<std::string_view> numeric = cache.GetCellData(0, words);
+        ASSERT_TRUE(numeric);
+        ASSERT_EQ(std::to_string(r) + ".5", *numeric);
+        ASSERT_EQ(r >= batch, nullptr == words) << r;
+    }
+    EXPECT_FALSE(cache.MoveToNextRow());
 }
 
 // Cells of rows cut across chunks at every byte keep the values read with them: the words of an

@@ -155,6 +155,16 @@ void VRestResponseCache::PublishRows(std::size_t in_minimumRows)
     }
 }
 
+void VRestResponseCache::TakeColumnReaders()
+{
+    // The columns the application reads only as text may have changed since the readers were
+    // last taken; each cell keeps what its reader gave it.
+    for (std::size_t column = 0; column < m_columnReaders.size(); ++column)
+    {
+        m_columnReaders[column] = m_values->GetColumnReader(static_cast<std::uint16_t>(column));
+    }
+}
+
 void VRestResponseCache::MarkDone()
 {
     ClearCurrentRow();
@@ -297,12 +307,7 @@ void VRestResponseCache::Reset(unsigned, bool in_rowSignalling)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
     Reset();
-    // The readers as they are for the page about to be read: the columns the application reads
-    // only as text may have changed since the last.
-    for (std::size_t column = 0; column < m_columnReaders.size(); ++column)
-    {
-        m_columnReaders[column] = m_values->GetColumnReader(static_cast<std::uint16_t>(column));
-    }
+    TakeColumnReaders();
     // Signals the previous reader did not take would let the next one wait for nothing.
     while (m_semaphore.TryDown())
     {

@@ -119,6 +119,9 @@ public:
     // Hands the rows committed since the last call to the reader, when they are in_minimumRows or
     // more.
     void PublishRows(std::size_t in_minimumRows = 1);
+    // The column readers as they are now, for the cells written from here on (the writer's; a pass
+    // over the page's text takes them as it begins).
+    void TakeColumnReaders();
     // Publishes the last rows and marks the page done (done also when the publishing fails).
     void MarkDone();
     // Room in the writer's segment for the rows of in_textBytes of page text, so that the
@@ -261,7 +264,7 @@ private:
     const std::vector<_CVCellMetadata>& m_columns;
     const IVCellValueReader* m_values;
     // For each column of the result when the cache was made, what reads its cells' values (null
-    // for none), taken again as each page begins.
+    // for none), taken again as each page and each pass over its text begins.
     std::vector<IVCellValueReader::ColumnReader> m_columnReaders;
     std::string m_pageToken;
     std::string m_text;

@@ -89,6 +89,8 @@ VStreamingParser::~VStreamingParser()
 
 bool VStreamingParser::RunPass(VRestResponseCache& io_cache, VPageTokenPromise* in_pageTokenPromise, bool in_scanRows)
 {
+    // The columns the application reads only as text may have changed since the last pass.
+    io_cache.TakeColumnReaders();
     // Read where it lies: the pass changes nothing of the text, which keeps its rows not committed.
     const char* const text = io_cache.GetText().c_str();
     std::size_t firstRowStart = NO_OFFSET;
