@@ -992,7 +992,10 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             if (statement->EnterUnmarkedCall(self))
             {
                 const DoTaskDetail::UnmarkedCall<Statement> call(*statement, self);
-                return read();
+                EventHandlerHelper events(SQL_API_SQLGETDATA);
+                events.StartStatementFunction(statement->GetDSIStatement());
+                return statement->SQLGetDataHeld(
+                    self, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
             }
             // Otherwise the read runs marked as a synchronous call, as the dispatcher runs one,
             // outside the container lock, so that SQLCancel reaches the statement meanwhile and an

@@ -114,6 +114,14 @@ public:
         SQLPOINTER out_targetValue,
         SQLLEN in_bufferLength,
         SQLLEN* out_strLenOrInd);
+    // SQLGetData with the call lock held by in_self.
+    SQLRETURN SQLGetDataHeld(
+        pthread_t in_self,
+        SQLUSMALLINT in_column,
+        SQLSMALLINT in_targetType,
+        SQLPOINTER out_targetValue,
+        SQLLEN in_bufferLength,
+        SQLLEN* out_strLenOrInd);
     // Takes the call lock, by the calling thread in_self, for a call that runs without the
     // container's mark: true, the lock held (LeaveUnmarkedCall leaves it), while the asynchronous
     // attribute is off and no task is registered; else false, the lock left. The attribute changes

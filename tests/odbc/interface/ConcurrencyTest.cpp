@@ -137,8 +137,9 @@ TEST_F(ConcurrencyTest, TwoThreadsOnOneStatementTakeTurns)
 }
 
 // Two threads make synchronous calls on one statement at once, SQLGetData on its direct road and
-// SQLFetch through the dispatcher: each waits while the other's call is marked, and every mark's end
-// must wake the waiter (a lost wake-up hangs, which ends the program instead of the suite).
+// SQLFetch through the dispatcher: each waits while the other's call holds the statement's call
+// lock, and every end must wake the waiter (a lost wake-up hangs, which ends the program instead of
+// the suite).
 TEST_F(ConcurrencyTest, SynchronousCallsOnOneStatementFromTwoThreadsWakeEachOther)
 {
     SQLHSTMT statement = NewStatement(m_connection);
