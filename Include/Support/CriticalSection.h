@@ -38,7 +38,7 @@ namespace Support
 
         /// As Enter, by the thread in_self names (its pthread_self()), for a caller that needs its
         /// own id too; Leave(in_self) then leaves.
-        void Enter(pthread_t in_self) const
+        __attribute__((always_inline)) void Enter(pthread_t in_self) const
         {
             if (m_light)
             {
@@ -102,7 +102,7 @@ namespace Support
         }
 
         /// As Leave, by the thread in_self names.
-        void Leave(pthread_t in_self) const
+        __attribute__((always_inline)) void Leave(pthread_t in_self) const
         {
             if (m_light)
             {

@@ -986,8 +986,19 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             {
                 return read();
             }
-            // The read runs marked as a synchronous call, as the dispatcher runs one, outside the
-            // container lock, so that SQLCancel reaches the statement meanwhile and an
+            // The common case: the call lock alone, while the statement's asynchronous attribute
+            // is off and no task is registered; an asynchronous start cannot begin meanwhile.
+            const pthread_t self = pthread_self();
+            if (statement->EnterUnmarkedCall(self))
+            {
+                const DoTaskDetail::UnmarkedCall<Statement> call(*statement, self);
+                EventHandlerHelper events(SQL_API_SQLGETDATA);
+                events.StartStatementFunction(statement->GetDSIStatement());
+                return statement->SQLGetDataHeld(
+                    self, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
+            }
+            // Otherwise the read runs marked as a synchronous call, as the dispatcher runs one,
+            // outside the container lock, so that SQLCancel reaches the statement meanwhile and an
             // asynchronous start on another thread waits instead of clearing the read's
             // diagnostics (the start takes the mark, not the statement's call lock). The mark is
             // taken without the lock when no task is registered and no other call holds it.

@@ -706,6 +706,17 @@ SQLRETURN Statement::SQLGetData(
     SQLLEN* out_strLenOrInd)
 {
     const CallLock callLock(m_criticalSection, pthread_self());
+    return SQLGetDataHeld(callLock.m_self, in_column, in_targetType, out_targetValue, in_bufferLength, out_strLenOrInd);
+}
+
+SQLRETURN Statement::SQLGetDataHeld(
+    pthread_t in_self,
+    SQLUSMALLINT in_column,
+    SQLSMALLINT in_targetType,
+    SQLPOINTER out_targetValue,
+    SQLLEN in_bufferLength,
+    SQLLEN* out_strLenOrInd)
+{
     std::optional<CancelableStatementSection> cancelable;
     if (Driver::s_allowSqlGetDataToBeCancelledOrRunAsynchronously)
     {
@@ -713,7 +724,7 @@ SQLRETURN Statement::SQLGetData(
     }
     try
     {
-        ClearDiagnosticsForCall(callLock.m_self);
+        ClearDiagnosticsForCall(in_self);
         SQLRETURN rc;
         StatementState* state = m_state.Get();
         if (state->HasCursor())

@@ -114,6 +114,30 @@ public:
         SQLPOINTER out_targetValue,
         SQLLEN in_bufferLength,
         SQLLEN* out_strLenOrInd);
+    // SQLGetData with the call lock held by in_self.
+    SQLRETURN SQLGetDataHeld(
+        pthread_t in_self,
+        SQLUSMALLINT in_column,
+        SQLSMALLINT in_targetType,
+        SQLPOINTER out_targetValue,
+        SQLLEN in_bufferLength,
+        SQLLEN* out_strLenOrInd);
+    // Takes the call lock, by the calling thread in_self, for a call that runs without the
+    // container's mark: true, the lock held (LeaveUnmarkedCall leaves it), while the asynchronous
+    // attribute is off and no task is registered; else false, the lock left. The attribute changes
+    // only under the call lock (SQLSetStmtAttr) and a task is registered only while it is on, so
+    // neither an asynchronous start nor a task can begin while the lock is held.
+    __attribute__((always_inline)) bool EnterUnmarkedCall(pthread_t in_self)
+    {
+        m_criticalSection.Enter(in_self);
+        if (!m_asyncEnabled.load(std::memory_order_relaxed) && (nullptr == m_task.load(std::memory_order_acquire)))
+        {
+            return true;
+        }
+        m_criticalSection.Leave(in_self);
+        return false;
+    }
+    __attribute__((always_inline)) void LeaveUnmarkedCall(pthread_t in_self) { m_criticalSection.Leave(in_self); }
     SQLRETURN SQLGetStmtAttrW(
         SQLINTEGER in_attribute,
         SQLPOINTER out_value,

@@ -16,6 +16,7 @@
 #include <sqlext.h>
 
 #include <optional>
+#include <pthread.h>
 
 namespace Orvex {
 namespace ODBC {
@@ -43,6 +44,30 @@ public:
 private:
     ODBCTaskContainer& m_container;
 };
+
+// Leaves, on every exit, the call lock a call running without the mark holds (EnterUnmarkedCall).
+template <class H>
+class UnmarkedCall
+{
+public:
+    UnmarkedCall(H& io_handle, pthread_t in_self) : m_handle(io_handle), m_self(in_self) {}
+    __attribute__((always_inline)) ~UnmarkedCall() { m_handle.LeaveUnmarkedCall(m_self); }
+    UnmarkedCall(const UnmarkedCall&) = delete;
+    UnmarkedCall& operator=(const UnmarkedCall&) = delete;
+
+private:
+    H& m_handle;
+    const pthread_t m_self;
+};
+
+// Statement calls whose entry takes the call lock before anything else (no connection lock, no
+// step): on the synchronous road they run under the call lock alone, taken here, which the entry
+// then enters again.
+template <class T>
+constexpr bool RunsUnderCallLockAlone()
+{
+    return (SQL_API_SQLFETCH == T::FUNCTION_ID) || (SQL_API_SQLFETCHSCROLL == T::FUNCTION_ID);
+}
 
 // Withdraws a registered task unless released: a task that could not be posted must not stay.
 class Registration
@@ -108,6 +133,16 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
             if (DispatchSupport::IsAsyncExecutionDisabled())
             {
                 return DoTaskDetail::RunHere<T>(*handle, io_parameters);
+            }
+
+            if constexpr (DoTaskDetail::RunsUnderCallLockAlone<T>())
+            {
+                const pthread_t self = pthread_self();
+                if (!ShouldRunAsynchronously<T>(*handle, io_parameters) && handle->EnterUnmarkedCall(self))
+                {
+                    const DoTaskDetail::UnmarkedCall<H> call(*handle, self);
+                    return DoTaskDetail::RunHere<T>(*handle, io_parameters);
+                }
             }
 
             ODBCTaskContainer& container = *handle;

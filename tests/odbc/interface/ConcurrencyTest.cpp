@@ -137,8 +137,9 @@ TEST_F(ConcurrencyTest, TwoThreadsOnOneStatementTakeTurns)
 }
 
 // Two threads make synchronous calls on one statement at once, SQLGetData on its direct road and
-// SQLFetch through the dispatcher: each waits while the other's call is marked, and every mark's end
-// must wake the waiter (a lost wake-up hangs, which ends the program instead of the suite).
+// SQLFetch through the dispatcher: each waits while the other's call holds the statement's call
+// lock, and every end must wake the waiter (a lost wake-up hangs, which ends the program instead of
+// the suite).
 TEST_F(ConcurrencyTest, SynchronousCallsOnOneStatementFromTwoThreadsWakeEachOther)
 {
     SQLHSTMT statement = NewStatement(m_connection);
@@ -263,6 +264,131 @@ TEST_F(ConcurrencyTest, CancelFromAnotherThreadWhileReadingWithGetDataNeverBlock
     EXPECT_EQ(0, wrong.load()) << wrongState;
     EXPECT_EQ(0, refusedCancels.load());
     EXPECT_GT(cells.load(), 0);
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
+}
+
+// While one thread fetches rows one at a time and reads both cells of each with SQLGetData, the
+// fetches finishing synchronously or asynchronously as the attribute stands, another thread turns
+// SQL_ATTR_ASYNC_ENABLE on and off and cancels: every read after a fetch returns the fetched row's
+// cells (or HY008 from a cancel), nothing hangs, and under ThreadSanitizer nothing races.
+TEST_F(ConcurrencyTest, ReadsWithGetDataStayWholeWhileAnotherThreadTogglesAsyncAndCancels)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    const auto complete = [&](const auto& in_call) {
+        SQLRETURN result;
+        while (SQL_STILL_EXECUTING == (result = in_call()))
+        {
+            std::this_thread::yield();
+        }
+        return result;
+    };
+    std::atomic<bool> readerDone{false};
+    std::atomic<int> rows{0};
+    std::atomic<int> toggles[2] = {{0}, {0}};
+    int wrong = 0;
+    std::string firstWrong;
+    const auto report = [&](const std::string& in_what) {
+        if (0 == wrong++)
+        {
+            firstWrong = in_what;
+        }
+    };
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    int done = 0;
+    const auto finish = [&] {
+        std::lock_guard<std::mutex> lock(doneLock);
+        ++done;
+        doneSignal.notify_all();
+    };
+
+    // A call may fail only as a cancel makes it fail; its record is not read, since the toggler's
+    // own calls on the handle clear and post the statement's records meanwhile.
+    std::atomic<int> cancels{0};
+    int errors = 0;
+    const auto failed = [&](SQLRETURN in_result, const char* in_call) {
+        ++errors;
+        if (SQL_ERROR != in_result)
+        {
+            report(std::string(in_call) + " " + std::to_string(in_result));
+        }
+    };
+    std::thread reader([&] {
+        SQLCHAR text[] = "SELECT n, label FROM big";
+        for (int round = 0; (round < 60) && (rows < 6000); ++round)
+        {
+            if (SQL_SUCCEEDED(complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); })))
+            {
+                for (std::int64_t row = 0; row < 200; ++row)
+                {
+                    const SQLRETURN fetched = complete([&] { return ORVEX_ODBC(SQLFetch)(statement); });
+                    if (!SQL_SUCCEEDED(fetched))
+                    {
+                        failed(fetched, "fetch");
+                        break;
+                    }
+                    SQLBIGINT n = -1;
+                    char label[64] = {};
+                    SQLLEN length = 0;
+                    const SQLRETURN first =
+                        ORVEX_ODBC(SQLGetData)(statement, 1, SQL_C_SBIGINT, &n, sizeof(n), &length);
+                    const SQLRETURN second = SQL_SUCCEEDED(first)
+                        ? ORVEX_ODBC(SQLGetData)(statement, 2, SQL_C_CHAR, label, sizeof(label), &length)
+                        : first;
+                    if (!SQL_SUCCEEDED(second))
+                    {
+                        failed(second, "read");
+                        break;
+                    }
+                    const std::string expected = "r" + std::to_string(row) + "c1";
+                    if ((row * 10 != n) || (expected != std::string(label).substr(0, expected.size())))
+                    {
+                        report("row " + std::to_string(row) + " read " + std::to_string(n) + " " + label);
+                    }
+                    ++rows;
+                }
+            }
+            complete([&] { return ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE); });
+        }
+        readerDone = true;
+        finish();
+    });
+    std::thread toggler([&] {
+        for (unsigned i = 0; !readerDone; ++i)
+        {
+            const SQLULEN on = (0 == i % 2) ? SQL_ASYNC_ENABLE_ON : SQL_ASYNC_ENABLE_OFF;
+            // Refused with HY010 while a started fetch is not collected.
+            if (SQL_SUCCESS == ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
+                    reinterpret_cast<SQLPOINTER>(on), 0))
+            {
+                ++toggles[on];
+            }
+            if (0 == i % 16)
+            {
+                ORVEX_ODBC(SQLCancel)(statement);
+                ++cancels;
+            }
+            std::this_thread::yield();
+        }
+        finish();
+    });
+    {
+        std::unique_lock<std::mutex> lock(doneLock);
+        if (!doneSignal.wait_for(lock, std::chrono::seconds(120), [&] { return 2 == done; }))
+        {
+            std::fprintf(stderr, "SQLGetData, SQLFetch and SQL_ATTR_ASYNC_ENABLE deadlocked on one statement\n");
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    reader.join();
+    toggler.join();
+    EXPECT_EQ(0, wrong) << firstWrong;
+    EXPECT_LE(errors, cancels.load());
+    EXPECT_GT(rows.load(), 0);
+    EXPECT_GT(toggles[SQL_ASYNC_ENABLE_ON].load(), 0);
+    EXPECT_GT(toggles[SQL_ASYNC_ENABLE_OFF].load(), 0);
+    EXPECT_EQ(SQL_SUCCESS, complete([&] { return ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE); }));
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 
