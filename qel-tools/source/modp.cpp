@@ -564,9 +564,13 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
             const uint64_t half = 1ull << (s - 1);
             const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : 0;
             digits = whole * unit + ProductFraction(mag, whole, f);
-            // Kept when 2 |D 2^s - M 5^f| < 5^f.
-            const U128 off = AbsDiff(Shl(U128{0, digits}, static_cast<unsigned>(s)), exact);
-            if (off.hi != 0 || off.lo > (s_pow5[f] >> 1)) {
+            // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of
+            // the last digit, so only a D within 16 of the floor can be, and for those the
+            // difference D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
+            const uint64_t near = digits - floor + 16;
+            const uint64_t gap = ((near - 16) << s) - rest;
+            const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
+            if (near > 32 || off > (s_pow5[f] >> 1)) {
                 const uint64_t frac = floor - whole * unit;
                 digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
             }

@@ -286,9 +286,10 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
 // digit past the seventeenth, carries into a new digit), doubles of any bits, shortest texts read
 // back, short decimals as a service sends them, integers below and above 2^53, every decimal
 // exponent with significands near its powers of ten and at halves, every power of two and its
-// neighbours, ties at the fixed form's last digit for every count of integer digits, digit counts
-// of 1 to 17 in the exponent form, and the value spreads of the page benchmark and of the
-// stand-in's seeded tables: over a million values, each either sign.
+// neighbours, ties at the fixed form's last digit for every count of integer digits, decimals at
+// the 17th digit's rounding edge, digit counts of 1 to 17 in the exponent form, and the value
+// spreads of the page benchmark and of the stand-in's seeded tables: over a million values, each
+// either sign.
 TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 2.2250738585072014e-308,
         2147483647.0, 2147483647.5, 2147483648.0, 2147483646.9999998, 1e-17, 9.9999999999999998e-18, 1e-5,
@@ -324,6 +325,20 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
             const uint64_t odd = (rng() % (1ull << std::min(f + 1, 20))) | 1;
             values.push_back(static_cast<double>(whole) + std::ldexp(static_cast<double>(odd), -(f + 1)));
         }
+    }
+    // Decimals whose 18th digit is 4, 5 or 6, alone (a decimal half) or with more after it, at any
+    // decimal exponent: the doubles nearest them lie at the 17th digit's rounding edge.
+    for (int i = 0; i < 90000; ++i) {
+        char text[48];
+        const unsigned long long head = 10000000000000000ull + rng() % 90000000000000000ull;
+        const int edge = 4 + static_cast<int>(rng() % 3);
+        const int exponent = -340 + static_cast<int>(rng() % 630);
+        if (rng() & 1)
+            std::snprintf(text, sizeof(text), "%llu%de%d", head, edge, exponent);
+        else
+            std::snprintf(text, sizeof(text), "%llu%d%03ue%d", head, edge, static_cast<unsigned>(rng() % 1000),
+                exponent - 3);
+        values.push_back(std::strtod(text, nullptr));
     }
     // Exponent forms of 1 to 17 digits at every decimal exponent of the exponent form.
     for (int i = 0; i < 20000; ++i) {
