@@ -89,6 +89,19 @@ std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digi
     return length;
 }
 
+void WriteDateText(const TDWDate& in_date, unsigned char* out_target)
+{
+    char* const at = reinterpret_cast<char*>(out_target);
+    const std::uint32_t year = static_cast<std::uint32_t>(in_date.Year);
+    WriteDigitPair(year / 100u, at);
+    WriteDigitPair(year % 100u, at + 2);
+    at[4] = '-';
+    WriteDigitPair(in_date.Month, at + 5);
+    at[7] = '-';
+    WriteDigitPair(in_date.Day, at + 8);
+    at[10] = 0;
+}
+
 TDWDate TodayLocalDate()
 {
     const std::time_t now = std::time(nullptr);

@@ -36,6 +36,10 @@ void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTime
 std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digits, unsigned char* out_target,
     EncodingType in_encoding);
 
+// The ten characters "YYYY-MM-DD" of a valid date of a year from 1 on and a terminator at
+// out_target, as FormatDateTimeText and WriteDateTimeText write them.
+void WriteDateText(const TDWDate& in_date, unsigned char* out_target);
+
 // Today's date in the process's local time zone.
 TDWDate TodayLocalDate();
 
@@ -111,6 +115,16 @@ public:
         {
             in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
             return;
+        }
+        if constexpr ((TDW_SQL_TYPE_DATE == SQL) && (TDW_C_CHAR == C))
+        {
+            // A date after the year 0 in a buffer that holds it whole: nothing to cut or post.
+            if ((date.Year > 0) && (nullptr != target) && (m_targetLength > 10))
+            {
+                WriteDateText(date, target);
+                io_targetLength = 10;
+                return;
+            }
         }
         if constexpr (SqlToCTypes::IsCText(C))
         {
