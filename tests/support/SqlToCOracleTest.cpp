@@ -1,6 +1,8 @@
 // SQL-to-C number conversions against independent oracles: the C library's number readers and
 // printf, and Python's decimal module for floating-point values into SQL_C_NUMERIC.
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCConverter.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 
 #include "SqlToCTestSupport.h"
@@ -329,6 +331,50 @@ TEST_F(SqlToCOracle, DateTextInEveryBufferLength)
                 EXPECT_EQ("22003", narrow.state) << where;
                 EXPECT_EQ(std::string::npos, narrow.buffer.substr(0, static_cast<std::size_t>(capacity))
                     .find_first_not_of('\xEE')) << where;
+            }
+        }
+    }
+}
+
+// A timestamp as SQL_C_CHAR, for every precision of the column and every buffer length from 0 to
+// 40, against the shared text road (ConvertDateTimeToText) given the same fields: the same bytes,
+// length and whether an outcome (01004, 22003) is posted.
+TEST_F(SqlToCOracle, TimestampTextInEveryBufferLengthAgainstTheTextRoad)
+{
+    const int STAMPS[][7] = {{1, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 23, 59, 59, 999999999},
+        {2024, 2, 29, 12, 30, 45, 123456000}, {1970, 1, 1, 0, 0, 0, 0}, {1969, 12, 31, 23, 59, 59, 100000000},
+        {2000, 2, 29, 1, 2, 3, 5}, {-44, 3, 15, 6, 7, 8, 120000000}};
+    for (const auto& f : STAMPS)
+    {
+        TDWDate date;
+        date.Year = static_cast<std::int16_t>(f[0]);
+        date.Month = static_cast<std::uint16_t>(f[1]);
+        date.Day = static_cast<std::uint16_t>(f[2]);
+        TDWTime time;
+        time.Hour = static_cast<std::uint16_t>(f[3]);
+        time.Minute = static_cast<std::uint16_t>(f[4]);
+        time.Second = static_cast<std::uint16_t>(f[5]);
+        time.Fraction = static_cast<std::uint32_t>(f[6]);
+        const std::string stamp = SqlToCTest::Stamp(date.Year, date.Month, date.Day, time.Hour, time.Minute,
+            time.Second, time.Fraction);
+        for (std::int16_t precision = 0; precision <= 9; ++precision)
+        {
+            for (SQLLEN capacity = 0; capacity <= 40; ++capacity)
+            {
+                const std::string where = std::to_string(f[0]) + " " + std::to_string(f[6]) + " p" +
+                    std::to_string(precision) + " in " + std::to_string(capacity);
+                const SqlToCTest::Outcome narrow = Convert(SQL_TYPE_TIMESTAMP, false, stamp, SQL_C_CHAR, capacity,
+                    -1, SqlToCTest::KEEP_SCALE, -1, precision);
+                std::string expected(narrow.buffer.size(), '\xEE');
+                std::int32_t length = 0;
+                Impl::RunCellListener listener;
+                Impl::ConvertDateTimeToText(&date, &time, precision, false, static_cast<std::int32_t>(capacity),
+                    ENC_US_ASCII, false, reinterpret_cast<unsigned char*>(&expected[0]), length, listener);
+                EXPECT_TRUE(narrow.guardIntact) << where;
+                EXPECT_EQ(expected.substr(0, static_cast<std::size_t>(capacity)),
+                    narrow.buffer.substr(0, static_cast<std::size_t>(capacity))) << where;
+                EXPECT_EQ(static_cast<SQLLEN>(length), narrow.length) << where;
+                EXPECT_EQ(listener.m_posted, !narrow.state.empty()) << where << " " << narrow.state;
             }
         }
     }

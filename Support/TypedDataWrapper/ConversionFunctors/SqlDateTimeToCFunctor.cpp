@@ -102,6 +102,32 @@ void WriteDateText(const TDWDate& in_date, unsigned char* out_target)
     at[10] = 0;
 }
 
+std::int32_t WriteTimestampText(const TDWDate& in_date, const TDWTime& in_time, std::int32_t in_digits,
+    unsigned char* out_target)
+{
+    // The fields and all nine fraction digits, then the characters shown copied.
+    char text[32];
+    WriteDateText(in_date, reinterpret_cast<unsigned char*>(text));
+    text[10] = ' ';
+    WriteDigitPair(in_time.Hour, text + 11);
+    text[13] = ':';
+    WriteDigitPair(in_time.Minute, text + 14);
+    text[16] = ':';
+    WriteDigitPair(in_time.Second, text + 17);
+    text[19] = '.';
+    const std::uint32_t high = in_time.Fraction / 100000u;
+    const std::uint32_t low = in_time.Fraction % 100000u;
+    WriteDigitPair(high / 100u, text + 20);
+    WriteDigitPair(high % 100u, text + 22);
+    WriteDigitPair(low / 1000u, text + 24);
+    WriteDigitPair(low / 10u % 100u, text + 26);
+    text[28] = static_cast<char>('0' + low % 10u);
+    const std::int32_t length = 19 + ((in_digits > 0) ? (1 + in_digits) : 0);
+    CopyShort(out_target, text, static_cast<std::size_t>(length));
+    out_target[length] = 0;
+    return length;
+}
+
 TDWDate TodayLocalDate()
 {
     const std::time_t now = std::time(nullptr);
