@@ -1,6 +1,8 @@
 // SQL-to-C number conversions against independent oracles: the C library's number readers and
 // printf, and Python's decimal module for floating-point values into SQL_C_NUMERIC.
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "Support/TypedDataWrapper/Conversions/QelSqlToCConverter.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
 
 #include "SqlToCTestSupport.h"
@@ -237,26 +239,40 @@ TEST_F(SqlToCOracle, GeneralFormAgainstPrintf)
 // integer digit ("9.9999999999999999" is "10"). Nothing is written past the terminator.
 TEST_F(SqlToCOracle, DateTimeTextAgainstPrintf)
 {
-    std::mt19937 random(7);
-    for (int i = 0; i < 3000; ++i)
+    // The ends of the calendar and of the clock, leap days and the last day of months, then
+    // random values.
+    struct Edge
     {
-        const int year = static_cast<int>(random() % 10000) * ((0 == random() % 16) ? -1 : 1);
-        const int month = 1 + static_cast<int>(random() % 12);
-        const int day = 1 + static_cast<int>(random() % 28);
-        const int hour = static_cast<int>(random() % 24);
-        const int minute = static_cast<int>(random() % 60);
-        const int second = static_cast<int>(random() % 60);
-        // Fractions of every digit count, none of them zero.
-        const std::uint32_t fraction = 1 + static_cast<std::uint32_t>(random() % 999999999u) /
+        int year, month, day, hour, minute, second;
+        std::uint32_t fraction;
+    };
+    const Edge EDGES[] = {{1, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 23, 59, 59, 999999999}, {2024, 2, 29, 0, 0, 0, 1},
+        {2000, 2, 29, 12, 30, 45, 100000000}, {1970, 1, 1, 0, 0, 0, 0}, {1969, 12, 31, 23, 59, 59, 999999000},
+        {1900, 4, 30, 9, 9, 9, 90909090}, {10, 10, 10, 10, 10, 10, 10}, {999, 9, 30, 1, 2, 3, 123456789}};
+    const std::size_t edges = sizeof(EDGES) / sizeof(EDGES[0]);
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < 3000 + 2 * edges; ++i)
+    {
+        // Each edge with all nine fraction digits and with none.
+        const bool isEdge = i < 2 * edges;
+        const Edge& edge = EDGES[i % edges];
+        const int year = isEdge ? edge.year : static_cast<int>(random() % 10000) * ((0 == random() % 16) ? -1 : 1);
+        const int month = isEdge ? edge.month : 1 + static_cast<int>(random() % 12);
+        const int day = isEdge ? edge.day : 1 + static_cast<int>(random() % 28);
+        const int hour = isEdge ? edge.hour : static_cast<int>(random() % 24);
+        const int minute = isEdge ? edge.minute : static_cast<int>(random() % 60);
+        const int second = isEdge ? edge.second : static_cast<int>(random() % 60);
+        // Fractions of every digit count, none of them zero but at the edges.
+        const std::uint32_t fraction = isEdge ? edge.fraction : 1 + static_cast<std::uint32_t>(random() % 999999999u) /
             static_cast<std::uint32_t>(std::pow(10, random() % 9));
-        const int precision = static_cast<int>(random() % 10);
-        char date[16];
+        const int precision = isEdge ? ((i < edges) ? 9 : 0) : static_cast<int>(random() % 10);
+        char date[32];
         std::snprintf(date, sizeof(date), "%s%04d-%02d-%02d", (year < 0) ? "-" : "", std::abs(year), month, day);
         char nine[16];
         std::snprintf(nine, sizeof(nine), "%09u", static_cast<unsigned>(fraction));
-        char stamp[48];
+        char stamp[64];
         std::snprintf(stamp, sizeof(stamp), "%s %02d:%02d:%02d%s%.*s", date, hour, minute, second,
-            (precision > 0) ? "." : "", precision, nine);
+            ((precision > 0) && (0 != fraction)) ? "." : "", (0 != fraction) ? precision : 0, nine);
         const bool cut = std::string::npos != std::string(nine + precision).find_first_not_of('0');
         const std::string where = std::string(stamp) + " p" + std::to_string(precision);
         const SqlToCTest::Outcome dateText = Convert(SQL_TYPE_DATE, false,
@@ -274,6 +290,93 @@ TEST_F(SqlToCOracle, DateTimeTextAgainstPrintf)
         EXPECT_EQ(static_cast<SQLLEN>(std::strlen(stamp)), stampText.length) << where;
         EXPECT_EQ(cut ? "01004" : "", stampText.state) << where;
         EXPECT_TRUE(UntouchedPastText(stampText)) << where;
+    }
+}
+
+// A date as SQL_C_CHAR in buffers of every length from 0 to 40: the whole text against printf's
+// where it fits with its terminator, else 22003 and nothing written; its SQL_C_WCHAR form (the
+// shared text road) holds the same characters.
+TEST_F(SqlToCOracle, DateTextInEveryBufferLength)
+{
+    const int DATES[][3] = {{1, 1, 1}, {9999, 12, 31}, {2024, 2, 29}, {2000, 2, 29}, {1970, 1, 1}, {1900, 2, 28},
+        {999, 9, 30}, {10, 10, 10}, {-44, 3, 15}};
+    for (const auto& fields : DATES)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%s%04d-%02d-%02d", (fields[0] < 0) ? "-" : "", std::abs(fields[0]),
+            fields[1], fields[2]);
+        const std::string date = SqlToCTest::Date(static_cast<std::int16_t>(fields[0]),
+            static_cast<std::uint16_t>(fields[1]), static_cast<std::uint16_t>(fields[2]));
+        const SQLLEN length = static_cast<SQLLEN>(std::strlen(text));
+        const SqlToCTest::Outcome wide = Convert(SQL_TYPE_DATE, false, date, SQL_C_WCHAR, 2 * (length + 1));
+        ASSERT_EQ(2 * length, wide.length) << text;
+        for (SQLLEN i = 0; i < length; ++i)
+        {
+            EXPECT_EQ(text[i], wide.buffer[static_cast<std::size_t>(2 * i)]) << text;
+        }
+        for (SQLLEN capacity = 0; capacity <= 40; ++capacity)
+        {
+            const std::string where = std::string(text) + " in " + std::to_string(capacity);
+            const SqlToCTest::Outcome narrow = Convert(SQL_TYPE_DATE, false, date, SQL_C_CHAR, capacity);
+            EXPECT_TRUE(narrow.guardIntact) << where;
+            if (capacity > length)
+            {
+                EXPECT_EQ(text, Text(narrow)) << where;
+                EXPECT_EQ(length, narrow.length) << where;
+                EXPECT_EQ("", narrow.state) << where;
+                EXPECT_TRUE(UntouchedPastText(narrow)) << where;
+            }
+            else
+            {
+                EXPECT_EQ("22003", narrow.state) << where;
+                EXPECT_EQ(std::string::npos, narrow.buffer.substr(0, static_cast<std::size_t>(capacity))
+                    .find_first_not_of('\xEE')) << where;
+            }
+        }
+    }
+}
+
+// A timestamp as SQL_C_CHAR, for every precision of the column and every buffer length from 0 to
+// 40, against the shared text road (ConvertDateTimeToText) given the same fields: the same bytes,
+// length and whether an outcome (01004, 22003) is posted.
+TEST_F(SqlToCOracle, TimestampTextInEveryBufferLengthAgainstTheTextRoad)
+{
+    const int STAMPS[][7] = {{1, 1, 1, 0, 0, 0, 0}, {9999, 12, 31, 23, 59, 59, 999999999},
+        {2024, 2, 29, 12, 30, 45, 123456000}, {1970, 1, 1, 0, 0, 0, 0}, {1969, 12, 31, 23, 59, 59, 100000000},
+        {2000, 2, 29, 1, 2, 3, 5}, {-44, 3, 15, 6, 7, 8, 120000000}};
+    for (const auto& f : STAMPS)
+    {
+        TDWDate date;
+        date.Year = static_cast<std::int16_t>(f[0]);
+        date.Month = static_cast<std::uint16_t>(f[1]);
+        date.Day = static_cast<std::uint16_t>(f[2]);
+        TDWTime time;
+        time.Hour = static_cast<std::uint16_t>(f[3]);
+        time.Minute = static_cast<std::uint16_t>(f[4]);
+        time.Second = static_cast<std::uint16_t>(f[5]);
+        time.Fraction = static_cast<std::uint32_t>(f[6]);
+        const std::string stamp = SqlToCTest::Stamp(date.Year, date.Month, date.Day, time.Hour, time.Minute,
+            time.Second, time.Fraction);
+        for (std::int16_t precision = 0; precision <= 9; ++precision)
+        {
+            for (SQLLEN capacity = 0; capacity <= 40; ++capacity)
+            {
+                const std::string where = std::to_string(f[0]) + " " + std::to_string(f[6]) + " p" +
+                    std::to_string(precision) + " in " + std::to_string(capacity);
+                const SqlToCTest::Outcome narrow = Convert(SQL_TYPE_TIMESTAMP, false, stamp, SQL_C_CHAR, capacity,
+                    -1, SqlToCTest::KEEP_SCALE, -1, precision);
+                std::string expected(narrow.buffer.size(), '\xEE');
+                std::int32_t length = 0;
+                Impl::RunCellListener listener;
+                Impl::ConvertDateTimeToText(&date, &time, precision, false, static_cast<std::int32_t>(capacity),
+                    ENC_US_ASCII, false, reinterpret_cast<unsigned char*>(&expected[0]), length, listener);
+                EXPECT_TRUE(narrow.guardIntact) << where;
+                EXPECT_EQ(expected.substr(0, static_cast<std::size_t>(capacity)),
+                    narrow.buffer.substr(0, static_cast<std::size_t>(capacity))) << where;
+                EXPECT_EQ(static_cast<SQLLEN>(length), narrow.length) << where;
+                EXPECT_EQ(listener.m_posted, !narrow.state.empty()) << where << " " << narrow.state;
+            }
+        }
     }
 }
 

@@ -89,6 +89,45 @@ std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digi
     return length;
 }
 
+void WriteDateText(const TDWDate& in_date, unsigned char* out_target)
+{
+    char* const at = reinterpret_cast<char*>(out_target);
+    const std::uint32_t year = static_cast<std::uint32_t>(in_date.Year);
+    WriteDigitPair(year / 100u, at);
+    WriteDigitPair(year % 100u, at + 2);
+    at[4] = '-';
+    WriteDigitPair(in_date.Month, at + 5);
+    at[7] = '-';
+    WriteDigitPair(in_date.Day, at + 8);
+    at[10] = 0;
+}
+
+std::int32_t WriteTimestampText(const TDWDate& in_date, const TDWTime& in_time, std::int32_t in_digits,
+    unsigned char* out_target)
+{
+    // The fields and all nine fraction digits, then the characters shown copied.
+    char text[32];
+    WriteDateText(in_date, reinterpret_cast<unsigned char*>(text));
+    text[10] = ' ';
+    WriteDigitPair(in_time.Hour, text + 11);
+    text[13] = ':';
+    WriteDigitPair(in_time.Minute, text + 14);
+    text[16] = ':';
+    WriteDigitPair(in_time.Second, text + 17);
+    text[19] = '.';
+    const std::uint32_t high = in_time.Fraction / 100000u;
+    const std::uint32_t low = in_time.Fraction % 100000u;
+    WriteDigitPair(high / 100u, text + 20);
+    WriteDigitPair(high % 100u, text + 22);
+    WriteDigitPair(low / 1000u, text + 24);
+    WriteDigitPair(low / 10u % 100u, text + 26);
+    text[28] = static_cast<char>('0' + low % 10u);
+    const std::int32_t length = 19 + ((in_digits > 0) ? (1 + in_digits) : 0);
+    CopyShort(out_target, text, static_cast<std::size_t>(length));
+    out_target[length] = 0;
+    return length;
+}
+
 TDWDate TodayLocalDate()
 {
     const std::time_t now = std::time(nullptr);
