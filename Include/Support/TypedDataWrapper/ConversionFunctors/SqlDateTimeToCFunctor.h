@@ -36,13 +36,13 @@ void FormatDateTimeText(const TDWDate* in_date, const TDWTime* in_time, DateTime
 std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digits, unsigned char* out_target,
     EncodingType in_encoding);
 
-// The ten characters "YYYY-MM-DD" of a valid date of a year from 1 on and a terminator at
-// out_target, as FormatDateTimeText and WriteDateTimeText write them.
+// The ten characters "YYYY-MM-DD" of a valid date of a year from 1 to 9999 and a terminator
+// at out_target, as FormatDateTimeText and WriteDateTimeText write them.
 void WriteDateText(const TDWDate& in_date, unsigned char* out_target);
 
-// "YYYY-MM-DD hh:mm:ss" of a valid timestamp of a year from 1 on, then for in_digits of 1 to 9 a
-// point and the fraction's first digits, and a terminator at out_target, as FormatDateTimeText
-// and WriteDateTimeText write them; answers the characters written.
+// "YYYY-MM-DD hh:mm:ss" of a valid timestamp of a year from 1 to 9999, then for in_digits of 1
+// to 9 a point and the fraction's first digits, and a terminator at out_target, as
+// FormatDateTimeText and WriteDateTimeText write them; answers the characters written.
 std::int32_t WriteTimestampText(const TDWDate& in_date, const TDWTime& in_time, std::int32_t in_digits,
     unsigned char* out_target);
 
@@ -124,8 +124,8 @@ public:
         }
         if constexpr ((TDW_SQL_TYPE_DATE == SQL) && (TDW_C_CHAR == C))
         {
-            // A date after the year 0 in a buffer that holds it whole: nothing to cut or post.
-            if ((date.Year > 0) && (nullptr != target) && (m_targetLength > 10))
+            // A date of a four-digit year in a buffer that holds it whole: nothing to cut or post.
+            if ((date.Year > 0) && (date.Year <= 9999) && (nullptr != target) && (m_targetLength > 10))
             {
                 WriteDateText(date, target);
                 io_targetLength = 10;
@@ -134,12 +134,13 @@ public:
         }
         if constexpr ((TDW_SQL_TYPE_TIMESTAMP == SQL) && (TDW_C_CHAR == C))
         {
-            // A fraction of whole steps of the column's precision (none cut) after the year 0 in a
+            // A fraction of whole steps of the column's precision (none cut), a four-digit year, in a
             // buffer that holds the text whole: nothing to post.
             const std::int32_t digits = ((0 != time.Fraction) || m_keepZeroFraction) ? m_sqlSecondsPrecision : 0;
             const bool whole = (0 != m_fractionStep) &&
                 (static_cast<std::uint64_t>(time.Fraction) * m_fractionTest <= m_fractionTest - 1);
-            if (whole && (date.Year > 0) && (nullptr != target) && (m_targetLength > 20 + digits))
+            if (whole && (date.Year > 0) && (date.Year <= 9999) && (nullptr != target) &&
+                (m_targetLength > 20 + digits))
             {
                 io_targetLength = WriteTimestampText(date, time, digits, target);
                 return;
