@@ -315,7 +315,12 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataStayWholeWhileAnotherThreadTogglesAsyncA
     };
     std::thread reader([&] {
         SQLCHAR text[] = "SELECT n, label FROM big";
-        for (int round = 0; (round < 60) && (rows < 6000); ++round)
+        // Until both toggles have landed as well: on a loaded machine the toggler may not have
+        // turned the attribute off yet when the first rows are read.
+        const auto more = [&] {
+            return (rows < 6000) || (0 == toggles[SQL_ASYNC_ENABLE_ON]) || (0 == toggles[SQL_ASYNC_ENABLE_OFF]);
+        };
+        for (int round = 0; (round < 600) && more(); ++round)
         {
             if (SQL_SUCCEEDED(complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); })))
             {
@@ -354,14 +359,15 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataStayWholeWhileAnotherThreadTogglesAsyncA
         finish();
     });
     std::thread toggler([&] {
+        SQLULEN on = SQL_ASYNC_ENABLE_ON;
         for (unsigned i = 0; !readerDone; ++i)
         {
-            const SQLULEN on = (0 == i % 2) ? SQL_ASYNC_ENABLE_ON : SQL_ASYNC_ENABLE_OFF;
-            // Refused with HY010 while a started fetch is not collected.
+            // Refused with HY010 while a started fetch is not collected: tried again until it lands.
             if (SQL_SUCCESS == ORVEX_ODBC(SQLSetStmtAttr)(statement, SQL_ATTR_ASYNC_ENABLE,
                     reinterpret_cast<SQLPOINTER>(on), 0))
             {
                 ++toggles[on];
+                on = (SQL_ASYNC_ENABLE_ON == on) ? SQL_ASYNC_ENABLE_OFF : SQL_ASYNC_ENABLE_ON;
             }
             if (0 == i % 16)
             {
