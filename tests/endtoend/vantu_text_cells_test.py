@@ -5,7 +5,8 @@ it reads back as, the decimal of a NUMERIC, the ISO forms of a date and a timest
 another road of the driver: row arrays of 1, 7 and 1000 rows over pages that end at rowset edges,
 narrow and wide, with the columns bound anew between rowsets; a BIGINT, a double and a NUMERIC
 bound in turn as text and as SQL_C_SBIGINT, SQL_C_DOUBLE and SQL_C_NUMERIC; SQLGetData row by row with the C type
-and the buffer length changed from row to row; and a second thread that cancels a fetch in progress.
+and the buffer length changed from row to row; columns got as text, then bound as their native types;
+and a second thread that cancels a fetch in progress.
 
     vantu_text_cells_test.py <driver library> <messages folder>
 """
@@ -236,6 +237,37 @@ def get_one(odbc, column, c_type, size):
     return decode(buffer.raw[:min(length.value, size - unit)], c_type), length.value, rc
 
 
+def got_then_bound(run):
+    """big and num got as SQL_C_CHAR row by row over the first page and a half, then big, f and num
+    bound as SQL_C_SBIGINT, SQL_C_DOUBLE and SQL_C_NUMERIC with the rest as text: the pages read
+    ahead while they were got as text hold no values, and binding the columns tells nothing new."""
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
+    statement = odbc.statement
+    try:
+        odbc.execute("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+        row, good = 0, True
+        while good and row < PAGE * 3 // 2 and odbc.fetch():
+            want = expected(row)
+            got = [None if t is None else t.decode() for t in (odbc.get(c, v.SQL_C_CHAR) for c in (2, 6))]
+            good = check(got == [want[1], want[5]], "got as text: row %d: %r, drawn %r" % (row, got, want))
+            row += 1
+        bound = Columns(statement, 1, v.SQL_C_CHAR, 64)
+        bind_native(statement, bound.values, bound.lengths)
+        while good and odbc.fetch():
+            got = [bound.cell(0, c) if c not in (1, 2, 5) else None for c in range(8)]
+            got[1], got[2], got[5] = native_cells(bound.values, bound.lengths, 0)
+            want = expected(row)
+            want[5] = VALUES[4][row % j.SEEDED_PERIOD % j.SEEDED_SIZES[4]]
+            good = check(got == want, "bound after got: row %d: %r, drawn %r" % (row, got, want))
+            row += 1
+        check(not good or row == ROWS, "got then bound: %d rows" % row)
+        print("got then bound: %d rows, the first %d got as text" % (row, PAGE * 3 // 2))
+        odbc.close_cursor()
+        odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
+    finally:
+        odbc.close()
+
+
 NATIVE = {3: v.SQL_C_DOUBLE, 6: v.SQL_C_CHAR, 7: v.SQL_C_TYPE_TIMESTAMP, 8: v.SQL_C_TYPE_DATE}
 # Per row, in turn, how f, num, ts and d are read: (C type, buffer bytes; "fit" for the text's
 # characters and the terminator, "short" for one byte less), or None for the native types.
@@ -353,7 +385,8 @@ def cancel(run):
 
 
 def main():
-    v.main([row_arrays, rebound, get_data, cancel], check, failures, DSN, driver_keys={"MaxThreads": 4})
+    v.main([row_arrays, rebound, get_data, got_then_bound, cancel], check, failures, DSN,
+           driver_keys={"MaxThreads": 4})
 
 
 if __name__ == "__main__":
