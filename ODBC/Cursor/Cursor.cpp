@@ -258,11 +258,17 @@ void Cursor::FillGetDataAllowed()
     }
 }
 
-void Cursor::TellTextTarget(std::uint16_t in_column, bool in_textOnly) const
+void Cursor::TellTextTarget(std::uint16_t in_column, bool in_textOnly)
 {
-    if ((nullptr != m_rowBlocks) && (0 != in_column))
+    if ((nullptr != m_rowBlocks) && (0 != in_column) && (in_column < m_recordCaches.size()))
     {
-        m_rowBlocks->SetTextTarget(static_cast<std::uint16_t>(in_column - 1), in_textOnly);
+        // One state per column, whichever road read it last.
+        bool& told = m_recordCaches[in_column].m_toldText;
+        if (told != in_textOnly)
+        {
+            m_rowBlocks->SetTextTarget(static_cast<std::uint16_t>(in_column - 1), in_textOnly);
+            told = in_textOnly;
+        }
     }
 }
 
@@ -270,12 +276,7 @@ void Cursor::TellBoundTextTarget(RecordCache& io_cache, std::uint16_t in_column,
 {
     const std::int16_t cType = (in_runs && (nullptr != io_cache.m_record)) ? io_cache.m_record->GetConciseType()
                                                                             : SQL_C_DEFAULT;
-    const bool text = (SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType);
-    if (text != io_cache.m_toldText)
-    {
-        TellTextTarget(in_column, text);
-        io_cache.m_toldText = text;
-    }
+    TellTextTarget(in_column, (SQL_C_CHAR == cType) || (SQL_C_WCHAR == cType));
 }
 
 bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)

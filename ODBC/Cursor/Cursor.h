@@ -136,7 +136,8 @@ protected:
         // The lanes of the blocks converted on several threads, and the road of their cells.
         std::vector<std::unique_ptr<BlockLane>> m_lanes;
         ColumnRoad m_road = ROAD_CELLS;
-        // Whether the result was told that blocks read the column only as text.
+        // Whether the result was told that the column is read only as text, by the binds or by
+        // SQLGetData.
         bool m_toldText = false;
     };
 
@@ -213,7 +214,7 @@ protected:
     void ForbidGetData() { m_getDataAllowed.clear(); }
     void FillGetDataAllowed();
     // Tells a block result whether the column (1-based) is read only as text.
-    void TellTextTarget(std::uint16_t in_column, bool in_textOnly) const;
+    void TellTextTarget(std::uint16_t in_column, bool in_textOnly);
     // The same for a bound column, when what it is told changes: text only where a block's runs
     // convert it (in_runs; a cell converted alone reads the value), and no longer once the column
     // is bound anew.
