@@ -786,6 +786,42 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             }
         });
     }
+    else if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType))
+    {
+        SetOutBlockColumn(in_row, in_rows, out_cells, [this, in_column](const VRestResponseCache::RowView& in_view,
+                                                                        SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_text = nullptr;
+            out_cell.m_alone = false;
+            if (!value)
+            {
+                out_cell.m_value = nullptr;
+                out_cell.m_length = 0;
+                return;
+            }
+            out_cell.m_length = m_decoder.SetOutDate(*value, words, out_cell.m_room, out_cell.m_value);
+            out_cell.m_alone = (0 == out_cell.m_length);
+        });
+    }
+    else if ((SQL_TIMESTAMP == cell.sqlType) || (SQL_TYPE_TIMESTAMP == cell.sqlType))
+    {
+        SetOutBlockColumn(in_row, in_rows, out_cells, [this, &cell, in_column](const VRestResponseCache::RowView& in_view,
+                                                                               SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_text = nullptr;
+            out_cell.m_alone = false;
+            if (!value)
+            {
+                out_cell.m_value = nullptr;
+                out_cell.m_length = 0;
+                return;
+            }
+            out_cell.m_length = m_decoder.SetOutTimestamp(cell, *value, words, out_cell.m_room, out_cell.m_value);
+            out_cell.m_alone = (0 == out_cell.m_length);
+        });
+    }
     else
     {
         SetOutBlockColumn(in_row, in_rows, out_cells, [this, &cell, road, in_column](const VRestResponseCache::RowView& in_view,
