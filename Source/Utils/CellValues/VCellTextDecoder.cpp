@@ -954,12 +954,16 @@ std::int32_t VCellTextDecoder::SetOutDateText(std::string_view in_text, unsigned
     return static_cast<std::int32_t>(sizeof(TDWDate));
 }
 
-std::int32_t VCellTextDecoder::SetOutEpochText(std::string_view in_text, unsigned char* out_room, const void*& out_value)
+std::int32_t VCellTextDecoder::SetOutEpochText(const _CVCellMetadata& in_cell,
+                                              std::string_view in_text,
+                                              unsigned char* out_room,
+                                              const void*& out_value) const
 {
     std::int64_t seconds = 0;
     std::uint32_t micros = 0;
-    // The plain form has no sign: it is never before the year 1.
-    if (!PlainEpochMicros(in_text, seconds, micros))
+    // As the page reads them (picosecond columns read ISO texts first); the plain form has no
+    // sign, so it is never before the year 1.
+    if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()) || !PlainEpochMicros(in_text, seconds, micros))
     {
         return 0;
     }

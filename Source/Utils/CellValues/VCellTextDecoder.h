@@ -72,6 +72,10 @@ public:
     // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
     // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell. Only
     // times are set out out of line.
+#if defined(__GNUC__)
+    // Inline in the callers' per-cell loops, where a call costs about as much as the set-out.
+    __attribute__((always_inline))
+#endif
     std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
                              std::string_view in_text,
                              const std::uint64_t* in_words,
@@ -132,11 +136,7 @@ public:
         {
             return UnpackInRoom<Support::TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
         }
-        if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()))
-        {
-            return 0;
-        }
-        return SetOutEpochText(in_text, out_room, out_value);
+        return SetOutEpochText(in_cell, in_text, out_room, out_value);
     }
 
     // Whether a cell of the column is a NUMERIC read at VNumericSqlData::PLAIN_SCALE, from its
@@ -242,7 +242,10 @@ private:
     // The text forms SetOutDate and SetOutTimestamp read, set out in the room; 0 for any other
     // text, left to StoreValue.
     static std::int32_t SetOutDateText(std::string_view in_text, unsigned char* out_room, const void*& out_value);
-    static std::int32_t SetOutEpochText(std::string_view in_text, unsigned char* out_room, const void*& out_value);
+    std::int32_t SetOutEpochText(const _CVCellMetadata& in_cell,
+                                 std::string_view in_text,
+                                 unsigned char* out_room,
+                                 const void*& out_value) const;
 
     // SetOutValue for the types it does not set out inline.
     std::int32_t SetOutOtherValue(const _CVCellMetadata& in_cell,
