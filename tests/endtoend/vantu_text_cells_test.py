@@ -3,10 +3,11 @@
 stand-in, each cell against the stand-in's own drawn value (a double's text by the bytes of the value
 it reads back as, the decimal of a NUMERIC, the ISO forms of a date and a timestamp), not against
 another road of the driver: row arrays of 1, 7 and 1000 rows over pages that end at rowset edges,
-narrow and wide, with the columns bound anew between rowsets; a BIGINT, a double and a NUMERIC
-bound in turn as text and as SQL_C_SBIGINT, SQL_C_DOUBLE and SQL_C_NUMERIC; SQLGetData row by row with the C type
-and the buffer length changed from row to row; columns got as text, then bound as their native types;
-and a second thread that cancels a fetch in progress.
+narrow and wide, with the columns bound anew between rowsets; a BIGINT, a double, a NUMERIC, a
+timestamp and a date bound in turn as text and as SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC,
+SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE; SQLGetData row by row with the C type and the buffer length
+changed from row to row; columns got as text, then bound as their native types; and a second thread
+that cancels a fetch in progress.
 
     vantu_text_cells_test.py <driver library> <messages folder>
 """
@@ -139,19 +140,23 @@ def row_arrays(run):
 
 SQL_ATTR_APP_ROW_DESC = 10010
 SQL_DESC_INDICATOR_PTR, SQL_DESC_OCTET_LENGTH_PTR = 1009, 1004
-# Per rowset, in turn, whether big, f and num are bound as text or as SQL_C_SBIGINT, SQL_C_DOUBLE and
-# SQL_C_NUMERIC at the column's precision and scale: the pages read ahead while they were text hold
-# no values.
+# Per rowset, in turn, whether big, f, num, ts and d are bound as text or as SQL_C_SBIGINT, SQL_C_DOUBLE,
+# SQL_C_NUMERIC at the column's precision and scale, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE: the pages
+# read ahead while they were text hold no values.
 REBINDS = ["text", "text", "text", "native", "native", "text", "native", "text", "text", "native"]
 
 
 def bind_native(statement, values, lengths):
-    """big as SQL_C_SBIGINT, f as SQL_C_DOUBLE and num as SQL_C_NUMERIC at (38, 9), column-wise into
-    the buffers."""
+    """big as SQL_C_SBIGINT, f as SQL_C_DOUBLE, num as SQL_C_NUMERIC at (38, 9), ts as
+    SQL_C_TYPE_TIMESTAMP and d as SQL_C_TYPE_DATE, column-wise into the buffers."""
     statement.call("SQLBindCol", 2, v.SQL_C_SBIGINT, ctypes.cast(values[1], ctypes.c_void_p), 8,
                    ctypes.cast(lengths[1], ctypes.c_void_p))
     statement.call("SQLBindCol", 3, v.SQL_C_DOUBLE, ctypes.cast(values[2], ctypes.c_void_p), 8,
                    ctypes.cast(lengths[2], ctypes.c_void_p))
+    for column, c_type, struct_type in ((7, v.SQL_C_TYPE_TIMESTAMP, v.TIMESTAMP_STRUCT),
+                                        (8, v.SQL_C_TYPE_DATE, v.DATE_STRUCT)):
+        statement.call("SQLBindCol", column, c_type, ctypes.cast(values[column - 1], ctypes.c_void_p),
+                       ctypes.sizeof(struct_type), ctypes.cast(lengths[column - 1], ctypes.c_void_p))
     desc = ctypes.c_void_p()
     statement.call("SQLGetStmtAttr", SQL_ATTR_APP_ROW_DESC, ctypes.byref(desc), 0, None)
     fields = ((v.SQL_DESC_TYPE, v.SQL_C_NUMERIC), (v.SQL_DESC_PRECISION, 38), (v.SQL_DESC_SCALE, 9),
@@ -164,8 +169,8 @@ def bind_native(statement, values, lengths):
 
 
 def native_cells(values, lengths, row):
-    """big's decimal text, f's bytes and num's decimal text (at scale 9, as the service writes it)
-    of a bound row."""
+    """big's decimal text, f's bytes, num's decimal text (at scale 9, as the service writes it), and
+    the ISO texts of ts and d of a bound row."""
     big = None if lengths[1][row] == v.SQL_NULL_DATA else str(ctypes.c_int64.from_address(
         ctypes.addressof(values[1]) + 8 * row).value)
     f = None if lengths[2][row] == v.SQL_NULL_DATA else ctypes.c_double.from_address(
@@ -175,12 +180,15 @@ def native_cells(values, lengths, row):
     num = None if lengths[5][row] == v.SQL_NULL_DATA else (
         "%s%d.%09d" % ("" if number.sign else "-", magnitude // 10 ** 9, magnitude % 10 ** 9)
         if number.scale == 9 else "scale %d" % number.scale)
-    return big, bits(f), num
+    stamps = [None if lengths[c][row] == v.SQL_NULL_DATA else native_text(c + 1, struct_type.from_address(
+        ctypes.addressof(values[c]) + ctypes.sizeof(struct_type) * row))
+        for c, struct_type in ((6, v.TIMESTAMP_STRUCT), (7, v.DATE_STRUCT))]
+    return [big, bits(f), num] + stamps
 
 
 def rebound(run):
-    """Rowsets of 100 over pages of 250 rows, big, f and num bound in turn as text and as
-    SQL_C_SBIGINT, SQL_C_DOUBLE and SQL_C_NUMERIC (REBINDS): every cell against the drawn value, whichever way its page was
+    """Rowsets of 100 over pages of 250 rows, big, f, num, ts and d bound in turn as text and as
+    SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE (REBINDS): every cell against the drawn value, whichever way its page was
     read."""
     odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=250, **v.PAGE_ROAD))
     statement = odbc.statement
@@ -203,12 +211,12 @@ def rebound(run):
             if statement.call("SQLFetchScroll", SQL_FETCH_NEXT, v.SQLLEN(0)) == v.SQL_NO_DATA:
                 break
             for r in range(fetched.value):
-                got = [bound.cell(r, c) if not native or c not in (1, 2, 5) else None for c in range(8)]
+                got = [bound.cell(r, c) if not native or c not in (1, 2, 5, 6, 7) else None for c in range(8)]
                 want = expected(row + r)
                 if native:
                     # The structure's text keeps the zero before the point that the character form
                     # leaves out: the drawn text as the service writes it.
-                    got[1], got[2], got[5] = native_cells(bound.values, bound.lengths, r)
+                    got[1], got[2], got[5], got[6], got[7] = native_cells(bound.values, bound.lengths, r)
                     want[5] = VALUES[4][(row + r) % j.SEEDED_PERIOD % j.SEEDED_SIZES[4]]
                 else:
                     got[2] = bits(got[2])
@@ -217,7 +225,7 @@ def rebound(run):
             row += fetched.value
             rowsets += 1
         check(not good or row == ROWS, "rebound: %d rows" % row)
-        print("rebound: %d rows in %d rowsets, %d of them with native big, f and num" % (row, rowsets, natives))
+        print("rebound: %d rows in %d rowsets, %d of them with native big, f, num, ts and d" % (row, rowsets, natives))
         odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
         odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
         statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(1))

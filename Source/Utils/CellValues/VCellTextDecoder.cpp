@@ -439,17 +439,11 @@ void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
     out_value.Day = static_cast<std::uint16_t>((monthDay & 0xFFFF) / 2141 + 1);
 }
 
-// Whole seconds since the epoch and nanoseconds (below 10^9), rounded to whole microseconds
-// with the carry into the seconds. The division into days is done in 32 bits: the seconds since
-// the year 1 are below 2^39, so their 128ths fit, and a day is 128 * 675 seconds.
-void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
+// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9). The division
+// into days is done in 32 bits: the seconds since the year 1 are below 2^39, so their 128ths fit,
+// and a day is 128 * 675 seconds.
+void EpochMicrosToFields(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
 {
-    std::uint32_t nanos = (in_nanos + 500) / 1000 * 1000;
-    if (nanos >= 1000000000u)
-    {
-        nanos -= 1000000000u;
-        ++in_seconds;
-    }
     if (in_seconds >= END_OF_YEAR_9999)
     {
         SetMaximum(out_value);
@@ -470,7 +464,20 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
     out_value.Hour = static_cast<std::uint16_t>(hour);
     out_value.Minute = static_cast<std::uint16_t>(minute);
     out_value.Second = static_cast<std::uint16_t>(secondOfHour - minute * 60);
-    out_value.Fraction = nanos;
+    out_value.Fraction = in_nanos;
+}
+
+// As EpochMicrosToFields, the nanoseconds rounded to whole microseconds first, with the carry into
+// the seconds.
+void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
+{
+    std::uint32_t nanos = (in_nanos + 500) / 1000 * 1000;
+    if (nanos >= 1000000000u)
+    {
+        nanos -= 1000000000u;
+        ++in_seconds;
+    }
+    EpochMicrosToFields(in_seconds, nanos, out_value);
 }
 
 // A date written YYYY-MM-DD that the calendar has, from the year 1 on: its fields; false for any
@@ -718,7 +725,7 @@ unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
             std::uint32_t micros = 0;
             if ((CV_TIMESTAMP == type.GetValue()) && PlainEpochMicros(in_text, seconds, micros))
             {
-                EpochToTimestamp(seconds, micros * 1000, timestamp);
+                EpochMicrosToFields(seconds, micros * 1000, timestamp);
             }
             else
             {
@@ -752,9 +759,11 @@ VCellTextDecoder::ColumnReader VCellTextDecoder::GetColumnReader(std::uint16_t i
             return m_textTargets[in_column].load(std::memory_order_relaxed) ? nullptr
                                                                              : &ReadValueOfKind<NUMERIC_VALUE>;
         case DATE_VALUE:
-            return &ReadValueOfKind<DATE_VALUE>;
+            // Read when they are set out, for the character forms too.
+            return m_textTargets[in_column].load(std::memory_order_relaxed) ? nullptr : &ReadValueOfKind<DATE_VALUE>;
         case TIMESTAMP_VALUE:
-            return &ReadValueOfKind<TIMESTAMP_VALUE>;
+            return m_textTargets[in_column].load(std::memory_order_relaxed) ? nullptr
+                                                                             : &ReadValueOfKind<TIMESTAMP_VALUE>;
         default:
             return nullptr;
     }
@@ -933,6 +942,34 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
                 std::vector<orvex_wstring>{type ? type->GetLocalTypeName() : orvex_wstring()});
         }
     }
+}
+
+std::int32_t VCellTextDecoder::SetOutDateText(std::string_view in_text, unsigned char* out_room, const void*& out_value)
+{
+    if (!PlainDate(in_text, *reinterpret_cast<TDWDate*>(out_room)))
+    {
+        return 0;
+    }
+    out_value = out_room;
+    return static_cast<std::int32_t>(sizeof(TDWDate));
+}
+
+std::int32_t VCellTextDecoder::SetOutEpochText(const _CVCellMetadata& in_cell,
+                                              std::string_view in_text,
+                                              unsigned char* out_room,
+                                              const void*& out_value) const
+{
+    std::int64_t seconds = 0;
+    std::uint32_t micros = 0;
+    // As the page reads them (picosecond columns read ISO texts first); the plain form has no
+    // sign, so it is never before the year 1.
+    if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()) || !PlainEpochMicros(in_text, seconds, micros))
+    {
+        return 0;
+    }
+    EpochMicrosToFields(seconds, micros * 1000, *reinterpret_cast<TDWTimestamp*>(out_room));
+    out_value = out_room;
+    return static_cast<std::int32_t>(sizeof(TDWTimestamp));
 }
 
 std::int32_t VCellTextDecoder::SetOutOtherValue(const _CVCellMetadata& in_cell,
@@ -1162,7 +1199,7 @@ void VCellTextDecoder::EpochMicrosToTimestamp(std::int64_t in_micros, TDWTimesta
         micros += 1000000;
         --seconds;
     }
-    EpochToTimestamp(seconds, static_cast<std::uint32_t>(micros) * 1000u, out_value);
+    EpochMicrosToFields(seconds, static_cast<std::uint32_t>(micros) * 1000u, out_value);
 }
 
 void VCellTextDecoder::ParseIso8601TimestampToTDWTimestamp(std::string_view in_text, TDWTimestamp& out_value)

@@ -51,7 +51,8 @@ public:
                            std::string_view in_text,
                            std::uint64_t* out_words,
                            bool& out_textNeeded) const override;
-    // Null for a NUMERIC or BIGINT column read only as text: its cells keep their text alone.
+    // Null for a NUMERIC, BIGINT, DATE or TIMESTAMP column read only as text: its cells keep their
+    // text alone, a date's or a timestamp's read when it is set out.
     ColumnReader GetColumnReader(std::uint16_t in_column) const override;
 
     // Whether the application reads the column only as text from now on: what GetColumnReader
@@ -71,6 +72,10 @@ public:
     // column, set out in place: its bytes (in out_room, 16 bytes aligned for any of them, or in
     // in_words) and their count; 0, with nothing set, where only StoreValue reads the cell. Only
     // times are set out out of line.
+#if defined(__GNUC__)
+    // Inline in the callers' per-cell loops, where a call costs about as much as the set-out.
+    __attribute__((always_inline))
+#endif
     std::int32_t SetOutValue(const _CVCellMetadata& in_cell,
                              std::string_view in_text,
                              const std::uint64_t* in_words,
@@ -97,13 +102,41 @@ public:
                 return 0;
             case SQL_DATE:
             case SQL_TYPE_DATE:
-                return UnpackInRoom<Support::TDWDate, UnpackDate>(in_words, out_room, out_value);
+                return SetOutDate(in_text, in_words, out_room, out_value);
             case SQL_TIMESTAMP:
             case SQL_TYPE_TIMESTAMP:
-                return UnpackInRoom<Support::TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
+                return SetOutTimestamp(in_cell, in_text, in_words, out_room, out_value);
             default:
                 return SetOutOtherValue(in_cell, in_text, in_words, out_room, out_value);
         }
+    }
+
+    // SetOutValue for a date cell: from its word, else from a "YYYY-MM-DD" text the calendar has.
+    std::int32_t SetOutDate(std::string_view in_text,
+                            const std::uint64_t* in_words,
+                            unsigned char* out_room,
+                            const void*& out_value) const
+    {
+        if (nullptr != in_words)
+        {
+            return UnpackInRoom<Support::TDWDate, UnpackDate>(in_words, out_room, out_value);
+        }
+        return SetOutDateText(in_text, out_room, out_value);
+    }
+
+    // SetOutValue for a timestamp cell: from its word, else from epoch seconds with six fraction
+    // digits where the page would have read them so.
+    std::int32_t SetOutTimestamp(const _CVCellMetadata& in_cell,
+                                 std::string_view in_text,
+                                 const std::uint64_t* in_words,
+                                 unsigned char* out_room,
+                                 const void*& out_value) const
+    {
+        if (nullptr != in_words)
+        {
+            return UnpackInRoom<Support::TDWTimestamp, UnpackTimestamp>(in_words, out_room, out_value);
+        }
+        return SetOutEpochText(in_cell, in_text, out_room, out_value);
     }
 
     // Whether a cell of the column is a NUMERIC read at VNumericSqlData::PLAIN_SCALE, from its
@@ -205,6 +238,14 @@ private:
         out_value = out_room;
         return static_cast<std::int32_t>(sizeof(T));
     }
+
+    // The text forms SetOutDate and SetOutTimestamp read, set out in the room; 0 for any other
+    // text, left to StoreValue.
+    static std::int32_t SetOutDateText(std::string_view in_text, unsigned char* out_room, const void*& out_value);
+    std::int32_t SetOutEpochText(const _CVCellMetadata& in_cell,
+                                 std::string_view in_text,
+                                 unsigned char* out_room,
+                                 const void*& out_value) const;
 
     // SetOutValue for the types it does not set out inline.
     std::int32_t SetOutOtherValue(const _CVCellMetadata& in_cell,

@@ -786,6 +786,41 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             }
         });
     }
+    else if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType) || (SQL_TIMESTAMP == cell.sqlType) ||
+             (SQL_TYPE_TIMESTAMP == cell.sqlType))
+    {
+        // From the page's word, or from the text of a column read only as text: one loop for each
+        // type, its set-out inline.
+        const auto setOutColumn = [&](const auto& in_setOut) {
+            SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, &in_setOut](const VRestResponseCache::RowView& in_view,
+                                                                                  SqlRunCell& out_cell) {
+                const std::uint64_t* words = nullptr;
+                const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+                out_cell.m_text = nullptr;
+                out_cell.m_alone = false;
+                if (!value)
+                {
+                    out_cell.m_value = nullptr;
+                    out_cell.m_length = 0;
+                    return;
+                }
+                out_cell.m_length = in_setOut(*value, words, out_cell);
+                out_cell.m_alone = (0 == out_cell.m_length);
+            });
+        };
+        if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType))
+        {
+            setOutColumn([this](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
+                return m_decoder.SetOutDate(in_text, in_words, io_cell.m_room, io_cell.m_value);
+            });
+        }
+        else
+        {
+            setOutColumn([this, &cell](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
+                return m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
+            });
+        }
+    }
     else
     {
         SetOutBlockColumn(in_row, in_rows, out_cells, [this, &cell, road, in_column](const VRestResponseCache::RowView& in_view,
