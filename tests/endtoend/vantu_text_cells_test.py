@@ -188,8 +188,8 @@ def native_cells(values, lengths, row):
 
 def rebound(run):
     """Rowsets of 100 over pages of 250 rows, big, f, num, ts and d bound in turn as text and as
-    SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE (REBINDS): every cell against the drawn value, whichever way its page was
-    read."""
+    SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE (REBINDS):
+    every cell against the drawn value, whichever way its page was read."""
     odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=250, **v.PAGE_ROAD))
     statement = odbc.statement
     fetched = v.SQLULEN()
@@ -246,9 +246,9 @@ def get_one(odbc, column, c_type, size):
 
 
 def got_then_bound(run):
-    """big and num got as SQL_C_CHAR row by row over the first page and a half, then big, f and num
-    bound as SQL_C_SBIGINT, SQL_C_DOUBLE and SQL_C_NUMERIC with the rest as text: the pages read
-    ahead while they were got as text hold no values, and binding the columns tells nothing new."""
+    """big and num got as SQL_C_CHAR row by row over the first page and a half, then big, f, num, ts
+    and d bound as their native types (bind_native) with the rest as text: the pages read ahead
+    while they were got as text hold no values, and every cell still reads as drawn."""
     odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD))
     statement = odbc.statement
     try:
@@ -262,8 +262,8 @@ def got_then_bound(run):
         bound = Columns(statement, 1, v.SQL_C_CHAR, 64)
         bind_native(statement, bound.values, bound.lengths)
         while good and odbc.fetch():
-            got = [bound.cell(0, c) if c not in (1, 2, 5) else None for c in range(8)]
-            got[1], got[2], got[5] = native_cells(bound.values, bound.lengths, 0)
+            got = [bound.cell(0, c) if c not in (1, 2, 5, 6, 7) else None for c in range(8)]
+            got[1], got[2], got[5], got[6], got[7] = native_cells(bound.values, bound.lengths, 0)
             want = expected(row)
             want[5] = VALUES[4][row % j.SEEDED_PERIOD % j.SEEDED_SIZES[4]]
             good = check(got == want, "bound after got: row %d: %r, drawn %r" % (row, got, want))
