@@ -5,7 +5,7 @@ PostgreSQL cluster started here in a temporary folder and stopped at the end, on
 result of eight columns: bound SQL_C_CHAR row arrays, bound native C types and SQLGetData per cell,
 and through pyodbc (fetchall, fetchmany; pyodbc_fetch.py), interleaved round by round. Both must return the stand-in's checksum over every cell. Prints rows/s,
 the process CPU per row, the server's CPU (the stand-in's, the cluster's) and the peak RSS side by
-side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core.
+side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core in each round.
 
     peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
                   [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...] [--profile FOLDER]
@@ -168,6 +168,14 @@ def capture_pages(run, rows, page, folder):
             headers=v.client.bearer(token))
 
 
+def sax_pass(args, paths):
+    """One SAX pass over the captured pages on the first of the fetches' processors."""
+    sax = subprocess.run(["taskset", "-c", (args.cpus or "0").split(",")[0],
+                          os.path.join(args.build, "bench", "bench_sax_pages"), str(args.rows)] + paths,
+                         stdout=subprocess.PIPE, check=True).stdout.decode()
+    return dict(kv.split("=") for kv in sax.split())
+
+
 def peak_rss(args, program, setup, run):
     """The peak RSS of one bound char fetch of this driver per process, for each row count and
     string width."""
@@ -256,7 +264,12 @@ def main():
                     print("%s %s:" % (name, mode), flush=True)
                     subprocess.run([program, connection, sql, mode], env=road_setup.env(), stdout=subprocess.DEVNULL)
         results = {}
+        saxes = []
+        if args.sax:
+            paths = capture_pages(run, args.rows, args.page, folder)
         for _ in range(args.rounds):
+            if args.sax:
+                saxes.append(sax_pass(args, paths))
             for mode in args.modes.split(","):
                 for name, road_setup, connection, sql, pid, children in roads:
                     out = fetch(program, road_setup.env(), args.cpus, connection, sql, mode, pid, children)
@@ -284,11 +297,14 @@ def main():
             if baseline:
                 print("%-8s before  %12.2f" % (mode, rates["before"] / rates["peer"]))
         if args.sax:
-            paths = capture_pages(run, args.rows, args.page, folder)
-            sax = subprocess.run(["taskset", "-c", (args.cpus or "0").split(",")[0],
-                                  os.path.join(args.build, "bench", "bench_sax_pages"), str(args.rows)] + paths,
-                                 stdout=subprocess.PIPE, check=True).stdout.decode()
-            print("one-core SAX: " + sax.strip())
+            # The best pass against each road's best round, as the rows/s above are taken.
+            sax = min(saxes, key=lambda r: float(r["ns_per_row"]))
+            print("one-core SAX: " + " ".join("%s=%s" % kv for kv in sax.items()))
+            for mode in args.modes.split(","):
+                best = min(results[(mode, "driver")], key=lambda r: float(r["seconds"]))
+                print("%-8s against SAX: cpu %.2fx, fetch time %.2fx" % (
+                    mode, 1e9 * float(best["cpu_seconds"]) / args.rows / float(sax["ns_per_row"]),
+                    1e9 * float(best["seconds"]) / args.rows / float(sax["ns_per_row"])))
     finally:
         if cluster:
             cluster.stop()
