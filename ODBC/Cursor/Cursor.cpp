@@ -64,6 +64,60 @@ const std::size_t LANE_SPACER_BYTES = 256;
     throw Support::ErrorException(in_state, Support::ODBC_ERROR, orvex_wstring(in_key), in_row, in_column);
 }
 
+// A converted run's cells into the rowset: a text's copy (COPIES_TEXT), the indicators (INDICATORS:
+// the column has them) and lengths, a row its strides apart; each cell the run leaves alone, or
+// that cannot go so, through in_alone(i). False when in_alone fails.
+template <bool COPIES_TEXT, bool INDICATORS, typename Alone>
+inline bool SetOutRunCells(const Support::SqlRunCell* in_cells, std::uint32_t in_rows, unsigned char* in_text,
+    SQLULEN in_dataStride, SQLLEN in_room, unsigned char* io_indicators, unsigned char* io_lengths,
+    SQLLEN in_lengthStride, const Alone& in_alone)
+{
+    for (std::uint32_t i = 0; i < in_rows; ++i)
+    {
+        const Support::SqlRunCell& cell = in_cells[i];
+        const SQLLEN step = static_cast<SQLLEN>(i) * in_lengthStride;
+        // SQL_NULL_DATA needs an indicator, and a copied text room for its terminator.
+        if (cell.m_alone || (!INDICATORS && (nullptr == cell.m_value)) || (COPIES_TEXT && (cell.m_length > in_room)))
+        {
+            if (!in_alone(i))
+            {
+                return false;
+            }
+            continue;
+        }
+        if (nullptr == cell.m_value)
+        {
+            *reinterpret_cast<SQLLEN*>(io_indicators + step) = SQL_NULL_DATA;
+            continue;
+        }
+        SQLLEN produced = cell.m_produced;
+        if (COPIES_TEXT)
+        {
+            unsigned char* const text = in_text + static_cast<SQLULEN>(i) * in_dataStride;
+            const std::size_t count = static_cast<std::size_t>(cell.m_length);
+            if (count <= 32)
+            {
+                CopyShort(text, cell.m_value, count);
+            }
+            else
+            {
+                std::memcpy(text, cell.m_value, count);
+            }
+            text[count] = 0;
+            produced = cell.m_length;
+        }
+        if (INDICATORS)
+        {
+            *reinterpret_cast<SQLLEN*>(io_indicators + step) = 0;
+        }
+        if (nullptr != io_lengths)
+        {
+            *reinterpret_cast<SQLLEN*>(io_lengths + step) = produced;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 CursorContext CursorContext::FromStatement(Statement& in_statement)
@@ -838,10 +892,13 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
                 in_lane, in_blockRow, in_rows, static_cast<std::uint16_t>(in_column - 1), cells);
         if (run && (ROAD_CONVERTER == io_cache.m_road))
         {
+            // A length-only conversion has no targets.
             const bool valid = target.IsBufferValid();
-            for (std::uint32_t i = 0; i < in_rows; ++i)
+            unsigned char* at = valid ? buffer + firstData : nullptr;
+            const SQLULEN step = valid ? dataStride : 0;
+            for (std::uint32_t i = 0; i < in_rows; ++i, at += step)
             {
-                cells[i].m_target = valid ? buffer + (firstData + static_cast<SQLULEN>(i) * dataStride) : nullptr;
+                cells[i].m_target = at;
             }
             run = lane.m_fixedWidth->ConvertRun(cells, in_rows);
         }
@@ -850,62 +907,37 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     {
         return false;
     }
+    const auto alone = [&](std::uint32_t in_cell) {
+        return ConvertCellQuietly(io_cache, in_lane, firstRow + in_cell, in_blockRow + in_cell);
+    };
     // The copy of a text leaves room for its terminator, and needs a buffer to copy into.
     const SQLLEN room = std::max<SQLLEN>(0, target.GetMetadata()->GetOctetLength()) - 1;
     const bool copiesText = (ROAD_TEXT == io_cache.m_road);
-    if (copiesText && ((nullptr == buffer) || (room < 1)))
+    if (!run || (copiesText && ((nullptr == buffer) || (room < 1))))
     {
-        run = false;
+        for (std::uint32_t i = 0; i < in_rows; ++i)
+        {
+            if (!alone(i))
+            {
+                return false;
+            }
+        }
+        return true;
     }
     unsigned char* const indicators = reinterpret_cast<unsigned char*>(record.RowIndicatorPtr(firstRow));
     unsigned char* const lengths = reinterpret_cast<unsigned char*>(record.RowOctetLengthPtr(firstRow));
     const SQLLEN lengthStride = record.GetLengthStride();
-    for (std::uint32_t i = 0; i < in_rows; ++i)
+    // The text's first row only where it is copied: a converter's run may have no buffer.
+    unsigned char* const text = copiesText ? buffer + firstData : nullptr;
+    if (copiesText)
     {
-        const Support::SqlRunCell& cell = cells[i];
-        const SQLLEN step = static_cast<SQLLEN>(i) * lengthStride;
-        SQLLEN* const indicator = (nullptr == indicators) ? nullptr : reinterpret_cast<SQLLEN*>(indicators + step);
-        const bool alone = !run || cell.m_alone || ((nullptr == cell.m_value) && (nullptr == indicator)) ||
-            (copiesText && (cell.m_length > room));
-        if (alone)
-        {
-            if (!ConvertCellQuietly(io_cache, in_lane, firstRow + i, in_blockRow + i))
-            {
-                return false;
-            }
-            continue;
-        }
-        if (nullptr == cell.m_value)
-        {
-            *indicator = SQL_NULL_DATA;
-            continue;
-        }
-        SQLLEN produced = cell.m_produced;
-        if (copiesText)
-        {
-            unsigned char* const text = buffer + (firstData + static_cast<SQLULEN>(i) * dataStride);
-            const std::size_t count = static_cast<std::size_t>(cell.m_length);
-            if (count <= 32)
-            {
-                CopyShort(text, cell.m_value, count);
-            }
-            else
-            {
-                std::memcpy(text, cell.m_value, count);
-            }
-            text[count] = 0;
-            produced = cell.m_length;
-        }
-        if (nullptr != indicator)
-        {
-            *indicator = 0;
-        }
-        if (nullptr != lengths)
-        {
-            *reinterpret_cast<SQLLEN*>(lengths + step) = produced;
-        }
+        return (nullptr != indicators)
+            ? SetOutRunCells<true, true>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone)
+            : SetOutRunCells<true, false>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone);
     }
-    return true;
+    return (nullptr != indicators)
+        ? SetOutRunCells<false, true>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone)
+        : SetOutRunCells<false, false>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone);
 }
 
 inline bool Cursor::TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType)

@@ -13,6 +13,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -147,4 +148,68 @@ TEST_F(SqlToCRunTest, GivesWhatConvertGivesEachValue)
     }
     // The table holds refusals and warnings, not only clean values.
     EXPECT_GE(posted, 8u);
+}
+
+TEST_F(SqlToCRunTest, DateCellsGivenTheirTextGiveWhatTheirValuesGive)
+{
+    // The "YYYY-MM-DD" text a page's set-out gives beside a date read from it, into character
+    // buffers that hold it, cut it or are absent (a length-only run).
+    const int dates[][3] = {{2024, 2, 29}, {1, 1, 1}, {9999, 12, 31}, {1970, 1, 1}, {2100, 3, 1}};
+    const std::size_t count = sizeof(dates) / sizeof(dates[0]);
+    for (const SQLLEN capacity : {SQLLEN(64), SQLLEN(12), SQLLEN(11), SQLLEN(10), SQLLEN(6), SQLLEN(1), SQLLEN(0)})
+    {
+        const std::string name = "capacity " + std::to_string(capacity);
+        ConversionTest::SqlValue source = MakeSql(SQL_TYPE_DATE);
+        SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
+        SqlCTypeMetadata& meta = *target.GetMetadata();
+        meta.SetOctetLength(capacity);
+        AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener);
+        ASSERT_TRUE(nullptr != converter.Get()) << name;
+        std::vector<std::string> values(count);
+        std::vector<std::string> texts(count);
+        // Each cell with its value alone, then with its text beside it.
+        std::vector<std::vector<unsigned char>> bytes[2];
+        std::vector<SqlRunCell> cells[2];
+        for (int road = 0; road < 2; ++road)
+        {
+            bytes[road].assign(count, std::vector<unsigned char>(72, 0xEE));
+            cells[road].resize(count);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                char text[16];
+                std::snprintf(text, sizeof(text), "%04d-%02d-%02d", dates[i][0], dates[i][1], dates[i][2]);
+                texts[i] = text;
+                values[i] = SqlToCTest::Date(static_cast<std::int16_t>(dates[i][0]),
+                    static_cast<std::uint16_t>(dates[i][1]), static_cast<std::uint16_t>(dates[i][2]));
+                SqlRunCell& cell = cells[road][i];
+                cell.m_value = values[i].data();
+                cell.m_length = static_cast<std::int32_t>(values[i].size());
+                cell.m_target = (0 == capacity) ? nullptr : bytes[road][i].data();
+                cell.m_produced = -7;
+                if (1 == road)
+                {
+                    cell.m_text = texts[i].data();
+                    cell.m_textLength = 10;
+                }
+            }
+            ASSERT_TRUE(converter->ConvertRun(meta, cells[road].data(), static_cast<std::uint32_t>(count))) << name;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            EXPECT_EQ(bytes[0][i], bytes[1][i]) << name << " " << texts[i];
+            EXPECT_EQ(cells[0][i].m_produced, cells[1][i].m_produced) << name << " " << texts[i];
+            EXPECT_EQ(cells[0][i].m_alone, cells[1][i].m_alone) << name << " " << texts[i];
+            if (capacity > 10)
+            {
+                EXPECT_EQ(texts[i], std::string(reinterpret_cast<const char*>(bytes[1][i].data()))) << name;
+                EXPECT_EQ(10, cells[1][i].m_produced) << name;
+                EXPECT_FALSE(cells[1][i].m_alone) << name;
+            }
+            else if (capacity > 0)
+            {
+                // Cut: the cell goes alone to post its outcome.
+                EXPECT_TRUE(cells[1][i].m_alone) << name;
+            }
+        }
+    }
 }

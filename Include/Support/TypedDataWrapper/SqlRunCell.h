@@ -24,7 +24,8 @@ struct SqlRunCell
     // would keep that text for the character forms (a plain NUMERIC's), else null: a converter
     // that writes such a text converts the cell from it, alone or not (m_value then points at the
     // text too). Beside a double it sets out, the text the double was read from; beside a BIGINT
-    // it leaves alone, the text where it is the value's plain decimal form.
+    // it leaves alone, the text where it is the value's plain decimal form; beside a date it sets
+    // out from its text, that text, the value's "YYYY-MM-DD" form.
     const char* m_text;
     std::int32_t m_textLength;
     // Room for a value the reader builds from its own form.

@@ -14,6 +14,7 @@
 #include "Support/TypedDataWrapper/TDWDate.h"
 #include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
+#include "orvextools/shortcopy.h"
 
 namespace Orvex { namespace Support { namespace Impl {
 
@@ -81,6 +82,39 @@ public:
             // exactly when x times this, modulo 2^64, is below this.
             m_fractionTest = ~std::uint64_t(0) / m_fractionStep + 1;
         }
+    }
+
+    // A date's character target takes a cell's text in place of its value where the text is the
+    // value's "YYYY-MM-DD" form (a year from 1 to 9999, a date the calendar has): the bytes the
+    // value would be written as.
+    static constexpr bool TAKES_CELL_TEXT = (TDW_SQL_TYPE_DATE == SQL) && (TDW_C_CHAR == C);
+
+    void ConvertText(const char* in_text, std::int32_t, void* in_target, std::int32_t& io_targetLength,
+        IConversionListener& in_listener)
+    {
+        static_assert(TAKES_CELL_TEXT, "only a date's text");
+        unsigned char* const target = static_cast<unsigned char*>(in_target);
+        if ((nullptr != target) && (m_targetLength > 10))
+        {
+            CopyShort(target, in_text, 10);
+            target[10] = 0;
+            io_targetLength = 10;
+            return;
+        }
+        // A buffer that cuts it, or none: the value's road.
+        const auto digits = [in_text](int in_at, int in_count) {
+            std::uint16_t value = 0;
+            for (int i = 0; i < in_count; ++i)
+            {
+                value = static_cast<std::uint16_t>(value * 10 + (in_text[in_at + i] - '0'));
+            }
+            return value;
+        };
+        TDWDate date;
+        date.Year = static_cast<std::int16_t>(digits(0, 4));
+        date.Month = digits(5, 2);
+        date.Day = digits(8, 2);
+        (*this)(&date, static_cast<std::int32_t>(sizeof(date)), in_target, io_targetLength, in_listener);
     }
 
     void operator()(const void* in_source, std::int32_t, void* in_target, std::int32_t& io_targetLength,

@@ -811,7 +811,14 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType))
         {
             setOutColumn([this](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
-                return m_decoder.SetOutDate(in_text, in_words, io_cell.m_room, io_cell.m_value);
+                const std::int32_t length = m_decoder.SetOutDate(in_text, in_words, io_cell.m_room, io_cell.m_value);
+                if ((nullptr == in_words) && (0 != length))
+                {
+                    // Set out from its text, which is then the value's "YYYY-MM-DD" form.
+                    io_cell.m_text = in_text.data();
+                    io_cell.m_textLength = static_cast<std::int32_t>(in_text.size());
+                }
+                return length;
             });
         }
         else
