@@ -387,7 +387,7 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
     }
     AutoPtr<VAbstractReusableTask> recycled = GetNextAvailableTask();
     // A page the reader has passed lends its room to the next, on a new task as on a recycled
-    // one: fresh memory costs a fault per page of it.
+    // one: fresh room costs the kernel a fault for every 4 KiB of it.
     std::shared_ptr<VRestResponseCache> cache;
     {
         CriticalSectionLock lock(m_recycledPagesLock);
