@@ -34,7 +34,8 @@ VFetchTask::VFetchTask(const VFetcherFunctor& in_functor,
                        const std::vector<_CVCellMetadata>& in_columns,
                        long long in_timeoutMs,
                        const std::string& in_pageToken,
-                       const IVCellValueReader* in_values) :
+                       const IVCellValueReader* in_values,
+                       std::shared_ptr<VRestResponseCache> in_cache) :
     VApiTask<VJobsGetQueryResultsRequest>(in_logger, in_clientManager),
     m_location(in_location),
     m_pageSize(in_pageSize),
@@ -53,7 +54,8 @@ VFetchTask::VFetchTask(const VFetcherFunctor& in_functor,
         BuildRequest(in_pageToken);
     }
     m_response.reset(new VFetchQueryResultsResponse(m_logger, *m_request, m_functor, m_columns, m_nestedAsJson,
-        m_pageSize, std::make_shared<VRestResponseCache>(m_logger, m_columns, m_nestedAsJson, m_values)));
+        m_pageSize, in_cache ? std::move(in_cache)
+                             : std::make_shared<VRestResponseCache>(m_logger, m_columns, m_nestedAsJson, m_values)));
     m_pageDataPromise->SetCancelNotification(this);
 }
 

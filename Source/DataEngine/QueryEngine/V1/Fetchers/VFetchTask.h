@@ -41,7 +41,8 @@ public:
                const std::vector<_CVCellMetadata>& in_columns,
                long long in_timeoutMs,
                const std::string& in_pageToken,
-               const IVCellValueReader* in_values = nullptr);
+               const IVCellValueReader* in_values = nullptr,
+               std::shared_ptr<VRestResponseCache> in_cache = nullptr);
     ~VFetchTask() override;
 
     void Run() override;

@@ -386,26 +386,29 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
         INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Page token: %s", in_pageToken.c_str());
     }
     AutoPtr<VAbstractReusableTask> recycled = GetNextAvailableTask();
+    // A page the reader has passed lends its room to the next, on a new task as on a recycled
+    // one: fresh room costs the kernel a fault for every 4 KiB of it.
+    std::shared_ptr<VRestResponseCache> cache;
+    {
+        CriticalSectionLock lock(m_recycledPagesLock);
+        if (!m_recycledPages.empty())
+        {
+            cache = std::move(m_recycledPages.front());
+            m_recycledPages.pop_front();
+        }
+    }
     VFetchTask* task = nullptr;
     if (!recycled.IsNull())
     {
         task = static_cast<VFetchTask*>(recycled.Get());
-        std::shared_ptr<VRestResponseCache> cache;
-        {
-            CriticalSectionLock lock(m_recycledPagesLock);
-            if (!m_recycledPages.empty())
-            {
-                cache = m_recycledPages.front();
-                m_recycledPages.pop_front();
-            }
-        }
-        task->Reset(std::move(in_pageToken), cache);
+        task->Reset(std::move(in_pageToken), std::move(cache));
     }
     else
     {
         task = new VFetchTask(m_functor, m_logger, m_clientManager, m_projectId, m_jobId, m_location,
                               m_settings.m_rowsFetchedPerBlock, STANDARD_SQL == m_settings.m_sqlDialect,
-                              m_cellMetadata, static_cast<long long>(m_context.m_timeoutMs), in_pageToken, &m_decoder);
+                              m_cellMetadata, static_cast<long long>(m_context.m_timeoutMs), in_pageToken, &m_decoder,
+                              std::move(cache));
         recycled.Reset(task);
     }
     {
