@@ -107,7 +107,8 @@ public:
     // Removes [in_begin, in_end) of the text; nothing when the two are equal.
     void RemoveParsed(unsigned in_begin, unsigned in_end);
 
-    // Writer side. A cell of the row being filled, its text copied; a null text is a NULL cell.
+    // Writer side. A cell of the row being filled, its text copied; a null text (of length 0) is a
+    // NULL cell.
     void AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length);
     // The same for in_count cells one after the other, each with its m_text and m_length; their
     // room taken at once, inline where the page's rows are read.
@@ -301,14 +302,12 @@ __attribute__((always_inline))
 inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count)
 {
     Segment& segment = *m_pending;
-    // Each text and its 0 byte, and the 0 at the end.
+    // Each text and its 0 byte, and the 0 at the end (a NULL cell's length is 0: its byte is room
+    // not used).
     std::size_t bytes = 1;
     for (std::size_t i = 0; i < in_count; ++i)
     {
-        if (nullptr != in_cells[i].m_text)
-        {
-            bytes += static_cast<std::size_t>(in_cells[i].m_length) + 1;
-        }
+        bytes += static_cast<std::size_t>(in_cells[i].m_length) + 1;
     }
     CellTexts& texts = segment.m_text;
     texts.MakeRoom(bytes);
@@ -325,6 +324,8 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
     const IVCellValueReader* const values = m_values;
     const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
     const std::size_t readerCount = m_columnReaders.size();
+    // The row's columns within the result's, the common case: their readers from the table alone.
+    const bool inResult = (firstColumn + in_count <= readerCount);
     for (std::size_t i = 0; i < in_count; ++i)
     {
         const char* const text = in_cells[i].m_text;
@@ -347,13 +348,19 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
         }
         at[textLength] = '\0';
         size = offset + textLength + 1;
+        if (nullptr == values)
+        {
+            cells.emplace_back(static_cast<std::uint32_t>(offset), textLength, 0);
+            continue;
+        }
         std::uint32_t length = textLength;
         std::uint64_t value = 0;
         const std::size_t column = firstColumn + i;
         // A column beyond the result's is asked through ReadCellValue.
-        const IVCellValueReader::ColumnReader read = (column < readerCount) ? readers[column]
+        const IVCellValueReader::ColumnReader read = inResult ? readers[column]
+            : (column < readerCount) ? readers[column]
             : (column <= 0xFFFF) ? &IVCellValueReader::ReadAnyColumn : nullptr;
-        if ((nullptr != values) && (textLength < WIDE_VALUE_FLAG) && (nullptr != read))
+        if ((nullptr != read) && (textLength < WIDE_VALUE_FLAG))
         {
             std::uint64_t words[IVCellValueReader::MAX_WORDS];
             bool textNeeded = true;
