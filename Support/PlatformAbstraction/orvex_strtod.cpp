@@ -142,6 +142,15 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
         exponent = fraction - p;
         count -= exponent;
     }
+    if (count > 19)
+    {
+        // Zeros before the first other digit add nothing to the mantissa ("0.000123..."): they
+        // do not count.
+        for (const char* q = digits; (q < p) && (('0' == *q) || ('.' == *q)); ++q)
+        {
+            count -= ('0' == *q) ? 1 : 0;
+        }
+    }
     if ((p < in_last) && (('e' == *p) || ('E' == *p)))
     {
         ++p;
