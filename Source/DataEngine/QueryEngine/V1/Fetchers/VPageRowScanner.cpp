@@ -327,6 +327,7 @@ const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end
 void VPageRowScanner::GrowCells()
 {
     m_cells.resize(std::max<std::size_t>(16, 2 * m_cells.size()));
+    m_cellRoom = m_cells.size();
 }
 
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)

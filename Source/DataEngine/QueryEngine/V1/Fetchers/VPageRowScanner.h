@@ -78,7 +78,7 @@ private:
     // Appends a cell to the row's; inline where the cells are read.
     void AddCell(const char* in_text, std::uint32_t in_length)
     {
-        if (m_cellCount == m_cells.size())
+        if (m_cellCount == m_cellRoom)
         {
             GrowCells();
         }
@@ -92,6 +92,8 @@ private:
     // The row's cells are the first m_cellCount: the room after them is kept for the next rows.
     std::vector<Cell> m_cells;
     std::size_t m_cellCount = 0;
+    // m_cells.size(), kept where the cells are added.
+    std::size_t m_cellRoom = 0;
     // The unescaped cells of the row: the cell and where its text starts in m_text.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
     // The unescaped texts of the row, one after the other.
