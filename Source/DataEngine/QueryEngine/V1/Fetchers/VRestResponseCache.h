@@ -332,7 +332,8 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
     const IVCellValueReader* const values = m_values;
     const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
     const std::size_t readerCount = m_columnReaders.size();
-    // The row's columns within the result's, the common case: their readers from the table alone.
+    // The row's columns within the result's, the common case: their readers from the table alone,
+    // without the test of each column (which a row longer than the result still needs).
     const bool inResult = (firstColumn + in_count <= readerCount);
     for (std::size_t i = 0; i < in_count; ++i)
     {
