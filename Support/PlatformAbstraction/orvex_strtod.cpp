@@ -132,7 +132,17 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
     // Up to 19 digits and a short exponent are read here and rounded by the parser's own steps;
     // anything else is read by the parser whole.
     std::uint64_t mantissa = 0;
-    const char* p = ReadDigitRun(in_first, digits, in_last, mantissa);
+    const char* p = nullptr;
+    if ((digits + 1 < in_last) && ('.' == digits[1]))
+    {
+        // One digit before the point, the exponent form's and that of a number below 10.
+        mantissa = static_cast<std::uint64_t>(*digits - '0');
+        p = digits + 1;
+    }
+    else
+    {
+        p = ReadDigitRun(in_first, digits, in_last, mantissa);
+    }
     std::int64_t count = p - digits;
     std::int64_t exponent = 0;
     if ((p < in_last) && ('.' == *p))
@@ -142,6 +152,15 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
         exponent = fraction - p;
         count -= exponent;
     }
+    if (count > 19)
+    {
+        // Zeros before the first other digit add nothing to the mantissa ("0.000123..."): they
+        // do not count.
+        for (const char* q = digits; (q < p) && (('0' == *q) || ('.' == *q)); ++q)
+        {
+            count -= ('0' == *q) ? 1 : 0;
+        }
+    }
     if ((p < in_last) && (('e' == *p) || ('E' == *p)))
     {
         ++p;
@@ -150,14 +169,22 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
         {
             ++p;
         }
-        std::uint64_t power = 0;
+        // One to four digits, a digit at a time; more, or none, are read whole.
+        std::int64_t power = 0;
         const char* const start = p;
-        p = ReadDigitRun(in_first, start, in_last, power);
-        if ((start == p) || (p - start > 4))
+        for (; (p < in_last) && ('0' <= *p) && (*p <= '9'); ++p)
+        {
+            if (p - start == 4)
+            {
+                return ReadWhole(in_first, in_last, out_value);
+            }
+            power = power * 10 + (*p - '0');
+        }
+        if (start == p)
         {
             return ReadWhole(in_first, in_last, out_value);
         }
-        exponent += below ? -static_cast<std::int64_t>(power) : static_cast<std::int64_t>(power);
+        exponent += below ? -power : power;
     }
     if ((in_last != p) || (count > 19) || !fast_float::detail::rounds_to_nearest())
     {

@@ -539,11 +539,16 @@ TEST(NumberParseFuzz, PlainReadAgreesWithTheFullConversion)
         {"0", true}, {"-0", true}, {"1.5", true}, {"-2.25e3", true}, {"1E-3", true}, {"1e+308", true},
         {"1e400", true}, {"-1e400", true}, {"1e-400", true}, {"-1e-400", true}, {"4.9406564584124654e-324", true},
         {"2.2250738585072009e-308", true}, {"1.7976931348623157e308", true}, {"5.", true}, {"00012", true},
-        {"12345678901234567890123", true}, {"9007199254740993", true},
+        {"12345678901234567890123", true}, {"9007199254740993", true}, {"0.00012345678901234567", true},
+        {"-0.0000012345678901234567", true}, {"0000000000000000000012345678901234567.5", true},
+        {"0.000000000000000000000", true}, {"-0.0000000000000000000000000000000", true},
+        {"0.00000000000000000000000000000001234", true}, {"0.00000000000000000001234567890123456789e5", true},
+        {"0.000000000000000000012345678901234567891", true}, {"00.5", true}, {"1e0000", true},
+        {"1.5e00001", true}, {"2.5E-0310", true}, {"9.9e+9999", true}, {"7.", true}, {"5.e3", true},
         {"+1.5", false}, {" 1", false}, {".5", false}, {"-.5", false}, {"inf", false}, {"-inf", false},
         {"nan", false}, {"-nan", false}, {"Infinity", false}, {"-Infinity", false}, {"1 ", false}, {"1e", false},
         {"1.5.1", false}, {"0x1A", false}, {"1,5", false}, {"-", false}, {"", false}, {"--1", false},
-        {"-+1", false}, {"1e5x", false}, {std::string("1.5\0", 4), false}, {"1\xff", false},
+        {"-+1", false}, {"1e5x", false}, {"1.5e", false}, {"1.5e+", false}, {"1.5e-x", false}, {"1.5e1.5", false}, {std::string("1.5\0", 4), false}, {"1\xff", false},
     };
     for (const Case& c : cases)
     {

@@ -187,11 +187,10 @@ void VPageRowScanner::GrowText(std::size_t in_bytes)
     m_textCapacity = capacity;
 }
 
-const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_end)
+const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_stop, const char* in_end)
 {
-    for (;;)
+    for (const char* stop = in_stop;; stop = FindStop(in_at, in_end))
     {
-        const char* const stop = FindStop(in_at, in_end);
         const std::size_t run = static_cast<std::size_t>(stop - in_at);
         // The run and what an escape writes at most (a character of four UTF-8 bytes).
         char* const out = TextRoom(run + 4);
@@ -276,12 +275,17 @@ const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
         AddCell(in_at, static_cast<std::uint32_t>(stop - in_at));
         return stop + 1;
     }
-    if ('\\' != *stop)
+    return ReadEscapedString(in_at, stop, in_end);
+}
+
+const char* VPageRowScanner::ReadEscapedString(const char* in_at, const char* in_stop, const char* in_end)
+{
+    if ('\\' != *in_stop)
     {
         return nullptr;
     }
     const std::size_t start = m_textSize;
-    const char* const after = UnescapeString(in_at, in_end);
+    const char* const after = UnescapeString(in_at, in_stop, in_end);
     if (nullptr != after)
     {
         m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cellCount), static_cast<std::uint32_t>(start));
@@ -323,6 +327,7 @@ const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end
 void VPageRowScanner::GrowCells()
 {
     m_cells.resize(std::max<std::size_t>(16, 2 * m_cells.size()));
+    m_cellRoom = m_cells.size();
 }
 
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
@@ -371,14 +376,15 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             // {"v":"text"} or {"v":null}.
             if (nullptr != text)
             {
-                // A text without escapes, the common case, taken here; ReadString takes the rest.
+                // A text without escapes, the common case, taken here; ReadEscapedString takes
+                // the rest from the stop found.
                 const char* const stop = FindStop(text, in_end);
                 if ('"' == *stop)
                 {
                     AddCell(text, static_cast<std::uint32_t>(stop - text));
                     p = stop + 1;
                 }
-                else if (nullptr == (p = ReadString(text, in_end)))
+                else if (nullptr == (p = ReadEscapedString(text, stop, in_end)))
                 {
                     return false;
                 }

@@ -49,9 +49,10 @@ public:
 
 private:
     // Unescapes the string whose first byte (after the opening quote) is at in_at onto the
-    // scanner's text, as the JSON reader would; gives the byte after its closing quote, or null
-    // when the reader would reject it (a control byte, the text's end, an invalid escape).
-    const char* UnescapeString(const char* in_at, const char* in_end);
+    // scanner's text, as the JSON reader would; in_stop is FindStringStop(in_at, in_end). Gives
+    // the byte after its closing quote, or null when the reader would reject it (a control byte,
+    // the text's end, an invalid escape).
+    const char* UnescapeString(const char* in_at, const char* in_stop, const char* in_end);
     // Room for in_bytes more bytes of the scanner's text: where they go.
     char* TextRoom(std::size_t in_bytes)
     {
@@ -67,6 +68,9 @@ private:
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
     // after its closing quote, or null.
     const char* ReadString(const char* in_at, const char* in_end);
+    // The same for a string whose first stop, FindStringStop(in_at, in_end), is not its closing
+    // quote.
+    const char* ReadEscapedString(const char* in_at, const char* in_stop, const char* in_end);
     // Reads a cell object from in_at (its '{') up to its value, a string or null, into the next
     // cell; the byte after the value, or null.
     const char* ReadCellValue(const char* in_at, const char* in_end);
@@ -74,7 +78,7 @@ private:
     // Appends a cell to the row's; inline where the cells are read.
     void AddCell(const char* in_text, std::uint32_t in_length)
     {
-        if (m_cellCount == m_cells.size())
+        if (m_cellCount == m_cellRoom)
         {
             GrowCells();
         }
@@ -88,6 +92,8 @@ private:
     // The row's cells are the first m_cellCount: the room after them is kept for the next rows.
     std::vector<Cell> m_cells;
     std::size_t m_cellCount = 0;
+    // m_cells.size(), kept where the cells are added.
+    std::size_t m_cellRoom = 0;
     // The unescaped cells of the row: the cell and where its text starts in m_text.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
     // The unescaped texts of the row, one after the other.

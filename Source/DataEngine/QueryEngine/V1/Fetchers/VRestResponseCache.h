@@ -109,10 +109,11 @@ public:
 
     // Writer side. A cell of the row being filled, its text copied; a null text is a NULL cell.
     void AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length);
-    // The same for in_count cells one after the other, each with its m_text and m_length; their
-    // room taken at once, inline where the page's rows are read.
+    // The same for in_count cells one after the other, each with its m_text and m_length, whose
+    // texts are in_textBytes long at most; their room taken at once, inline where the page's rows
+    // are read.
     template <typename TextCell>
-    void AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count);
+    void AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count, std::size_t in_textBytes);
     // Drops the cells of the row being filled (an incomplete row).
     void ClearCurrentRow();
     void EndCurrentRow();
@@ -298,20 +299,26 @@ template <typename TextCell>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count)
+inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
+                                                      std::size_t in_count,
+                                                      std::size_t in_textBytes)
 {
     Segment& segment = *m_pending;
-    // Each text and its 0 byte, and the 0 at the end.
-    std::size_t bytes = 1;
-    for (std::size_t i = 0; i < in_count; ++i)
-    {
-        if (nullptr != in_cells[i].m_text)
-        {
-            bytes += static_cast<std::size_t>(in_cells[i].m_length) + 1;
-        }
-    }
+    // The texts, a 0 byte after each and the 0 at the end: the bound tells where there is room
+    // enough, the texts' own lengths where the room is to grow (by them, as without the bound).
     CellTexts& texts = segment.m_text;
-    texts.MakeRoom(bytes);
+    if (texts.Capacity() - texts.Size() < in_textBytes + in_count + 1)
+    {
+        std::size_t bytes = 1;
+        for (std::size_t i = 0; i < in_count; ++i)
+        {
+            if (nullptr != in_cells[i].m_text)
+            {
+                bytes += static_cast<std::size_t>(in_cells[i].m_length) + 1;
+            }
+        }
+        texts.MakeRoom(bytes);
+    }
     std::vector<Cell>& cells = segment.m_cells;
     const std::size_t first = cells.size();
     if (cells.capacity() - first < in_count)
@@ -325,6 +332,9 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
     const IVCellValueReader* const values = m_values;
     const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
     const std::size_t readerCount = m_columnReaders.size();
+    // The row's columns within the result's, the common case: their readers from the table alone,
+    // without the test of each column (which a row longer than the result still needs).
+    const bool inResult = (firstColumn + in_count <= readerCount);
     for (std::size_t i = 0; i < in_count; ++i)
     {
         const char* const text = in_cells[i].m_text;
@@ -347,13 +357,19 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells, 
         }
         at[textLength] = '\0';
         size = offset + textLength + 1;
+        if (nullptr == values)
+        {
+            cells.emplace_back(static_cast<std::uint32_t>(offset), textLength, 0);
+            continue;
+        }
         std::uint32_t length = textLength;
         std::uint64_t value = 0;
         const std::size_t column = firstColumn + i;
         // A column beyond the result's is asked through ReadCellValue.
-        const IVCellValueReader::ColumnReader read = (column < readerCount) ? readers[column]
+        const IVCellValueReader::ColumnReader read = inResult ? readers[column]
+            : (column < readerCount) ? readers[column]
             : (column <= 0xFFFF) ? &IVCellValueReader::ReadAnyColumn : nullptr;
-        if ((nullptr != values) && (textLength < WIDE_VALUE_FLAG) && (nullptr != read))
+        if ((nullptr != read) && (textLength < WIDE_VALUE_FLAG))
         {
             std::uint64_t words[IVCellValueReader::MAX_WORDS];
             bool textNeeded = true;
@@ -393,7 +409,7 @@ inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::u
         const char* m_text;
         std::uint32_t m_length;
     } cell = {in_text, in_length};
-    AddFieldsToCurrentRow(&cell, 1);
+    AddFieldsToCurrentRow(&cell, 1, (nullptr == in_text) ? 0 : in_length);
 }
 
 } // namespace V1

@@ -524,9 +524,10 @@ bool VStreamingParser::TakeScannedRow()
     m_rowHasCells = true;
     m_rowOpen = true;
     m_rowCellsExpected = false;
-    // The cells as AddCell adds them, at once.
+    // The cells as AddCell adds them, at once; their texts, unescaped, are no longer than the row's.
     const std::size_t count = m_scanner.GetCellCount();
-    m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count);
+    m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count,
+                                   static_cast<std::size_t>(m_scanner.GetRowEnd() - m_scanner.GetRowStart()));
     m_column = static_cast<int>(count);
     return true;
 }
