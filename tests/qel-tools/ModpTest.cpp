@@ -478,6 +478,19 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
                 ASSERT_EQ(0x5A, out[b]) << text;
             ++told;
         }
+        // The one call for both writes modp_dtoa17's text whatever the text tells, an empty one
+        // among them, and nothing for NaN and the infinities.
+        char wide[25];
+        const int w = modp_dtoa17(v, wide, 3);
+        for (const std::size_t length : {text.size(), std::size_t{0}}) {
+            std::memset(out, 0x5A, sizeof(out));
+            ASSERT_EQ(w, modp_dtoa17_with_text(v, text.data(), length, out, 3)) << text;
+            if (w >= 0) {
+                ASSERT_STREQ(wide, out) << text;
+            }
+            for (std::size_t b = static_cast<std::size_t>(w + 1); b < sizeof(out); ++b)
+                ASSERT_EQ(0x5A, out[b]) << text;
+        }
         // The formatter's own text of a value from 1 to 2^53 (where the double product's digits
         // are nearly always the formatter's).
         if (std::string(expected, static_cast<std::size_t>(n)) == text && std::fabs(v) >= 1 &&

@@ -31,5 +31,8 @@ int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits);
 // exactly (in_value is the double nearest its value); it tells the text where it is that text
 // (but for a final ".0"), in the fixed form of a magnitude below 2^53, and either zero's, "0".
 int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf);
+// modp_dtoa17's text, from in_text where modp_dtoa17_from_text tells it (an empty text tells
+// nothing): one call for both.
+int modp_dtoa17_with_text(double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits);
 
 }
