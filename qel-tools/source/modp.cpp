@@ -797,11 +797,10 @@ __attribute__((always_inline)) inline int FromText(
         }
     } else {
         for (size_t at = point + 1; at < length;) {
-            // Past nineteen digits no fraction is the formatter's.
-            if (fraction >= 100000000000ull)
-                return -1;
             const int count = DigitRun(TextWord(text, length, at), run);
-            if (count == 0)
+            // Past nineteen digits but the zeros after the point no fraction is the formatter's
+            // (which keeps the sum below 2^64).
+            if (count == 0 || fraction >= Orvex::DECIMAL_POWERS[19 - count])
                 return -1;
             fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
             at += static_cast<size_t>(count);

@@ -499,6 +499,14 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
             toldPlain += (m >= 0) ? 1 : 0;
         }
     }
+    // The formatter's own texts with zeros after the point before their 17 digits are told too.
+    for (const double v : {1.2345678901234567e-3, -9.8765432109876543e-4, 3.3e-5, -1.0000000000000002e-5}) {
+        char own[25];
+        const int n = modp_dtoa3(v, own, 17);
+        char out[25];
+        ASSERT_EQ(n, modp_dtoa17_from_text(v, own, static_cast<std::size_t>(n), out)) << own;
+        ASSERT_STREQ(own, out);
+    }
     RecordProperty("told", told);
     EXPECT_GT(told, static_cast<int>(texts.size()) / 3);
     EXPECT_GT(plain, 30000);
