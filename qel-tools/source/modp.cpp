@@ -704,9 +704,114 @@ int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_kee
     return static_cast<int>(w - out_buf);
 }
 
-// modp_dtoa17_from_text's body.
-__attribute__((always_inline)) inline int FromText(
-    double in_value, const char* in_text, size_t in_length, char* out_buf) {
+}  // namespace
+
+extern "C" {
+
+void modp_itoa10(int32_t in_value, char* out_buf) {
+    modp_litoa10(in_value, out_buf);
+}
+
+void modp_uitoa10(uint32_t in_value, char* out_buf) {
+    modp_ulitoa10(in_value, out_buf);
+}
+
+void modp_litoa10(int64_t in_value, char* out_buf) {
+    if (in_value < 0)
+        *out_buf++ = '-';
+    modp_ulitoa10(in_value < 0 ? 0u - static_cast<uint64_t>(in_value) : static_cast<uint64_t>(in_value), out_buf);
+}
+
+void modp_ulitoa10(uint64_t in_value, char* out_buf) {
+    const int count = Orvex::DecimalDigitCount(in_value);
+    Orvex::WriteDecimalDigits(in_value, out_buf, count);
+    out_buf[count] = '\0';
+}
+
+int modp_dtoa(double in_value, char* out_buf, int in_precision) {
+    return FixedPrecision(in_value, out_buf, in_precision, true);
+}
+
+int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
+    return FixedPrecision(in_value, out_buf, in_precision, false);
+}
+
+int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
+    if (in_precision >= 17) {
+        const int length = Dtoa17(in_value, out_buf, 2);
+        if (length >= 0)
+            return length;
+    }
+    return modp_dtoa3_general(in_value, out_buf, in_precision);
+}
+
+int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
+    int length = Dtoa17(in_value, out_buf, in_exponentDigits);
+    if (length >= 0)
+        return length;
+    if (!std::isfinite(in_value))
+        return -1;
+    length = modp_dtoa3_general(in_value, out_buf, 17);
+    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
+        // e+20 becomes e+020: the two digits and the terminator move one place on.
+        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
+        out_buf[length - 2] = '0';
+        ++length;
+    }
+    return length;
+}
+
+int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
+    int p = in_precision > 17 ? 17 : in_precision;
+    if (in_value == 0)
+        return GFormat(+0.0, out_buf, p);
+    double mag = std::fabs(in_value);
+    if (!(mag <= s_threshold) || mag < s_pow10neg[p])
+        return GFormat(in_value, out_buf, p);
+    bool neg = in_value < 0;
+    // Below the threshold both parts fit a signed conversion, which needs no range test.
+    uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    int f;
+    if (whole == 0) {
+        // p significant digits: skip the zeros after the point. A text that would not fit
+        // takes the exponent form.
+        const int zeros = ZerosAfterPoint(mag);
+        if ((neg ? 1 : 0) + 2 + zeros + p > s_textMax - 1)
+            return GFormat(in_value, out_buf, p);
+        f = p + zeros;
+    } else {
+        const int d = Orvex::DecimalDigitCount(whole);
+        f = d <= p ? p - d : 0;
+    }
+    const double r = mag - static_cast<double>(whole);
+    uint64_t frac = ProductFraction(mag, whole, f);
+    if (p == 17 && f > 0)
+        frac = GuardRoundTrip(mag, r, f, frac);
+    // With leading zeros (f > p) the digits cannot reach 10^f.
+    if (f <= 17 && frac >= Orvex::DECIMAL_POWERS[f]) {
+        frac = 0;
+        ++whole;
+    }
+    // Sign, integer digits, and the fraction at f digits without its trailing zeros.
+    char* w = out_buf;
+    if (neg)
+        *w++ = '-';
+    const int wholeDigits = Orvex::DecimalDigitCount(whole);
+    Orvex::WriteDecimalDigits(whole, w, wholeDigits);
+    w += wholeDigits;
+    if (f > 0 && frac != 0) {
+        // The trailing zeros go before the digits are written, so nothing is written past the
+        // text's end.
+        Orvex::DropTrailingZeros(frac, f);
+        *w++ = '.';
+        Orvex::WriteDecimalDigits(frac, w, f);
+        w += f;
+    }
+    *w = '\0';
+    return static_cast<int>(w - out_buf);
+}
+
+int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf) {
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -718,9 +823,7 @@ __attribute__((always_inline)) inline int FromText(
         out_buf[1] = '\0';
         return 1;
     }
-    // From 2^53 on (the words among them) there is no fraction to tell from, and below 2^-20
-    // (under 10^-6) the formatter writes the exponent form: one test for both.
-    if (static_cast<unsigned>(biased - (1023 - 20)) >= 20 + 53)
+    if (!modp_dtoa17_may_tell(in_value))
         return -1;
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
@@ -811,127 +914,6 @@ __attribute__((always_inline)) inline int FromText(
     Orvex::CopyShort(out_buf, in_text, length);
     out_buf[length] = '\0';
     return static_cast<int>(length);
-}
-
-// modp_dtoa17's text where Dtoa17 declines: by the general route; -1 for NaN and the infinities.
-__attribute__((noinline)) int Dtoa17General(double in_value, char* out_buf, int in_exponentDigits) {
-    if (!std::isfinite(in_value))
-        return -1;
-    int length = modp_dtoa3_general(in_value, out_buf, 17);
-    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
-        // e+20 becomes e+020: the two digits and the terminator move one place on.
-        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
-        out_buf[length - 2] = '0';
-        ++length;
-    }
-    return length;
-}
-
-}  // namespace
-
-extern "C" {
-
-void modp_itoa10(int32_t in_value, char* out_buf) {
-    modp_litoa10(in_value, out_buf);
-}
-
-void modp_uitoa10(uint32_t in_value, char* out_buf) {
-    modp_ulitoa10(in_value, out_buf);
-}
-
-void modp_litoa10(int64_t in_value, char* out_buf) {
-    if (in_value < 0)
-        *out_buf++ = '-';
-    modp_ulitoa10(in_value < 0 ? 0u - static_cast<uint64_t>(in_value) : static_cast<uint64_t>(in_value), out_buf);
-}
-
-void modp_ulitoa10(uint64_t in_value, char* out_buf) {
-    const int count = Orvex::DecimalDigitCount(in_value);
-    Orvex::WriteDecimalDigits(in_value, out_buf, count);
-    out_buf[count] = '\0';
-}
-
-int modp_dtoa(double in_value, char* out_buf, int in_precision) {
-    return FixedPrecision(in_value, out_buf, in_precision, true);
-}
-
-int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
-    return FixedPrecision(in_value, out_buf, in_precision, false);
-}
-
-int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
-    if (in_precision >= 17) {
-        const int length = Dtoa17(in_value, out_buf, 2);
-        if (length >= 0)
-            return length;
-    }
-    return modp_dtoa3_general(in_value, out_buf, in_precision);
-}
-
-int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
-    const int length = Dtoa17(in_value, out_buf, in_exponentDigits);
-    return length >= 0 ? length : Dtoa17General(in_value, out_buf, in_exponentDigits);
-}
-
-int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf) {
-    return FromText(in_value, in_text, in_length, out_buf);
-}
-
-int modp_dtoa17_with_text(double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits) {
-    int length = in_length == 0 ? -1 : FromText(in_value, in_text, in_length, out_buf);
-    if (length < 0)
-        length = Dtoa17(in_value, out_buf, in_exponentDigits);
-    return length >= 0 ? length : Dtoa17General(in_value, out_buf, in_exponentDigits);
-}
-
-int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
-    int p = in_precision > 17 ? 17 : in_precision;
-    if (in_value == 0)
-        return GFormat(+0.0, out_buf, p);
-    double mag = std::fabs(in_value);
-    if (!(mag <= s_threshold) || mag < s_pow10neg[p])
-        return GFormat(in_value, out_buf, p);
-    bool neg = in_value < 0;
-    // Below the threshold both parts fit a signed conversion, which needs no range test.
-    uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-    int f;
-    if (whole == 0) {
-        // p significant digits: skip the zeros after the point. A text that would not fit
-        // takes the exponent form.
-        const int zeros = ZerosAfterPoint(mag);
-        if ((neg ? 1 : 0) + 2 + zeros + p > s_textMax - 1)
-            return GFormat(in_value, out_buf, p);
-        f = p + zeros;
-    } else {
-        const int d = Orvex::DecimalDigitCount(whole);
-        f = d <= p ? p - d : 0;
-    }
-    const double r = mag - static_cast<double>(whole);
-    uint64_t frac = ProductFraction(mag, whole, f);
-    if (p == 17 && f > 0)
-        frac = GuardRoundTrip(mag, r, f, frac);
-    // With leading zeros (f > p) the digits cannot reach 10^f.
-    if (f <= 17 && frac >= Orvex::DECIMAL_POWERS[f]) {
-        frac = 0;
-        ++whole;
-    }
-    // Sign, integer digits, and the fraction at f digits without its trailing zeros.
-    char* w = out_buf;
-    if (neg)
-        *w++ = '-';
-    const int wholeDigits = Orvex::DecimalDigitCount(whole);
-    Orvex::WriteDecimalDigits(whole, w, wholeDigits);
-    w += wholeDigits;
-    if (f > 0 && frac != 0) {
-        // The trailing zeros go before the digits are written, so nothing is written past the
-        // text's end.
-        Orvex::DropTrailingZeros(frac, f);
-        *w++ = '.';
-        Orvex::WriteDecimalDigits(frac, w, f);
-        w += f;
-    }
-    *w = '\0';
-    return static_cast<int>(w - out_buf);
 }
 
 }  // extern "C"

@@ -478,18 +478,9 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
                 ASSERT_EQ(0x5A, out[b]) << text;
             ++told;
         }
-        // The one call for both writes modp_dtoa17's text whatever the text tells, an empty one
-        // among them, and nothing for NaN and the infinities.
-        char wide[25];
-        const int w = modp_dtoa17(v, wide, 3);
-        for (const std::size_t length : {text.size(), std::size_t{0}}) {
-            std::memset(out, 0x5A, sizeof(out));
-            ASSERT_EQ(w, modp_dtoa17_with_text(v, text.data(), length, out, 3)) << text;
-            if (w >= 0) {
-                ASSERT_STREQ(wide, out) << text;
-            }
-            for (std::size_t b = static_cast<std::size_t>(w + 1); b < sizeof(out); ++b)
-                ASSERT_EQ(0x5A, out[b]) << text;
+        // A value the inline test refuses has no text told but zero's, which modp_dtoa17 writes.
+        if (!modp_dtoa17_may_tell(v) && v != 0) {
+            ASSERT_EQ(-1, m) << text;
         }
         // The formatter's own text of a value from 1 to 2^53 (where the double product's digits
         // are nearly always the formatter's).
