@@ -899,11 +899,19 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
                 return -1;
         }
     } else {
-        for (size_t at = point + 1; at < length;) {
+        // Below 1 the formatter's zeros after the point lead its fraction, and a text without
+        // them is not its text. The at most 17 digits after them (pad is not negative) fit 64
+        // bits.
+        if (fractionDigits <= zeros)
+            return -1;
+        size_t at = point + 1;
+        for (const size_t end = at + static_cast<size_t>(zeros); at < end; ++at) {
+            if (text[at] != '0')
+                return -1;
+        }
+        while (at < length) {
             const int count = DigitRun(TextWord(text, length, at), run);
-            // Past nineteen digits but the zeros after the point no fraction is the formatter's
-            // (which keeps the sum below 2^64).
-            if (count == 0 || fraction >= Orvex::DECIMAL_POWERS[19 - count])
+            if (count == 0)
                 return -1;
             fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
             at += static_cast<size_t>(count);
