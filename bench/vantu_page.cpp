@@ -56,8 +56,10 @@ std::uint64_t Mix(std::uint64_t in_x)
 std::string ServiceDoubleText(double in_value)
 {
     char shortest[40];
-    const char* const end = std::to_chars(shortest, shortest + sizeof(shortest), in_value, std::chars_format::scientific).ptr;
-    const char* const mark = std::find(static_cast<const char*>(shortest), end, 'e');
+    char* const end = std::to_chars(shortest, shortest + sizeof(shortest) - 1, in_value, std::chars_format::scientific).ptr;
+    // Terminated, so that the exponent's read stops at its end.
+    *end = '\0';
+    const char* const mark = std::find(static_cast<const char*>(shortest), static_cast<const char*>(end), 'e');
     const bool negative = ('-' == shortest[0]);
     std::string digits;
     for (const char* at = shortest + (negative ? 1 : 0); at < mark; ++at)

@@ -823,9 +823,7 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
         out_buf[1] = '\0';
         return 1;
     }
-    // From 2^53 on (the words among them) there is no fraction to tell from, and below 2^-20
-    // (under 10^-6) the formatter writes the exponent form: one test for both.
-    if (static_cast<unsigned>(biased - (1023 - 20)) >= 20 + 53)
+    if (!modp_dtoa17_may_tell(in_value))
         return -1;
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
@@ -901,10 +899,17 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
                 return -1;
         }
     } else {
-        for (size_t at = point + 1; at < length;) {
-            // Past nineteen digits no fraction is the formatter's.
-            if (fraction >= 100000000000ull)
+        // Below 1 the formatter's zeros after the point lead its fraction, and a text without
+        // them is not its text. The at most 17 digits after them (pad is not negative) fit 64
+        // bits.
+        if (fractionDigits <= zeros)
+            return -1;
+        size_t at = point + 1;
+        for (const size_t end = at + static_cast<size_t>(zeros); at < end; ++at) {
+            if (text[at] != '0')
                 return -1;
+        }
+        while (at < length) {
             const int count = DigitRun(TextWord(text, length, at), run);
             if (count == 0)
                 return -1;

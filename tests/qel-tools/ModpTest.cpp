@@ -478,6 +478,10 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
                 ASSERT_EQ(0x5A, out[b]) << text;
             ++told;
         }
+        // A value the inline test refuses has no text told but zero's, which modp_dtoa17 writes.
+        if (!modp_dtoa17_may_tell(v) && v != 0) {
+            ASSERT_EQ(-1, m) << text;
+        }
         // The formatter's own text of a value from 1 to 2^53 (where the double product's digits
         // are nearly always the formatter's).
         if (std::string(expected, static_cast<std::size_t>(n)) == text && std::fabs(v) >= 1 &&
@@ -485,6 +489,14 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
             ++plain;
             toldPlain += (m >= 0) ? 1 : 0;
         }
+    }
+    // The formatter's own texts with zeros after the point before their 17 digits are told too.
+    for (const double v : {1.2345678901234567e-3, -9.8765432109876543e-4, 3.3e-5, -1.0000000000000002e-5}) {
+        char own[25];
+        const int n = modp_dtoa3(v, own, 17);
+        char out[25];
+        ASSERT_EQ(n, modp_dtoa17_from_text(v, own, static_cast<std::size_t>(n), out)) << own;
+        ASSERT_STREQ(own, out);
     }
     RecordProperty("told", told);
     EXPECT_GT(told, static_cast<int>(texts.size()) / 3);

@@ -105,7 +105,7 @@ __attribute__((always_inline)) inline std::int32_t VDoubleToCConverter::WriteTex
     double in_value, std::string_view in_serviceText, char* out_text)
 {
     // The service's text where it is the formatter's text of the value.
-    const int fromText = in_serviceText.empty()
+    const int fromText = (in_serviceText.empty() || !modp_dtoa17_may_tell(in_value))
         ? -1
         : modp_dtoa17_from_text(in_value, in_serviceText.data(), in_serviceText.size(), out_text);
     // Else the number converter's text: 17 digits, exponents of three; it writes NaN and the

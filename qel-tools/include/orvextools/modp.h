@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 extern "C" {
 
@@ -31,5 +32,14 @@ int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits);
 // exactly (in_value is the double nearest its value); it tells the text where it is that text
 // (but for a final ".0"), in the fixed form of a magnitude below 2^53, and either zero's, "0".
 int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf);
+// Whether modp_dtoa17_from_text may tell a text of in_value: it tells none from 2^53 on (the
+// words among them), where there is no fraction to tell from, nor below 2^-20 (under 10^-6),
+// where the formatter writes the exponent form; false for either zero too, whose "0" modp_dtoa17
+// writes as well. Inline, so that a caller leaves out the call for those values.
+inline bool modp_dtoa17_may_tell(double in_value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return static_cast<unsigned>(((bits >> 52) & 0x7FF) - (1023 - 20)) < 20 + 53;
+}
 
 }
