@@ -827,7 +827,16 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         else
         {
             setOutColumn([this, &cell](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
-                return m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
+                const std::int32_t length =
+                    m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
+                if ((nullptr == in_words) && (0 != length))
+                {
+                    // Set out from epoch seconds with six fraction digits: a valid value of whole
+                    // microseconds, which the converter writes from its fields unchecked.
+                    io_cell.m_text = in_text.data();
+                    io_cell.m_textLength = static_cast<std::int32_t>(in_text.size());
+                }
+                return length;
             });
         }
     }
