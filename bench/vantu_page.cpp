@@ -226,8 +226,13 @@ BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 // The page streamed into its cache as a transfer brings it, with the views of its rows.
 struct ParsedPage
 {
-    explicit ParsedPage(bool in_serviceDoubles = false)
+    // With in_textColumn, that column is read only as text: left unread by the page's parse.
+    explicit ParsedPage(bool in_serviceDoubles = false, int in_textColumn = -1)
     {
+        if (in_textColumn >= 0)
+        {
+            m_decoder.SetTextTarget(static_cast<std::uint16_t>(in_textColumn), true);
+        }
         const std::string& text = PageText(in_serviceDoubles);
         m_cache.Reset(ROWS, true);
         for (std::size_t at = 0; at < text.size(); at += CHUNK)
@@ -257,7 +262,7 @@ struct ParsedPage
 
     const OrvexBench::TypeServices m_services;
     const std::vector<_CVCellMetadata> m_cells = Cells();
-    const VCellTextDecoder m_decoder{nullptr, m_cells, false};
+    VCellTextDecoder m_decoder{nullptr, m_cells, false};
     VRestResponseCache m_cache{nullptr, m_cells, false, &m_decoder};
     std::vector<VRestResponseCache::RowView> m_rows;
 };
@@ -449,20 +454,26 @@ BENCHMARK(BM_PageDoubleTextsIntoCharRuns)->Unit(benchmark::kMillisecond);
 // text it was read from (text 1) or none, the value's own road (text 0).
 void BM_PageTimestampTextsIntoCharRuns(benchmark::State& io_state)
 {
-    const ParsedPage page;
+    const ParsedPage page(false, 6);
     const _CVCellMetadata& cell = page.m_cells[6];
     const VCellTextDecoder& decoder = page.m_decoder;
     const bool withText = (0 != io_state.range(0));
-    CellsIntoCharRuns(io_state, page, 6, true,
-        [&cell, &decoder, withText](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
+    bool anyAlone = false;
+    CellsIntoCharRuns(io_state, page, 6, false,
+        [&cell, &decoder, withText, &anyAlone](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
             io_out.m_length = decoder.SetOutValue(cell, in_text, nullptr, io_out.m_room, io_out.m_value);
             io_out.m_alone = (0 == io_out.m_length);
+            anyAlone = anyAlone || io_out.m_alone;
             if (withText && !io_out.m_alone)
             {
                 io_out.m_text = in_text.data();
                 io_out.m_textLength = static_cast<std::int32_t>(in_text.size());
             }
         });
+    if (anyAlone)
+    {
+        io_state.SkipWithError("a cell was not set out from its text");
+    }
 }
 BENCHMARK(BM_PageTimestampTextsIntoCharRuns)->ArgName("text")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
