@@ -89,16 +89,26 @@ std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digi
     return length;
 }
 
+namespace {
+
+// "YYYY-MM-DD" of a year from 1 to 9999, nothing after it.
+inline void WriteYearMonthDay(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, char* out_text)
+{
+    const std::uint32_t year = static_cast<std::uint32_t>(in_year);
+    WriteDigitPair(year / 100u, out_text);
+    WriteDigitPair(year % 100u, out_text + 2);
+    out_text[4] = '-';
+    WriteDigitPair(in_month, out_text + 5);
+    out_text[7] = '-';
+    WriteDigitPair(in_day, out_text + 8);
+}
+
+} // namespace
+
 void WriteDateText(const TDWDate& in_date, unsigned char* out_target)
 {
     char* const at = reinterpret_cast<char*>(out_target);
-    const std::uint32_t year = static_cast<std::uint32_t>(in_date.Year);
-    WriteDigitPair(year / 100u, at);
-    WriteDigitPair(year % 100u, at + 2);
-    at[4] = '-';
-    WriteDigitPair(in_date.Month, at + 5);
-    at[7] = '-';
-    WriteDigitPair(in_date.Day, at + 8);
+    WriteYearMonthDay(in_date.Year, in_date.Month, in_date.Day, at);
     at[10] = 0;
 }
 
@@ -107,13 +117,7 @@ std::int32_t WriteTimestampText(const TDWTimestamp& in_stamp, std::int32_t in_di
     // The fields in place, then the fraction's digits shown: microseconds' in place, others'
     // copied from all nine.
     char* const at = reinterpret_cast<char*>(out_target);
-    const std::uint32_t year = static_cast<std::uint32_t>(in_stamp.Year);
-    WriteDigitPair(year / 100u, at);
-    WriteDigitPair(year % 100u, at + 2);
-    at[4] = '-';
-    WriteDigitPair(in_stamp.Month, at + 5);
-    at[7] = '-';
-    WriteDigitPair(in_stamp.Day, at + 8);
+    WriteYearMonthDay(in_stamp.Year, in_stamp.Month, in_stamp.Day, at);
     at[10] = ' ';
     WriteDigitPair(in_stamp.Hour, at + 11);
     at[13] = ':';
