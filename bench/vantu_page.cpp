@@ -228,8 +228,13 @@ BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 // The page streamed into its cache as a transfer brings it, with the views of its rows.
 struct ParsedPage
 {
-    explicit ParsedPage(bool in_serviceDoubles = false)
+    // With in_textColumn, that column is read only as text: left unread by the page's parse.
+    explicit ParsedPage(bool in_serviceDoubles = false, int in_textColumn = -1)
     {
+        if (in_textColumn >= 0)
+        {
+            m_decoder.SetTextTarget(static_cast<std::uint16_t>(in_textColumn), true);
+        }
         const std::string& text = PageText(in_serviceDoubles);
         m_cache.Reset(ROWS, true);
         for (std::size_t at = 0; at < text.size(); at += CHUNK)
@@ -259,7 +264,7 @@ struct ParsedPage
 
     const OrvexBench::TypeServices m_services;
     const std::vector<_CVCellMetadata> m_cells = Cells();
-    const VCellTextDecoder m_decoder{nullptr, m_cells, false};
+    VCellTextDecoder m_decoder{nullptr, m_cells, false};
     VRestResponseCache m_cache{nullptr, m_cells, false, &m_decoder};
     std::vector<VRestResponseCache::RowView> m_rows;
 };
@@ -348,19 +353,20 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
-// The page's double cells into a bound SQL_C_CHAR array in runs of 128 cells, each set out by
-// in_setOut(cell, its text or nothing, the words the page read), then converted in one call each;
-// with in_noneAlone, a cell of a text that the run leaves alone fails the benchmark. Every row's
-// cell, no value repeated but by the page's own values.
+// The page's cells of a column into a bound SQL_C_CHAR array in runs of 128 cells, each set out
+// by in_setOut(cell, its text or nothing, the words the page read), then converted in one call
+// each; with in_noneAlone, a cell of a text that the run leaves alone fails the benchmark. Every
+// row's cell, no value repeated but by the page's own values.
 template <typename SetOut>
-void DoubleCellsIntoCharRuns(benchmark::State& io_state, const ParsedPage& in_page, bool in_noneAlone, SetOut in_setOut)
+void CellsIntoCharRuns(benchmark::State& io_state, const ParsedPage& in_page, std::uint16_t in_column, bool in_noneAlone,
+    SetOut in_setOut)
 {
     const std::vector<VRestResponseCache::RowView>& rows = in_page.m_rows;
     if (!in_page.IsWhole(io_state))
     {
         return;
     }
-    const std::uint16_t column = 2;
+    const std::uint16_t column = in_column;
     const std::size_t RUN = 128;
     const std::size_t WIDTH = 32;
     CellConversion conversion(in_page.m_cells[column].sqlType, SQL_C_CHAR, RUN * WIDTH, WIDTH);
@@ -417,7 +423,7 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
     const ParsedPage page(0 != io_state.range(0));
     const _CVCellMetadata& cell = page.m_cells[2];
     const VCellTextDecoder& decoder = page.m_decoder;
-    DoubleCellsIntoCharRuns(io_state, page, false,
+    CellsIntoCharRuns(io_state, page, 2, false,
         [&cell, &decoder](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t* in_words) {
             io_out.m_length = decoder.SetOutValue(cell, in_text, in_words, io_out.m_room, io_out.m_value);
             io_out.m_alone = (0 == io_out.m_length);
@@ -433,7 +439,7 @@ BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->U
 void BM_PageDoubleTextsIntoCharRuns(benchmark::State& io_state)
 {
     const ParsedPage page(true);
-    DoubleCellsIntoCharRuns(io_state, page, true, [](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
+    CellsIntoCharRuns(io_state, page, 2, true, [](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
         double value = 0;
         io_out.m_alone = !ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), value);
         std::memcpy(io_out.m_room, &value, sizeof(value));
@@ -444,6 +450,34 @@ void BM_PageDoubleTextsIntoCharRuns(benchmark::State& io_state)
     });
 }
 BENCHMARK(BM_PageDoubleTextsIntoCharRuns)->Unit(benchmark::kMillisecond);
+
+// The timestamp cells from their epoch texts, the read counted, as the block reader sets out a
+// column read only as text: each set out from its text, then converted; beside its value the
+// text it was read from (text 1) or none, the value's own road (text 0).
+void BM_PageTimestampTextsIntoCharRuns(benchmark::State& io_state)
+{
+    const ParsedPage page(false, 6);
+    const _CVCellMetadata& cell = page.m_cells[6];
+    const VCellTextDecoder& decoder = page.m_decoder;
+    const bool withText = (0 != io_state.range(0));
+    bool anyAlone = false;
+    CellsIntoCharRuns(io_state, page, 6, false,
+        [&cell, &decoder, withText, &anyAlone](SqlRunCell& io_out, std::string_view in_text, const std::uint64_t*) {
+            io_out.m_length = decoder.SetOutValue(cell, in_text, nullptr, io_out.m_room, io_out.m_value);
+            io_out.m_alone = (0 == io_out.m_length);
+            anyAlone = anyAlone || io_out.m_alone;
+            if (withText && !io_out.m_alone)
+            {
+                io_out.m_text = in_text.data();
+                io_out.m_textLength = static_cast<std::int32_t>(in_text.size());
+            }
+        });
+    if (anyAlone)
+    {
+        io_state.SkipWithError("a cell was not set out from its text");
+    }
+}
+BENCHMARK(BM_PageTimestampTextsIntoCharRuns)->ArgName("text")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PageBigintCellsIntoSbigint(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_SBIGINT); }
 void BM_PageBigintCellsIntoChar(benchmark::State& io_state) { PageCellsInto(io_state, 1, SQL_C_CHAR); }

@@ -1,8 +1,11 @@
 // A converter's run of cells against the same converter's Convert of each value alone: the same
 // bytes, lengths and outcomes, NULL and alone cells left as they are.
+#include "Support/TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "Support/TypedDataWrapper/ConversionResult.h"
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SingleRowConversionListener.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 
 #include "ConversionTestSupport.h"
@@ -212,4 +215,120 @@ TEST_F(SqlToCRunTest, DateCellsGivenTheirTextGiveWhatTheirValuesGive)
             }
         }
     }
+}
+
+TEST_F(SqlToCRunTest, TimestampCellsGivenTheirEpochTextGiveWhatTheGeneralTextRoadGives)
+{
+    // Values a page's set-out makes from epoch seconds with six fraction digits (whole
+    // microseconds, years 1 to 9999), each with its text beside it (the converter does not read
+    // it), against the general text writer called directly and against Convert of the value
+    // alone: for every buffer length of 0 to 40 and column precisions that show, cut or drop
+    // the fraction.
+    const int stamps[][7] = {{2024, 2, 29, 23, 59, 58, 123456000}, {1, 1, 1, 0, 0, 0, 0},
+        {9999, 12, 31, 23, 59, 59, 999999000}, {1970, 1, 1, 0, 0, 0, 1000}, {2100, 3, 1, 12, 34, 56, 120000000},
+        {1999, 12, 31, 9, 8, 7, 100000000}};
+    const std::size_t count = sizeof(stamps) / sizeof(stamps[0]);
+    std::size_t posted = 0;
+    std::size_t written = 0;
+    for (const std::int16_t precision : {6, 0, 1, 3, 7, 9})
+    {
+        for (SQLLEN capacity = 0; capacity <= 40; ++capacity)
+        {
+            const std::string name = "precision " + std::to_string(precision) + " capacity " + std::to_string(capacity);
+            ConversionTest::SqlValue source = MakeSql(SQL_TYPE_TIMESTAMP);
+            source.metadata->SetPrecision(precision);
+            SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
+            SqlCTypeMetadata& meta = *target.GetMetadata();
+            meta.SetOctetLength(capacity);
+            AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener);
+            ASSERT_TRUE(nullptr != converter.Get()) << name;
+            std::vector<std::string> values(count);
+            std::vector<std::vector<unsigned char>> run(count, std::vector<unsigned char>(48, 0xEE));
+            std::vector<std::vector<unsigned char>> alone(run);
+            std::vector<std::vector<unsigned char>> oracle(run);
+            std::vector<SqlRunCell> cells(count);
+            const char text[] = "1700000000.123456";
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const int* f = stamps[i];
+                values[i] = SqlToCTest::Stamp(static_cast<std::int16_t>(f[0]), static_cast<std::uint16_t>(f[1]),
+                    static_cast<std::uint16_t>(f[2]), static_cast<std::uint16_t>(f[3]), static_cast<std::uint16_t>(f[4]),
+                    static_cast<std::uint16_t>(f[5]), static_cast<std::uint32_t>(f[6]));
+                SqlRunCell& cell = cells[i];
+                cell.m_value = values[i].data();
+                cell.m_length = static_cast<std::int32_t>(values[i].size());
+                cell.m_alone = false;
+                cell.m_target = (0 == capacity) ? nullptr : run[i].data();
+                cell.m_produced = -7;
+                cell.m_text = text;
+                cell.m_textLength = static_cast<std::int32_t>(sizeof(text) - 1);
+            }
+            ASSERT_TRUE(converter->ConvertRun(meta, cells.data(), static_cast<std::uint32_t>(count))) << name;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const int* f = stamps[i];
+                const TDWDate date = {static_cast<std::int16_t>(f[0]), static_cast<std::uint16_t>(f[1]),
+                    static_cast<std::uint16_t>(f[2])};
+                TDWTime time;
+                time.Hour = static_cast<std::uint16_t>(f[3]);
+                time.Minute = static_cast<std::uint16_t>(f[4]);
+                time.Second = static_cast<std::uint16_t>(f[5]);
+                time.Fraction = static_cast<std::uint32_t>(f[6]);
+                SingleRowConversionListener listener;
+                std::int32_t length = static_cast<std::int32_t>(capacity);
+                Impl::ConvertDateTimeToText(&date, &time, precision, false, static_cast<std::int32_t>(capacity),
+                    ENC_US_ASCII, false, (0 == capacity) ? nullptr : oracle[i].data(), length, listener);
+                const AutoPtr<ConversionResult> expected = listener.TakeResult();
+                const std::string at = name + " value " + std::to_string(i);
+                EXPECT_EQ(nullptr != expected.Get(), cells[i].m_alone) << at;
+                posted += cells[i].m_alone ? 1 : 0;
+                if (!cells[i].m_alone)
+                {
+                    EXPECT_EQ(oracle[i], run[i]) << at;
+                    EXPECT_EQ(length, cells[i].m_produced) << at;
+                    if (capacity > 0)
+                    {
+                        // The text itself, from the fields by a formatter of its own.
+                        char shown[48];
+                        std::snprintf(shown, sizeof(shown), "%04d-%02d-%02d %02d:%02d:%02d.%09d", f[0], f[1], f[2],
+                            f[3], f[4], f[5], f[6]);
+                        const int digits = ((0 == f[6]) || (0 == precision)) ? -1 : precision;
+                        const std::string whole(shown, static_cast<std::size_t>(20 + digits));
+                        const std::string got(reinterpret_cast<const char*>(run[i].data()));
+                        if (capacity > 20 + digits)
+                        {
+                            EXPECT_EQ(whole, got) << at;
+                            ++written;
+                        }
+                        else
+                        {
+                            // Only fraction zeros left out.
+                            EXPECT_EQ(0u, whole.compare(0, got.size(), got)) << at;
+                            EXPECT_EQ(std::string::npos, whole.find_first_not_of('0', got.size())) << at;
+                        }
+                    }
+                }
+                // The cell alone, as a cell the run leaves alone is converted.
+                std::memcpy(source.data->GetBuffer(), values[i].data(), values[i].size());
+                source.data->SetNull(false);
+                target.SetBuffer(alone[i].data());
+                target.SetBufferValid(0 != capacity);
+                const AutoPtr<ConversionResult> result = converter->Convert(*source.data, target);
+                ASSERT_EQ(nullptr != expected.Get(), nullptr != result.Get()) << at;
+                if (nullptr != result.Get())
+                {
+                    EXPECT_EQ(expected->GetConversionState(), result->GetConversionState()) << at;
+                    EXPECT_EQ(expected->GetMessageKey(), result->GetMessageKey()) << at;
+                }
+                if (0 != capacity)
+                {
+                    EXPECT_EQ(oracle[i], alone[i]) << at;
+                }
+                EXPECT_EQ(length, target.GetProducedLength()) << at;
+            }
+        }
+    }
+    // Cut fractions, cut texts and whole texts all met.
+    EXPECT_GE(posted, 100u);
+    EXPECT_GE(written, 300u);
 }

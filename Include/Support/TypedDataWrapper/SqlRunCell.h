@@ -25,7 +25,8 @@ struct SqlRunCell
     // that writes such a text converts the cell from it, alone or not (m_value then points at the
     // text too). Beside a double it sets out, the text the double was read from; beside a BIGINT
     // it leaves alone, the text where it is the value's plain decimal form; beside a date it sets
-    // out from its text, that text, the value's "YYYY-MM-DD" form.
+    // out from its text, that text, the value's "YYYY-MM-DD" form; beside a timestamp it sets out
+    // from epoch seconds with six fraction digits, that text.
     const char* m_text;
     std::int32_t m_textLength;
     // Room for a value the reader builds from its own form.

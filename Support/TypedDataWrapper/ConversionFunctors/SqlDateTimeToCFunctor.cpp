@@ -89,43 +89,69 @@ std::int32_t WriteDateTimeText(const DateTimeText& in_text, std::int32_t in_digi
     return length;
 }
 
+namespace {
+
+// "YYYY-MM-DD" of a year from 1 to 9999, nothing after it.
+inline void WriteYearMonthDay(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, char* out_text)
+{
+    const std::uint32_t year = static_cast<std::uint32_t>(in_year);
+    WriteDigitPair(year / 100u, out_text);
+    WriteDigitPair(year % 100u, out_text + 2);
+    out_text[4] = '-';
+    WriteDigitPair(in_month, out_text + 5);
+    out_text[7] = '-';
+    WriteDigitPair(in_day, out_text + 8);
+}
+
+} // namespace
+
 void WriteDateText(const TDWDate& in_date, unsigned char* out_target)
 {
     char* const at = reinterpret_cast<char*>(out_target);
-    const std::uint32_t year = static_cast<std::uint32_t>(in_date.Year);
-    WriteDigitPair(year / 100u, at);
-    WriteDigitPair(year % 100u, at + 2);
-    at[4] = '-';
-    WriteDigitPair(in_date.Month, at + 5);
-    at[7] = '-';
-    WriteDigitPair(in_date.Day, at + 8);
+    WriteYearMonthDay(in_date.Year, in_date.Month, in_date.Day, at);
     at[10] = 0;
 }
 
-std::int32_t WriteTimestampText(const TDWDate& in_date, const TDWTime& in_time, std::int32_t in_digits,
-    unsigned char* out_target)
+std::int32_t WriteTimestampText(const TDWTimestamp& in_stamp, std::int32_t in_digits, unsigned char* out_target)
 {
-    // The fields and all nine fraction digits, then the characters shown copied.
-    char text[32];
-    WriteDateText(in_date, reinterpret_cast<unsigned char*>(text));
-    text[10] = ' ';
-    WriteDigitPair(in_time.Hour, text + 11);
-    text[13] = ':';
-    WriteDigitPair(in_time.Minute, text + 14);
-    text[16] = ':';
-    WriteDigitPair(in_time.Second, text + 17);
-    text[19] = '.';
-    const std::uint32_t high = in_time.Fraction / 100000u;
-    const std::uint32_t low = in_time.Fraction % 100000u;
-    WriteDigitPair(high / 100u, text + 20);
-    WriteDigitPair(high % 100u, text + 22);
-    WriteDigitPair(low / 1000u, text + 24);
-    WriteDigitPair(low / 10u % 100u, text + 26);
-    text[28] = static_cast<char>('0' + low % 10u);
-    const std::int32_t length = 19 + ((in_digits > 0) ? (1 + in_digits) : 0);
-    CopyShort(out_target, text, static_cast<std::size_t>(length));
-    out_target[length] = 0;
-    return length;
+    // The fields in place, then the fraction's digits shown: microseconds' in place, others'
+    // copied from all nine.
+    char* const at = reinterpret_cast<char*>(out_target);
+    WriteYearMonthDay(in_stamp.Year, in_stamp.Month, in_stamp.Day, at);
+    at[10] = ' ';
+    WriteDigitPair(in_stamp.Hour, at + 11);
+    at[13] = ':';
+    WriteDigitPair(in_stamp.Minute, at + 14);
+    at[16] = ':';
+    WriteDigitPair(in_stamp.Second, at + 17);
+    if (in_digits <= 0)
+    {
+        at[19] = 0;
+        return 19;
+    }
+    at[19] = '.';
+    if (6 == in_digits)
+    {
+        const std::uint32_t micros = in_stamp.Fraction / 1000u;
+        const std::uint32_t high = micros / 10000u;
+        const std::uint32_t low = micros % 10000u;
+        WriteDigitPair(high, at + 20);
+        WriteDigitPair(low / 100u, at + 22);
+        WriteDigitPair(low % 100u, at + 24);
+        at[26] = 0;
+        return 26;
+    }
+    char fraction[16];
+    const std::uint32_t high = in_stamp.Fraction / 100000u;
+    const std::uint32_t low = in_stamp.Fraction % 100000u;
+    WriteDigitPair(high / 100u, fraction);
+    WriteDigitPair(high % 100u, fraction + 2);
+    WriteDigitPair(low / 1000u, fraction + 4);
+    WriteDigitPair(low / 10u % 100u, fraction + 6);
+    fraction[8] = static_cast<char>('0' + low % 10u);
+    CopyShort(out_target + 20, fraction, static_cast<std::size_t>(in_digits));
+    out_target[20 + in_digits] = 0;
+    return 20 + in_digits;
 }
 
 TDWDate TodayLocalDate()

@@ -44,8 +44,7 @@ void WriteDateText(const TDWDate& in_date, unsigned char* out_target);
 // "YYYY-MM-DD hh:mm:ss" of a valid timestamp of a year from 1 to 9999, then for in_digits of 1
 // to 9 a point and the fraction's first digits, and a terminator at out_target, as
 // FormatDateTimeText and WriteDateTimeText write them; answers the characters written.
-std::int32_t WriteTimestampText(const TDWDate& in_date, const TDWTime& in_time, std::int32_t in_digits,
-    unsigned char* out_target);
+std::int32_t WriteTimestampText(const TDWTimestamp& in_stamp, std::int32_t in_digits, unsigned char* out_target);
 
 // Today's date in the process's local time zone.
 TDWDate TodayLocalDate();
@@ -86,35 +85,54 @@ public:
 
     // A date's character target takes a cell's text in place of its value where the text is the
     // value's "YYYY-MM-DD" form (a year from 1 to 9999, a date the calendar has): the bytes the
-    // value would be written as.
-    static constexpr bool TAKES_CELL_TEXT = (TDW_SQL_TYPE_DATE == SQL) && (TDW_C_CHAR == C);
+    // value would be written as. A timestamp's takes the text of epoch seconds with six fraction
+    // digits its value was set out from: the value is then valid, of a year from 1 to 9999 and of
+    // whole microseconds, and is written from its fields without their checks.
+    static constexpr bool TAKES_CELL_TEXT =
+        ((TDW_SQL_TYPE_DATE == SQL) || (TDW_SQL_TYPE_TIMESTAMP == SQL)) && (TDW_C_CHAR == C);
 
-    void ConvertText(const char* in_text, std::int32_t, void* in_target, std::int32_t& io_targetLength,
-        IConversionListener& in_listener)
+    void ConvertText(const char* in_text, std::int32_t, const void* in_value, void* in_target,
+        std::int32_t& io_targetLength, IConversionListener& in_listener)
     {
-        static_assert(TAKES_CELL_TEXT, "only a date's text");
+        static_assert(TAKES_CELL_TEXT, "only a date's or a timestamp's text");
         unsigned char* const target = static_cast<unsigned char*>(in_target);
-        if ((nullptr != target) && (m_targetLength > 10))
+        if constexpr (TDW_SQL_TYPE_TIMESTAMP == SQL)
         {
-            CopyShort(target, in_text, 10);
-            target[10] = 0;
-            io_targetLength = 10;
-            return;
-        }
-        // A buffer that cuts it, or none: the value's road.
-        const auto digits = [in_text](int in_at, int in_count) {
-            std::uint16_t value = 0;
-            for (int i = 0; i < in_count; ++i)
+            TDWTimestamp stamp;
+            std::memcpy(&stamp, in_value, sizeof(stamp));
+            const std::int32_t digits = ((0 != stamp.Fraction) || m_keepZeroFraction) ? m_sqlSecondsPrecision : 0;
+            if (HasWholeSteps(stamp.Fraction) && (nullptr != target) && (m_targetLength > 20 + digits))
             {
-                value = static_cast<std::uint16_t>(value * 10 + (in_text[in_at + i] - '0'));
+                io_targetLength = WriteTimestampText(stamp, digits, target);
+                return;
             }
-            return value;
-        };
-        TDWDate date;
-        date.Year = static_cast<std::int16_t>(digits(0, 4));
-        date.Month = digits(5, 2);
-        date.Day = digits(8, 2);
-        (*this)(&date, static_cast<std::int32_t>(sizeof(date)), in_target, io_targetLength, in_listener);
+            // A fraction cut, a buffer that cuts the text, or none: the value's road.
+            (*this)(in_value, static_cast<std::int32_t>(sizeof(stamp)), in_target, io_targetLength, in_listener);
+        }
+        else
+        {
+            if ((nullptr != target) && (m_targetLength > 10))
+            {
+                CopyShort(target, in_text, 10);
+                target[10] = 0;
+                io_targetLength = 10;
+                return;
+            }
+            // A buffer that cuts it, or none: the value's road.
+            const auto digits = [in_text](int in_at, int in_count) {
+                std::uint16_t value = 0;
+                for (int i = 0; i < in_count; ++i)
+                {
+                    value = static_cast<std::uint16_t>(value * 10 + (in_text[in_at + i] - '0'));
+                }
+                return value;
+            };
+            TDWDate date;
+            date.Year = static_cast<std::int16_t>(digits(0, 4));
+            date.Month = digits(5, 2);
+            date.Day = digits(8, 2);
+            (*this)(&date, static_cast<std::int32_t>(sizeof(date)), in_target, io_targetLength, in_listener);
+        }
     }
 
     void operator()(const void* in_source, std::int32_t, void* in_target, std::int32_t& io_targetLength,
@@ -171,12 +189,12 @@ public:
             // A fraction of whole steps of the column's precision (none cut), a four-digit year, in a
             // buffer that holds the text whole: nothing to post.
             const std::int32_t digits = ((0 != time.Fraction) || m_keepZeroFraction) ? m_sqlSecondsPrecision : 0;
-            const bool whole = (0 != m_fractionStep) &&
-                (static_cast<std::uint64_t>(time.Fraction) * m_fractionTest <= m_fractionTest - 1);
-            if (whole && (date.Year > 0) && (date.Year <= 9999) && (nullptr != target) &&
+            if (HasWholeSteps(time.Fraction) && (date.Year > 0) && (date.Year <= 9999) && (nullptr != target) &&
                 (m_targetLength > 20 + digits))
             {
-                io_targetLength = WriteTimestampText(date, time, digits, target);
+                TDWTimestamp stamp;
+                std::memcpy(&stamp, in_source, sizeof(stamp));
+                io_targetLength = WriteTimestampText(stamp, digits, target);
                 return;
             }
         }
@@ -266,6 +284,12 @@ private:
     {
         const std::int32_t precision = (TDW_SQL_TYPE_TIME == SQL) ? m_cSecondsPrecision : m_sqlSecondsPrecision;
         return static_cast<std::uint32_t>(orvex_pow10(9 - precision));
+    }
+
+    // Whether the fraction is of whole steps of a precision of 0 to 9: none of its digits cut.
+    bool HasWholeSteps(std::uint32_t in_fraction) const
+    {
+        return (0 != m_fractionStep) && (static_cast<std::uint64_t>(in_fraction) * m_fractionTest <= m_fractionTest - 1);
     }
 
     std::int32_t m_targetLength;

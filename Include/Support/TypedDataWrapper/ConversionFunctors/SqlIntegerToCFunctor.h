@@ -176,8 +176,8 @@ public:
     // would be written as.
     static constexpr bool TAKES_CELL_TEXT = !SqlToCTypes::IsCInterval(C);
 
-    void ConvertText(const char* in_text, std::int32_t in_length, void* in_target, std::int32_t& io_targetLength,
-        IConversionListener& in_listener)
+    void ConvertText(const char* in_text, std::int32_t in_length, const void*, void* in_target,
+        std::int32_t& io_targetLength, IConversionListener& in_listener)
     {
         WriteText(in_length, in_target, io_targetLength, in_listener, [in_text](char*) { return in_text; });
     }

@@ -32,7 +32,7 @@ public:
 };
 
 // Whether the functor converts a run's cell from its text (SqlRunCell::m_text) through
-// ConvertText, as it converts the value.
+// ConvertText, as it converts the value (which it is given too).
 template <class F, class = void>
 struct TakesCellText : std::false_type
 {
@@ -104,7 +104,7 @@ public:
             {
                 if (nullptr != cell.m_text)
                 {
-                    m_functor.ConvertText(cell.m_text, cell.m_textLength, cell.m_target, length, listener);
+                    m_functor.ConvertText(cell.m_text, cell.m_textLength, cell.m_value, cell.m_target, length, listener);
                     cell.m_produced = length;
                     cell.m_alone = listener.m_posted;
                     continue;

@@ -653,9 +653,12 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
     {
         out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
         out_cell.m_alone = (0 == out_cell.m_length);
-        if (!out_cell.m_alone && (SQL_DOUBLE == in_cell.sqlType))
+        if (!out_cell.m_alone && ((SQL_DOUBLE == in_cell.sqlType) ||
+                                  ((nullptr == words) && ((SQL_TIMESTAMP == in_cell.sqlType) ||
+                                                          (SQL_TYPE_TIMESTAMP == in_cell.sqlType)))))
         {
-            // The text the value was read from, for the character forms.
+            // The text the value was read from, for the character forms (a timestamp's: epoch
+            // seconds with six fraction digits).
             out_cell.m_text = value->data();
             out_cell.m_textLength = static_cast<std::int32_t>(value->size());
         }
@@ -827,7 +830,16 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         else
         {
             setOutColumn([this, &cell](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
-                return m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
+                const std::int32_t length =
+                    m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
+                if ((nullptr == in_words) && (0 != length))
+                {
+                    // Set out from epoch seconds with six fraction digits: a valid value of whole
+                    // microseconds, which the converter writes from its fields unchecked.
+                    io_cell.m_text = in_text.data();
+                    io_cell.m_textLength = static_cast<std::int32_t>(in_text.size());
+                }
+                return length;
             });
         }
     }
