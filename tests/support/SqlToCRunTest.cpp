@@ -28,6 +28,14 @@ namespace
 {
     class SqlToCRunTest : public SqlToCTest::SqlToCFixture
     {
+    protected:
+        // The converter of in_source into in_target, a SQL_C_CHAR buffer of in_capacity bytes.
+        AutoPtr<ISqlToCConverter> CharConverter(ConversionTest::SqlValue& in_source, SqlCData& in_target,
+            SQLLEN in_capacity)
+        {
+            in_target.GetMetadata()->SetOctetLength(in_capacity);
+            return m_factory.CreateNewSqlToCConverter(*in_source.data, in_target, &m_listener);
+        }
     };
 
     using SqlToCTest::B;
@@ -165,8 +173,7 @@ TEST_F(SqlToCRunTest, DateCellsGivenTheirTextGiveWhatTheirValuesGive)
         ConversionTest::SqlValue source = MakeSql(SQL_TYPE_DATE);
         SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
         SqlCTypeMetadata& meta = *target.GetMetadata();
-        meta.SetOctetLength(capacity);
-        AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener);
+        AutoPtr<ISqlToCConverter> converter = CharConverter(source, target, capacity);
         ASSERT_TRUE(nullptr != converter.Get()) << name;
         std::vector<std::string> values(count);
         std::vector<std::string> texts(count);
@@ -239,8 +246,7 @@ TEST_F(SqlToCRunTest, TimestampCellsGivenTheirEpochTextGiveWhatTheGeneralTextRoa
             source.metadata->SetPrecision(precision);
             SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
             SqlCTypeMetadata& meta = *target.GetMetadata();
-            meta.SetOctetLength(capacity);
-            AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source.data, target, &m_listener);
+            AutoPtr<ISqlToCConverter> converter = CharConverter(source, target, capacity);
             ASSERT_TRUE(nullptr != converter.Get()) << name;
             std::vector<std::string> values(count);
             std::vector<std::vector<unsigned char>> run(count, std::vector<unsigned char>(48, 0xEE));
