@@ -60,6 +60,12 @@ bool IsCharacterType(std::int16_t in_sqlType)
     }
 }
 
+bool IsDateOrTimestamp(std::int16_t in_sqlType)
+{
+    return (SQL_DATE == in_sqlType) || (SQL_TYPE_DATE == in_sqlType) || (SQL_TIMESTAMP == in_sqlType) ||
+           (SQL_TYPE_TIMESTAMP == in_sqlType);
+}
+
 bool IsJsonSpace(char in_char)
 {
     return (' ' == in_char) || ('\n' == in_char) || ('\r' == in_char) || ('\t' == in_char);
@@ -654,11 +660,10 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
         out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
         out_cell.m_alone = (0 == out_cell.m_length);
         if (!out_cell.m_alone && ((SQL_DOUBLE == in_cell.sqlType) ||
-                                  ((nullptr == words) && ((SQL_TIMESTAMP == in_cell.sqlType) ||
-                                                          (SQL_TYPE_TIMESTAMP == in_cell.sqlType)))))
+                                  ((nullptr == words) && IsDateOrTimestamp(in_cell.sqlType))))
         {
-            // The text the value was read from, for the character forms (a timestamp's: epoch
-            // seconds with six fraction digits).
+            // The text the value was read from, for the character forms (a date's "YYYY-MM-DD", a
+            // timestamp's epoch seconds with six fraction digits).
             out_cell.m_text = value->data();
             out_cell.m_textLength = static_cast<std::int32_t>(value->size());
         }
@@ -792,8 +797,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             }
         });
     }
-    else if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType) || (SQL_TIMESTAMP == cell.sqlType) ||
-             (SQL_TYPE_TIMESTAMP == cell.sqlType))
+    else if (IsDateOrTimestamp(cell.sqlType))
     {
         // From the page's word, or from the text of a column read only as text: one loop for each
         // type, its set-out inline.
@@ -812,34 +816,26 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                 }
                 out_cell.m_length = in_setOut(*value, words, out_cell);
                 out_cell.m_alone = (0 == out_cell.m_length);
+                if ((nullptr == words) && !out_cell.m_alone)
+                {
+                    // Set out from its text (a date's "YYYY-MM-DD", a timestamp's epoch seconds with
+                    // six fraction digits: a valid value of whole microseconds), which the
+                    // character forms' converters take beside the value.
+                    out_cell.m_text = value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                }
             });
         };
         if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType))
         {
             setOutColumn([this](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
-                const std::int32_t length = m_decoder.SetOutDate(in_text, in_words, io_cell.m_room, io_cell.m_value);
-                if ((nullptr == in_words) && (0 != length))
-                {
-                    // Set out from its text, which is then the value's "YYYY-MM-DD" form.
-                    io_cell.m_text = in_text.data();
-                    io_cell.m_textLength = static_cast<std::int32_t>(in_text.size());
-                }
-                return length;
+                return m_decoder.SetOutDate(in_text, in_words, io_cell.m_room, io_cell.m_value);
             });
         }
         else
         {
             setOutColumn([this, &cell](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
-                const std::int32_t length =
-                    m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
-                if ((nullptr == in_words) && (0 != length))
-                {
-                    // Set out from epoch seconds with six fraction digits: a valid value of whole
-                    // microseconds, which the converter writes from its fields unchecked.
-                    io_cell.m_text = in_text.data();
-                    io_cell.m_textLength = static_cast<std::int32_t>(in_text.size());
-                }
-                return length;
+                return m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
             });
         }
     }
