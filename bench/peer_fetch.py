@@ -8,8 +8,8 @@ the process CPU per row, the server's CPU (the stand-in's, the cluster's) and th
 side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core in each round.
 
     peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
-                  [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...] [--profile FOLDER]
-                  [--baseline LIBRARY]
+                  [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...]
+                  [--profile FOLDER [--profile-tool perf|callgrind]] [--baseline LIBRARY]
 
 --baseline adds another build of this driver (its library, beside its message files) as a third
 driver in the same interleaved rounds, so that a change is measured against the code before it.
@@ -209,6 +209,8 @@ def main():
                         "(string widths, 0 for rows of some 200 bytes), e.g. 100000,10000000:0,1900")
     parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
                         "into PROFILE/<road>.data")
+    parser.add_argument("--profile-tool", default="perf", choices=("perf", "callgrind"),
+                        help="perf record (sampled time) or callgrind (instruction counts, repeatable)")
     parser.add_argument("--baseline", default="", help="another build's driver library, fetched as \"before\"")
     args = parser.parse_args()
     # The driver reads its message files from a folder given here: a relative one would be taken
@@ -241,8 +243,12 @@ def main():
             connection = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
             fetch(program, setup.env(), "", connection, sql, "native", run.info["pid"], False)
             for mode in args.modes.split(","):
-                perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o",
-                        os.path.join(args.profile, mode + ".data"), "--"]
+                if "callgrind" == args.profile_tool:
+                    perf = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" +
+                            os.path.join(args.profile, mode + ".callgrind"), "--"]
+                else:
+                    perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o",
+                            os.path.join(args.profile, mode + ".data"), "--"]
                 print(mode, fetch(program, setup.env(), args.cpus, connection, sql, mode, run.info["pid"], False,
                                   perf))
             return
