@@ -239,11 +239,42 @@ private:
         std::size_t m_capacity = 0;
     };
 
+    // The cells of a segment: room taken for a row's cells at once and written in place through
+    // a pointer, without the size and capacity checks of each append (room not yet written is
+    // not initialised).
+    class CellRoom
+    {
+    public:
+        const Cell* Data() const { return m_data.get(); }
+        std::size_t Size() const { return m_size; }
+        std::size_t Capacity() const { return m_capacity; }
+        // Room for in_count more cells after the size, which now counts them: where they go.
+        Cell* Extend(std::size_t in_count)
+        {
+            if (m_capacity - m_size < in_count)
+            {
+                Reserve(std::max(2 * m_capacity, m_size + in_count));
+            }
+            Cell* const at = m_data.get() + m_size;
+            m_size += in_count;
+            return at;
+        }
+        // To in_size cells, at most the size.
+        void Truncate(std::size_t in_size) { m_size = in_size; }
+        void Clear() { m_size = 0; }
+        void Reserve(std::size_t in_capacity);
+
+    private:
+        std::unique_ptr<Cell[]> m_data;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
+
     // The rows of one pass: their cell texts, their cells, and the end of each row's cells.
     struct Segment
     {
         CellTexts m_text;
-        std::vector<Cell> m_cells;
+        CellRoom m_cells;
         std::vector<std::uint32_t> m_rowEnds;
         // The values of more than one word.
         std::vector<std::uint64_t> m_words;
@@ -319,16 +350,12 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         }
         texts.MakeRoom(bytes);
     }
-    std::vector<Cell>& cells = segment.m_cells;
-    const std::size_t first = cells.size();
-    if (cells.capacity() - first < in_count)
-    {
-        cells.reserve(std::max(2 * cells.capacity(), first + in_count));
-    }
+    CellRoom& cells = segment.m_cells;
+    // The cells of the row so far give the column; each copy is followed by its 0 byte.
+    const std::size_t firstColumn = cells.Size() - m_committedCells;
+    Cell* const out = cells.Extend(in_count);
     char* const data = texts.Begin();
     std::size_t size = texts.Size();
-    // The cells of the row so far give the column; each copy is followed by its 0 byte.
-    const std::size_t firstColumn = first - m_committedCells;
     const IVCellValueReader* const values = m_values;
     const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
     const std::size_t readerCount = m_columnReaders.size();
@@ -337,11 +364,14 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
     const bool inResult = (firstColumn + in_count <= readerCount);
     for (std::size_t i = 0; i < in_count; ++i)
     {
+        Cell& cell = out[i];
         const char* const text = in_cells[i].m_text;
         const std::uint32_t textLength = in_cells[i].m_length;
         if (nullptr == text)
         {
-            cells.emplace_back(0, NULL_LENGTH, 0);
+            cell.m_offset = 0;
+            cell.m_length = NULL_LENGTH;
+            cell.m_value = 0;
             continue;
         }
         const std::size_t offset = size;
@@ -357,9 +387,11 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         }
         at[textLength] = '\0';
         size = offset + textLength + 1;
+        cell.m_offset = static_cast<std::uint32_t>(offset);
         if (nullptr == values)
         {
-            cells.emplace_back(static_cast<std::uint32_t>(offset), textLength, 0);
+            cell.m_length = textLength;
+            cell.m_value = 0;
             continue;
         }
         std::uint32_t length = textLength;
@@ -397,7 +429,8 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
                 length |= WIDE_VALUE_FLAG;
             }
         }
-        cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
+        cell.m_length = length;
+        cell.m_value = value;
     }
     texts.Truncate(size);
 }
