@@ -66,13 +66,13 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     m_logger(in_logger),
     m_columns(in_columns),
     m_values(in_values),
-    m_rowsAdded(0),
     m_totalRows(0),
     m_published(0),
     m_pending(nullptr),
     m_committedCells(0),
     m_committedText(0),
     m_committedWords(0),
+    m_rowsAdded(0),
     m_readerNext(0),
     m_readerSegment(nullptr),
     m_readerRow(NO_ROW),
@@ -115,16 +115,6 @@ void VRestResponseCache::ClearCurrentRow()
     m_pending->m_cells.Truncate(m_committedCells);
     m_pending->m_text.Truncate(m_committedText);
     m_pending->m_words.resize(m_committedWords);
-}
-
-void VRestResponseCache::EndCurrentRow()
-{
-    Segment& segment = *m_pending;
-    m_committedCells = segment.m_cells.Size();
-    m_committedText = segment.m_text.Size();
-    m_committedWords = segment.m_words.size();
-    segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
-    m_rowsAdded.fetch_add(1, std::memory_order_relaxed);
 }
 
 void VRestResponseCache::NextPendingSegment()

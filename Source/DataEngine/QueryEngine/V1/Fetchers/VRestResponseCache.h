@@ -116,7 +116,17 @@ public:
     void AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count, std::size_t in_textBytes);
     // Drops the cells of the row being filled (an incomplete row).
     void ClearCurrentRow();
-    void EndCurrentRow();
+    // Commits the row being filled; inline where the page's rows are read.
+    void EndCurrentRow()
+    {
+        Segment& segment = *m_pending;
+        m_committedCells = segment.m_cells.Size();
+        m_committedText = segment.m_text.Size();
+        m_committedWords = segment.m_words.size();
+        segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
+        // The writer alone adds rows: a plain increment, without a locked one.
+        m_rowsAdded.store(m_rowsAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     // Hands the rows committed since the last call to the reader, when they are in_minimumRows or
     // more.
     void PublishRows(std::size_t in_minimumRows = 1);
@@ -300,7 +310,6 @@ private:
     std::vector<IVCellValueReader::ColumnReader> m_columnReaders;
     std::string m_pageToken;
     std::string m_text;
-    std::atomic<std::int64_t> m_rowsAdded;
     std::int64_t m_totalRows;
     Support::Semaphore m_semaphore;
 
@@ -317,6 +326,8 @@ private:
     std::size_t m_committedCells;
     std::size_t m_committedText;
     std::size_t m_committedWords;
+    // Written by the writer alone, at every row.
+    std::atomic<std::int64_t> m_rowsAdded;
 
     // Reader: the next segment to read, the one being read, the row in it and that row's cells.
     alignas(64) std::size_t m_readerNext;
