@@ -292,6 +292,16 @@ private:
         void Clear();
     };
 
+    // Writes in_count cells, their texts at in_size of the segment's text (room made), into
+    // out_cells: with VALUES, their values read by the column readers (COMMON: the cells are
+    // within the result's columns and their texts below WIDE_VALUE_FLAG). Gives the text's size.
+    template <bool VALUES, bool COMMON, typename TextCell>
+    std::size_t AddCells(Segment& io_segment,
+                         const TextCell* in_cells,
+                         std::size_t in_count,
+                         Cell* out_cells,
+                         std::size_t in_size,
+                         std::size_t in_firstColumn);
     // Publishes the writer's segment and makes the one after it the writer's (under m_rowsLock).
     void NextPendingSegment();
     // Marks the page done and wakes the reader.
@@ -362,20 +372,46 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         texts.MakeRoom(bytes);
     }
     CellRoom& cells = segment.m_cells;
-    // The cells of the row so far give the column; each copy is followed by its 0 byte.
+    // The cells of the row so far give the column.
     const std::size_t firstColumn = cells.Size() - m_committedCells;
     Cell* const out = cells.Extend(in_count);
-    char* const data = texts.Begin();
     std::size_t size = texts.Size();
+    if (nullptr == m_values)
+    {
+        size = AddCells<false, false>(segment, in_cells, in_count, out, size, firstColumn);
+    }
+    else if ((firstColumn + in_count <= m_columnReaders.size()) && (in_textBytes < WIDE_VALUE_FLAG))
+    {
+        // The row's columns within the result's and texts short enough for a flag, the common
+        // case: their readers from the table alone, without the tests of each cell.
+        size = AddCells<true, true>(segment, in_cells, in_count, out, size, firstColumn);
+    }
+    else
+    {
+        size = AddCells<true, false>(segment, in_cells, in_count, out, size, firstColumn);
+    }
+    texts.Truncate(size);
+}
+
+template <bool VALUES, bool COMMON, typename TextCell>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::size_t VRestResponseCache::AddCells(Segment& io_segment,
+                                                const TextCell* in_cells,
+                                                std::size_t in_count,
+                                                Cell* out_cells,
+                                                std::size_t in_size,
+                                                std::size_t in_firstColumn)
+{
+    char* const data = io_segment.m_text.Begin();
+    std::size_t size = in_size;
     const IVCellValueReader* const values = m_values;
     const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
     const std::size_t readerCount = m_columnReaders.size();
-    // The row's columns within the result's, the common case: their readers from the table alone,
-    // without the test of each column (which a row longer than the result still needs).
-    const bool inResult = (firstColumn + in_count <= readerCount);
     for (std::size_t i = 0; i < in_count; ++i)
     {
-        Cell& cell = out[i];
+        Cell& cell = out_cells[i];
         const char* const text = in_cells[i].m_text;
         const std::uint32_t textLength = in_cells[i].m_length;
         if (nullptr == text)
@@ -385,6 +421,7 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
             cell.m_value = 0;
             continue;
         }
+        // Each copy is followed by its 0 byte.
         const std::size_t offset = size;
         char* const at = data + offset;
         // Most cells are short: copied inline, without a call.
@@ -399,7 +436,7 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         at[textLength] = '\0';
         size = offset + textLength + 1;
         cell.m_offset = static_cast<std::uint32_t>(offset);
-        if (nullptr == values)
+        if constexpr (!VALUES)
         {
             cell.m_length = textLength;
             cell.m_value = 0;
@@ -407,12 +444,12 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         }
         std::uint32_t length = textLength;
         std::uint64_t value = 0;
-        const std::size_t column = firstColumn + i;
+        const std::size_t column = in_firstColumn + i;
         // A column beyond the result's is asked through ReadCellValue.
-        const IVCellValueReader::ColumnReader read = inResult ? readers[column]
+        const IVCellValueReader::ColumnReader read = COMMON ? readers[column]
             : (column < readerCount) ? readers[column]
             : (column <= 0xFFFF) ? &IVCellValueReader::ReadAnyColumn : nullptr;
-        if ((nullptr != read) && (textLength < WIDE_VALUE_FLAG))
+        if ((nullptr != read) && (COMMON || (textLength < WIDE_VALUE_FLAG)))
         {
             std::uint64_t words[IVCellValueReader::MAX_WORDS];
             bool textNeeded = true;
@@ -432,10 +469,10 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
             }
             else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
             {
-                value = segment.m_words.size();
+                value = io_segment.m_words.size();
                 for (unsigned word = 0; word < count; ++word)
                 {
-                    segment.m_words.push_back(words[word]);
+                    io_segment.m_words.push_back(words[word]);
                 }
                 length |= WIDE_VALUE_FLAG;
             }
@@ -443,7 +480,7 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         cell.m_length = length;
         cell.m_value = value;
     }
-    texts.Truncate(size);
+    return size;
 }
 
 inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)
