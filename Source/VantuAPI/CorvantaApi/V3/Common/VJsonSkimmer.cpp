@@ -376,15 +376,26 @@ bool VJsonSkimmer::SkipRow(std::size_t in_depth)
     }
     m_at += 6;
     const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
+    // The text of the cell at m_at where it is known to be a string's, else null.
+    const unsigned char* text = nullptr;
     for (;;)
     {
         // Most cells are a string or null, passed here at once; any other goes to SkipCell.
         bool passed = false;
-        if (StartsWith(m_at, m_end, "{\"v\":\""))
+        if ((nullptr != text) || StartsWith(m_at, m_end, "{\"v\":\""))
         {
             // A string without escapes, the common case, ends at the first stop.
-            const unsigned char* const stop = PlainEnd(reinterpret_cast<const unsigned char*>(m_at) + 6, end);
+            const unsigned char* const stop =
+                PlainEnd((nullptr != text) ? text : reinterpret_cast<const unsigned char*>(m_at) + 6, end);
             const unsigned char* const after = ('"' == *stop) ? stop + 1 : StringRest(stop, end);
+            text = nullptr;
+            if ((nullptr != after) && StartsWith(reinterpret_cast<const char*>(after), m_end, "},{\"v\":\""))
+            {
+                // The cell's end and the next string cell's start, in one test.
+                m_at = reinterpret_cast<const char*>(after) + 2;
+                text = after + 8;
+                continue;
+            }
             if ((nullptr != after) && ('}' == *after))
             {
                 m_at = reinterpret_cast<const char*>(after) + 1;
