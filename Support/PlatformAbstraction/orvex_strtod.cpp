@@ -186,13 +186,19 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
         }
         exponent += below ? -power : power;
     }
-    if ((in_last != p) || (count > 19) || !fast_float::detail::rounds_to_nearest())
+    if ((in_last != p) || (count > 19))
     {
         return ReadWhole(in_first, in_last, out_value);
     }
     if ((Format::min_exponent_fast_path() <= exponent) && (exponent <= Format::max_exponent_fast_path()) &&
         (mantissa <= Format::max_mantissa_fast_path()))
     {
+        // The floating-point step rounds as the parser's only in the nearest mode; the integer
+        // steps below round so in any mode.
+        if (!fast_float::detail::rounds_to_nearest())
+        {
+            return ReadWhole(in_first, in_last, out_value);
+        }
         double value = static_cast<double>(mantissa);
         value = (exponent < 0) ? value / Format::exact_power_of_ten(-exponent) : value * Format::exact_power_of_ten(exponent);
         out_value = negative ? -value : value;

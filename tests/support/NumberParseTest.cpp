@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace Orvex::Support;
 typedef NumberConverter NC;
@@ -512,6 +515,45 @@ TEST(NumberParseFuzz, ValidNumbersReadExactly)
         const unsigned long long u = static_cast<unsigned long long>(rng()) >> shift;
         ASSERT_EQ(u, NC::ConvertStringToUInt64(std::to_string(u), true));
     }
+}
+
+// The plain read gives the nearest double whatever rounding mode the thread has set, as strtod
+// does in the nearest mode: texts of the floating-point fast step and of the integer steps.
+TEST(NumberParseFuzz, PlainReadRoundsToNearestInEveryRoundingMode)
+{
+    std::vector<std::string> texts = {"1.5", "0.1", "-0.3", "123456.789", "-2.25e3", "1e22", "3e-5",
+        "9007199254740993", "0.1234567890123456789", "1.2345678901234567e-05", "-8.9884656743115795e+307",
+        "1.7976931348623157e+308", "4.9406564584124654e-324", "2.2250738585072014e-308", "3.14159265358979323"};
+    std::mt19937_64 rng(44);
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::uint64_t bits = (rng() & 0x800FFFFFFFFFFFFFULL) | ((1023 + rng() % 200 - 100) << 52);
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof(value));
+        char text[64];
+        std::snprintf(text, sizeof(text), (0 == i % 2) ? "%.17g" : "%.9g", value);
+        texts.push_back(text);
+    }
+    std::vector<double> nearest;
+    for (const std::string& text : texts)
+    {
+        nearest.push_back(std::strtod(text.c_str(), nullptr));
+    }
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST})
+    {
+        ASSERT_EQ(0, std::fesetround(mode));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            double plain = 0;
+            const bool read = ReadPlainDouble(texts[i].data(), texts[i].data() + texts[i].size(), plain);
+            const int current = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            ASSERT_TRUE(read) << texts[i];
+            ASSERT_EQ(0, std::memcmp(&nearest[i], &plain, sizeof(double))) << texts[i] << " in mode " << mode;
+            std::fesetround(current);
+        }
+    }
+    std::fesetround(FE_TONEAREST);
 }
 
 // The plain read answers for the number texts the service sends, and where it answers it gives

@@ -100,7 +100,8 @@ TEST(JsonSkimmer, CellShapesAgreeWithTheReader)
 {
     const char* const cells[] = {"{\"v\":1}", "{\"v\":null}", "{\"v\":true}", "{\"v\": \"a\" }", "{\"v\":[1,{\"v\":2}]}",
         "{\"v\":{\"v\":{\"v\":\"x\"}}}", "{\"v\":1,\"w\":2}", "{\"v\":}", "{\"v\":1", "{\"v\":1]", "{\"v\":1e5}",
-        "{\"v\":-0.5}", "{\"v\":01}", "{\"v\":\"a\",}", "{\"v\"  :2}", "{\"w\":1}", "{}"};
+        "{\"v\":-0.5}", "{\"v\":01}", "{\"v\":\"a\",}", "{\"v\"  :2}", "{\"w\":1}", "{}", "{\"v\":null }", "{\"v\":nul}",
+        "{\"v\":nulll}", "{\"v\":\"a\\tb\" }", "{\"v\":\"a\\tb\"]"};
     for (const char* cell : cells)
     {
         for (const std::string& page : {"{\"rows\":[{\"f\":[" + std::string(cell) + "]}," + cell + "]}",

@@ -180,6 +180,63 @@ TEST(PagingParser, TextTargetsTakeEffectAtTheNextPass)
     EXPECT_FALSE(cache.MoveToNextRow());
 }
 
+// A whole page takes the column readers again at each batch: a column the application comes to
+// read only as text, while the page is parsed, keeps its cells' text alone from the next batch
+// on, by the row scanner as by the JSON reader.
+TEST(PagingParser, TextTargetsTakeEffectAtTheNextBatchOfAWholePage)
+{
+    // Reads digits until it has read the cell of row 10, then gives no reader for its column.
+    class SwitchingReader : public DigitsReader
+    {
+    public:
+        unsigned ReadCellValue(std::uint16_t in_column,
+                               std::string_view in_text,
+                               std::uint64_t* out_words,
+                               bool& out_textNeeded) const override
+        {
+            m_textOnly = m_textOnly || ("10" == in_text);
+            return DigitsReader::ReadCellValue(in_column, in_text, out_words, out_textNeeded);
+        }
+        ColumnReader GetColumnReader(std::uint16_t) const override
+        {
+            return m_textOnly ? nullptr : &ReadAnyColumn;
+        }
+        mutable bool m_textOnly = false;
+    };
+    const std::size_t batch = VStreamingParser::WHOLE_PAGE_BATCH_ROWS;
+    const std::size_t rows = 2 * batch + 5;
+    std::string page = "{\"rows\":[";
+    for (std::size_t r = 0; r < rows; ++r)
+    {
+        page += (0 == r ? "{\"f\":[{\"v\":\"" : ",{\"f\":[{\"v\":\"") + std::to_string(r) + "\"}]}";
+    }
+    page += "],\"pageToken\":\"t\"}";
+    const std::vector<_CVCellMetadata> columns = Columns(1);
+    for (const bool scanRows : {true, false})
+    {
+        SCOPED_TRACE(scanRows);
+        const SwitchingReader reader;
+        VRestResponseCache cache(nullptr, columns, false, &reader);
+        cache.Reset(2, true);
+        ASSERT_TRUE(VStreamingParser::ParseWholePage(cache, page, nullptr, nullptr, scanRows));
+        for (std::size_t r = 0; r < rows; ++r)
+        {
+            ASSERT_TRUE(cache.MoveToNextRow());
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> text = cache.GetCellData(0, words);
+            ASSERT_TRUE(text);
+            ASSERT_EQ(std::to_string(r), *text);
+            // The first batch was read with the readers taken before it.
+            ASSERT_EQ(r < batch, nullptr != words) << r;
+            if (nullptr != words)
+            {
+                ASSERT_EQ(r, *words);
+            }
+        }
+        EXPECT_FALSE(cache.MoveToNextRow());
+    }
+}
+
 // Cells of rows cut across chunks at every byte keep the values read with them: the words of an
 // incomplete row's cells go with the row, and are read again with it.
 TEST(PagingParser, CellValuesFollowTheirCellsAcrossEveryCut)

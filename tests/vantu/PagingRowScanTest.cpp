@@ -198,6 +198,13 @@ TEST(PagingRowScan, EdgeCasePagesGiveTheReadersRows)
         " { \"f\" : [ { \"v\" : \"a\" } , {\t\"v\"\r:\nnull } ] } ",
         // Cells that follow one another with and without whitespace, escapes and NULLs between.
         "{\"f\":[{\"v\":\"a\"},{\"v\":\"\\n\"},{\"v\":\"b\"} ,{\"v\":\"c\"}, {\"v\":\"d\"},{\"v\" :\"e\"},{\"v\":null},{\"v\":\"\"}]}",
+        // The ends of the last cell, of the cells and of the row, with whitespace between them.
+        "{\"f\":[{\"v\":\"a\"}] }",
+        "{\"f\":[{\"v\":\"a\"} ]}",
+        "{\"f\":[{\"v\":null}]}",
+        "{\"f\":[ {\"v\":\"a\"}]}",
+        "{\"f\":[{\"v\":\"a\"}]]}",
+        "{\"f\":[{\"v\":\"a\"}}]}",
         // Rows the reader rejects: shapes and broken text.
         "{\"g\":[]}",
         "{}",

@@ -64,6 +64,10 @@ const std::ptrdiff_t COMPACT_CELL_LENGTH = sizeof(COMPACT_CELL) - 1;
 const char NEXT_CELL[] = "},{\"v\":\"";
 const std::ptrdiff_t NEXT_CELL_LENGTH = sizeof(NEXT_CELL) - 1;
 
+// The comma before a row and the row's start up to its first cell's text, without whitespace.
+const char NEXT_ROW[] = ",{\"f\":[{\"v\":\"";
+const std::ptrdiff_t NEXT_ROW_LENGTH = sizeof(NEXT_ROW) - 1;
+
 inline bool IsCompactCell(const char* in_at, const char* in_end)
 {
     return (in_end - in_at >= COMPACT_CELL_LENGTH) && (0 == std::memcmp(in_at, COMPACT_CELL, COMPACT_CELL_LENGTH));
@@ -335,42 +339,55 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     m_cellCount = 0;
     m_unescaped.clear();
     m_textSize = 0;
-    // ,{"f":[
-    const char* p = SkipRowSpace(in_at);
-    if (!in_first)
+    const char* p = nullptr;
+    // The text of a cell of the form without whitespace up to it, else null.
+    const char* text = nullptr;
+    if (!in_first && (in_end - in_at >= NEXT_ROW_LENGTH) && (0 == std::memcmp(in_at, NEXT_ROW, NEXT_ROW_LENGTH)))
     {
-        if (',' != *p)
+        // The common row start, in one test.
+        m_rowStart = in_at + 1;
+        m_keyEnd = in_at + 5;
+        p = in_at + 7;
+        text = p + COMPACT_CELL_LENGTH;
+    }
+    else
+    {
+        // ,{"f":[
+        p = SkipRowSpace(in_at);
+        if (!in_first)
+        {
+            if (',' != *p)
+            {
+                return false;
+            }
+            p = SkipRowSpace(p + 1);
+        }
+        if ('{' != *p)
+        {
+            return false;
+        }
+        m_rowStart = p;
+        p = SkipRowSpace(p + 1);
+        if (('"' != p[0]) || ('f' != p[1]) || ('"' != p[2]))
+        {
+            return false;
+        }
+        m_keyEnd = p + 3;
+        p = SkipRowSpace(m_keyEnd);
+        if (':' != *p)
         {
             return false;
         }
         p = SkipRowSpace(p + 1);
+        if ('[' != *p)
+        {
+            return false;
+        }
+        p = SkipRowSpace(p + 1);
+        text = ((']' != *p) && IsCompactCell(p, in_end)) ? p + COMPACT_CELL_LENGTH : nullptr;
     }
-    if ('{' != *p)
-    {
-        return false;
-    }
-    m_rowStart = p;
-    p = SkipRowSpace(p + 1);
-    if (('"' != p[0]) || ('f' != p[1]) || ('"' != p[2]))
-    {
-        return false;
-    }
-    m_keyEnd = p + 3;
-    p = SkipRowSpace(m_keyEnd);
-    if (':' != *p)
-    {
-        return false;
-    }
-    p = SkipRowSpace(p + 1);
-    if ('[' != *p)
-    {
-        return false;
-    }
-    p = SkipRowSpace(p + 1);
     if (']' != *p)
     {
-        // The text of a cell of the form without whitespace up to it, else null.
-        const char* text = IsCompactCell(p, in_end) ? p + COMPACT_CELL_LENGTH : nullptr;
         for (;;)
         {
             // {"v":"text"} or {"v":null}.
@@ -399,6 +416,12 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             {
                 text = p + NEXT_CELL_LENGTH;
                 continue;
+            }
+            // The last cell's end and the cells' end, without whitespace.
+            if (('}' == p[0]) && (']' == p[1]))
+            {
+                ++p;
+                break;
             }
             p = SkipRowSpace(p);
             if ('}' != *p)

@@ -34,10 +34,24 @@ void VRestResponseCache::CellTexts::Grow(std::size_t in_extra)
     Reserve(std::max(m_size + in_extra, 2 * m_capacity));
 }
 
+void VRestResponseCache::CellRoom::Reserve(std::size_t in_capacity)
+{
+    if (in_capacity > m_capacity)
+    {
+        std::unique_ptr<Cell[]> data(new Cell[in_capacity]);
+        if (0 != m_size)
+        {
+            std::memcpy(data.get(), m_data.get(), m_size * sizeof(Cell));
+        }
+        m_data = std::move(data);
+        m_capacity = in_capacity;
+    }
+}
+
 void VRestResponseCache::Segment::Clear()
 {
     m_text.Clear();
-    m_cells.clear();
+    m_cells.Clear();
     m_rowEnds.clear();
     m_words.clear();
 }
@@ -52,13 +66,13 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     m_logger(in_logger),
     m_columns(in_columns),
     m_values(in_values),
-    m_rowsAdded(0),
     m_totalRows(0),
     m_published(0),
     m_pending(nullptr),
     m_committedCells(0),
     m_committedText(0),
     m_committedWords(0),
+    m_rowsAdded(0),
     m_readerNext(0),
     m_readerSegment(nullptr),
     m_readerRow(NO_ROW),
@@ -98,19 +112,9 @@ void VRestResponseCache::RemoveParsed(unsigned in_begin, unsigned in_end)
 
 void VRestResponseCache::ClearCurrentRow()
 {
-    m_pending->m_cells.resize(m_committedCells);
+    m_pending->m_cells.Truncate(m_committedCells);
     m_pending->m_text.Truncate(m_committedText);
     m_pending->m_words.resize(m_committedWords);
-}
-
-void VRestResponseCache::EndCurrentRow()
-{
-    Segment& segment = *m_pending;
-    m_committedCells = segment.m_cells.size();
-    m_committedText = segment.m_text.Size();
-    m_committedWords = segment.m_words.size();
-    segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
-    m_rowsAdded.fetch_add(1, std::memory_order_relaxed);
 }
 
 void VRestResponseCache::NextPendingSegment()
@@ -124,7 +128,7 @@ void VRestResponseCache::NextPendingSegment()
         const Segment& pending = *m_pending;
         std::unique_ptr<Segment> next = std::make_unique<Segment>();
         next->m_text.Reserve(pending.m_text.Size() + pending.m_text.Size() / 8);
-        next->m_cells.reserve(pending.m_cells.size() + pending.m_cells.size() / 8);
+        next->m_cells.Reserve(pending.m_cells.Size() + pending.m_cells.Size() / 8);
         next->m_rowEnds.reserve(pending.m_rowEnds.size() + pending.m_rowEnds.size() / 8);
         next->m_words.reserve(pending.m_words.size() + pending.m_words.size() / 8);
         m_segments.push_back(std::move(next));
@@ -200,7 +204,7 @@ std::size_t VRestResponseCache::GetHeldBytes() const
     std::size_t bytes = m_text.capacity();
     for (const std::unique_ptr<Segment>& segment : m_segments)
     {
-        bytes += segment->m_text.Capacity() + segment->m_cells.capacity() * sizeof(Cell) +
+        bytes += segment->m_text.Capacity() + segment->m_cells.Capacity() * sizeof(Cell) +
             segment->m_rowEnds.capacity() * sizeof(std::uint32_t) + segment->m_words.capacity() * sizeof(std::uint64_t);
     }
     return bytes;
@@ -211,7 +215,7 @@ void VRestResponseCache::ReserveForText(std::size_t in_textBytes)
     // The cell texts with their terminators are no longer than the page text they come from; a
     // cell takes some 16 bytes of it or more.
     m_pending->m_text.Reserve(in_textBytes);
-    m_pending->m_cells.reserve(in_textBytes / 16);
+    m_pending->m_cells.Reserve(in_textBytes / 16);
 }
 
 bool VRestResponseCache::MoveToNextRow()
@@ -264,7 +268,7 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
         m_currentIndex += count - 1;
         ViewReaderRow();
     }
-    out_run.m_cells = m_readerSegment->m_cells.data();
+    out_run.m_cells = m_readerSegment->m_cells.Data();
     out_run.m_rowEnds = m_readerSegment->m_rowEnds.data();
     out_run.m_text = m_readerSegment->m_text.Data();
     out_run.m_words = m_readerSegment->m_words.data();
@@ -275,7 +279,7 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
 void VRestResponseCache::ViewReaderRow()
 {
     const std::uint32_t begin = (0 == m_readerRow) ? 0 : m_readerSegment->m_rowEnds[m_readerRow - 1];
-    m_row.m_cells = m_readerSegment->m_cells.data() + begin;
+    m_row.m_cells = m_readerSegment->m_cells.Data() + begin;
     m_row.m_count = m_readerSegment->m_rowEnds[m_readerRow] - begin;
     m_row.m_text = m_readerSegment->m_text.Data();
     m_row.m_words = m_readerSegment->m_words.data();

@@ -116,7 +116,17 @@ public:
     void AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count, std::size_t in_textBytes);
     // Drops the cells of the row being filled (an incomplete row).
     void ClearCurrentRow();
-    void EndCurrentRow();
+    // Commits the row being filled; inline where the page's rows are read.
+    void EndCurrentRow()
+    {
+        Segment& segment = *m_pending;
+        m_committedCells = segment.m_cells.Size();
+        m_committedText = segment.m_text.Size();
+        m_committedWords = segment.m_words.size();
+        segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
+        // The writer alone adds rows: a plain increment, without a locked one.
+        m_rowsAdded.store(m_rowsAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     // Hands the rows committed since the last call to the reader, when they are in_minimumRows or
     // more.
     void PublishRows(std::size_t in_minimumRows = 1);
@@ -239,11 +249,42 @@ private:
         std::size_t m_capacity = 0;
     };
 
+    // The cells of a segment: room taken for a row's cells at once and written in place through
+    // a pointer, without the size and capacity checks of each append (room not yet written is
+    // not initialised).
+    class CellRoom
+    {
+    public:
+        const Cell* Data() const { return m_data.get(); }
+        std::size_t Size() const { return m_size; }
+        std::size_t Capacity() const { return m_capacity; }
+        // Room for in_count more cells after the size, which now counts them: where they go.
+        Cell* Extend(std::size_t in_count)
+        {
+            if (m_capacity - m_size < in_count)
+            {
+                Reserve(std::max(2 * m_capacity, m_size + in_count));
+            }
+            Cell* const at = m_data.get() + m_size;
+            m_size += in_count;
+            return at;
+        }
+        // To in_size cells, at most the size.
+        void Truncate(std::size_t in_size) { m_size = in_size; }
+        void Clear() { m_size = 0; }
+        void Reserve(std::size_t in_capacity);
+
+    private:
+        std::unique_ptr<Cell[]> m_data;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+    };
+
     // The rows of one pass: their cell texts, their cells, and the end of each row's cells.
     struct Segment
     {
         CellTexts m_text;
-        std::vector<Cell> m_cells;
+        CellRoom m_cells;
         std::vector<std::uint32_t> m_rowEnds;
         // The values of more than one word.
         std::vector<std::uint64_t> m_words;
@@ -251,6 +292,16 @@ private:
         void Clear();
     };
 
+    // Writes in_count cells, their texts at in_size of the segment's text (room made), into
+    // out_cells: with VALUES, their values read by the column readers (COMMON: the cells are
+    // within the result's columns and their texts below WIDE_VALUE_FLAG). Gives the text's size.
+    template <bool VALUES, bool COMMON, typename TextCell>
+    std::size_t AddCells(Segment& io_segment,
+                         const TextCell* in_cells,
+                         std::size_t in_count,
+                         Cell* out_cells,
+                         std::size_t in_size,
+                         std::size_t in_firstColumn);
     // Publishes the writer's segment and makes the one after it the writer's (under m_rowsLock).
     void NextPendingSegment();
     // Marks the page done and wakes the reader.
@@ -269,7 +320,6 @@ private:
     std::vector<IVCellValueReader::ColumnReader> m_columnReaders;
     std::string m_pageToken;
     std::string m_text;
-    std::atomic<std::int64_t> m_rowsAdded;
     std::int64_t m_totalRows;
     Support::Semaphore m_semaphore;
 
@@ -286,6 +336,8 @@ private:
     std::size_t m_committedCells;
     std::size_t m_committedText;
     std::size_t m_committedWords;
+    // Written by the writer alone, at every row.
+    std::atomic<std::int64_t> m_rowsAdded;
 
     // Reader: the next segment to read, the one being read, the row in it and that row's cells.
     alignas(64) std::size_t m_readerNext;
@@ -319,31 +371,57 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         }
         texts.MakeRoom(bytes);
     }
-    std::vector<Cell>& cells = segment.m_cells;
-    const std::size_t first = cells.size();
-    if (cells.capacity() - first < in_count)
-    {
-        cells.reserve(std::max(2 * cells.capacity(), first + in_count));
-    }
-    char* const data = texts.Begin();
+    CellRoom& cells = segment.m_cells;
+    // The cells of the row so far give the column.
+    const std::size_t firstColumn = cells.Size() - m_committedCells;
+    Cell* const out = cells.Extend(in_count);
     std::size_t size = texts.Size();
-    // The cells of the row so far give the column; each copy is followed by its 0 byte.
-    const std::size_t firstColumn = first - m_committedCells;
+    if (nullptr == m_values)
+    {
+        size = AddCells<false, false>(segment, in_cells, in_count, out, size, firstColumn);
+    }
+    else if ((firstColumn + in_count <= m_columnReaders.size()) && (in_textBytes < WIDE_VALUE_FLAG))
+    {
+        // The row's columns within the result's and texts short enough for a flag, the common
+        // case: their readers from the table alone, without the tests of each cell.
+        size = AddCells<true, true>(segment, in_cells, in_count, out, size, firstColumn);
+    }
+    else
+    {
+        size = AddCells<true, false>(segment, in_cells, in_count, out, size, firstColumn);
+    }
+    texts.Truncate(size);
+}
+
+template <bool VALUES, bool COMMON, typename TextCell>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::size_t VRestResponseCache::AddCells(Segment& io_segment,
+                                                const TextCell* in_cells,
+                                                std::size_t in_count,
+                                                Cell* out_cells,
+                                                std::size_t in_size,
+                                                std::size_t in_firstColumn)
+{
+    char* const data = io_segment.m_text.Begin();
+    std::size_t size = in_size;
     const IVCellValueReader* const values = m_values;
     const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
     const std::size_t readerCount = m_columnReaders.size();
-    // The row's columns within the result's, the common case: their readers from the table alone,
-    // without the test of each column (which a row longer than the result still needs).
-    const bool inResult = (firstColumn + in_count <= readerCount);
     for (std::size_t i = 0; i < in_count; ++i)
     {
+        Cell& cell = out_cells[i];
         const char* const text = in_cells[i].m_text;
         const std::uint32_t textLength = in_cells[i].m_length;
         if (nullptr == text)
         {
-            cells.emplace_back(0, NULL_LENGTH, 0);
+            cell.m_offset = 0;
+            cell.m_length = NULL_LENGTH;
+            cell.m_value = 0;
             continue;
         }
+        // Each copy is followed by its 0 byte.
         const std::size_t offset = size;
         char* const at = data + offset;
         // Most cells are short: copied inline, without a call.
@@ -357,19 +435,21 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
         }
         at[textLength] = '\0';
         size = offset + textLength + 1;
-        if (nullptr == values)
+        cell.m_offset = static_cast<std::uint32_t>(offset);
+        if constexpr (!VALUES)
         {
-            cells.emplace_back(static_cast<std::uint32_t>(offset), textLength, 0);
+            cell.m_length = textLength;
+            cell.m_value = 0;
             continue;
         }
         std::uint32_t length = textLength;
         std::uint64_t value = 0;
-        const std::size_t column = firstColumn + i;
+        const std::size_t column = in_firstColumn + i;
         // A column beyond the result's is asked through ReadCellValue.
-        const IVCellValueReader::ColumnReader read = inResult ? readers[column]
+        const IVCellValueReader::ColumnReader read = COMMON ? readers[column]
             : (column < readerCount) ? readers[column]
             : (column <= 0xFFFF) ? &IVCellValueReader::ReadAnyColumn : nullptr;
-        if ((nullptr != read) && (textLength < WIDE_VALUE_FLAG))
+        if ((nullptr != read) && (COMMON || (textLength < WIDE_VALUE_FLAG)))
         {
             std::uint64_t words[IVCellValueReader::MAX_WORDS];
             bool textNeeded = true;
@@ -389,17 +469,18 @@ inline void VRestResponseCache::AddFieldsToCurrentRow(const TextCell* in_cells,
             }
             else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
             {
-                value = segment.m_words.size();
+                value = io_segment.m_words.size();
                 for (unsigned word = 0; word < count; ++word)
                 {
-                    segment.m_words.push_back(words[word]);
+                    io_segment.m_words.push_back(words[word]);
                 }
                 length |= WIDE_VALUE_FLAG;
             }
         }
-        cells.emplace_back(static_cast<std::uint32_t>(offset), length, value);
+        cell.m_length = length;
+        cell.m_value = value;
     }
-    texts.Truncate(size);
+    return size;
 }
 
 inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)

@@ -180,6 +180,9 @@ bool VStreamingParser::EndBatch()
 {
     m_rowsInBatch = 0;
     m_cache->PublishRows();
+    // A page parsed before the application bound its columns learns here, batch by batch, which
+    // of them it reads only as text.
+    m_cache->TakeColumnReaders();
     const std::size_t at = static_cast<std::size_t>(*m_cursor - m_start);
     m_cache->ReserveForText(at - m_batchStart);
     m_batchStart = at;

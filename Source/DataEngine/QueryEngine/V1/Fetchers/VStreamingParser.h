@@ -139,8 +139,8 @@ private:
     void StartJsonObject(bool in_isArray);
     void EndJsonObject();
     void AddCell(const char* in_text, std::uint32_t in_length);
-    // Hands the batch's rows to the reader, with room for a next batch like it; false when the
-    // pass is to stop.
+    // Hands the batch's rows to the reader, with room for a next batch like it, and takes the
+    // column readers again for the next batch; false when the pass is to stop.
     bool EndBatch();
     // After a row object, takes the rows of the common shape that follow it, as the reader's
     // events for them would, and moves the cursor past them; false when the pass is to stop.

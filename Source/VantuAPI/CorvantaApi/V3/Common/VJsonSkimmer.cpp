@@ -88,6 +88,58 @@ unsigned HexValue(char in_char)
     }
     return static_cast<unsigned>((in_char | 0x20) - 'a' + 10);
 }
+
+// From the first byte of a string that PlainEnd stops at: the byte after the string's closing
+// quote, or null for a control character, the end of the text or an escape the reader refuses.
+const unsigned char* StringRest(const unsigned char* in_stop, const unsigned char* in_end)
+{
+    const unsigned char* at = in_stop;
+    for (;;)
+    {
+        if ('"' == *at)
+        {
+            return at + 1;
+        }
+        if ('\\' != *at)
+        {
+            return nullptr;
+        }
+        switch (at[1])
+        {
+            case '"':
+            case '\\':
+            case '/':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+                at += 2;
+                break;
+            case 'u':
+            {
+                unsigned code = 0;
+                for (int i = 2; i < 6; ++i)
+                {
+                    if (!IsHex(static_cast<char>(at[i])))
+                    {
+                        return nullptr;
+                    }
+                    code = (code << 4) | HexValue(static_cast<char>(at[i]));
+                }
+                if ((code >= 0xD800) && (code <= 0xDFFF))
+                {
+                    return nullptr;
+                }
+                at += 6;
+                break;
+            }
+            default:
+                return nullptr;
+        }
+        at = PlainEnd(at, in_end);
+    }
+}
 } // namespace
 
 bool VJsonSkimmer::FindRows(const char* in_text,
@@ -173,57 +225,16 @@ void VJsonSkimmer::SkipSpace()
 
 bool VJsonSkimmer::SkipString(bool& out_escaped)
 {
-    out_escaped = false;
-    const unsigned char* at = reinterpret_cast<const unsigned char*>(m_at) + 1;
-    const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
-    for (;;)
+    const unsigned char* const stop =
+        PlainEnd(reinterpret_cast<const unsigned char*>(m_at) + 1, reinterpret_cast<const unsigned char*>(m_end));
+    out_escaped = ('"' != *stop);
+    const unsigned char* const after = StringRest(stop, reinterpret_cast<const unsigned char*>(m_end));
+    if (nullptr == after)
     {
-        at = PlainEnd(at, end);
-        if ('"' == *at)
-        {
-            m_at = reinterpret_cast<const char*>(at + 1);
-            return true;
-        }
-        if ('\\' != *at)
-        {
-            // A control character, or the end of the text.
-            return false;
-        }
-        out_escaped = true;
-        switch (at[1])
-        {
-            case '"':
-            case '\\':
-            case '/':
-            case 'b':
-            case 'f':
-            case 'n':
-            case 'r':
-            case 't':
-                at += 2;
-                break;
-            case 'u':
-            {
-                unsigned code = 0;
-                for (int i = 2; i < 6; ++i)
-                {
-                    if (!IsHex(static_cast<char>(at[i])))
-                    {
-                        return false;
-                    }
-                    code = (code << 4) | HexValue(static_cast<char>(at[i]));
-                }
-                if ((code >= 0xD800) && (code <= 0xDFFF))
-                {
-                    return false;
-                }
-                at += 6;
-                break;
-            }
-            default:
-                return false;
-        }
+        return false;
     }
+    m_at = reinterpret_cast<const char*>(after);
+    return true;
 }
 
 bool VJsonSkimmer::SkipKey(bool& out_rows)
@@ -365,19 +376,36 @@ bool VJsonSkimmer::SkipRow(std::size_t in_depth)
     }
     m_at += 6;
     const unsigned char* const end = reinterpret_cast<const unsigned char*>(m_end);
+    // The text of the cell at m_at where it is known to be a string's, else null.
+    const unsigned char* text = nullptr;
     for (;;)
     {
-        // Most cells are a string of plain bytes, passed here at once; any other goes to SkipCell.
+        // Most cells are a string or null, passed here at once; any other goes to SkipCell.
         bool passed = false;
-        if (StartsWith(m_at, m_end, "{\"v\":\""))
+        if ((nullptr != text) || StartsWith(m_at, m_end, "{\"v\":\""))
         {
-            const char* const close = reinterpret_cast<const char*>(
-                PlainEnd(reinterpret_cast<const unsigned char*>(m_at) + 6, end));
-            if (('"' == close[0]) && ('}' == close[1]))
+            // A string without escapes, the common case, ends at the first stop.
+            const unsigned char* const stop =
+                PlainEnd((nullptr != text) ? text : reinterpret_cast<const unsigned char*>(m_at) + 6, end);
+            const unsigned char* const after = ('"' == *stop) ? stop + 1 : StringRest(stop, end);
+            text = nullptr;
+            if ((nullptr != after) && StartsWith(reinterpret_cast<const char*>(after), m_end, "},{\"v\":\""))
             {
-                m_at = close + 2;
+                // The cell's end and the next string cell's start, in one test.
+                m_at = reinterpret_cast<const char*>(after) + 2;
+                text = after + 8;
+                continue;
+            }
+            if ((nullptr != after) && ('}' == *after))
+            {
+                m_at = reinterpret_cast<const char*>(after) + 1;
                 passed = true;
             }
+        }
+        else if (StartsWith(m_at, m_end, "{\"v\":null}"))
+        {
+            m_at += 10;
+            passed = true;
         }
         if (!passed && !SkipCell(in_depth + 2))
         {
