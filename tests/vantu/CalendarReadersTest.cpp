@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlext.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,82 @@ std::string ReadDate(const std::string& in_text)
         return "error " + e.GetMessageKeyOrText().GetAsUTF8();
     }
 }
+
+// Whether a text has the service's usual form of epoch seconds: 1 to 11 digits, a point and six
+// digits.
+bool IsPlainEpochText(const std::string& in_text)
+{
+    const std::size_t size = in_text.size();
+    if ((size < 8) || (size > 18) || ('.' != in_text[size - 7]))
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        if ((i != size - 7) && ((in_text[i] < '0') || (in_text[i] > '9')))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The microseconds of a text of that form.
+std::int64_t PlainEpochMicros(const std::string& in_text)
+{
+    const std::size_t point = in_text.size() - 7;
+    return std::stoll(in_text.substr(0, point)) * 1000000 + std::stoll(in_text.substr(point + 1));
+}
+
+// A timestamp column's epoch text set out from the text alone and from the words the page's
+// reader gives for it: false where it is left to the holder's reading (and the reader gives no
+// words).
+struct EpochRoads
+{
+    static std::vector<_CVCellMetadata> Cells()
+    {
+        std::vector<_CVCellMetadata> cells(1);
+        cells[0].sqlType = SQL_TYPE_TIMESTAMP;
+        cells[0].cvType = VCVDatatype(CV_TIMESTAMP);
+        return cells;
+    }
+
+    static bool Value(std::int32_t in_length, const void* in_value, TDWTimestamp& out_value)
+    {
+        EXPECT_TRUE((0 == in_length) || (static_cast<std::int32_t>(sizeof(TDWTimestamp)) == in_length));
+        if (0 == in_length)
+        {
+            return false;
+        }
+        out_value = *static_cast<const TDWTimestamp*>(in_value);
+        return true;
+    }
+
+    bool FromText(const std::string& in_text, TDWTimestamp& out_value) const
+    {
+        alignas(8) unsigned char room[16] = {};
+        const void* value = nullptr;
+        const std::int32_t length = m_decoder.SetOutValue(m_cells[0], in_text, nullptr, room, value);
+        return Value(length, value, out_value);
+    }
+
+    bool FromPage(const std::string& in_text, TDWTimestamp& out_value) const
+    {
+        std::uint64_t words[Orvex::Vantu::QueryEngine::V1::IVCellValueReader::MAX_WORDS] = {};
+        bool textNeeded = false;
+        if (0 == m_decoder.ReadCellValue(0, in_text, words, textNeeded))
+        {
+            return false;
+        }
+        alignas(8) unsigned char room[16] = {};
+        const void* value = nullptr;
+        const std::int32_t length = m_decoder.SetOutValue(m_cells[0], in_text, words, room, value);
+        return Value(length, value, out_value);
+    }
+
+    const std::vector<_CVCellMetadata> m_cells = Cells();
+    const VCellTextDecoder m_decoder{nullptr, m_cells, false};
+};
 
 std::string ReferenceDate(const std::string& in_text)
 {
@@ -166,5 +246,81 @@ TEST(CalendarReaders, SecondsTextsAtTheirEdges)
         {
         }
         EXPECT_EQ(c.m_value, value) << c.m_text;
+    }
+}
+
+// Epoch texts of the service's usual form give the reference conversion's timestamp on both roads,
+// and texts of any other form are left to the general reader: every day of the form's range (to
+// 99999999999 seconds, the year 5138) at one of its seconds, every second of its first and last
+// days, whole digits of every count with leading zeros, and texts with one byte changed.
+TEST(CalendarReaders, PlainEpochTextsSetOutAsTheReferenceConversion)
+{
+    const EpochRoads roads;
+    std::size_t failures = 0;
+    char text[40];
+    // in_micros: the text's microseconds, or -1 where the form's check tells.
+    const auto check = [&roads, &failures](const std::string& in_text, std::int64_t in_micros) {
+        const bool plain = IsPlainEpochText(in_text);
+        TDWTimestamp reference;
+        if (plain)
+        {
+            DSConversionUtils::ConvertMicroSecondToTimestamp((in_micros < 0) ? PlainEpochMicros(in_text) : in_micros,
+                                                             reference);
+        }
+        TDWTimestamp fromText;
+        TDWTimestamp fromPage;
+        const bool setOut = roads.FromText(in_text, fromText);
+        const bool read = roads.FromPage(in_text, fromPage);
+        if ((plain != setOut) || (plain && (!read || !(reference == fromText) || !(reference == fromPage))))
+        {
+            ++failures;
+            ADD_FAILURE() << in_text << ": " << (setOut ? fromText.ToString(9, true) : "none") << " and "
+                          << (read ? fromPage.ToString(9, true) : "none") << " vs "
+                          << (plain ? reference.ToString(9, true) : "none");
+        }
+    };
+    const std::int64_t lastDay = 99999999999LL / 86400;
+    for (std::int64_t day = 0; (day <= lastDay) && (failures < 5); ++day)
+    {
+        const std::int64_t second = std::min<std::int64_t>(day * 86400 + (day * 7919) % 86400, 99999999999LL);
+        const std::int64_t micros = (day * 131071) % 1000000;
+        std::snprintf(text, sizeof(text), "%lld.%06lld", static_cast<long long>(second), static_cast<long long>(micros));
+        check(text, second * 1000000 + micros);
+    }
+    for (const std::int64_t first : {std::int64_t{0}, lastDay * 86400 - 86400})
+    {
+        for (std::int64_t second = first; (second < first + 86400) && (failures < 5); ++second)
+        {
+            std::snprintf(text, sizeof(text), "%lld.999999", static_cast<long long>(second));
+            check(text, second * 1000000 + 999999);
+        }
+    }
+    std::mt19937_64 random(20261220);
+    const char bytes[] = {'0', '5', '9', '.', '-', '+', 'e', 'E', ' ', '/', ':', 'a', '\0', '\x7f', '\xb0', '\xff'};
+    for (int i = 0; (i < 200000) && (failures < 5); ++i)
+    {
+        // 0 to 12 whole digits of any value, leading zeros among them.
+        const unsigned whole = static_cast<unsigned>(random() % 13);
+        std::string digits;
+        for (unsigned d = 0; d < whole; ++d)
+        {
+            digits += static_cast<char>('0' + random() % 10);
+        }
+        const unsigned fraction = (0 == i % 8) ? static_cast<unsigned>(random() % 8) : 6;
+        std::string candidate = digits + ".";
+        for (unsigned d = 0; d < fraction; ++d)
+        {
+            candidate += static_cast<char>('0' + random() % 10);
+        }
+        if (0 != i % 2)
+        {
+            candidate[random() % candidate.size()] = bytes[random() % sizeof(bytes)];
+        }
+        check(candidate, -1);
+    }
+    for (const char* other : {"", "1", "1.", ".000000", "0.00000", "0.0000000", "1234567890.123456 ", " 1234567890.123456",
+                              "123456789012.123456", "-1700000000.000000", "+1700000000.000000", "1.7E9.000000"})
+    {
+        check(other, -1);
     }
 }
