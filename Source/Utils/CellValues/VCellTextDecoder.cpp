@@ -466,9 +466,8 @@ inline void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
 
 // The fields of whole seconds (below 2^39) since the day IN_DAY days after 0001-01-01 and
 // nanoseconds (below 10^9). The division into days is done in 32 bits: the seconds' 128ths fit, and
-// a day is 128 * 675 seconds. The hour, the minute and the second come from one product each: the
-// second of the day times 2^32 / 3600 (rounded up) holds the hour above its low 32 bits and the
-// hour's fraction in them, which times 60 holds the minute and its fraction, and so on.
+// a day is 128 * 675 seconds. The hour and the minute are quotients by multiplications in 32 bits,
+// exact for the seconds of a day and of an hour.
 template <std::uint32_t IN_DAY>
 #if defined(__GNUC__)
 __attribute__((always_inline))
@@ -484,12 +483,12 @@ inline void SecondsToFields(std::uint64_t in_seconds, std::uint32_t in_nanos, TD
     // more shifts than the stores they save.
     __asm__ __volatile__("" ::: "memory");
 #endif
-    const std::uint64_t hours = static_cast<std::uint64_t>(secondOfDay) * 1193047u;
-    const std::uint64_t minutes = static_cast<std::uint64_t>(static_cast<std::uint32_t>(hours)) * 60u;
-    const std::uint64_t seconds = static_cast<std::uint64_t>(static_cast<std::uint32_t>(minutes)) * 60u;
-    out_value.Hour = static_cast<std::uint16_t>(hours >> 32);
-    out_value.Minute = static_cast<std::uint16_t>(minutes >> 32);
-    out_value.Second = static_cast<std::uint16_t>(seconds >> 32);
+    const std::uint32_t hour = (secondOfDay * 37283u) >> 27;
+    const std::uint32_t secondOfHour = secondOfDay - hour * 3600u;
+    const std::uint32_t minute = (secondOfHour * 2185u) >> 17;
+    out_value.Hour = static_cast<std::uint16_t>(hour);
+    out_value.Minute = static_cast<std::uint16_t>(minute);
+    out_value.Second = static_cast<std::uint16_t>(secondOfHour - minute * 60u);
     out_value.Fraction = in_nanos;
 }
 
