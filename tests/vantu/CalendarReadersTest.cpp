@@ -121,6 +121,20 @@ struct EpochRoads
         return Value(length, value, out_value);
     }
 
+    // The general reader's value; false where it refuses the text.
+    bool FromReader(const std::string& in_text, TDWTimestamp& out_value) const
+    {
+        try
+        {
+            m_decoder.RestStringToTimestamp(in_text, m_cells[0].cvType, out_value);
+            return true;
+        }
+        catch (const ErrorException&)
+        {
+            return false;
+        }
+    }
+
     const std::vector<_CVCellMetadata> m_cells = Cells();
     const VCellTextDecoder m_decoder{nullptr, m_cells, false};
 };
@@ -196,42 +210,45 @@ TEST(CalendarReaders, SecondsTextsAtTheirEdges)
 {
     const std::vector<_CVCellMetadata> columns;
     const VCellTextDecoder readers(nullptr, columns, false);
+    const EpochRoads roads;
     const VCVDatatype type(CV_TIMESTAMP);
     const struct
     {
         const char* m_text;
         const char* m_value;
+        // Whether a column read only as text sets it out from the text.
+        bool m_setOut;
     } cases[] = {
-        {"0", "1970-01-01 00:00:00.000000000"},
-        {"-1", "1969-12-31 23:59:59.000000000"},
-        {"-0.5", "1969-12-31 23:59:59.500000000"},
-        {"-86400.000001", "1969-12-30 23:59:59.999999000"},
-        {"951782400", "2000-02-29 00:00:00.000000000"},
-        {"951868799.9", "2000-02-29 23:59:59.900000000"},
-        {"-2203891200", "1900-03-01 00:00:00.000000000"},
-        {"-2203891201", "1900-02-28 23:59:59.000000000"},
-        {"1709164800.12", "2024-02-29 00:00:00.120000000"},
-        {"1.1", "1970-01-01 00:00:01.100000000"},
-        {"1.123", "1970-01-01 00:00:01.123000000"},
-        {"1.123456", "1970-01-01 00:00:01.123456000"},
-        {"1.1234564", "1970-01-01 00:00:01.123456000"},
-        {"1.1234565", "1970-01-01 00:00:01.123457000"},
-        {"1.123456789012", "1970-01-01 00:00:01.123457000"},
-        {"59.9999995", "1970-01-01 00:01:00.000000000"},
-        {"12345678", "1970-05-23 21:21:18.000000000"},
-        {"99999999.123456789", "1973-03-03 09:46:39.123457000"},
-        {"-99999999.5", "1966-10-31 14:13:20.500000000"},
-        {"00000000000000000001.00000001", "1970-01-01 00:00:01.000000000"},
-        {"1234567890123456", "9999-12-31 23:59:59.999999000"},
-        {"-62135596800", "0001-01-01 00:00:00.000000000"},
-        {"-62135596799.999999", "0001-01-01 00:00:00.000001000"},
-        {"253402300799.999999", "9999-12-31 23:59:59.999999000"},
-        {"253402300799.9999995", "9999-12-31 23:59:59.999999000"},
-        {"253402300800", "9999-12-31 23:59:59.999999000"},
-        {"1.7E9", "2023-11-14 22:13:20.000000000"},
-        {"1e3", "1970-01-01 00:16:40.000000000"},
-        {"-62135596801", "error"},
-        {"-1e20", "error"},
+        {"0", "1970-01-01 00:00:00.000000000", true},
+        {"-1", "1969-12-31 23:59:59.000000000", true},
+        {"-0.5", "1969-12-31 23:59:59.500000000", true},
+        {"-86400.000001", "1969-12-30 23:59:59.999999000", true},
+        {"951782400", "2000-02-29 00:00:00.000000000", true},
+        {"951868799.9", "2000-02-29 23:59:59.900000000", true},
+        {"-2203891200", "1900-03-01 00:00:00.000000000", true},
+        {"-2203891201", "1900-02-28 23:59:59.000000000", true},
+        {"1709164800.12", "2024-02-29 00:00:00.120000000", true},
+        {"1.1", "1970-01-01 00:00:01.100000000", true},
+        {"1.123", "1970-01-01 00:00:01.123000000", true},
+        {"1.123456", "1970-01-01 00:00:01.123456000", true},
+        {"1.1234564", "1970-01-01 00:00:01.123456000", true},
+        {"1.1234565", "1970-01-01 00:00:01.123457000", true},
+        {"1.123456789012", "1970-01-01 00:00:01.123457000", true},
+        {"59.9999995", "1970-01-01 00:01:00.000000000", true},
+        {"12345678", "1970-05-23 21:21:18.000000000", true},
+        {"99999999.123456789", "1973-03-03 09:46:39.123457000", true},
+        {"-99999999.5", "1966-10-31 14:13:20.500000000", true},
+        {"00000000000000000001.00000001", "1970-01-01 00:00:01.000000000", true},
+        {"1234567890123456", "9999-12-31 23:59:59.999999000", false},
+        {"-62135596800", "0001-01-01 00:00:00.000000000", true},
+        {"-62135596799.999999", "0001-01-01 00:00:00.000001000", true},
+        {"253402300799.999999", "9999-12-31 23:59:59.999999000", true},
+        {"253402300799.9999995", "9999-12-31 23:59:59.999999000", true},
+        {"253402300800", "9999-12-31 23:59:59.999999000", true},
+        {"1.7E9", "2023-11-14 22:13:20.000000000", false},
+        {"1e3", "1970-01-01 00:16:40.000000000", false},
+        {"-62135596801", "error", false},
+        {"-1e20", "error", false},
     };
     for (const auto& c : cases)
     {
@@ -246,6 +263,12 @@ TEST(CalendarReaders, SecondsTextsAtTheirEdges)
         {
         }
         EXPECT_EQ(c.m_value, value) << c.m_text;
+        TDWTimestamp setOut;
+        EXPECT_EQ(c.m_setOut, roads.FromText(c.m_text, setOut)) << c.m_text;
+        if (c.m_setOut)
+        {
+            EXPECT_EQ(c.m_value, setOut.ToString(9, true)) << c.m_text;
+        }
     }
 }
 
@@ -271,12 +294,18 @@ TEST(CalendarReaders, PlainEpochTextsSetOutAsTheReferenceConversion)
         TDWTimestamp fromPage;
         const bool setOut = roads.FromText(in_text, fromText);
         const bool read = roads.FromPage(in_text, fromPage);
-        if ((plain != setOut) || (plain && (!read || !(reference == fromText) || !(reference == fromPage))))
+        // Any other text set out has the general reader's value.
+        if (!plain && setOut && !roads.FromReader(in_text, reference))
+        {
+            reference = TDWTimestamp(1, 1, 1, 0, 0, 0, 1);
+        }
+        if ((plain && !setOut) || (setOut && !(reference == fromText)) ||
+            (plain && (!read || !(reference == fromPage))))
         {
             ++failures;
             ADD_FAILURE() << in_text << ": " << (setOut ? fromText.ToString(9, true) : "none") << " and "
                           << (read ? fromPage.ToString(9, true) : "none") << " vs "
-                          << (plain ? reference.ToString(9, true) : "none");
+                          << ((plain || setOut) ? reference.ToString(9, true) : "none");
         }
     };
     const std::int64_t lastDay = 99999999999LL / 86400;

@@ -1052,10 +1052,22 @@ std::int32_t VCellTextDecoder::SetOutEpochText(const _CVCellMetadata& in_cell,
                                               const void*& out_value) const
 {
     // As the page reads them (picosecond columns read ISO texts first).
-    if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()) ||
-        !PlainEpochFields(in_text, *reinterpret_cast<TDWTimestamp*>(out_room)))
+    if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()))
     {
         return 0;
+    }
+    TDWTimestamp& timestamp = *reinterpret_cast<TDWTimestamp*>(out_room);
+    if (!PlainEpochFields(in_text, timestamp))
+    {
+        // Any other decimal text of seconds as RestStringToTimestamp reads it; exponent forms and
+        // seconds before the year 1 are left to it.
+        std::int64_t seconds = 0;
+        std::uint32_t nanos = 0;
+        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1))
+        {
+            return 0;
+        }
+        EpochToTimestamp(seconds, nanos, timestamp);
     }
     out_value = out_room;
     return static_cast<std::int32_t>(sizeof(TDWTimestamp));

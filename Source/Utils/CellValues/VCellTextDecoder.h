@@ -124,8 +124,8 @@ public:
         return SetOutDateText(in_text, out_room, out_value);
     }
 
-    // SetOutValue for a timestamp cell: from its word, else from epoch seconds with six fraction
-    // digits where the page would have read them so.
+    // SetOutValue for a timestamp cell: from its word, else from a decimal text of epoch seconds
+    // where the page would have read it so.
     std::int32_t SetOutTimestamp(const _CVCellMetadata& in_cell,
                                  std::string_view in_text,
                                  const std::uint64_t* in_words,
