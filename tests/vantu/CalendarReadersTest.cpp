@@ -272,49 +272,64 @@ TEST(CalendarReaders, SecondsTextsAtTheirEdges)
     }
 }
 
-// Epoch texts of the service's usual form give the reference conversion's timestamp on both roads,
-// and texts of any other form are left to the general reader: every day of the form's range (to
-// 99999999999 seconds, the year 5138) at one of its seconds, every second of its first and last
-// days, whole digits of every count with leading zeros, and texts with one byte changed.
-TEST(CalendarReaders, PlainEpochTextsSetOutAsTheReferenceConversion)
+// Epoch texts of the service's usual form and of its short forms (trailing zeros cut) give the
+// reference conversion's timestamp on both roads, and any other text set out or read with the page
+// has the general reader's value: every day of the forms' range (to 99999999999 seconds, the year
+// 5138) at one of its seconds, every second of its first and last days, whole digits of every
+// count with leading zeros, fractions of 0 to 7 digits, and texts with one byte changed.
+TEST(CalendarReaders, EpochTextsOfTheServiceFormsSetOutAsTheReferenceConversion)
 {
     const EpochRoads roads;
     std::size_t failures = 0;
     char text[40];
-    // in_micros: the text's microseconds, or -1 where the form's check tells.
+    // in_micros: the microseconds of a text of a form set out from its text and read with the page
+    // (the usual form or a short one), or -1 where the form's check or the general reader tells.
     const auto check = [&roads, &failures](const std::string& in_text, std::int64_t in_micros) {
         const bool plain = IsPlainEpochText(in_text);
+        const bool inPlace = plain || (in_micros >= 0);
         TDWTimestamp reference;
-        if (plain)
+        bool known = inPlace;
+        if (inPlace)
         {
             DSConversionUtils::ConvertMicroSecondToTimestamp((in_micros < 0) ? PlainEpochMicros(in_text) : in_micros,
                                                              reference);
+        }
+        else
+        {
+            known = roads.FromReader(in_text, reference);
         }
         TDWTimestamp fromText;
         TDWTimestamp fromPage;
         const bool setOut = roads.FromText(in_text, fromText);
         const bool read = roads.FromPage(in_text, fromPage);
-        // Any other text set out has the general reader's value.
-        if (!plain && setOut && !roads.FromReader(in_text, reference))
-        {
-            reference = TDWTimestamp(1, 1, 1, 0, 0, 0, 1);
-        }
-        if ((plain && !setOut) || (setOut && !(reference == fromText)) ||
-            (plain && (!read || !(reference == fromPage))))
+        if ((inPlace && (!setOut || !read)) || (setOut && (!known || !(reference == fromText))) ||
+            (read && (!known || !(reference == fromPage))))
         {
             ++failures;
             ADD_FAILURE() << in_text << ": " << (setOut ? fromText.ToString(9, true) : "none") << " and "
                           << (read ? fromPage.ToString(9, true) : "none") << " vs "
-                          << ((plain || setOut) ? reference.ToString(9, true) : "none");
+                          << (known ? reference.ToString(9, true) : "none");
         }
     };
     const std::int64_t lastDay = 99999999999LL / 86400;
     for (std::int64_t day = 0; (day <= lastDay) && (failures < 5); ++day)
     {
         const std::int64_t second = std::min<std::int64_t>(day * 86400 + (day * 7919) % 86400, 99999999999LL);
-        const std::int64_t micros = (day * 131071) % 1000000;
+        // The usual form, its fraction's trailing zeros cut (the point too when it is 0), and whole
+        // seconds alone, in turn.
+        const std::int64_t zeros[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+        const std::int64_t micros = (2 == day % 3) ? 0 : (day * 131071) % 1000000 / zeros[day % 7] * zeros[day % 7];
         std::snprintf(text, sizeof(text), "%lld.%06lld", static_cast<long long>(second), static_cast<long long>(micros));
-        check(text, second * 1000000 + micros);
+        std::string form = text;
+        if (0 != day % 3)
+        {
+            form.erase(form.find_last_not_of('0') + 1);
+            if ('.' == form.back())
+            {
+                form.pop_back();
+            }
+        }
+        check(form, second * 1000000 + micros);
     }
     for (const std::int64_t first : {std::int64_t{0}, lastDay * 86400 - 86400})
     {

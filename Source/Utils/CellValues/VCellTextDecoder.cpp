@@ -718,6 +718,41 @@ inline bool PlainEpochFields(std::string_view in_text, TDWTimestamp& out_value)
     return true;
 }
 
+// The fields of epoch seconds of 1 to 11 whole digits with no fraction or with 1 to 6 fraction
+// digits (the service's form with its trailing zeros cut: "1700000000.12", "1700000000"), as
+// ParseDecimalSeconds and EpochMicrosToFields give them: read as the usual form from a copy with
+// the zeros (and the point) put back; false for any other text.
+bool ShortEpochFields(std::string_view in_text, TDWTimestamp& out_value)
+{
+    const std::size_t size = in_text.size();
+    if ((0 == size) || (size > 17))
+    {
+        return false;
+    }
+    char padded[32];
+    std::memcpy(padded, in_text.data(), size);
+    const char* const point = static_cast<const char*>(std::memchr(padded, '.', size));
+    const std::size_t whole = (nullptr == point) ? size : static_cast<std::size_t>(point - padded);
+    // A point with no digit after it, and more than six digits after it, are left to the general
+    // reader.
+    if ((size == whole + 1) || (size > whole + 7))
+    {
+        return false;
+    }
+    std::memcpy(padded + size + ((nullptr == point) ? 1 : 0), "000000", 6);
+    padded[whole] = '.';
+    return PlainEpochFields(std::string_view(padded, whole + 7), out_value);
+}
+
+// The fields of epoch seconds of the plain form or of its short forms; false for any other text.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool EpochFields(std::string_view in_text, TDWTimestamp& out_value)
+{
+    return PlainEpochFields(in_text, out_value) || ShortEpochFields(in_text, out_value);
+}
+
 // What ReadCellValue reads from a cell of the column.
 CellValueKind ValueKind(const _CVCellMetadata& in_cell, bool in_timestampPicos)
 {
@@ -819,7 +854,7 @@ unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
             const VCellTextDecoder& decoder = static_cast<const VCellTextDecoder&>(in_reader);
             const VCVDatatype& type = decoder.m_columns[in_column].cvType;
             TDWTimestamp timestamp;
-            if ((CV_TIMESTAMP != type.GetValue()) || !PlainEpochFields(in_text, timestamp))
+            if ((CV_TIMESTAMP != type.GetValue()) || !EpochFields(in_text, timestamp))
             {
                 decoder.RestStringToTimestamp(in_text, type, timestamp);
             }
@@ -1057,7 +1092,7 @@ std::int32_t VCellTextDecoder::SetOutEpochText(const _CVCellMetadata& in_cell,
         return 0;
     }
     TDWTimestamp& timestamp = *reinterpret_cast<TDWTimestamp*>(out_room);
-    if (!PlainEpochFields(in_text, timestamp))
+    if (!EpochFields(in_text, timestamp))
     {
         // Any other decimal text of seconds as RestStringToTimestamp reads it; exponent forms and
         // seconds before the year 1 are left to it.
