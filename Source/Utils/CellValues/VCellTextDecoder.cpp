@@ -744,13 +744,28 @@ bool ShortEpochFields(std::string_view in_text, TDWTimestamp& out_value)
     return PlainEpochFields(std::string_view(padded, whole + 7), out_value);
 }
 
-// The fields of epoch seconds of the plain form or of its short forms; false for any other text.
+// A timestamp set out in the room from a text that is not of the usual form of epoch seconds: of a
+// short form, else of any other decimal text as RestStringToTimestamp reads it; its size, or 0
+// (exponent forms and seconds before the year 1 among them). Out of line, so that the usual form's
+// road saves no registers.
 #if defined(__GNUC__)
-__attribute__((always_inline))
+__attribute__((noinline))
 #endif
-inline bool EpochFields(std::string_view in_text, TDWTimestamp& out_value)
+std::int32_t SetOutOtherEpochText(std::string_view in_text, unsigned char* out_room, const void*& out_value)
 {
-    return PlainEpochFields(in_text, out_value) || ShortEpochFields(in_text, out_value);
+    TDWTimestamp& timestamp = *reinterpret_cast<TDWTimestamp*>(out_room);
+    if (!ShortEpochFields(in_text, timestamp))
+    {
+        std::int64_t seconds = 0;
+        std::uint32_t nanos = 0;
+        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1))
+        {
+            return 0;
+        }
+        EpochToTimestamp(seconds, nanos, timestamp);
+    }
+    out_value = out_room;
+    return static_cast<std::int32_t>(sizeof(TDWTimestamp));
 }
 
 // What ReadCellValue reads from a cell of the column.
@@ -854,9 +869,9 @@ unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
             const VCellTextDecoder& decoder = static_cast<const VCellTextDecoder&>(in_reader);
             const VCVDatatype& type = decoder.m_columns[in_column].cvType;
             TDWTimestamp timestamp;
-            if ((CV_TIMESTAMP != type.GetValue()) || !EpochFields(in_text, timestamp))
+            if ((CV_TIMESTAMP != type.GetValue()) || !PlainEpochFields(in_text, timestamp))
             {
-                decoder.RestStringToTimestamp(in_text, type, timestamp);
+                decoder.ReadOtherTimestamp(in_text, type, timestamp);
             }
             return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
         }
@@ -1091,21 +1106,22 @@ std::int32_t VCellTextDecoder::SetOutEpochText(const _CVCellMetadata& in_cell,
     {
         return 0;
     }
-    TDWTimestamp& timestamp = *reinterpret_cast<TDWTimestamp*>(out_room);
-    if (!EpochFields(in_text, timestamp))
+    if (!PlainEpochFields(in_text, *reinterpret_cast<TDWTimestamp*>(out_room)))
     {
-        // Any other decimal text of seconds as RestStringToTimestamp reads it; exponent forms and
-        // seconds before the year 1 are left to it.
-        std::int64_t seconds = 0;
-        std::uint32_t nanos = 0;
-        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1))
-        {
-            return 0;
-        }
-        EpochToTimestamp(seconds, nanos, timestamp);
+        return SetOutOtherEpochText(in_text, out_room, out_value);
     }
     out_value = out_room;
     return static_cast<std::int32_t>(sizeof(TDWTimestamp));
+}
+
+void VCellTextDecoder::ReadOtherTimestamp(std::string_view in_text,
+                                          const VCVDatatype& in_type,
+                                          TDWTimestamp& out_value) const
+{
+    if ((CV_TIMESTAMP != in_type.GetValue()) || m_timestampPicos || !ShortEpochFields(in_text, out_value))
+    {
+        RestStringToTimestamp(in_text, in_type, out_value);
+    }
 }
 
 std::int32_t VCellTextDecoder::SetOutOtherValue(const _CVCellMetadata& in_cell,

@@ -247,6 +247,15 @@ private:
                                  unsigned char* out_room,
                                  const void*& out_value) const;
 
+    // RestStringToTimestamp for a text that is not of the usual form of epoch seconds, its short
+    // forms read without the general reader. Out of line, as the general reader.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void ReadOtherTimestamp(std::string_view in_text,
+                            const VCVDatatype& in_type,
+                            Support::TDWTimestamp& out_value) const;
+
     // SetOutValue for the types it does not set out inline.
     std::int32_t SetOutOtherValue(const _CVCellMetadata& in_cell,
                                   std::string_view in_text,
