@@ -417,10 +417,38 @@ void SetMaximum(TDWTimestamp& out_value)
     out_value.Fraction = 999999000;
 }
 
+// The month (low 16 bits) and the day (high 16 bits) of each day of a year counted from March 1st
+// on, the leap day last; January and February are the next year's.
+struct MonthDayTable
+{
+    std::uint32_t m_fields[366];
+};
+
+constexpr MonthDayTable MakeMonthDayTable()
+{
+    MonthDayTable table{};
+    const std::uint32_t lengths[12] = {31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 29};
+    std::uint32_t day = 0;
+    for (std::uint32_t month = 0; month < 12; ++month)
+    {
+        for (std::uint32_t of = 1; of <= lengths[month]; ++of)
+        {
+            table.m_fields[day++] = ((month + 2) % 12 + 1) | (of << 16);
+        }
+    }
+    return table;
+}
+
+constexpr MonthDayTable MONTH_DAYS = MakeMonthDayTable();
+
 // The date of a count of days since 0001-01-01 (below 2^22), counted from a March 1st, where the
-// leap day falls at the end of the year: the centuries, the years of the century and the months
-// each by a multiplication and a shift, in 32 bits but for one 32 by 32 to 64-bit product.
-void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
+// leap day falls at the end of the year: the centuries and the years of the century each by a
+// multiplication and a shift, in 32 bits but for one 32 by 32 to 64-bit product; the month and the
+// day of the year's day from the table.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
 {
     // Days from 0000-03-01 on, four times and three more: a century of 146097 / 4 days.
     const std::uint32_t quarterDays = 4 * (in_days + 306) + 3;
@@ -430,18 +458,45 @@ void DaysSinceYear1ToDate(std::uint32_t in_days, TDWTimestamp& out_value)
     const std::uint64_t product = static_cast<std::uint64_t>(2939745u) * (4 * dayOfCentury + 3);
     const std::uint32_t yearOfCentury = static_cast<std::uint32_t>(product >> 32);
     const std::uint32_t dayOfYear = static_cast<std::uint32_t>(product) / 2939745u / 4;
-    // Months of 153 / 5 days from March on.
-    const std::uint32_t monthDay = 2141 * dayOfYear + 197913;
-    const std::uint32_t month = monthDay >> 16;
-    const bool nextYear = (dayOfYear >= 306);
-    out_value.Year = static_cast<std::int16_t>(100 * century + yearOfCentury + (nextYear ? 1 : 0));
-    out_value.Month = static_cast<std::uint16_t>(nextYear ? month - 12 : month);
-    out_value.Day = static_cast<std::uint16_t>((monthDay & 0xFFFF) / 2141 + 1);
+    const std::uint32_t monthDay = MONTH_DAYS.m_fields[dayOfYear];
+    out_value.Year = static_cast<std::int16_t>(100 * century + yearOfCentury + ((dayOfYear >= 306) ? 1 : 0));
+    out_value.Month = static_cast<std::uint16_t>(monthDay);
+    out_value.Day = static_cast<std::uint16_t>(monthDay >> 16);
 }
 
-// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9). The division
-// into days is done in 32 bits: the seconds since the year 1 are below 2^39, so their 128ths fit,
-// and a day is 128 * 675 seconds.
+// The fields of whole seconds (below 2^39) since the day IN_DAY days after 0001-01-01 and
+// nanoseconds (below 10^9). The division into days is done in 32 bits: the seconds' 128ths fit, and
+// a day is 128 * 675 seconds. The hour and the minute are quotients by multiplications in 32 bits,
+// exact for the seconds of a day and of an hour.
+template <std::uint32_t IN_DAY>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void SecondsToFields(std::uint64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
+{
+    const std::uint32_t days = static_cast<std::uint32_t>(in_seconds >> 7) / 675;
+    // The low 32 bits are enough for the second of the day.
+    const std::uint32_t secondOfDay = static_cast<std::uint32_t>(in_seconds) - days * 86400u;
+    DaysSinceYear1ToDate(days + IN_DAY, out_value);
+#if defined(__GNUC__)
+    // The time's fields stored apart from the date's: merged into one word with them, they cost
+    // more shifts than the stores they save.
+    __asm__ __volatile__("" ::: "memory");
+#endif
+    const std::uint32_t hour = (secondOfDay * 37283u) >> 27;
+    const std::uint32_t secondOfHour = secondOfDay - hour * 3600u;
+    const std::uint32_t minute = (secondOfHour * 2185u) >> 17;
+    out_value.Hour = static_cast<std::uint16_t>(hour);
+    out_value.Minute = static_cast<std::uint16_t>(minute);
+    out_value.Second = static_cast<std::uint16_t>(secondOfHour - minute * 60u);
+    out_value.Fraction = in_nanos;
+}
+
+// Days from 0001-01-01 to 1970-01-01.
+const std::uint32_t EPOCH_DAY = 719162;
+
+// Whole seconds since the epoch and nanoseconds of whole microseconds (below 10^9): past the year
+// 9999 the last timestamp, before the year 1 the format error.
 void EpochMicrosToFields(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimestamp& out_value)
 {
     if (in_seconds >= END_OF_YEAR_9999)
@@ -453,18 +508,7 @@ void EpochMicrosToFields(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTim
     {
         ThrowTimestampFormat(std::runtime_error("Timestamp value out of range: " + std::to_string(in_seconds)));
     }
-    const std::uint64_t sinceYear1 = static_cast<std::uint64_t>(in_seconds - START_OF_YEAR_1);
-    const std::uint32_t units = static_cast<std::uint32_t>(sinceYear1 >> 7);
-    const std::uint32_t days = units / 675;
-    const std::uint32_t secondOfDay = ((units - days * 675) << 7) | (static_cast<std::uint32_t>(sinceYear1) & 127);
-    DaysSinceYear1ToDate(days, out_value);
-    const std::uint32_t hour = secondOfDay / 3600;
-    const std::uint32_t secondOfHour = secondOfDay - hour * 3600;
-    const std::uint32_t minute = secondOfHour / 60;
-    out_value.Hour = static_cast<std::uint16_t>(hour);
-    out_value.Minute = static_cast<std::uint16_t>(minute);
-    out_value.Second = static_cast<std::uint16_t>(secondOfHour - minute * 60);
-    out_value.Fraction = in_nanos;
+    SecondsToFields<0>(static_cast<std::uint64_t>(in_seconds - START_OF_YEAR_1), in_nanos, out_value);
 }
 
 // As EpochMicrosToFields, the nanoseconds rounded to whole microseconds first, with the carry into
@@ -575,49 +619,153 @@ bool ParseDecimalSeconds(std::string_view in_text, std::int64_t& out_seconds, st
     return true;
 }
 
-// Epoch seconds of the service's usual form, 1 to 11 whole digits and six fraction digits
-// ("1700000000.123456"): the whole seconds and the microseconds, as ParseDecimalSeconds reads
-// them; false for any other text, which that then reads.
-bool PlainEpochMicros(std::string_view in_text, std::int64_t& out_seconds, std::uint32_t& out_micros)
+// Of sixteen bytes, nine digits, a point and six digits ("123456789.123456"): the values of the
+// first eight digits and of the last six; false for any other bytes.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool NineDigitsPointSix(const char* in_at, std::uint32_t& out_eight, std::uint32_t& out_six)
+{
+#ifdef __SSE2__
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at));
+    // Digits to 0 to 9 and the point to 0; any other byte above its lane's bound.
+    const __m128i values = _mm_xor_si128(
+        bytes, _mm_setr_epi8('0', '0', '0', '0', '0', '0', '0', '0', '0', '.', '0', '0', '0', '0', '0', '0'));
+    const __m128i bounds = _mm_setr_epi8(9, 9, 9, 9, 9, 9, 9, 9, 9, 0, 9, 9, 9, 9, 9, 9);
+    if (0xFFFF != _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(values, bounds), bounds)))
+    {
+        return false;
+    }
+    // Pairs in 16-bit lanes: (first + 256 * second) * 2561 is 256 * (10 * first + second) + first
+    // modulo 2^16. Then fours (100 and 1 a pair; the ninth digit's pair, with the point, left out)
+    // and eights (10^4 and 1 a four).
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 0, 1, 100, 1));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    out_eight = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    out_six = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return true;
+#else
+    const std::uint64_t head = LoadEightBytes(in_at);
+    const std::uint64_t tail = LoadEightBytes(in_at + 8);
+    if ((0x2E00ULL != (tail & 0xFF00ULL)) ||
+        (0 != (NonDigitBytes(head) | NonDigitBytes((tail & ~0xFF00ULL) | 0x3000ULL))))
+    {
+        return false;
+    }
+    out_eight = EightDigitValue(head);
+    out_six = EightDigitValue((tail & ~0xFFFFULL) | 0x3030ULL);
+    return true;
+#endif
+}
+
+// The fields of epoch seconds of the service's usual form, 1 to 11 whole digits and six fraction
+// digits ("1700000000.123456"), as ParseDecimalSeconds and EpochMicrosToFields give them; false for
+// any other text, which those then read. Eleven digits stay within the years 1970 to 9999, so no
+// range is checked. With nine whole digits or more the last sixteen bytes are read in one step and
+// one or two digits may lead them; with fewer, the whole digits are read from the first byte behind
+// '0's and the fraction from the last eight bytes.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool PlainEpochFields(std::string_view in_text, TDWTimestamp& out_value)
 {
     const std::size_t size = in_text.size();
-    if ((size < 8) || (size > 18) || ('.' != in_text[size - 7]))
+    // 8 to 18 bytes (a shorter size wraps).
+    if (size - 8 > 10)
     {
         return false;
     }
     const char* const at = in_text.data();
-    // The six fraction digits behind two '0's, in one step.
-    std::uint32_t micros = 0;
-    if (!EightDigitsOf((LoadEightBytes(at + size - 8) & ~0xFFFFULL) | 0x3030ULL, micros))
-    {
-        return false;
-    }
-    // The whole digits before the last eight one at a time, then those eight at most in one
-    // step, behind '0's: the eight bytes read end before the point at the latest.
-    const std::size_t whole = size - 7;
     std::uint64_t seconds = 0;
-    std::size_t i = 0;
-    for (; i + 8 < whole; ++i)
+    std::uint32_t micros = 0;
+    if (size >= 16)
     {
-        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
-        if (digit > 9)
+        std::uint32_t eight = 0;
+        if (!NineDigitsPointSix(at + size - 16, eight, micros))
         {
             return false;
         }
-        seconds = seconds * 10 + digit;
+        std::uint32_t lead = 0;
+        for (std::size_t i = 0; i + 16 < size; ++i)
+        {
+            const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
+            if (digit > 9)
+            {
+                return false;
+            }
+            lead = lead * 10 + digit;
+        }
+        const std::uint32_t ninth = static_cast<unsigned char>(at[size - 8]) - static_cast<std::uint32_t>('0');
+        seconds = (static_cast<std::uint64_t>(lead) * 100000000u + eight) * 10u + ninth;
     }
-    const std::size_t last = whole - i;
-    const std::uint64_t zeros = (8 == last) ? 0 : (0x3030303030303030ULL >> (8 * last));
-    std::uint32_t eight = 0;
-    if (!EightDigitsOf((LoadEightBytes(at + i) << (8 * (8 - last))) | zeros, eight))
+    else
+    {
+        // The six fraction digits behind two '0's; the eight bytes of whole digits end at the
+        // point at the latest.
+        const std::uint64_t fraction = (LoadEightBytes(at + size - 8) & ~0xFFFFULL) | 0x3030ULL;
+        const std::size_t whole = size - 7;
+        const std::uint64_t zeros = (8 == whole) ? 0 : (0x3030303030303030ULL >> (8 * whole));
+        const std::uint64_t digits = (LoadEightBytes(at) << (8 * (8 - whole))) | zeros;
+        if (('.' != at[whole]) || (0 != (NonDigitBytes(fraction) | NonDigitBytes(digits))))
+        {
+            return false;
+        }
+        seconds = EightDigitValue(digits);
+        micros = EightDigitValue(fraction);
+    }
+    SecondsToFields<EPOCH_DAY>(seconds, micros * 1000u, out_value);
+    return true;
+}
+
+// The fields of epoch seconds of 1 to 11 whole digits with no fraction or with 1 to 6 fraction
+// digits (the service's form with its trailing zeros cut: "1700000000.12", "1700000000"), as
+// ParseDecimalSeconds and EpochMicrosToFields give them: read as the usual form from a copy with
+// the zeros (and the point) put back; false for any other text.
+bool ShortEpochFields(std::string_view in_text, TDWTimestamp& out_value)
+{
+    const std::size_t size = in_text.size();
+    if ((0 == size) || (size > 17))
     {
         return false;
     }
-    seconds = seconds * POWERS_OF_TEN[last] + eight;
-    // Eleven digits stay below the end of the year 9999.
-    out_seconds = static_cast<std::int64_t>(seconds);
-    out_micros = micros;
-    return true;
+    char padded[32];
+    std::memcpy(padded, in_text.data(), size);
+    const char* const point = static_cast<const char*>(std::memchr(padded, '.', size));
+    const std::size_t whole = (nullptr == point) ? size : static_cast<std::size_t>(point - padded);
+    // A point with no digit after it, and more than six digits after it, are left to the general
+    // reader.
+    if ((size == whole + 1) || (size > whole + 7))
+    {
+        return false;
+    }
+    std::memcpy(padded + size + ((nullptr == point) ? 1 : 0), "000000", 6);
+    padded[whole] = '.';
+    return PlainEpochFields(std::string_view(padded, whole + 7), out_value);
+}
+
+// A timestamp set out in the room from a text that is not of the usual form of epoch seconds: of a
+// short form, else of any other decimal text as RestStringToTimestamp reads it; its size, or 0
+// (exponent forms and seconds before the year 1 among them). Out of line, so that the usual form's
+// road saves no registers.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+std::int32_t SetOutOtherEpochText(std::string_view in_text, unsigned char* out_room, const void*& out_value)
+{
+    TDWTimestamp& timestamp = *reinterpret_cast<TDWTimestamp*>(out_room);
+    if (!ShortEpochFields(in_text, timestamp))
+    {
+        std::int64_t seconds = 0;
+        std::uint32_t nanos = 0;
+        if (!ParseDecimalSeconds(in_text, seconds, nanos) || (seconds < START_OF_YEAR_1))
+        {
+            return 0;
+        }
+        EpochToTimestamp(seconds, nanos, timestamp);
+    }
+    out_value = out_room;
+    return static_cast<std::int32_t>(sizeof(TDWTimestamp));
 }
 
 // What ReadCellValue reads from a cell of the column.
@@ -721,15 +869,9 @@ unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
             const VCellTextDecoder& decoder = static_cast<const VCellTextDecoder&>(in_reader);
             const VCVDatatype& type = decoder.m_columns[in_column].cvType;
             TDWTimestamp timestamp;
-            std::int64_t seconds = 0;
-            std::uint32_t micros = 0;
-            if ((CV_TIMESTAMP == type.GetValue()) && PlainEpochMicros(in_text, seconds, micros))
+            if ((CV_TIMESTAMP != type.GetValue()) || !PlainEpochFields(in_text, timestamp))
             {
-                EpochMicrosToFields(seconds, micros * 1000, timestamp);
-            }
-            else
-            {
-                decoder.RestStringToTimestamp(in_text, type, timestamp);
+                decoder.ReadOtherTimestamp(in_text, type, timestamp);
             }
             return PackTimestamp(timestamp, out_words[0]) ? 1 : 0;
         }
@@ -959,17 +1101,27 @@ std::int32_t VCellTextDecoder::SetOutEpochText(const _CVCellMetadata& in_cell,
                                               unsigned char* out_room,
                                               const void*& out_value) const
 {
-    std::int64_t seconds = 0;
-    std::uint32_t micros = 0;
-    // As the page reads them (picosecond columns read ISO texts first); the plain form has no
-    // sign, so it is never before the year 1.
-    if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()) || !PlainEpochMicros(in_text, seconds, micros))
+    // As the page reads them (picosecond columns read ISO texts first).
+    if (m_timestampPicos || (CV_TIMESTAMP != in_cell.cvType.GetValue()))
     {
         return 0;
     }
-    EpochMicrosToFields(seconds, micros * 1000, *reinterpret_cast<TDWTimestamp*>(out_room));
+    if (!PlainEpochFields(in_text, *reinterpret_cast<TDWTimestamp*>(out_room)))
+    {
+        return SetOutOtherEpochText(in_text, out_room, out_value);
+    }
     out_value = out_room;
     return static_cast<std::int32_t>(sizeof(TDWTimestamp));
+}
+
+void VCellTextDecoder::ReadOtherTimestamp(std::string_view in_text,
+                                          const VCVDatatype& in_type,
+                                          TDWTimestamp& out_value) const
+{
+    if ((CV_TIMESTAMP != in_type.GetValue()) || m_timestampPicos || !ShortEpochFields(in_text, out_value))
+    {
+        RestStringToTimestamp(in_text, in_type, out_value);
+    }
 }
 
 std::int32_t VCellTextDecoder::SetOutOtherValue(const _CVCellMetadata& in_cell,

@@ -124,8 +124,8 @@ public:
         return SetOutDateText(in_text, out_room, out_value);
     }
 
-    // SetOutValue for a timestamp cell: from its word, else from epoch seconds with six fraction
-    // digits where the page would have read them so.
+    // SetOutValue for a timestamp cell: from its word, else from a decimal text of epoch seconds
+    // where the page would have read it so.
     std::int32_t SetOutTimestamp(const _CVCellMetadata& in_cell,
                                  std::string_view in_text,
                                  const std::uint64_t* in_words,
@@ -246,6 +246,15 @@ private:
                                  std::string_view in_text,
                                  unsigned char* out_room,
                                  const void*& out_value) const;
+
+    // RestStringToTimestamp for a text that is not of the usual form of epoch seconds, its short
+    // forms read without the general reader. Out of line, as the general reader.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    void ReadOtherTimestamp(std::string_view in_text,
+                            const VCVDatatype& in_type,
+                            Support::TDWTimestamp& out_value) const;
 
     // SetOutValue for the types it does not set out inline.
     std::int32_t SetOutOtherValue(const _CVCellMetadata& in_cell,

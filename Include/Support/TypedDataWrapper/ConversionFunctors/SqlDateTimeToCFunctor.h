@@ -85,9 +85,9 @@ public:
 
     // A date's character target takes a cell's text in place of its value where the text is the
     // value's "YYYY-MM-DD" form (a year from 1 to 9999, a date the calendar has): the bytes the
-    // value would be written as. A timestamp's takes the text of epoch seconds with six fraction
-    // digits its value was set out from: the value is then valid, of a year from 1 to 9999 and of
-    // whole microseconds, and is written from its fields without their checks.
+    // value would be written as. A timestamp's takes the decimal text of epoch seconds its value
+    // was set out from: the value is then valid, of a year from 1 to 9999 and of whole
+    // microseconds, and is written from its fields without their checks.
     static constexpr bool TAKES_CELL_TEXT =
         ((TDW_SQL_TYPE_DATE == SQL) || (TDW_SQL_TYPE_TIMESTAMP == SQL)) && (TDW_C_CHAR == C);
 
