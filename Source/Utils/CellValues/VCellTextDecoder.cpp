@@ -792,6 +792,18 @@ bool VCellTextDecoder::IsPlainDecimal(std::string_view in_text)
             return false;
         }
     }
+    else if (digits >= 4)
+    {
+        // Two four-byte halves in one word, the second overlapping the first.
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, first, sizeof(head));
+        std::memcpy(&tail, first + digits - 4, sizeof(tail));
+        if (0 != NonDigitBytes((static_cast<std::uint64_t>(tail) << 32) | head))
+        {
+            return false;
+        }
+    }
     else
     {
         for (std::size_t i = 0; i < digits; ++i)
