@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -176,11 +177,18 @@ public:
     // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
     static void RestStringToBit(std::string_view in_text, unsigned char& out_value)
     {
-        // The text's first bytes (at most five) against "true" with its terminating NUL.
+        // The text's first bytes (at most five) against "true" with its terminating NUL: four of
+        // them in one word where the text has them.
         static constexpr char TRUE_TEXT[] = "true";
-        const std::size_t n = (in_text.size() < 5) ? in_text.size() : 5;
+        const std::size_t size = in_text.size();
+        if (size >= 4)
+        {
+            out_value =
+                ((0 == std::memcmp(in_text.data(), TRUE_TEXT, 4)) && ((4 == size) || ('\0' == in_text[4]))) ? 1 : 0;
+            return;
+        }
         bool same = true;
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < size; ++i)
         {
             same = same && (TRUE_TEXT[i] == in_text[i]);
         }
