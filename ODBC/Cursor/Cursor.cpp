@@ -1268,7 +1268,15 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
         {
             return false;
         }
-        std::memcpy(buffer, cell.m_value, static_cast<std::size_t>(cell.m_length));
+        const std::size_t count = static_cast<std::size_t>(cell.m_length);
+        if (count <= 32)
+        {
+            CopyShort(buffer, cell.m_value, count);
+        }
+        else
+        {
+            std::memcpy(buffer, cell.m_value, count);
+        }
         buffer[cell.m_length] = 0;
         cell.m_produced = cell.m_length;
     }
