@@ -481,7 +481,8 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
 }
 
 // A date written YYYY-MM-DD that the calendar has, from the year 1 on: its fields; false for any
-// other text, which the date parser then reads. The eight digits are read in one step.
+// other text, which the date parser then reads. The eight digits are checked in one step and read
+// in pairs.
 bool PlainDate(std::string_view in_text, TDWDate& out_value)
 {
     if ((10 != in_text.size()) || ('-' != in_text[4]) || ('-' != in_text[7]))
@@ -494,21 +495,29 @@ bool PlainDate(std::string_view in_text, TDWDate& out_value)
     const std::uint64_t digits = (head & 0xFFFFFFFFULL) | ((head >> 8) & 0xFFFF00000000ULL) |
                                  (static_cast<std::uint64_t>(static_cast<unsigned char>(at[8])) << 48) |
                                  (static_cast<std::uint64_t>(static_cast<unsigned char>(at[9])) << 56);
-    std::uint32_t value = 0;
-    if (!EightDigitsOf(digits, value))
+    if (0 != NonDigitBytes(digits))
     {
         return false;
     }
-    const unsigned year = value / 10000;
-    const unsigned monthDay = value - year * 10000;
-    const unsigned month = monthDay / 100;
-    const unsigned day = monthDay - month * 100;
-    // Every month has its 28th.
-    if ((0 == year) || (month - 1 > 11) || (0 == day) ||
-        ((day > 28) &&
-         (day > TDWDate::GetNumberDays(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month)))))
+    // Each pair's value in its first byte (at most 99: no byte carries into the next).
+    const std::uint64_t values = digits - 0x3030303030303030ULL;
+    const std::uint64_t pairs = (values * 10) + (values >> 8);
+    const unsigned year = static_cast<unsigned>(pairs & 0xFF) * 100 + static_cast<unsigned>((pairs >> 16) & 0xFF);
+    const unsigned month = static_cast<unsigned>((pairs >> 32) & 0xFF);
+    const unsigned day = static_cast<unsigned>((pairs >> 48) & 0xFF);
+    if ((0 == year) || (month - 1 > 11) || (0 == day))
     {
         return false;
+    }
+    // Every month has its 28th; past it, the month's own days (February's 29th in leap years).
+    if (day > 28)
+    {
+        static constexpr unsigned char MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (0 == year % 4) && ((0 != year % 100) || (0 == year % 400));
+        if (day > ((2 == month) && leap ? 29u : MONTH_DAYS[month - 1]))
+        {
+            return false;
+        }
     }
     out_value.Year = static_cast<std::int16_t>(year);
     out_value.Month = static_cast<std::uint16_t>(month);
