@@ -778,56 +778,6 @@ VCellTextDecoder::ColumnReader VCellTextDecoder::GetColumnReader(std::uint16_t i
     }
 }
 
-bool VCellTextDecoder::IsPlainDecimal(std::string_view in_text)
-{
-    const bool negative = !in_text.empty() && ('-' == in_text[0]);
-    const std::size_t start = negative ? 1 : 0;
-    const std::size_t digits = in_text.size() - start;
-    if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
-    {
-        return false;
-    }
-    const char* const first = in_text.data() + start;
-    if (digits >= 8)
-    {
-        // Eight bytes at a time, the last eight overlapping those before them.
-        std::uint64_t nonDigits = NonDigitBytes(LoadEightBytes(first + digits - 8));
-        for (std::size_t i = 0; i + 8 < digits; i += 8)
-        {
-            nonDigits |= NonDigitBytes(LoadEightBytes(first + i));
-        }
-        if (0 != nonDigits)
-        {
-            return false;
-        }
-    }
-    else if (digits >= 4)
-    {
-        // Two four-byte halves in one word, the second overlapping the first.
-        std::uint32_t head = 0;
-        std::uint32_t tail = 0;
-        std::memcpy(&head, first, sizeof(head));
-        std::memcpy(&tail, first + digits - 4, sizeof(tail));
-        if (0 != NonDigitBytes((static_cast<std::uint64_t>(tail) << 32) | head))
-        {
-            return false;
-        }
-    }
-    else
-    {
-        for (std::size_t i = 0; i < digits; ++i)
-        {
-            if (static_cast<unsigned>(first[i] - '0') > 9)
-            {
-                return false;
-            }
-        }
-    }
-    // Digits of equal count compare as their values; below 9 * 10^18 none is out of range.
-    return (digits < 19) || ('9' != first[0]) ||
-           (std::memcmp(first, negative ? "9223372036854775808" : "9223372036854775807", 19) <= 0);
-}
-
 void VCellTextDecoder::SetTextTarget(std::uint16_t in_column, bool in_textOnly)
 {
     if (in_column < m_valueKinds.size())
