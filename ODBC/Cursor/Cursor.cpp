@@ -64,14 +64,24 @@ const std::size_t LANE_SPACER_BYTES = 256;
     throw Support::ErrorException(in_state, Support::ODBC_ERROR, orvex_wstring(in_key), in_row, in_column);
 }
 
-// A converted run's cells into the rowset: a text's copy (COPIES_TEXT), the indicators (INDICATORS:
-// the column has them) and lengths, a row its strides apart; each cell the run leaves alone, or
-// that cannot go so, through in_alone(i). False when in_alone fails.
-template <bool COPIES_TEXT, bool INDICATORS, typename Alone>
+// Where a run's indicators and lengths go: no indicators, indicators apart from the lengths (if
+// any), or one value a row for both (SQLBindCol's binding), which holds the length.
+enum RunSlots
+{
+    SLOTS_LENGTHS,
+    SLOTS_APART,
+    SLOTS_SHARED
+};
+
+// A converted run's cells into the rowset: a text's copy (COPIES_TEXT), the indicators and lengths
+// as SLOTS says, a row its strides apart; each cell the run leaves alone, or that cannot go so,
+// through in_alone(i). False when in_alone fails.
+template <bool COPIES_TEXT, RunSlots SLOTS, typename Alone>
 inline bool SetOutRunCells(const Support::SqlRunCell* in_cells, std::uint32_t in_rows, unsigned char* in_text,
     SQLULEN in_dataStride, SQLLEN in_room, unsigned char* io_indicators, unsigned char* io_lengths,
     SQLLEN in_lengthStride, const Alone& in_alone)
 {
+    constexpr bool INDICATORS = (SLOTS_LENGTHS != SLOTS);
     for (std::uint32_t i = 0; i < in_rows; ++i)
     {
         const Support::SqlRunCell& cell = in_cells[i];
@@ -106,6 +116,11 @@ inline bool SetOutRunCells(const Support::SqlRunCell* in_cells, std::uint32_t in
             text[count] = 0;
             produced = cell.m_length;
         }
+        if (SLOTS_SHARED == SLOTS)
+        {
+            *reinterpret_cast<SQLLEN*>(io_indicators + step) = produced;
+            continue;
+        }
         if (INDICATORS)
         {
             *reinterpret_cast<SQLLEN*>(io_indicators + step) = 0;
@@ -116,6 +131,26 @@ inline bool SetOutRunCells(const Support::SqlRunCell* in_cells, std::uint32_t in
         }
     }
     return true;
+}
+
+// SetOutRunCells for the run's slots.
+template <bool COPIES_TEXT, typename Alone>
+inline bool SetOutRunCellsInSlots(const Support::SqlRunCell* in_cells, std::uint32_t in_rows, unsigned char* in_text,
+    SQLULEN in_dataStride, SQLLEN in_room, unsigned char* io_indicators, unsigned char* io_lengths,
+    SQLLEN in_lengthStride, const Alone& in_alone)
+{
+    if (nullptr == io_indicators)
+    {
+        return SetOutRunCells<COPIES_TEXT, SLOTS_LENGTHS>(
+            in_cells, in_rows, in_text, in_dataStride, in_room, io_indicators, io_lengths, in_lengthStride, in_alone);
+    }
+    if (io_indicators == io_lengths)
+    {
+        return SetOutRunCells<COPIES_TEXT, SLOTS_SHARED>(
+            in_cells, in_rows, in_text, in_dataStride, in_room, io_indicators, io_lengths, in_lengthStride, in_alone);
+    }
+    return SetOutRunCells<COPIES_TEXT, SLOTS_APART>(
+        in_cells, in_rows, in_text, in_dataStride, in_room, io_indicators, io_lengths, in_lengthStride, in_alone);
 }
 
 } // namespace
@@ -929,15 +964,9 @@ bool Cursor::ConvertRunQuietly(RecordCache& io_cache, std::uint16_t in_column, s
     const SQLLEN lengthStride = record.GetLengthStride();
     // The text's first row only where it is copied: a converter's run may have no buffer.
     unsigned char* const text = copiesText ? buffer + firstData : nullptr;
-    if (copiesText)
-    {
-        return (nullptr != indicators)
-            ? SetOutRunCells<true, true>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone)
-            : SetOutRunCells<true, false>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone);
-    }
-    return (nullptr != indicators)
-        ? SetOutRunCells<false, true>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone)
-        : SetOutRunCells<false, false>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone);
+    return copiesText
+        ? SetOutRunCellsInSlots<true>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone)
+        : SetOutRunCellsInSlots<false>(cells, in_rows, text, dataStride, room, indicators, lengths, lengthStride, alone);
 }
 
 inline bool Cursor::TakeGetDataHolder(GetDataCache& io_cache, std::int16_t in_cType)
@@ -1239,7 +1268,15 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
         {
             return false;
         }
-        std::memcpy(buffer, cell.m_value, static_cast<std::size_t>(cell.m_length));
+        const std::size_t count = static_cast<std::size_t>(cell.m_length);
+        if (count <= 32)
+        {
+            CopyShort(buffer, cell.m_value, count);
+        }
+        else
+        {
+            std::memcpy(buffer, cell.m_value, count);
+        }
         buffer[cell.m_length] = 0;
         cell.m_produced = cell.m_length;
     }

@@ -25,6 +25,8 @@ FILL = 0xA5
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
 SQL_ATTR_ROW_BIND_TYPE = 5
 SQL_ATTR_ROW_BIND_OFFSET_PTR = 23
+SQL_ATTR_APP_ROW_DESC = 10010
+SQL_DESC_OCTET_LENGTH_PTR = 1004
 SQL_FETCH_NEXT = 1
 ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_ERROR = 0, 6, 5
 failures = []
@@ -38,7 +40,7 @@ TEXT = [(v.SQL_C_CHAR, 64)] * 8
 BINDINGS = [
     # (name, [(C type, element size), or None for an unbound column] per column, row-wise[, options]):
     # options are a bind offset in bytes, no indicators, the rowset sizes taken in turn, strings of
-    # about that many characters.
+    # about that many characters, lengths apart from the indicators.
     ("text", [(v.SQL_C_CHAR, 64)] * 8, False),
     ("wide text", [(v.SQL_C_WCHAR, 128)] * 8, False),
     ("native", NATIVE, False),
@@ -65,6 +67,9 @@ BINDINGS = [
     ("text of longer strings", TEXT, False, {"wide": 34}),
     # NULL cells without an indicator are refused (22002), row by row.
     ("text without indicators", TEXT, False, {"indicators": False}),
+    # The lengths in arrays of their own beside the indicators, as text and native types.
+    ("text, lengths apart from the indicators", TEXT, False, {"lengths": True}),
+    ("native, row-wise, lengths apart from the indicators", NATIVE, True, {"lengths": True}),
     ("unbound columns read between rowsets",
      [(v.SQL_C_CHAR, 64), None, (v.SQL_C_DOUBLE, 8), None, (v.SQL_C_BIT, 1), None, (v.SQL_C_CHAR, 30),
       (v.SQL_C_TYPE_DATE, ctypes.sizeof(v.DATE_STRUCT))], False, {"sizes": [ARRAY, 1]}),
@@ -80,9 +85,10 @@ def check(condition, message):
 
 class Bound:
     """Buffers for `rows` rows of the columns, bound column-wise or row-wise and filled with FILL before
-    each fetch; element(row, column) is the bytes of one cell, (value, length/indicator)."""
+    each fetch; element(row, column) is the bytes of one cell, (value, length/indicator), and its
+    length where the lengths are apart from the indicators (SQL_DESC_OCTET_LENGTH_PTR)."""
 
-    def __init__(self, statement, columns, rows, row_wise, offset=0, indicators=True):
+    def __init__(self, statement, columns, rows, row_wise, offset=0, indicators=True, lengths=False):
         self.columns, self.rows, self.row_wise, self.indicated = columns, rows, row_wise, indicators
         self.lengths = [0 if c is None else (c[1] + 7) // 8 * 8 for c in columns]
         # The buffers are bound at their addresses less the offset, which the driver adds back.
@@ -98,11 +104,22 @@ class Bound:
             statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(0))  # SQL_BIND_BY_COLUMN
             self.values = [(ctypes.c_char * (max(length, 1) * rows))() for length in self.lengths]
             self.indicators = [(v.SQLLEN * rows)() for _ in columns]
+        # The lengths apart: in an array a column, or row-wise at the rows' stride in a buffer of their own.
+        self.octets = None
+        if lengths:
+            self.octets = ((ctypes.c_char * (self.stride * rows))() if row_wise else
+                           (v.SQLLEN * (len(columns) * rows))())
         for c, column in enumerate(columns):
             if column is not None:
                 value, indicator = self.address(0, c)
                 statement.call("SQLBindCol", c + 1, column[0], ctypes.c_void_p(value - offset), column[1],
                                ctypes.c_void_p(indicator - offset) if indicators else None)
+                if lengths:
+                    desc = ctypes.c_void_p()
+                    statement.call("SQLGetStmtAttr", SQL_ATTR_APP_ROW_DESC, ctypes.byref(desc), 0, None)
+                    rc = statement.dm.lib.SQLSetDescField(desc, c + 1, SQL_DESC_OCTET_LENGTH_PTR,
+                                                          ctypes.c_void_p(self.octet_address(0, c) - offset), 0)
+                    statement.dm.check(rc, v.SQL_HANDLE_DESC, desc, "SQLSetDescField")
 
     def address(self, row, column):
         if self.row_wise:
@@ -113,16 +130,27 @@ class Bound:
         return (ctypes.addressof(self.values[column]) + row * size,
                 ctypes.addressof(self.indicators[column]) + row * ctypes.sizeof(v.SQLLEN))
 
+    def octet_address(self, row, column):
+        base = ctypes.addressof(self.octets)
+        if self.row_wise:
+            return base + row * self.stride + 8 * column
+        return base + (column * self.rows + row) * ctypes.sizeof(v.SQLLEN)
+
     def fill(self):
         for buffer in ([self.data] if self.row_wise else self.values + self.indicators):
             ctypes.memset(buffer, FILL, ctypes.sizeof(buffer))
+        if self.octets is not None:
+            ctypes.memset(self.octets, FILL, ctypes.sizeof(self.octets))
 
     def element(self, row, column):
         if self.columns[column] is None:
             return None
         value, indicator = self.address(row, column)
-        return (ctypes.string_at(value, self.columns[column][1]),
-                v.SQLLEN.from_address(indicator).value if self.indicated else None)
+        element = (ctypes.string_at(value, self.columns[column][1]),
+                   v.SQLLEN.from_address(indicator).value if self.indicated else None)
+        if self.octets is None:
+            return element
+        return element + (v.SQLLEN.from_address(self.octet_address(row, column)).value,)
 
 
 def diagnostics(odbc, statement, first_row):
@@ -161,7 +189,8 @@ def fetch_all(odbc, columns, rows, row_wise, options=None):
     statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
     wide = options.get("wide")
     statement.exec_direct("SELECT * FROM generated.rows_%d_seed_7%s" % (ROWS, "_wide_%d" % wide if wide else ""))
-    bound = Bound(statement, columns, max(sizes), row_wise, options.get("offset", 0), options.get("indicators", True))
+    bound = Bound(statement, columns, max(sizes), row_wise, options.get("offset", 0), options.get("indicators", True),
+                  options.get("lengths", False))
     rowsets = []
     first = 1
     while True:
@@ -225,8 +254,14 @@ def row_arrays(run):
     try:
         for name, columns, row_wise, *options in BINDINGS:
             options = options[0] if options else {}
-            counted = compare(name, fetch_all(odbc, columns, ARRAY, row_wise, options),
-                              fetch_all(odbc, columns, 1, row_wise, options))
+            arrays = fetch_all(odbc, columns, ARRAY, row_wise, options)
+            counted = compare(name, arrays, fetch_all(odbc, columns, 1, row_wise, options))
+            if options.get("lengths"):
+                # Apart, an indicator is 0 beside the length, or SQL_NULL_DATA with the length left alone.
+                untouched = v.SQLLEN.from_buffer_copy(bytes([FILL]) * ctypes.sizeof(v.SQLLEN)).value
+                cells = [cell for rowset in arrays for row in rowset[3] for cell in row if cell is not None]
+                check(all((i == 0 and n >= 0) or (i == v.SQL_NULL_DATA and n == untouched) for _, i, n in cells) and
+                      any(i == v.SQL_NULL_DATA for _, i, _ in cells), "%s: indicators and lengths" % name)
             if counted is not None and name.startswith("narrow"):
                 check(counted.get("01004") and counted.get("22003"), "%s: no truncated or refused cells" % name)
     finally:

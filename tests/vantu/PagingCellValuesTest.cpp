@@ -94,6 +94,12 @@ const CellCase CASES[] = {
     {"bit prefix", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"tru\"}", "1", false},
     {"bit upper case", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"TRUE\"}", "0", false},
     {"bit longer", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"truex\"}", "0", false},
+    {"bit four other bytes", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"trux\"}", "0", false},
+    {"bit one byte", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"t\"}", "1", false},
+    {"bit true, a NUL and more", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"true\\u0000x\"}", "1",
+     false},
+    {"bit true and another byte", SQL_BIT, "BOOL", false, false, "", 0, "", false, "{\"v\":\"true\\u0001\"}", "0",
+     false},
     // Integers.
     {"int64 min", SQL_BIGINT, "INT64", false, false, "", 0, "", false, "{\"v\":\"-9223372036854775808\"}",
      "-9223372036854775808", false},

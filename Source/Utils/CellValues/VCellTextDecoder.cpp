@@ -525,7 +525,8 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
 }
 
 // A date written YYYY-MM-DD that the calendar has, from the year 1 on: its fields; false for any
-// other text, which the date parser then reads. The eight digits are read in one step.
+// other text, which the date parser then reads. The eight digits are checked in one step and read
+// in pairs.
 bool PlainDate(std::string_view in_text, TDWDate& out_value)
 {
     if ((10 != in_text.size()) || ('-' != in_text[4]) || ('-' != in_text[7]))
@@ -538,21 +539,29 @@ bool PlainDate(std::string_view in_text, TDWDate& out_value)
     const std::uint64_t digits = (head & 0xFFFFFFFFULL) | ((head >> 8) & 0xFFFF00000000ULL) |
                                  (static_cast<std::uint64_t>(static_cast<unsigned char>(at[8])) << 48) |
                                  (static_cast<std::uint64_t>(static_cast<unsigned char>(at[9])) << 56);
-    std::uint32_t value = 0;
-    if (!EightDigitsOf(digits, value))
+    if (0 != NonDigitBytes(digits))
     {
         return false;
     }
-    const unsigned year = value / 10000;
-    const unsigned monthDay = value - year * 10000;
-    const unsigned month = monthDay / 100;
-    const unsigned day = monthDay - month * 100;
-    // Every month has its 28th.
-    if ((0 == year) || (month - 1 > 11) || (0 == day) ||
-        ((day > 28) &&
-         (day > TDWDate::GetNumberDays(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month)))))
+    // Each pair's value in its first byte (at most 99: no byte carries into the next).
+    const std::uint64_t values = digits - 0x3030303030303030ULL;
+    const std::uint64_t pairs = (values * 10) + (values >> 8);
+    const unsigned year = static_cast<unsigned>(pairs & 0xFF) * 100 + static_cast<unsigned>((pairs >> 16) & 0xFF);
+    const unsigned month = static_cast<unsigned>((pairs >> 32) & 0xFF);
+    const unsigned day = static_cast<unsigned>((pairs >> 48) & 0xFF);
+    if ((0 == year) || (month - 1 > 11) || (0 == day))
     {
         return false;
+    }
+    // Every month has its 28th; past it, the month's own days (February's 29th in leap years).
+    if (day > 28)
+    {
+        static constexpr unsigned char MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (0 == year % 4) && ((0 != year % 100) || (0 == year % 400));
+        if (day > ((2 == month) && leap ? 29u : MONTH_DAYS[month - 1]))
+        {
+            return false;
+        }
     }
     out_value.Year = static_cast<std::int16_t>(year);
     out_value.Month = static_cast<std::uint16_t>(month);
@@ -909,44 +918,6 @@ VCellTextDecoder::ColumnReader VCellTextDecoder::GetColumnReader(std::uint16_t i
         default:
             return nullptr;
     }
-}
-
-bool VCellTextDecoder::IsPlainDecimal(std::string_view in_text)
-{
-    const bool negative = !in_text.empty() && ('-' == in_text[0]);
-    const std::size_t start = negative ? 1 : 0;
-    const std::size_t digits = in_text.size() - start;
-    if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
-    {
-        return false;
-    }
-    const char* const first = in_text.data() + start;
-    if (digits >= 8)
-    {
-        // Eight bytes at a time, the last eight overlapping those before them.
-        std::uint64_t nonDigits = NonDigitBytes(LoadEightBytes(first + digits - 8));
-        for (std::size_t i = 0; i + 8 < digits; i += 8)
-        {
-            nonDigits |= NonDigitBytes(LoadEightBytes(first + i));
-        }
-        if (0 != nonDigits)
-        {
-            return false;
-        }
-    }
-    else
-    {
-        for (std::size_t i = 0; i < digits; ++i)
-        {
-            if (static_cast<unsigned>(first[i] - '0') > 9)
-            {
-                return false;
-            }
-        }
-    }
-    // Digits of equal count compare as their values; below 9 * 10^18 none is out of range.
-    return (digits < 19) || ('9' != first[0]) ||
-           (std::memcmp(first, negative ? "9223372036854775808" : "9223372036854775807", 19) <= 0);
 }
 
 void VCellTextDecoder::SetTextTarget(std::uint16_t in_column, bool in_textOnly)

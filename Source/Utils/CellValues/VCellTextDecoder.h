@@ -9,11 +9,13 @@
 #include "Support/TypedDataWrapper/TDWDate.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Source/Utils/VCVDatatype.h"
+#include "orvextools/digits.h"
 
 #include <sqlext.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -149,8 +151,60 @@ public:
 
     // Whether a BIGINT cell's text is its value's plain decimal form, which the value would be
     // written as: an optional minus and 1 to 19 digits, the first not 0 unless it is the only one
-    // (no "-0"), within the 64-bit range.
-    static bool IsPlainDecimal(std::string_view in_text);
+    // (no "-0"), within the 64-bit range. Inline in the per-cell loops of the callers, where a
+    // call costs about a third of the test.
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    static bool IsPlainDecimal(std::string_view in_text)
+    {
+        const bool negative = !in_text.empty() && ('-' == in_text[0]);
+        const std::size_t start = negative ? 1 : 0;
+        const std::size_t digits = in_text.size() - start;
+        if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
+        {
+            return false;
+        }
+        const char* const first = in_text.data() + start;
+        if (digits >= 8)
+        {
+            // Eight bytes at a time, the last eight overlapping those before them.
+            std::uint64_t nonDigits = NonDigitBytes(LoadEightBytes(first + digits - 8));
+            for (std::size_t i = 0; i + 8 < digits; i += 8)
+            {
+                nonDigits |= NonDigitBytes(LoadEightBytes(first + i));
+            }
+            if (0 != nonDigits)
+            {
+                return false;
+            }
+        }
+        else if (digits >= 4)
+        {
+            // Two four-byte halves in one word, the second overlapping the first.
+            std::uint32_t head = 0;
+            std::uint32_t tail = 0;
+            std::memcpy(&head, first, sizeof(head));
+            std::memcpy(&tail, first + digits - 4, sizeof(tail));
+            if (0 != NonDigitBytes((static_cast<std::uint64_t>(tail) << 32) | head))
+            {
+                return false;
+            }
+        }
+        else
+        {
+            for (std::size_t i = 0; i < digits; ++i)
+            {
+                if (static_cast<unsigned>(first[i] - '0') > 9)
+                {
+                    return false;
+                }
+            }
+        }
+        // Digits of equal count compare as their values; below 9 * 10^18 none is out of range.
+        return (digits < 19) || ('9' != first[0]) ||
+               (std::memcmp(first, negative ? "9223372036854775808" : "9223372036854775807", 19) <= 0);
+    }
 
     // Whether the text of a character cell is its value as it is: no nested, repeated or range
     // value, and no high-precision timestamp.
@@ -176,11 +230,18 @@ public:
     // dates and timestamps must be followed by a 0 byte (cell texts and strings are).
     static void RestStringToBit(std::string_view in_text, unsigned char& out_value)
     {
-        // The text's first bytes (at most five) against "true" with its terminating NUL.
+        // The text's first bytes (at most five) against "true" with its terminating NUL: four of
+        // them in one word where the text has them.
         static constexpr char TRUE_TEXT[] = "true";
-        const std::size_t n = (in_text.size() < 5) ? in_text.size() : 5;
+        const std::size_t size = in_text.size();
+        if (size >= 4)
+        {
+            out_value =
+                ((0 == std::memcmp(in_text.data(), TRUE_TEXT, 4)) && ((4 == size) || ('\0' == in_text[4]))) ? 1 : 0;
+            return;
+        }
         bool same = true;
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < size; ++i)
         {
             same = same && (TRUE_TEXT[i] == in_text[i]);
         }

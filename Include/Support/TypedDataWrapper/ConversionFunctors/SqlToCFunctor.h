@@ -27,6 +27,7 @@
 #include "Support/TypedDataWrapper/IConversionListener.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "orvextools/shortcopy.h"
 
 namespace Orvex { namespace Support {
 
@@ -148,7 +149,16 @@ inline bool WriteAsciiAsCodeUnits(
     }
     if ((1 == CodeUnitSize(in_encoding)) && (units <= in_capacity))
     {
-        std::memcpy(out_target, in_text, static_cast<std::size_t>(in_length));
+        // Inline where short: a call of the library's copy costs more than these few bytes.
+        const std::size_t count = static_cast<std::size_t>(in_length);
+        if (count <= 32)
+        {
+            CopyShort(out_target, in_text, count);
+        }
+        else
+        {
+            std::memcpy(out_target, in_text, count);
+        }
         if (in_terminate)
         {
             out_target[in_length] = 0;

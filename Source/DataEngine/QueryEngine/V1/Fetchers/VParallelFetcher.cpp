@@ -684,7 +684,8 @@ inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
                                                 const SetOut& in_setOut) const
 {
     // The last run that starts at or before the first row, then the runs after it in turn, each
-    // held in locals: the writes of the cells then leave them in registers.
+    // held in locals: the writes of the cells then leave them in registers. A run's rows are
+    // visited in turn, each from where the one before it ended.
     std::size_t run =
         static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
                                  m_blockRunStarts.begin()) - 1;
@@ -695,10 +696,12 @@ inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
         const std::uint32_t runStart = m_blockRunStarts[run];
         const std::uint32_t runEnd =
             std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
-        for (; row < runEnd; ++row)
-        {
-            in_setOut(rows.GetRow(row - runStart), out_cells[row - in_row]);
-        }
+        SqlRunCell* const cells = out_cells + (row - in_row);
+        rows.VisitRows(row - runStart, runEnd - runStart,
+                       [cells, &in_setOut](const VRestResponseCache::RowView& in_view, std::uint32_t in_index) {
+                           in_setOut(in_view, cells[in_index]);
+                       });
+        row = runEnd;
     }
 }
 

@@ -91,6 +91,27 @@ public:
             row.m_words = m_words;
             return row;
         }
+
+        // in_visit(row, i) for rows in_begin to in_end - 1 of the run in turn, i counted from 0;
+        // each row starts where the one before it ended.
+        template <typename Visit>
+        void VisitRows(std::uint32_t in_begin, std::uint32_t in_end, const Visit& in_visit) const
+        {
+            const std::uint32_t first = m_first + in_begin;
+            const std::uint32_t last = m_first + in_end;
+            std::uint32_t begin = (0 == first) ? 0 : m_rowEnds[first - 1];
+            RowView row;
+            row.m_text = m_text;
+            row.m_words = m_words;
+            for (std::uint32_t index = first; index < last; ++index)
+            {
+                const std::uint32_t end = m_rowEnds[index];
+                row.m_cells = m_cells + begin;
+                row.m_count = end - begin;
+                in_visit(static_cast<const RowView&>(row), index - first);
+                begin = end;
+            }
+        }
     };
 
     // in_values (may be null) reads the values of the cells as they are added; it outlives the cache.
