@@ -378,6 +378,29 @@ constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
 
+// The exponent form's exponents, -324 to 308: each as its sign and three digits.
+constexpr int EXPONENT_MIN = -324;
+constexpr int EXPONENT_MAX = 308;
+
+struct ExponentTexts {
+    char at[EXPONENT_MAX - EXPONENT_MIN + 1][4];
+};
+
+constexpr ExponentTexts MakeExponentTexts() {
+    ExponentTexts texts{};
+    for (int e = EXPONENT_MIN; e <= EXPONENT_MAX; ++e) {
+        const int magnitude = e < 0 ? -e : e;
+        char* const text = texts.at[e - EXPONENT_MIN];
+        text[0] = e < 0 ? '-' : '+';
+        text[1] = static_cast<char>('0' + magnitude / 100);
+        text[2] = static_cast<char>('0' + magnitude / 10 % 10);
+        text[3] = static_cast<char>('0' + magnitude % 10);
+    }
+    return texts;
+}
+
+constexpr ExponentTexts s_exponentTexts = MakeExponentTexts();
+
 // Copies in_count (0 to 17) of the 17 digits of a text from digit in_first: in_low holds digits 0
 // to 15 and in_high digits 1 to 16, each stored in one block, and every block read here lies in
 // one of them (so that the stores hand their bytes on to the reads).
@@ -424,16 +447,13 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         else
             CopyDigits(w + 2, low, high, 1, count - 1);
         w += count + (count > 1 ? 1 : 0);
-        // The hundreds' digit goes in its place either way, the last two over it where it is
-        // not kept.
-        const uint32_t negative = static_cast<uint32_t>(in_exponent < 0);
-        const uint32_t magnitude = static_cast<uint32_t>(negative ? -in_exponent : in_exponent);
-        const uint32_t hundreds = magnitude / 100;
-        const uint32_t three = static_cast<uint32_t>((hundreds != 0) | (in_exponentDigits > 2));
+        // The sign and three digits from the table either way, the last two over the hundreds'
+        // digit where it is not kept.
+        const char* const text = s_exponentTexts.at[in_exponent - EXPONENT_MIN];
+        const uint32_t three = static_cast<uint32_t>((text[1] != '0') | (in_exponentDigits > 2));
         w[0] = 'e';
-        w[1] = static_cast<char>('+' + 2 * negative);
-        w[2] = static_cast<char>('0' + hundreds);
-        Orvex::WriteDigitPair(magnitude - 100 * hundreds, w + 2 + three);
+        std::memcpy(w + 1, text, 4);
+        std::memcpy(w + 2 + three, text + 2, 2);
         w += 4 + three;
     } else if (in_exponent >= 0) {
         const int32_t whole = in_exponent + 1;
