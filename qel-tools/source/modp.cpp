@@ -440,7 +440,7 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         // The point goes in either way, the exponent over it where no digit follows. From 12
         // digits on the exponent (of four characters at least) ends past the block of the
         // digits after the point, which then goes whole.
-        w[0] = low[0];
+        w[0] = static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]);
         w[1] = '.';
         if (count >= 12)
             std::memcpy(w + 2, high, 16);
@@ -529,6 +529,10 @@ __attribute__((always_inline)) inline bool ExactDigits(
     return true;
 }
 
+// The bits of 10^-17 (the double s_pow10neg[17]) and of s_threshold, 2^31 - 1.
+constexpr uint64_t FIXED_LOW_BITS = 0x3C670EF54646D497ull;
+constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
+
 // modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
 // digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
@@ -567,7 +571,10 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     uint64_t digits = 0;
     int32_t exponent = 0;
     bool fixed = false;
-    if (mag <= s_threshold && !(mag < s_pow10neg[17])) {
+    // 10^-17 <= mag <= 2^31 - 1 by one unsigned test of the magnitude's bits, which order as the
+    // magnitudes do.
+    const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
+    if (magnitudeBits - FIXED_LOW_BITS <= FIXED_HIGH_BITS - FIXED_LOW_BITS) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         int f = 0;
         if (whole == 0) {
