@@ -460,8 +460,13 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         std::memcpy(w + 2 + three, text + 2, 2);
         w += 4 + three;
     } else if (in_exponent >= 0) {
+        // A text of 16 bytes at least with digits after the point takes the first 16 digits as
+        // one block, the point and those after it over them.
         const int32_t whole = in_exponent + 1;
-        CopyDigits(w, low, high, 0, whole);
+        if (count >= 15 && count > whole)
+            std::memcpy(w, low, 16);
+        else
+            CopyDigits(w, low, high, 0, whole);
         w += whole;
         if (count > whole) {
             *w++ = '.';
