@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 namespace {
 
@@ -378,6 +382,29 @@ constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
 
+// The exponent form's exponents, -324 to 308: each as its sign and three digits.
+constexpr int EXPONENT_MIN = -324;
+constexpr int EXPONENT_MAX = 308;
+
+struct ExponentTexts {
+    char at[EXPONENT_MAX - EXPONENT_MIN + 1][4];
+};
+
+constexpr ExponentTexts MakeExponentTexts() {
+    ExponentTexts texts{};
+    for (int e = EXPONENT_MIN; e <= EXPONENT_MAX; ++e) {
+        const int magnitude = e < 0 ? -e : e;
+        char* const text = texts.at[e - EXPONENT_MIN];
+        text[0] = e < 0 ? '-' : '+';
+        text[1] = static_cast<char>('0' + magnitude / 100);
+        text[2] = static_cast<char>('0' + magnitude / 10 % 10);
+        text[3] = static_cast<char>('0' + magnitude % 10);
+    }
+    return texts;
+}
+
+constexpr ExponentTexts s_exponentTexts = MakeExponentTexts();
+
 // Copies in_count (0 to 17) of the 17 digits of a text from digit in_first: in_low holds digits 0
 // to 15 and in_high digits 1 to 16, each stored in one block, and every block read here lies in
 // one of them (so that the stores hand their bytes on to the reads).
@@ -417,27 +444,29 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         // The point goes in either way, the exponent over it where no digit follows. From 12
         // digits on the exponent (of four characters at least) ends past the block of the
         // digits after the point, which then goes whole.
-        w[0] = low[0];
+        w[0] = static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]);
         w[1] = '.';
         if (count >= 12)
             std::memcpy(w + 2, high, 16);
         else
             CopyDigits(w + 2, low, high, 1, count - 1);
         w += count + (count > 1 ? 1 : 0);
-        // The hundreds' digit goes in its place either way, the last two over it where it is
-        // not kept.
-        const uint32_t negative = static_cast<uint32_t>(in_exponent < 0);
-        const uint32_t magnitude = static_cast<uint32_t>(negative ? -in_exponent : in_exponent);
-        const uint32_t hundreds = magnitude / 100;
-        const uint32_t three = static_cast<uint32_t>((hundreds != 0) | (in_exponentDigits > 2));
+        // The sign and three digits from the table either way, the last two over the hundreds'
+        // digit where it is not kept.
+        const char* const text = s_exponentTexts.at[in_exponent - EXPONENT_MIN];
+        const uint32_t three = static_cast<uint32_t>((text[1] != '0') | (in_exponentDigits > 2));
         w[0] = 'e';
-        w[1] = static_cast<char>('+' + 2 * negative);
-        w[2] = static_cast<char>('0' + hundreds);
-        Orvex::WriteDigitPair(magnitude - 100 * hundreds, w + 2 + three);
+        std::memcpy(w + 1, text, 4);
+        std::memcpy(w + 2 + three, text + 2, 2);
         w += 4 + three;
     } else if (in_exponent >= 0) {
+        // A text of 16 bytes at least with digits after the point takes the first 16 digits as
+        // one block, the point and those after it over them.
         const int32_t whole = in_exponent + 1;
-        CopyDigits(w, low, high, 0, whole);
+        if (count >= 15 && count > whole)
+            std::memcpy(w, low, 16);
+        else
+            CopyDigits(w, low, high, 0, whole);
         w += whole;
         if (count > whole) {
             *w++ = '.';
@@ -509,6 +538,10 @@ __attribute__((always_inline)) inline bool ExactDigits(
     return true;
 }
 
+// The bits of 10^-17 (the double s_pow10neg[17]) and of s_threshold, 2^31 - 1.
+constexpr uint64_t FIXED_LOW_BITS = 0x3C670EF54646D497ull;
+constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
+
 // modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
 // digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
@@ -547,7 +580,10 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     uint64_t digits = 0;
     int32_t exponent = 0;
     bool fixed = false;
-    if (mag <= s_threshold && !(mag < s_pow10neg[17])) {
+    // 10^-17 <= mag <= 2^31 - 1 by one unsigned test of the magnitude's bits, which order as the
+    // magnitudes do.
+    const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
+    if (magnitudeBits - FIXED_LOW_BITS <= FIXED_HIGH_BITS - FIXED_LOW_BITS) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         int f = 0;
         if (whole == 0) {
@@ -639,6 +675,39 @@ inline int DigitRun(uint64_t in_word, uint64_t& out_value) {
     out_value = static_cast<uint32_t>(word);
     return count;
 }
+
+#ifdef __SSE2__
+// The value of the last in_count (1 to 17) bytes of the 16 at in_last16 and the one before them
+// (read only for 17), when all are digits: in vector lanes, the bytes before them as zeros, digit
+// pairs, then quads, then eights by multiply-adds of 16-bit lanes.
+inline bool SignificantDigits(const unsigned char* in_last16, int in_count, uint64_t& out_value) {
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const int inVector = in_count < 16 ? in_count : 16;
+    const __m128i kept = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(15 - inVector)));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_last16));
+    const __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), kept);
+    // A byte that is not a digit is above 9 as unsigned.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)) != 0xFFFF)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    uint64_t value = static_cast<uint32_t>(_mm_cvtsi128_si32(eights)) * 100000000ull +
+                     static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    if (in_count > 16) {
+        const unsigned first = static_cast<unsigned>(in_last16[-1] - '0');
+        if (first > 9)
+            return false;
+        value += first * Orvex::DECIMAL_POWERS[16];
+    }
+    out_value = value;
+    return true;
+}
+#endif
 
 // Shared body of modp_dtoa and modp_dtoa2; `in_keepZeros` selects the fixed-width fraction.
 int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_keepZeros) {
@@ -909,6 +978,14 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
             if (text[at] != '0')
                 return -1;
         }
+#ifdef __SSE2__
+        if (length >= 16) {
+            // The text's last 16 bytes at once, those before its last digits (at most 16) as zeros.
+            if (!SignificantDigits(text + length - 16, static_cast<int>(length - at), fraction))
+                return -1;
+            at = length;
+        }
+#endif
         while (at < length) {
             const int count = DigitRun(TextWord(text, length, at), run);
             if (count == 0)

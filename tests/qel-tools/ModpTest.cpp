@@ -430,7 +430,9 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
         "2147483648", "2147483648.0039062", "2147483648.0039063", "-4294967295.5", "9999999999.9999999",
         "99999999999.999999", "4503599627370495.5", "4503599627370497", "9007199254740991", "9007199254740992",
         "9007199254740993", "123456789012345678", "1e+16", "3.141592653589793", "0.30000000000000004",
-        "1234567890.1234567", "-1234567890.1234567", "NaN", "-Infinity", "Infinity", "1.7976931348623157e+308"};
+        "1234567890.1234567", "-1234567890.1234567", "NaN", "-Infinity", "Infinity", "1.7976931348623157e+308",
+        "1.2345678901234e-1", "-1.2345678901234e-1", "0.123456789012 34", "0.1234567890123:4", "0.12345678901234567",
+        "0.0001234567890123456", "0.00012345678901234567", "0.000x1234567890123456", "12345.678901234567"};
     std::mt19937_64 rng(3917);
     for (int i = 0; i < 60000; ++i) {
         const uint64_t h = rng();
@@ -498,6 +500,29 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
         ASSERT_EQ(n, modp_dtoa17_from_text(v, own, static_cast<std::size_t>(n), out)) << own;
         ASSERT_STREQ(own, out);
     }
+    // A byte that is not a digit is never read as one: the formatter's own text with a digit pair
+    // "x0" in its last 16 bytes written "(x-1):" (which a read of ':' as 10 would take for the same
+    // digits) is not told.
+    int garbled = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const double v = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 70) - 80);
+        char own[25];
+        const int n = modp_dtoa3(v, own, 17);
+        const char* const point = std::strchr(own, '.');
+        if (n < 16 || point == nullptr)
+            continue;
+        for (int at = n - 16; at + 1 < n; at += 2) {
+            if (own + at > point && own[at] >= '1' && own[at] <= '9' && own[at + 1] == '0') {
+                std::string text(own, static_cast<std::size_t>(n));
+                text[static_cast<std::size_t>(at)] = static_cast<char>(own[at] - 1);
+                text[static_cast<std::size_t>(at) + 1] = ':';
+                char out[25];
+                ASSERT_EQ(-1, modp_dtoa17_from_text(v, text.data(), text.size(), out)) << text;
+                ++garbled;
+            }
+        }
+    }
+    EXPECT_GT(garbled, 1000);
     RecordProperty("told", told);
     EXPECT_GT(told, static_cast<int>(texts.size()) / 3);
     EXPECT_GT(plain, 30000);

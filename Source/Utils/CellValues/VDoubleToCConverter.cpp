@@ -265,41 +265,50 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
     const bool inPlace = (TDW_C_CHAR == type) &&
         (in_target.GetCapacity() >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
     // The values and texts lie where the page put them, seldom in the cache: those of a few cells
-    // on are asked for ahead.
+    // on are asked for ahead. A cell converts here when it has a value of a double's size and a
+    // target; a length-only conversion, and one that posts an outcome, go alone. The loop is made
+    // once for rooms that take the text in place and once for the others, so that no cell asks.
     const std::uint32_t AHEAD = 8;
-    for (std::uint32_t i = 0; i < in_count; ++i)
+    const auto convertAll = [io_cells, in_count](auto in_convert) {
+        for (std::uint32_t i = 0; i < in_count; ++i)
+        {
+            if (i + AHEAD < in_count)
+            {
+                __builtin_prefetch(io_cells[i + AHEAD].m_value);
+                __builtin_prefetch(io_cells[i + AHEAD].m_text);
+            }
+            SqlRunCell& cell = io_cells[i];
+            if (cell.m_alone || (nullptr == cell.m_value))
+            {
+                continue;
+            }
+            if ((nullptr == cell.m_target) || (sizeof(double) != static_cast<std::size_t>(cell.m_length)))
+            {
+                cell.m_alone = true;
+                continue;
+            }
+            double value = 0;
+            std::memcpy(&value, cell.m_value, sizeof(value));
+            const std::string_view serviceText = (nullptr == cell.m_text)
+                ? std::string_view()
+                : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
+            in_convert(cell, value, serviceText);
+        }
+    };
+    if (inPlace)
     {
-        if (i + AHEAD < in_count)
-        {
-            __builtin_prefetch(io_cells[i + AHEAD].m_value);
-            __builtin_prefetch(io_cells[i + AHEAD].m_text);
-        }
-        SqlRunCell& cell = io_cells[i];
-        if (cell.m_alone || (nullptr == cell.m_value))
-        {
-            continue;
-        }
-        // A length-only conversion, and one that posts an outcome, go alone.
-        if ((nullptr == cell.m_target) || (sizeof(double) != static_cast<std::size_t>(cell.m_length)))
-        {
-            cell.m_alone = true;
-            continue;
-        }
-        double value = 0;
-        std::memcpy(&value, cell.m_value, sizeof(value));
-        const std::string_view serviceText = (nullptr == cell.m_text)
-            ? std::string_view()
-            : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
-        if (inPlace)
-        {
-            cell.m_produced = WriteText(value, serviceText, reinterpret_cast<char*>(cell.m_target));
-            continue;
-        }
+        convertAll([](SqlRunCell& io_cell, double in_value, std::string_view in_serviceText) {
+            io_cell.m_produced = WriteText(in_value, in_serviceText, reinterpret_cast<char*>(io_cell.m_target));
+        });
+        return true;
+    }
+    convertAll([&in_target, &local](SqlRunCell& io_cell, double in_value, std::string_view in_serviceText) {
         SQLLEN produced = 0;
         const char* text = nullptr;
-        cell.m_alone = (WRITTEN != WriteValue(value, serviceText, in_target, cell.m_target, produced, local, text));
-        cell.m_produced = static_cast<std::int32_t>(produced);
-    }
+        io_cell.m_alone =
+            (WRITTEN != WriteValue(in_value, in_serviceText, in_target, io_cell.m_target, produced, local, text));
+        io_cell.m_produced = static_cast<std::int32_t>(produced);
+    });
     return true;
 }
 
