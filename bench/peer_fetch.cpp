@@ -5,14 +5,21 @@
 // mod 2^64, of (8 * row + column + 1) * CRC-32 of each cell's canonical text. Prints the rows,
 // the checksum, the wall time of SQLExecDirect and the fetch together, the process CPU and the
 // peak RSS. The checksum's own CPU (the application's share) is printed apart: it is taken a block
-// of rows at a time, so SQLGetData fills a block of 1000 rows before the block is summed.
+// of rows at a time, column by column, so SQLGetData fills a block of 1000 rows before the block
+// is summed. The CRC goes by carry-less multiplication where the processor has it, else by tables;
+// both are checked against zlib's at the start.
 // bench/peer_fetch.py runs it against this driver and a peer driver.
 //   bench_peer_fetch <connection string> <statement> <char|native|getdata>
 //   ORVEX_BENCH_DUMP=<rows>: the canonical cells of the first rows to stderr.
+//   ORVEX_BENCH_CRC=table: the CRC by tables also where carry-less multiplication is at hand.
 #include <sql.h>
 #include <sqlext.h>
 #include <zlib.h>
 
+#include <fast_float/fast_float.h>
+
+#include "Crc32Clmul.h"
+#include "Crc32Table.h"
 // The canonical cell texts of the stand-in's checksum.
 #include "../tests/endtoend/SeededCells.h"
 
@@ -27,7 +34,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#define ORVEX_BENCH_INLINE inline __attribute__((always_inline))
+#define ORVEX_BENCH_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace {
 
@@ -62,213 +73,99 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// A cell's canonical text as up to four pieces: views of the fetched bytes, of constants or of
-// m_room, where a text the cell's value gives is written. Nothing is built or allocated per cell.
-struct Canonical
-{
-    std::string_view m_pieces[4];
-    int m_count = 0;
-    char m_room[80];
+// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type), of
+// in_length bytes: a view of the text itself or of out_room (80 chars), where a text the cell's
+// value gives is written. Nothing is allocated per cell.
 
-    void Set(std::string_view in_text)
-    {
-        m_pieces[0] = in_text;
-        m_count = 1;
-    }
-    void Add(std::string_view in_piece) { m_pieces[m_count++] = in_piece; }
-    void SetRoom(const char* in_end) { Set(std::string_view(m_room, static_cast<std::size_t>(in_end - m_room))); }
-};
-
-// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type) of
-// in_length bytes (and a terminator).
-void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length, Canonical& out_cell)
+// A double: the hex of its bits.
+std::string_view FloatText(const char* in_text, std::size_t in_length, char* out_room)
 {
-    const std::string_view text(in_text, in_length);
-    switch (in_column)
+    double value = 0;
+    if (std::errc() != fast_float::from_chars(in_text, in_text + in_length, value).ec)
     {
-    case 3:
-    {
-        double value = 0;
-        if (std::errc() != std::from_chars(text.data(), text.data() + text.size(), value).ec)
-        {
-            value = std::strtod(in_text, nullptr);
-        }
-        SeededCells::FloatBits(value, out_cell.m_room);
-        out_cell.SetRoom(out_cell.m_room + 16);
-        return;
+        value = std::strtod(in_text, nullptr);
     }
-    case 5:
-        out_cell.Set((('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0");
-        return;
-    case 6:
-    {
-        std::string_view pieces[3];
-        const int count = SeededCells::NumericPieces(text, pieces);
-        out_cell.Set(pieces[0]);
-        for (int i = 1; i < count; ++i)
-        {
-            out_cell.Add(pieces[i]);
-        }
-        return;
-    }
-    case 7:
-    {
-        // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
-        const std::size_t point = std::min(text.find('.'), text.size());
-        if (point + 7 == text.size())
-        {
-            // Six fraction digits: the text is its canonical text.
-            out_cell.Set(text);
-            return;
-        }
-        std::string_view fraction = text.substr(std::min(point + 1, text.size()));
-        const std::size_t kept = fraction.find_last_not_of('0');
-        fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
-        out_cell.Set(text.substr(0, point));
-        out_cell.Add(".");
-        out_cell.Add(fraction);
-        out_cell.Add((fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size()));
-        return;
-    }
-    default:
-        out_cell.Set(text);
-        return;
-    }
+    SeededCells::FloatBits(value, out_room);
+    return std::string_view(out_room, 16);
 }
 
-// CRC-32 (zlib's polynomial) eight bytes a step: zlib's own costs some 30 ns for a short cell,
-// more than the fetch of it. Checked against zlib's at the start.
-class Crc32
+ORVEX_BENCH_INLINE std::string_view BoolText(const char* in_text)
 {
-public:
-    Crc32()
+    return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
+}
+
+// A numeric: without trailing fraction zeros or point, "-0" and an empty integer part mended
+// (SeededCells::NumericPieces), found from the end: the fraction's digits back to its point.
+ORVEX_BENCH_INLINE std::string_view NumericText(const char* in_text, std::size_t in_length, char* out_room)
+{
+    std::size_t end = in_length;
+    std::size_t at = in_length;
+    for (; (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
     {
-        for (std::uint32_t i = 0; i < 256; ++i)
+        end = ((end == at) && ('0' == in_text[at - 1])) ? at - 1 : end;
+    }
+    if ((0 == at) || ('.' != in_text[at - 1]))
+    {
+        if (nullptr != std::memchr(in_text, '.', at))
         {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
+            // A point among other characters: the text as the pieces give it.
+            std::string_view pieces[3];
+            const int count = SeededCells::NumericPieces(std::string_view(in_text, in_length), pieces);
+            char* out = out_room;
+            for (int i = 0; i < count; ++i)
             {
-                c = (c >> 1) ^ ((0 != (c & 1)) ? 0xEDB88320u : 0);
+                out = std::copy(pieces[i].begin(), pieces[i].end(), out);
             }
-            m_table[0][i] = c;
+            return std::string_view(out_room, static_cast<std::size_t>(out - out_room));
         }
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            for (int t = 1; t < 8; ++t)
-            {
-                m_table[t][i] = (m_table[t - 1][i] >> 8) ^ m_table[0][m_table[t - 1][i] & 0xFF];
-            }
-        }
+        end = in_length;
     }
-
-    // The running register after in_length more bytes (it starts at 0xFFFFFFFF and is inverted at
-    // the end). The first in_length % 8 bytes go as one word behind zero bytes, which leave a zero
-    // register as it is: the register's bytes past them are shifted out and the others folded in,
-    // so that a cell takes no branch per byte.
-    std::uint32_t Update(std::uint32_t in_c, const char* in_data, std::size_t in_length) const
+    else if (end == at)
     {
-        const unsigned char* at = reinterpret_cast<const unsigned char*>(in_data);
-        std::uint64_t c = in_c;
-        const unsigned head = static_cast<unsigned>(in_length % 8);
-        if (0 != head)
-        {
-            const std::uint64_t mask = (std::uint64_t(1) << (8 * head)) - 1;
-            const std::uint64_t bytes = (in_length >= 8) ? Load64(at) : Short(at, head);
-            c = (c >> (8 * head)) ^ Slice8(((bytes ^ c) & mask) << (8 * (8 - head)));
-            at += head;
-            in_length -= head;
-        }
-        for (; 0 != in_length; in_length -= 8, at += 8)
-        {
-            c = Slice8(Load64(at) ^ c);
-        }
-        return static_cast<std::uint32_t>(c);
+        // No digit left after the point: the point goes too.
+        --end;
     }
-
-    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
+    const std::size_t sign = ((0 != end) && ('-' == in_text[0])) ? 1 : 0;
+    if ((end == sign) || ('.' == in_text[sign]))
     {
-        return Update(0xFFFFFFFFu, in_data, in_length) ^ 0xFFFFFFFFu;
-    }
-
-    std::uint32_t operator()(const Canonical& in_cell) const
-    {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (int i = 0; i < in_cell.m_count; ++i)
+        // "", "-", ".5", "-.5": a zero before the point, "-" alone as "0".
+        if ((1 == sign) && (1 == end))
         {
-            c = Update(c, in_cell.m_pieces[i].data(), in_cell.m_pieces[i].size());
+            return "0";
         }
-        return c ^ 0xFFFFFFFFu;
+        std::memcpy(out_room, in_text, sign);
+        out_room[sign] = '0';
+        std::memcpy(out_room + sign + 1, in_text + sign, end - sign);
+        return std::string_view(out_room, end + 1);
     }
-
-    // Whether every length up to 300 of a pseudo-random text, and every cut of the lengths up to
-    // 64 into two pieces, gives zlib's CRC.
-    bool AsZlib() const
+    if ((2 == end) && (1 == sign) && ('0' == in_text[1]))
     {
-        char text[300];
-        std::uint32_t seed = 12345;
-        for (char& c : text)
-        {
-            seed = seed * 1103515245u + 12345u;
-            c = static_cast<char>(seed >> 24);
-        }
-        for (std::size_t length = 0; length <= sizeof(text); ++length)
-        {
-            for (std::size_t from = 0; from < 8 && from + length <= sizeof(text); ++from)
-            {
-                const uLong zlib = crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length));
-                if ((*this)(text + from, length) != zlib)
-                {
-                    return false;
-                }
-                for (std::size_t cut = 0; (length <= 64) && (cut <= length); ++cut)
-                {
-                    Canonical pieces;
-                    pieces.Set(std::string_view(text + from, cut));
-                    pieces.Add(std::string_view(text + from + cut, length - cut));
-                    if ((*this)(pieces) != zlib)
-                    {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
+        return "0";
     }
+    return std::string_view(in_text, end);
+}
 
-private:
-    // Eight bytes as a little-endian word.
-    static std::uint64_t Load64(const unsigned char* in_at)
+// A timestamp, "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits, and "+ns" after a
+// longer one.
+ORVEX_BENCH_INLINE std::string_view StampText(const char* in_text, std::size_t in_length, char* out_room)
+{
+    if ((in_length >= 7) && ('.' == in_text[in_length - 7]))
     {
-        std::uint64_t word;
-        std::memcpy(&word, in_at, sizeof(word));
-        return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? word : __builtin_bswap64(word);
+        // Six fraction digits: the text is its canonical text.
+        return std::string_view(in_text, in_length);
     }
-
-    // One to seven bytes as a little-endian word, by loads within them.
-    static std::uint64_t Short(const unsigned char* in_at, unsigned in_count)
-    {
-        if (in_count >= 4)
-        {
-            const auto word = [](const unsigned char* in_bytes) {
-                return std::uint64_t(in_bytes[0] | (in_bytes[1] << 8) | (in_bytes[2] << 16) |
-                    (static_cast<std::uint32_t>(in_bytes[3]) << 24));
-            };
-            return word(in_at) | (word(in_at + in_count - 4) << (8 * (in_count - 4)));
-        }
-        return in_at[0] | (std::uint64_t(in_at[in_count / 2]) << (8 * (in_count / 2))) |
-            (std::uint64_t(in_at[in_count - 1]) << (8 * (in_count - 1)));
-    }
-
-    // The register after the eight bytes of a word (the register folded in) from a zero register.
-    std::uint32_t Slice8(std::uint64_t in_word) const
-    {
-        return m_table[7][in_word & 0xFF] ^ m_table[6][(in_word >> 8) & 0xFF] ^ m_table[5][(in_word >> 16) & 0xFF] ^
-            m_table[4][(in_word >> 24) & 0xFF] ^ m_table[3][(in_word >> 32) & 0xFF] ^
-            m_table[2][(in_word >> 40) & 0xFF] ^ m_table[1][(in_word >> 48) & 0xFF] ^ m_table[0][in_word >> 56];
-    }
-
-    std::uint32_t m_table[8][256];
-};
+    const std::string_view text(in_text, in_length);
+    const std::size_t point = std::min(text.find('.'), text.size());
+    std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+    const std::size_t kept = fraction.find_last_not_of('0');
+    fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
+    char* out = std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(point), out_room);
+    *out++ = '.';
+    out = std::copy(fraction.begin(), fraction.end(), out);
+    const std::string_view pad = (fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size());
+    out = std::copy(pad.begin(), pad.end(), out);
+    return std::string_view(out_room, static_cast<std::size_t>(out - out_room));
+}
 
 // The buffers of one row array, bound as text or in native C types (NUMERIC and STRING as text).
 struct Rows
@@ -347,55 +244,277 @@ struct Rows
         }
         return true;
     }
+};
 
-    // The canonical text of a cell of the array, as fetched into its native C type or as text.
-    void Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, Canonical& out_cell)
+// How a column's cells are read: as text (SQL_C_CHAR, the canonical text taken from it) or in a
+// native C type.
+enum class Kind
+{
+    TEXT,
+    FLOAT_TEXT,
+    BOOL_TEXT,
+    NUMERIC_TEXT,
+    STAMP_TEXT,
+    BIGINT,
+    DOUBLE,
+    BIT,
+    STAMP,
+    DATE
+};
+
+Kind KindOf(SQLUSMALLINT in_column, bool in_native)
+{
+    static const Kind text[COLUMNS] = {Kind::TEXT, Kind::TEXT, Kind::FLOAT_TEXT, Kind::TEXT, Kind::BOOL_TEXT,
+        Kind::NUMERIC_TEXT, Kind::STAMP_TEXT, Kind::TEXT};
+    static const Kind native[COLUMNS] = {Kind::BIGINT, Kind::BIGINT, Kind::DOUBLE, Kind::TEXT, Kind::BIT,
+        Kind::NUMERIC_TEXT, Kind::STAMP, Kind::DATE};
+    return (in_native ? native : text)[in_column - 1];
+}
+
+// in_do(std::integral_constant<Kind, in_kind>()).
+template <typename Do>
+ORVEX_BENCH_INLINE decltype(auto) WithKind(Kind in_kind, Do&& in_do)
+{
+    switch (in_kind)
     {
-        const SQLLEN indicator = Indicators(in_column)[in_row];
-        if (SQL_NULL_DATA == indicator)
+    case Kind::FLOAT_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::FLOAT_TEXT>());
+    case Kind::BOOL_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::BOOL_TEXT>());
+    case Kind::NUMERIC_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::NUMERIC_TEXT>());
+    case Kind::STAMP_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::STAMP_TEXT>());
+    case Kind::BIGINT:
+        return in_do(std::integral_constant<Kind, Kind::BIGINT>());
+    case Kind::DOUBLE:
+        return in_do(std::integral_constant<Kind, Kind::DOUBLE>());
+    case Kind::BIT:
+        return in_do(std::integral_constant<Kind, Kind::BIT>());
+    case Kind::STAMP:
+        return in_do(std::integral_constant<Kind, Kind::STAMP>());
+    case Kind::DATE:
+        return in_do(std::integral_constant<Kind, Kind::DATE>());
+    default:
+        return in_do(std::integral_constant<Kind, Kind::TEXT>());
+    }
+}
+
+// One column of a row array.
+struct Column
+{
+    Column(Rows& in_rows, SQLUSMALLINT in_column)
+        : m_rows(in_rows),
+          m_indicators(in_rows.Indicators(in_column)),
+          m_text(in_rows.Text(in_column, 0)),
+          m_width(Width(in_column)),
+          m_big((1 == in_column) ? in_rows.m_id.data() : in_rows.m_big.data())
+    {
+    }
+
+    Rows& m_rows;
+    const SQLLEN* m_indicators;
+    const char* m_text;
+    SQLLEN m_width;
+    const SQLBIGINT* m_big;
+};
+
+// The canonical text of a row's cell of the column, read as in_kind says, in out_room (80 chars)
+// where it is made.
+template <Kind in_kind>
+ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in_row, char* out_room)
+{
+    const SQLLEN indicator = in_column.m_indicators[in_row];
+    if (SQL_NULL_DATA == indicator)
+    {
+        return std::string_view("", 1);
+    }
+    if constexpr (in_kind <= Kind::STAMP_TEXT)
+    {
+        const char* text = in_column.m_text + in_row * static_cast<SQLULEN>(in_column.m_width);
+        // A text longer than its room is cut as the driver cut it.
+        const SQLLEN room = in_column.m_width - 1;
+        const std::size_t length = static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator);
+        if constexpr (Kind::FLOAT_TEXT == in_kind)
         {
-            out_cell.Set(std::string_view("", 1));
-            return;
+            return FloatText(text, length, out_room);
         }
-        const auto text = [&] {
-            // A text longer than its room is cut as the driver cut it.
-            const SQLLEN room = Width(in_column) - 1;
-            CanonicalText(in_column, Text(in_column, in_row),
-                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), out_cell);
-        };
-        if (!in_native)
+        else if constexpr (Kind::BOOL_TEXT == in_kind)
         {
-            text();
-            return;
+            return BoolText(text);
         }
-        switch (in_column)
+        else if constexpr (Kind::NUMERIC_TEXT == in_kind)
         {
-        case 1:
-        case 2:
-        {
-            const SQLBIGINT value = (1 == in_column) ? m_id[in_row] : m_big[in_row];
-            out_cell.SetRoom(std::to_chars(out_cell.m_room, out_cell.m_room + 24, value).ptr);
-            return;
+            return NumericText(text, length, out_room);
         }
-        case 3:
-            SeededCells::FloatBits(m_float[in_row], out_cell.m_room);
-            out_cell.SetRoom(out_cell.m_room + 16);
-            return;
-        case 5:
-            out_cell.Set((0 != m_flag[in_row]) ? "1" : "0");
-            return;
-        case 7:
-            out_cell.SetRoom(SeededCells::StampText(m_stamp[in_row], out_cell.m_room));
-            return;
-        case 8:
-            out_cell.SetRoom(SeededCells::DateText(m_date[in_row], out_cell.m_room));
-            return;
-        default:
-            text();
-            return;
+        else if constexpr (Kind::STAMP_TEXT == in_kind)
+        {
+            return StampText(text, length, out_room);
+        }
+        else
+        {
+            return std::string_view(text, length);
         }
     }
-};
+    else if constexpr (Kind::BIGINT == in_kind)
+    {
+        return std::string_view(out_room,
+            static_cast<std::size_t>(std::to_chars(out_room, out_room + 24, in_column.m_big[in_row]).ptr - out_room));
+    }
+    else if constexpr (Kind::DOUBLE == in_kind)
+    {
+        SeededCells::FloatBits(in_column.m_rows.m_float[in_row], out_room);
+        return std::string_view(out_room, 16);
+    }
+    else if constexpr (Kind::BIT == in_kind)
+    {
+        return (0 != in_column.m_rows.m_flag[in_row]) ? "1" : "0";
+    }
+    else if constexpr (Kind::STAMP == in_kind)
+    {
+        return std::string_view(out_room,
+            static_cast<std::size_t>(SeededCells::StampText(in_column.m_rows.m_stamp[in_row], out_room) - out_room));
+    }
+    else
+    {
+        return std::string_view(out_room,
+            static_cast<std::size_t>(SeededCells::DateText(in_column.m_rows.m_date[in_row], out_room) - out_room));
+    }
+}
+
+// The checksum's terms of the first in_count rows of the array, which are the result's rows from
+// in_first: column by column, each with its own loop.
+template <typename Crc>
+ORVEX_BENCH_INLINE std::uint64_t SumRowsBy(
+    const Crc& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
+{
+    std::uint64_t sum = 0;
+    for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+    {
+        const Column column(in_rows, c);
+        sum += WithKind(KindOf(c, in_native), [&](auto in_kind) ORVEX_BENCH_INLINE_LAMBDA {
+            char room[80];
+            std::uint64_t terms = 0;
+            std::uint64_t weight = 8 * in_first + c;
+            for (SQLULEN r = 0; r < in_count; ++r, weight += 8)
+            {
+                const std::string_view text = CellText<decltype(in_kind)::value>(column, r, room);
+                terms += weight * in_crc(text.data(), text.size());
+            }
+            return terms;
+        });
+    }
+    return sum;
+}
+
+__attribute__((flatten)) std::uint64_t SumRowsTable(const Crc32Table& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first,
+    bool in_native)
+{
+    return SumRowsBy(in_crc, in_rows, in_count, in_first, in_native);
+}
+
+ORVEX_CRC32_CLMUL __attribute__((flatten)) std::uint64_t SumRowsClmul(const Crc32Clmul& in_crc, Rows& in_rows, SQLULEN in_count,
+    std::uint64_t in_first, bool in_native)
+{
+    return SumRowsBy(in_crc, in_rows, in_count, in_first, in_native);
+}
+
+// The canonical cells of the first in_count rows of the array, a row a line.
+void DumpRows(Rows& in_rows, SQLULEN in_count, bool in_native)
+{
+    char room[80];
+    for (SQLULEN r = 0; r < in_count; ++r)
+    {
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            const Column column(in_rows, c);
+            const std::string_view text = WithKind(
+                KindOf(c, in_native), [&](auto in_kind) { return CellText<decltype(in_kind)::value>(column, r, room); });
+            std::fprintf(stderr, "%.*s%s", static_cast<int>(text.size()), text.data(), (COLUMNS == c) ? "\n" : "|");
+        }
+    }
+}
+
+// Whether a CRC gives zlib's on every length up to 300 at every start within 16 bytes, and on
+// pseudo-random lengths up to 5000 at pseudo-random starts.
+template <typename Crc>
+bool AsZlib(const Crc& in_crc)
+{
+    std::vector<char> text(5000 + 16);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (char& c : text)
+    {
+        c = static_cast<char>(next());
+    }
+    const auto same = [&](std::size_t in_from, std::size_t in_length) {
+        return in_crc(&text[in_from], in_length) ==
+            crc32(0L, reinterpret_cast<const Bytef*>(&text[in_from]), static_cast<uInt>(in_length));
+    };
+    for (std::size_t length = 0; length <= 300; ++length)
+    {
+        for (std::size_t from = 0; from < 16; ++from)
+        {
+            if (!same(from, length))
+            {
+                return false;
+            }
+        }
+    }
+    for (int i = 0; i < 32; ++i)
+    {
+        if (!same(next() % 16, next() % 5001))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the canonical texts made from the end of a text agree with the plain reading of them
+// (SeededCells, snprintf).
+bool CanonicalTextsHold()
+{
+    char room[80];
+    const char* const numerics[] = {"0", "-0", "-", "", ".5", "-.5", "0.000000000", "-0.000000000", "12.500",
+        "-12.0", "100", "100.", "-99999999999999999999999999999.999999999", "1.5e10", "1.50x0", "7.", "-.000"};
+    for (const char* numeric : numerics)
+    {
+        if (NumericText(numeric, std::strlen(numeric), room) != SeededCells::Numeric(numeric))
+        {
+            return false;
+        }
+    }
+    const char* const stamps[][2] = {{"2017-08-06 00:40:12.214144", "2017-08-06 00:40:12.214144"},
+        {"1970-01-01 00:00:00", "1970-01-01 00:00:00.000000"}, {"2017-08-06 00:40:12.2141", "2017-08-06 00:40:12.214100"},
+        {"2017-08-06 00:40:12.214144700", "2017-08-06 00:40:12.2141447+ns"},
+        {"2017-08-06 00:40:12.214144000", "2017-08-06 00:40:12.214144"}, {"2017-08-06 00:40:12.", "2017-08-06 00:40:12.000000"}};
+    for (const auto& stamp : stamps)
+    {
+        if (StampText(stamp[0], std::strlen(stamp[0]), room) != stamp[1])
+        {
+            return false;
+        }
+    }
+    const double doubles[] = {0.0, -0.0, 1.0, -2.2250738585072014e-308, 5e-324, 1.7976931348623157e308, 0.1, -1234.5678};
+    for (const double value : doubles)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        char expected[17];
+        std::snprintf(expected, sizeof(expected), "%016" PRIx64, bits);
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.17g", value);
+        if (FloatText(text, std::strlen(text), room) != expected)
+        {
+            return false;
+        }
+    }
+    return true;
+}
 
 int Fail(const std::string& in_what, SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
@@ -426,10 +545,19 @@ int main(int argc, char** argv)
         return Fail("SQLDriverConnect", SQL_HANDLE_DBC, dbc);
     }
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    const Crc32 crc32Of;
-    if (!crc32Of.AsZlib())
+    const Crc32Table crcTable;
+    const Crc32Clmul crcClmul(crcTable);
+    // ORVEX_BENCH_CRC=table: the portable road on any processor.
+    const char* crcRoad = std::getenv("ORVEX_BENCH_CRC");
+    const bool clmul = Crc32Clmul::Available() && ((nullptr == crcRoad) || (0 != std::strcmp(crcRoad, "table")));
+    if (!AsZlib(crcTable) || (clmul && !AsZlib(crcClmul)))
     {
         std::fprintf(stderr, "the CRC-32 differs from zlib's\n");
+        return 1;
+    }
+    if (!CanonicalTextsHold())
+    {
+        std::fprintf(stderr, "the canonical texts differ from their plain reading\n");
         return 1;
     }
     Rows rows(1000);
@@ -457,27 +585,17 @@ int main(int argc, char** argv)
     // that differs).
     const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
     const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
-    Canonical cell;
     // The checksum of the rows of the array, timed as the application's share.
     auto sum = [&](SQLULEN in_rows) {
         const double before = Seconds(CLOCK_THREAD_CPUTIME_ID);
-        for (SQLULEN r = 0; r < in_rows; ++r, ++row)
+        const bool native = Road::CHAR != road;
+        if (row < dump)
         {
-            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
-            {
-                rows.Cell(r, c, Road::CHAR != road, cell);
-                if (row < dump)
-                {
-                    for (int i = 0; i < cell.m_count; ++i)
-                    {
-                        std::fprintf(stderr, "%.*s", static_cast<int>(cell.m_pieces[i].size()), cell.m_pieces[i].data());
-                    }
-                    std::fprintf(stderr, "%s", (COLUMNS == c) ? "\n" : "|");
-                }
-                const std::uint64_t crc = crc32Of(cell);
-                checksum += (8 * row + c) * crc;
-            }
+            DumpRows(rows, static_cast<SQLULEN>(std::min<std::uint64_t>(in_rows, dump - row)), native);
         }
+        checksum += clmul ? SumRowsClmul(crcClmul, rows, in_rows, row, native)
+                          : SumRowsTable(crcTable, rows, in_rows, row, native);
+        row += in_rows;
         appCpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - before;
     };
     SQLULEN held = 0;

@@ -64,15 +64,27 @@ inline char* Digits(char* in_out, unsigned long in_value, int in_width)
     return in_out + in_width;
 }
 
+// The eight nibbles of in_half as lowercase hex digits, the highest first in memory order.
+inline std::uint64_t HexDigits8(std::uint32_t in_half)
+{
+    // Each nibble spread to a byte of its own, the lowest in the lowest byte.
+    std::uint64_t x = in_half;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+    // '0' + n, and 'a' - '0' - 10 more where n > 9.
+    x += 0x3030303030303030ull + (((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull) * 39;
+    return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? __builtin_bswap64(x) : x;
+}
+
 // A double as the hex of its IEEE bits, in the 16 chars at out_text.
 inline void FloatBits(double in_value, char* out_text)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    for (int i = 15; i >= 0; --i, bits >>= 4)
-    {
-        out_text[i] = "0123456789abcdef"[bits & 0xF];
-    }
+    const std::uint64_t digits[2] = {HexDigits8(static_cast<std::uint32_t>(bits >> 32)),
+        HexDigits8(static_cast<std::uint32_t>(bits))};
+    std::memcpy(out_text, digits, sizeof(digits));
 }
 
 inline std::string FloatBits(double in_value)
