@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +78,128 @@ double Seconds(clockid_t in_clock)
 // in_length bytes: a view of the text itself or of out_room (80 chars), where a text the cell's
 // value gives is written. Nothing is allocated per cell.
 
+// The eight decimal digits of in_value (below 10^8) as a word whose bytes in memory are their
+// characters: split in lanes of four, two, one digit by multiplications in place of divisions.
+ORVEX_BENCH_INLINE std::uint64_t EightDigits(std::uint32_t in_value)
+{
+    const std::uint32_t high = in_value / 10000;
+    std::uint64_t x = high | (std::uint64_t(in_value - 10000 * high) << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    x = ((x - 100 * hundreds) << 16) | hundreds;
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    x = (((x - 10 * tens) << 8) | tens) + 0x3030303030303030ull;
+    return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? x : __builtin_bswap64(x);
+}
+
+// An integer in decimal, in out_room (at least 25 chars): its 20 digits with leading zeros, of
+// which the view takes those of the value and the sign before them.
+ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out_room)
+{
+    static const std::uint64_t powers[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+        10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+        10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+        1000000000000000000ull, 10000000000000000000ull};
+    const std::uint64_t magnitude =
+        (in_value < 0) ? 0 - static_cast<std::uint64_t>(in_value) : static_cast<std::uint64_t>(in_value);
+    const std::uint64_t rest = magnitude % powers[16];
+    const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
+        EightDigits(static_cast<std::uint32_t>(rest % powers[8]))};
+    SeededCells::Digits(out_room + 4, static_cast<std::uint32_t>(magnitude / powers[16]), 4);
+    std::memcpy(out_room + 8, words, sizeof(words));
+    // The digits: floor(log10) from the bits' count (1233 / 4096 ~ log10(2)), mended by one compare.
+    const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(magnitude | 1));
+    const unsigned guess = (bits * 1233) >> 12;
+    const std::size_t digits = guess + (((magnitude | 1) >= powers[guess]) ? 1 : 0);
+    char* first = out_room + 24 - digits;
+    if (in_value < 0)
+    {
+        *--first = '-';
+    }
+    return std::string_view(first, static_cast<std::size_t>(out_room + 24 - first));
+}
+
+// A double in the plain forms drivers write, [-]digits[.digits][(e|E)[+|-]digits] with at most 19
+// significant digits and nothing after it, read exactly: the digits as a 64-bit mantissa and a
+// decimal exponent, made binary by fast_float's Eisel-Lemire step. False where that cannot
+// tell: the caller then reads the text by fast_float's whole reader.
+ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end, double& out_value)
+{
+    const auto digit = [](char in_char) { return static_cast<unsigned>(static_cast<unsigned char>(in_char) - '0'); };
+    const char* at = in_text;
+    const bool negative = (at != in_end) && ('-' == *at);
+    at += negative ? 1 : 0;
+    const char* const first = at;
+    while ((at != in_end) && ('0' == *at))
+    {
+        ++at;
+    }
+    const char* significant = at;
+    std::uint64_t mantissa = 0;
+    for (; (at != in_end) && (digit(*at) <= 9); ++at)
+    {
+        mantissa = 10 * mantissa + digit(*at);
+    }
+    std::size_t count = static_cast<std::size_t>(at - significant);
+    bool digits = (at != first);
+    std::int64_t exponent = 0;
+    if ((at != in_end) && ('.' == *at))
+    {
+        const char* const fraction = ++at;
+        if (0 == count)
+        {
+            // Zeros after the point before the first significant digit.
+            while ((at != in_end) && ('0' == *at))
+            {
+                ++at;
+            }
+        }
+        significant = at;
+        for (; (in_end - at >= 8) && fast_float::is_made_of_eight_digits_fast(at); at += 8)
+        {
+            mantissa = 100000000 * mantissa + fast_float::parse_eight_digits_unrolled(at);
+        }
+        for (; (at != in_end) && (digit(*at) <= 9); ++at)
+        {
+            mantissa = 10 * mantissa + digit(*at);
+        }
+        count += static_cast<std::size_t>(at - significant);
+        exponent = -(at - fraction);
+        digits = digits || (at != fraction);
+    }
+    if ((at != in_end) && ('e' == (*at | 0x20)))
+    {
+        ++at;
+        const bool below = (at != in_end) && ('-' == *at);
+        at += ((at != in_end) && (below || ('+' == *at))) ? 1 : 0;
+        const char* const power = at;
+        std::int64_t value = 0;
+        for (; (at != in_end) && (digit(*at) <= 9) && (at - power < 6); ++at)
+        {
+            value = 10 * value + digit(*at);
+        }
+        exponent += below ? -value : value;
+        digits = digits && (at != power);
+    }
+    if (!digits || (at != in_end) || (count > 19))
+    {
+        return false;
+    }
+    const fast_float::adjusted_mantissa binary =
+        fast_float::compute_float<fast_float::binary_format<double>>(exponent, mantissa);
+    if (binary.power2 < 0)
+    {
+        return false;
+    }
+    fast_float::to_float(negative, binary, out_value);
+    return true;
+}
+
 // A double: the hex of its bits.
 std::string_view FloatText(const char* in_text, std::size_t in_length, char* out_room)
 {
     double value = 0;
-    if (std::errc() != fast_float::from_chars(in_text, in_text + in_length, value).ec)
+    if (!ReadPlainDouble(in_text, in_text + in_length, value) &&
+        (std::errc() != fast_float::from_chars(in_text, in_text + in_length, value).ec))
     {
         value = std::strtod(in_text, nullptr);
     }
@@ -100,6 +218,15 @@ ORVEX_BENCH_INLINE std::string_view NumericText(const char* in_text, std::size_t
 {
     std::size_t end = in_length;
     std::size_t at = in_length;
+    // Eight digits a step, where the last '0's are counted from the top of the word.
+    for (; (at >= 8) && fast_float::is_made_of_eight_digits_fast(in_text + at - 8); at -= 8)
+    {
+        if (end == at)
+        {
+            const std::uint64_t others = fast_float::read_u64(in_text + at - 8) ^ 0x3030303030303030ull;
+            end -= (0 == others) ? 8 : static_cast<std::size_t>(__builtin_clzll(others) / 8);
+        }
+    }
     for (; (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
     {
         end = ((end == at) && ('0' == in_text[at - 1])) ? at - 1 : end;
@@ -358,8 +485,7 @@ ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in
     }
     else if constexpr (Kind::BIGINT == in_kind)
     {
-        return std::string_view(out_room,
-            static_cast<std::size_t>(std::to_chars(out_room, out_room + 24, in_column.m_big[in_row]).ptr - out_room));
+        return IntegerText(in_column.m_big[in_row], out_room);
     }
     else if constexpr (Kind::DOUBLE == in_kind)
     {
@@ -480,7 +606,8 @@ bool CanonicalTextsHold()
 {
     char room[80];
     const char* const numerics[] = {"0", "-0", "-", "", ".5", "-.5", "0.000000000", "-0.000000000", "12.500",
-        "-12.0", "100", "100.", "-99999999999999999999999999999.999999999", "1.5e10", "1.50x0", "7.", "-.000"};
+        "-12.0", "100", "100.", "-99999999999999999999999999999.999999999", "1.5e10", "1.50x0", "7.", "-.000",
+        "12.500000000", "1.000000001", "-0.100000000", "100000000.000000000", "-.50000000000000000000"};
     for (const char* numeric : numerics)
     {
         if (NumericText(numeric, std::strlen(numeric), room) != SeededCells::Numeric(numeric))
@@ -499,16 +626,49 @@ bool CanonicalTextsHold()
             return false;
         }
     }
-    const double doubles[] = {0.0, -0.0, 1.0, -2.2250738585072014e-308, 5e-324, 1.7976931348623157e308, 0.1, -1234.5678};
-    for (const double value : doubles)
+    // Integers at every length's edges and of pseudo-random bits, against snprintf.
+    std::uint64_t seed = 42;
+    for (int i = 0; i < 400; ++i)
     {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        std::uint64_t power = 1;
+        for (int k = 0; k < (i / 4) % 20; ++k)
+        {
+            power *= 10;
+        }
+        const std::int64_t edges[4] = {static_cast<std::int64_t>(power), static_cast<std::int64_t>(power - 1),
+            -static_cast<std::int64_t>(power), static_cast<std::int64_t>(seed >> (i % 64))};
+        const std::int64_t value = (i >= 320) ? static_cast<std::int64_t>(seed)
+            : (i < 2) ? ((0 == i) ? INT64_MIN : INT64_MAX) : edges[i % 4];
+        char expected[32];
+        std::snprintf(expected, sizeof(expected), "%" PRId64, value);
+        if (IntegerText(value, room) != expected)
+        {
+            return false;
+        }
+    }
+    // Doubles of pseudo-random bits and edges in the forms drivers write, against strtod.
+    for (int i = 0; i < 240; ++i)
+    {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double edges[] = {0.0, -0.0, 1.0, -2.2250738585072014e-308, 5e-324, 1.7976931348623157e308, 0.1,
+            -0.000040083445118732848};
+        double value = edges[i % 8];
+        if (i >= 8)
+        {
+            std::uint64_t bits = seed ^ (seed >> 29);
+            std::memcpy(&value, &bits, sizeof(value));
+            value = std::isfinite(value) ? value : static_cast<double>(static_cast<std::int64_t>(seed)) / 1e10;
+        }
+        char text[400];
+        const char* const forms[] = {"%.17g", "%.17E", "%.16g", "%.15g", "%.20f", "%.3f"};
+        std::snprintf(text, sizeof(text), forms[i % 6], value);
         std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof(bits));
-        char expected[17];
-        std::snprintf(expected, sizeof(expected), "%016" PRIx64, bits);
-        char text[32];
-        std::snprintf(text, sizeof(text), "%.17g", value);
-        if (FloatText(text, std::strlen(text), room) != expected)
+        const double expected = std::strtod(text, nullptr);
+        std::memcpy(&bits, &expected, sizeof(bits));
+        char hex[17];
+        std::snprintf(hex, sizeof(hex), "%016" PRIx64, bits);
+        if (FloatText(text, std::strlen(text), room) != hex)
         {
             return false;
         }

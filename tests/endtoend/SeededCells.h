@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,12 +55,25 @@ inline std::string Numeric(const std::string& in_text)
     return text;
 }
 
-// Writes in_value as in_width decimal digits at in_out; the end.
-inline char* Digits(char* in_out, unsigned long in_value, int in_width)
+// "00" to "99".
+inline const char* DigitPairs()
 {
-    for (int i = in_width - 1; i >= 0; --i, in_value /= 10)
+    static const char pairs[] = "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+                                "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    return pairs;
+}
+
+// Writes in_value as in_width decimal digits at in_out, two a step; the end.
+inline char* Digits(char* in_out, std::uint32_t in_value, int in_width)
+{
+    int i = in_width;
+    for (; i >= 2; i -= 2, in_value /= 100)
     {
-        in_out[i] = static_cast<char>('0' + in_value % 10);
+        std::memcpy(in_out + i - 2, DigitPairs() + 2 * (in_value % 100), 2);
+    }
+    if (1 == i)
+    {
+        in_out[0] = static_cast<char>('0' + in_value % 10);
     }
     return in_out + in_width;
 }
@@ -104,7 +118,7 @@ inline char* DateText(const SQL_DATE_STRUCT& in_date, char* out_text)
             static_cast<unsigned>(in_date.month), static_cast<unsigned>(in_date.day));
         return out_text + ((length < 32) ? length : 31);
     }
-    char* at = Digits(out_text, static_cast<unsigned long>(in_date.year), 4);
+    char* at = Digits(out_text, static_cast<std::uint32_t>(in_date.year), 4);
     *at++ = '-';
     at = Digits(at, in_date.month, 2);
     *at++ = '-';
@@ -140,7 +154,7 @@ inline char* StampText(const SQL_TIMESTAMP_STRUCT& in_stamp, char* out_text)
         *at++ = ':';
         at = Digits(at, in_stamp.second, 2);
         *at++ = '.';
-        at = Digits(at, static_cast<unsigned long>(in_stamp.fraction / 1000), 6);
+        at = Digits(at, static_cast<std::uint32_t>(in_stamp.fraction / 1000), 6);
     }
     if (0 != in_stamp.fraction % 1000)
     {
