@@ -105,7 +105,8 @@ private:
     // The register times x^128, in fewer than 96 bits.
     ORVEX_CRC32_CLMUL static __m128i Fold(__m128i in_x, __m128i in_constants)
     {
-        return _mm_xor_si128(_mm_clmulepi64_si128(in_x, in_constants, 0x00), _mm_clmulepi64_si128(in_x, in_constants, 0x11));
+        return _mm_xor_si128(
+            _mm_clmulepi64_si128(in_x, in_constants, 0x00), _mm_clmulepi64_si128(in_x, in_constants, 0x11));
     }
 
     // The CRC register of a zero-started message whose last 16 bytes gave in_x.

@@ -26,9 +26,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,10 +72,6 @@ double Seconds(clockid_t in_clock)
     ::clock_gettime(in_clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
-
-// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type), of
-// in_length bytes: a view of the text itself or of out_room (80 chars), where a text the cell's
-// value gives is written. Nothing is allocated per cell.
 
 // The eight decimal digits of in_value (below 10^8) as a word whose bytes in memory are their
 // characters: split in lanes of four, two, one digit by multiplications in place of divisions.
@@ -194,6 +189,10 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
     return true;
 }
 
+// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type), of
+// in_length bytes: a view of the text itself or of out_room (80 chars), where a text the cell's
+// value gives is written. Nothing is allocated per cell.
+
 // A double: the hex of its bits.
 std::string_view FloatText(const char* in_text, std::size_t in_length, char* out_room)
 {
@@ -289,7 +288,8 @@ ORVEX_BENCH_INLINE std::string_view StampText(const char* in_text, std::size_t i
     char* out = std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(point), out_room);
     *out++ = '.';
     out = std::copy(fraction.begin(), fraction.end(), out);
-    const std::string_view pad = (fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size());
+    const std::string_view pad =
+        (fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size());
     out = std::copy(pad.begin(), pad.end(), out);
     return std::string_view(out_room, static_cast<std::size_t>(out - out_room));
 }
@@ -533,14 +533,15 @@ ORVEX_BENCH_INLINE std::uint64_t SumRowsBy(
     return sum;
 }
 
-__attribute__((flatten)) std::uint64_t SumRowsTable(const Crc32Table& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first,
-    bool in_native)
+// The sums of each road, each with its CRC inlined into its loops.
+__attribute__((flatten)) std::uint64_t SumRowsTable(
+    const Crc32Table& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
 {
     return SumRowsBy(in_crc, in_rows, in_count, in_first, in_native);
 }
 
-ORVEX_CRC32_CLMUL __attribute__((flatten)) std::uint64_t SumRowsClmul(const Crc32Clmul& in_crc, Rows& in_rows, SQLULEN in_count,
-    std::uint64_t in_first, bool in_native)
+ORVEX_CRC32_CLMUL __attribute__((flatten)) std::uint64_t SumRowsClmul(
+    const Crc32Clmul& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
 {
     return SumRowsBy(in_crc, in_rows, in_count, in_first, in_native);
 }
@@ -554,8 +555,8 @@ void DumpRows(Rows& in_rows, SQLULEN in_count, bool in_native)
         for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
         {
             const Column column(in_rows, c);
-            const std::string_view text = WithKind(
-                KindOf(c, in_native), [&](auto in_kind) { return CellText<decltype(in_kind)::value>(column, r, room); });
+            const std::string_view text = WithKind(KindOf(c, in_native),
+                [&](auto in_kind) { return CellText<decltype(in_kind)::value>(column, r, room); });
             std::fprintf(stderr, "%.*s%s", static_cast<int>(text.size()), text.data(), (COLUMNS == c) ? "\n" : "|");
         }
     }
@@ -616,9 +617,11 @@ bool CanonicalTextsHold()
         }
     }
     const char* const stamps[][2] = {{"2017-08-06 00:40:12.214144", "2017-08-06 00:40:12.214144"},
-        {"1970-01-01 00:00:00", "1970-01-01 00:00:00.000000"}, {"2017-08-06 00:40:12.2141", "2017-08-06 00:40:12.214100"},
+        {"1970-01-01 00:00:00", "1970-01-01 00:00:00.000000"},
+        {"2017-08-06 00:40:12.2141", "2017-08-06 00:40:12.214100"},
         {"2017-08-06 00:40:12.214144700", "2017-08-06 00:40:12.2141447+ns"},
-        {"2017-08-06 00:40:12.214144000", "2017-08-06 00:40:12.214144"}, {"2017-08-06 00:40:12.", "2017-08-06 00:40:12.000000"}};
+        {"2017-08-06 00:40:12.214144000", "2017-08-06 00:40:12.214144"},
+        {"2017-08-06 00:40:12.", "2017-08-06 00:40:12.000000"}};
     for (const auto& stamp : stamps)
     {
         if (StampText(stamp[0], std::strlen(stamp[0]), room) != stamp[1])
