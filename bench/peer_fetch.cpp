@@ -193,8 +193,37 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
 // in_length bytes: a view of the text itself or of out_room (80 chars), where a text the cell's
 // value gives is written. Nothing is allocated per cell.
 
+// A double's bits as 16 hex digits at out_text: by words (SeededCells), or by one byte shuffle
+// where the processor has it (the carry-less road's processors do).
+struct BitsByWords
+{
+    static void Write(double in_value, char* out_text) { SeededCells::FloatBits(in_value, out_text); }
+};
+
+#if ORVEX_CRC32_HAS_CLMUL
+struct BitsByShuffle
+{
+    ORVEX_CRC32_CLMUL static void Write(double in_value, char* out_text)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &in_value, sizeof(bits));
+        // The bytes highest first, each as its high nibble and then its low one, as table indexes.
+        const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(bits)));
+        const __m128i low = _mm_set1_epi8(0x0F);
+        const __m128i nibbles =
+            _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
+        const __m128i digits =
+            _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_text), _mm_shuffle_epi8(digits, nibbles));
+    }
+};
+#else
+using BitsByShuffle = BitsByWords;
+#endif
+
 // A double: the hex of its bits.
-std::string_view FloatText(const char* in_text, std::size_t in_length, char* out_room)
+template <typename Bits>
+ORVEX_BENCH_INLINE std::string_view FloatText(const char* in_text, std::size_t in_length, char* out_room)
 {
     double value = 0;
     if (!ReadPlainDouble(in_text, in_text + in_length, value) &&
@@ -202,7 +231,7 @@ std::string_view FloatText(const char* in_text, std::size_t in_length, char* out
     {
         value = std::strtod(in_text, nullptr);
     }
-    SeededCells::FloatBits(value, out_room);
+    Bits::Write(value, out_room);
     return std::string_view(out_room, 16);
 }
 
@@ -447,8 +476,8 @@ struct Column
 };
 
 // The canonical text of a row's cell of the column, read as in_kind says, in out_room (80 chars)
-// where it is made.
-template <Kind in_kind>
+// where it is made; a double's bits written by Bits.
+template <Kind in_kind, typename Bits>
 ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in_row, char* out_room)
 {
     const SQLLEN indicator = in_column.m_indicators[in_row];
@@ -464,7 +493,7 @@ ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in
         const std::size_t length = static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator);
         if constexpr (Kind::FLOAT_TEXT == in_kind)
         {
-            return FloatText(text, length, out_room);
+            return FloatText<Bits>(text, length, out_room);
         }
         else if constexpr (Kind::BOOL_TEXT == in_kind)
         {
@@ -489,7 +518,7 @@ ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in
     }
     else if constexpr (Kind::DOUBLE == in_kind)
     {
-        SeededCells::FloatBits(in_column.m_rows.m_float[in_row], out_room);
+        Bits::Write(in_column.m_rows.m_float[in_row], out_room);
         return std::string_view(out_room, 16);
     }
     else if constexpr (Kind::BIT == in_kind)
@@ -510,7 +539,7 @@ ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in
 
 // The checksum's terms of the first in_count rows of the array, which are the result's rows from
 // in_first: column by column, each with its own loop.
-template <typename Crc>
+template <typename Bits, typename Crc>
 ORVEX_BENCH_INLINE std::uint64_t SumRowsBy(
     const Crc& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
 {
@@ -524,7 +553,7 @@ ORVEX_BENCH_INLINE std::uint64_t SumRowsBy(
             std::uint64_t weight = 8 * in_first + c;
             for (SQLULEN r = 0; r < in_count; ++r, weight += 8)
             {
-                const std::string_view text = CellText<decltype(in_kind)::value>(column, r, room);
+                const std::string_view text = CellText<decltype(in_kind)::value, Bits>(column, r, room);
                 terms += weight * in_crc(text.data(), text.size());
             }
             return terms;
@@ -537,13 +566,13 @@ ORVEX_BENCH_INLINE std::uint64_t SumRowsBy(
 __attribute__((flatten)) std::uint64_t SumRowsTable(
     const Crc32Table& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
 {
-    return SumRowsBy(in_crc, in_rows, in_count, in_first, in_native);
+    return SumRowsBy<BitsByWords>(in_crc, in_rows, in_count, in_first, in_native);
 }
 
 ORVEX_CRC32_CLMUL __attribute__((flatten)) std::uint64_t SumRowsClmul(
     const Crc32Clmul& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
 {
-    return SumRowsBy(in_crc, in_rows, in_count, in_first, in_native);
+    return SumRowsBy<BitsByShuffle>(in_crc, in_rows, in_count, in_first, in_native);
 }
 
 // The canonical cells of the first in_count rows of the array, a row a line.
@@ -556,7 +585,7 @@ void DumpRows(Rows& in_rows, SQLULEN in_count, bool in_native)
         {
             const Column column(in_rows, c);
             const std::string_view text = WithKind(KindOf(c, in_native),
-                [&](auto in_kind) { return CellText<decltype(in_kind)::value>(column, r, room); });
+                [&](auto in_kind) { return CellText<decltype(in_kind)::value, BitsByWords>(column, r, room); });
             std::fprintf(stderr, "%.*s%s", static_cast<int>(text.size()), text.data(), (COLUMNS == c) ? "\n" : "|");
         }
     }
@@ -671,9 +700,18 @@ bool CanonicalTextsHold()
         std::memcpy(&bits, &expected, sizeof(bits));
         char hex[17];
         std::snprintf(hex, sizeof(hex), "%016" PRIx64, bits);
-        if (FloatText(text, std::strlen(text), room) != hex)
+        if (FloatText<BitsByWords>(text, std::strlen(text), room) != hex)
         {
             return false;
+        }
+        if (Crc32Clmul::Available())
+        {
+            char shuffled[16];
+            BitsByShuffle::Write(expected, shuffled);
+            if (std::string_view(shuffled, sizeof(shuffled)) != hex)
+            {
+                return false;
+            }
         }
     }
     return true;
