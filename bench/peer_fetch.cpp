@@ -5,29 +5,40 @@
 // mod 2^64, of (8 * row + column + 1) * CRC-32 of each cell's canonical text. Prints the rows,
 // the checksum, the wall time of SQLExecDirect and the fetch together, the process CPU and the
 // peak RSS. The checksum's own CPU (the application's share) is printed apart: it is taken a block
-// of rows at a time, so SQLGetData fills a block of 1000 rows before the block is summed.
+// of rows at a time, column by column, so SQLGetData fills a block of 1000 rows before the block
+// is summed. The CRC goes by carry-less multiplication where the processor has it, else by tables;
+// both are checked against zlib's at the start.
 // bench/peer_fetch.py runs it against this driver and a peer driver.
 //   bench_peer_fetch <connection string> <statement> <char|native|getdata>
 //   ORVEX_BENCH_DUMP=<rows>: the canonical cells of the first rows to stderr.
+//   ORVEX_BENCH_CRC=table: the CRC by tables also where carry-less multiplication is at hand.
 #include <sql.h>
 #include <sqlext.h>
 #include <zlib.h>
 
+#include <fast_float/fast_float.h>
+
+#include "Crc32Clmul.h"
+#include "Crc32Table.h"
 // The canonical cell texts of the stand-in's checksum.
 #include "../tests/endtoend/SeededCells.h"
 
 #include <time.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#define ORVEX_BENCH_INLINE inline __attribute__((always_inline))
+#define ORVEX_BENCH_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace {
 
@@ -62,213 +73,255 @@ double Seconds(clockid_t in_clock)
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// A cell's canonical text as up to four pieces: views of the fetched bytes, of constants or of
-// m_room, where a text the cell's value gives is written. Nothing is built or allocated per cell.
-struct Canonical
+// The eight decimal digits of in_value (below 10^8) as a word whose bytes in memory are their
+// characters: split in lanes of four, two, one digit by multiplications in place of divisions.
+ORVEX_BENCH_INLINE std::uint64_t EightDigits(std::uint32_t in_value)
 {
-    std::string_view m_pieces[4];
-    int m_count = 0;
-    char m_room[80];
-
-    void Set(std::string_view in_text)
-    {
-        m_pieces[0] = in_text;
-        m_count = 1;
-    }
-    void Add(std::string_view in_piece) { m_pieces[m_count++] = in_piece; }
-    void SetRoom(const char* in_end) { Set(std::string_view(m_room, static_cast<std::size_t>(in_end - m_room))); }
-};
-
-// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type) of
-// in_length bytes (and a terminator).
-void CanonicalText(SQLUSMALLINT in_column, const char* in_text, std::size_t in_length, Canonical& out_cell)
-{
-    const std::string_view text(in_text, in_length);
-    switch (in_column)
-    {
-    case 3:
-    {
-        double value = 0;
-        if (std::errc() != std::from_chars(text.data(), text.data() + text.size(), value).ec)
-        {
-            value = std::strtod(in_text, nullptr);
-        }
-        SeededCells::FloatBits(value, out_cell.m_room);
-        out_cell.SetRoom(out_cell.m_room + 16);
-        return;
-    }
-    case 5:
-        out_cell.Set((('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0");
-        return;
-    case 6:
-    {
-        std::string_view pieces[3];
-        const int count = SeededCells::NumericPieces(text, pieces);
-        out_cell.Set(pieces[0]);
-        for (int i = 1; i < count; ++i)
-        {
-            out_cell.Add(pieces[i]);
-        }
-        return;
-    }
-    case 7:
-    {
-        // "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits.
-        const std::size_t point = std::min(text.find('.'), text.size());
-        if (point + 7 == text.size())
-        {
-            // Six fraction digits: the text is its canonical text.
-            out_cell.Set(text);
-            return;
-        }
-        std::string_view fraction = text.substr(std::min(point + 1, text.size()));
-        const std::size_t kept = fraction.find_last_not_of('0');
-        fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
-        out_cell.Set(text.substr(0, point));
-        out_cell.Add(".");
-        out_cell.Add(fraction);
-        out_cell.Add((fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size()));
-        return;
-    }
-    default:
-        out_cell.Set(text);
-        return;
-    }
+    const std::uint32_t high = in_value / 10000;
+    std::uint64_t x = high | (std::uint64_t(in_value - 10000 * high) << 32);
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    x = ((x - 100 * hundreds) << 16) | hundreds;
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    x = (((x - 10 * tens) << 8) | tens) + 0x3030303030303030ull;
+    return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? x : __builtin_bswap64(x);
 }
 
-// CRC-32 (zlib's polynomial) eight bytes a step: zlib's own costs some 30 ns for a short cell,
-// more than the fetch of it. Checked against zlib's at the start.
-class Crc32
+// An integer in decimal, in out_room (at least 25 chars): its 20 digits with leading zeros, of
+// which the view takes those of the value and the sign before them.
+ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out_room)
 {
-public:
-    Crc32()
+    static const std::uint64_t powers[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+        10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+        10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull, 100000000000000000ull,
+        1000000000000000000ull, 10000000000000000000ull};
+    const std::uint64_t magnitude =
+        (in_value < 0) ? 0 - static_cast<std::uint64_t>(in_value) : static_cast<std::uint64_t>(in_value);
+    const std::uint64_t rest = magnitude % powers[16];
+    const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
+        EightDigits(static_cast<std::uint32_t>(rest % powers[8]))};
+    SeededCells::Digits(out_room + 4, static_cast<std::uint32_t>(magnitude / powers[16]), 4);
+    std::memcpy(out_room + 8, words, sizeof(words));
+    // The digits: floor(log10) from the bits' count (1233 / 4096 ~ log10(2)), mended by one compare.
+    const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(magnitude | 1));
+    const unsigned guess = (bits * 1233) >> 12;
+    const std::size_t digits = guess + (((magnitude | 1) >= powers[guess]) ? 1 : 0);
+    char* first = out_room + 24 - digits;
+    if (in_value < 0)
     {
-        for (std::uint32_t i = 0; i < 256; ++i)
+        *--first = '-';
+    }
+    return std::string_view(first, static_cast<std::size_t>(out_room + 24 - first));
+}
+
+// A double in the plain forms drivers write, [-]digits[.digits][(e|E)[+|-]digits] with at most 19
+// significant digits and nothing after it, read exactly: the digits as a 64-bit mantissa and a
+// decimal exponent, made binary by fast_float's Eisel-Lemire step. False where that cannot
+// tell: the caller then reads the text by fast_float's whole reader.
+ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end, double& out_value)
+{
+    const auto digit = [](char in_char) { return static_cast<unsigned>(static_cast<unsigned char>(in_char) - '0'); };
+    const char* at = in_text;
+    const bool negative = (at != in_end) && ('-' == *at);
+    at += negative ? 1 : 0;
+    const char* const first = at;
+    while ((at != in_end) && ('0' == *at))
+    {
+        ++at;
+    }
+    const char* significant = at;
+    std::uint64_t mantissa = 0;
+    for (; (at != in_end) && (digit(*at) <= 9); ++at)
+    {
+        mantissa = 10 * mantissa + digit(*at);
+    }
+    std::size_t count = static_cast<std::size_t>(at - significant);
+    bool digits = (at != first);
+    std::int64_t exponent = 0;
+    if ((at != in_end) && ('.' == *at))
+    {
+        const char* const fraction = ++at;
+        if (0 == count)
         {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
+            // Zeros after the point before the first significant digit.
+            while ((at != in_end) && ('0' == *at))
             {
-                c = (c >> 1) ^ ((0 != (c & 1)) ? 0xEDB88320u : 0);
-            }
-            m_table[0][i] = c;
-        }
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            for (int t = 1; t < 8; ++t)
-            {
-                m_table[t][i] = (m_table[t - 1][i] >> 8) ^ m_table[0][m_table[t - 1][i] & 0xFF];
-            }
-        }
-    }
-
-    // The running register after in_length more bytes (it starts at 0xFFFFFFFF and is inverted at
-    // the end). The first in_length % 8 bytes go as one word behind zero bytes, which leave a zero
-    // register as it is: the register's bytes past them are shifted out and the others folded in,
-    // so that a cell takes no branch per byte.
-    std::uint32_t Update(std::uint32_t in_c, const char* in_data, std::size_t in_length) const
-    {
-        const unsigned char* at = reinterpret_cast<const unsigned char*>(in_data);
-        std::uint64_t c = in_c;
-        const unsigned head = static_cast<unsigned>(in_length % 8);
-        if (0 != head)
-        {
-            const std::uint64_t mask = (std::uint64_t(1) << (8 * head)) - 1;
-            const std::uint64_t bytes = (in_length >= 8) ? Load64(at) : Short(at, head);
-            c = (c >> (8 * head)) ^ Slice8(((bytes ^ c) & mask) << (8 * (8 - head)));
-            at += head;
-            in_length -= head;
-        }
-        for (; 0 != in_length; in_length -= 8, at += 8)
-        {
-            c = Slice8(Load64(at) ^ c);
-        }
-        return static_cast<std::uint32_t>(c);
-    }
-
-    std::uint32_t operator()(const char* in_data, std::size_t in_length) const
-    {
-        return Update(0xFFFFFFFFu, in_data, in_length) ^ 0xFFFFFFFFu;
-    }
-
-    std::uint32_t operator()(const Canonical& in_cell) const
-    {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (int i = 0; i < in_cell.m_count; ++i)
-        {
-            c = Update(c, in_cell.m_pieces[i].data(), in_cell.m_pieces[i].size());
-        }
-        return c ^ 0xFFFFFFFFu;
-    }
-
-    // Whether every length up to 300 of a pseudo-random text, and every cut of the lengths up to
-    // 64 into two pieces, gives zlib's CRC.
-    bool AsZlib() const
-    {
-        char text[300];
-        std::uint32_t seed = 12345;
-        for (char& c : text)
-        {
-            seed = seed * 1103515245u + 12345u;
-            c = static_cast<char>(seed >> 24);
-        }
-        for (std::size_t length = 0; length <= sizeof(text); ++length)
-        {
-            for (std::size_t from = 0; from < 8 && from + length <= sizeof(text); ++from)
-            {
-                const uLong zlib = crc32(0L, reinterpret_cast<const Bytef*>(text + from), static_cast<uInt>(length));
-                if ((*this)(text + from, length) != zlib)
-                {
-                    return false;
-                }
-                for (std::size_t cut = 0; (length <= 64) && (cut <= length); ++cut)
-                {
-                    Canonical pieces;
-                    pieces.Set(std::string_view(text + from, cut));
-                    pieces.Add(std::string_view(text + from + cut, length - cut));
-                    if ((*this)(pieces) != zlib)
-                    {
-                        return false;
-                    }
-                }
+                ++at;
             }
         }
-        return true;
-    }
-
-private:
-    // Eight bytes as a little-endian word.
-    static std::uint64_t Load64(const unsigned char* in_at)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, in_at, sizeof(word));
-        return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? word : __builtin_bswap64(word);
-    }
-
-    // One to seven bytes as a little-endian word, by loads within them.
-    static std::uint64_t Short(const unsigned char* in_at, unsigned in_count)
-    {
-        if (in_count >= 4)
+        significant = at;
+        for (; (in_end - at >= 8) && fast_float::is_made_of_eight_digits_fast(at); at += 8)
         {
-            const auto word = [](const unsigned char* in_bytes) {
-                return std::uint64_t(in_bytes[0] | (in_bytes[1] << 8) | (in_bytes[2] << 16) |
-                    (static_cast<std::uint32_t>(in_bytes[3]) << 24));
-            };
-            return word(in_at) | (word(in_at + in_count - 4) << (8 * (in_count - 4)));
+            mantissa = 100000000 * mantissa + fast_float::parse_eight_digits_unrolled(at);
         }
-        return in_at[0] | (std::uint64_t(in_at[in_count / 2]) << (8 * (in_count / 2))) |
-            (std::uint64_t(in_at[in_count - 1]) << (8 * (in_count - 1)));
+        for (; (at != in_end) && (digit(*at) <= 9); ++at)
+        {
+            mantissa = 10 * mantissa + digit(*at);
+        }
+        count += static_cast<std::size_t>(at - significant);
+        exponent = -(at - fraction);
+        digits = digits || (at != fraction);
     }
-
-    // The register after the eight bytes of a word (the register folded in) from a zero register.
-    std::uint32_t Slice8(std::uint64_t in_word) const
+    if ((at != in_end) && ('e' == (*at | 0x20)))
     {
-        return m_table[7][in_word & 0xFF] ^ m_table[6][(in_word >> 8) & 0xFF] ^ m_table[5][(in_word >> 16) & 0xFF] ^
-            m_table[4][(in_word >> 24) & 0xFF] ^ m_table[3][(in_word >> 32) & 0xFF] ^
-            m_table[2][(in_word >> 40) & 0xFF] ^ m_table[1][(in_word >> 48) & 0xFF] ^ m_table[0][in_word >> 56];
+        ++at;
+        const bool below = (at != in_end) && ('-' == *at);
+        at += ((at != in_end) && (below || ('+' == *at))) ? 1 : 0;
+        const char* const power = at;
+        std::int64_t value = 0;
+        for (; (at != in_end) && (digit(*at) <= 9) && (at - power < 6); ++at)
+        {
+            value = 10 * value + digit(*at);
+        }
+        exponent += below ? -value : value;
+        digits = digits && (at != power);
     }
+    if (!digits || (at != in_end) || (count > 19))
+    {
+        return false;
+    }
+    const fast_float::adjusted_mantissa binary =
+        fast_float::compute_float<fast_float::binary_format<double>>(exponent, mantissa);
+    if (binary.power2 < 0)
+    {
+        return false;
+    }
+    fast_float::to_float(negative, binary, out_value);
+    return true;
+}
 
-    std::uint32_t m_table[8][256];
+// The canonical text of a cell given as text (any driver's SQL_C_CHAR form of its type), of
+// in_length bytes: a view of the text itself or of out_room (80 chars), where a text the cell's
+// value gives is written. Nothing is allocated per cell.
+
+// A double's bits as 16 hex digits at out_text: by words (SeededCells), or by one byte shuffle
+// where the processor has it (the carry-less road's processors do).
+struct BitsByWords
+{
+    static void Write(double in_value, char* out_text) { SeededCells::FloatBits(in_value, out_text); }
 };
+
+#if ORVEX_CRC32_HAS_CLMUL
+struct BitsByShuffle
+{
+    ORVEX_CRC32_CLMUL static void Write(double in_value, char* out_text)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &in_value, sizeof(bits));
+        // The bytes highest first, each as its high nibble and then its low one, as table indexes.
+        const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(bits)));
+        const __m128i low = _mm_set1_epi8(0x0F);
+        const __m128i nibbles =
+            _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low), _mm_and_si128(bytes, low));
+        const __m128i digits =
+            _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f');
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_text), _mm_shuffle_epi8(digits, nibbles));
+    }
+};
+#else
+using BitsByShuffle = BitsByWords;
+#endif
+
+// A double: the hex of its bits.
+template <typename Bits>
+ORVEX_BENCH_INLINE std::string_view FloatText(const char* in_text, std::size_t in_length, char* out_room)
+{
+    double value = 0;
+    if (!ReadPlainDouble(in_text, in_text + in_length, value) &&
+        (std::errc() != fast_float::from_chars(in_text, in_text + in_length, value).ec))
+    {
+        value = std::strtod(in_text, nullptr);
+    }
+    Bits::Write(value, out_room);
+    return std::string_view(out_room, 16);
+}
+
+ORVEX_BENCH_INLINE std::string_view BoolText(const char* in_text)
+{
+    return (('1' == in_text[0]) || ('t' == in_text[0]) || ('T' == in_text[0])) ? "1" : "0";
+}
+
+// A numeric: without trailing fraction zeros or point, "-0" and an empty integer part mended
+// (SeededCells::NumericPieces), found from the end: the fraction's digits back to its point.
+ORVEX_BENCH_INLINE std::string_view NumericText(const char* in_text, std::size_t in_length, char* out_room)
+{
+    std::size_t end = in_length;
+    std::size_t at = in_length;
+    // Eight digits a step, where the last '0's are counted from the top of the word.
+    for (; (at >= 8) && fast_float::is_made_of_eight_digits_fast(in_text + at - 8); at -= 8)
+    {
+        if (end == at)
+        {
+            const std::uint64_t others = fast_float::read_u64(in_text + at - 8) ^ 0x3030303030303030ull;
+            end -= (0 == others) ? 8 : static_cast<std::size_t>(__builtin_clzll(others) / 8);
+        }
+    }
+    for (; (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
+    {
+        end = ((end == at) && ('0' == in_text[at - 1])) ? at - 1 : end;
+    }
+    if ((0 == at) || ('.' != in_text[at - 1]))
+    {
+        if (nullptr != std::memchr(in_text, '.', at))
+        {
+            // A point among other characters: the text as the pieces give it.
+            std::string_view pieces[3];
+            const int count = SeededCells::NumericPieces(std::string_view(in_text, in_length), pieces);
+            char* out = out_room;
+            for (int i = 0; i < count; ++i)
+            {
+                out = std::copy(pieces[i].begin(), pieces[i].end(), out);
+            }
+            return std::string_view(out_room, static_cast<std::size_t>(out - out_room));
+        }
+        end = in_length;
+    }
+    else if (end == at)
+    {
+        // No digit left after the point: the point goes too.
+        --end;
+    }
+    const std::size_t sign = ((0 != end) && ('-' == in_text[0])) ? 1 : 0;
+    if ((end == sign) || ('.' == in_text[sign]))
+    {
+        // "", "-", ".5", "-.5": a zero before the point, "-" alone as "0".
+        if ((1 == sign) && (1 == end))
+        {
+            return "0";
+        }
+        std::memcpy(out_room, in_text, sign);
+        out_room[sign] = '0';
+        std::memcpy(out_room + sign + 1, in_text + sign, end - sign);
+        return std::string_view(out_room, end + 1);
+    }
+    if ((2 == end) && (1 == sign) && ('0' == in_text[1]))
+    {
+        return "0";
+    }
+    return std::string_view(in_text, end);
+}
+
+// A timestamp, "YYYY-MM-DD HH:MM:SS[.f...]": the fraction to six digits, and "+ns" after a
+// longer one.
+ORVEX_BENCH_INLINE std::string_view StampText(const char* in_text, std::size_t in_length, char* out_room)
+{
+    if ((in_length >= 7) && ('.' == in_text[in_length - 7]))
+    {
+        // Six fraction digits: the text is its canonical text.
+        return std::string_view(in_text, in_length);
+    }
+    const std::string_view text(in_text, in_length);
+    const std::size_t point = std::min(text.find('.'), text.size());
+    std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+    const std::size_t kept = fraction.find_last_not_of('0');
+    fraction = fraction.substr(0, (std::string_view::npos == kept) ? 0 : kept + 1);
+    char* out = std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(point), out_room);
+    *out++ = '.';
+    out = std::copy(fraction.begin(), fraction.end(), out);
+    const std::string_view pad =
+        (fraction.size() > 6) ? std::string_view("+ns") : std::string_view("000000", 6 - fraction.size());
+    out = std::copy(pad.begin(), pad.end(), out);
+    return std::string_view(out_room, static_cast<std::size_t>(out - out_room));
+}
 
 // The buffers of one row array, bound as text or in native C types (NUMERIC and STRING as text).
 struct Rows
@@ -347,55 +400,322 @@ struct Rows
         }
         return true;
     }
+};
 
-    // The canonical text of a cell of the array, as fetched into its native C type or as text.
-    void Cell(SQLULEN in_row, SQLUSMALLINT in_column, bool in_native, Canonical& out_cell)
+// How a column's cells are read: as text (SQL_C_CHAR, the canonical text taken from it) or in a
+// native C type.
+enum class Kind
+{
+    TEXT,
+    FLOAT_TEXT,
+    BOOL_TEXT,
+    NUMERIC_TEXT,
+    STAMP_TEXT,
+    BIGINT,
+    DOUBLE,
+    BIT,
+    STAMP,
+    DATE
+};
+
+Kind KindOf(SQLUSMALLINT in_column, bool in_native)
+{
+    static const Kind text[COLUMNS] = {Kind::TEXT, Kind::TEXT, Kind::FLOAT_TEXT, Kind::TEXT, Kind::BOOL_TEXT,
+        Kind::NUMERIC_TEXT, Kind::STAMP_TEXT, Kind::TEXT};
+    static const Kind native[COLUMNS] = {Kind::BIGINT, Kind::BIGINT, Kind::DOUBLE, Kind::TEXT, Kind::BIT,
+        Kind::NUMERIC_TEXT, Kind::STAMP, Kind::DATE};
+    return (in_native ? native : text)[in_column - 1];
+}
+
+// in_do(std::integral_constant<Kind, in_kind>()).
+template <typename Do>
+ORVEX_BENCH_INLINE decltype(auto) WithKind(Kind in_kind, Do&& in_do)
+{
+    switch (in_kind)
     {
-        const SQLLEN indicator = Indicators(in_column)[in_row];
-        if (SQL_NULL_DATA == indicator)
+    case Kind::FLOAT_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::FLOAT_TEXT>());
+    case Kind::BOOL_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::BOOL_TEXT>());
+    case Kind::NUMERIC_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::NUMERIC_TEXT>());
+    case Kind::STAMP_TEXT:
+        return in_do(std::integral_constant<Kind, Kind::STAMP_TEXT>());
+    case Kind::BIGINT:
+        return in_do(std::integral_constant<Kind, Kind::BIGINT>());
+    case Kind::DOUBLE:
+        return in_do(std::integral_constant<Kind, Kind::DOUBLE>());
+    case Kind::BIT:
+        return in_do(std::integral_constant<Kind, Kind::BIT>());
+    case Kind::STAMP:
+        return in_do(std::integral_constant<Kind, Kind::STAMP>());
+    case Kind::DATE:
+        return in_do(std::integral_constant<Kind, Kind::DATE>());
+    default:
+        return in_do(std::integral_constant<Kind, Kind::TEXT>());
+    }
+}
+
+// One column of a row array.
+struct Column
+{
+    Column(Rows& in_rows, SQLUSMALLINT in_column)
+        : m_rows(in_rows),
+          m_indicators(in_rows.Indicators(in_column)),
+          m_text(in_rows.Text(in_column, 0)),
+          m_width(Width(in_column)),
+          m_big((1 == in_column) ? in_rows.m_id.data() : in_rows.m_big.data())
+    {
+    }
+
+    Rows& m_rows;
+    const SQLLEN* m_indicators;
+    const char* m_text;
+    SQLLEN m_width;
+    const SQLBIGINT* m_big;
+};
+
+// The canonical text of a row's cell of the column, read as in_kind says, in out_room (80 chars)
+// where it is made; a double's bits written by Bits.
+template <Kind in_kind, typename Bits>
+ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in_row, char* out_room)
+{
+    const SQLLEN indicator = in_column.m_indicators[in_row];
+    if (SQL_NULL_DATA == indicator)
+    {
+        return std::string_view("", 1);
+    }
+    if constexpr (in_kind <= Kind::STAMP_TEXT)
+    {
+        const char* text = in_column.m_text + in_row * static_cast<SQLULEN>(in_column.m_width);
+        // A text longer than its room is cut as the driver cut it.
+        const SQLLEN room = in_column.m_width - 1;
+        const std::size_t length = static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator);
+        if constexpr (Kind::FLOAT_TEXT == in_kind)
         {
-            out_cell.Set(std::string_view("", 1));
-            return;
+            return FloatText<Bits>(text, length, out_room);
         }
-        const auto text = [&] {
-            // A text longer than its room is cut as the driver cut it.
-            const SQLLEN room = Width(in_column) - 1;
-            CanonicalText(in_column, Text(in_column, in_row),
-                static_cast<std::size_t>(((indicator < 0) || (indicator > room)) ? room : indicator), out_cell);
-        };
-        if (!in_native)
+        else if constexpr (Kind::BOOL_TEXT == in_kind)
         {
-            text();
-            return;
+            return BoolText(text);
         }
-        switch (in_column)
+        else if constexpr (Kind::NUMERIC_TEXT == in_kind)
         {
-        case 1:
-        case 2:
-        {
-            const SQLBIGINT value = (1 == in_column) ? m_id[in_row] : m_big[in_row];
-            out_cell.SetRoom(std::to_chars(out_cell.m_room, out_cell.m_room + 24, value).ptr);
-            return;
+            return NumericText(text, length, out_room);
         }
-        case 3:
-            SeededCells::FloatBits(m_float[in_row], out_cell.m_room);
-            out_cell.SetRoom(out_cell.m_room + 16);
-            return;
-        case 5:
-            out_cell.Set((0 != m_flag[in_row]) ? "1" : "0");
-            return;
-        case 7:
-            out_cell.SetRoom(SeededCells::StampText(m_stamp[in_row], out_cell.m_room));
-            return;
-        case 8:
-            out_cell.SetRoom(SeededCells::DateText(m_date[in_row], out_cell.m_room));
-            return;
-        default:
-            text();
-            return;
+        else if constexpr (Kind::STAMP_TEXT == in_kind)
+        {
+            return StampText(text, length, out_room);
+        }
+        else
+        {
+            return std::string_view(text, length);
         }
     }
-};
+    else if constexpr (Kind::BIGINT == in_kind)
+    {
+        return IntegerText(in_column.m_big[in_row], out_room);
+    }
+    else if constexpr (Kind::DOUBLE == in_kind)
+    {
+        Bits::Write(in_column.m_rows.m_float[in_row], out_room);
+        return std::string_view(out_room, 16);
+    }
+    else if constexpr (Kind::BIT == in_kind)
+    {
+        return (0 != in_column.m_rows.m_flag[in_row]) ? "1" : "0";
+    }
+    else if constexpr (Kind::STAMP == in_kind)
+    {
+        return std::string_view(out_room,
+            static_cast<std::size_t>(SeededCells::StampText(in_column.m_rows.m_stamp[in_row], out_room) - out_room));
+    }
+    else
+    {
+        return std::string_view(out_room,
+            static_cast<std::size_t>(SeededCells::DateText(in_column.m_rows.m_date[in_row], out_room) - out_room));
+    }
+}
+
+// The checksum's terms of the first in_count rows of the array, which are the result's rows from
+// in_first: column by column, each with its own loop.
+template <typename Bits, typename Crc>
+ORVEX_BENCH_INLINE std::uint64_t SumRowsBy(
+    const Crc& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
+{
+    std::uint64_t sum = 0;
+    for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+    {
+        const Column column(in_rows, c);
+        sum += WithKind(KindOf(c, in_native), [&](auto in_kind) ORVEX_BENCH_INLINE_LAMBDA {
+            char room[80];
+            std::uint64_t terms = 0;
+            std::uint64_t weight = 8 * in_first + c;
+            for (SQLULEN r = 0; r < in_count; ++r, weight += 8)
+            {
+                const std::string_view text = CellText<decltype(in_kind)::value, Bits>(column, r, room);
+                terms += weight * in_crc(text.data(), text.size());
+            }
+            return terms;
+        });
+    }
+    return sum;
+}
+
+// The sums of each road, each with its CRC inlined into its loops.
+__attribute__((flatten)) std::uint64_t SumRowsTable(
+    const Crc32Table& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
+{
+    return SumRowsBy<BitsByWords>(in_crc, in_rows, in_count, in_first, in_native);
+}
+
+ORVEX_CRC32_CLMUL __attribute__((flatten)) std::uint64_t SumRowsClmul(
+    const Crc32Clmul& in_crc, Rows& in_rows, SQLULEN in_count, std::uint64_t in_first, bool in_native)
+{
+    return SumRowsBy<BitsByShuffle>(in_crc, in_rows, in_count, in_first, in_native);
+}
+
+// The canonical cells of the first in_count rows of the array, a row a line.
+void DumpRows(Rows& in_rows, SQLULEN in_count, bool in_native)
+{
+    char room[80];
+    for (SQLULEN r = 0; r < in_count; ++r)
+    {
+        for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
+        {
+            const Column column(in_rows, c);
+            const std::string_view text = WithKind(KindOf(c, in_native),
+                [&](auto in_kind) { return CellText<decltype(in_kind)::value, BitsByWords>(column, r, room); });
+            std::fprintf(stderr, "%.*s%s", static_cast<int>(text.size()), text.data(), (COLUMNS == c) ? "\n" : "|");
+        }
+    }
+}
+
+// Whether a CRC gives zlib's on every length up to 300 at every start within 16 bytes, and on
+// pseudo-random lengths up to 5000 at pseudo-random starts.
+template <typename Crc>
+bool AsZlib(const Crc& in_crc)
+{
+    std::vector<char> text(5000 + 16);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (char& c : text)
+    {
+        c = static_cast<char>(next());
+    }
+    const auto same = [&](std::size_t in_from, std::size_t in_length) {
+        return in_crc(&text[in_from], in_length) ==
+            crc32(0L, reinterpret_cast<const Bytef*>(&text[in_from]), static_cast<uInt>(in_length));
+    };
+    for (std::size_t length = 0; length <= 300; ++length)
+    {
+        for (std::size_t from = 0; from < 16; ++from)
+        {
+            if (!same(from, length))
+            {
+                return false;
+            }
+        }
+    }
+    for (int i = 0; i < 32; ++i)
+    {
+        if (!same(next() % 16, next() % 5001))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the canonical texts made from the end of a text agree with the plain reading of them
+// (SeededCells, snprintf).
+bool CanonicalTextsHold()
+{
+    char room[80];
+    const char* const numerics[] = {"0", "-0", "-", "", ".5", "-.5", "0.000000000", "-0.000000000", "12.500",
+        "-12.0", "100", "100.", "-99999999999999999999999999999.999999999", "1.5e10", "1.50x0", "7.", "-.000",
+        "12.500000000", "1.000000001", "-0.100000000", "100000000.000000000", "-.50000000000000000000"};
+    for (const char* numeric : numerics)
+    {
+        if (NumericText(numeric, std::strlen(numeric), room) != SeededCells::Numeric(numeric))
+        {
+            return false;
+        }
+    }
+    const char* const stamps[][2] = {{"2017-08-06 00:40:12.214144", "2017-08-06 00:40:12.214144"},
+        {"1970-01-01 00:00:00", "1970-01-01 00:00:00.000000"},
+        {"2017-08-06 00:40:12.2141", "2017-08-06 00:40:12.214100"},
+        {"2017-08-06 00:40:12.214144700", "2017-08-06 00:40:12.2141447+ns"},
+        {"2017-08-06 00:40:12.214144000", "2017-08-06 00:40:12.214144"},
+        {"2017-08-06 00:40:12.", "2017-08-06 00:40:12.000000"}};
+    for (const auto& stamp : stamps)
+    {
+        if (StampText(stamp[0], std::strlen(stamp[0]), room) != stamp[1])
+        {
+            return false;
+        }
+    }
+    // Integers at every length's edges and of pseudo-random bits, against snprintf.
+    std::uint64_t seed = 42;
+    for (int i = 0; i < 400; ++i)
+    {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        std::uint64_t power = 1;
+        for (int k = 0; k < (i / 4) % 20; ++k)
+        {
+            power *= 10;
+        }
+        const std::int64_t edges[4] = {static_cast<std::int64_t>(power), static_cast<std::int64_t>(power - 1),
+            -static_cast<std::int64_t>(power), static_cast<std::int64_t>(seed >> (i % 64))};
+        const std::int64_t value = (i >= 320) ? static_cast<std::int64_t>(seed)
+            : (i < 2) ? ((0 == i) ? INT64_MIN : INT64_MAX) : edges[i % 4];
+        char expected[32];
+        std::snprintf(expected, sizeof(expected), "%" PRId64, value);
+        if (IntegerText(value, room) != expected)
+        {
+            return false;
+        }
+    }
+    // Doubles of pseudo-random bits and edges in the forms drivers write, against strtod.
+    for (int i = 0; i < 240; ++i)
+    {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double edges[] = {0.0, -0.0, 1.0, -2.2250738585072014e-308, 5e-324, 1.7976931348623157e308, 0.1,
+            -0.000040083445118732848};
+        double value = edges[i % 8];
+        if (i >= 8)
+        {
+            std::uint64_t bits = seed ^ (seed >> 29);
+            std::memcpy(&value, &bits, sizeof(value));
+            value = std::isfinite(value) ? value : static_cast<double>(static_cast<std::int64_t>(seed)) / 1e10;
+        }
+        char text[400];
+        const char* const forms[] = {"%.17g", "%.17E", "%.16g", "%.15g", "%.20f", "%.3f"};
+        std::snprintf(text, sizeof(text), forms[i % 6], value);
+        std::uint64_t bits = 0;
+        const double expected = std::strtod(text, nullptr);
+        std::memcpy(&bits, &expected, sizeof(bits));
+        char hex[17];
+        std::snprintf(hex, sizeof(hex), "%016" PRIx64, bits);
+        if (FloatText<BitsByWords>(text, std::strlen(text), room) != hex)
+        {
+            return false;
+        }
+        if (Crc32Clmul::Available())
+        {
+            char shuffled[16];
+            BitsByShuffle::Write(expected, shuffled);
+            if (std::string_view(shuffled, sizeof(shuffled)) != hex)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 int Fail(const std::string& in_what, SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
@@ -426,10 +746,19 @@ int main(int argc, char** argv)
         return Fail("SQLDriverConnect", SQL_HANDLE_DBC, dbc);
     }
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    const Crc32 crc32Of;
-    if (!crc32Of.AsZlib())
+    const Crc32Table crcTable;
+    const Crc32Clmul crcClmul(crcTable);
+    // ORVEX_BENCH_CRC=table: the portable road on any processor.
+    const char* crcRoad = std::getenv("ORVEX_BENCH_CRC");
+    const bool clmul = Crc32Clmul::Available() && ((nullptr == crcRoad) || (0 != std::strcmp(crcRoad, "table")));
+    if (!AsZlib(crcTable) || (clmul && !AsZlib(crcClmul)))
     {
         std::fprintf(stderr, "the CRC-32 differs from zlib's\n");
+        return 1;
+    }
+    if (!CanonicalTextsHold())
+    {
+        std::fprintf(stderr, "the canonical texts differ from their plain reading\n");
         return 1;
     }
     Rows rows(1000);
@@ -457,27 +786,17 @@ int main(int argc, char** argv)
     // that differs).
     const char* dumpRows = std::getenv("ORVEX_BENCH_DUMP");
     const std::uint64_t dump = (nullptr == dumpRows) ? 0 : std::strtoull(dumpRows, nullptr, 10);
-    Canonical cell;
     // The checksum of the rows of the array, timed as the application's share.
     auto sum = [&](SQLULEN in_rows) {
         const double before = Seconds(CLOCK_THREAD_CPUTIME_ID);
-        for (SQLULEN r = 0; r < in_rows; ++r, ++row)
+        const bool native = Road::CHAR != road;
+        if (row < dump)
         {
-            for (SQLUSMALLINT c = 1; c <= COLUMNS; ++c)
-            {
-                rows.Cell(r, c, Road::CHAR != road, cell);
-                if (row < dump)
-                {
-                    for (int i = 0; i < cell.m_count; ++i)
-                    {
-                        std::fprintf(stderr, "%.*s", static_cast<int>(cell.m_pieces[i].size()), cell.m_pieces[i].data());
-                    }
-                    std::fprintf(stderr, "%s", (COLUMNS == c) ? "\n" : "|");
-                }
-                const std::uint64_t crc = crc32Of(cell);
-                checksum += (8 * row + c) * crc;
-            }
+            DumpRows(rows, static_cast<SQLULEN>(std::min<std::uint64_t>(in_rows, dump - row)), native);
         }
+        checksum += clmul ? SumRowsClmul(crcClmul, rows, in_rows, row, native)
+                          : SumRowsTable(crcTable, rows, in_rows, row, native);
+        row += in_rows;
         appCpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - before;
     };
     SQLULEN held = 0;

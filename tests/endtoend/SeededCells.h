@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,14 +55,42 @@ inline std::string Numeric(const std::string& in_text)
     return text;
 }
 
-// Writes in_value as in_width decimal digits at in_out; the end.
-inline char* Digits(char* in_out, unsigned long in_value, int in_width)
+// "00" to "99".
+inline const char* DigitPairs()
 {
-    for (int i = in_width - 1; i >= 0; --i, in_value /= 10)
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324"
+                                "25262728293031323334353637383940414243444546474849"
+                                "50515253545556575859606162636465666768697071727374"
+                                "75767778798081828384858687888990919293949596979899";
+    return pairs;
+}
+
+// Writes in_value as in_width decimal digits at in_out, two a step; the end.
+inline char* Digits(char* in_out, std::uint32_t in_value, int in_width)
+{
+    int i = in_width;
+    for (; i >= 2; i -= 2, in_value /= 100)
     {
-        in_out[i] = static_cast<char>('0' + in_value % 10);
+        std::memcpy(in_out + i - 2, DigitPairs() + 2 * (in_value % 100), 2);
+    }
+    if (1 == i)
+    {
+        in_out[0] = static_cast<char>('0' + in_value % 10);
     }
     return in_out + in_width;
+}
+
+// The eight nibbles of in_half as lowercase hex digits, the highest first in memory order.
+inline std::uint64_t HexDigits8(std::uint32_t in_half)
+{
+    // Each nibble spread to a byte of its own, the lowest in the lowest byte.
+    std::uint64_t x = in_half;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+    x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+    // '0' + n, and 'a' - '0' - 10 more where n > 9.
+    x += 0x3030303030303030ull + (((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull) * 39;
+    return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? __builtin_bswap64(x) : x;
 }
 
 // A double as the hex of its IEEE bits, in the 16 chars at out_text.
@@ -69,10 +98,9 @@ inline void FloatBits(double in_value, char* out_text)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    for (int i = 15; i >= 0; --i, bits >>= 4)
-    {
-        out_text[i] = "0123456789abcdef"[bits & 0xF];
-    }
+    const std::uint64_t digits[2] = {HexDigits8(static_cast<std::uint32_t>(bits >> 32)),
+        HexDigits8(static_cast<std::uint32_t>(bits))};
+    std::memcpy(out_text, digits, sizeof(digits));
 }
 
 inline std::string FloatBits(double in_value)
@@ -92,7 +120,7 @@ inline char* DateText(const SQL_DATE_STRUCT& in_date, char* out_text)
             static_cast<unsigned>(in_date.month), static_cast<unsigned>(in_date.day));
         return out_text + ((length < 32) ? length : 31);
     }
-    char* at = Digits(out_text, static_cast<unsigned long>(in_date.year), 4);
+    char* at = Digits(out_text, static_cast<std::uint32_t>(in_date.year), 4);
     *at++ = '-';
     at = Digits(at, in_date.month, 2);
     *at++ = '-';
@@ -128,7 +156,7 @@ inline char* StampText(const SQL_TIMESTAMP_STRUCT& in_stamp, char* out_text)
         *at++ = ':';
         at = Digits(at, in_stamp.second, 2);
         *at++ = '.';
-        at = Digits(at, static_cast<unsigned long>(in_stamp.fraction / 1000), 6);
+        at = Digits(at, static_cast<std::uint32_t>(in_stamp.fraction / 1000), 6);
     }
     if (0 != in_stamp.fraction % 1000)
     {
