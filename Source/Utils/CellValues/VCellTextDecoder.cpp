@@ -22,6 +22,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -69,36 +70,177 @@ inline bool EightDigits(const char* in_at, std::uint32_t& out_value)
     return EightDigitsOf(LoadEightBytes(in_at), out_value);
 }
 
+// The in_count (1 to 8) bytes at in_at in the low bytes of a word, as LoadEightBytes places them,
+// 0 above them; reads those bytes only: two loads of four (or of two) that overlap where the count
+// is short of eight.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::uint64_t LoadFewBytes(const char* in_at, std::size_t in_count)
+{
+    if (8 == in_count)
+    {
+        return LoadEightBytes(in_at);
+    }
+    const unsigned char* const at = reinterpret_cast<const unsigned char*>(in_at);
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+    if (in_count >= 4)
+    {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, at, sizeof(low));
+        std::memcpy(&high, at + in_count - 4, sizeof(high));
+        return low | (static_cast<std::uint64_t>(high) << (8 * (in_count - 4)));
+    }
+    if (in_count >= 2)
+    {
+        std::uint16_t low;
+        std::uint16_t high;
+        std::memcpy(&low, at, sizeof(low));
+        std::memcpy(&high, at + in_count - 2, sizeof(high));
+        return low | (static_cast<std::uint64_t>(high) << (8 * (in_count - 2)));
+    }
+    return at[0];
+#else
+    std::uint64_t word = 0;
+    for (std::size_t i = in_count; i-- > 0;)
+    {
+        word = (word << 8) | at[i];
+    }
+    return word;
+#endif
+}
+
+// The value of the in_count (1 to 8) bytes of a word as LoadFewBytes gives them, when they are all
+// digits: they are moved to the top bytes behind '0's, then read in one step.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool FewDigitsOf(std::uint64_t in_word, std::size_t in_count, std::uint32_t& out_value)
+{
+    // (Two shifts of the zeros: neither count reaches 64 when none is needed.)
+    const unsigned shift = static_cast<unsigned>(8 * (8 - in_count));
+    return EightDigitsOf((in_word << shift) | ((0x3030303030303030ULL >> 1) >> (63 - shift)), out_value);
+}
+
+// The value of the sixteen bytes at in_at, when they are all digits: with SSE2 in one vector,
+// pairs, fours and eights by multiplications that add neighbouring lanes; else eight at a time.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool SixteenDigitsValue(const char* in_at, std::uint64_t& out_value)
+{
+#ifdef __SSE2__
+    const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at)), _mm_set1_epi8('0'));
+    const __m128i nines = _mm_set1_epi8(9);
+    if (0xFFFF != _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(values, nines), nines)))
+    {
+        return false;
+    }
+    // (first + 256 * second) * 2561 is 256 * (10 * first + second) + first modulo 2^16.
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    out_value = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights))) * 100000000u +
+                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return true;
+#else
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    if (!EightDigits(in_at, high) || !EightDigits(in_at + 8, low))
+    {
+        return false;
+    }
+    out_value = static_cast<std::uint64_t>(high) * 100000000u + low;
+    return true;
+#endif
+}
+
+// The value of the in_count (1 to 19) bytes at in_at, when they are all digits; reads those bytes
+// only: up to eight from a short load; more as the last eight or sixteen, behind the others read
+// from the first eight bytes.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool DigitsValue(const char* in_at, std::size_t in_count, std::uint64_t& out_value)
+{
+    std::uint32_t part = 0;
+    if (in_count <= 8)
+    {
+        if (!FewDigitsOf(LoadFewBytes(in_at, in_count), in_count, part))
+        {
+            return false;
+        }
+        out_value = part;
+        return true;
+    }
+    if (in_count >= 16)
+    {
+        // The last sixteen in one step, behind up to three.
+        const std::size_t head = in_count - 16;
+        std::uint64_t tail = 0;
+        if (((0 != head) && !FewDigitsOf(LoadEightBytes(in_at), head, part)) ||
+            !SixteenDigitsValue(in_at + head, tail))
+        {
+            return false;
+        }
+        out_value = static_cast<std::uint64_t>(part) * 10000000000000000ULL + tail;
+        return true;
+    }
+    const std::size_t head = in_count - 8;
+    std::uint32_t tail = 0;
+    if (!FewDigitsOf(LoadEightBytes(in_at), head, part) || !EightDigits(in_at + head, tail))
+    {
+        return false;
+    }
+    out_value = static_cast<std::uint64_t>(part) * 100000000u + tail;
+    return true;
+}
+
+// The count of digits from in_at on among the in_size bytes there (their first byte that is not a
+// digit ends them); reads those bytes only.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::size_t DigitRunLength(const char* in_at, std::size_t in_size)
+{
+    std::size_t count = 0;
+    for (; in_size - count >= 8; count += 8)
+    {
+        const std::uint64_t others = NonDigitBytes(LoadEightBytes(in_at + count));
+        if (0 != others)
+        {
+            return count + static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
+        }
+    }
+    if (count == in_size)
+    {
+        return count;
+    }
+    // The 0 bytes above the short load are not digits.
+    return count + static_cast<std::size_t>(__builtin_ctzll(NonDigitBytes(LoadFewBytes(in_at + count, in_size - count)))) / 8;
+}
+
 // The value of a plain decimal text: an optional minus and 1 to 19 digits, the first not 0
 // unless it is the only one, within the 64-bit range. False for any other text, which the number
 // parser then reads (and refuses with its own error when it must).
-bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool PlainDecimal(std::string_view in_text, std::int64_t& out_value)
 {
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
     const std::size_t start = negative ? 1 : 0;
     const std::size_t digits = in_text.size() - start;
-    if ((0 == digits) || (digits > 19) || (('0' == in_text[start]) && (1 != digits || negative)))
+    // No digit wraps to the largest count.
+    if ((digits - 1 >= 19) || (('0' == in_text[start]) && (1 != digits || negative)))
     {
         return false;
     }
     std::uint64_t value = 0;
-    std::size_t i = start;
-    for (std::uint32_t eight = 0; in_text.size() - i >= 8; i += 8)
+    if (!DigitsValue(in_text.data() + start, digits, value))
     {
-        if (!EightDigits(in_text.data() + i, eight))
-        {
-            return false;
-        }
-        value = value * 100000000 + eight;
-    }
-    for (; i < in_text.size(); ++i)
-    {
-        const unsigned digit = static_cast<unsigned>(in_text[i]) - '0';
-        if (digit > 9)
-        {
-            return false;
-        }
-        value = value * 10 + digit;
+        return false;
     }
     // Nineteen digits stay below 2^64; the magnitude must fit the sign.
     const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
@@ -180,57 +322,27 @@ bool ShortNumericDigits(std::string_view in_text, Support::UInt128& out_value, b
     const char* const at = in_text.data();
     const std::size_t size = in_text.size();
     const bool negative = (0 != size) && ('-' == at[0]);
-    std::size_t i = negative ? 1 : 0;
-    const std::size_t start = i;
-    std::uint64_t whole = 0;
-    std::uint32_t eight = 0;
-    for (unsigned steps = 0; (steps < 2) && (size - i >= 8) && EightDigits(at + i, eight); ++steps, i += 8)
-    {
-        whole = whole * 100000000 + eight;
-    }
-    for (; i < size; ++i)
-    {
-        const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
-        if (digit > 9)
-        {
-            break;
-        }
-        if (19 == i - start)
-        {
-            return false;
-        }
-        whole = whole * 10 + digit;
-    }
-    if (start == i)
+    const std::size_t start = negative ? 1 : 0;
+    // Twenty digits are enough to refuse the run.
+    const std::size_t whole = DigitRunLength(at + start, std::min<std::size_t>(size - start, 20));
+    std::uint64_t wholeValue = 0;
+    if ((whole - 1 >= 19) || !DigitsValue(at + start, whole, wholeValue))
     {
         return false;
     }
+    std::size_t i = start + whole;
     std::uint64_t fraction = 0;
     std::size_t fractionDigits = 0;
     if (i < size)
     {
         fractionDigits = size - i - 1;
-        if (('.' != at[i]) || (0 == fractionDigits) || (fractionDigits > PLAIN_NUMERIC_SCALE))
+        if (('.' != at[i]) || (fractionDigits - 1 >= PLAIN_NUMERIC_SCALE) ||
+            !DigitsValue(at + i + 1, fractionDigits, fraction))
         {
             return false;
         }
-        ++i;
-        if ((size - i >= 8) && EightDigits(at + i, eight))
-        {
-            fraction = eight;
-            i += 8;
-        }
-        for (; i < size; ++i)
-        {
-            const unsigned digit = static_cast<unsigned char>(at[i]) - static_cast<unsigned>('0');
-            if (digit > 9)
-            {
-                return false;
-            }
-            fraction = fraction * 10 + digit;
-        }
     }
-    Support::UInt128 value = whole;
+    Support::UInt128 value = wholeValue;
     out_value = value * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE] + fraction * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE - fractionDigits];
     out_negative = negative;
     return true;
