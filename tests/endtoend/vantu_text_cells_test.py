@@ -5,9 +5,10 @@ it reads back as, the decimal of a NUMERIC, the ISO forms of a date and a timest
 another road of the driver: row arrays of 1, 7 and 1000 rows over pages that end at rowset edges,
 narrow and wide, with the columns bound anew between rowsets; a BIGINT, a double, a NUMERIC, a
 timestamp and a date bound in turn as text and as SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC,
-SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE; SQLGetData row by row with the C type and the buffer length
-changed from row to row; columns got as text, then bound as their native types; and a second thread
-that cancels a fetch in progress.
+SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE, over small pages and over pages parsed in several
+batches; SQLGetData row by row with the C type and the buffer length changed from row to row;
+columns got as text, then bound as their native types; and a second thread that cancels a fetch in
+progress.
 
     vantu_text_cells_test.py <driver library> <messages folder>
 """
@@ -186,19 +187,18 @@ def native_cells(values, lengths, row):
     return [big, bits(f), num] + stamps
 
 
-def rebound(run):
+def rebound(run, page=250, size=100, rows=ROWS):
     """Rowsets of 100 over pages of 250 rows, big, f, num, ts and d bound in turn as text and as
     SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC, SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE (REBINDS):
     every cell against the drawn value, whichever way its page was read."""
-    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=250, **v.PAGE_ROAD))
+    odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=page, **v.PAGE_ROAD))
     statement = odbc.statement
     fetched = v.SQLULEN()
-    size = 100
     try:
         statement.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(0))
         statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(size))
         statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))
-        statement.exec_direct("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+        statement.exec_direct("SELECT * FROM generated.rows_%d_seed_%d" % (rows, SEED))
         bound = Columns(statement, size, v.SQL_C_CHAR, 64)
         row, rowsets, natives, good = 0, 0, 0, True
         while good:
@@ -224,14 +224,21 @@ def rebound(run):
             natives += fetched.value if native else 0
             row += fetched.value
             rowsets += 1
-        check(not good or row == ROWS, "rebound: %d rows" % row)
-        print("rebound: %d rows in %d rowsets, %d of them with native big, f, num, ts and d" % (row, rowsets, natives))
+        check(not good or row == rows, "rebound: %d rows" % row)
+        print("rebound over pages of %d: %d rows in %d rowsets, %d of them with native big, f, num, ts and d" %
+              (page, row, rowsets, natives))
         odbc.dm.lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
         odbc.dm.lib.SQLFreeStmt(statement.h, 2)  # SQL_UNBIND
         statement.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(1))
         statement.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, None)
     finally:
         odbc.close()
+
+
+def rebound_within_pages(run):
+    """As rebound, in rowsets of 1000 over pages of 10000 rows, which the page workers parse in
+    several batches: the columns change between text and native types while a page is parsed."""
+    rebound(run, page=10000, size=1000, rows=25000)
 
 
 def get_one(odbc, column, c_type, size):
@@ -393,7 +400,7 @@ def cancel(run):
 
 
 def main():
-    v.main([row_arrays, rebound, get_data, got_then_bound, cancel], check, failures, DSN,
+    v.main([row_arrays, rebound, rebound_within_pages, get_data, got_then_bound, cancel], check, failures, DSN,
            driver_keys={"MaxThreads": 4})
 
 
