@@ -105,14 +105,7 @@ inline bool SetOutRunCells(const Support::SqlRunCell* in_cells, std::uint32_t in
         {
             unsigned char* const text = in_text + static_cast<SQLULEN>(i) * in_dataStride;
             const std::size_t count = static_cast<std::size_t>(cell.m_length);
-            if (count <= 32)
-            {
-                CopyShort(text, cell.m_value, count);
-            }
-            else
-            {
-                std::memcpy(text, cell.m_value, count);
-            }
+            CopyText(text, cell.m_value, count);
             text[count] = 0;
             produced = cell.m_length;
         }
@@ -1269,14 +1262,7 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
             return false;
         }
         const std::size_t count = static_cast<std::size_t>(cell.m_length);
-        if (count <= 32)
-        {
-            CopyShort(buffer, cell.m_value, count);
-        }
-        else
-        {
-            std::memcpy(buffer, cell.m_value, count);
-        }
+        CopyText(buffer, cell.m_value, count);
         buffer[cell.m_length] = 0;
         cell.m_produced = cell.m_length;
     }

@@ -47,4 +47,17 @@ inline void CopyShort(void* out_target, const void* in_source, std::size_t in_co
     }
 }
 
+// Copies in_count bytes of any count: inline where short, by the library's copy otherwise.
+inline void CopyText(void* out_target, const void* in_source, std::size_t in_count)
+{
+    if (in_count <= 32)
+    {
+        CopyShort(out_target, in_source, in_count);
+    }
+    else
+    {
+        std::memcpy(out_target, in_source, in_count);
+    }
+}
+
 } // namespace Orvex

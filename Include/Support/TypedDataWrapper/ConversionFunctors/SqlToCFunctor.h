@@ -149,16 +149,7 @@ inline bool WriteAsciiAsCodeUnits(
     }
     if ((1 == CodeUnitSize(in_encoding)) && (units <= in_capacity))
     {
-        // Inline where short: a call of the library's copy costs more than these few bytes.
-        const std::size_t count = static_cast<std::size_t>(in_length);
-        if (count <= 32)
-        {
-            CopyShort(out_target, in_text, count);
-        }
-        else
-        {
-            std::memcpy(out_target, in_text, count);
-        }
+        CopyText(out_target, in_text, static_cast<std::size_t>(in_length));
         if (in_terminate)
         {
             out_target[in_length] = 0;

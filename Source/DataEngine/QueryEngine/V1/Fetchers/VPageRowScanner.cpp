@@ -198,14 +198,7 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_st
         const std::size_t run = static_cast<std::size_t>(stop - in_at);
         // The run and what an escape writes at most (a character of four UTF-8 bytes).
         char* const out = TextRoom(run + 4);
-        if (run <= 32)
-        {
-            CopyShort(out, in_at, run);
-        }
-        else
-        {
-            std::memcpy(out, in_at, run);
-        }
+        CopyText(out, in_at, run);
         m_textSize += run;
         if ('"' == *stop)
         {

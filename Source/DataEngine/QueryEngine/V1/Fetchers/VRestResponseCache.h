@@ -445,15 +445,7 @@ inline std::size_t VRestResponseCache::AddCells(Segment& io_segment,
         // Each copy is followed by its 0 byte.
         const std::size_t offset = size;
         char* const at = data + offset;
-        // Most cells are short: copied inline, without a call.
-        if (textLength <= 32)
-        {
-            CopyShort(at, text, textLength);
-        }
-        else
-        {
-            std::memcpy(at, text, textLength);
-        }
+        CopyText(at, text, textLength);
         at[textLength] = '\0';
         size = offset + textLength + 1;
         cell.m_offset = static_cast<std::uint32_t>(offset);
