@@ -1261,8 +1261,7 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
         {
             return false;
         }
-        const std::size_t count = static_cast<std::size_t>(cell.m_length);
-        CopyText(buffer, cell.m_value, count);
+        CopyText(buffer, cell.m_value, static_cast<std::size_t>(cell.m_length));
         buffer[cell.m_length] = 0;
         cell.m_produced = cell.m_length;
     }

@@ -661,19 +661,12 @@ bool PlainDate(std::string_view in_text, TDWDate& out_value)
     const unsigned year = static_cast<unsigned>(pairs & 0xFF) * 100 + static_cast<unsigned>((pairs >> 16) & 0xFF);
     const unsigned month = static_cast<unsigned>((pairs >> 32) & 0xFF);
     const unsigned day = static_cast<unsigned>((pairs >> 48) & 0xFF);
-    if ((0 == year) || (month - 1 > 11) || (0 == day))
+    // Every month has its 28th.
+    if ((0 == year) || (month - 1 > 11) || (0 == day) ||
+        ((day > 28) &&
+         (day > TDWDate::GetNumberDays(static_cast<std::int16_t>(year), static_cast<std::uint16_t>(month)))))
     {
         return false;
-    }
-    // Every month has its 28th; past it, the month's own days (February's 29th in leap years).
-    if (day > 28)
-    {
-        static constexpr unsigned char MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (0 == year % 4) && ((0 != year % 100) || (0 == year % 400));
-        if (day > ((2 == month) && leap ? 29u : MONTH_DAYS[month - 1]))
-        {
-            return false;
-        }
     }
     out_value.Year = static_cast<std::int16_t>(year);
     out_value.Month = static_cast<std::uint16_t>(month);

@@ -663,7 +663,7 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
                                   ((nullptr == words) && IsDateOrTimestamp(in_cell.sqlType))))
         {
             // The text the value was read from, for the character forms (a date's "YYYY-MM-DD", a
-            // timestamp's epoch seconds with six fraction digits).
+            // timestamp's decimal epoch seconds).
             out_cell.m_text = value->data();
             out_cell.m_textLength = static_cast<std::int32_t>(value->size());
         }
@@ -821,9 +821,9 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
                 out_cell.m_alone = (0 == out_cell.m_length);
                 if ((nullptr == words) && !out_cell.m_alone)
                 {
-                    // Set out from its text (a date's "YYYY-MM-DD", a timestamp's epoch seconds with
-                    // six fraction digits: a valid value of whole microseconds), which the
-                    // character forms' converters take beside the value.
+                    // Set out from its text (a date's "YYYY-MM-DD", a timestamp's decimal epoch
+                    // seconds: a valid value of whole microseconds), which the character forms'
+                    // converters take beside the value.
                     out_cell.m_text = value->data();
                     out_cell.m_textLength = static_cast<std::int32_t>(value->size());
                 }
