@@ -84,9 +84,7 @@ ODBCEscaper::IReplacer::~IReplacer()
 }
 
 ODBCEscaper::ODBCEscaper() :
-    m_escapeStart(new SafeRegex(EscapeStartPrototype())),
-    m_likeEscape(new SafeRegex(LikeEscapePrototype())),
-    m_text(nullptr)
+    m_escapeStart(&EscapeStartPrototype), m_likeEscape(&LikeEscapePrototype), m_text(nullptr)
 {
 }
 
@@ -107,8 +105,40 @@ void ODBCEscaper::ForgetText()
 {
     m_text = nullptr;
     m_skip.ClearText();
-    m_escapeStart->ClearText();
-    m_likeEscape->ClearText();
+    m_escapeStart.Forget();
+    m_likeEscape.Forget();
+}
+
+ODBCEscaper::Pattern::Pattern(const SafeRegex& (*in_prototype)()) : m_prototype(in_prototype), m_holdsText(false)
+{
+}
+
+ODBCEscaper::Pattern::~Pattern()
+{
+}
+
+SafeRegex& ODBCEscaper::Pattern::On(const orvex_wstring& in_text)
+{
+    // Compiled and cloned at the first construct that needs it: most statements have none.
+    if (!m_regex)
+    {
+        m_regex.reset(new SafeRegex(m_prototype()));
+    }
+    if (!m_holdsText)
+    {
+        m_regex->SetText(in_text);
+        m_holdsText = true;
+    }
+    return *m_regex;
+}
+
+void ODBCEscaper::Pattern::Forget()
+{
+    if (m_holdsText)
+    {
+        m_regex->ClearText();
+        m_holdsText = false;
+    }
 }
 
 orvex_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const orvex_wstring& in_text)
@@ -127,8 +157,6 @@ orvex_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const orvex_wstring& in
     {
         m_text = &in_text;
         m_skip.SetText(in_text.GetConstBuffer(), in_text.GetLength());
-        m_escapeStart->SetText(in_text);
-        m_likeEscape->SetText(in_text);
         const int end = Apply(in_replacer, 0, 0, result);
         ORVEX_TRACE(3, "> %d/%d [%s]", end, in_text.GetLength(), result.GetAsUTF8().c_str());
     }
@@ -252,15 +280,16 @@ void ODBCEscaper::Level::Finish()
 
 int ODBCEscaper::ReplaceLike(IReplacer& in_replacer, Level& io_level, int in_stop, orvex_wstring& io_output)
 {
-    if (!m_likeEscape->LookingAt(in_stop))
+    SafeRegex& likeEscape = m_likeEscape.On(*m_text);
+    if (!likeEscape.LookingAt(in_stop))
     {
         io_output += orvex_wstring("LIKE");
         return in_stop + 4;
     }
-    const int operandStart = m_likeEscape->GetGroupStart(2);
-    const int matchEnd = m_likeEscape->GetGroupEnd(0);
-    orvex_wstring pattern = m_likeEscape->GetGroup(2);
-    orvex_wstring escape = m_likeEscape->HasGroup(3) ? m_likeEscape->GetGroup(3) : m_likeEscape->GetGroup(4);
+    const int operandStart = likeEscape.GetGroupStart(2);
+    const int matchEnd = likeEscape.GetGroupEnd(0);
+    orvex_wstring pattern = likeEscape.GetGroup(2);
+    orvex_wstring escape = likeEscape.HasGroup(3) ? likeEscape.GetGroup(3) : likeEscape.GetGroup(4);
     io_output += SubQuery(in_stop, operandStart);
     std::vector<orvex_wstring>& arguments = io_level.m_arguments;
     arguments.clear();
@@ -328,15 +357,16 @@ int ODBCEscaper::StartBraceEscape(
     IReplacer& in_replacer, Level& io_level, int in_stop, int in_depth, orvex_wstring& io_output)
 {
     const orvex_wstring& text = *m_text;
-    if (!m_escapeStart->LookingAt(io_level.m_position))
+    SafeRegex& escapeStart = m_escapeStart.On(text);
+    if (!escapeStart.LookingAt(io_level.m_position))
     {
         ORVEX_TRACE(3, "find@pos=%d > unknown escape type: [%s]", in_stop,
             SubQuery(in_stop, text.GetLength()).GetAsUTF8().c_str());
         io_output += SubQuery(in_stop, text.GetLength());
         return text.GetLength();
     }
-    const int matchEnd = m_escapeStart->GetGroupEnd(0);
-    const int keyword = m_escapeStart->GetGroupStart(1);
+    const int matchEnd = escapeStart.GetGroupEnd(0);
+    const int keyword = escapeStart.GetGroupStart(1);
     const ESC_TYPE kind = KindOfKeyword(keyword);
     std::vector<orvex_wstring>& arguments = io_level.m_arguments;
     arguments.clear();
@@ -351,7 +381,7 @@ int ODBCEscaper::StartBraceEscape(
         case INTERVAL:
         case ESCAPE:
             // A literal: replaced at once.
-            arguments.push_back(m_escapeStart->GetGroup(2));
+            arguments.push_back(escapeStart.GetGroup(2));
             ApplySpaceRule(io_output);
             io_output += in_replacer(kind, arguments);
             if (in_depth > 0)
@@ -374,8 +404,8 @@ int ODBCEscaper::StartBraceEscape(
         case FN:
         {
             // A name, then its arguments up to the closing brace.
-            arguments.push_back(m_escapeStart->GetGroup(3));
-            const int opener = m_escapeStart->GetGroupStart(4);
+            arguments.push_back(escapeStart.GetGroup(3));
+            const int opener = escapeStart.GetGroupStart(4);
             io_level.m_state = STATE_ARGS;
             if (u'}' == text.CodeUnitAt(opener))
             {

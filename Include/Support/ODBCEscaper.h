@@ -126,9 +126,30 @@ private:
     // Forgets the text and the patterns' hold on it.
     void ForgetText();
 
+    // A process-wide compiled pattern's clone of this escaper's own, made when a statement first
+    // needs it, and whether it holds the current text.
+    class Pattern
+    {
+    public:
+        explicit Pattern(const SafeRegex& (*in_prototype)());
+        ~Pattern();
+        Pattern(const Pattern&) = delete;
+        Pattern& operator=(const Pattern&) = delete;
+
+        // The clone, matching over in_text (the text of the current Apply).
+        SafeRegex& On(const orvex_wstring& in_text);
+        // Lets go of the text.
+        void Forget();
+
+    private:
+        const SafeRegex& (*const m_prototype)();
+        std::unique_ptr<SafeRegex> m_regex;
+        bool m_holdsText;
+    };
+
     EscapeSkipScanner m_skip;
-    std::unique_ptr<SafeRegex> m_escapeStart;
-    std::unique_ptr<SafeRegex> m_likeEscape;
+    Pattern m_escapeStart;
+    Pattern m_likeEscape;
     const orvex_wstring* m_text;
 };
 

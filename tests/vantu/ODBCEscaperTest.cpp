@@ -224,6 +224,24 @@ TEST(ODBCEscaper, ReplacerErrorsPropagateAndTheEscaperStaysUsable)
     EXPECT_EQ("R", escaper.Apply(failing, W("{fn G(a)}")).GetAsUTF8());
 }
 
+TEST(ODBCEscaper, OneEscaperFollowsEachNewText)
+{
+    // Texts with and without each pattern's constructs, in turns: one escaper rewrites each as a
+    // fresh one does, so a pattern never matches over an earlier text.
+    const char* const texts[] = { "SELECT 1", "SELECT {fn A(b)} FROM t", "x LIKE 'a%' ESCAPE '!'", "SELECT 2",
+        "WHERE c LIKE ? {escape '\\'} AND {d '2024-02-29'}", "{fn LONGERNAME(x, {t '10:11:12'})}", "LIKE 'q'",
+        "SELECT {oj t LEFT OUTER JOIN u ON t.a = u.a}", "" };
+    ShowingReplacer reused;
+    ODBCEscaper escaper;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const char* sql : texts)
+        {
+            EXPECT_EQ(Show(sql), escaper.Apply(reused, W(sql)).GetAsUTF8()) << sql;
+        }
+    }
+}
+
 TEST(ODBCEscaper, NestingIsBounded)
 {
     ShowingReplacer replacer;
