@@ -141,20 +141,27 @@ inline const char* FindStopBytes(const char* in_at)
     return in_at;
 }
 
-inline const char* FindStop(const char* in_at, const char* in_end)
-{
 #if defined(__SSE2__)
+// A bit for each byte of the block that is a quote, a backslash or a control byte.
+inline unsigned StopMask(__m128i in_block)
+{
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i control = _mm_set1_epi8(0x1F);
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(in_block, quote), _mm_cmpeq_epi8(in_block, backslash)),
+                     _mm_cmpeq_epi8(_mm_max_epu8(in_block, control), control));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+#endif
+
+inline const char* FindStop(const char* in_at, const char* in_end)
+{
+#if defined(__SSE2__)
     // Whole blocks before the end only: the reads stay inside the text.
     while (in_end - in_at >= 16)
     {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at));
-        const __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-            _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        const unsigned mask = StopMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at)));
         if (0 != mask)
         {
             return in_at + __builtin_ctz(mask);
@@ -193,15 +200,22 @@ void VPageRowScanner::GrowText(std::size_t in_bytes)
 
 const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_stop, const char* in_end)
 {
-    for (const char* stop = in_stop;; stop = FindStop(in_at, in_end))
+#if !defined(__SSE2__)
+    (void)in_end;
+#endif
+    // The room taken after the text at each step: a block of 16 bytes, of which the stop may
+    // take the first byte, and after it the character of an escape (four UTF-8 bytes at most).
+    const std::size_t STEP = 20;
+    const std::size_t first = static_cast<std::size_t>(in_stop - in_at);
+    char* out = TextRoom(first + STEP);
+    CopyText(out, in_at, first);
+    out += first;
+    const char* stop = in_stop;
+    for (;;)
     {
-        const std::size_t run = static_cast<std::size_t>(stop - in_at);
-        // The run and what an escape writes at most (a character of four UTF-8 bytes).
-        char* const out = TextRoom(run + 4);
-        CopyText(out, in_at, run);
-        m_textSize += run;
         if ('"' == *stop)
         {
+            m_textSize = static_cast<std::size_t>(out - m_text.get());
             return stop + 1;
         }
         if ('\\' != *stop)
@@ -210,57 +224,88 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_st
         }
         // Each byte read below follows one that is not 0: none past the end.
         const char e = stop[1];
-        in_at = stop + 2;
-        char* const escaped = out + run;
+        const char* at = stop + 2;
         switch (e)
         {
         case '"':
         case '\\':
         case '/':
-            *escaped = e;
+            *out++ = e;
             break;
         case 'b':
-            *escaped = '\b';
+            *out++ = '\b';
             break;
         case 'f':
-            *escaped = '\f';
+            *out++ = '\f';
             break;
         case 'n':
-            *escaped = '\n';
+            *out++ = '\n';
             break;
         case 'r':
-            *escaped = '\r';
+            *out++ = '\r';
             break;
         case 't':
-            *escaped = '\t';
+            *out++ = '\t';
             break;
         case 'u':
         {
             unsigned codepoint = 0;
-            if (!ReadHex4(in_at, codepoint))
+            if (!ReadHex4(at, codepoint))
             {
                 return nullptr;
             }
-            in_at += 4;
+            at += 4;
             if (codepoint >= 0xD800 && codepoint <= 0xDBFF)
             {
                 // A high surrogate takes the low one of its pair.
                 unsigned low = 0;
-                if (('\\' != in_at[0]) || ('u' != in_at[1]) || !ReadHex4(in_at + 2, low) || (low < 0xDC00) ||
-                    (low > 0xDFFF))
+                if (('\\' != at[0]) || ('u' != at[1]) || !ReadHex4(at + 2, low) || (low < 0xDC00) || (low > 0xDFFF))
                 {
                     return nullptr;
                 }
-                in_at += 6;
+                at += 6;
                 codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
             }
-            m_textSize += WriteUtf8(codepoint, escaped);
-            continue;
+            out += WriteUtf8(codepoint, out);
+            break;
         }
         default:
             return nullptr;
         }
-        ++m_textSize;
+        // The plain run up to the next stop, copied as it is searched.
+        for (;;)
+        {
+            m_textSize = static_cast<std::size_t>(out - m_text.get());
+            out = TextRoom(STEP);
+#if defined(__SSE2__)
+            if (in_end - at >= 16)
+            {
+                // A whole block before the end, stored as it is before its stop is looked for:
+                // what lies after the stop is written over by what follows.
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+                const unsigned mask = StopMask(block);
+                if (0 != mask)
+                {
+                    const unsigned run = static_cast<unsigned>(__builtin_ctz(mask));
+                    out += run;
+                    stop = at + run;
+                    break;
+                }
+                out += 16;
+                at += 16;
+                continue;
+            }
+#endif
+            // Fewer than 16 bytes before the end (the 0 byte there a stop), or no vectors: the run
+            // found, then copied.
+            stop = FindStopBytes(at);
+            const std::size_t run = static_cast<std::size_t>(stop - at);
+            out = TextRoom(run + STEP);
+            CopyText(out, at, run);
+            out += run;
+            break;
+        }
     }
 }
 
