@@ -372,6 +372,44 @@ void VPageRowScanner::GrowCells()
     m_cellRoom = m_cells.size();
 }
 
+inline const char* VPageRowScanner::AddPlainCells(
+    const char* in_text, const char* in_stop, const char* in_end, const char*& out_text, const char*& out_stop)
+{
+    // The cells written through a cursor kept apart from the members until the run ends.
+    Cell* cell = m_cells.data() + m_cellCount;
+    Cell* room = m_cells.data() + m_cellRoom;
+    const char* text = in_text;
+    const char* stop = in_stop;
+    for (;;)
+    {
+        if (cell == room)
+        {
+            m_cellCount = static_cast<std::size_t>(cell - m_cells.data());
+            GrowCells();
+            cell = m_cells.data() + m_cellCount;
+            room = m_cells.data() + m_cellRoom;
+        }
+        cell->m_text = text;
+        cell->m_length = static_cast<std::uint32_t>(stop - text);
+        ++cell;
+        const char* const after = stop + 1;
+        out_text = nullptr;
+        if ((in_end - after >= NEXT_CELL_LENGTH) && (0 == std::memcmp(after, NEXT_CELL, NEXT_CELL_LENGTH)))
+        {
+            text = after + NEXT_CELL_LENGTH;
+            stop = FindStop(text, in_end);
+            if ('"' == *stop)
+            {
+                continue;
+            }
+            out_text = text;
+            out_stop = stop;
+        }
+        m_cellCount = static_cast<std::size_t>(cell - m_cells.data());
+        return after;
+    }
+}
+
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
     m_cellCount = 0;
@@ -431,15 +469,14 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             // {"v":"text"} or {"v":null}.
             if (nullptr != text)
             {
-                // A text without escapes, the common case, taken here; ReadEscapedString takes
-                // the rest from the stop found.
-                const char* const stop = FindStop(text, in_end);
+                // A text without escapes, the common case, taken here with the plain cells after
+                // it; ReadEscapedString takes the rest from the stop found.
+                const char* stop = FindStop(text, in_end);
                 if ('"' == *stop)
                 {
-                    AddCell(text, static_cast<std::uint32_t>(stop - text));
-                    p = stop + 1;
+                    p = AddPlainCells(text, stop, in_end, text, stop);
                 }
-                else if (nullptr == (p = ReadEscapedString(text, stop, in_end)))
+                if ((nullptr != text) && (nullptr == (p = ReadEscapedString(text, stop, in_end))))
                 {
                     return false;
                 }

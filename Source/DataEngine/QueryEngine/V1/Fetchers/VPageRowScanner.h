@@ -71,6 +71,12 @@ private:
     // The same for a string whose first stop, FindStringStop(in_at, in_end), is not its closing
     // quote.
     const char* ReadEscapedString(const char* in_at, const char* in_stop, const char* in_end);
+    // Adds the cell of the plain text from in_text up to in_stop, its closing quote, and those of
+    // the cells of the form without whitespace and with plain texts that follow it; gives the
+    // byte after the last one's closing quote. out_text is then the text of such a cell after it
+    // whose first stop, out_stop, is not its closing quote, or null when no such cell follows.
+    const char* AddPlainCells(
+        const char* in_text, const char* in_stop, const char* in_end, const char*& out_text, const char*& out_stop);
     // Reads a cell object from in_at (its '{') up to its value, a string or null, into the next
     // cell; the byte after the value, or null.
     const char* ReadCellValue(const char* in_at, const char* in_end);
