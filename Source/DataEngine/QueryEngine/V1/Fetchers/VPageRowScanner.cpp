@@ -193,6 +193,16 @@ void VPageRowScanner::GrowText(std::size_t in_bytes)
     if (0 != m_textSize)
     {
         std::memcpy(text.get(), m_text.get(), m_textSize);
+        // The row's cells unescaped so far point into the text that moves.
+        const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_text.get());
+        for (std::size_t i = 0; i < m_cellCount; ++i)
+        {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m_cells[i].m_text);
+            if ((at >= begin) && (at - begin < m_textSize))
+            {
+                m_cells[i].m_text = text.get() + (at - begin);
+            }
+        }
     }
     m_text = std::move(text);
     m_textCapacity = capacity;
@@ -330,8 +340,7 @@ const char* VPageRowScanner::ReadEscapedString(const char* in_at, const char* in
     const char* const after = UnescapeString(in_at, in_stop, in_end);
     if (nullptr != after)
     {
-        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cellCount), static_cast<std::uint32_t>(start));
-        AddCell(nullptr, static_cast<std::uint32_t>(m_textSize - start));
+        AddCell(m_text.get() + start, static_cast<std::uint32_t>(m_textSize - start));
     }
     return after;
 }
@@ -413,7 +422,6 @@ inline const char* VPageRowScanner::AddPlainCells(
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
     m_cellCount = 0;
-    m_unescaped.clear();
     m_textSize = 0;
     const char* p = nullptr;
     // The text of a cell of the form without whitespace up to it, else null.
@@ -523,11 +531,6 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
         return false;
     }
     m_rowEnd = p + 1;
-    // The scanner's text is whole now: its cells can point into it.
-    for (const std::pair<std::uint32_t, std::uint32_t>& unescaped : m_unescaped)
-    {
-        m_cells[unescaped.first].m_text = m_text.get() + unescaped.second;
-    }
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace Orvex {
@@ -62,7 +61,8 @@ private:
         }
         return m_text.get() + m_textSize;
     }
-    // Room for in_bytes more, twice as much as there was at least.
+    // Room for in_bytes more, twice as much as there was at least; the row's cells that point
+    // into the text follow it.
     void GrowText(std::size_t in_bytes);
 
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
@@ -100,8 +100,6 @@ private:
     std::size_t m_cellCount = 0;
     // m_cells.size(), kept where the cells are added.
     std::size_t m_cellRoom = 0;
-    // The unescaped cells of the row: the cell and where its text starts in m_text.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
     // The unescaped texts of the row, one after the other.
     std::unique_ptr<char[]> m_text;
     std::size_t m_textSize = 0;
