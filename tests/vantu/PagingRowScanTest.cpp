@@ -321,6 +321,30 @@ TEST(PagingRowScan, RandomPagesGiveTheReadersRows)
     }
 }
 
+// Rows of more cells than the scanner has room for at first, plain ones in runs broken by escaped
+// ones, NULLs and cells with whitespace, in fresh scanners: the reader's rows.
+TEST(PagingRowScan, WideRowsGiveTheReadersRows)
+{
+    const char* const breaks[] = {"{\"v\":\"e\\n\"}", "{\"v\":null}", "{ \"v\":\"s\"}"};
+    for (std::size_t cells = 1; cells <= 70; ++cells)
+    {
+        for (std::size_t every : {1000, 7, 3})
+        {
+            std::string row = "{\"f\":[";
+            for (std::size_t c = 0; c < cells; ++c)
+            {
+                row += (0 == c) ? "" : ",";
+                row += (0 == (c + 1) % every) ? std::string(breaks[c % 3]) : "{\"v\":\"" + std::to_string(c * 37) + "\"}";
+            }
+            row += "]}";
+            const std::string page = "{\"rows\":[" + row + "," + PLAIN_ROW + "," + row + "]}";
+            SCOPED_TRACE(page);
+            ASSERT_EQ(Whole(page, false, false), Whole(page, false, true));
+            ASSERT_EQ(Streamed(page, {page.size() / 2}, false), Streamed(page, {page.size() / 2}, true));
+        }
+    }
+}
+
 // The plain runs after an escape, of every length up to a few vector steps and some longer than
 // the scanner's first room, ended by each kind of stop, the text's end among them: the texts the
 // scanner copies as it searches them and the errors are the reader's.
