@@ -321,6 +321,75 @@ TEST(PagingRowScan, RandomPagesGiveTheReadersRows)
     }
 }
 
+// Rows of more cells than the scanner has room for at first, plain ones in runs broken by escaped
+// ones, NULLs and cells with whitespace, in fresh scanners: the reader's rows.
+TEST(PagingRowScan, WideRowsGiveTheReadersRows)
+{
+    const char* const breaks[] = {"{\"v\":\"e\\n\"}", "{\"v\":null}", "{ \"v\":\"s\"}"};
+    for (std::size_t cells = 1; cells <= 70; ++cells)
+    {
+        for (std::size_t every : {1000, 7, 3})
+        {
+            std::string row = "{\"f\":[";
+            for (std::size_t c = 0; c < cells; ++c)
+            {
+                row += (0 == c) ? "" : ",";
+                row += (0 == (c + 1) % every) ? std::string(breaks[c % 3]) : "{\"v\":\"" + std::to_string(c * 37) + "\"}";
+            }
+            row += "]}";
+            const std::string page = "{\"rows\":[" + row + "," + PLAIN_ROW + "," + row + "]}";
+            SCOPED_TRACE(page);
+            ASSERT_EQ(Whole(page, false, false), Whole(page, false, true));
+            ASSERT_EQ(Streamed(page, {page.size() / 2}, false), Streamed(page, {page.size() / 2}, true));
+        }
+    }
+}
+
+// The plain runs after an escape, of every length up to a few vector steps and some longer than
+// the scanner's first room, ended by each kind of stop, the text's end among them: the texts the
+// scanner copies as it searches them and the errors are the reader's.
+TEST(PagingRowScan, RunsAfterEscapesAreTheReadersTexts)
+{
+    const char* const escapes[] = {"\\n", "\\/", "\\u00e9", "\\ud83d\\ude00"};
+    const char* const stops[] = {"\"", "\\t\"", "\\u20ac.\"", "\x01\"", "\\q\"", "\\u12\""};
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 40; ++length)
+    {
+        lengths.push_back(length);
+    }
+    for (const std::size_t length : {63, 64, 65, 100, 300})
+    {
+        lengths.push_back(length);
+    }
+    for (const char* escape : escapes)
+    {
+        for (const std::size_t length : lengths)
+        {
+            std::string run;
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                run += static_cast<char>('a' + i % 26);
+            }
+            const std::string cell = "x" + std::string(escape) + run;
+            for (const char* stop : stops)
+            {
+                // The escaped cell twice, so that the row's unescaped texts follow one another.
+                const std::string row = "{\"f\":[{\"v\":\"" + cell + stop + "},{\"v\":\"" + run + "\"},{\"v\":\"" +
+                    cell + stop + "}]}";
+                const std::string page = "{\"rows\":[" + PLAIN_ROW + "," + row + "," + PLAIN_ROW + "]}";
+                SCOPED_TRACE(page);
+                ASSERT_EQ(Whole(page, false, false), Whole(page, false, true));
+                ASSERT_EQ(Streamed(page, {}, false), Streamed(page, {}, true));
+            }
+            // The text ends inside the string.
+            const std::string page = "{\"rows\":[" + PLAIN_ROW + ",{\"f\":[{\"v\":\"" + cell;
+            SCOPED_TRACE(page);
+            ASSERT_EQ(Whole(page, false, false), Whole(page, false, true));
+            ASSERT_EQ(Streamed(page, {}, false), Streamed(page, {}, true));
+        }
+    }
+}
+
 // The vector search finds what the byte-at-a-time search finds, for a stop at every place of
 // texts of every length up to a few vector steps, each in a buffer of its own size.
 TEST(PagingRowScan, VectorStringSearchIsTheByteSearch)

@@ -141,20 +141,27 @@ inline const char* FindStopBytes(const char* in_at)
     return in_at;
 }
 
-inline const char* FindStop(const char* in_at, const char* in_end)
-{
 #if defined(__SSE2__)
+// A bit for each byte of the block that is a quote, a backslash or a control byte.
+inline unsigned StopMask(__m128i in_block)
+{
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i control = _mm_set1_epi8(0x1F);
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(in_block, quote), _mm_cmpeq_epi8(in_block, backslash)),
+                     _mm_cmpeq_epi8(_mm_max_epu8(in_block, control), control));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+#endif
+
+inline const char* FindStop(const char* in_at, const char* in_end)
+{
+#if defined(__SSE2__)
     // Whole blocks before the end only: the reads stay inside the text.
     while (in_end - in_at >= 16)
     {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at));
-        const __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
-            _mm_cmpeq_epi8(_mm_max_epu8(block, control), control));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        const unsigned mask = StopMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at)));
         if (0 != mask)
         {
             return in_at + __builtin_ctz(mask);
@@ -186,6 +193,16 @@ void VPageRowScanner::GrowText(std::size_t in_bytes)
     if (0 != m_textSize)
     {
         std::memcpy(text.get(), m_text.get(), m_textSize);
+        // The row's cells unescaped so far point into the text that moves.
+        const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_text.get());
+        for (std::size_t i = 0; i < m_cellCount; ++i)
+        {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m_cells[i].m_text);
+            if ((at >= begin) && (at - begin < m_textSize))
+            {
+                m_cells[i].m_text = text.get() + (at - begin);
+            }
+        }
     }
     m_text = std::move(text);
     m_textCapacity = capacity;
@@ -193,15 +210,22 @@ void VPageRowScanner::GrowText(std::size_t in_bytes)
 
 const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_stop, const char* in_end)
 {
-    for (const char* stop = in_stop;; stop = FindStop(in_at, in_end))
+#if !defined(__SSE2__)
+    (void)in_end;
+#endif
+    // The room taken after the text at each step: a block of 16 bytes, of which the stop may
+    // take the first byte, and after it the character of an escape (four UTF-8 bytes at most).
+    const std::size_t STEP = 20;
+    const std::size_t first = static_cast<std::size_t>(in_stop - in_at);
+    char* out = TextRoom(first + STEP);
+    CopyText(out, in_at, first);
+    out += first;
+    const char* stop = in_stop;
+    for (;;)
     {
-        const std::size_t run = static_cast<std::size_t>(stop - in_at);
-        // The run and what an escape writes at most (a character of four UTF-8 bytes).
-        char* const out = TextRoom(run + 4);
-        CopyText(out, in_at, run);
-        m_textSize += run;
         if ('"' == *stop)
         {
+            m_textSize = static_cast<std::size_t>(out - m_text.get());
             return stop + 1;
         }
         if ('\\' != *stop)
@@ -210,57 +234,88 @@ const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_st
         }
         // Each byte read below follows one that is not 0: none past the end.
         const char e = stop[1];
-        in_at = stop + 2;
-        char* const escaped = out + run;
+        const char* at = stop + 2;
         switch (e)
         {
         case '"':
         case '\\':
         case '/':
-            *escaped = e;
+            *out++ = e;
             break;
         case 'b':
-            *escaped = '\b';
+            *out++ = '\b';
             break;
         case 'f':
-            *escaped = '\f';
+            *out++ = '\f';
             break;
         case 'n':
-            *escaped = '\n';
+            *out++ = '\n';
             break;
         case 'r':
-            *escaped = '\r';
+            *out++ = '\r';
             break;
         case 't':
-            *escaped = '\t';
+            *out++ = '\t';
             break;
         case 'u':
         {
             unsigned codepoint = 0;
-            if (!ReadHex4(in_at, codepoint))
+            if (!ReadHex4(at, codepoint))
             {
                 return nullptr;
             }
-            in_at += 4;
+            at += 4;
             if (codepoint >= 0xD800 && codepoint <= 0xDBFF)
             {
                 // A high surrogate takes the low one of its pair.
                 unsigned low = 0;
-                if (('\\' != in_at[0]) || ('u' != in_at[1]) || !ReadHex4(in_at + 2, low) || (low < 0xDC00) ||
-                    (low > 0xDFFF))
+                if (('\\' != at[0]) || ('u' != at[1]) || !ReadHex4(at + 2, low) || (low < 0xDC00) || (low > 0xDFFF))
                 {
                     return nullptr;
                 }
-                in_at += 6;
+                at += 6;
                 codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
             }
-            m_textSize += WriteUtf8(codepoint, escaped);
-            continue;
+            out += WriteUtf8(codepoint, out);
+            break;
         }
         default:
             return nullptr;
         }
-        ++m_textSize;
+        // The plain run up to the next stop, copied as it is searched.
+        for (;;)
+        {
+            m_textSize = static_cast<std::size_t>(out - m_text.get());
+            out = TextRoom(STEP);
+#if defined(__SSE2__)
+            if (in_end - at >= 16)
+            {
+                // A whole block before the end, stored as it is before its stop is looked for:
+                // what lies after the stop is written over by what follows.
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+                const unsigned mask = StopMask(block);
+                if (0 != mask)
+                {
+                    const unsigned run = static_cast<unsigned>(__builtin_ctz(mask));
+                    out += run;
+                    stop = at + run;
+                    break;
+                }
+                out += 16;
+                at += 16;
+                continue;
+            }
+#endif
+            // Fewer than 16 bytes before the end (the 0 byte there a stop), or no vectors: the run
+            // found, then copied.
+            stop = FindStopBytes(at);
+            const std::size_t run = static_cast<std::size_t>(stop - at);
+            out = TextRoom(run + STEP);
+            CopyText(out, at, run);
+            out += run;
+            break;
+        }
     }
 }
 
@@ -285,8 +340,7 @@ const char* VPageRowScanner::ReadEscapedString(const char* in_at, const char* in
     const char* const after = UnescapeString(in_at, in_stop, in_end);
     if (nullptr != after)
     {
-        m_unescaped.emplace_back(static_cast<std::uint32_t>(m_cellCount), static_cast<std::uint32_t>(start));
-        AddCell(nullptr, static_cast<std::uint32_t>(m_textSize - start));
+        AddCell(m_text.get() + start, static_cast<std::uint32_t>(m_textSize - start));
     }
     return after;
 }
@@ -327,10 +381,47 @@ void VPageRowScanner::GrowCells()
     m_cellRoom = m_cells.size();
 }
 
+inline const char* VPageRowScanner::AddPlainCells(
+    const char* in_text, const char* in_stop, const char* in_end, const char*& out_text, const char*& out_stop)
+{
+    // The cells written through a cursor kept apart from the members until the run ends.
+    Cell* cell = m_cells.data() + m_cellCount;
+    Cell* room = m_cells.data() + m_cellRoom;
+    const char* text = in_text;
+    const char* stop = in_stop;
+    for (;;)
+    {
+        if (cell == room)
+        {
+            m_cellCount = static_cast<std::size_t>(cell - m_cells.data());
+            GrowCells();
+            cell = m_cells.data() + m_cellCount;
+            room = m_cells.data() + m_cellRoom;
+        }
+        cell->m_text = text;
+        cell->m_length = static_cast<std::uint32_t>(stop - text);
+        ++cell;
+        const char* const after = stop + 1;
+        out_text = nullptr;
+        if ((in_end - after >= NEXT_CELL_LENGTH) && (0 == std::memcmp(after, NEXT_CELL, NEXT_CELL_LENGTH)))
+        {
+            text = after + NEXT_CELL_LENGTH;
+            stop = FindStop(text, in_end);
+            if ('"' == *stop)
+            {
+                continue;
+            }
+            out_text = text;
+            out_stop = stop;
+        }
+        m_cellCount = static_cast<std::size_t>(cell - m_cells.data());
+        return after;
+    }
+}
+
 bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
 {
     m_cellCount = 0;
-    m_unescaped.clear();
     m_textSize = 0;
     const char* p = nullptr;
     // The text of a cell of the form without whitespace up to it, else null.
@@ -386,15 +477,14 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
             // {"v":"text"} or {"v":null}.
             if (nullptr != text)
             {
-                // A text without escapes, the common case, taken here; ReadEscapedString takes
-                // the rest from the stop found.
-                const char* const stop = FindStop(text, in_end);
+                // A text without escapes, the common case, taken here with the plain cells after
+                // it; ReadEscapedString takes the rest from the stop found.
+                const char* stop = FindStop(text, in_end);
                 if ('"' == *stop)
                 {
-                    AddCell(text, static_cast<std::uint32_t>(stop - text));
-                    p = stop + 1;
+                    p = AddPlainCells(text, stop, in_end, text, stop);
                 }
-                else if (nullptr == (p = ReadEscapedString(text, stop, in_end)))
+                if ((nullptr != text) && (nullptr == (p = ReadEscapedString(text, stop, in_end))))
                 {
                     return false;
                 }
@@ -441,11 +531,6 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
         return false;
     }
     m_rowEnd = p + 1;
-    // The scanner's text is whole now: its cells can point into it.
-    for (const std::pair<std::uint32_t, std::uint32_t>& unescaped : m_unescaped)
-    {
-        m_cells[unescaped.first].m_text = m_text.get() + unescaped.second;
-    }
     return true;
 }
 

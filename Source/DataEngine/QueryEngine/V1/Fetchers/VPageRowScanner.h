@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace Orvex {
@@ -62,7 +61,8 @@ private:
         }
         return m_text.get() + m_textSize;
     }
-    // Room for in_bytes more, twice as much as there was at least.
+    // Room for in_bytes more, twice as much as there was at least; the row's cells that point
+    // into the text follow it.
     void GrowText(std::size_t in_bytes);
 
     // Reads a string value from in_at (after its opening quote) into the next cell; the byte
@@ -71,6 +71,12 @@ private:
     // The same for a string whose first stop, FindStringStop(in_at, in_end), is not its closing
     // quote.
     const char* ReadEscapedString(const char* in_at, const char* in_stop, const char* in_end);
+    // Adds the cell of the plain text from in_text up to in_stop, its closing quote, and those of
+    // the cells of the form without whitespace and with plain texts that follow it; gives the
+    // byte after the last one's closing quote. out_text is then the text of such a cell after it
+    // whose first stop, out_stop, is not its closing quote, or null when no such cell follows.
+    const char* AddPlainCells(
+        const char* in_text, const char* in_stop, const char* in_end, const char*& out_text, const char*& out_stop);
     // Reads a cell object from in_at (its '{') up to its value, a string or null, into the next
     // cell; the byte after the value, or null.
     const char* ReadCellValue(const char* in_at, const char* in_end);
@@ -94,8 +100,6 @@ private:
     std::size_t m_cellCount = 0;
     // m_cells.size(), kept where the cells are added.
     std::size_t m_cellRoom = 0;
-    // The unescaped cells of the row: the cell and where its text starts in m_text.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unescaped;
     // The unescaped texts of the row, one after the other.
     std::unique_ptr<char[]> m_text;
     std::size_t m_textSize = 0;
