@@ -678,26 +678,16 @@ inline int DigitRun(uint64_t in_word, uint64_t& out_value) {
 
 #ifdef __SSE2__
 // The value of the last in_count (1 to 17) bytes of the 16 at in_last16 and the one before them
-// (read only for 17), when all are digits: in vector lanes, the bytes before them as zeros, digit
-// pairs, then quads, then eights by multiply-adds of 16-bit lanes.
+// (read only for 17), when all are digits: in vector lanes, the bytes before them as zeros.
 inline bool SignificantDigits(const unsigned char* in_last16, int in_count, uint64_t& out_value) {
     const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const int inVector = in_count < 16 ? in_count : 16;
     const __m128i kept = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(15 - inVector)));
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_last16));
     const __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), kept);
-    // A byte that is not a digit is above 9 as unsigned.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)) != 0xFFFF)
+    if (Orvex::NonDigitLanes(digits) != 0)
         return false;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
-                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
-    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const __m128i eights =
-        _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
-    uint64_t value = static_cast<uint32_t>(_mm_cvtsi128_si32(eights)) * 100000000ull +
-                     static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    uint64_t value = Orvex::SixteenDigitValue(digits);
     if (in_count > 16) {
         const unsigned first = static_cast<unsigned>(in_last16[-1] - '0');
         if (first > 9)
