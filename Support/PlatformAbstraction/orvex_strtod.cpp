@@ -129,7 +129,7 @@ bool IsDigit(char in_char)
 
 // The value of mantissa 10^exponent, rounded to nearest in any rounding mode (the parser's own
 // steps); false where those steps cannot tell it (the parser reads the text whole then).
-bool ScaleMantissa(bool in_negative, std::uint64_t in_mantissa, std::int64_t in_exponent, double& out_value)
+__attribute__((always_inline)) inline bool ScaleMantissa(bool in_negative, std::uint64_t in_mantissa, std::int64_t in_exponent, double& out_value)
 {
     typedef fast_float::binary_format<double> Format;
     if ((Format::min_exponent_fast_path() <= in_exponent) && (in_exponent <= Format::max_exponent_fast_path()) &&
