@@ -781,8 +781,9 @@ struct FixedFraction {
     bool known;
 };
 
-// modp_dtoa17_from_text's text; where the value takes the fixed route and its fraction digits were
-// had before the text was refused, they are left in out_fixed for the formatter's own text.
+// modp_dtoa17_from_text's text. The value's fraction digits are had before the text is looked at:
+// where the value takes the fixed route they are left in out_fixed, for the formatter's own text
+// when the text is refused.
 __attribute__((always_inline)) inline int FromText(
     double in_value, const char* in_text, size_t in_length, char* out_buf, FixedFraction& out_fixed) {
     uint64_t bits = 0;
