@@ -120,15 +120,114 @@ bool ReadWhole(const char* in_first, const char* in_last, double& out_value)
 
 } // namespace
 
-bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_value)
+namespace {
+
+bool IsDigit(char in_char)
+{
+    return static_cast<unsigned>(in_char - '0') <= 9;
+}
+
+// The value of mantissa 10^exponent, rounded to nearest in any rounding mode (the parser's own
+// steps); false where those steps cannot tell it (the parser reads the text whole then).
+__attribute__((always_inline)) inline bool ScaleMantissa(bool in_negative, std::uint64_t in_mantissa, std::int64_t in_exponent, double& out_value)
 {
     typedef fast_float::binary_format<double> Format;
+    if ((Format::min_exponent_fast_path() <= in_exponent) && (in_exponent <= Format::max_exponent_fast_path()) &&
+        (in_mantissa <= Format::max_mantissa_fast_path()))
+    {
+        // The floating-point step rounds as the parser's only in the nearest mode; the integer
+        // steps below round so in any mode.
+        if (!fast_float::detail::rounds_to_nearest())
+        {
+            return false;
+        }
+        double value = static_cast<double>(in_mantissa);
+        value = (in_exponent < 0) ? value / Format::exact_power_of_ten(-in_exponent)
+                                  : value * Format::exact_power_of_ten(in_exponent);
+        out_value = in_negative ? -value : value;
+        return true;
+    }
+    const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Format>(in_exponent, in_mantissa);
+    if (rounded.power2 < 0)
+    {
+        return false;
+    }
+    fast_float::to_float(in_negative, rounded, out_value);
+    return true;
+}
+
+#ifdef __SSE2__
+// The service's longer texts: 16 to 24 bytes of digits with one point among the first 16 of them
+// (the point not first), then nothing or an exponent of 'e' or 'E', a sign and two or three
+// digits. Their first 16 bytes go in one vector step, the point taken out by moving the digits
+// before it one lane on; false for any other text, and for digits past 19 but for leading zeros.
+bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_last, bool in_negative, double& out_value)
+{
+    const char* end = in_last;
+    std::int64_t power = 0;
+    if ((in_last - in_first >= 20) && IsDigit(in_last[-1]) && IsDigit(in_last[-2]))
+    {
+        const bool three = IsDigit(in_last[-3]);
+        const char* const sign = in_last - (three ? 4 : 3);
+        if ((('+' == *sign) || ('-' == *sign)) && ('e' == (sign[-1] | 0x20)))
+        {
+            power = (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + (three ? (in_last[-3] - '0') * 100 : 0);
+            power = ('-' == *sign) ? -power : power;
+            end = sign - 1;
+        }
+    }
+    const std::ptrdiff_t size = end - in_digits;
+    if ((size < 16) || (size > 24))
+    {
+        return false;
+    }
+    const __m128i head = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in_digits)), _mm_set1_epi8('0'));
+    const std::uint32_t others = NonDigitLanes(head);
+    const unsigned point = static_cast<unsigned>(__builtin_ctz(others | 0x10000u));
+    if ((others != (1u << point)) || ('.' != in_digits[point]))
+    {
+        return false;
+    }
+    // Lanes up to the point take the digit before them: 15 digits after a zero.
+    const __m128i before = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(point + 1)),
+        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m128i joined = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(head, 1)), _mm_andnot_si128(before, head));
+    std::uint64_t mantissa = SixteenDigitValue(joined);
+    const unsigned rest = static_cast<unsigned>(size - 16);
+    if (0 != rest)
+    {
+        // The last rest bytes of eight that end the digits (the text has 16 bytes before them),
+        // '0's in place of those before.
+        const unsigned kept = 8 * (8 - rest);
+        const std::uint64_t low = (1ull << kept) - 1;
+        const std::uint64_t word = (LoadEightBytes(end - 8) & ~low) | (0x3030303030303030ull & low);
+        if ((0 != NonDigitBytes(word)) || ((rest > 4) && (mantissa >= DECIMAL_POWERS[19 - rest])))
+        {
+            return false;
+        }
+        mantissa = mantissa * DECIMAL_POWERS[rest] + EightDigitValue(word);
+    }
+    return ScaleMantissa(in_negative, mantissa, power - static_cast<std::int64_t>(size - 1 - point), out_value) ||
+        ReadWhole(in_first, in_last, out_value);
+}
+#endif
+
+} // namespace
+
+bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_value)
+{
     const bool negative = (in_first < in_last) && ('-' == *in_first);
     const char* const digits = in_first + (negative ? 1 : 0);
     if (!((digits < in_last) && ('0' <= *digits) && (*digits <= '9')))
     {
         return false;
     }
+#ifdef __SSE2__
+    if ((in_last - digits >= 16) && ReadLongPlain(in_first, digits, in_last, negative, out_value))
+    {
+        return true;
+    }
+#endif
     // Up to 19 digits and a short exponent are read here and rounded by the parser's own steps;
     // anything else is read by the parser whole.
     std::uint64_t mantissa = 0;
@@ -190,27 +289,7 @@ bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_valu
     {
         return ReadWhole(in_first, in_last, out_value);
     }
-    if ((Format::min_exponent_fast_path() <= exponent) && (exponent <= Format::max_exponent_fast_path()) &&
-        (mantissa <= Format::max_mantissa_fast_path()))
-    {
-        // The floating-point step rounds as the parser's only in the nearest mode; the integer
-        // steps below round so in any mode.
-        if (!fast_float::detail::rounds_to_nearest())
-        {
-            return ReadWhole(in_first, in_last, out_value);
-        }
-        double value = static_cast<double>(mantissa);
-        value = (exponent < 0) ? value / Format::exact_power_of_ten(-exponent) : value * Format::exact_power_of_ten(exponent);
-        out_value = negative ? -value : value;
-        return true;
-    }
-    const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Format>(exponent, mantissa);
-    if (rounded.power2 < 0)
-    {
-        return ReadWhole(in_first, in_last, out_value);
-    }
-    fast_float::to_float(negative, rounded, out_value);
-    return true;
+    return ScaleMantissa(negative, mantissa, exponent, out_value) || ReadWhole(in_first, in_last, out_value);
 }
 
 }} // namespace Orvex::Support

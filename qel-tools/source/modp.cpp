@@ -542,6 +542,43 @@ __attribute__((always_inline)) inline bool ExactDigits(
 constexpr uint64_t FIXED_LOW_BITS = 0x3C670EF54646D497ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
+// The fixed route's 17 digits D and the decimal exponent E of the first (D 10^(E - 16)) of a
+// magnitude M 2^q of 10^-17 to 2^31 - 1, its integer part in_whole and f fraction digits (its
+// text fits), from in_product, the double product's f fraction digits (ProductFraction's).
+__attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, int in_q, uint64_t in_whole, int in_f,
+    uint64_t in_product, uint64_t& out_digits, int32_t& out_exponent) {
+    // s of 15 to 51: the digits below 2^64, the part below them in the low word.
+    const U128 exact = Mul64(in_significand, s_pow5[in_f]);
+    const int s = -(in_q + in_f);
+    const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
+    const uint64_t rest = exact.lo & ((1ull << s) - 1);
+    const uint64_t half = 1ull << (s - 1);
+    const uint64_t unit = in_f <= 19 ? Orvex::DECIMAL_POWERS[in_f] : 0;
+    uint64_t digits = in_whole * unit + in_product;
+    // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the last
+    // digit, so only a D within 16 of the floor can be, and for those the difference
+    // D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
+    const uint64_t near = digits - floor + 16;
+    const uint64_t gap = ((near - 16) << s) - rest;
+    const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
+    if (near > 32 || off > (s_pow5[in_f] >> 1)) {
+        const uint64_t frac = floor - in_whole * unit;
+        digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
+    }
+    // D 10^-f as 17 digits: below 1 a first zero after the point the table's powers did not count
+    // leaves 16, and a carry makes 10^17.
+    int32_t exponent = 16 - in_f;
+    if (digits < Orvex::DECIMAL_POWERS[16]) {
+        digits *= 10;
+        --exponent;
+    } else if (digits == Orvex::DECIMAL_POWERS[17]) {
+        digits = Orvex::DECIMAL_POWERS[16];
+        ++exponent;
+    }
+    out_digits = digits;
+    out_exponent = exponent;
+}
+
 // modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
 // digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
@@ -592,34 +629,7 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
             f = 17 - Orvex::DecimalDigitCount(whole);
         }
         if (neg + 2 + f <= s_textMax - 1) {
-            // s of 15 to 51: the digits below 2^64, the part below them in the low word.
-            const U128 exact = Mul64(significand, s_pow5[f]);
-            const int s = -(q + f);
-            const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
-            const uint64_t rest = exact.lo & ((1ull << s) - 1);
-            const uint64_t half = 1ull << (s - 1);
-            const uint64_t unit = f <= 19 ? Orvex::DECIMAL_POWERS[f] : 0;
-            digits = whole * unit + ProductFraction(mag, whole, f);
-            // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of
-            // the last digit, so only a D within 16 of the floor can be, and for those the
-            // difference D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
-            const uint64_t near = digits - floor + 16;
-            const uint64_t gap = ((near - 16) << s) - rest;
-            const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
-            if (near > 32 || off > (s_pow5[f] >> 1)) {
-                const uint64_t frac = floor - whole * unit;
-                digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
-            }
-            // D 10^-f as 17 digits: below 1 a first zero after the point the table's powers did
-            // not count leaves 16, and a carry makes 10^17.
-            exponent = 16 - f;
-            if (digits < Orvex::DECIMAL_POWERS[16]) {
-                digits *= 10;
-                --exponent;
-            } else if (digits == Orvex::DECIMAL_POWERS[17]) {
-                digits = Orvex::DECIMAL_POWERS[16];
-                ++exponent;
-            }
+            FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
             fixed = true;
         }
     }
@@ -678,26 +688,16 @@ inline int DigitRun(uint64_t in_word, uint64_t& out_value) {
 
 #ifdef __SSE2__
 // The value of the last in_count (1 to 17) bytes of the 16 at in_last16 and the one before them
-// (read only for 17), when all are digits: in vector lanes, the bytes before them as zeros, digit
-// pairs, then quads, then eights by multiply-adds of 16-bit lanes.
+// (read only for 17), when all are digits: in vector lanes, the bytes before them as zeros.
 inline bool SignificantDigits(const unsigned char* in_last16, int in_count, uint64_t& out_value) {
     const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const int inVector = in_count < 16 ? in_count : 16;
     const __m128i kept = _mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(15 - inVector)));
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_last16));
     const __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), kept);
-    // A byte that is not a digit is above 9 as unsigned.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)) != 0xFFFF)
+    if (Orvex::NonDigitLanes(digits) != 0)
         return false;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
-                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
-    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const __m128i eights =
-        _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
-    uint64_t value = static_cast<uint32_t>(_mm_cvtsi128_si32(eights)) * 100000000ull +
-                     static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    uint64_t value = Orvex::SixteenDigitValue(digits);
     if (in_count > 16) {
         const unsigned first = static_cast<unsigned>(in_last16[-1] - '0');
         if (first > 9)
@@ -771,6 +771,140 @@ int FixedPrecision(double in_value, char* out_buf, int in_precision, bool in_kee
     *w = '\0';
     strreverse(out_buf, w - 1);
     return static_cast<int>(w - out_buf);
+}
+
+// The fixed route's integer part, fraction digits f and the double product's f fraction digits.
+struct FixedFraction {
+    uint64_t whole;
+    int f;
+    uint64_t product;
+    bool known;
+};
+
+// modp_dtoa17_from_text's text. The value's fraction digits are had before the text is looked at:
+// where the value takes the fixed route they are left in out_fixed, for the formatter's own text
+// when the text is refused.
+__attribute__((always_inline)) inline int FromText(
+    double in_value, const char* in_text, size_t in_length, char* out_buf, FixedFraction& out_fixed) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0) {
+        // Either zero is written "0"; subnormals take the exponent form.
+        if ((bits << 1) != 0)
+            return -1;
+        out_buf[0] = '0';
+        out_buf[1] = '\0';
+        return 1;
+    }
+    if (!modp_dtoa17_may_tell(in_value))
+        return -1;
+    const bool neg = (bits >> 63) != 0;
+    const double mag = std::fabs(in_value);
+    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    // Where the fixed form below 1 would not fit (from six zeros after the point on), the
+    // formatter writes the exponent form.
+    int zeros = 0;
+    if (whole == 0) {
+        zeros = ZerosFromEstimate(mag, ((biased - 1023) * 78913) >> 18);
+        if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
+            return -1;
+    }
+    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
+    const int wholeDigits = Orvex::DecimalDigitCount(whole);
+    const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
+    uint64_t frac = 0;
+    if (mag <= s_threshold) {
+        // The double product's digits, which that route keeps when their text is within half a
+        // unit in the last place of the value: a text that reads as the value is.
+        frac = ProductFraction(mag, whole, f);
+        out_fixed = FixedFraction{whole, f, frac, true};
+    } else {
+        // Above 2^31 the digits are the value's, rounded half to even: below 2^53 its fraction
+        // bits times 5^f (f of 1 to 7) fit 64 bits.
+        const int shift = 1075 - biased;
+        const uint64_t below = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) & ((1ull << shift) - 1);
+        const uint64_t scaled = below * s_pow5[f];
+        const int s = shift - f;
+        if (s <= 0) {
+            frac = scaled << -s;
+        } else {
+            frac = scaled >> s;
+            const uint64_t rest = scaled & ((1ull << s) - 1);
+            const uint64_t half = 1ull << (s - 1);
+            frac += ((rest > half) | ((rest == half) & ((frac & 1) != 0))) ? 1 : 0;
+        }
+    }
+    const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
+    size_t length = in_length;
+    const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
+    if (pointZero)
+        length -= 2;
+    const size_t first = neg ? 1 : 0;
+    if (length <= first || length > static_cast<size_t>(s_textMax - 1) || neg != (text[0] == '-') ||
+        static_cast<unsigned>(text[first] - '0') > 9)
+        return -1;
+
+    // A text that reads as the value and whose fraction at the formatter's digits is the
+    // formatter's has the value's integer part, being nearer it than a unit: where that part's
+    // digits end, the text's point is, or the text ends. Before its point (or a final ".0") a
+    // number's text that starts with a digit has nothing but digits.
+    const size_t point = first + static_cast<size_t>(wholeDigits);
+    if (point > length || (point < length && text[point] != '.'))
+        return -1;
+    // The digits after the point, told by the length: nor a final zero, nor a point without
+    // digits.
+    const int fractionDigits = point == length ? 0 : static_cast<int>(length - point - 1);
+    if (point < length && (fractionDigits == 0 || text[length - 1] == '0'))
+        return -1;
+
+    // The same fraction at f digits (a carry into the integer part reaches no fraction the text
+    // can have): a text of fewer digits needs as many final zeros in those digits, which most
+    // values' digits have not, so that their texts are not read.
+    const int pad = f - fractionDigits;
+    if (pad < 0 || pad > 18 || (pad > 0 && frac % 10 != 0))
+        return -1;
+
+    uint64_t fraction = 0;
+    uint64_t run = 0;
+    if (point == length) {
+        // A text without a point may have an exponent in as many characters.
+        for (size_t at = first; !pointZero && at < length; at += 8) {
+            if (static_cast<size_t>(DigitRun(TextWord(text, length, at), run)) < std::min<size_t>(8, length - at))
+                return -1;
+        }
+    } else {
+        // Below 1 the formatter's zeros after the point lead its fraction, and a text without
+        // them is not its text. The at most 17 digits after them (pad is not negative) fit 64
+        // bits.
+        if (fractionDigits <= zeros)
+            return -1;
+        size_t at = point + 1;
+        for (const size_t end = at + static_cast<size_t>(zeros); at < end; ++at) {
+            if (text[at] != '0')
+                return -1;
+        }
+#ifdef __SSE2__
+        if (length >= 16) {
+            // The text's last 16 bytes at once, those before its last digits (at most 16) as zeros.
+            if (!SignificantDigits(text + length - 16, static_cast<int>(length - at), fraction))
+                return -1;
+            at = length;
+        }
+#endif
+        while (at < length) {
+            const int count = DigitRun(TextWord(text, length, at), run);
+            if (count == 0)
+                return -1;
+            fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
+            at += static_cast<size_t>(count);
+        }
+    }
+    if (fraction >= Orvex::DECIMAL_POWERS[19 - pad] || fraction * Orvex::DECIMAL_POWERS[pad] != frac)
+        return -1;
+    Orvex::CopyShort(out_buf, in_text, length);
+    out_buf[length] = '\0';
+    return static_cast<int>(length);
 }
 
 }  // namespace
@@ -881,124 +1015,31 @@ int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
 }
 
 int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length, char* out_buf) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0) {
-        // Either zero is written "0"; subnormals take the exponent form.
-        if ((bits << 1) != 0)
-            return -1;
-        out_buf[0] = '0';
-        out_buf[1] = '\0';
-        return 1;
-    }
-    if (!modp_dtoa17_may_tell(in_value))
-        return -1;
-    const bool neg = (bits >> 63) != 0;
-    const double mag = std::fabs(in_value);
-    const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-    // Where the fixed form below 1 would not fit (from six zeros after the point on), the
-    // formatter writes the exponent form.
-    int zeros = 0;
-    if (whole == 0) {
-        zeros = ZerosFromEstimate(mag, ((biased - 1023) * 78913) >> 18);
-        if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
-            return -1;
-    }
-    const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
-    size_t length = in_length;
-    const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
-    if (pointZero)
-        length -= 2;
-    const size_t first = neg ? 1 : 0;
-    if (length <= first || length > static_cast<size_t>(s_textMax - 1) || neg != (text[0] == '-') ||
-        static_cast<unsigned>(text[first] - '0') > 9)
-        return -1;
+    FixedFraction fixed{0, 0, 0, false};
+    return FromText(in_value, in_text, in_length, out_buf, fixed);
+}
 
-    // A text that reads as the value and whose fraction at the formatter's digits is the
-    // formatter's has the value's integer part, being nearer it than a unit: where that part's
-    // digits end, the text's point is, or the text ends. Before its point (or a final ".0") a
-    // number's text that starts with a digit has nothing but digits.
-    const int wholeDigits = Orvex::DecimalDigitCount(whole);
-    const size_t point = first + static_cast<size_t>(wholeDigits);
-    if (point > length || (point < length && text[point] != '.'))
-        return -1;
-    // The digits after the point, told by the length: nor a final zero, nor a point without
-    // digits.
-    const int fractionDigits = point == length ? 0 : static_cast<int>(length - point - 1);
-    if (point < length && (fractionDigits == 0 || text[length - 1] == '0'))
-        return -1;
-
-    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
-    const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
-    uint64_t frac = 0;
-    if (mag <= s_threshold) {
-        // The double product's digits, which that route keeps when their text is within half a
-        // unit in the last place of the value: a text that reads as the value is.
-        frac = ProductFraction(mag, whole, f);
-    } else {
-        // Above 2^31 the digits are the value's, rounded half to even: below 2^53 its fraction
-        // bits times 5^f (f of 1 to 7) fit 64 bits.
-        const int shift = 1075 - biased;
-        const uint64_t below = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) & ((1ull << shift) - 1);
-        const uint64_t scaled = below * s_pow5[f];
-        const int s = shift - f;
-        if (s <= 0) {
-            frac = scaled << -s;
-        } else {
-            frac = scaled >> s;
-            const uint64_t rest = scaled & ((1ull << s) - 1);
-            const uint64_t half = 1ull << (s - 1);
-            frac += ((rest > half) | ((rest == half) & ((frac & 1) != 0))) ? 1 : 0;
+int modp_dtoa17_told(double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits) {
+    {
+        FixedFraction fixed{0, 0, 0, false};
+        const int told = FromText(in_value, in_text, in_length, out_buf, fixed);
+        if (told >= 0)
+            return told;
+        if (fixed.known) {
+            // The rest of the fixed route from the digits had: a normal value of 2^-20 to 2^31.
+            uint64_t bits = 0;
+            std::memcpy(&bits, &in_value, sizeof(bits));
+            const int neg = static_cast<int>(bits >> 63);
+            const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+            uint64_t digits = 0;
+            int32_t exponent = 0;
+            FixedDigits((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52), biased - 1075, fixed.whole, fixed.f, fixed.product,
+                digits, exponent);
+            out_buf[0] = '-';
+            return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, out_buf + neg) - out_buf);
         }
     }
-    // The same fraction at f digits (a carry into the integer part reaches no fraction the text
-    // can have): a text of fewer digits needs as many final zeros in those digits, which most
-    // values' digits have not, so that their texts are not read.
-    const int pad = f - fractionDigits;
-    if (pad < 0 || pad > 18 || (pad > 0 && frac % 10 != 0))
-        return -1;
-
-    uint64_t fraction = 0;
-    uint64_t run = 0;
-    if (point == length) {
-        // A text without a point may have an exponent in as many characters.
-        for (size_t at = first; !pointZero && at < length; at += 8) {
-            if (static_cast<size_t>(DigitRun(TextWord(text, length, at), run)) < std::min<size_t>(8, length - at))
-                return -1;
-        }
-    } else {
-        // Below 1 the formatter's zeros after the point lead its fraction, and a text without
-        // them is not its text. The at most 17 digits after them (pad is not negative) fit 64
-        // bits.
-        if (fractionDigits <= zeros)
-            return -1;
-        size_t at = point + 1;
-        for (const size_t end = at + static_cast<size_t>(zeros); at < end; ++at) {
-            if (text[at] != '0')
-                return -1;
-        }
-#ifdef __SSE2__
-        if (length >= 16) {
-            // The text's last 16 bytes at once, those before its last digits (at most 16) as zeros.
-            if (!SignificantDigits(text + length - 16, static_cast<int>(length - at), fraction))
-                return -1;
-            at = length;
-        }
-#endif
-        while (at < length) {
-            const int count = DigitRun(TextWord(text, length, at), run);
-            if (count == 0)
-                return -1;
-            fraction = fraction * Orvex::DECIMAL_POWERS[count] + run;
-            at += static_cast<size_t>(count);
-        }
-    }
-    if (fraction >= Orvex::DECIMAL_POWERS[19 - pad] || fraction * Orvex::DECIMAL_POWERS[pad] != frac)
-        return -1;
-    Orvex::CopyShort(out_buf, in_text, length);
-    out_buf[length] = '\0';
-    return static_cast<int>(length);
+    return modp_dtoa17(in_value, out_buf, in_exponentDigits);
 }
 
 }  // extern "C"

@@ -418,7 +418,8 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
 }
 
 // The 17-digit text told from a text that reads as the value is the formatter's own, byte for byte,
-// its terminator the last byte written, and a text that cannot tell writes nothing: edge texts,
+// its terminator the last byte written, and a text that cannot tell writes nothing; the writer
+// given the text writes the formatter's own text whatever the text, with either exponent width: edge texts,
 // texts of seeded doubles as "%.17g", as the shortest that reads back and at fewer digits, with and
 // without a final ".0", and seeded decimal texts of any shape. The forms a service sends are told
 // far more often than not.
@@ -462,8 +463,24 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
     int told = 0;
     int plain = 0;
     int toldPlain = 0;
+    const auto writesTheFormattersText = [](double in_value, const std::string& in_text) {
+        for (const int exponentDigits : {2, 3}) {
+            char own[25];
+            const int n = modp_dtoa17(in_value, own, exponentDigits);
+            char out[40];
+            std::memset(out, 0x5A, sizeof(out));
+            ASSERT_EQ(n, modp_dtoa17_of_text(in_value, in_text.data(), in_text.size(), out, exponentDigits)) << in_text;
+            if (n >= 0) {
+                ASSERT_STREQ(own, out) << in_text;
+            }
+            for (std::size_t b = static_cast<std::size_t>(n < 0 ? 0 : n + 1); b < sizeof(out); ++b)
+                ASSERT_EQ(0x5A, out[b]) << in_text;
+        }
+    };
     for (const std::string& text : texts) {
         const double v = std::strtod(text.c_str(), nullptr);
+        writesTheFormattersText(v, text);
+        writesTheFormattersText(-v, text);
         char expected[25];
         const int n = modp_dtoa3(v, expected, 17);
         char out[40];
@@ -518,6 +535,7 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
                 text[static_cast<std::size_t>(at) + 1] = ':';
                 char out[25];
                 ASSERT_EQ(-1, modp_dtoa17_from_text(v, text.data(), text.size(), out)) << text;
+                writesTheFormattersText(v, text);
                 ++garbled;
             }
         }

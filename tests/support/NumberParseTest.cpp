@@ -642,3 +642,55 @@ TEST(NumberParseFuzz, PlainReadAgreesWithTheFullConversion)
         }
     }
 }
+
+// Texts of 14 to 26 mantissa bytes with the point at any place, with and without exponents of
+// two to four digits, and with one byte anywhere changed to a character that is not a digit: the
+// plain read answers exactly where strtod reads the whole text, with strtod's value.
+TEST(NumberParseFuzz, PlainReadOfLongTextsAsStrtod)
+{
+    std::mt19937_64 rng(20261221);
+    const char* const exponents[] = {"", "e-05", "e+16", "E-123", "e+308", "e-330", "e7", "E+0310"};
+    const char garbles[] = {'.', 'e', '-', '+', ':', '/', ' '};
+    int read = 0;
+    int texts = 0;
+    const auto check = [&](const std::string& in_text) {
+        double plain = 0;
+        const bool answered = ReadPlainDouble(in_text.data(), in_text.data() + in_text.size(), plain);
+        char* end = nullptr;
+        const double oracle = std::strtod(in_text.c_str(), &end);
+        ASSERT_EQ(end == in_text.c_str() + in_text.size(), answered) << "'" << in_text << "'";
+        if (answered)
+        {
+            ASSERT_EQ(0, std::memcmp(&oracle, &plain, sizeof(double))) << "'" << in_text << "'";
+            ++read;
+        }
+        ++texts;
+    };
+    for (int size = 14; size <= 26; ++size)
+    {
+        for (int point = 1; point < size && point <= 18; ++point)
+        {
+            for (const char* exponent : exponents)
+            {
+                std::string text = (rng() & 1) ? "-" : "";
+                const std::size_t first = text.size();
+                // Leading zeros now and then, so that long runs still have few significant digits.
+                const int zeros = (0 == rng() % 3) ? static_cast<int>(rng() % 8) : 0;
+                for (int i = 0; i < size; ++i)
+                {
+                    text += (i == point) ? '.' : (i < zeros) ? '0' : static_cast<char>('0' + rng() % 10);
+                }
+                text += exponent;
+                check(text);
+                std::string garbled = text;
+                const std::size_t at = first + static_cast<std::size_t>(rng() % (garbled.size() - first));
+                garbled[at] = garbles[rng() % sizeof(garbles)];
+                if (std::isdigit(static_cast<unsigned char>(garbled[first])))
+                {
+                    check(garbled);
+                }
+            }
+        }
+    }
+    EXPECT_GT(read, texts / 2);
+}

@@ -104,13 +104,9 @@ bool VDoubleToCConverter::ConvertFromChar(
 __attribute__((always_inline)) inline std::int32_t VDoubleToCConverter::WriteText(
     double in_value, std::string_view in_serviceText, char* out_text)
 {
-    // The service's text where it is the formatter's text of the value.
-    const int fromText = (in_serviceText.empty() || !modp_dtoa17_may_tell(in_value))
-        ? -1
-        : modp_dtoa17_from_text(in_value, in_serviceText.data(), in_serviceText.size(), out_text);
-    // Else the number converter's text: 17 digits, exponents of three; it writes NaN and the
-    // infinities.
-    const int written = (fromText >= 0) ? fromText : modp_dtoa17(in_value, out_text, 3);
+    // The number converter's text (17 digits, exponents of three), the service's own where that is
+    // it; the number converter writes NaN and the infinities.
+    const int written = modp_dtoa17_of_text(in_value, in_serviceText.data(), in_serviceText.size(), out_text, 3);
     if (written >= 0)
     {
         return written;

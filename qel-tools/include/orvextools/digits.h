@@ -106,6 +106,28 @@ inline __m128i EightDigitLanes(std::uint32_t in_value)
     return _mm_sub_epi16(quotients, _mm_slli_epi64(_mm_mullo_epi16(quotients, _mm_set1_epi16(10)), 16));
 }
 
+// The lanes of 16 bytes less '0' each that were not digits (those above 9 as unsigned), as bits.
+inline std::uint32_t NonDigitLanes(__m128i in_digits)
+{
+    return ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(in_digits, _mm_set1_epi8(9)), in_digits))) &
+        0xFFFFu;
+}
+
+// The value of 16 digits (0 to 9) in byte lanes, the first lane the most significant: digit pairs,
+// then quads, then eights by multiply-adds of 16-bit lanes.
+inline std::uint64_t SixteenDigitValue(__m128i in_digits)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(in_digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(in_digits, zero), tens));
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)) * 100000000ull +
+        static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+}
+
 // The digits of two values below 10^8 as the 16 digit characters of a vector, in_high's first.
 inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
 {
