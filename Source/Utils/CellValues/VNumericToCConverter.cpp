@@ -38,6 +38,8 @@ inline bool IsFullScaleText(const char* in_text, std::size_t in_size)
         ((NumericTextDetail::NonDigits(in_text, in_size) & ~static_cast<std::uint64_t>(start)) ==
             (std::uint64_t(1) << point));
 #else
+    static_cast<void>(in_text);
+    static_cast<void>(in_size);
     return false;
 #endif
 }
