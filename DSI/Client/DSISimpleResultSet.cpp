@@ -25,6 +25,16 @@ void DSISimpleResultSet::IncCurrRow()
     }
 }
 
+void DSISimpleResultSet::IncCurrRows(std::uint64_t in_rows)
+{
+    if (0 == in_rows)
+    {
+        return;
+    }
+    IncCurrRow();
+    m_currentRow += in_rows - 1;
+}
+
 bool DSISimpleResultSet::Move(DSIDirection in_direction, std::int32_t)
 {
     if (DSI_DIR_NEXT != in_direction)

@@ -43,6 +43,8 @@ protected:
 
     // Row 0 on the first call after a start, else the next row.
     void IncCurrRow();
+    // As in_rows calls of IncCurrRow.
+    void IncCurrRows(std::uint64_t in_rows);
 
     bool m_hasStartedFetch;
     // 0-based number of the row the cursor stands on.

@@ -25,6 +25,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -315,9 +316,21 @@ SQLRETURN ForwardOnlyCursor::FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* 
         {
             const std::vector<SQLUSMALLINT>& statuses =
                 FetchRowBlock(static_cast<std::uint32_t>(i), blockRows, lanes);
-            for (std::uint32_t row = 0; row < blockRows; ++row)
+            // A block whose rows all succeeded, the usual one, only has its statuses copied.
+            const auto end = statuses.begin() + blockRows;
+            if (std::all_of(statuses.begin(), end, [](SQLUSMALLINT in_status) { return SQL_ROW_SUCCESS == in_status; }))
             {
-                takeStatus(i + row, statuses[row]);
+                if (nullptr != out_rowStatus)
+                {
+                    std::fill_n(out_rowStatus + (i - 1), blockRows, static_cast<SQLUSMALLINT>(SQL_ROW_SUCCESS));
+                }
+            }
+            else
+            {
+                for (std::uint32_t row = 0; row < blockRows; ++row)
+                {
+                    takeStatus(i + row, statuses[row]);
+                }
             }
             i += blockRows - 1;
             continue;

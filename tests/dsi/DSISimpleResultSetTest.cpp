@@ -74,6 +74,42 @@ TEST_F(ResultSetFixture, MovesForwardOnlyAndCountsRows)
     EXPECT_EQ(0u, rs->CurrentRow());
 }
 
+// Counting a block of rows at once names the same row as a move per row would, from a fresh
+// start, after other blocks and after a close.
+TEST_F(ResultSetFixture, RowsCountedAtOnceAsByMoves)
+{
+    const std::vector<std::vector<std::uint64_t>> CASES = {
+        {0}, {1}, {3}, {0, 2}, {1, 1, 5}, {4, 0, 1}, {2, 0, 0, 7}};
+    for (const std::vector<std::uint64_t>& steps : CASES)
+    {
+        for (const bool closeFirst : {false, true})
+        {
+            AutoPtr<OrvexTest::ScriptedResultSet> counted = MakeResultSet(1, {});
+            AutoPtr<OrvexTest::ScriptedResultSet> moved = MakeResultSet(1, {});
+            if (closeFirst)
+            {
+                counted->IncCurrRows(3);
+                counted->CloseCursor();
+                for (int i = 0; i < 3; ++i)
+                {
+                    moved->Move(DSI_DIR_NEXT, 0);
+                }
+                moved->CloseCursor();
+            }
+            for (const std::uint64_t rows : steps)
+            {
+                counted->IncCurrRows(rows);
+                for (std::uint64_t i = 0; i < rows; ++i)
+                {
+                    moved->Move(DSI_DIR_NEXT, 0);
+                }
+                EXPECT_EQ(moved->CurrentRow(), counted->CurrentRow()) << rows;
+                EXPECT_EQ(moved->HasStartedFetch(), counted->HasStartedFetch()) << rows;
+            }
+        }
+    }
+}
+
 TEST_F(ResultSetFixture, BulkFetchCountsTheRowsFetched)
 {
     AutoPtr<OrvexTest::ScriptedResultSet> rs = MakeResultSet(1, {});

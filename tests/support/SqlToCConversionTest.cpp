@@ -572,6 +572,61 @@ TEST_F(SqlToCCells, EveryBuiltCellConverts)
     EXPECT_EQ(SqlToCConverterCells::CELLS.Count(), cells);
 }
 
+// Timestamps into the structure over the edges of each field: the value as it is where the
+// Gregorian calendar and the clock have it (month lengths from the leap rule here), else 22008
+// and nothing written.
+TEST_F(SqlToCCells, TimestampFieldsCheckedIntoTheStructure)
+{
+    const auto monthDays = [](int in_year, int in_month) {
+        static const int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (0 == in_year % 4) && ((0 != in_year % 100) || (0 == in_year % 400));
+        return DAYS[in_month - 1] + (((2 == in_month) && leap) ? 1 : 0);
+    };
+    const int years[] = {1, 4, 100, 400, 1900, 2000, 2023, 2024, 9999, 0, 10000, -44};
+    const int months[] = {0, 1, 2, 4, 12, 13};
+    const int days[] = {0, 1, 28, 29, 30, 31, 32};
+    const struct
+    {
+        int m_hour, m_minute, m_second;
+        std::uint32_t m_fraction;
+    } clocks[] = {{0, 0, 0, 0}, {23, 59, 59, 999999999}, {24, 0, 0, 0}, {0, 60, 0, 0}, {0, 0, 61, 5},
+        {0, 0, 62, 0}, {12, 0, 0, 1000000000}};
+    for (const int year : years)
+    {
+        for (const int month : months)
+        {
+            for (const int day : days)
+            {
+                // A day past the 28th of a year before 1 is left out: the month lengths of such
+                // years are not the leap rule's here.
+                if ((year < 0) && (day > 28))
+                {
+                    continue;
+                }
+                const bool date = (0 != year) && (year >= -9999) && (year <= 9999) && (month >= 1) && (month <= 12) &&
+                    (day >= 1) && (day <= ((year < 0) ? 28 : monthDays(year, month)));
+                for (const auto& c : clocks)
+                {
+                    const bool valid = date && (c.m_hour < 24) && (c.m_minute < 60) && (c.m_second < 62) &&
+                        (c.m_fraction < 1000000000u);
+                    const std::string stamp = SqlToCTest::Stamp(static_cast<std::int16_t>(year),
+                        static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day),
+                        static_cast<std::uint16_t>(c.m_hour), static_cast<std::uint16_t>(c.m_minute),
+                        static_cast<std::uint16_t>(c.m_second), c.m_fraction);
+                    const SqlToCTest::Outcome outcome = Convert(SQL_TYPE_TIMESTAMP, false, stamp, SQL_C_TYPE_TIMESTAMP,
+                        16, -1, SqlToCTest::KEEP_SCALE, -1, 9);
+                    const std::string where = std::to_string(year) + "-" + std::to_string(month) + "-" +
+                        std::to_string(day) + " " + std::to_string(c.m_hour) + ":" + std::to_string(c.m_minute) + ":" +
+                        std::to_string(c.m_second) + "." + std::to_string(c.m_fraction);
+                    EXPECT_EQ(valid ? "" : "22008", outcome.state) << where;
+                    EXPECT_EQ(valid ? Hex(stamp) : Hex(std::string(16, '\xEE')), Hex(outcome.buffer.substr(0, 16)))
+                        << where;
+                }
+            }
+        }
+    }
+}
+
 // Timestamps of every column precision into the structure: the fraction cut to the precision's
 // digits as a division by its power of ten cuts it, and 01S07 exactly where that left a remainder.
 TEST_F(SqlToCCells, TimestampFractionCutAtEveryPrecision)

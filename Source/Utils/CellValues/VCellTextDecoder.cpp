@@ -638,8 +638,11 @@ void EpochToTimestamp(std::int64_t in_seconds, std::uint32_t in_nanos, TDWTimest
 
 // A date written YYYY-MM-DD that the calendar has, from the year 1 on: its fields; false for any
 // other text, which the date parser then reads. The eight digits are checked in one step and read
-// in pairs.
-bool PlainDate(std::string_view in_text, TDWDate& out_value)
+// in pairs. Inline in its callers, where the call costs about a third of the read.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool PlainDate(std::string_view in_text, TDWDate& out_value)
 {
     if ((10 != in_text.size()) || ('-' != in_text[4]) || ('-' != in_text[7]))
     {

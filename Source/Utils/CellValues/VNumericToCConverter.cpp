@@ -8,6 +8,8 @@
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Source/Utils/VNumericSqlData.h"
 
+#include "orvextools/shortcopy.h"
+
 #include <typeinfo>
 #include <utility>
 
@@ -15,6 +17,34 @@ using namespace Orvex::Support;
 
 namespace Orvex {
 namespace Vantu {
+
+namespace {
+
+// Whether the text is plain with all the plain scale's digits after its point (an optional minus,
+// 1 to 29 digits that start with 1 to 9, the point, nine digits), the form the page's texts
+// usually have: ReadShape takes it as it is. False says nothing of any other text.
+inline bool IsFullScaleText(const char* in_text, std::size_t in_size)
+{
+#if defined(__SSE2__)
+    constexpr std::size_t FRACTION = static_cast<std::size_t>(VNumericSqlData::PLAIN_SCALE);
+    if ((in_size < FRACTION + 2) || (in_size > 48))
+    {
+        return false;
+    }
+    const std::size_t start = ('-' == in_text[0]) ? 1 : 0;
+    const std::size_t point = in_size - FRACTION - 1;
+    // The point is the one byte after the sign that is no digit.
+    return (point > start) && (point - start + FRACTION <= 38) && ('0' != in_text[start]) && ('.' == in_text[point]) &&
+        ((NumericTextDetail::NonDigits(in_text, in_size) & ~static_cast<std::uint64_t>(start)) ==
+            (std::uint64_t(1) << point));
+#else
+    static_cast<void>(in_text);
+    static_cast<void>(in_size);
+    return false;
+#endif
+}
+
+} // namespace
 
 VNumericToCConverter::VNumericToCConverter(AutoPtr<ISqlToCConverter> in_general) : m_general(std::move(in_general)) {}
 
@@ -78,9 +108,21 @@ bool VNumericToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunC
     const EncodingType encoding = TargetEncoding(in_target);
     Impl::RunCellListener listener;
     char padded[VNumericSqlData::TEXT_ROOM];
+    const bool narrow = (1 == Impl::CodeUnitSize(encoding));
     for (std::uint32_t i = 0; i < in_count; ++i)
     {
         SqlRunCell& cell = io_cells[i];
+        // The usual text into a single-byte target that holds it and its terminator: as it is.
+        if (narrow && (nullptr != cell.m_text) && (nullptr != cell.m_target) && (cell.m_textLength < capacity) &&
+            IsFullScaleText(cell.m_text, static_cast<std::size_t>(cell.m_textLength)))
+        {
+            const std::size_t size = static_cast<std::size_t>(cell.m_textLength);
+            CopyText(cell.m_target, cell.m_text, size);
+            cell.m_target[size] = 0;
+            cell.m_produced = cell.m_textLength;
+            cell.m_alone = false;
+            continue;
+        }
         std::int32_t integerDigits = 0;
         std::int32_t fractionDigits = 0;
         // No text reads as an empty one, which has no shape.

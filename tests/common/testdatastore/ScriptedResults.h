@@ -101,6 +101,7 @@ public:
     const Orvex::DSI::ExecutedSQLInfo& GetExecutedSQLInfo() const override { return m_kind; }
 
     std::uint64_t CurrentRow() const { return m_currentRow; }
+    using Orvex::DSI::DSISimpleResultSet::IncCurrRows;
     bool HasStartedFetch() const { return m_hasStartedFetch; }
 
     int m_closeCalls = 0;

@@ -139,6 +139,24 @@ public:
         IConversionListener& in_listener)
     {
         unsigned char* target = static_cast<unsigned char*>(in_target);
+        if constexpr ((TDW_SQL_TYPE_TIMESTAMP == SQL) && (TDW_C_TYPE_TIMESTAMP == C))
+        {
+            // The usual value (a year from 1 to 9999, a day every month has, a valid time, a
+            // fraction of whole steps) is the structure as it lies: checked at once, copied whole.
+            TDWTimestamp stamp;
+            std::memcpy(&stamp, in_source, sizeof(stamp));
+            if ((static_cast<std::uint16_t>(stamp.Year - 1) < 9999u) && (static_cast<unsigned>(stamp.Month) - 1u < 12u) &&
+                (static_cast<unsigned>(stamp.Day) - 1u < 28u) && (stamp.Hour < 24u) && (stamp.Minute < 60u) &&
+                (stamp.Second < 62u) && (stamp.Fraction < 1000000000u) && HasWholeSteps(stamp.Fraction))
+            {
+                io_targetLength = sizeof(TIMESTAMP_STRUCT);
+                if (nullptr != target)
+                {
+                    std::memcpy(target, &stamp, sizeof(stamp));
+                }
+                return;
+            }
+        }
         TDWDate date;
         TDWTime time;
         bool hasDate = false;

@@ -777,6 +777,26 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
             }
         });
     }
+    else if (SQL_BIT == cell.sqlType)
+    {
+        // The value of its text, whatever the page read.
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
+                                                                  SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_alone = false;
+            out_cell.m_text = nullptr;
+            if (!value)
+            {
+                out_cell.m_value = nullptr;
+                out_cell.m_length = 0;
+                return;
+            }
+            VCellTextDecoder::RestStringToBit(*value, out_cell.m_room[0]);
+            out_cell.m_value = out_cell.m_room;
+            out_cell.m_length = 1;
+        });
+    }
     else if ((SQL_NUMERIC == cell.sqlType) || (SQL_DECIMAL == cell.sqlType))
     {
         // The decoder sets out no value of theirs: a cell goes alone, from its text where the

@@ -113,10 +113,7 @@ void VResultSet::InitializeFetcher()
 std::uint32_t VResultSet::MoveToRowBlock(std::uint32_t in_rows, std::uint32_t in_lanes)
 {
     const std::uint32_t rows = (nullptr != m_blockFetcher) ? m_blockFetcher->MoveToRowBlock(in_rows, in_lanes) : 0;
-    for (std::uint32_t i = 0; i < rows; ++i)
-    {
-        IncCurrRow();
-    }
+    IncCurrRows(rows);
     return rows;
 }
 
