@@ -22,6 +22,7 @@
 #include "Attributes/StatementAttributes.h"
 #include "Attributes/StatementAttributesInfo.h"
 #include "Connection/Connection.h"
+#include "Cursor/ForwardOnlyCursor.h"
 #include "Descriptor/Descriptor.h"
 #include "Descriptor/DescriptorHelper.h"
 #include "Driver/Driver.h"
@@ -572,6 +573,52 @@ SQLRETURN SetStmtAttrBody(Statement& io_statement, SQLINTEGER in_attribute, SQLP
     return io_statement.SQLSetStmtAttrW(in_attribute, in_value, in_length);
 }
 
+// SQLGetData on the roads other than the call lock alone: with asynchronous execution disabled,
+// or marked as a synchronous call, as the dispatcher runs one, outside the container lock, so
+// that SQLCancel reaches the statement meanwhile and an asynchronous start on another thread waits
+// instead of clearing the read's diagnostics (the start takes the mark, not the statement's call
+// lock). The mark is taken without the lock when no task is registered and no other call holds
+// it. Out of line, so that the common road keeps its arguments in registers.
+__attribute__((noinline)) SQLRETURN GetDataMarked(Statement& io_statement, SQLUSMALLINT in_column,
+    SQLSMALLINT in_targetType, SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    const auto read = [&]() {
+        EventHandlerHelper events(SQL_API_SQLGETDATA);
+        events.StartStatementFunction(io_statement.GetDSIStatement());
+        return io_statement.SQLGetData(in_column, in_targetType, in_target, in_bufferLength, out_lengthOrIndicator);
+    };
+    if (Driver::s_disableOdbcAsyncExecution)
+    {
+        return read();
+    }
+    ODBCTaskContainer& container = io_statement;
+    if (container.TryBeginSynchronousCall())
+    {
+        const DoTaskDetail::SynchronousMark mark(container);
+        return read();
+    }
+    std::optional<DoTaskDetail::SynchronousMark> mark;
+    {
+        Support::CriticalSectionLock lock(container.m_criticalSection);
+        if (nullptr != container.m_task)
+        {
+            ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
+            return SQL_ERROR;
+        }
+        // Another synchronous call on the statement: wait for it, as the dispatcher does.
+        while (!container.TakeMark())
+        {
+            container.WaitForSynchronousCall();
+            if (nullptr != container.m_task)
+            {
+                return SQL_ERROR;
+            }
+        }
+        mark.emplace(container);
+    }
+    return read();
+}
+
 } // namespace
 
 // The exported functions follow in alphabetical order.
@@ -977,57 +1024,29 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
             {
                 return SQL_INVALID_HANDLE;
             }
-            const auto read = [&]() {
-                EventHandlerHelper events(SQL_API_SQLGETDATA);
-                events.StartStatementFunction(statement->GetDSIStatement());
-                return statement->SQLGetData(ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
-            };
-            if (Driver::s_disableOdbcAsyncExecution)
-            {
-                return read();
-            }
             // The common case: the call lock alone, while the statement's asynchronous attribute
             // is off and no task is registered; an asynchronous start cannot begin meanwhile.
-            const pthread_t self = pthread_self();
-            if (statement->EnterUnmarkedCall(self))
+            if (!Driver::s_disableOdbcAsyncExecution)
             {
-                const DoTaskDetail::UnmarkedCall<Statement> call(*statement, self);
-                EventHandlerHelper events(SQL_API_SQLGETDATA);
-                events.StartStatementFunction(statement->GetDSIStatement());
-                return statement->SQLGetDataHeld(
-                    self, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
-            }
-            // Otherwise the read runs marked as a synchronous call, as the dispatcher runs one,
-            // outside the container lock, so that SQLCancel reaches the statement meanwhile and an
-            // asynchronous start on another thread waits instead of clearing the read's
-            // diagnostics (the start takes the mark, not the statement's call lock). The mark is
-            // taken without the lock when no task is registered and no other call holds it.
-            ODBCTaskContainer& container = *statement;
-            if (container.TryBeginSynchronousCall())
-            {
-                const DoTaskDetail::SynchronousMark mark(container);
-                return read();
-            }
-            std::optional<DoTaskDetail::SynchronousMark> mark;
-            {
-                Support::CriticalSectionLock lock(container.m_criticalSection);
-                if (nullptr != container.m_task)
+                const pthread_t self = pthread_self();
+                if (statement->EnterUnmarkedCall(self))
                 {
-                    ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
-                    return SQL_ERROR;
-                }
-                // Another synchronous call on the statement: wait for it, as the dispatcher does.
-                while (!container.TakeMark())
-                {
-                    container.WaitForSynchronousCall();
-                    if (nullptr != container.m_task)
+                    const DoTaskDetail::UnmarkedCall<Statement> call(*statement, self);
+                    EventHandlerHelper events(SQL_API_SQLGETDATA);
+                    events.StartStatementFunction(statement->GetDSIStatement());
+                    // A cell that goes out as its column's last one did, nothing to clear or
+                    // post, is read here; any other call takes the statement's road.
+                    ForwardOnlyCursor* const cursor = statement->GetFetchedRowsetCursor();
+                    if ((nullptr != cursor) && statement->BeginCallWithoutDiagnostics(self) &&
+                        cursor->GetDataOnLastRoad(ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind))
                     {
-                        return SQL_ERROR;
+                        return SQL_SUCCESS;
                     }
+                    return statement->SQLGetDataHeld(
+                        self, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
                 }
-                mark.emplace(container);
             }
-            return read();
+            return GetDataMarked(*statement, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
         },
         [&](const ErrorException& in_error) { LogErrorMessage<Statement>(StatementHandle, in_error, "SQLGetData"); });
 }

@@ -37,7 +37,11 @@ public:
     // Each asserts a non-null argument ("in_environment", "in_connection", "in_statement").
     void StartEnvironmentFunction(DSI::IEnvironment* in_environment) { Start(2, in_environment, "in_environment"); }
     void StartConnectionFunction(DSI::IConnection* in_connection) { Start(3, in_connection, "in_connection"); }
-    void StartStatementFunction(DSI::IStatement* in_statement) { Start(4, in_statement, "in_statement"); }
+    // Inline: a call per cell of SQLGetData.
+    __attribute__((always_inline)) void StartStatementFunction(DSI::IStatement* in_statement)
+    {
+        Start(4, in_statement, "in_statement");
+    }
 
 private:
     // Inline: the start of every exported call, which mostly finds no handler.

@@ -304,11 +304,16 @@ void Cursor::ThrowGetDataError(std::uint16_t in_column)
     ThrowDiag(Support::DIAG_INVALID_CURSOR_STATE, "InvalidCursorPos");
 }
 
+inline bool Cursor::HasGetDataError(std::uint16_t in_column) const
+{
+    return (m_rowsInRowset >= 2) || (0 == in_column) || (in_column > m_columnCount) ||
+        (m_getDataAllowed.size() <= in_column) || (0 == m_getDataAllowed[in_column]) ||
+        (m_restrictedGetData && (in_column < m_lastGetDataColumn)) || (IN_RESULT_SET != m_location);
+}
+
 inline void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
 {
-    if ((m_rowsInRowset >= 2) || (0 == in_column) || (in_column > m_columnCount) ||
-        (m_getDataAllowed.size() <= in_column) || (0 == m_getDataAllowed[in_column]) ||
-        (m_restrictedGetData && (in_column < m_lastGetDataColumn)) || (IN_RESULT_SET != m_location))
+    if (HasGetDataError(in_column))
     {
         ThrowGetDataError(in_column);
     }
@@ -1248,8 +1253,15 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
     }
     else if (in_multipart && (SQL_C_WCHAR == io_cache.m_cType))
     {
-        cell.m_produced = io_cache.m_widensText->ConvertWhole(
-            cell.m_value, cell.m_length, buffer, io_holder.GetMetadata()->GetOctetLength());
+        try
+        {
+            cell.m_produced = io_cache.m_widensText->ConvertWhole(
+                cell.m_value, cell.m_length, buffer, io_holder.GetMetadata()->GetOctetLength());
+        }
+        catch (...)
+        {
+            return false;
+        }
         if (cell.m_produced < 0)
         {
             return false;
@@ -1273,29 +1285,45 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
     return true;
 }
 
-SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,
-    SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+bool Cursor::GetDataOnLastRoad(SQLUSMALLINT in_column, SQLSMALLINT in_targetType, SQLPOINTER in_target,
+    SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
 {
-    CheckForGetDataErrors(in_column);
+    if (HasGetDataError(in_column))
+    {
+        return false;
+    }
     GetDataCache& cache = m_getDataCaches[in_column - 1];
     // The type and length of the column's last call, on a holder nothing has retyped since: it is
     // aimed as it was but for the buffer, and the converter that call found ready is unchanged
     // (only GetDataByConverter changes it, and it clears the mark first).
-    if (cache.m_direct && (cache.m_directType == in_targetType) && (cache.m_directLength == in_bufferLength) &&
-        cache.m_valid && (cache.m_cType == in_targetType) && !cache.m_ardMetadataApplied &&
-        !(m_getDataInProgress && (m_lastGetDataColumn == in_column)))
+    if (!(cache.m_direct && (cache.m_directType == in_targetType) && (cache.m_directLength == in_bufferLength) &&
+            cache.m_valid && (cache.m_cType == in_targetType) && !cache.m_ardMetadataApplied &&
+            !(m_getDataInProgress && (m_lastGetDataColumn == in_column))))
     {
-        Support::SqlCData& holder = *cache.m_cData;
-        holder.SetBuffer(static_cast<unsigned char*>(in_target));
-        if (SetOutWhole(in_column, cache, holder, cache.m_directMultipart, out_lengthOrIndicator))
-        {
-            m_lastGetDataColumn = in_column;
-            m_lastGetDataComplete = true;
-            m_getDataInProgress = true;
-            return SQL_SUCCESS;
-        }
+        return false;
     }
-    return GetDataByConverter(in_ard, cache, in_column, in_targetType, in_target, in_bufferLength, out_lengthOrIndicator);
+    Support::SqlCData& holder = *cache.m_cData;
+    holder.SetBuffer(static_cast<unsigned char*>(in_target));
+    if (!SetOutWhole(in_column, cache, holder, cache.m_directMultipart, out_lengthOrIndicator))
+    {
+        return false;
+    }
+    m_lastGetDataColumn = in_column;
+    m_lastGetDataComplete = true;
+    m_getDataInProgress = true;
+    return true;
+}
+
+SQLRETURN Cursor::GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType,
+    SQLPOINTER in_target, SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator)
+{
+    if (GetDataOnLastRoad(in_column, in_targetType, in_target, in_bufferLength, out_lengthOrIndicator))
+    {
+        return SQL_SUCCESS;
+    }
+    CheckForGetDataErrors(in_column);
+    return GetDataByConverter(in_ard, m_getDataCaches[in_column - 1], in_column, in_targetType, in_target,
+        in_bufferLength, out_lengthOrIndicator);
 }
 
 SQLRETURN Cursor::GetDataByConverter(AppDescriptor& in_ard, GetDataCache& io_cache, SQLUSMALLINT in_column,

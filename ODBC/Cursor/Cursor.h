@@ -82,6 +82,12 @@ public:
 
     SQLRETURN GetData(AppDescriptor& in_ard, SQLUSMALLINT in_column, SQLSMALLINT in_targetType, SQLPOINTER in_target,
         SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
+    // GetData's road for a call with the C type and buffer length of the column's last call,
+    // when that call went out whole on the road that sets out the current row's cell: true, with
+    // the value written and SQL_SUCCESS its outcome, when it goes out so again; false, with
+    // nothing posted or thrown, when the call needs GetData.
+    bool GetDataOnLastRoad(SQLUSMALLINT in_column, SQLSMALLINT in_targetType, SQLPOINTER in_target,
+        SQLLEN in_bufferLength, SQLLEN* out_lengthOrIndicator);
 
     Location GetLocation() const { return m_location; }
     std::uint16_t GetColumnCount() const { return m_columnCount; }
@@ -183,6 +189,8 @@ protected:
     // The errors of a SQLGetData call on the column, in their order (inline: a call per cell):
     // HY109 on a rowset of two rows or more, 07009 for a column it cannot read, 24000 off a rowset.
     inline void CheckForGetDataErrors(std::uint16_t in_column);
+    // Whether CheckForGetDataErrors would throw.
+    inline bool HasGetDataError(std::uint16_t in_column) const;
     [[noreturn]] __attribute__((noinline, cold)) void ThrowGetDataError(std::uint16_t in_column);
     virtual void OnTruncation(std::uint32_t in_row, std::uint16_t in_column) = 0;
     virtual void FlushTruncationWarnings() = 0;

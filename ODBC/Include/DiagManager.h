@@ -168,11 +168,17 @@ public:
     void OnNewResult(DSI::IResult* in_result);
     void OnNoResult();
 
+    // Whether Clear would find nothing to clear.
+    bool IsClear() const
+    {
+        return !m_hasRecords.load(std::memory_order_acquire) && (0 == m_postedFlags.load(std::memory_order_acquire));
+    }
+
     // Never throws. Takes no lock when nothing was posted since the last Clear.
     void Clear()
     {
         // The start of nearly every call on a handle without diagnostics.
-        if (m_hasRecords.load(std::memory_order_acquire) || (0 != m_postedFlags.load(std::memory_order_acquire)))
+        if (!IsClear())
         {
             ClearPosted();
         }

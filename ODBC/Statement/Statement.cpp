@@ -729,9 +729,8 @@ SQLRETURN Statement::SQLGetDataHeld(
         StatementState* state = m_state.Get();
         if (state->HasCursor())
         {
-            StatementStateCursor* cursorState = static_cast<StatementStateCursor*>(state);
-            ForwardOnlyCursor* cursor = m_queryManager ? m_queryManager->GetCursor() : nullptr;
-            if (!cursorState->HasFetchedRowset() || !cursor)
+            ForwardOnlyCursor* const cursor = GetFetchedRowsetCursor();
+            if (nullptr == cursor)
             {
                 throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_COMPONENT, orvex_wstring("InvalidCursorState"));
             }

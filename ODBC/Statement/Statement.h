@@ -8,6 +8,8 @@
 #include "Descriptor/IDescriptorListener.h"
 #include "Include/DiagManager.h"
 #include "Include/ObjectWithHandle.h"
+#include "QueryManager/QueryManager.h"
+#include "Statement/StatementStateCursor.h"
 #include "Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/CriticalSection.h"
@@ -138,6 +140,30 @@ public:
         return false;
     }
     __attribute__((always_inline)) void LeaveUnmarkedCall(pthread_t in_self) { m_criticalSection.Leave(in_self); }
+    // The cursor of a fetched rowset, which SQLGetData reads; null in any other state (inline: a
+    // call per cell).
+    ForwardOnlyCursor* GetFetchedRowsetCursor() const
+    {
+        const StatementState* const state = m_state.Get();
+        if (!state->HasCursor() || !static_cast<const StatementStateCursor*>(state)->HasFetchedRowset() ||
+            m_queryManager.IsNull())
+        {
+            return nullptr;
+        }
+        return m_queryManager->GetCursor();
+    }
+    // The start of a call by in_self, with the call lock held, that finds no diagnostics to
+    // clear: true, the call then owning the ones it posts; false, nothing done, when there are
+    // some to clear (SQLGetDataHeld clears them).
+    __attribute__((always_inline)) bool BeginCallWithoutDiagnostics(pthread_t in_self)
+    {
+        if (!m_diagMgr.IsClear())
+        {
+            return false;
+        }
+        m_diagnosticsThread = in_self;
+        return true;
+    }
     SQLRETURN SQLGetStmtAttrW(
         SQLINTEGER in_attribute,
         SQLPOINTER out_value,

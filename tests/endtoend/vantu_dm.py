@@ -245,10 +245,11 @@ SQLULEN = ctypes.c_size_t
 
 
 class DriverManager:
-    """A few ODBC calls on libodbc; every failing call raises OdbcError with its diagnostics."""
+    """A few ODBC calls on libodbc, or on the library given (the driver itself, loaded without a
+    driver manager); every failing call raises OdbcError with its diagnostics."""
 
-    def __init__(self):
-        self.lib = ctypes.CDLL(ctypes.util.find_library("odbc") or "libodbc.so.2")
+    def __init__(self, library=None):
+        self.lib = ctypes.CDLL(library or ctypes.util.find_library("odbc") or "libodbc.so.2")
         h = ctypes.c_void_p
         sig = {
             "SQLAllocHandle": [ctypes.c_short, h, ctypes.POINTER(h)],
@@ -455,8 +456,8 @@ class Statement:
 class Odbc:
     """One connection and one statement: SQLGetData with exactly the C type a test names."""
 
-    def __init__(self, connection_string):
-        self.dm = DriverManager()
+    def __init__(self, connection_string, library=None):
+        self.dm = DriverManager(library)
         self.connection = self.dm.connect(connection_string)
         self.statement = self.connection.statement()
 

@@ -6,8 +6,8 @@ another road of the driver: row arrays of 1, 7 and 1000 rows over pages that end
 narrow and wide, with the columns bound anew between rowsets; a BIGINT, a double, a NUMERIC, a
 timestamp and a date bound in turn as text and as SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_NUMERIC,
 SQL_C_TYPE_TIMESTAMP and SQL_C_TYPE_DATE, over small pages and over pages parsed in several
-batches; SQLGetData row by row with the C type and the buffer length changed from row to row;
-columns got as text, then bound as their native types; and a second thread that cancels a fetch in
+batches; SQLGetData row by row with the C type and the buffer length changed from row to row, and
+its outcomes after calls that read a value whole or posted a record; columns got as text, then bound as their native types; and a second thread that cancels a fetch in
 progress.
 
     vantu_text_cells_test.py <driver library> <messages folder>
@@ -345,6 +345,54 @@ def get_data(run):
         odbc.close()
 
 
+def get_data_outcomes(run):
+    """SQLGetData where each column's cell is read as the column's last call read it, through
+    unixODBC and on the driver loaded without a driver manager (which shows the driver's own
+    records): a value read whole is SQL_NO_DATA when read again, and a read after a call that posted
+    a record (01004 of a timestamp one byte short, 07009 of a column past the last) finds none of it
+    left; every text against the drawn one."""
+    get_data_outcomes_on(v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD)))
+    get_data_outcomes_on(v.Odbc(v.connection_string(run, None, RowsFetchedPerBlock=PAGE, **v.PAGE_ROAD),
+                                library=sys.argv[1]))
+
+
+def get_data_outcomes_on(odbc):
+    statement = odbc.statement
+
+    def raw_get(column):
+        return odbc.dm.lib.SQLGetData(statement.h, column, v.SQL_C_CHAR, ctypes.create_string_buffer(64), 64,
+                                      ctypes.byref(v.SQLLEN()))
+
+    try:
+        odbc.execute("SELECT * FROM generated.rows_%d_seed_%d" % (ROWS, SEED))
+        row, good = 0, True
+        while good and odbc.fetch():
+            want = expected(row)
+            text, _, rc = get_one(odbc, 1, v.SQL_C_CHAR, 64)
+            again = raw_get(1)
+            good = check(rc == v.SQL_SUCCESS and text == want[0] and again == v.SQL_NO_DATA,
+                         "row %d: id %r (%d), read again %d" % (row, text, rc, again))
+            if 0 == row % 3:
+                text, length, rc = get_one(odbc, 7, v.SQL_C_CHAR, len(want[6]))
+                cut = v.SQL_SUCCESS if want[6][-1] == "0" else v.SQL_SUCCESS_WITH_INFO
+                good = good and check(text == want[6][:-1] and length == len(want[6]) and rc == cut,
+                                      "row %d: a timestamp one byte short: %r, %d, %d" % (row, text, length, rc))
+            elif 1 == row % 3:
+                rc = raw_get(9)
+                states = [r[0] for r in odbc.dm.diag(v.SQL_HANDLE_STMT, statement.h)]
+                good = good and check(rc == v.SQL_ERROR and states == ["07009"],
+                                      "row %d: column 9: %d, %r" % (row, rc, states))
+            text, _, rc = get_one(odbc, 8, v.SQL_C_CHAR, 64)
+            records = odbc.dm.diag(v.SQL_HANDLE_STMT, statement.h)
+            good = good and check(rc == v.SQL_SUCCESS and text == want[7] and records == [],
+                                  "row %d: d %r (%d), records %r" % (row, text, rc, records))
+            row += 1
+        check(not good or row == ROWS, "SQLGetData outcomes: %d rows" % row)
+        odbc.close_cursor()
+    finally:
+        odbc.close()
+
+
 def cancel(run):
     """A second thread cancels while rowsets are fetched: the rows fetched before are the drawn ones,
     the fetch ends with the cancel's error (HY008), with the driver manager's (HY010: a cancel
@@ -400,8 +448,8 @@ def cancel(run):
 
 
 def main():
-    v.main([row_arrays, rebound, rebound_within_pages, get_data, got_then_bound, cancel], check, failures, DSN,
-           driver_keys={"MaxThreads": 4})
+    v.main([row_arrays, rebound, rebound_within_pages, get_data, get_data_outcomes, got_then_bound, cancel], check,
+           failures, DSN, driver_keys={"MaxThreads": 4})
 
 
 if __name__ == "__main__":
