@@ -96,11 +96,20 @@ ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out
         1000000000000000000ull, 10000000000000000000ull};
     const std::uint64_t magnitude =
         (in_value < 0) ? 0 - static_cast<std::uint64_t>(in_value) : static_cast<std::uint64_t>(in_value);
-    const std::uint64_t rest = magnitude % powers[16];
-    const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
-        EightDigits(static_cast<std::uint32_t>(rest % powers[8]))};
-    SeededCells::Digits(out_room + 4, static_cast<std::uint32_t>(magnitude / powers[16]), 4);
-    std::memcpy(out_room + 8, words, sizeof(words));
+    if (magnitude < powers[8])
+    {
+        // Eight digits hold it: the others are not read.
+        const std::uint64_t word = EightDigits(static_cast<std::uint32_t>(magnitude));
+        std::memcpy(out_room + 16, &word, sizeof(word));
+    }
+    else
+    {
+        const std::uint64_t rest = magnitude % powers[16];
+        const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
+            EightDigits(static_cast<std::uint32_t>(rest % powers[8]))};
+        SeededCells::Digits(out_room + 4, static_cast<std::uint32_t>(magnitude / powers[16]), 4);
+        std::memcpy(out_room + 8, words, sizeof(words));
+    }
     // The digits: floor(log10) from the bits' count (1233 / 4096 ~ log10(2)), mended by one compare.
     const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(magnitude | 1));
     const unsigned guess = (bits * 1233) >> 12;
@@ -111,6 +120,68 @@ ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out
         *--first = '-';
     }
     return std::string_view(first, static_cast<std::size_t>(out_room + 24 - first));
+}
+
+// The two digits of in_value (below 100) as a word whose bytes in memory are their characters.
+ORVEX_BENCH_INLINE std::uint64_t TwoDigits(unsigned in_value)
+{
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, SeededCells::DigitPairs() + 2 * in_value, sizeof(pair));
+    return pair;
+}
+
+// Whether a date's fields have four, two and two digits (and words are written low byte first).
+ORVEX_BENCH_INLINE bool PlainDate(SQLSMALLINT in_year, SQLUSMALLINT in_month, SQLUSMALLINT in_day)
+{
+    return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) && (in_year >= 0) && (in_year <= 9999) && (in_month <= 99) &&
+        (in_day <= 99);
+}
+
+// "YYYY-MM-" of a plain date.
+ORVEX_BENCH_INLINE std::uint64_t DateHead(unsigned in_year, unsigned in_month)
+{
+    const unsigned century = in_year / 100;
+    return TwoDigits(century) | (TwoDigits(in_year - 100 * century) << 16) | (std::uint64_t('-') << 32) |
+        (TwoDigits(in_month) << 40) | (std::uint64_t('-') << 56);
+}
+
+// A date as SeededCells::DateText writes it, its usual fields by words; the end.
+ORVEX_BENCH_INLINE char* DateFieldsText(const SQL_DATE_STRUCT& in_date, char* out_room)
+{
+    if (!PlainDate(in_date.year, in_date.month, in_date.day))
+    {
+        return SeededCells::DateText(in_date, out_room);
+    }
+    const std::uint64_t head = DateHead(static_cast<unsigned>(in_date.year), in_date.month);
+    const std::uint16_t day = static_cast<std::uint16_t>(TwoDigits(in_date.day));
+    std::memcpy(out_room, &head, sizeof(head));
+    std::memcpy(out_room + 8, &day, sizeof(day));
+    return out_room + 10;
+}
+
+// A timestamp as SeededCells::StampText writes it, "YYYY-MM-DD HH:MM:SS.ffffff" by words where
+// the fields have their usual digits and nothing is below the microsecond; the end.
+ORVEX_BENCH_INLINE char* StampFieldsText(const SQL_TIMESTAMP_STRUCT& in_stamp, char* out_room)
+{
+    if (!PlainDate(in_stamp.year, in_stamp.month, in_stamp.day) || (in_stamp.hour > 99) || (in_stamp.minute > 99) ||
+        (in_stamp.second > 99) || (in_stamp.fraction > 999999999) || (0 != in_stamp.fraction % 1000))
+    {
+        return SeededCells::StampText(in_stamp, out_room);
+    }
+    const unsigned micro = in_stamp.fraction / 1000;
+    const unsigned high = micro / 10000;
+    const unsigned low = micro - 10000 * high;
+    const unsigned middle = low / 100;
+    const std::uint64_t words[3] = {DateHead(static_cast<unsigned>(in_stamp.year), in_stamp.month),
+        // "DD HH:MM", ":SS.ffff".
+        TwoDigits(in_stamp.day) | (std::uint64_t(' ') << 16) | (TwoDigits(in_stamp.hour) << 24) |
+            (std::uint64_t(':') << 40) | (TwoDigits(in_stamp.minute) << 48),
+        std::uint64_t(':') | (TwoDigits(in_stamp.second) << 8) | (std::uint64_t('.') << 24) | (TwoDigits(high) << 32) |
+            (TwoDigits(middle) << 48)};
+    const std::uint16_t last = static_cast<std::uint16_t>(TwoDigits(low - 100 * middle));
+    std::memcpy(out_room, words, sizeof(words));
+    std::memcpy(out_room + 24, &last, sizeof(last));
+    return out_room + 26;
 }
 
 // A double in the plain forms drivers write, [-]digits[.digits][(e|E)[+|-]digits] with at most 19
@@ -528,12 +599,12 @@ ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in
     else if constexpr (Kind::STAMP == in_kind)
     {
         return std::string_view(out_room,
-            static_cast<std::size_t>(SeededCells::StampText(in_column.m_rows.m_stamp[in_row], out_room) - out_room));
+            static_cast<std::size_t>(StampFieldsText(in_column.m_rows.m_stamp[in_row], out_room) - out_room));
     }
     else
     {
         return std::string_view(out_room,
-            static_cast<std::size_t>(SeededCells::DateText(in_column.m_rows.m_date[in_row], out_room) - out_room));
+            static_cast<std::size_t>(DateFieldsText(in_column.m_rows.m_date[in_row], out_room) - out_room));
     }
 }
 
@@ -675,6 +746,31 @@ bool CanonicalTextsHold()
         char expected[32];
         std::snprintf(expected, sizeof(expected), "%" PRId64, value);
         if (IntegerText(value, room) != expected)
+        {
+            return false;
+        }
+    }
+    // Timestamps and dates of pseudo-random fields, at and past their digits' edges, against
+    // SeededCells' plain writing of them.
+    for (int i = 0; i < 400; ++i)
+    {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const bool wide = (0 == i % 4);
+        const auto field = [&](int in_shift, unsigned in_usual, unsigned in_wide) {
+            const unsigned bits = static_cast<unsigned>(seed >> in_shift) & 0xFFFF;
+            return static_cast<SQLUSMALLINT>(wide ? bits % in_wide : bits % in_usual);
+        };
+        const SQLSMALLINT year = static_cast<SQLSMALLINT>(wide ? static_cast<int>(seed % 20020) - 10 : seed % 10000);
+        const SQLUINTEGER fractions[4] = {static_cast<SQLUINTEGER>((seed >> 20) % 1000000) * 1000,
+            static_cast<SQLUINTEGER>((seed >> 20) % 1000000000), 999999000, static_cast<SQLUINTEGER>(1000000000 + i % 7)};
+        const SQL_TIMESTAMP_STRUCT stamp = {year, field(8, 13, 120), field(16, 32, 200), field(24, 24, 130),
+            field(32, 60, 101), field(40, 62, 300), fractions[(i / 4) % 4]};
+        const SQL_DATE_STRUCT date = {year, stamp.month, stamp.day};
+        char expected[80];
+        if ((std::string_view(room, static_cast<std::size_t>(StampFieldsText(stamp, room) - room)) !=
+                std::string_view(expected, static_cast<std::size_t>(SeededCells::StampText(stamp, expected) - expected))) ||
+            (std::string_view(room, static_cast<std::size_t>(DateFieldsText(date, room) - room)) !=
+                std::string_view(expected, static_cast<std::size_t>(SeededCells::DateText(date, expected) - expected))))
         {
             return false;
         }
