@@ -201,10 +201,18 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
     }
     const char* significant = at;
     std::uint64_t mantissa = 0;
-    for (; (at != in_end) && (digit(*at) <= 9); ++at)
-    {
-        mantissa = 10 * mantissa + digit(*at);
-    }
+    // Digits into the mantissa (mod 2^64), eight a step while they last.
+    const auto read = [&]() ORVEX_BENCH_INLINE_LAMBDA {
+        for (; (in_end - at >= 8) && fast_float::is_made_of_eight_digits_fast(at); at += 8)
+        {
+            mantissa = 100000000 * mantissa + fast_float::parse_eight_digits_unrolled(at);
+        }
+        for (; (at != in_end) && (digit(*at) <= 9); ++at)
+        {
+            mantissa = 10 * mantissa + digit(*at);
+        }
+    };
+    read();
     std::size_t count = static_cast<std::size_t>(at - significant);
     bool digits = (at != first);
     std::int64_t exponent = 0;
@@ -220,14 +228,7 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
             }
         }
         significant = at;
-        for (; (in_end - at >= 8) && fast_float::is_made_of_eight_digits_fast(at); at += 8)
-        {
-            mantissa = 100000000 * mantissa + fast_float::parse_eight_digits_unrolled(at);
-        }
-        for (; (at != in_end) && (digit(*at) <= 9); ++at)
-        {
-            mantissa = 10 * mantissa + digit(*at);
-        }
+        read();
         count += static_cast<std::size_t>(at - significant);
         exponent = -(at - fraction);
         digits = digits || (at != fraction);
@@ -239,6 +240,14 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
         at += ((at != in_end) && (below || ('+' == *at))) ? 1 : 0;
         const char* const power = at;
         std::int64_t value = 0;
+        if ((in_end - at >= 2) && (in_end - at <= 3) && (digit(at[0]) <= 9) && (digit(at[1]) <= 9) &&
+            ((in_end - at == 2) || (digit(at[2]) <= 9)))
+        {
+            // Two or three digits to the end, as drivers write most.
+            value = 10 * digit(at[0]) + digit(at[1]);
+            value = (in_end - at == 2) ? value : 10 * value + digit(at[2]);
+            at = in_end;
+        }
         for (; (at != in_end) && (digit(*at) <= 9) && (at - power < 6); ++at)
         {
             value = 10 * value + digit(*at);
@@ -771,6 +780,24 @@ bool CanonicalTextsHold()
                 std::string_view(expected, static_cast<std::size_t>(SeededCells::StampText(stamp, expected) - expected))) ||
             (std::string_view(room, static_cast<std::size_t>(DateFieldsText(date, room) - room)) !=
                 std::string_view(expected, static_cast<std::size_t>(SeededCells::DateText(date, expected) - expected))))
+        {
+            return false;
+        }
+    }
+    // Doubles in other forms, their exponents of every length among them, against strtod.
+    const auto asStrtod = [&](const char* in_text) {
+        const double expected = std::strtod(in_text, nullptr);
+        char hex[17];
+        SeededCells::FloatBits(expected, hex);
+        return FloatText<BitsByWords>(in_text, std::strlen(in_text), room) == std::string_view(hex, 16);
+    };
+    const char* const doubles[] = {"1e5", "1E+5", "-2.5e-3", "2.5e-03", "2.5e-003", "-2.5e-0003", "9e123456",
+        "1e1234567", "0.000", "-0", ".5", "5.", "-00012.5e2", "12345678901234567890", "1234567890123456789",
+        "0.00000000000000000000000012345678901234567", "123456789012345678.25", "1.7976931348623157e+308",
+        "4.9406564584124654e-324", "2.2250738585072011e-308", "1e-400", "1e400", "1.5e", "1.5e+", "--1", "inf", "nan"};
+    for (const char* text : doubles)
+    {
+        if (!asStrtod(text))
         {
             return false;
         }
