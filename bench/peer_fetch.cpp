@@ -326,16 +326,26 @@ ORVEX_BENCH_INLINE std::string_view NumericText(const char* in_text, std::size_t
 {
     std::size_t end = in_length;
     std::size_t at = in_length;
-    // Eight digits a step, where the last '0's are counted from the top of the word.
-    for (; (at >= 8) && fast_float::is_made_of_eight_digits_fast(in_text + at - 8); at -= 8)
+    // Eight characters a step, the last first in the word (carries go towards the earlier ones):
+    // the digits up to the first other character from the end, and the '0's at the end.
+    bool found = false;
+    for (; (at >= 8) && !found; at -= found ? 0 : 8)
     {
+        const std::uint64_t last = __builtin_bswap64(fast_float::read_u64(in_text + at - 8));
+        const std::uint64_t others = ((last + 0x4646464646464646ull) | (last - 0x3030303030303030ull)) &
+            0x8080808080808080ull;
+        const std::uint64_t nonzero = last ^ 0x3030303030303030ull;
         if (end == at)
         {
-            const std::uint64_t others = fast_float::read_u64(in_text + at - 8) ^ 0x3030303030303030ull;
-            end -= (0 == others) ? 8 : static_cast<std::size_t>(__builtin_clzll(others) / 8);
+            end -= (0 == nonzero) ? 8 : static_cast<std::size_t>(__builtin_ctzll(nonzero) / 8);
+        }
+        if (0 != others)
+        {
+            found = true;
+            at -= static_cast<std::size_t>(__builtin_ctzll(others) / 8);
         }
     }
-    for (; (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
+    for (; !found && (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
     {
         end = ((end == at) && ('0' == in_text[at - 1])) ? at - 1 : end;
     }
@@ -717,7 +727,10 @@ bool CanonicalTextsHold()
     char room[80];
     const char* const numerics[] = {"0", "-0", "-", "", ".5", "-.5", "0.000000000", "-0.000000000", "12.500",
         "-12.0", "100", "100.", "-99999999999999999999999999999.999999999", "1.5e10", "1.50x0", "7.", "-.000",
-        "12.500000000", "1.000000001", "-0.100000000", "100000000.000000000", "-.50000000000000000000"};
+        "12.500000000", "1.000000001", "-0.100000000", "100000000.000000000", "-.50000000000000000000",
+        "12345678.000000000", "1234567.00000000", "-00000000.00000000", "1.0000000x", "x.00000000",
+        "123456789012345678", "1234567.1234567800", "-1234567.00000001", ".00000000", "12345678.1234567",
+        "-1234567.1000000", "12345678.0000000", "1234567812345678.1234567"};
     for (const char* numeric : numerics)
     {
         if (NumericText(numeric, std::strlen(numeric), room) != SeededCells::Numeric(numeric))
