@@ -681,10 +681,10 @@ void DumpRows(Rows& in_rows, SQLULEN in_count, bool in_native)
     }
 }
 
-// Whether a CRC gives zlib's on every length up to 300 at every start within 16 bytes, and on
-// pseudo-random lengths up to 5000 at pseudo-random starts.
-template <typename Crc>
-bool AsZlib(const Crc& in_crc)
+// Whether the CRCs give zlib's on every length up to 300 at every start within 16 bytes, and on
+// pseudo-random lengths up to 5000 at pseudo-random starts (zlib's taken once for them all).
+template <typename... Crcs>
+bool AsZlib(const Crcs&... in_crcs)
 {
     std::vector<char> text(5000 + 16);
     std::uint32_t seed = 12345;
@@ -697,8 +697,8 @@ bool AsZlib(const Crc& in_crc)
         c = static_cast<char>(next());
     }
     const auto same = [&](std::size_t in_from, std::size_t in_length) {
-        return in_crc(&text[in_from], in_length) ==
-            crc32(0L, reinterpret_cast<const Bytef*>(&text[in_from]), static_cast<uInt>(in_length));
+        const uLong expected = crc32(0L, reinterpret_cast<const Bytef*>(&text[in_from]), static_cast<uInt>(in_length));
+        return ((in_crcs(&text[in_from], in_length) == expected) && ...);
     };
     for (std::size_t length = 0; length <= 300; ++length)
     {
@@ -887,7 +887,7 @@ int main(int argc, char** argv)
     // ORVEX_BENCH_CRC=table: the portable road on any processor.
     const char* crcRoad = std::getenv("ORVEX_BENCH_CRC");
     const bool clmul = Crc32Clmul::Available() && ((nullptr == crcRoad) || (0 != std::strcmp(crcRoad, "table")));
-    if (!AsZlib(crcTable) || (clmul && !AsZlib(crcClmul)))
+    if (!(clmul ? AsZlib(crcTable, crcClmul) : AsZlib(crcTable)))
     {
         std::fprintf(stderr, "the CRC-32 differs from zlib's\n");
         return 1;
