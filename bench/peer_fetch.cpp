@@ -194,13 +194,10 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
     const char* at = in_text;
     const bool negative = (at != in_end) && ('-' == *at);
     at += negative ? 1 : 0;
-    const char* const first = at;
-    while ((at != in_end) && ('0' == *at))
-    {
-        ++at;
-    }
-    const char* significant = at;
     std::uint64_t mantissa = 0;
+    std::size_t count = 0;
+    bool digits = false;
+    std::int64_t exponent = 0;
     // Digits into the mantissa (mod 2^64), eight a step while they last.
     const auto read = [&]() ORVEX_BENCH_INLINE_LAMBDA {
         for (; (in_end - at >= 8) && fast_float::is_made_of_eight_digits_fast(at); at += 8)
@@ -212,26 +209,46 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
             mantissa = 10 * mantissa + digit(*at);
         }
     };
-    read();
-    std::size_t count = static_cast<std::size_t>(at - significant);
-    bool digits = (at != first);
-    std::int64_t exponent = 0;
-    if ((at != in_end) && ('.' == *at))
+    if ((in_end - at >= 18) && (digit(at[0]) <= 9) && ('.' == at[1]) && fast_float::is_made_of_eight_digits_fast(at + 2) &&
+        fast_float::is_made_of_eight_digits_fast(at + 10) && ((in_end - at == 18) || (digit(at[18]) > 9)))
     {
-        const char* const fraction = ++at;
-        if (0 == count)
+        // The form most written, a digit, the point and sixteen digits: two words of them.
+        mantissa = 10000000000000000ull * digit(at[0]) +
+            100000000ull * fast_float::parse_eight_digits_unrolled(at + 2) +
+            fast_float::parse_eight_digits_unrolled(at + 10);
+        count = 17;
+        digits = true;
+        exponent = -16;
+        at += 18;
+    }
+    else
+    {
+        const char* const first = at;
+        while ((at != in_end) && ('0' == *at))
         {
-            // Zeros after the point before the first significant digit.
-            while ((at != in_end) && ('0' == *at))
-            {
-                ++at;
-            }
+            ++at;
         }
-        significant = at;
+        const char* significant = at;
         read();
-        count += static_cast<std::size_t>(at - significant);
-        exponent = -(at - fraction);
-        digits = digits || (at != fraction);
+        count = static_cast<std::size_t>(at - significant);
+        digits = (at != first);
+        if ((at != in_end) && ('.' == *at))
+        {
+            const char* const fraction = ++at;
+            if (0 == count)
+            {
+                // Zeros after the point before the first significant digit.
+                while ((at != in_end) && ('0' == *at))
+                {
+                    ++at;
+                }
+            }
+            significant = at;
+            read();
+            count += static_cast<std::size_t>(at - significant);
+            exponent = -(at - fraction);
+            digits = digits || (at != fraction);
+        }
     }
     if ((at != in_end) && ('e' == (*at | 0x20)))
     {
@@ -807,7 +824,9 @@ bool CanonicalTextsHold()
     const char* const doubles[] = {"1e5", "1E+5", "-2.5e-3", "2.5e-03", "2.5e-003", "-2.5e-0003", "9e123456",
         "1e1234567", "0.000", "-0", ".5", "5.", "-00012.5e2", "12345678901234567890", "1234567890123456789",
         "0.00000000000000000000000012345678901234567", "123456789012345678.25", "1.7976931348623157e+308",
-        "4.9406564584124654e-324", "2.2250738585072011e-308", "1e-400", "1e400", "1.5e", "1.5e+", "--1", "inf", "nan"};
+        "4.9406564584124654e-324", "2.2250738585072011e-308", "1e-400", "1e400", "1.5e", "1.5e+", "--1", "inf", "nan",
+        "1.2345678901234567", "-1.23456789012345678", "0.0000000000000001", "-9.9999999999999999e-5",
+        "1.2345678901234567x", "1.2345678901234567e", "9.9999999999999999E+307", "1.234567890123456e7"};
     for (const char* text : doubles)
     {
         if (!asStrtod(text))
