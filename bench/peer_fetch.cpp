@@ -129,9 +129,9 @@ ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out
     {
         const std::uint64_t rest = magnitude % powers[16];
 #if defined(__SSE2__)
-        const __m128i digits = _mm_add_epi8(_mm_packus_epi16(EightDigitLanes(static_cast<std::uint32_t>(rest / powers[8])),
-                                                EightDigitLanes(static_cast<std::uint32_t>(rest % powers[8]))),
-            _mm_set1_epi8('0'));
+        const __m128i lanes = _mm_packus_epi16(EightDigitLanes(static_cast<std::uint32_t>(rest / powers[8])),
+            EightDigitLanes(static_cast<std::uint32_t>(rest % powers[8])));
+        const __m128i digits = _mm_add_epi8(lanes, _mm_set1_epi8('0'));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out_room + 8), digits);
 #else
         const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
@@ -239,8 +239,9 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
             mantissa = 10 * mantissa + digit(*at);
         }
     };
-    if ((in_end - at >= 18) && (digit(at[0]) <= 9) && ('.' == at[1]) && fast_float::is_made_of_eight_digits_fast(at + 2) &&
-        fast_float::is_made_of_eight_digits_fast(at + 10) && ((in_end - at == 18) || (digit(at[18]) > 9)))
+    if ((in_end - at >= 18) && (digit(at[0]) <= 9) && ('.' == at[1]) &&
+        fast_float::is_made_of_eight_digits_fast(at + 2) && fast_float::is_made_of_eight_digits_fast(at + 10) &&
+        ((in_end - at == 18) || (digit(at[18]) > 9)))
     {
         // The form most written, a digit, the point and sixteen digits: two words of them.
         mantissa = 10000000000000000ull * digit(at[0]) +
@@ -831,15 +832,17 @@ bool CanonicalTextsHold()
         };
         const SQLSMALLINT year = static_cast<SQLSMALLINT>(wide ? static_cast<int>(seed % 20020) - 10 : seed % 10000);
         const SQLUINTEGER fractions[4] = {static_cast<SQLUINTEGER>((seed >> 20) % 1000000) * 1000,
-            static_cast<SQLUINTEGER>((seed >> 20) % 1000000000), 999999000, static_cast<SQLUINTEGER>(1000000000 + i % 7)};
+            static_cast<SQLUINTEGER>((seed >> 20) % 1000000000), 999999000,
+            static_cast<SQLUINTEGER>(1000000000 + i % 7)};
         const SQL_TIMESTAMP_STRUCT stamp = {year, field(8, 13, 120), field(16, 32, 200), field(24, 24, 130),
             field(32, 60, 101), field(40, 62, 300), fractions[(i / 4) % 4]};
         const SQL_DATE_STRUCT date = {year, stamp.month, stamp.day};
         char expected[80];
-        if ((std::string_view(room, static_cast<std::size_t>(StampFieldsText(stamp, room) - room)) !=
-                std::string_view(expected, static_cast<std::size_t>(SeededCells::StampText(stamp, expected) - expected))) ||
-            (std::string_view(room, static_cast<std::size_t>(DateFieldsText(date, room) - room)) !=
-                std::string_view(expected, static_cast<std::size_t>(SeededCells::DateText(date, expected) - expected))))
+        const auto text = [](const char* in_first, const char* in_end) {
+            return std::string_view(in_first, static_cast<std::size_t>(in_end - in_first));
+        };
+        if ((text(room, StampFieldsText(stamp, room)) != text(expected, SeededCells::StampText(stamp, expected))) ||
+            (text(room, DateFieldsText(date, room)) != text(expected, SeededCells::DateText(date, expected))))
         {
             return false;
         }
