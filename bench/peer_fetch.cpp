@@ -25,6 +25,10 @@
 
 #include <time.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -86,6 +90,25 @@ ORVEX_BENCH_INLINE std::uint64_t EightDigits(std::uint32_t in_value)
     return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? x : __builtin_bswap64(x);
 }
 
+#if defined(__SSE2__)
+// The eight decimal digits of in_value (below 10^8) as 16-bit lanes, the highest first: its
+// halves by 10^4 (a multiplication by 2^45 / 10^4), each spread over four lanes times four,
+// whose quotients by 10^3, 10^2, 10, 1 (two high multiplications) lose the digits before theirs.
+ORVEX_BENCH_INLINE __m128i EightDigitLanes(std::uint32_t in_value)
+{
+    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(in_value));
+    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_cvtsi32_si128(static_cast<int>(0xD1B71759u))), 45);
+    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_cvtsi32_si128(10000)));
+    const __m128i both = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
+    const __m128i pairs = _mm_unpacklo_epi16(both, both);
+    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
+    const __m128i prefixes = _mm_mulhi_epu16(
+        _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
+        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+#endif
+
 // An integer in decimal, in out_room (at least 25 chars): its 20 digits with leading zeros, of
 // which the view takes those of the value and the sign before them.
 ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out_room)
@@ -96,11 +119,27 @@ ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out
         1000000000000000000ull, 10000000000000000000ull};
     const std::uint64_t magnitude =
         (in_value < 0) ? 0 - static_cast<std::uint64_t>(in_value) : static_cast<std::uint64_t>(in_value);
-    const std::uint64_t rest = magnitude % powers[16];
-    const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
-        EightDigits(static_cast<std::uint32_t>(rest % powers[8]))};
-    SeededCells::Digits(out_room + 4, static_cast<std::uint32_t>(magnitude / powers[16]), 4);
-    std::memcpy(out_room + 8, words, sizeof(words));
+    if (magnitude < powers[8])
+    {
+        // Eight digits hold it: the others are not read.
+        const std::uint64_t word = EightDigits(static_cast<std::uint32_t>(magnitude));
+        std::memcpy(out_room + 16, &word, sizeof(word));
+    }
+    else
+    {
+        const std::uint64_t rest = magnitude % powers[16];
+#if defined(__SSE2__)
+        const __m128i lanes = _mm_packus_epi16(EightDigitLanes(static_cast<std::uint32_t>(rest / powers[8])),
+            EightDigitLanes(static_cast<std::uint32_t>(rest % powers[8])));
+        const __m128i digits = _mm_add_epi8(lanes, _mm_set1_epi8('0'));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_room + 8), digits);
+#else
+        const std::uint64_t words[2] = {EightDigits(static_cast<std::uint32_t>(rest / powers[8])),
+            EightDigits(static_cast<std::uint32_t>(rest % powers[8]))};
+        std::memcpy(out_room + 8, words, sizeof(words));
+#endif
+        SeededCells::Digits(out_room + 4, static_cast<std::uint32_t>(magnitude / powers[16]), 4);
+    }
     // The digits: floor(log10) from the bits' count (1233 / 4096 ~ log10(2)), mended by one compare.
     const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(magnitude | 1));
     const unsigned guess = (bits * 1233) >> 12;
@@ -113,6 +152,68 @@ ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out
     return std::string_view(first, static_cast<std::size_t>(out_room + 24 - first));
 }
 
+// The two digits of in_value (below 100) as a word whose bytes in memory are their characters.
+ORVEX_BENCH_INLINE std::uint64_t TwoDigits(unsigned in_value)
+{
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, SeededCells::DigitPairs() + 2 * in_value, sizeof(pair));
+    return pair;
+}
+
+// Whether a date's fields have four, two and two digits (and words are written low byte first).
+ORVEX_BENCH_INLINE bool PlainDate(SQLSMALLINT in_year, SQLUSMALLINT in_month, SQLUSMALLINT in_day)
+{
+    return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) && (in_year >= 0) && (in_year <= 9999) && (in_month <= 99) &&
+        (in_day <= 99);
+}
+
+// "YYYY-MM-" of a plain date.
+ORVEX_BENCH_INLINE std::uint64_t DateHead(unsigned in_year, unsigned in_month)
+{
+    const unsigned century = in_year / 100;
+    return TwoDigits(century) | (TwoDigits(in_year - 100 * century) << 16) | (std::uint64_t('-') << 32) |
+        (TwoDigits(in_month) << 40) | (std::uint64_t('-') << 56);
+}
+
+// A date as SeededCells::DateText writes it, its usual fields by words; the end.
+ORVEX_BENCH_INLINE char* DateFieldsText(const SQL_DATE_STRUCT& in_date, char* out_room)
+{
+    if (!PlainDate(in_date.year, in_date.month, in_date.day))
+    {
+        return SeededCells::DateText(in_date, out_room);
+    }
+    const std::uint64_t head = DateHead(static_cast<unsigned>(in_date.year), in_date.month);
+    const std::uint16_t day = static_cast<std::uint16_t>(TwoDigits(in_date.day));
+    std::memcpy(out_room, &head, sizeof(head));
+    std::memcpy(out_room + 8, &day, sizeof(day));
+    return out_room + 10;
+}
+
+// A timestamp as SeededCells::StampText writes it, "YYYY-MM-DD HH:MM:SS.ffffff" by words where
+// the fields have their usual digits and nothing is below the microsecond; the end.
+ORVEX_BENCH_INLINE char* StampFieldsText(const SQL_TIMESTAMP_STRUCT& in_stamp, char* out_room)
+{
+    if (!PlainDate(in_stamp.year, in_stamp.month, in_stamp.day) || (in_stamp.hour > 99) || (in_stamp.minute > 99) ||
+        (in_stamp.second > 99) || (in_stamp.fraction > 999999999) || (0 != in_stamp.fraction % 1000))
+    {
+        return SeededCells::StampText(in_stamp, out_room);
+    }
+    const unsigned micro = in_stamp.fraction / 1000;
+    const unsigned high = micro / 10000;
+    const unsigned low = micro - 10000 * high;
+    const unsigned middle = low / 100;
+    const std::uint64_t words[3] = {DateHead(static_cast<unsigned>(in_stamp.year), in_stamp.month),
+        // "DD HH:MM", ":SS.ffff".
+        TwoDigits(in_stamp.day) | (std::uint64_t(' ') << 16) | (TwoDigits(in_stamp.hour) << 24) |
+            (std::uint64_t(':') << 40) | (TwoDigits(in_stamp.minute) << 48),
+        std::uint64_t(':') | (TwoDigits(in_stamp.second) << 8) | (std::uint64_t('.') << 24) | (TwoDigits(high) << 32) |
+            (TwoDigits(middle) << 48)};
+    const std::uint16_t last = static_cast<std::uint16_t>(TwoDigits(low - 100 * middle));
+    std::memcpy(out_room, words, sizeof(words));
+    std::memcpy(out_room + 24, &last, sizeof(last));
+    return out_room + 26;
+}
+
 // A double in the plain forms drivers write, [-]digits[.digits][(e|E)[+|-]digits] with at most 19
 // significant digits and nothing after it, read exactly: the digits as a 64-bit mantissa and a
 // decimal exponent, made binary by fast_float's Eisel-Lemire step. False where that cannot
@@ -123,32 +224,12 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
     const char* at = in_text;
     const bool negative = (at != in_end) && ('-' == *at);
     at += negative ? 1 : 0;
-    const char* const first = at;
-    while ((at != in_end) && ('0' == *at))
-    {
-        ++at;
-    }
-    const char* significant = at;
     std::uint64_t mantissa = 0;
-    for (; (at != in_end) && (digit(*at) <= 9); ++at)
-    {
-        mantissa = 10 * mantissa + digit(*at);
-    }
-    std::size_t count = static_cast<std::size_t>(at - significant);
-    bool digits = (at != first);
+    std::size_t count = 0;
+    bool digits = false;
     std::int64_t exponent = 0;
-    if ((at != in_end) && ('.' == *at))
-    {
-        const char* const fraction = ++at;
-        if (0 == count)
-        {
-            // Zeros after the point before the first significant digit.
-            while ((at != in_end) && ('0' == *at))
-            {
-                ++at;
-            }
-        }
-        significant = at;
+    // Digits into the mantissa (mod 2^64), eight a step while they last.
+    const auto read = [&]() ORVEX_BENCH_INLINE_LAMBDA {
         for (; (in_end - at >= 8) && fast_float::is_made_of_eight_digits_fast(at); at += 8)
         {
             mantissa = 100000000 * mantissa + fast_float::parse_eight_digits_unrolled(at);
@@ -157,9 +238,48 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
         {
             mantissa = 10 * mantissa + digit(*at);
         }
-        count += static_cast<std::size_t>(at - significant);
-        exponent = -(at - fraction);
-        digits = digits || (at != fraction);
+    };
+    if ((in_end - at >= 18) && (digit(at[0]) <= 9) && ('.' == at[1]) &&
+        fast_float::is_made_of_eight_digits_fast(at + 2) && fast_float::is_made_of_eight_digits_fast(at + 10) &&
+        ((in_end - at == 18) || (digit(at[18]) > 9)))
+    {
+        // The form most written, a digit, the point and sixteen digits: two words of them.
+        mantissa = 10000000000000000ull * digit(at[0]) +
+            100000000ull * fast_float::parse_eight_digits_unrolled(at + 2) +
+            fast_float::parse_eight_digits_unrolled(at + 10);
+        count = 17;
+        digits = true;
+        exponent = -16;
+        at += 18;
+    }
+    else
+    {
+        const char* const first = at;
+        while ((at != in_end) && ('0' == *at))
+        {
+            ++at;
+        }
+        const char* significant = at;
+        read();
+        count = static_cast<std::size_t>(at - significant);
+        digits = (at != first);
+        if ((at != in_end) && ('.' == *at))
+        {
+            const char* const fraction = ++at;
+            if (0 == count)
+            {
+                // Zeros after the point before the first significant digit.
+                while ((at != in_end) && ('0' == *at))
+                {
+                    ++at;
+                }
+            }
+            significant = at;
+            read();
+            count += static_cast<std::size_t>(at - significant);
+            exponent = -(at - fraction);
+            digits = digits || (at != fraction);
+        }
     }
     if ((at != in_end) && ('e' == (*at | 0x20)))
     {
@@ -168,6 +288,14 @@ ORVEX_BENCH_INLINE bool ReadPlainDouble(const char* in_text, const char* in_end,
         at += ((at != in_end) && (below || ('+' == *at))) ? 1 : 0;
         const char* const power = at;
         std::int64_t value = 0;
+        if ((in_end - at >= 2) && (in_end - at <= 3) && (digit(at[0]) <= 9) && (digit(at[1]) <= 9) &&
+            ((in_end - at == 2) || (digit(at[2]) <= 9)))
+        {
+            // Two or three digits to the end, as drivers write most.
+            value = 10 * digit(at[0]) + digit(at[1]);
+            value = (in_end - at == 2) ? value : 10 * value + digit(at[2]);
+            at = in_end;
+        }
         for (; (at != in_end) && (digit(*at) <= 9) && (at - power < 6); ++at)
         {
             value = 10 * value + digit(*at);
@@ -246,16 +374,26 @@ ORVEX_BENCH_INLINE std::string_view NumericText(const char* in_text, std::size_t
 {
     std::size_t end = in_length;
     std::size_t at = in_length;
-    // Eight digits a step, where the last '0's are counted from the top of the word.
-    for (; (at >= 8) && fast_float::is_made_of_eight_digits_fast(in_text + at - 8); at -= 8)
+    // Eight characters a step, the last first in the word (carries go towards the earlier ones):
+    // the digits up to the first other character from the end, and the '0's at the end.
+    bool found = false;
+    for (; (at >= 8) && !found; at -= found ? 0 : 8)
     {
+        const std::uint64_t last = __builtin_bswap64(fast_float::read_u64(in_text + at - 8));
+        const std::uint64_t others = ((last + 0x4646464646464646ull) | (last - 0x3030303030303030ull)) &
+            0x8080808080808080ull;
+        const std::uint64_t nonzero = last ^ 0x3030303030303030ull;
         if (end == at)
         {
-            const std::uint64_t others = fast_float::read_u64(in_text + at - 8) ^ 0x3030303030303030ull;
-            end -= (0 == others) ? 8 : static_cast<std::size_t>(__builtin_clzll(others) / 8);
+            end -= (0 == nonzero) ? 8 : static_cast<std::size_t>(__builtin_ctzll(nonzero) / 8);
+        }
+        if (0 != others)
+        {
+            found = true;
+            at -= static_cast<std::size_t>(__builtin_ctzll(others) / 8);
         }
     }
-    for (; (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
+    for (; !found && (0 != at) && (static_cast<unsigned char>(in_text[at - 1] - '0') <= 9); --at)
     {
         end = ((end == at) && ('0' == in_text[at - 1])) ? at - 1 : end;
     }
@@ -528,12 +666,12 @@ ORVEX_BENCH_INLINE std::string_view CellText(const Column& in_column, SQLULEN in
     else if constexpr (Kind::STAMP == in_kind)
     {
         return std::string_view(out_room,
-            static_cast<std::size_t>(SeededCells::StampText(in_column.m_rows.m_stamp[in_row], out_room) - out_room));
+            static_cast<std::size_t>(StampFieldsText(in_column.m_rows.m_stamp[in_row], out_room) - out_room));
     }
     else
     {
         return std::string_view(out_room,
-            static_cast<std::size_t>(SeededCells::DateText(in_column.m_rows.m_date[in_row], out_room) - out_room));
+            static_cast<std::size_t>(DateFieldsText(in_column.m_rows.m_date[in_row], out_room) - out_room));
     }
 }
 
@@ -591,10 +729,10 @@ void DumpRows(Rows& in_rows, SQLULEN in_count, bool in_native)
     }
 }
 
-// Whether a CRC gives zlib's on every length up to 300 at every start within 16 bytes, and on
-// pseudo-random lengths up to 5000 at pseudo-random starts.
-template <typename Crc>
-bool AsZlib(const Crc& in_crc)
+// Whether the CRCs give zlib's on every length up to 300 at every start within 16 bytes, and on
+// pseudo-random lengths up to 5000 at pseudo-random starts (zlib's taken once for them all).
+template <typename... Crcs>
+bool AsZlib(const Crcs&... in_crcs)
 {
     std::vector<char> text(5000 + 16);
     std::uint32_t seed = 12345;
@@ -607,8 +745,8 @@ bool AsZlib(const Crc& in_crc)
         c = static_cast<char>(next());
     }
     const auto same = [&](std::size_t in_from, std::size_t in_length) {
-        return in_crc(&text[in_from], in_length) ==
-            crc32(0L, reinterpret_cast<const Bytef*>(&text[in_from]), static_cast<uInt>(in_length));
+        const uLong expected = crc32(0L, reinterpret_cast<const Bytef*>(&text[in_from]), static_cast<uInt>(in_length));
+        return ((in_crcs(&text[in_from], in_length) == expected) && ...);
     };
     for (std::size_t length = 0; length <= 300; ++length)
     {
@@ -637,7 +775,10 @@ bool CanonicalTextsHold()
     char room[80];
     const char* const numerics[] = {"0", "-0", "-", "", ".5", "-.5", "0.000000000", "-0.000000000", "12.500",
         "-12.0", "100", "100.", "-99999999999999999999999999999.999999999", "1.5e10", "1.50x0", "7.", "-.000",
-        "12.500000000", "1.000000001", "-0.100000000", "100000000.000000000", "-.50000000000000000000"};
+        "12.500000000", "1.000000001", "-0.100000000", "100000000.000000000", "-.50000000000000000000",
+        "12345678.000000000", "1234567.00000000", "-00000000.00000000", "1.0000000x", "x.00000000",
+        "123456789012345678", "1234567.1234567800", "-1234567.00000001", ".00000000", "12345678.1234567",
+        "-1234567.1000000", "12345678.0000000", "1234567812345678.1234567"};
     for (const char* numeric : numerics)
     {
         if (NumericText(numeric, std::strlen(numeric), room) != SeededCells::Numeric(numeric))
@@ -675,6 +816,53 @@ bool CanonicalTextsHold()
         char expected[32];
         std::snprintf(expected, sizeof(expected), "%" PRId64, value);
         if (IntegerText(value, room) != expected)
+        {
+            return false;
+        }
+    }
+    // Timestamps and dates of pseudo-random fields, at and past their digits' edges, against
+    // SeededCells' plain writing of them.
+    for (int i = 0; i < 400; ++i)
+    {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const bool wide = (0 == i % 4);
+        const auto field = [&](int in_shift, unsigned in_usual, unsigned in_wide) {
+            const unsigned bits = static_cast<unsigned>(seed >> in_shift) & 0xFFFF;
+            return static_cast<SQLUSMALLINT>(wide ? bits % in_wide : bits % in_usual);
+        };
+        const SQLSMALLINT year = static_cast<SQLSMALLINT>(wide ? static_cast<int>(seed % 20020) - 10 : seed % 10000);
+        const SQLUINTEGER fractions[4] = {static_cast<SQLUINTEGER>((seed >> 20) % 1000000) * 1000,
+            static_cast<SQLUINTEGER>((seed >> 20) % 1000000000), 999999000,
+            static_cast<SQLUINTEGER>(1000000000 + i % 7)};
+        const SQL_TIMESTAMP_STRUCT stamp = {year, field(8, 13, 120), field(16, 32, 200), field(24, 24, 130),
+            field(32, 60, 101), field(40, 62, 300), fractions[(i / 4) % 4]};
+        const SQL_DATE_STRUCT date = {year, stamp.month, stamp.day};
+        char expected[80];
+        const auto text = [](const char* in_first, const char* in_end) {
+            return std::string_view(in_first, static_cast<std::size_t>(in_end - in_first));
+        };
+        if ((text(room, StampFieldsText(stamp, room)) != text(expected, SeededCells::StampText(stamp, expected))) ||
+            (text(room, DateFieldsText(date, room)) != text(expected, SeededCells::DateText(date, expected))))
+        {
+            return false;
+        }
+    }
+    // Doubles in other forms, their exponents of every length among them, against strtod.
+    const auto asStrtod = [&](const char* in_text) {
+        const double expected = std::strtod(in_text, nullptr);
+        char hex[17];
+        SeededCells::FloatBits(expected, hex);
+        return FloatText<BitsByWords>(in_text, std::strlen(in_text), room) == std::string_view(hex, 16);
+    };
+    const char* const doubles[] = {"1e5", "1E+5", "-2.5e-3", "2.5e-03", "2.5e-003", "-2.5e-0003", "9e123456",
+        "1e1234567", "0.000", "-0", ".5", "5.", "-00012.5e2", "12345678901234567890", "1234567890123456789",
+        "0.00000000000000000000000012345678901234567", "123456789012345678.25", "1.7976931348623157e+308",
+        "4.9406564584124654e-324", "2.2250738585072011e-308", "1e-400", "1e400", "1.5e", "1.5e+", "--1", "inf", "nan",
+        "1.2345678901234567", "-1.23456789012345678", "0.0000000000000001", "-9.9999999999999999e-5",
+        "1.2345678901234567x", "1.2345678901234567e", "9.9999999999999999E+307", "1.234567890123456e7"};
+    for (const char* text : doubles)
+    {
+        if (!asStrtod(text))
         {
             return false;
         }
@@ -751,7 +939,7 @@ int main(int argc, char** argv)
     // ORVEX_BENCH_CRC=table: the portable road on any processor.
     const char* crcRoad = std::getenv("ORVEX_BENCH_CRC");
     const bool clmul = Crc32Clmul::Available() && ((nullptr == crcRoad) || (0 != std::strcmp(crcRoad, "table")));
-    if (!AsZlib(crcTable) || (clmul && !AsZlib(crcClmul)))
+    if (!(clmul ? AsZlib(crcTable, crcClmul) : AsZlib(crcTable)))
     {
         std::fprintf(stderr, "the CRC-32 differs from zlib's\n");
         return 1;
