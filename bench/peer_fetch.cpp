@@ -22,6 +22,7 @@
 #include "Crc32Table.h"
 // The canonical cell texts of the stand-in's checksum.
 #include "../tests/endtoend/SeededCells.h"
+#include "../qel-tools/include/orvextools/digits.h"
 
 #include <time.h>
 
@@ -90,25 +91,6 @@ ORVEX_BENCH_INLINE std::uint64_t EightDigits(std::uint32_t in_value)
     return (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) ? x : __builtin_bswap64(x);
 }
 
-#if defined(__SSE2__)
-// The eight decimal digits of in_value (below 10^8) as 16-bit lanes, the highest first: its
-// halves by 10^4 (a multiplication by 2^45 / 10^4), each spread over four lanes times four,
-// whose quotients by 10^3, 10^2, 10, 1 (two high multiplications) lose the digits before theirs.
-ORVEX_BENCH_INLINE __m128i EightDigitLanes(std::uint32_t in_value)
-{
-    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(in_value));
-    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_cvtsi32_si128(static_cast<int>(0xD1B71759u))), 45);
-    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_cvtsi32_si128(10000)));
-    const __m128i both = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
-    const __m128i pairs = _mm_unpacklo_epi16(both, both);
-    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
-    const __m128i prefixes = _mm_mulhi_epu16(
-        _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
-        _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
-    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
-}
-#endif
-
 // An integer in decimal, in out_room (at least 25 chars): its 20 digits with leading zeros, of
 // which the view takes those of the value and the sign before them.
 ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out_room)
@@ -129,8 +111,8 @@ ORVEX_BENCH_INLINE std::string_view IntegerText(std::int64_t in_value, char* out
     {
         const std::uint64_t rest = magnitude % powers[16];
 #if defined(__SSE2__)
-        const __m128i lanes = _mm_packus_epi16(EightDigitLanes(static_cast<std::uint32_t>(rest / powers[8])),
-            EightDigitLanes(static_cast<std::uint32_t>(rest % powers[8])));
+        const __m128i lanes = _mm_packus_epi16(Orvex::EightDigitLanes(static_cast<std::uint32_t>(rest / powers[8])),
+            Orvex::EightDigitLanes(static_cast<std::uint32_t>(rest % powers[8])));
         const __m128i digits = _mm_add_epi8(lanes, _mm_set1_epi8('0'));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out_room + 8), digits);
 #else

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <type_traits>
 
 using namespace Orvex::Support;
 
@@ -722,6 +723,34 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         return false;
     }
+    // A column set out from the page's word or the cell's text by in_setOut, inline in its own
+    // loop; with in_keepText, the text a cell was set out from is kept beside the value.
+    const auto setOutValues = [&](const auto& in_setOut, auto in_keepText) {
+        constexpr bool KEEP_TEXT = decltype(in_keepText)::value;
+        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, &in_setOut](const VRestResponseCache::RowView& in_view,
+                                                                              SqlRunCell& out_cell) {
+            const std::uint64_t* words = nullptr;
+            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+            out_cell.m_text = nullptr;
+            out_cell.m_alone = false;
+            if (!value)
+            {
+                out_cell.m_value = nullptr;
+                out_cell.m_length = 0;
+                return;
+            }
+            out_cell.m_length = in_setOut(*value, words, out_cell);
+            out_cell.m_alone = (0 == out_cell.m_length);
+            if (KEEP_TEXT && (nullptr == words) && !out_cell.m_alone)
+            {
+                // Set out from its text (a date's "YYYY-MM-DD", a timestamp's decimal epoch
+                // seconds: a valid value of whole microseconds), which the character forms'
+                // converters take beside the value.
+                out_cell.m_text = value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+            }
+        });
+    };
     // The kinds whose cells are their text, their one word or their plain text are set out in
     // loops of their own, as SetOutCell sets them out, without asking the column's kind and the
     // decoder per cell.
@@ -780,22 +809,11 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     else if (SQL_BIT == cell.sqlType)
     {
         // The value of its text, whatever the page read.
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
-                                                                  SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
-            out_cell.m_alone = false;
-            out_cell.m_text = nullptr;
-            if (!value)
-            {
-                out_cell.m_value = nullptr;
-                out_cell.m_length = 0;
-                return;
-            }
-            VCellTextDecoder::RestStringToBit(*value, out_cell.m_room[0]);
-            out_cell.m_value = out_cell.m_room;
-            out_cell.m_length = 1;
-        });
+        setOutValues([](std::string_view in_text, const std::uint64_t*, SqlRunCell& io_cell) {
+            VCellTextDecoder::RestStringToBit(in_text, io_cell.m_room[0]);
+            io_cell.m_value = io_cell.m_room;
+            return static_cast<std::int32_t>(1);
+        }, std::false_type());
     }
     else if ((SQL_NUMERIC == cell.sqlType) || (SQL_DECIMAL == cell.sqlType))
     {
@@ -824,42 +842,17 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         // From the page's word, or from the text of a column read only as text: one loop for each
         // type, its set-out inline.
-        const auto setOutColumn = [&](const auto& in_setOut) {
-            SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, &in_setOut](const VRestResponseCache::RowView& in_view,
-                                                                                  SqlRunCell& out_cell) {
-                const std::uint64_t* words = nullptr;
-                const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
-                out_cell.m_text = nullptr;
-                out_cell.m_alone = false;
-                if (!value)
-                {
-                    out_cell.m_value = nullptr;
-                    out_cell.m_length = 0;
-                    return;
-                }
-                out_cell.m_length = in_setOut(*value, words, out_cell);
-                out_cell.m_alone = (0 == out_cell.m_length);
-                if ((nullptr == words) && !out_cell.m_alone)
-                {
-                    // Set out from its text (a date's "YYYY-MM-DD", a timestamp's decimal epoch
-                    // seconds: a valid value of whole microseconds), which the character forms'
-                    // converters take beside the value.
-                    out_cell.m_text = value->data();
-                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
-                }
-            });
-        };
         if ((SQL_DATE == cell.sqlType) || (SQL_TYPE_DATE == cell.sqlType))
         {
-            setOutColumn([this](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
+            setOutValues([this](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
                 return m_decoder.SetOutDate(in_text, in_words, io_cell.m_room, io_cell.m_value);
-            });
+            }, std::true_type());
         }
         else
         {
-            setOutColumn([this, &cell](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
+            setOutValues([this, &cell](std::string_view in_text, const std::uint64_t* in_words, SqlRunCell& io_cell) {
                 return m_decoder.SetOutTimestamp(cell, in_text, in_words, io_cell.m_room, io_cell.m_value);
-            });
+            }, std::true_type());
         }
     }
     else
