@@ -123,8 +123,8 @@ inline bool FewDigitsOf(std::uint64_t in_word, std::size_t in_count, std::uint32
     return EightDigitsOf((in_word << shift) | ((0x3030303030303030ULL >> 1) >> (63 - shift)), out_value);
 }
 
-// The value of the sixteen bytes at in_at, when they are all digits: with SSE2 in one vector,
-// pairs, fours and eights by multiplications that add neighbouring lanes; else eight at a time.
+// The value of the sixteen bytes at in_at, when they are all digits: with SSE2 in one vector;
+// else eight at a time.
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
@@ -132,17 +132,11 @@ inline bool SixteenDigitsValue(const char* in_at, std::uint64_t& out_value)
 {
 #ifdef __SSE2__
     const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in_at)), _mm_set1_epi8('0'));
-    const __m128i nines = _mm_set1_epi8(9);
-    if (0xFFFF != _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(values, nines), nines)))
+    if (0 != NonDigitLanes(values))
     {
         return false;
     }
-    // (first + 256 * second) * 2561 is 256 * (10 * first + second) + first modulo 2^16.
-    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(values, _mm_set1_epi16(2561)), 8);
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
-    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-    out_value = static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights))) * 100000000u +
-                static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    out_value = SixteenDigitValue(values);
     return true;
 #else
     std::uint32_t high = 0;

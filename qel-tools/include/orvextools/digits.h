@@ -113,17 +113,14 @@ inline std::uint32_t NonDigitLanes(__m128i in_digits)
         0xFFFFu;
 }
 
-// The value of 16 digits (0 to 9) in byte lanes, the first lane the most significant: digit pairs,
-// then quads, then eights by multiply-adds of 16-bit lanes.
+// The value of 16 digits (0 to 9) in byte lanes, the first lane the most significant: digit pairs
+// by one multiplication of 16-bit lanes ((first + 256 second) 2561 is 256 (10 first + second) +
+// first modulo 2^16), then quads and eights by multiply-adds.
 inline std::uint64_t SixteenDigitValue(__m128i in_digits)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(in_digits, zero), tens),
-                                          _mm_madd_epi16(_mm_unpackhi_epi8(in_digits, zero), tens));
-    const __m128i quads = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const __m128i eights =
-        _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(in_digits, _mm_set1_epi16(2561)), 8);
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(quads, quads), _mm_set1_epi32(0x00012710));
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights)) * 100000000ull +
         static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
 }
