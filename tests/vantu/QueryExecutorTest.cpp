@@ -11,6 +11,8 @@
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
+#include "Support/orvex_wstring.h"
+#include "Source/Utils/VRegexUtils.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 #include <cstring>
 #include <regex>
+#include <sstream>
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine;
@@ -151,6 +154,52 @@ TEST_F(QueryExecutor, ClassifiesTheTrimmedStatement)
     EXPECT_TRUE(executor.IsParameterizedQueryCandidate("DELETE FROM t WHERE id = ?"));
     EXPECT_FALSE(executor.IsParameterizedQueryCandidate("SELECT 1"));
     EXPECT_FALSE(executor.IsParameterizedQueryCandidate(""));
+}
+
+TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsCompiledForTheText)
+{
+    // Each class against its pattern built and compiled for this text alone; texts that match and
+    // texts that do not alternate, so no answer can come from the text before.
+    const char* const texts[] = {
+        "SELECT 1",
+        "sElEcT 1; sElEcT 2",
+        "/* a */ -- b\n  INSERT INTO t VALUES (1)",
+        "# note\nDelete FROM t WHERE a = 1",
+        "merge t USING s ON FALSE WHEN NOT MATCHED THEN INSERT ROW",
+        "CREATE TEMP FUNCTION f(x INT64) AS (x); SELECT f(1)",
+        "create or replace table t (a INT64)",
+        "DROP TABLE t",
+        "DECLARE x INT64 DEFAULT 1; SET x = 2",
+        "BEGIN SELECT 1; END",
+        "WITH a AS (SELECT 1) SELECT * FROM a",
+        "truncate table t",
+        "",
+        "   \n\t  ",
+        "SELECT 'update t set a = 1'",
+        "ALTER TABLE t ADD COLUMN b STRING",
+    };
+    using Build = void (*)(std::stringstream&);
+    const auto oracle = [](const std::string& in_text, Build in_build) {
+        std::stringstream pattern;
+        in_build(pattern);
+        int start = 0;
+        int length = 0;
+        return Orvex::Support::orvex_wstring(in_text).RegexMatch(
+            Orvex::Support::orvex_wstring(pattern.str()), start, length, 2);
+    };
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const char* text : texts)
+        {
+            EXPECT_EQ(oracle(text, &VRegexUtils::BuildScriptRegex), executor.HasScriptStatements(text)) << text;
+            EXPECT_EQ(oracle(text, &VRegexUtils::BuildDmlRegex), executor.HasDMLStatements(text)) << text;
+            EXPECT_EQ(oracle(text, &VRegexUtils::BuildDdlRegex), executor.HasDDLStatements(text)) << text;
+        }
+    }
+    EXPECT_TRUE(executor.HasScriptStatements("sElEcT 1; sElEcT 2"));
+    EXPECT_TRUE(executor.HasDMLStatements("# note\nDelete FROM t WHERE a = 1"));
+    EXPECT_TRUE(executor.HasDDLStatements("create or replace table t (a INT64)"));
 }
 
 TEST_F(QueryExecutor, ChoosesTheClientOncePerExecutor)

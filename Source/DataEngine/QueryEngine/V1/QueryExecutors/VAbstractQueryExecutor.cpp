@@ -10,6 +10,7 @@
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
+#include "Support/SafeRegex.h"
 #include "Support/ILogger.h"
 #include "Support/NumberCast.h"
 #include "Support/NumberConverter.h"
@@ -100,14 +101,27 @@ bool StopsTheStatement(const ErrorException& in_error)
            (DIAG_CONN_TIMEOUT_EXPIRED == state);
 }
 
-bool MatchesPattern(const std::string& in_text, void (*in_build)(std::stringstream&))
+// A class's pattern, compiled once per process; each search works on a clone of it.
+template <void (*BUILD)(std::stringstream&)>
+const SafeRegex& ClassPattern()
 {
-    std::stringstream pattern;
-    in_build(pattern);
+    static const SafeRegex s_pattern(
+        [] {
+            std::stringstream pattern;
+            BUILD(pattern);
+            return orvex_wstring(pattern.str());
+        }(),
+        REGEX_CASE_INSENSITIVE);
+    return s_pattern;
+}
+
+// Whether the pattern is found anywhere in the text.
+bool MatchesPattern(const std::string& in_text, const SafeRegex& in_pattern)
+{
     const orvex_wstring text(in_text);
-    int start = 0;
-    int length = 0;
-    return text.RegexMatch(orvex_wstring(pattern.str()), start, length, REGEX_CASE_INSENSITIVE);
+    SafeRegex regex(in_pattern);
+    regex.SetText(text);
+    return regex.Find(0);
 }
 } // namespace
 
@@ -234,17 +248,17 @@ bool VAbstractQueryExecutor::IsParameterizedQueryCandidate(const std::string& in
 
 bool VAbstractQueryExecutor::HasScriptStatements(const std::string& in_text) const
 {
-    return MatchesPattern(in_text, &VRegexUtils::BuildScriptRegex);
+    return MatchesPattern(in_text, ClassPattern<&VRegexUtils::BuildScriptRegex>());
 }
 
 bool VAbstractQueryExecutor::HasDDLStatements(const std::string& in_text) const
 {
-    return MatchesPattern(in_text, &VRegexUtils::BuildDdlRegex);
+    return MatchesPattern(in_text, ClassPattern<&VRegexUtils::BuildDdlRegex>());
 }
 
 bool VAbstractQueryExecutor::HasDMLStatements(const std::string& in_text) const
 {
-    return MatchesPattern(in_text, &VRegexUtils::BuildDmlRegex);
+    return MatchesPattern(in_text, ClassPattern<&VRegexUtils::BuildDmlRegex>());
 }
 
 CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
