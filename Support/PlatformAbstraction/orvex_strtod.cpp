@@ -158,7 +158,7 @@ bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_l
     const bool marked = (in_last - in_first >= 20) & IsDigit(in_last[-1]) & IsDigit(in_last[-2]) &
         (('+' == *sign) | ('-' == *sign)) & ('e' == (sign[-1] | 0x20));
     const std::int64_t magnitude =
-        (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + (three ? (in_last[-3] - '0') * 100 : 0);
+        (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + static_cast<int>(three) * (in_last[-3] - '0') * 100;
     const std::int64_t power = marked ? (('-' == *sign) ? -magnitude : magnitude) : 0;
     const char* const end = marked ? sign - 1 : in_last;
     const std::ptrdiff_t size = end - in_digits;
