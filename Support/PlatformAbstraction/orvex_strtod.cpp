@@ -131,22 +131,10 @@ bool IsDigit(char in_char)
 // steps); false where those steps cannot tell it (the parser reads the text whole then).
 __attribute__((always_inline)) inline bool ScaleMantissa(bool in_negative, std::uint64_t in_mantissa, std::int64_t in_exponent, double& out_value)
 {
+    // The integer steps for every text, which round so in any rounding mode: the floating-point
+    // step for small exponents and mantissas would be a choice that the values take either way
+    // alike often.
     typedef fast_float::binary_format<double> Format;
-    if ((Format::min_exponent_fast_path() <= in_exponent) && (in_exponent <= Format::max_exponent_fast_path()) &&
-        (in_mantissa <= Format::max_mantissa_fast_path()))
-    {
-        // The floating-point step rounds as the parser's only in the nearest mode; the integer
-        // steps below round so in any mode.
-        if (!fast_float::detail::rounds_to_nearest())
-        {
-            return false;
-        }
-        double value = static_cast<double>(in_mantissa);
-        value = (in_exponent < 0) ? value / Format::exact_power_of_ten(-in_exponent)
-                                  : value * Format::exact_power_of_ten(in_exponent);
-        out_value = in_negative ? -value : value;
-        return true;
-    }
     const fast_float::adjusted_mantissa rounded = fast_float::compute_float<Format>(in_exponent, in_mantissa);
     if (rounded.power2 < 0)
     {
@@ -163,19 +151,16 @@ __attribute__((always_inline)) inline bool ScaleMantissa(bool in_negative, std::
 // before it one lane on; false for any other text, and for digits past 19 but for leading zeros.
 bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_last, bool in_negative, double& out_value)
 {
-    const char* end = in_last;
-    std::int64_t power = 0;
-    if ((in_last - in_first >= 20) && IsDigit(in_last[-1]) && IsDigit(in_last[-2]))
-    {
-        const bool three = IsDigit(in_last[-3]);
-        const char* const sign = in_last - (three ? 4 : 3);
-        if ((('+' == *sign) || ('-' == *sign)) && ('e' == (sign[-1] | 0x20)))
-        {
-            power = (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + (three ? (in_last[-3] - '0') * 100 : 0);
-            power = ('-' == *sign) ? -power : power;
-            end = sign - 1;
-        }
-    }
+    // The exponent's marks told by selects, not branches: whether a text has one is its own. Every
+    // byte looked at lies in the text, of 16 bytes at least.
+    const bool three = IsDigit(in_last[-3]);
+    const char* const sign = in_last - (three ? 4 : 3);
+    const bool marked = (in_last - in_first >= 20) & IsDigit(in_last[-1]) & IsDigit(in_last[-2]) &
+        (('+' == *sign) | ('-' == *sign)) & ('e' == (sign[-1] | 0x20));
+    const std::int64_t magnitude =
+        (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + static_cast<int>(three) * (in_last[-3] - '0') * 100;
+    const std::int64_t power = marked ? (('-' == *sign) ? -magnitude : magnitude) : 0;
+    const char* const end = marked ? sign - 1 : in_last;
     const std::ptrdiff_t size = end - in_digits;
     if ((size < 16) || (size > 24))
     {
@@ -193,20 +178,16 @@ bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_l
         _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
     const __m128i joined = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(head, 1)), _mm_andnot_si128(before, head));
     std::uint64_t mantissa = SixteenDigitValue(joined);
+    // The last rest (0 to 8) bytes of eight that end the digits (the text has 16 bytes before
+    // them), '0's in place of those before.
     const unsigned rest = static_cast<unsigned>(size - 16);
-    if (0 != rest)
+    const std::uint64_t low = (~0ull >> (4 * rest)) >> (4 * rest);
+    const std::uint64_t word = (LoadEightBytes(end - 8) & ~low) | (0x3030303030303030ull & low);
+    if ((0 != NonDigitBytes(word)) | ((rest > 4) & (mantissa >= DECIMAL_POWERS[19 - rest])))
     {
-        // The last rest bytes of eight that end the digits (the text has 16 bytes before them),
-        // '0's in place of those before.
-        const unsigned kept = 8 * (8 - rest);
-        const std::uint64_t low = (1ull << kept) - 1;
-        const std::uint64_t word = (LoadEightBytes(end - 8) & ~low) | (0x3030303030303030ull & low);
-        if ((0 != NonDigitBytes(word)) || ((rest > 4) && (mantissa >= DECIMAL_POWERS[19 - rest])))
-        {
-            return false;
-        }
-        mantissa = mantissa * DECIMAL_POWERS[rest] + EightDigitValue(word);
+        return false;
     }
+    mantissa = mantissa * DECIMAL_POWERS[rest] + EightDigitValue(word);
     return ScaleMantissa(in_negative, mantissa, power - static_cast<std::int64_t>(size - 1 - point), out_value) ||
         ReadWhole(in_first, in_last, out_value);
 }
@@ -216,9 +197,14 @@ bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_l
 
 bool ReadPlainDouble(const char* in_first, const char* in_last, double& out_value)
 {
-    const bool negative = (in_first < in_last) && ('-' == *in_first);
+    if (in_first >= in_last)
+    {
+        return false;
+    }
+    // The sign by a select: a column's values take either alike often.
+    const bool negative = ('-' == *in_first);
     const char* const digits = in_first + (negative ? 1 : 0);
-    if (!((digits < in_last) && ('0' <= *digits) && (*digits <= '9')))
+    if (!((digits < in_last) && IsDigit(*digits)))
     {
         return false;
     }

@@ -907,6 +907,33 @@ __attribute__((always_inline)) inline int FromText(
     return static_cast<int>(length);
 }
 
+// modp_dtoa17_told's text, 1 added to io_told where the text told it.
+__attribute__((always_inline)) inline int Told(
+    double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits, unsigned& io_told) {
+    {
+        FixedFraction fixed{0, 0, 0, false};
+        const int told = FromText(in_value, in_text, in_length, out_buf, fixed);
+        if (told >= 0) {
+            ++io_told;
+            return told;
+        }
+        if (fixed.known) {
+            // The rest of the fixed route from the digits had: a normal value of 2^-20 to 2^31.
+            uint64_t bits = 0;
+            std::memcpy(&bits, &in_value, sizeof(bits));
+            const int neg = static_cast<int>(bits >> 63);
+            const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+            uint64_t digits = 0;
+            int32_t exponent = 0;
+            FixedDigits((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52), biased - 1075, fixed.whole, fixed.f, fixed.product,
+                digits, exponent);
+            out_buf[0] = '-';
+            return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, out_buf + neg) - out_buf);
+        }
+    }
+    return modp_dtoa17(in_value, out_buf, in_exponentDigits);
+}
+
 }  // namespace
 
 extern "C" {
@@ -1020,26 +1047,13 @@ int modp_dtoa17_from_text(double in_value, const char* in_text, size_t in_length
 }
 
 int modp_dtoa17_told(double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits) {
-    {
-        FixedFraction fixed{0, 0, 0, false};
-        const int told = FromText(in_value, in_text, in_length, out_buf, fixed);
-        if (told >= 0)
-            return told;
-        if (fixed.known) {
-            // The rest of the fixed route from the digits had: a normal value of 2^-20 to 2^31.
-            uint64_t bits = 0;
-            std::memcpy(&bits, &in_value, sizeof(bits));
-            const int neg = static_cast<int>(bits >> 63);
-            const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-            uint64_t digits = 0;
-            int32_t exponent = 0;
-            FixedDigits((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52), biased - 1075, fixed.whole, fixed.f, fixed.product,
-                digits, exponent);
-            out_buf[0] = '-';
-            return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, out_buf + neg) - out_buf);
-        }
-    }
-    return modp_dtoa17(in_value, out_buf, in_exponentDigits);
+    unsigned told = 0;
+    return Told(in_value, in_text, in_length, out_buf, in_exponentDigits, told);
+}
+
+int modp_dtoa17_told_counted(
+    double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits, unsigned* io_told) {
+    return Told(in_value, in_text, in_length, out_buf, in_exponentDigits, *io_told);
 }
 
 }  // extern "C"

@@ -475,6 +475,17 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
             }
             for (std::size_t b = static_cast<std::size_t>(n < 0 ? 0 : n + 1); b < sizeof(out); ++b)
                 ASSERT_EQ(0x5A, out[b]) << in_text;
+            // The counted form writes the same and counts exactly the texts told.
+            if (modp_dtoa17_may_tell(in_value)) {
+                char fromText[40];
+                const bool tells = modp_dtoa17_from_text(in_value, in_text.data(), in_text.size(), fromText) >= 0;
+                unsigned counted = 7;
+                std::memset(out, 0x5A, sizeof(out));
+                ASSERT_EQ(n, modp_dtoa17_told_counted(in_value, in_text.data(), in_text.size(), out, exponentDigits, &counted))
+                    << in_text;
+                ASSERT_STREQ(own, out) << in_text;
+                ASSERT_EQ(tells ? 8u : 7u, counted) << in_text;
+            }
         }
     };
     for (const std::string& text : texts) {

@@ -633,3 +633,84 @@ TEST_F(DoubleConverter, RunsAsSingleCells)
     SqlCData number(m_cMetadataFactory, SQL_C_DOUBLE);
     EXPECT_FALSE(converter.ConvertRun(*number.GetMetadata(), nullptr, 0));
 }
+
+// Runs of the stand-in's spread whose texts are the shortest that read back (seldom the
+// formatter's, so that later runs write without trying them), then "%.17g" texts (mostly the
+// formatter's, so that a run tries them again), then the shortest again, in rooms that take the
+// text in place and in narrower ones: every cell gets the number converter's text of its value, the
+// same as without any text, cut as Convert cuts it.
+TEST_F(DoubleConverter, RunsWhetherOrNotTheTextsAreTheFormatters)
+{
+    const std::size_t RUN = 64;
+    std::mt19937_64 rng(4646);
+    VDoubleToCConverter converter(nullptr);
+    const AutoPtr<SqlData> plainData = m_dataFactory.CreateNewSqlData(*m_metadata);
+    VDoubleSqlData& plain = dynamic_cast<VDoubleSqlData&>(*plainData);
+    plain.SetNull(false);
+    // Shortest texts for 40 runs, "%.17g" for 40, shortest for 40; in each room width.
+    const struct
+    {
+        bool m_shortest;
+        int m_runs;
+    } phases[] = {{true, 40}, {false, 40}, {true, 40}};
+    for (const SQLLEN room : {SQLLEN{32}, SQLLEN{25}, SQLLEN{20}})
+    {
+        SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
+        target.GetMetadata()->SetOctetLength(room);
+        for (const auto& phase : phases)
+        {
+            for (int r = 0; r < phase.m_runs; ++r)
+            {
+                std::vector<double> values(RUN);
+                std::vector<std::string> texts(RUN);
+                std::vector<unsigned char> runBytes(RUN * 40, 0xEE);
+                std::vector<SqlRunCell> cells(RUN);
+                for (std::size_t i = 0; i < RUN; ++i)
+                {
+                    const std::uint64_t h = rng();
+                    values[i] = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) *
+                        std::pow(10.0, static_cast<int>(h & 63) - 32);
+                    char text[40];
+                    if (phase.m_shortest)
+                    {
+                        *std::to_chars(text, text + sizeof(text) - 1, values[i]).ptr = '\0';
+                    }
+                    else
+                    {
+                        std::snprintf(text, sizeof(text), "%.17g", values[i]);
+                    }
+                    texts[i] = text;
+                    SqlRunCell& cell = cells[i];
+                    cell.m_alone = false;
+                    cell.m_value = &values[i];
+                    cell.m_length = 8;
+                    cell.m_target = runBytes.data() + 40 * i;
+                    cell.m_produced = -7;
+                    cell.m_text = texts[i].data();
+                    cell.m_textLength = static_cast<std::int32_t>(texts[i].size());
+                }
+                ASSERT_TRUE(converter.ConvertRun(*target.GetMetadata(), cells.data(), static_cast<std::uint32_t>(RUN)));
+                for (std::size_t i = 0; i < RUN; ++i)
+                {
+                    const std::string expected = NumberConverter::ConvertDouble64ToString(values[i]);
+                    const SQLLEN length = static_cast<SQLLEN>(expected.size());
+                    std::vector<unsigned char> bytes(40, 0xEE);
+                    target.SetBuffer(bytes.data());
+                    target.SetProducedLength(-7);
+                    plain.GetValue() = values[i];
+                    plain.SetCorvantaValue(std::string_view());
+                    const bool posted = !converter.Convert(plain, target).IsNull();
+                    ASSERT_EQ(posted, cells[i].m_alone) << texts[i] << " into " << room;
+                    if (posted)
+                    {
+                        continue;
+                    }
+                    ASSERT_EQ(length, cells[i].m_produced) << texts[i] << " into " << room;
+                    ASSERT_EQ(expected, std::string(reinterpret_cast<const char*>(runBytes.data() + 40 * i)))
+                        << texts[i] << " into " << room;
+                    ASSERT_EQ(0, std::memcmp(bytes.data(), runBytes.data() + 40 * i, 40)) << texts[i] << " into " << room;
+                }
+            }
+        }
+    }
+}

@@ -12,9 +12,11 @@
 #include "orvextools/modp.h"
 #include "orvextools/shortcopy.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 using namespace Orvex::Support;
@@ -26,6 +28,10 @@ namespace {
 
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VDoubleToCConverter";
+// A run decides for the next ones from at least this many texts tried.
+const std::uint32_t UNTRIED_SAMPLE = 16;
+// The runs' cells, as many as this many times the deciding run's, written without trying texts.
+const std::uint32_t UNTRIED_RUNS = 16;
 
 std::int32_t UnitWidth(EncodingType in_encoding)
 {
@@ -101,12 +107,23 @@ bool VDoubleToCConverter::ConvertFromChar(
 
 // Inline in each caller, as is WriteValue: a cell's conversion is a few dozen instructions around
 // the formatter, which calls of their own would add to.
+template <bool TRY_TEXT>
 __attribute__((always_inline)) inline std::int32_t VDoubleToCConverter::WriteText(
-    double in_value, std::string_view in_serviceText, char* out_text)
+    double in_value, std::string_view in_serviceText, char* out_text, TextTally& io_tally)
 {
     // The number converter's text (17 digits, exponents of three), the service's own where that is
     // it; the number converter writes NaN and the infinities.
-    const int written = modp_dtoa17_of_text(in_value, in_serviceText.data(), in_serviceText.size(), out_text, 3);
+    int written = 0;
+    if (TRY_TEXT && modp_dtoa17_may_tell(in_value))
+    {
+        io_tally.m_tried += in_serviceText.empty() ? 0 : 1;
+        written = modp_dtoa17_told_counted(
+            in_value, in_serviceText.data(), in_serviceText.size(), out_text, 3, &io_tally.m_told);
+    }
+    else
+    {
+        written = modp_dtoa17(in_value, out_text, 3);
+    }
     if (written >= 0)
     {
         return written;
@@ -115,13 +132,15 @@ __attribute__((always_inline)) inline std::int32_t VDoubleToCConverter::WriteTex
         NumberConverter::ConvertDouble64ToCharArray(in_value, out_text, NumberConverter::FLOAT_BUFFER_LENGTH));
 }
 
+template <bool TRY_TEXT>
 __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCConverter::WriteValue(double in_value,
     std::string_view in_serviceText,
     const SqlCTypeMetadata& in_target,
     unsigned char* out_destination,
     SQLLEN& out_produced,
     char* io_local,
-    const char*& out_text)
+    const char*& out_text,
+    TextTally& io_tally)
 {
     const SQLLEN capacity = in_target.GetCapacity();
     // A narrow room that holds any text the formatter writes gets it in place: a copy would load
@@ -131,7 +150,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         (capacity >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
     char* const text = inPlace ? reinterpret_cast<char*>(out_destination) : io_local;
     out_text = text;
-    const SQLLEN length = WriteText(in_value, in_serviceText, text);
+    const SQLLEN length = WriteText<TRY_TEXT>(in_value, in_serviceText, text, io_tally);
 
     // Where the point is (-1 without one): only a text that does not fit asks, as a room of at
     // least the text's length is past it.
@@ -229,8 +248,9 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     char local[NumberConverter::FLOAT_BUFFER_LENGTH];
     const char* text = local;
     SQLLEN produced = 0;
-    const Outcome outcome = WriteValue(value, valueOfText ? source.GetUnshapedServiceText() : std::string_view(),
-        *io_target.GetMetadata(), io_target.GetBufferAtOffset(), produced, local, text);
+    TextTally tally{0, 0};
+    const Outcome outcome = WriteValue<true>(value, valueOfText ? source.GetUnshapedServiceText() : std::string_view(),
+        *io_target.GetMetadata(), io_target.GetBufferAtOffset(), produced, local, text, tally);
     if (trace)
     {
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);
@@ -260,18 +280,27 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
     // Rooms that hold any text the formatter writes take it in place, as WriteValue writes it.
     const bool inPlace = (TDW_C_CHAR == type) &&
         (in_target.GetCapacity() >= static_cast<SQLLEN>(NumberConverter::FLOAT_BUFFER_LENGTH));
+    // Whether the run tries the service's texts: the text either way is the formatter's.
+    const std::uint32_t untried = m_untried.load(std::memory_order_relaxed);
+    const bool tryTexts = (untried < in_count);
+    m_untried.store(tryTexts ? 0 : untried - in_count, std::memory_order_relaxed);
+    TextTally tally{0, 0};
     // The values and texts lie where the page put them, seldom in the cache: those of a few cells
-    // on are asked for ahead. A cell converts here when it has a value of a double's size and a
-    // target; a length-only conversion, and one that posts an outcome, go alone. The loop is made
-    // once for rooms that take the text in place and once for the others, so that no cell asks.
+    // on are asked for ahead (the texts only where they are tried). A cell converts here when it
+    // has a value of a double's size and a target; a length-only conversion, and one that posts an
+    // outcome, go alone. The loop is made for rooms that take the text in place and for the
+    // others, with texts tried and without, so that no cell asks.
     const std::uint32_t AHEAD = 8;
-    const auto convertAll = [io_cells, in_count](auto in_convert) {
+    const auto convertAll = [io_cells, in_count](auto in_tryTexts, auto in_convert) {
         for (std::uint32_t i = 0; i < in_count; ++i)
         {
             if (i + AHEAD < in_count)
             {
                 __builtin_prefetch(io_cells[i + AHEAD].m_value);
-                __builtin_prefetch(io_cells[i + AHEAD].m_text);
+                if (decltype(in_tryTexts)::value)
+                {
+                    __builtin_prefetch(io_cells[i + AHEAD].m_text);
+                }
             }
             SqlRunCell& cell = io_cells[i];
             if (cell.m_alone || (nullptr == cell.m_value))
@@ -285,26 +314,44 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
             }
             double value = 0;
             std::memcpy(&value, cell.m_value, sizeof(value));
-            const std::string_view serviceText = (nullptr == cell.m_text)
+            const std::string_view serviceText = (!decltype(in_tryTexts)::value || (nullptr == cell.m_text))
                 ? std::string_view()
                 : std::string_view(cell.m_text, static_cast<std::size_t>(cell.m_textLength));
-            in_convert(cell, value, serviceText);
+            in_convert(in_tryTexts, cell, value, serviceText);
         }
     };
-    if (inPlace)
-    {
-        convertAll([](SqlRunCell& io_cell, double in_value, std::string_view in_serviceText) {
-            io_cell.m_produced = WriteText(in_value, in_serviceText, reinterpret_cast<char*>(io_cell.m_target));
-        });
-        return true;
-    }
-    convertAll([&in_target, &local](SqlRunCell& io_cell, double in_value, std::string_view in_serviceText) {
+    const auto inRoom = [&tally](auto in_tryTexts, SqlRunCell& io_cell, double in_value, std::string_view in_serviceText) {
+        io_cell.m_produced = WriteText<decltype(in_tryTexts)::value>(
+            in_value, in_serviceText, reinterpret_cast<char*>(io_cell.m_target), tally);
+    };
+    const auto throughLocal = [&in_target, &local, &tally](
+        auto in_tryTexts, SqlRunCell& io_cell, double in_value, std::string_view in_serviceText) {
         SQLLEN produced = 0;
         const char* text = nullptr;
-        io_cell.m_alone =
-            (WRITTEN != WriteValue(in_value, in_serviceText, in_target, io_cell.m_target, produced, local, text));
+        io_cell.m_alone = (WRITTEN != WriteValue<decltype(in_tryTexts)::value>(
+            in_value, in_serviceText, in_target, io_cell.m_target, produced, local, text, tally));
         io_cell.m_produced = static_cast<std::int32_t>(produced);
-    });
+    };
+    const auto convertRun = [&](auto in_tryTexts) {
+        if (inPlace)
+        {
+            convertAll(in_tryTexts, inRoom);
+        }
+        else
+        {
+            convertAll(in_tryTexts, throughLocal);
+        }
+    };
+    if (!tryTexts)
+    {
+        convertRun(std::false_type());
+        return true;
+    }
+    convertRun(std::true_type());
+    if ((tally.m_tried >= UNTRIED_SAMPLE) && (4 * tally.m_told < 3 * tally.m_tried))
+    {
+        m_untried.store(UNTRIED_RUNS * std::min<std::uint32_t>(in_count, 1u << 20), std::memory_order_relaxed);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <sqltypes.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -52,23 +53,37 @@ private:
         REFUSED
     };
 
-    // The text of the value into out_text (FLOAT_BUFFER_LENGTH bytes, nothing written past its
-    // terminator): the service's text, given where it reads as the value, when it is the
-    // formatter's, else the formatter's; its length.
-    static std::int32_t WriteText(double in_value, std::string_view in_serviceText, char* out_text);
+    // The service's texts tried for the formatter's text and those that were it.
+    struct TextTally
+    {
+        std::uint32_t m_tried;
+        unsigned m_told;
+    };
 
-    // The value's text (the service's text, given where it reads as the value, when it is the
-    // formatter's) into a target of the description; the bytes produced unless it is refused. The
-    // text is had in out_destination or in io_local (FLOAT_BUFFER_LENGTH bytes), at out_text.
+    // The text of the value into out_text (FLOAT_BUFFER_LENGTH bytes, nothing written past its
+    // terminator): the formatter's; with TRY_TEXT, the service's text (given where it reads as the
+    // value) where that is it, counted in io_tally. Its length.
+    template <bool TRY_TEXT>
+    static std::int32_t WriteText(double in_value, std::string_view in_serviceText, char* out_text, TextTally& io_tally);
+
+    // The value's text (as WriteText has it) into a target of the description; the bytes produced
+    // unless it is refused. The text is had in out_destination or in io_local (FLOAT_BUFFER_LENGTH
+    // bytes), at out_text.
+    template <bool TRY_TEXT>
     static Outcome WriteValue(double in_value,
         std::string_view in_serviceText,
         const Support::SqlCTypeMetadata& in_target,
         unsigned char* out_destination,
         SQLLEN& out_produced,
         char* io_local,
-        const char*& out_text);
+        const char*& out_text,
+        TextTally& io_tally);
 
     Support::ILogger* m_logger;
+    // Cells of the coming runs whose service texts are not tried: after a run where fewer than
+    // three in four of those tried were the formatter's text (a service that writes other texts,
+    // such as the shortest), the next sixteen runs' cells are written by the formatter at once.
+    std::atomic<std::uint32_t> m_untried{0};
 };
 
 } // namespace Vantu

@@ -44,6 +44,9 @@ inline bool modp_dtoa17_may_tell(double in_value) {
 
 // modp_dtoa17_of_text's text of a value modp_dtoa17_from_text may tell.
 int modp_dtoa17_told(double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits);
+// modp_dtoa17_told's text and length, 1 added to *io_told where in_text told it.
+int modp_dtoa17_told_counted(
+    double in_value, const char* in_text, size_t in_length, char* out_buf, int in_exponentDigits, unsigned* io_told);
 // modp_dtoa17(in_value, out_buf, in_exponentDigits)'s text and length, told from in_text (as
 // modp_dtoa17_from_text tells it) where it can be, else written, the fixed form's digits that were
 // had for the text serving for it. in_text reads as in_value exactly. Inline, so that a value
