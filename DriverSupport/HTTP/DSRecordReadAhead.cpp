@@ -239,8 +239,8 @@ int DSRecordReadAhead::Fill(BIO* in_transport)
     }
     // Beyond what the record lacks, a byte stays in the socket: the records read ahead are then
     // taken while the socket is readable.
-    const std::size_t socket = (waiting > 0) ? static_cast<std::size_t>(waiting) : 0;
-    const std::size_t wanted = (socket > missing) ? socket - 1 : missing;
+    const std::size_t queued = (waiting > 0) ? static_cast<std::size_t>(waiting) : 0;
+    const std::size_t wanted = (queued > missing) ? queued - 1 : missing;
     m_begin = 0;
     m_end = 0;
     const int length = ReadTransport(in_transport, m_buffer.get(), std::min(wanted, BUFFER_BYTES));

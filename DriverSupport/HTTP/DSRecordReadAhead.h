@@ -26,7 +26,7 @@ public:
     // The bytes of a record header: its type, its version and its body's length.
     static const std::size_t HEADER_BYTES = 5;
     // The room of the filter's buffer where the socket is known.
-    static const std::size_t BUFFER_BYTES = 256 << 10;
+    static constexpr std::size_t BUFFER_BYTES = 256 << 10;
 
     // Puts the filter over the connection's read side, with the TLS layer's read-ahead on (which
     // lets a header read take the record whole), once the connection holds no byte it has not
