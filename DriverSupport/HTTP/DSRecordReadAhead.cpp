@@ -1,7 +1,10 @@
 #include "DriverSupport/HTTP/DSRecordReadAhead.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 
 namespace Orvex {
@@ -114,7 +117,7 @@ const Method& TheMethod()
 
 } // namespace
 
-bool DSRecordReadAhead::Install(SSL* io_ssl)
+bool DSRecordReadAhead::Install(SSL* io_ssl, int in_socket)
 {
     BIO* const transport = (nullptr != io_ssl) ? SSL_get_rbio(io_ssl) : nullptr;
     // Bytes the TLS layer holds unprocessed would leave the filter out of step with the records.
@@ -127,6 +130,13 @@ bool DSRecordReadAhead::Install(SSL* io_ssl)
     if (nullptr == filter)
     {
         return false;
+    }
+    if (in_socket >= 0)
+    {
+        // Without its buffer the filter reads as without the socket.
+        DSRecordReadAhead* const reader = Filter(filter);
+        reader->m_buffer.reset(new (std::nothrow) unsigned char[BUFFER_BYTES]);
+        reader->m_socket = reader->m_buffer ? in_socket : -1;
     }
     // The filter's own reference: the connection lets go of the one it held as its read side.
     if (1 != BIO_up_ref(transport))
@@ -146,6 +156,11 @@ bool DSRecordReadAhead::IsInstalled(const SSL* in_ssl)
     return (nullptr != reader) && (nullptr != TheMethod().m_method) && (TheMethod().m_type == BIO_method_type(reader));
 }
 
+bool DSRecordReadAhead::ReadsFromSocket(const SSL* in_ssl)
+{
+    return IsInstalled(in_ssl) && (Filter(SSL_get_rbio(in_ssl))->m_socket >= 0);
+}
+
 int DSRecordReadAhead::ReadTransport(BIO* in_transport, unsigned char* out_bytes, std::size_t in_length)
 {
     return BIO_read(in_transport, out_bytes, static_cast<int>(std::min<std::size_t>(in_length, INT_MAX)));
@@ -153,6 +168,10 @@ int DSRecordReadAhead::ReadTransport(BIO* in_transport, unsigned char* out_bytes
 
 int DSRecordReadAhead::Read(BIO* in_transport, unsigned char* out_bytes, std::size_t in_room)
 {
+    if (m_socket >= 0)
+    {
+        return ReadBuffered(in_transport, out_bytes, in_room);
+    }
     if (HEADER_BYTES == m_headerGiven)
     {
         // The rest of a body that the last read did not bring whole.
@@ -207,6 +226,65 @@ int DSRecordReadAhead::Read(BIO* in_transport, unsigned char* out_bytes, std::si
     m_bodyLeft -= bodyRead;
     m_headerGiven = (0 == m_bodyLeft) ? 0 : HEADER_BYTES;
     return static_cast<int>(given + bodyRead);
+}
+
+int DSRecordReadAhead::Fill(BIO* in_transport)
+{
+    // The bytes of the current record still to come: its body's, or its header's at least.
+    const std::size_t missing = (HEADER_BYTES == m_headerGiven) ? m_bodyLeft : HEADER_BYTES - m_headerGiven;
+    int waiting = 0;
+    if (0 != ioctl(m_socket, FIONREAD, &waiting))
+    {
+        waiting = 0;
+    }
+    // Beyond what the record lacks, a byte stays in the socket: the records read ahead are then
+    // taken while the socket is readable.
+    const std::size_t queued = (waiting > 0) ? static_cast<std::size_t>(waiting) : 0;
+    const std::size_t wanted = (queued > missing) ? queued - 1 : missing;
+    m_begin = 0;
+    m_end = 0;
+    const int length = ReadTransport(in_transport, m_buffer.get(), std::min(wanted, BUFFER_BYTES));
+    if (length > 0)
+    {
+        m_end = static_cast<std::size_t>(length);
+    }
+    return length;
+}
+
+int DSRecordReadAhead::ReadBuffered(BIO* in_transport, unsigned char* out_bytes, std::size_t in_room)
+{
+    // What the buffer holds of the record is given first; the TLS layer asks again for the rest.
+    if (m_begin == m_end)
+    {
+        const int length = Fill(in_transport);
+        if (length <= 0)
+        {
+            return length;
+        }
+    }
+    std::size_t given = 0;
+    if (m_headerGiven < HEADER_BYTES)
+    {
+        const std::size_t header = std::min({in_room, HEADER_BYTES - m_headerGiven, m_end - m_begin});
+        std::copy(m_buffer.get() + m_begin, m_buffer.get() + m_begin + header, m_header + m_headerGiven);
+        m_headerGiven += header;
+        given = header;
+        if (HEADER_BYTES == m_headerGiven)
+        {
+            m_bodyLeft = (static_cast<std::size_t>(m_header[3]) << 8) | m_header[4];
+        }
+    }
+    if (HEADER_BYTES == m_headerGiven)
+    {
+        const std::size_t body = std::min({in_room - given, m_bodyLeft, m_end - m_begin - given});
+        m_bodyLeft -= body;
+        given += body;
+        // A record without a body is whole with its header.
+        m_headerGiven = (0 == m_bodyLeft) ? 0 : HEADER_BYTES;
+    }
+    std::memcpy(out_bytes, m_buffer.get() + m_begin, given);
+    m_begin += given;
+    return static_cast<int>(given);
 }
 
 } // namespace DriverSupport

@@ -9,11 +9,15 @@
 #include "Support/OrvexThrow.h"
 
 #include <arpa/inet.h>
+#include <strings.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,12 +140,50 @@ std::string CertificateNames(X509* in_certificate)
     return (names.size() > MOST) ? text + ", ..." : text;
 }
 
-// A connection whose handshake is done reads each record with the next one's header.
+// The port of a socket's own or peer address; -1 when there is none.
+long SocketPort(int in_socket, bool in_peer)
+{
+    sockaddr_storage address = {};
+    socklen_t length = sizeof(address);
+    sockaddr* const at = reinterpret_cast<sockaddr*>(&address);
+    if (0 != (in_peer ? getpeername(in_socket, at, &length) : getsockname(in_socket, at, &length)))
+    {
+        return -1;
+    }
+    if (AF_INET == address.ss_family)
+    {
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+    }
+    if (AF_INET6 == address.ss_family)
+    {
+        return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+    }
+    return -1;
+}
+
+// in_socket when its ports are those of the transfer's connection; -1 otherwise.
+int ConnectionSocket(CURL* in_curl, int in_socket)
+{
+    long local = -1;
+    long peer = -1;
+    if ((in_socket < 0) || (nullptr == in_curl) ||
+        (CURLE_OK != curl_easy_getinfo(in_curl, CURLINFO_LOCAL_PORT, &local)) ||
+        (CURLE_OK != curl_easy_getinfo(in_curl, CURLINFO_PRIMARY_PORT, &peer)) || (local <= 0) || (peer <= 0))
+    {
+        return -1;
+    }
+    return ((SocketPort(in_socket, false) == local) && (SocketPort(in_socket, true) == peer)) ? in_socket : -1;
+}
+
+// A connection whose handshake is done reads each record with the next one's header, or ahead
+// from its socket when that is known.
 void ReadAheadOnceConnected(const SSL* in_ssl, int in_where, int)
 {
     if ((0 != (in_where & SSL_CB_HANDSHAKE_DONE)) && !SSL_is_server(in_ssl))
     {
-        DSRecordReadAhead::Install(const_cast<SSL*>(in_ssl));
+        SSL* const ssl = const_cast<SSL*>(in_ssl);
+        const DSSSLSettings* const settings = GetSettings(ssl);
+        DSRecordReadAhead::Install(ssl, (nullptr != settings) ? settings->m_connectionSocket : -1);
     }
 }
 
@@ -157,7 +199,9 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
 {
     SSL_CTX* context = static_cast<SSL_CTX*>(in_sslCtx);
     DSSSLSettings* settings = static_cast<DSSSLSettings*>(in_userData);
-    // A new connection: nothing of an earlier handshake's verification stays.
+    // A new connection: nothing of an earlier handshake's verification stays. The socket opened
+    // last is this connection's when the ports agree.
+    settings->m_connectionSocket = ConnectionSocket(in_curl, settings->m_connectionSocket);
     settings->m_lastVerifyError = 0;
     settings->m_peerHostName = TransferHost(in_curl);
     settings->m_peerCertificateNames.clear();
@@ -179,6 +223,28 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
     SSL_CTX_clear_mode(context, SSL_MODE_RELEASE_BUFFERS);
     SSL_CTX_set_info_callback(context, &ReadAheadOnceConnected);
     return CURLE_OK;
+}
+
+int SslSocket_Callback(void* in_userData, curl_socket_t in_socket, curlsocktype)
+{
+    if (nullptr != in_userData)
+    {
+        static_cast<DSSSLSettings*>(in_userData)->m_connectionSocket = static_cast<int>(in_socket);
+    }
+    return CURL_SOCKOPT_OK;
+}
+
+bool EnvironmentProxyUsesTls()
+{
+    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    {
+        const char* const value = std::getenv(name);
+        if ((nullptr != value) && (0 == strncasecmp(value, "https://", 8)))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx)

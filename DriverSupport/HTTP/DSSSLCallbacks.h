@@ -18,8 +18,18 @@ namespace DriverSupport {
 
 // libcurl's TLS-context callback; in_userData points at the DSSSLSettings of the client.
 // Excludes the versions below the minimum, attaches the record, installs the verify callback and,
-// once a handshake is done, the read filter that takes each record in one read (DSRecordReadAhead).
+// once a handshake is done, the read filter that takes each record in one read (DSRecordReadAhead),
+// which reads ahead from the connection's socket when SslSocket_Callback has told it.
 CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData);
+
+// libcurl's socket-options callback; in_userData points at the DSSSLSettings of the client, which
+// keeps the socket. Sets no option.
+int SslSocket_Callback(void* in_userData, curl_socket_t in_socket, curlsocktype in_purpose);
+
+// Whether the proxy variables of the environment, which libcurl reads for a transfer given no
+// proxy, name a proxy reached over TLS. The connection's TLS then runs inside the proxy's, not on
+// the socket, so its reads must not be taken from the socket (SslSocket_Callback stays unset).
+bool EnvironmentProxyUsesTls();
 
 // OpenSSL's verify callback: tolerates what the record allows and caches the last error.
 int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx);

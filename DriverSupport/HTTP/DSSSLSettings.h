@@ -77,6 +77,10 @@ public:
     // names and addresses, else its common name), so that a host-name mismatch can name both.
     std::string m_peerHostName;
     std::string m_peerCertificateNames;
+    // The socket the HTTP library opened last for the client (SslSocket_Callback), and once the
+    // TLS-context callback has seen that it carries the connection being made, that connection's
+    // socket; -1 when not known.
+    int m_connectionSocket;
     bool m_allowSSlNewErrorMessage;
     // Not owned: the process-wide revocation-list cache and its lock.
     Support::CriticalSection* m_crlCacheLock;

@@ -5,6 +5,7 @@
 
 #include "../CoreTestSupport.h"
 
+#include "DriverSupport/HTTP/DSRecordReadAhead.h"
 #include "DriverSupport/HTTP/DSSSLCallbacks.h"
 #include "DriverSupport/HTTP/DSSSLSettings.h"
 #include "DriverSupport/Proxy/Proxy.h"
@@ -223,19 +224,35 @@ inline std::size_t Collect(char* in_data, std::size_t in_size, std::size_t in_co
     return in_size * in_count;
 }
 
-// One GET with the TLS-context callback installed and the HTTP library's own peer and host
-// checks as given (both on by default); the proxy, when given, is configured from its host, port,
-// scheme and credentials.
+// One GET with the TLS-context and socket callbacks installed and the HTTP library's own peer and
+// host checks as given (both on by default); the proxy, when given, is configured from its host,
+// port, scheme and credentials. Records whether the read filter read the answer from the socket.
 struct Transfer
 {
     CURLcode m_code = CURLE_OK;
     std::string m_body;
     char m_errorBuffer[CURL_ERROR_SIZE] = {0};
+    CURL* m_curl = nullptr;
+    bool m_fromSocket = true;
+
+    static std::size_t Write(char* in_data, std::size_t in_size, std::size_t in_count, void* io_transfer)
+    {
+        Transfer& transfer = *static_cast<Transfer*>(io_transfer);
+        curl_tlssessioninfo* session = nullptr;
+        transfer.m_fromSocket = transfer.m_fromSocket &&
+            (CURLE_OK == curl_easy_getinfo(transfer.m_curl, CURLINFO_TLS_SSL_PTR, &session)) && session &&
+            (CURLSSLBACKEND_OPENSSL == session->backend) &&
+            Orvex::DriverSupport::DSRecordReadAhead::ReadsFromSocket(static_cast<SSL*>(session->internals));
+        return Collect(in_data, in_size, in_count, &transfer.m_body);
+    }
 
     Transfer(const std::string& in_url, Orvex::DriverSupport::DSSSLSettings& io_settings,
              const Orvex::DriverSupport::Proxy* in_proxy = nullptr, bool in_checkPeer = true, bool in_checkHost = true)
     {
         CURL* curl = curl_easy_init();
+        m_curl = curl;
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &Orvex::DriverSupport::SslSocket_Callback);
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &io_settings);
         curl_easy_setopt(curl, CURLOPT_URL, in_url.c_str());
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, in_checkPeer ? 1L : 0L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, in_checkHost ? 2L : 0L);
@@ -244,8 +261,8 @@ struct Transfer
         curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Orvex::DriverSupport::SslCtx_Callback);
         curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &io_settings);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_body);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
         const std::string proxyUrl = in_proxy ? in_proxy->PrettyPrint(false) : std::string();
         curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());

@@ -317,6 +317,8 @@ TEST(ProxyOnTheWire, BasicCredentialsReachTheProxy)
         settings.m_trustedCerts = fixture.Text("ca");
         DsNetTest::Transfer transfer(fixture.Url("good"), settings, proxy.get());
         EXPECT_EQ(c.m_connects, CURLE_OK == transfer.m_code) << c.m_label << ": " << transfer.m_errorBuffer;
+        // Through the tunnel too, the answer is read ahead from the socket to the proxy.
+        EXPECT_TRUE(!c.m_connects || transfer.m_fromSocket) << c.m_label;
         const std::vector<std::string> journal = fixture.TakeJournal();
         ASSERT_FALSE(journal.empty()) << c.m_label;
         rapidjson::Document entry;

@@ -1,8 +1,10 @@
 // The read filter under a TLS connection: whatever the transport gives at a time and whatever the
 // room of a read, every byte passes once and in order, no read goes past the end of the record it
 // started in, the filter holds no more than the next header, and a transport that has it all is
-// read once per record; over loopback TLS 1.3 and 1.2, answers on a connection kept open come
-// whole, the filter in place.
+// read once per record; with the socket known, the filter holds whole records only while the
+// socket still has a byte, and reads it far less often than once a record; over loopback TLS 1.3
+// and 1.2, answers on a connection kept open come whole, the filter in place, reading from the
+// socket where the socket callback told it and only then.
 
 #include "NetTestSupport.h"
 
@@ -12,7 +14,13 @@
 #include <openssl/bio.h>
 #include <openssl/ssl.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +139,114 @@ TEST(RecordReadAhead, ReadsEndWithTheirRecordWhateverTheTransportGives)
     }
 }
 
+// The bytes waiting in a socket.
+std::size_t Waiting(int in_socket)
+{
+    int waiting = -1;
+    EXPECT_EQ(0, ioctl(in_socket, FIONREAD, &waiting));
+    return (waiting > 0) ? static_cast<std::size_t>(waiting) : 0;
+}
+
+TEST(RecordReadAhead, ReadsFromTheSocketHoldWholeRecordsOnlyWhileItIsReadable)
+{
+    // Records of every size, with headers split by the pieces; the long stream is more than the
+    // filter's buffer, for the pieces that fill it.
+    const std::vector<std::size_t> shortBodies = {1, 5, 16384 + 256, 17, 0, 4, 3000, 2, 16384, 6, 4096};
+    std::vector<std::size_t> longBodies = shortBodies;
+    for (std::size_t i = 0; i < 100; ++i)
+    {
+        longBodies.push_back((0 == i % 2) ? 16384 : 700 + 97 * i);
+    }
+    std::vector<std::size_t> shortStarts;
+    std::vector<std::size_t> longStarts;
+    const std::string shortStream = Records(shortBodies, shortStarts);
+    const std::string longStream = Records(longBodies, longStarts);
+    ASSERT_GT(longStream.size(), 2 * DSRecordReadAhead::BUFFER_BYTES);
+    struct Case
+    {
+        // The bytes written into the socket at a time (0: as many as it takes), and the room of
+        // each read.
+        std::size_t m_piece;
+        std::size_t m_room;
+    };
+    const Case cases[] = {{0, 17 * 1024 + 512}, {1, 17 * 1024 + 512}, {3, 64}, {HEADER, 17 * 1024 + 512},
+                          {4096, 17 * 1024 + 512}, {16389, 7}, {100000, 17 * 1024 + 512}, {0, 64}};
+    for (const Case& c : cases)
+    {
+        const bool isLong = (0 == c.m_piece) || (c.m_piece >= 4096);
+        const std::vector<std::size_t>& bodies = isLong ? longBodies : shortBodies;
+        const std::vector<std::size_t>& starts = isLong ? longStarts : shortStarts;
+        const std::string& stream = isLong ? longStream : shortStream;
+        int sockets[2] = {-1, -1};
+        ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, sockets));
+        ASSERT_EQ(0, fcntl(sockets[0], F_SETFL, O_NONBLOCK));
+        ASSERT_EQ(0, fcntl(sockets[1], F_SETFL, O_NONBLOCK));
+        SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+        SSL* ssl = SSL_new(context);
+        BIO* transport = BIO_new_socket(sockets[0], BIO_NOCLOSE);
+        std::size_t transportReads = 0;
+        BIO_set_callback_ex(transport, &CountReads);
+        BIO_set_callback_arg(transport, static_cast<char*>(static_cast<void*>(&transportReads)));
+        SSL_set_bio(ssl, transport, transport);
+        ASSERT_TRUE(DSRecordReadAhead::Install(ssl, sockets[0]));
+        EXPECT_TRUE(DSRecordReadAhead::ReadsFromSocket(ssl));
+        BIO* reader = SSL_get_rbio(ssl);
+
+        std::string passed;
+        std::size_t written = 0;
+        std::vector<char> room(c.m_room);
+        while (passed.size() < stream.size())
+        {
+            if (written < stream.size())
+            {
+                const std::size_t piece = (0 == c.m_piece) ? stream.size() - written : c.m_piece;
+                const ssize_t length =
+                    write(sockets[1], stream.data() + written, std::min(piece, stream.size() - written));
+                ASSERT_TRUE((length > 0) || (EAGAIN == errno) || (EWOULDBLOCK == errno));
+                written += (length > 0) ? static_cast<std::size_t>(length) : 0;
+            }
+            for (;;)
+            {
+                const int length = BIO_read(reader, room.data(), static_cast<int>(room.size()));
+                if (length <= 0)
+                {
+                    ASSERT_TRUE(BIO_should_retry(reader)) << "piece " << c.m_piece;
+                    break;
+                }
+                const std::size_t at = passed.size();
+                const std::size_t record =
+                    static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+                passed.append(room.data(), static_cast<std::size_t>(length));
+                ASSERT_LE(passed.size(), starts[record + 1]) << "piece " << c.m_piece << ", read from " << at;
+                // The record in progress is the one the next byte is in; none after it is held
+                // whole once the socket is empty.
+                const std::size_t held = BIO_ctrl_pending(reader);
+                const std::size_t waiting = Waiting(sockets[0]);
+                ASSERT_EQ(written, passed.size() + held + waiting);
+                if (0 == waiting)
+                {
+                    const std::size_t next =
+                        static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), passed.size()) -
+                                                 starts.begin());
+                    ASSERT_TRUE((next + 1 >= starts.size()) || (passed.size() + held < starts[next + 1]))
+                        << "piece " << c.m_piece << ": whole records held at " << passed.size();
+                }
+            }
+        }
+        EXPECT_EQ(stream, passed) << "piece " << c.m_piece << ", room " << c.m_room;
+        EXPECT_EQ(0u, BIO_ctrl_pending(reader));
+        if ((0 == c.m_piece) || (c.m_piece > DSRecordReadAhead::BUFFER_BYTES / 4))
+        {
+            // The socket has many records at a time: it is read far less often than once each.
+            EXPECT_LT(transportReads, bodies.size() / 3) << "piece " << c.m_piece << ", room " << c.m_room;
+        }
+        SSL_free(ssl);
+        SSL_CTX_free(context);
+        close(sockets[0]);
+        close(sockets[1]);
+    }
+}
+
 // The body the fixture's "/records" answer sends, in writes of these sizes (tls_proxy_fixture.py).
 std::string RecordsBody()
 {
@@ -146,10 +262,12 @@ std::string RecordsBody()
     return body;
 }
 
-// Collects the body, and whether the filter reads for the connection while the answer comes.
+// Collects the body, and whether the filter reads for the connection while the answer comes, from
+// its socket or not as wanted.
 struct Answer
 {
     CURL* m_curl;
+    bool m_fromSocket;
     std::string m_body;
     bool m_filtered = true;
 
@@ -160,7 +278,8 @@ struct Answer
         answer.m_filtered = answer.m_filtered &&
             (CURLE_OK == curl_easy_getinfo(answer.m_curl, CURLINFO_TLS_SSL_PTR, &session)) && session &&
             (CURLSSLBACKEND_OPENSSL == session->backend) &&
-            DSRecordReadAhead::IsInstalled(static_cast<SSL*>(session->internals));
+            DSRecordReadAhead::IsInstalled(static_cast<SSL*>(session->internals)) &&
+            (answer.m_fromSocket == DSRecordReadAhead::ReadsFromSocket(static_cast<SSL*>(session->internals)));
         answer.m_body.append(in_data, in_size * in_count);
         return in_size * in_count;
     }
@@ -171,36 +290,94 @@ TEST(RecordReadAhead, AnswersOnAConnectionKeptOpenComeWhole)
     DsNetTest::LoopbackFixture& fixture = DsNetTest::LoopbackFixture::Get();
     ASSERT_TRUE(fixture.IsUp()) << "the loopback fixture did not start";
     const std::string expected = RecordsBody();
+    // The socket as the transport gives it, not at all, or one that does not carry the connection,
+    // which the filter must not read by.
+    enum Road
+    {
+        SOCKET_CALLBACK,
+        NO_SOCKET,
+        OTHER_SOCKET
+    };
+    int other[2] = {-1, -1};
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM, 0, other));
     for (const char* listener : {"good", "tls12only"})
     {
-        DSSSLSettings settings;
-        settings.m_ssl = true;
-        settings.m_useSystemTrustStore = false;
-        settings.m_trustedCerts = fixture.Text("ca");
-        CURL* curl = curl_easy_init();
-        const std::string url = fixture.Url(listener) + "records";
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, settings.m_trustedCerts.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Orvex::DriverSupport::SslCtx_Callback);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &settings);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Answer::Write);
-        // A read that left a record unseen would wait on the socket until this deadline.
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-        for (int round = 0; round < 3; ++round)
+        for (const Road road : {SOCKET_CALLBACK, NO_SOCKET, OTHER_SOCKET})
         {
-            Answer answer{curl};
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-            ASSERT_EQ(CURLE_OK, curl_easy_perform(curl)) << listener << ", round " << round;
-            EXPECT_EQ(expected.size(), answer.m_body.size()) << listener;
-            EXPECT_TRUE(expected == answer.m_body) << listener << ", round " << round;
-            EXPECT_TRUE(answer.m_filtered) << listener << ", round " << round;
-            long connects = -1;
-            curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
-            EXPECT_EQ((0 == round) ? 1 : 0, connects) << listener << ": the connection is kept";
+            DSSSLSettings settings;
+            settings.m_ssl = true;
+            settings.m_useSystemTrustStore = false;
+            settings.m_trustedCerts = fixture.Text("ca");
+            CURL* curl = curl_easy_init();
+            const std::string url = fixture.Url(listener) + "records";
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_CAINFO, settings.m_trustedCerts.c_str());
+            curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+            curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Orvex::DriverSupport::SslCtx_Callback);
+            curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &settings);
+            if (SOCKET_CALLBACK == road)
+            {
+                curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &Orvex::DriverSupport::SslSocket_Callback);
+                curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &settings);
+            }
+            else if (OTHER_SOCKET == road)
+            {
+                settings.m_connectionSocket = other[0];
+            }
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Answer::Write);
+            // A read that left a record unseen would wait on the socket until this deadline.
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+            for (int round = 0; round < 3; ++round)
+            {
+                Answer answer{curl, SOCKET_CALLBACK == road};
+                curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+                ASSERT_EQ(CURLE_OK, curl_easy_perform(curl)) << listener << ", road " << road << ", round " << round;
+                EXPECT_EQ(expected.size(), answer.m_body.size()) << listener << ", road " << road;
+                EXPECT_TRUE(expected == answer.m_body) << listener << ", road " << road << ", round " << round;
+                EXPECT_TRUE(answer.m_filtered) << listener << ", road " << road << ", round " << round;
+                long connects = -1;
+                curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+                EXPECT_EQ((0 == round) ? 1 : 0, connects) << listener << ": the connection is kept";
+            }
+            curl_easy_cleanup(curl);
         }
-        curl_easy_cleanup(curl);
     }
+    close(other[0]);
+    close(other[1]);
 }
 
 } // namespace
+
+// A proxy named in the environment with an https scheme would carry the connection's TLS inside
+// its own; any other proxy variable, or none, leaves it on the socket.
+TEST(RecordReadAhead, TheEnvironmentsTlsProxyKeepsReadsOffTheSocket)
+{
+    struct Case
+    {
+        const char* m_name;
+        const char* m_value;
+        bool m_usesTls;
+    };
+    const Case cases[] = {
+        {"https_proxy", "https://proxy.local:3129", true},
+        {"HTTPS_PROXY", "HTTPS://proxy.local", true},
+        {"all_proxy", "https://proxy.local", true},
+        {"ALL_PROXY", "hTTps://proxy.local", true},
+        {"https_proxy", "http://proxy.local:3128", false},
+        {"https_proxy", "proxy.local:3128", false},
+        {"all_proxy", "socks5://proxy.local", false},
+        {"http_proxy", "https://proxy.local", false},
+    };
+    const char* const names[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "http_proxy"};
+    for (const Case& c : cases)
+    {
+        std::vector<std::unique_ptr<DsNetTest::ScopedEnv>> cleared;
+        for (const char* name : names)
+        {
+            cleared.emplace_back(new DsNetTest::ScopedEnv(name, nullptr));
+        }
+        EXPECT_FALSE(Orvex::DriverSupport::EnvironmentProxyUsesTls());
+        DsNetTest::ScopedEnv set(c.m_name, c.m_value);
+        EXPECT_EQ(c.m_usesTls, Orvex::DriverSupport::EnvironmentProxyUsesTls()) << c.m_name << "=" << c.m_value;
+    }
+}

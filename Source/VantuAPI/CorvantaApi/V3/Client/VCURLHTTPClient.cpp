@@ -128,6 +128,14 @@ void VCURLHTTPClient::SetupSSL()
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_VERIFYHOST, m_sslSettings.m_allowHostNameCNMismatch ? 0L : 2L));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_DATA, &m_sslSettings));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_FUNCTION, m_sslCtxFunction));
+    // The record keeps the socket of each new connection, so that its reads can take what the
+    // socket holds; not where the TLS may run inside a proxy's (the configured proxy is a plain one).
+    const bool configuredProxy = m_proxy && !m_proxy->GetHost().empty();
+    if (configuredProxy || !EnvironmentProxyUsesTls())
+    {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_SOCKOPTDATA, &m_sslSettings));
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_SOCKOPTFUNCTION, &SslSocket_Callback));
+    }
     // With the system trust store the TLS-context callback loads the system's certificates alone.
     const bool system = m_sslSettings.m_useSystemTrustStore;
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_CAINFO, system ? nullptr : m_sslSettings.m_trustedCerts.c_str()));
