@@ -303,7 +303,7 @@ bool VParallelFetcher::MayPostAhead() const
         return false;
     }
     CriticalSectionLock lock(m_recycledPagesLock);
-    return !m_recycledPages.empty() && (m_recycledPages.front()->GetHeldBytes() >= m_pageBytes - m_pageBytes / 4);
+    return !m_recycledPages.empty() && (m_recycledPages.front()->GetHeldBytes() >= m_pageBytes - m_pageBytes / 8);
 }
 
 void VParallelFetcher::RecycleCurrentPage()
