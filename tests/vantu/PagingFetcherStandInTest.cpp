@@ -2,6 +2,8 @@
 // later pages requested by their tokens and streamed in chunks, a first page fetched with no token,
 // a page that keeps failing, and a stop while pages are still on the way or the first page is
 // still being parsed.
+#include "Source/Core/VConnectionPropertyKey.h"
+#include "Source/Core/VDriver.h"
 #include "Source/DataEngine/QueryEngine/V1/Job.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
@@ -9,6 +11,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "RestTestSupport.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
@@ -479,6 +482,83 @@ TEST_F(PagingReadAhead, APageOfManyBytesHoldsTheReadAheadToFewerPages)
     }());
     fetcher.StopFetching();
     EXPECT_EQ(static_cast<std::size_t>(PAGES - 1), PageRequests().size());
+}
+
+// Pages of one row each, the second with a text of more than half the bytes held ahead, read by
+// a fetcher of one worker (two pages ahead at most). Past the bytes, a page goes ahead only into
+// the room of a page the reader has passed that is nearly as large as the largest page.
+class PagingRoomsAhead : public PagingReadAhead
+{
+protected:
+    static constexpr int ROOM_PAGES = 8;
+
+    void SetUp() override
+    {
+        PagingFetcherStandIn::SetUp();
+        m_threads = VDriver::s_customDriverProperties().at(MAX_THREADS).GetValue();
+        VDriver::s_customDriverProperties().at(MAX_THREADS).SetValue(Orvex::Support::Variant(1));
+        m_context->m_firstPage = Page(1, 1, "tok-2");
+        std::string answers;
+        for (int page = 2; page <= ROOM_PAGES; ++page)
+        {
+            const std::string next = (page < ROOM_PAGES) ? "tok-" + std::to_string(page + 1) : std::string();
+            std::string body = Page(page, 1, next);
+            if (2 == page)
+            {
+                const std::string::size_type at = body.rfind("null");
+                body.replace(at, 4, "\"" + std::string(VParallelFetcher::READ_AHEAD_BYTES / 2 + 1, 'x') + "\"");
+            }
+            answers += (answers.empty() ? "[" : ",") + Answer(body);
+        }
+        Play(answers + "]");
+    }
+
+    void TearDown() override { VDriver::s_customDriverProperties().at(MAX_THREADS).SetValue(m_threads); }
+
+    Orvex::Support::Variant m_threads;
+};
+
+TEST_F(PagingRoomsAhead, APagePastTheBytesTakesOnlyTheRoomOfALargePage)
+{
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_EQ(2u, fetcher.GetReadAheadLimit());
+    // Where the reader rests, and the pages asked for by then. On the first page two go ahead. On
+    // the third, the second page's large room takes the fifth past the one page of the bytes. On
+    // the fourth, the third page's room is a small one: the sixth waits.
+    const struct
+    {
+        int m_page;
+        std::size_t m_asked;
+        std::size_t m_limit;
+    } rests[] = {{1, 2, 2}, {3, 4, 1}, {4, 4, 1}};
+    int page = 0;
+    for (const auto& rest : rests)
+    {
+        while (page < rest.m_page)
+        {
+            ASSERT_TRUE(fetcher.MoveToNextRow());
+            ++page;
+            ASSERT_EQ(std::to_string(page), *fetcher.GetCellText(0));
+            EXPECT_EQ(2 == page, fetcher.GetCellText(1).has_value());
+        }
+        EXPECT_EQ(rest.m_asked, SettledPageRequests(rest.m_asked).size()) << "on page " << page;
+        EXPECT_EQ(rest.m_limit, fetcher.GetReadAheadLimit()) << "on page " << page;
+    }
+    // Reading on, every row arrives once and in order, and every page is asked for once.
+    while (fetcher.MoveToNextRow())
+    {
+        ++page;
+        ASSERT_EQ(std::to_string(page), *fetcher.GetCellText(0));
+        EXPECT_FALSE(fetcher.GetCellText(1));
+    }
+    EXPECT_EQ(ROOM_PAGES, page);
+    fetcher.StopFetching();
+    std::vector<std::string> expected;
+    for (int next = 2; next <= ROOM_PAGES; ++next)
+    {
+        expected.push_back("tok-" + std::to_string(next));
+    }
+    EXPECT_EQ(expected, Tokens(PageRequests()));
 }
 
 TEST_F(PagingFetcherStandIn, RequestParametersOfATask)

@@ -287,6 +287,25 @@ std::size_t VParallelFetcher::ReadAheadPages() const
     return std::max<std::size_t>(1, std::min(m_readAheadLimit, pages));
 }
 
+bool VParallelFetcher::MayPostAhead() const
+{
+    const std::size_t posted = m_pageFutures.size();
+    if (posted < ReadAheadPages())
+    {
+        return true;
+    }
+    // A page past the bytes takes a room that is there already and nearly as large as the
+    // largest page: rooms are made only below the byte count, so filling them again holds no
+    // more memory, and two pages of the largest answers are fetched at once instead of one
+    // while the reader is on a third. The room of the first page's first part is a small one.
+    if (posted >= m_readAheadLimit)
+    {
+        return false;
+    }
+    CriticalSectionLock lock(m_recycledPagesLock);
+    return !m_recycledPages.empty() && (m_recycledPages.front()->GetHeldBytes() >= m_pageBytes - m_pageBytes / 8);
+}
+
 void VParallelFetcher::RecycleCurrentPage()
 {
     if (m_currentPage)
@@ -378,7 +397,7 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
     }
     {
         CriticalSectionLock lock(m_pageFuturesLock);
-        if (m_pageFutures.size() >= ReadAheadPages())
+        if (!MayPostAhead())
         {
             // The reader is that many pages behind: the token waits until it takes one.
             DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Read-ahead limit reached, deferring page.");

@@ -76,7 +76,9 @@ public:
     void PostTaskFromFunctor(IVFunctor& in_functor) override;
 
     // The most pages posted and not yet taken by the reader: one per worker and one more, and no
-    // more than the pages of READ_AHEAD_BYTES, a page counted as the largest seen so far.
+    // more than the pages of READ_AHEAD_BYTES, a page counted as the largest seen so far. Past the
+    // bytes, one more page goes ahead while the room of a page the reader has passed waits for
+    // reuse and is nearly as large as the largest page: no room is made or grown for it.
     std::size_t GetReadAheadLimit() const;
 
     // The bytes of the pages posted ahead of the reader, at most (see GetReadAheadLimit).
@@ -143,6 +145,8 @@ private:
     void PostDeferredPage();
     // GetReadAheadLimit, under m_pageFuturesLock.
     std::size_t ReadAheadPages() const;
+    // Whether one more page may be posted now (see GetReadAheadLimit), under m_pageFuturesLock.
+    bool MayPostAhead() const;
     // A cell of a character column, its text converted when it is not its value as it is.
     bool RetrieveCharacterCell(std::uint16_t in_column,
                                const _CVCellMetadata& in_cell,
