@@ -310,6 +310,9 @@ public:
         char* out = m_out;
         Cell* cell = m_cell;
         const char* at = in_text;
+        // The last byte a whole block may start at (before in_text, its opening quote, when there
+        // is none).
+        const char* const lastBlock = (in_end - in_text >= 16) ? in_end - 16 : in_text - 1;
         for (;;)
         {
             char* const begin = out;
@@ -328,7 +331,7 @@ public:
                         return nullptr;
                     }
 #if defined(__SSE2__)
-                    if (in_end - at >= 16)
+                    if (at <= lastBlock)
                     {
                         // A whole block before the end, stored as it is before its stop is looked
                         // for: what lies after the stop is written over by what follows.
@@ -387,8 +390,8 @@ public:
             ++out;
             const char* const after = at + 1;
             // The cell's end, the comma and the next cell up to its text, without whitespace, in
-            // one test.
-            if ((in_end - after >= NEXT_CELL_LENGTH) && (0 == std::memcmp(after, NEXT_CELL, NEXT_CELL_LENGTH)))
+            // one test (within the last block's bytes, the caller's tests).
+            if ((after <= lastBlock) && (0 == std::memcmp(after, NEXT_CELL, NEXT_CELL_LENGTH)))
             {
                 at = after + NEXT_CELL_LENGTH;
                 continue;
