@@ -327,7 +327,7 @@ public:
                 {
                     if (out > limit)
                     {
-                        m_full = true;
+                        m_full = FULL_TEXT;
                         return nullptr;
                     }
 #if defined(__SSE2__)
@@ -353,7 +353,7 @@ public:
                     const Span tail = CopyRun(at, out, limit);
                     if (nullptr == tail.m_out)
                     {
-                        m_full = true;
+                        m_full = FULL_TEXT;
                         return nullptr;
                     }
                     at = tail.m_at;
@@ -380,7 +380,7 @@ public:
             *out = '\0';
             if (cell == cellLimit)
             {
-                m_full = true;
+                m_full = FULL_CELLS;
                 return nullptr;
             }
             cell->m_offset = static_cast<std::uint32_t>(begin - base);
@@ -407,7 +407,7 @@ public:
     {
         if (m_cell == m_room.m_cellLimit)
         {
-            m_full = true;
+            m_full = FULL_CELLS;
             return false;
         }
         Cell& cell = *m_cell++;
@@ -423,7 +423,14 @@ public:
     // Where the next cell and the next text go.
     Cell* m_cell = nullptr;
     char* m_out = nullptr;
-    bool m_full = false;
+    // Which room ran out, if one did.
+    enum Full
+    {
+        NOT_FULL,
+        FULL_TEXT,
+        FULL_CELLS
+    };
+    Full m_full = NOT_FULL;
 };
 
 // A cell object's start from in_at (its '{') up to its value, as the reader takes it: the value's
@@ -471,11 +478,11 @@ bool VPageRowScanner::ScanRow(VRestResponseCache& io_cache, const char* in_at, c
         }
         // The text's 0 byte, written over, is back.
         io_cache.m_pending->m_text.Truncate(writer.m_textStart);
-        if (!writer.m_full)
+        if (Writer::NOT_FULL == writer.m_full)
         {
             return false;
         }
-        io_cache.GrowRowRoom();
+        io_cache.GrowRowRoom(Writer::FULL_TEXT == writer.m_full);
     }
 }
 

@@ -48,12 +48,18 @@ void VRestResponseCache::CellRoom::Reserve(std::size_t in_capacity)
     }
 }
 
-void VRestResponseCache::GrowRowRoom()
+void VRestResponseCache::GrowRowRoom(bool in_text)
 {
-    CellTexts& texts = m_pending->m_text;
-    texts.Reserve(std::max<std::size_t>(2 * texts.Capacity(), texts.Size() + 8 * TEXT_SLACK));
-    CellRoom& cells = m_pending->m_cells;
-    cells.Reserve(std::max<std::size_t>(2 * cells.Capacity(), cells.Size() + 16));
+    if (in_text)
+    {
+        CellTexts& texts = m_pending->m_text;
+        texts.Reserve(std::max<std::size_t>(2 * texts.Capacity(), texts.Size() + 8 * TEXT_SLACK));
+    }
+    else
+    {
+        CellRoom& cells = m_pending->m_cells;
+        cells.Reserve(std::max<std::size_t>(2 * cells.Capacity(), cells.Size() + 16));
+    }
 }
 
 void VRestResponseCache::Segment::Clear()

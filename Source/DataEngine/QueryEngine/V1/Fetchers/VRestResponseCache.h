@@ -363,9 +363,9 @@ private:
     static constexpr std::size_t TEXT_SLACK = 32;
     // The room after the writer's row so far, and where its text and its cells begin.
     void OpenRowRoom(RowRoom& out_room, std::size_t& out_text, std::size_t& out_cells);
-    // Twice the room for text and for cells after the writer's row so far, for a row that did not
-    // fit in it (what was written after the row so far is not kept).
-    void GrowRowRoom();
+    // Twice the room for text (with in_text) or for cells after the writer's row so far, for a row
+    // that did not fit in it (what was written after the row so far is not kept).
+    void GrowRowRoom(bool in_text);
     // The value of a cell written in place read by in_read from its text at in_text, its length
     // and value set as AddCells sets them; whether the text is kept.
     bool ReadRoomValue(Segment& io_segment,
@@ -563,7 +563,7 @@ inline void VRestResponseCache::OpenRowRoom(RowRoom& out_room, std::size_t& out_
     texts.MakeRoom(4 * TEXT_SLACK);
     if (segment.m_cells.Capacity() == segment.m_cells.Size())
     {
-        GrowRowRoom();
+        GrowRowRoom(false);
     }
     out_text = texts.Size();
     out_cells = segment.m_cells.Size();
