@@ -162,8 +162,8 @@ public:
         {
             // The row's columns within the result's and texts short enough for a flag, the common
             // case: their readers from the table alone, without the tests of each cell.
-            textEnd = ((segment.m_cells.Size() - m_committedCells + (in_cellEnd - in_cellStart) <= m_columnReaders.size()) &&
-                       (in_textEnd - segment.m_text.Size() < WIDE_VALUE_FLAG))
+            const std::size_t columnEnd = segment.m_cells.Size() - m_committedCells + (in_cellEnd - in_cellStart);
+            textEnd = ((columnEnd <= m_columnReaders.size()) && (in_textEnd - segment.m_text.Size() < WIDE_VALUE_FLAG))
                 ? ReadWrittenValues<true>(segment, in_cellStart, in_cellEnd, in_textEnd)
                 : ReadWrittenValues<false>(segment, in_cellStart, in_cellEnd, in_textEnd);
         }
@@ -587,8 +587,8 @@ inline bool VRestResponseCache::ReadRoomValue(Segment& io_segment,
     std::uint64_t value = 0;
     std::uint64_t words[IVCellValueReader::MAX_WORDS];
     bool textNeeded = true;
-    const unsigned wordCount =
-        in_read(*m_values, static_cast<std::uint16_t>(in_column), std::string_view(in_text, textLength), words, textNeeded);
+    const unsigned wordCount = in_read(
+        *m_values, static_cast<std::uint16_t>(in_column), std::string_view(in_text, textLength), words, textNeeded);
     const bool kept = (0 == wordCount) || textNeeded;
     if (!kept)
     {
