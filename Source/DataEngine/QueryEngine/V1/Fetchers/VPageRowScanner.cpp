@@ -615,3 +615,5 @@ inline bool VPageRowScanner::ScanRow(Writer& io_writer, const char* in_at, const
 } // namespace QueryEngine
 } // namespace Vantu
 } // namespace Orvex
+
+#undef ORVEX_SCAN_INLINE
