@@ -178,10 +178,6 @@ inline const char* FindStop(const char* in_at, const char* in_end)
     return FindStopBytes(in_at);
 }
 
-} // namespace
-
-namespace {
-
 // Where a string's read stands: the next byte to read and where the next byte goes. Two pointers,
 // given back in registers by the steps taken out of line.
 struct Span
@@ -273,9 +269,9 @@ Span Unescape(const char* in_at, char* in_out)
 } // namespace
 
 // The cache's room after the writer's row so far, written as the row is scanned: a text's bytes
-// as its stops are searched, then its 0 byte and its cell. A local of ScanRow whose fields stay in
-// registers: no call takes its address, and where the room runs out the scan stops (m_full), for
-// the cache to make more room and the row to be scanned again.
+// as its stops are searched, then its 0 byte and its cell. A local of ScanRow, whose text loop
+// works on copies of its fields; no growth is called from the loop: where the room runs out the
+// scan stops (m_full), for the cache to make more room and the row to be scanned again.
 class VPageRowScanner::Writer
 {
 public:
