@@ -183,11 +183,20 @@ std::vector<_CVCellMetadata> Cells()
     return cells;
 }
 
+// values: 0 none read, 1 all read, 2 read as for an application that reads every column as text
+// (its doubles alone read at page time).
 void BM_PageStreamedIntoItsCache(benchmark::State& io_state)
 {
     const std::string& text = PageText();
     const std::vector<_CVCellMetadata> cells = Cells();
-    const VCellTextDecoder decoder(nullptr, cells, false);
+    VCellTextDecoder decoder(nullptr, cells, false);
+    if (2 == io_state.range(0))
+    {
+        for (std::uint16_t column = 0; column < cells.size(); ++column)
+        {
+            decoder.SetTextTarget(column, true);
+        }
+    }
     const bool values = (0 != io_state.range(0));
     VRestResponseCache cache(nullptr, cells, false, values ? &decoder : nullptr);
     for (auto _ : io_state)
@@ -206,7 +215,7 @@ void BM_PageStreamedIntoItsCache(benchmark::State& io_state)
     io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations() * text.size()));
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations()) * ROWS);
 }
-BENCHMARK(BM_PageStreamedIntoItsCache)->ArgName("values")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageStreamedIntoItsCache)->ArgName("values")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RapidJsonSaxPage(benchmark::State& io_state)
 {

@@ -2,10 +2,8 @@
 
 #include "orvextools/shortcopy.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -67,6 +65,12 @@ const std::ptrdiff_t NEXT_CELL_LENGTH = sizeof(NEXT_CELL) - 1;
 // The comma before a row and the row's start up to its first cell's text, without whitespace.
 const char NEXT_ROW[] = ",{\"f\":[{\"v\":\"";
 const std::ptrdiff_t NEXT_ROW_LENGTH = sizeof(NEXT_ROW) - 1;
+
+#if defined(__GNUC__)
+#define ORVEX_SCAN_INLINE __attribute__((always_inline)) inline
+#else
+#define ORVEX_SCAN_INLINE inline
+#endif
 
 inline bool IsCompactCell(const char* in_at, const char* in_end)
 {
@@ -174,178 +178,260 @@ inline const char* FindStop(const char* in_at, const char* in_end)
     return FindStopBytes(in_at);
 }
 
+// Where a string's read stands: the next byte to read and where the next byte goes. Two pointers,
+// given back in registers by the steps taken out of line.
+struct Span
+{
+    const char* m_at;
+    char* m_out;
+};
+
+// The plain run from in_at up to its stop, a byte at a time, copied to in_out: the stop and the
+// run's end, or a null m_out where the run does not fit below in_limit. Out of line: it is taken
+// within 16 bytes of the text's end alone (everywhere where there are no vectors).
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Span CopyRun(const char* in_at, char* in_out, const char* in_limit)
+{
+    const char* const stop = FindStopBytes(in_at);
+    const std::size_t run = static_cast<std::size_t>(stop - in_at);
+    if (in_limit - in_out < static_cast<std::ptrdiff_t>(run))
+    {
+        return Span{stop, nullptr};
+    }
+    CopyText(in_out, in_at, run);
+    return Span{stop, in_out + run};
+}
+
+// The escape at in_at (its backslash) written at in_out, as the JSON reader unescapes it: the byte
+// after it and where the next byte goes, or a null m_at for an escape the reader rejects. Each
+// byte read follows one that is not 0: none past the text's end. Out of line, as its table of
+// cases, which would take the registers of the plain runs' loop.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+Span Unescape(const char* in_at, char* in_out)
+{
+    const char e = in_at[1];
+    const char* at = in_at + 2;
+    char* out = in_out;
+    switch (e)
+    {
+    case '"':
+    case '\\':
+    case '/':
+        *out++ = e;
+        break;
+    case 'b':
+        *out++ = '\b';
+        break;
+    case 'f':
+        *out++ = '\f';
+        break;
+    case 'n':
+        *out++ = '\n';
+        break;
+    case 'r':
+        *out++ = '\r';
+        break;
+    case 't':
+        *out++ = '\t';
+        break;
+    case 'u':
+    {
+        unsigned codepoint = 0;
+        if (!ReadHex4(at, codepoint))
+        {
+            return Span{nullptr, out};
+        }
+        at += 4;
+        if (codepoint >= 0xD800 && codepoint <= 0xDBFF)
+        {
+            // A high surrogate takes the low one of its pair.
+            unsigned low = 0;
+            if (('\\' != at[0]) || ('u' != at[1]) || !ReadHex4(at + 2, low) || (low < 0xDC00) || (low > 0xDFFF))
+            {
+                return Span{nullptr, out};
+            }
+            at += 6;
+            codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
+        }
+        out += WriteUtf8(codepoint, out);
+        break;
+    }
+    default:
+        return Span{nullptr, out};
+    }
+    return Span{at, out};
+}
+
 } // namespace
 
-const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
+// The cache's room after the writer's row so far, written as the row is scanned: a text's bytes
+// as its stops are searched, then its 0 byte and its cell. A local of ScanRow, whose text loop
+// works on copies of its fields; no growth is called from the loop: where the room runs out the
+// scan stops (m_full), for the cache to make more room and the row to be scanned again.
+class VPageRowScanner::Writer
 {
-    return FindStopBytes(in_at);
-}
+public:
+    typedef VRestResponseCache::Cell Cell;
 
-const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
-{
-    return FindStop(in_at, in_end);
-}
-
-void VPageRowScanner::GrowText(std::size_t in_bytes)
-{
-    const std::size_t capacity = std::max<std::size_t>(std::max<std::size_t>(64, 2 * m_textCapacity), m_textSize + in_bytes);
-    std::unique_ptr<char[]> text(new char[capacity]);
-    if (0 != m_textSize)
+    explicit Writer(VRestResponseCache& io_cache)
     {
-        std::memcpy(text.get(), m_text.get(), m_textSize);
-        // The row's cells unescaped so far point into the text that moves.
-        const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_text.get());
-        for (std::size_t i = 0; i < m_cellCount; ++i)
-        {
-            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(m_cells[i].m_text);
-            if ((at >= begin) && (at - begin < m_textSize))
-            {
-                m_cells[i].m_text = text.get() + (at - begin);
-            }
-        }
+        io_cache.OpenRowRoom(m_room, m_textStart, m_cellStart);
+        m_cell = m_room.m_cells + m_cellStart;
+        m_out = m_room.m_text + m_textStart;
     }
-    m_text = std::move(text);
-    m_textCapacity = capacity;
-}
+    // The index in the segment of the next cell.
+    std::size_t CellIndex() const { return static_cast<std::size_t>(m_cell - m_room.m_cells); }
+    std::size_t TextOffset(const char* in_at) const { return static_cast<std::size_t>(in_at - m_room.m_text); }
 
-const char* VPageRowScanner::UnescapeString(const char* in_at, const char* in_stop, const char* in_end)
-{
-#if !defined(__SSE2__)
-    (void)in_end;
+    // Reads the string whose first byte (after the opening quote) is at in_text into the next
+    // cell, unescaped as the JSON reader would, and those of the cells of the form without
+    // whitespace that follow it: gives the byte after the last one's closing quote, or null when
+    // the reader would reject a text (a control byte, the text's end, an invalid escape) or the
+    // room is full. Out of line, with the writer's fields in locals: the loop has the registers.
+#if defined(__GNUC__)
+    __attribute__((noinline))
 #endif
-    // The room taken after the text at each step: a block of 16 bytes, of which the stop may
-    // take the first byte, and after it the character of an escape (four UTF-8 bytes at most).
-    const std::size_t STEP = 20;
-    const std::size_t first = static_cast<std::size_t>(in_stop - in_at);
-    char* out = TextRoom(first + STEP);
-    CopyText(out, in_at, first);
-    out += first;
-    const char* stop = in_stop;
-    for (;;)
+    const char* ReadCells(const char* in_text, const char* in_end)
     {
-        if ('"' == *stop)
+#if !defined(__SSE2__)
+        (void)in_end;
+#endif
+        char* const base = m_room.m_text;
+        char* const limit = m_room.m_textLimit;
+        Cell* const cellLimit = m_room.m_cellLimit;
+        char* out = m_out;
+        Cell* cell = m_cell;
+        const char* at = in_text;
+        // The last byte a whole block may start at (before in_text, its opening quote, when there
+        // is none).
+        const char* const lastBlock = (in_end - in_text >= 16) ? in_end - 16 : in_text - 1;
+        for (;;)
         {
-            m_textSize = static_cast<std::size_t>(out - m_text.get());
-            return stop + 1;
-        }
-        if ('\\' != *stop)
-        {
-            return nullptr;
-        }
-        // Each byte read below follows one that is not 0: none past the end.
-        const char e = stop[1];
-        const char* at = stop + 2;
-        switch (e)
-        {
-        case '"':
-        case '\\':
-        case '/':
-            *out++ = e;
-            break;
-        case 'b':
-            *out++ = '\b';
-            break;
-        case 'f':
-            *out++ = '\f';
-            break;
-        case 'n':
-            *out++ = '\n';
-            break;
-        case 'r':
-            *out++ = '\r';
-            break;
-        case 't':
-            *out++ = '\t';
-            break;
-        case 'u':
-        {
-            unsigned codepoint = 0;
-            if (!ReadHex4(at, codepoint))
+            char* const begin = out;
+            // The text up to its closing quote.
+            for (;;)
             {
-                return nullptr;
-            }
-            at += 4;
-            if (codepoint >= 0xD800 && codepoint <= 0xDBFF)
-            {
-                // A high surrogate takes the low one of its pair.
-                unsigned low = 0;
-                if (('\\' != at[0]) || ('u' != at[1]) || !ReadHex4(at + 2, low) || (low < 0xDC00) || (low > 0xDFFF))
+                // The plain run up to the next stop (at from then on), copied as it is searched;
+                // the slack after the limit takes a block, of which the stop may take the first
+                // byte, and after it the character of an escape (four UTF-8 bytes at most) and
+                // the 0 byte.
+                for (;;)
+                {
+                    if (out > limit)
+                    {
+                        m_full = FULL_TEXT;
+                        return nullptr;
+                    }
+#if defined(__SSE2__)
+                    if (at <= lastBlock)
+                    {
+                        // A whole block before the end, stored as it is before its stop is looked
+                        // for: what lies after the stop is written over by what follows.
+                        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+                        const unsigned mask = StopMask(block);
+                        if (0 != mask)
+                        {
+                            const unsigned run = static_cast<unsigned>(__builtin_ctz(mask));
+                            out += run;
+                            at += run;
+                            break;
+                        }
+                        out += 16;
+                        at += 16;
+                        continue;
+                    }
+#endif
+                    const Span tail = CopyRun(at, out, limit);
+                    if (nullptr == tail.m_out)
+                    {
+                        m_full = FULL_TEXT;
+                        return nullptr;
+                    }
+                    at = tail.m_at;
+                    out = tail.m_out;
+                    break;
+                }
+                if ('"' == *at)
+                {
+                    break;
+                }
+                if ('\\' != *at)
                 {
                     return nullptr;
                 }
-                at += 6;
-                codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
-            }
-            out += WriteUtf8(codepoint, out);
-            break;
-        }
-        default:
-            return nullptr;
-        }
-        // The plain run up to the next stop, copied as it is searched.
-        for (;;)
-        {
-            m_textSize = static_cast<std::size_t>(out - m_text.get());
-            out = TextRoom(STEP);
-#if defined(__SSE2__)
-            if (in_end - at >= 16)
-            {
-                // A whole block before the end, stored as it is before its stop is looked for:
-                // what lies after the stop is written over by what follows.
-                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-                const unsigned mask = StopMask(block);
-                if (0 != mask)
+                const Span escape = Unescape(at, out);
+                if (nullptr == escape.m_at)
                 {
-                    const unsigned run = static_cast<unsigned>(__builtin_ctz(mask));
-                    out += run;
-                    stop = at + run;
-                    break;
+                    return nullptr;
                 }
-                out += 16;
-                at += 16;
+                at = escape.m_at;
+                out = escape.m_out;
+            }
+            // Its 0 byte and its cell.
+            *out = '\0';
+            if (cell == cellLimit)
+            {
+                m_full = FULL_CELLS;
+                return nullptr;
+            }
+            cell->m_offset = static_cast<std::uint32_t>(begin - base);
+            cell->m_length = static_cast<std::uint32_t>(out - begin);
+            cell->m_value = 0;
+            ++cell;
+            ++out;
+            const char* const after = at + 1;
+            // The cell's end, the comma and the next cell up to its text, without whitespace, in
+            // one test (within the last block's bytes, the caller's tests).
+            if ((after <= lastBlock) && (0 == std::memcmp(after, NEXT_CELL, NEXT_CELL_LENGTH)))
+            {
+                at = after + NEXT_CELL_LENGTH;
                 continue;
             }
-#endif
-            // Fewer than 16 bytes before the end (the 0 byte there a stop), or no vectors: the run
-            // found, then copied.
-            stop = FindStopBytes(at);
-            const std::size_t run = static_cast<std::size_t>(stop - at);
-            out = TextRoom(run + STEP);
-            CopyText(out, at, run);
-            out += run;
-            break;
+            m_out = out;
+            m_cell = cell;
+            return after;
         }
     }
-}
 
-const char* VPageRowScanner::ReadString(const char* in_at, const char* in_end)
-{
-    const char* const stop = FindStop(in_at, in_end);
-    if ('"' == *stop)
+    // A NULL cell; false when the room for cells is full.
+    ORVEX_SCAN_INLINE bool AddNull()
     {
-        AddCell(in_at, static_cast<std::uint32_t>(stop - in_at));
-        return stop + 1;
+        if (m_cell == m_room.m_cellLimit)
+        {
+            m_full = FULL_CELLS;
+            return false;
+        }
+        Cell& cell = *m_cell++;
+        cell.m_offset = 0;
+        cell.m_length = VRestResponseCache::NULL_LENGTH;
+        cell.m_value = 0;
+        return true;
     }
-    return ReadEscapedString(in_at, stop, in_end);
-}
 
-const char* VPageRowScanner::ReadEscapedString(const char* in_at, const char* in_stop, const char* in_end)
-{
-    if ('\\' != *in_stop)
+    VRestResponseCache::RowRoom m_room;
+    std::size_t m_textStart = 0;
+    std::size_t m_cellStart = 0;
+    // Where the next cell and the next text go.
+    Cell* m_cell = nullptr;
+    char* m_out = nullptr;
+    // Which room ran out, if one did.
+    enum Full
     {
-        return nullptr;
-    }
-    const std::size_t start = m_textSize;
-    const char* const after = UnescapeString(in_at, in_stop, in_end);
-    if (nullptr != after)
-    {
-        AddCell(m_text.get() + start, static_cast<std::uint32_t>(m_textSize - start));
-    }
-    return after;
-}
+        NOT_FULL,
+        FULL_TEXT,
+        FULL_CELLS
+    };
+    Full m_full = NOT_FULL;
+};
 
-const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end)
+// A cell object's start from in_at (its '{') up to its value, as the reader takes it: the value's
+// first byte, or null for another start.
+inline const char* CellValueStart(const char* in_at)
 {
     const char* p = in_at;
     if ('{' != *p)
@@ -362,67 +448,45 @@ const char* VPageRowScanner::ReadCellValue(const char* in_at, const char* in_end
     {
         return nullptr;
     }
-    p = SkipRowSpace(p + 1);
-    if ('"' == *p)
-    {
-        return ReadString(p + 1, in_end);
-    }
-    if (('n' == p[0]) && ('u' == p[1]) && ('l' == p[2]) && ('l' == p[3]))
-    {
-        AddCell(nullptr, 0);
-        return p + 4;
-    }
-    return nullptr;
+    return SkipRowSpace(p + 1);
 }
 
-void VPageRowScanner::GrowCells()
+const char* VPageRowScanner::FindStringStopPortable(const char* in_at)
 {
-    m_cells.resize(std::max<std::size_t>(16, 2 * m_cells.size()));
-    m_cellRoom = m_cells.size();
+    return FindStopBytes(in_at);
 }
 
-inline const char* VPageRowScanner::AddPlainCells(
-    const char* in_text, const char* in_stop, const char* in_end, const char*& out_text, const char*& out_stop)
+const char* VPageRowScanner::FindStringStop(const char* in_at, const char* in_end)
 {
-    // The cells written through a cursor kept apart from the members until the run ends.
-    Cell* cell = m_cells.data() + m_cellCount;
-    Cell* room = m_cells.data() + m_cellRoom;
-    const char* text = in_text;
-    const char* stop = in_stop;
+    return FindStop(in_at, in_end);
+}
+
+bool VPageRowScanner::ScanRow(VRestResponseCache& io_cache, const char* in_at, const char* in_end, bool in_first)
+{
     for (;;)
     {
-        if (cell == room)
+        Writer writer(io_cache);
+        if (ScanRow(writer, in_at, in_end, in_first))
         {
-            m_cellCount = static_cast<std::size_t>(cell - m_cells.data());
-            GrowCells();
-            cell = m_cells.data() + m_cellCount;
-            room = m_cells.data() + m_cellRoom;
+            m_cellStart = writer.m_cellStart;
+            m_cellEnd = writer.CellIndex();
+            return true;
         }
-        cell->m_text = text;
-        cell->m_length = static_cast<std::uint32_t>(stop - text);
-        ++cell;
-        const char* const after = stop + 1;
-        out_text = nullptr;
-        if ((in_end - after >= NEXT_CELL_LENGTH) && (0 == std::memcmp(after, NEXT_CELL, NEXT_CELL_LENGTH)))
+        // The text's 0 byte, written over, is back.
+        io_cache.m_pending->m_text.Truncate(writer.m_textStart);
+        if (Writer::NOT_FULL == writer.m_full)
         {
-            text = after + NEXT_CELL_LENGTH;
-            stop = FindStop(text, in_end);
-            if ('"' == *stop)
-            {
-                continue;
-            }
-            out_text = text;
-            out_stop = stop;
+            return false;
         }
-        m_cellCount = static_cast<std::size_t>(cell - m_cells.data());
-        return after;
+        io_cache.GrowRowRoom(Writer::FULL_TEXT == writer.m_full);
     }
 }
 
-bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_first)
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool VPageRowScanner::ScanRow(Writer& io_writer, const char* in_at, const char* in_end, bool in_first)
 {
-    m_cellCount = 0;
-    m_textSize = 0;
     const char* p = nullptr;
     // The text of a cell of the form without whitespace up to it, else null.
     const char* text = nullptr;
@@ -474,32 +538,40 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
     {
         for (;;)
         {
-            // {"v":"text"} or {"v":null}.
-            if (nullptr != text)
+            // {"v":"text"} or {"v":null}; the text of one of the form without whitespace up to it,
+            // the common case, is known already.
+            if (nullptr == text)
             {
-                // A text without escapes, the common case, taken here with the plain cells after
-                // it; ReadEscapedString takes the rest from the stop found.
-                const char* stop = FindStop(text, in_end);
-                if ('"' == *stop)
+                const char* const value = CellValueStart(p);
+                if ((nullptr != value) && ('"' == *value))
                 {
-                    p = AddPlainCells(text, stop, in_end, text, stop);
+                    text = value + 1;
                 }
-                if ((nullptr != text) && (nullptr == (p = ReadEscapedString(text, stop, in_end))))
+                else if ((nullptr != value) && ('n' == value[0]) && ('u' == value[1]) && ('l' == value[2]) &&
+                         ('l' == value[3]))
+                {
+                    if (!io_writer.AddNull())
+                    {
+                        return false;
+                    }
+                    p = value + 4;
+                    if ((in_end - p >= NEXT_CELL_LENGTH) && (0 == std::memcmp(p, NEXT_CELL, NEXT_CELL_LENGTH)))
+                    {
+                        text = p + NEXT_CELL_LENGTH;
+                        continue;
+                    }
+                }
+                else
                 {
                     return false;
                 }
             }
-            else if (nullptr == (p = ReadCellValue(p, in_end)))
+            // The text and the cells of the form without whitespace after it.
+            if ((nullptr != text) && (nullptr == (p = io_writer.ReadCells(text, in_end))))
             {
                 return false;
             }
-            // The cell's end, the comma and the next cell up to its text, without whitespace, in
-            // one test.
-            if ((in_end - p >= NEXT_CELL_LENGTH) && (0 == std::memcmp(p, NEXT_CELL, NEXT_CELL_LENGTH)))
-            {
-                text = p + NEXT_CELL_LENGTH;
-                continue;
-            }
+            text = nullptr;
             // The last cell's end and the cells' end, without whitespace.
             if (('}' == p[0]) && (']' == p[1]))
             {
@@ -531,6 +603,7 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
         return false;
     }
     m_rowEnd = p + 1;
+    m_textEnd = io_writer.TextOffset(io_writer.m_out);
     return true;
 }
 
@@ -538,3 +611,5 @@ bool VPageRowScanner::ScanRow(const char* in_at, const char* in_end, bool in_fir
 } // namespace QueryEngine
 } // namespace Vantu
 } // namespace Orvex
+
+#undef ORVEX_SCAN_INLINE

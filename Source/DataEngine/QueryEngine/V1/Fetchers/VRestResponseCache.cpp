@@ -48,6 +48,20 @@ void VRestResponseCache::CellRoom::Reserve(std::size_t in_capacity)
     }
 }
 
+void VRestResponseCache::GrowRowRoom(bool in_text)
+{
+    if (in_text)
+    {
+        CellTexts& texts = m_pending->m_text;
+        texts.Reserve(std::max<std::size_t>(2 * texts.Capacity(), texts.Size() + 8 * TEXT_SLACK));
+    }
+    else
+    {
+        CellRoom& cells = m_pending->m_cells;
+        cells.Reserve(std::max<std::size_t>(2 * cells.Capacity(), cells.Size() + 16));
+    }
+}
+
 void VRestResponseCache::Segment::Clear()
 {
     m_text.Clear();
@@ -84,6 +98,10 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
         for (std::size_t column = 0; (column < in_columns.size()) && (column <= 0xFFFF); ++column)
         {
             m_columnReaders.push_back(m_values->GetColumnReader(static_cast<std::uint16_t>(column)));
+            if (nullptr != m_columnReaders.back())
+            {
+                m_readColumns.push_back(static_cast<std::uint16_t>(column));
+            }
         }
     }
     m_segments.emplace_back(new Segment());
@@ -163,9 +181,14 @@ void VRestResponseCache::TakeColumnReaders()
 {
     // The columns the application reads only as text may have changed since the readers were
     // last taken; each cell keeps what its reader gave it.
+    m_readColumns.clear();
     for (std::size_t column = 0; column < m_columnReaders.size(); ++column)
     {
         m_columnReaders[column] = m_values->GetColumnReader(static_cast<std::uint16_t>(column));
+        if (nullptr != m_columnReaders[column])
+        {
+            m_readColumns.push_back(static_cast<std::uint16_t>(column));
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -147,6 +148,27 @@ public:
         segment.m_rowEnds.push_back(static_cast<std::uint32_t>(m_committedCells));
         // The writer alone adds rows: a plain increment, without a locked one.
         m_rowsAdded.store(m_rowsAdded.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    // Adds to the row being filled the cells that the page's row scanner has written in place
+    // after it (see VPageRowScanner): the segment's cells from in_cellStart up to in_cellEnd, their
+    // texts one after the other up to in_textEnd of its text, each followed by its 0 byte. Their
+    // values are read then, as AddFieldsToCurrentRow reads them, the texts after one that a value
+    // needs not moved up over its room.
+    void AddWrittenCells(std::size_t in_cellStart, std::size_t in_cellEnd, std::size_t in_textEnd)
+    {
+        Segment& segment = *m_pending;
+        std::size_t textEnd = in_textEnd;
+        if (nullptr != m_values)
+        {
+            // The row's columns within the result's and texts short enough for a flag, the common
+            // case: their readers from the table alone, without the tests of each cell.
+            const std::size_t columnEnd = segment.m_cells.Size() - m_committedCells + (in_cellEnd - in_cellStart);
+            textEnd = ((columnEnd <= m_columnReaders.size()) && (in_textEnd - segment.m_text.Size() < WIDE_VALUE_FLAG))
+                ? ReadWrittenValues<true>(segment, in_cellStart, in_cellEnd, in_textEnd)
+                : ReadWrittenValues<false>(segment, in_cellStart, in_cellEnd, in_textEnd);
+        }
+        segment.m_cells.Resize(in_cellEnd);
+        segment.m_text.Truncate(textEnd);
     }
     // Hands the rows committed since the last call to the reader, when they are in_minimumRows or
     // more.
@@ -292,8 +314,12 @@ private:
         }
         // To in_size cells, at most the size.
         void Truncate(std::size_t in_size) { m_size = in_size; }
+        // To in_size cells written in place, within the capacity.
+        void Resize(std::size_t in_size) { m_size = in_size; }
         void Clear() { m_size = 0; }
         void Reserve(std::size_t in_capacity);
+        // The cells, to be written up to the capacity.
+        Cell* Begin() { return m_data.get(); }
 
     private:
         std::unique_ptr<Cell[]> m_data;
@@ -323,6 +349,37 @@ private:
                          Cell* out_cells,
                          std::size_t in_size,
                          std::size_t in_firstColumn);
+    // The page's row scanner writes its rows in place, in a row room.
+    friend class VPageRowScanner;
+    // The room after the writer's row so far: the segment's text, written up to m_textLimit with
+    // TEXT_SLACK bytes more after it, and its cells, written up to m_cellLimit.
+    struct RowRoom
+    {
+        char* m_text;
+        char* m_textLimit;
+        Cell* m_cells;
+        Cell* m_cellLimit;
+    };
+    static constexpr std::size_t TEXT_SLACK = 32;
+    // The room after the writer's row so far, and where its text and its cells begin.
+    void OpenRowRoom(RowRoom& out_room, std::size_t& out_text, std::size_t& out_cells);
+    // Twice the room for text (with in_text) or for cells after the writer's row so far, for a row
+    // that did not fit in it (what was written after the row so far is not kept).
+    void GrowRowRoom(bool in_text);
+    // The value of a cell written in place read by in_read from its text at in_text, its length
+    // and value set as AddCells sets them; whether the text is kept.
+    bool ReadRoomValue(Segment& io_segment,
+                       Cell& io_cell,
+                       IVCellValueReader::ColumnReader in_read,
+                       std::size_t in_column,
+                       const char* in_text);
+    // AddWrittenCells's reads of the values (COMMON as AddCells has it); the text's end after them.
+    template <bool COMMON>
+    std::size_t ReadWrittenValues(Segment& io_segment,
+                                  std::size_t in_cellStart,
+                                  std::size_t in_cellEnd,
+                                  std::size_t in_textEnd);
+
     // Publishes the writer's segment and makes the one after it the writer's (under m_rowsLock).
     void NextPendingSegment();
     // Marks the page done and wakes the reader.
@@ -339,6 +396,8 @@ private:
     // For each column of the result when the cache was made, what reads its cells' values (null
     // for none), taken again as each page and each pass over its text begins.
     std::vector<IVCellValueReader::ColumnReader> m_columnReaders;
+    // The columns whose reader is not null, in order.
+    std::vector<std::uint16_t> m_readColumns;
     std::string m_pageToken;
     std::string m_text;
     std::int64_t m_totalRows;
@@ -494,6 +553,155 @@ inline std::size_t VRestResponseCache::AddCells(Segment& io_segment,
         cell.m_value = value;
     }
     return size;
+}
+
+inline void VRestResponseCache::OpenRowRoom(RowRoom& out_room, std::size_t& out_text, std::size_t& out_cells)
+{
+    Segment& segment = *m_pending;
+    CellTexts& texts = segment.m_text;
+    // Room for the slack and a cell or two at once, so that the limit is within the text.
+    texts.MakeRoom(4 * TEXT_SLACK);
+    if (segment.m_cells.Capacity() == segment.m_cells.Size())
+    {
+        GrowRowRoom(false);
+    }
+    out_text = texts.Size();
+    out_cells = segment.m_cells.Size();
+    out_room.m_text = texts.Begin();
+    out_room.m_textLimit = out_room.m_text + texts.Capacity() - TEXT_SLACK;
+    out_room.m_cells = segment.m_cells.Begin();
+    out_room.m_cellLimit = out_room.m_cells + segment.m_cells.Capacity();
+}
+
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool VRestResponseCache::ReadRoomValue(Segment& io_segment,
+                                              Cell& io_cell,
+                                              IVCellValueReader::ColumnReader in_read,
+                                              std::size_t in_column,
+                                              const char* in_text)
+{
+    const std::uint32_t textLength = io_cell.m_length;
+    std::uint32_t length = textLength;
+    std::uint64_t value = 0;
+    std::uint64_t words[IVCellValueReader::MAX_WORDS];
+    bool textNeeded = true;
+    const unsigned wordCount = in_read(
+        *m_values, static_cast<std::uint16_t>(in_column), std::string_view(in_text, textLength), words, textNeeded);
+    const bool kept = (0 == wordCount) || textNeeded;
+    if (!kept)
+    {
+        // The value is all its reader needs: the text's room goes back.
+        length = 0;
+    }
+    if (1 == wordCount)
+    {
+        value = words[0];
+        length |= VALUE_FLAG;
+    }
+    else if ((wordCount > 1) && (wordCount <= IVCellValueReader::MAX_WORDS))
+    {
+        value = io_segment.m_words.size();
+        for (unsigned word = 0; word < wordCount; ++word)
+        {
+            io_segment.m_words.push_back(words[word]);
+        }
+        length |= WIDE_VALUE_FLAG;
+    }
+    io_cell.m_length = length;
+    io_cell.m_value = value;
+    return kept;
+}
+
+template <bool COMMON>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::size_t VRestResponseCache::ReadWrittenValues(Segment& io_segment,
+                                                         std::size_t in_cellStart,
+                                                         std::size_t in_cellEnd,
+                                                         std::size_t in_textEnd)
+{
+    Cell* const cells = io_segment.m_cells.Begin() + in_cellStart;
+    const std::size_t count = in_cellEnd - in_cellStart;
+    char* const data = io_segment.m_text.Begin();
+    const IVCellValueReader::ColumnReader* const readers = m_columnReaders.data();
+    const std::size_t readerCount = m_columnReaders.size();
+    // The cells of the row so far give the column.
+    const std::size_t firstColumn = io_segment.m_cells.Size() - m_committedCells;
+    // Where the next text goes: where it is, until a value has taken the room of a text. Each text
+    // is read where it was written, which what moves up never reaches, and moved up only when it
+    // is kept.
+    std::size_t size = SIZE_MAX;
+    std::size_t i = 0;
+    if (COMMON && (0 == firstColumn))
+    {
+        // The columns with readers alone, in order, until a text's room goes back.
+        const std::uint16_t* column = m_readColumns.data();
+        const std::uint16_t* const end = column + m_readColumns.size();
+        for (;; ++column)
+        {
+            if ((column == end) || (*column >= count))
+            {
+                return in_textEnd;
+            }
+            Cell& cell = cells[*column];
+            if ((NULL_LENGTH != cell.m_length) &&
+                !ReadRoomValue(io_segment, cell, readers[*column], *column, data + cell.m_offset))
+            {
+                break;
+            }
+        }
+        // The cells after it as below, their texts moved up over its room.
+        Cell& dropped = cells[*column];
+        size = dropped.m_offset;
+        data[size] = '\0';
+        i = *column + 1;
+    }
+    for (; i < count; ++i)
+    {
+        Cell& cell = cells[i];
+        const std::uint32_t textLength = cell.m_length;
+        if (NULL_LENGTH == textLength)
+        {
+            continue;
+        }
+        const std::size_t offset = cell.m_offset;
+        if (SIZE_MAX == size)
+        {
+            size = offset;
+        }
+        const std::size_t column = firstColumn + i;
+        // A column beyond the result's is asked through ReadCellValue.
+        const IVCellValueReader::ColumnReader read = COMMON ? readers[column]
+            : (column < readerCount) ? readers[column]
+            : (column <= 0xFFFF) ? &IVCellValueReader::ReadAnyColumn : nullptr;
+        if ((nullptr != read) && (COMMON || (textLength < WIDE_VALUE_FLAG)) &&
+            !ReadRoomValue(io_segment, cell, read, column, data + offset))
+        {
+            data[size] = '\0';
+            cell.m_offset = static_cast<std::uint32_t>(size);
+            continue;
+        }
+        if (size != offset)
+        {
+            // The text and its 0 byte moved up: a short one by CopyShort, which reads all its bytes
+            // before it writes any.
+            const std::size_t bytes = static_cast<std::size_t>(textLength) + 1;
+            if (bytes <= 32)
+            {
+                CopyShort(data + size, data + offset, bytes);
+            }
+            else
+            {
+                std::memmove(data + size, data + offset, bytes);
+            }
+            cell.m_offset = static_cast<std::uint32_t>(size);
+        }
+        size += static_cast<std::size_t>(textLength) + 1;
+    }
+    return (SIZE_MAX == size) ? in_textEnd : size;
 }
 
 inline void VRestResponseCache::AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length)

@@ -498,7 +498,7 @@ bool VStreamingParser::EndObject(unsigned)
     return true;
 }
 
-bool VStreamingParser::TakeScannedRow()
+bool VStreamingParser::TakeScannedRow(const char* in_at, bool in_first)
 {
     // The state the row's events leave where a row is due: the row's start, the previous row ended
     // (its batch handed over), the row open with its cells and its cells' key no longer expected.
@@ -522,16 +522,16 @@ bool VStreamingParser::TakeScannedRow()
                 return false;
             }
             m_depth = ROW_DEPTH - 1;
+            // The row was written in the segment handed over: again, in the one that follows.
+            m_scanner.ScanRow(*m_cache, in_at, m_end, in_first);
         }
     }
     m_rowHasCells = true;
     m_rowOpen = true;
     m_rowCellsExpected = false;
-    // The cells as AddCell adds them, at once; their texts, unescaped, are no longer than the row's.
-    const std::size_t count = m_scanner.GetCellCount();
-    m_cache->AddFieldsToCurrentRow(m_scanner.GetCells(), count,
-                                   static_cast<std::size_t>(m_scanner.GetRowEnd() - m_scanner.GetRowStart()));
-    m_column = static_cast<int>(count);
+    // The cells as AddCell adds them, written in place by the scanner.
+    m_cache->AddWrittenCells(m_scanner.GetCellStart(), m_scanner.GetCellEnd(), m_scanner.GetTextEnd());
+    m_column = static_cast<int>(m_scanner.GetCellEnd() - m_scanner.GetCellStart());
     return true;
 }
 
@@ -540,13 +540,13 @@ bool VStreamingParser::ScanRows(bool in_first)
     // The reader goes on from the cursor: a comma and the next row, or the end of the rows.
     const char* at = *m_cursor;
     bool first = in_first;
-    while (m_scanner.ScanRow(at, m_end, first))
+    while (m_scanner.ScanRow(*m_cache, at, m_end, first))
     {
-        first = false;
-        if (!TakeScannedRow())
+        if (!TakeScannedRow(at, first))
         {
             return false;
         }
+        first = false;
         at = m_scanner.GetRowEnd();
     }
     if (in_first && !first)

@@ -149,10 +149,10 @@ private:
     // after the rows taken is not a comma and a value nor the array's end, which the reader
     // would refuse).
     bool ScanRows(bool in_first = false);
-    // The row the scanner has just taken, where ScanRows runs (a row is due, outside any cell),
-    // as its events (StartObject, the "f" key, StartArray, its cells and EndArray) would take it;
-    // false when the pass is to stop.
-    bool TakeScannedRow();
+    // The row the scanner has just taken from in_at (with in_first as it was given), where
+    // ScanRows runs (a row is due, outside any cell), as its events (StartObject, the "f" key,
+    // StartArray, its cells and EndArray) would take it; false when the pass is to stop.
+    bool TakeScannedRow(const char* in_at, bool in_first);
 
     VPageTokenPromise* m_pageTokenPromise;
     VRestResponseCache* m_cache;
