@@ -638,12 +638,10 @@ VParallelFetcher::CellRoad VParallelFetcher::RoadOf(const _CVCellMetadata& in_ce
 
 inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
                                          CellRoad in_road,
-                                         const VRestResponseCache::RowView& in_row,
-                                         std::uint16_t in_column,
+                                         const std::optional<std::string_view>& value,
+                                         const std::uint64_t* words,
                                          SqlRunCell& out_cell) const
 {
-    const std::uint64_t* words = nullptr;
-    const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_row, in_column, words);
     out_cell.m_alone = false;
     out_cell.m_text = nullptr;
     if (!value)
@@ -681,12 +679,13 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
 template <typename SetOut>
 inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
                                                 std::uint32_t in_rows,
+                                                std::uint16_t in_column,
                                                 SqlRunCell* out_cells,
                                                 const SetOut& in_setOut) const
 {
     // The last run that starts at or before the first row, then the runs after it in turn, each
-    // held in locals: the writes of the cells then leave them in registers. A run's rows are
-    // visited in turn, each from where the one before it ended.
+    // held in locals: the writes of the cells then leave them in registers. A run's cells of the
+    // column are visited in turn.
     std::size_t run =
         static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
                                  m_blockRunStarts.begin()) - 1;
@@ -698,10 +697,11 @@ inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
         const std::uint32_t runEnd =
             std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
         SqlRunCell* const cells = out_cells + (row - in_row);
-        rows.VisitRows(row - runStart, runEnd - runStart,
-                       [cells, &in_setOut](const VRestResponseCache::RowView& in_view, std::uint32_t in_index) {
-                           in_setOut(in_view, cells[in_index]);
-                       });
+        rows.VisitColumn(row - runStart, runEnd - runStart, in_column,
+                         [cells, &in_setOut](const std::optional<std::string_view>& in_value,
+                                             const std::uint64_t* in_words, std::uint32_t in_index) {
+                             in_setOut(in_value, in_words, cells[in_index]);
+                         });
         row = runEnd;
     }
 }
@@ -727,10 +727,9 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     // loop; with in_keepText, the text a cell was set out from is kept beside the value.
     const auto setOutValues = [&](const auto& in_setOut, auto in_keepText) {
         constexpr bool KEEP_TEXT = decltype(in_keepText)::value;
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, &in_setOut](const VRestResponseCache::RowView& in_view,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [&in_setOut](const std::optional<std::string_view>& value,
+                                                                              const std::uint64_t* words,
                                                                               SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
             out_cell.m_text = nullptr;
             out_cell.m_alone = false;
             if (!value)
@@ -757,10 +756,8 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     const bool isDouble = (SQL_DOUBLE == cell.sqlType);
     if (IsCharacterType(cell.sqlType))
     {
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
-                                                                  SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [](const std::optional<std::string_view>& value,
+                                                                    const std::uint64_t*, SqlRunCell& out_cell) {
             out_cell.m_alone = false;
             out_cell.m_text = nullptr;
             out_cell.m_value = value ? value->data() : nullptr;
@@ -769,10 +766,9 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     }
     else if (isDouble || (SQL_BIGINT == cell.sqlType))
     {
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, isDouble](const VRestResponseCache::RowView& in_view,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [isDouble](const std::optional<std::string_view>& value,
+                                                                            const std::uint64_t* words,
                                                                             SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
             out_cell.m_text = nullptr;
             if (!value)
             {
@@ -820,10 +816,8 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         // The decoder sets out no value of theirs: a cell goes alone, from its text where the
         // column is read at the plain scale (with the words the page read or without).
         const bool plain = VCellTextDecoder::KeepsPlainNumericText(cell);
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, plain](const VRestResponseCache::RowView& in_view,
-                                                                         SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [plain](const std::optional<std::string_view>& value,
+                                                                         const std::uint64_t*, SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
             out_cell.m_length = 0;
             out_cell.m_alone = value.has_value();
@@ -857,10 +851,11 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     }
     else
     {
-        SetOutBlockColumn(in_row, in_rows, out_cells, [this, &cell, road, in_column](const VRestResponseCache::RowView& in_view,
-                                                                                     SqlRunCell& out_cell) {
-            SetOutCell(cell, road, in_view, in_column, out_cell);
-        });
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells,
+                          [this, &cell, road](const std::optional<std::string_view>& in_value,
+                                              const std::uint64_t* in_words, SqlRunCell& out_cell) {
+                              SetOutCell(cell, road, in_value, in_words, out_cell);
+                          });
     }
     return true;
 }
@@ -876,7 +871,10 @@ bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& 
     {
         return false;
     }
-    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], m_currentPage->GetCurrentRow(), in_column, out_cell);
+    const std::uint64_t* words = nullptr;
+    const std::optional<std::string_view> value =
+        VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
+    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
     return true;
 }
 

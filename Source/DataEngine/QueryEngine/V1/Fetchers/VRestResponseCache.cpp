@@ -273,6 +273,15 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
     out_run.m_text = m_readerSegment->m_text.Data();
     out_run.m_words = m_readerSegment->m_words.data();
     out_run.m_first = static_cast<std::uint32_t>(first);
+    // One cell count for every row lets the run's columns be walked a stride apart.
+    const std::uint32_t* const ends = out_run.m_rowEnds + first;
+    const std::uint32_t stride = ends[0] - ((0 == first) ? 0 : ends[-1]);
+    std::uint32_t differ = 0;
+    for (std::uint32_t i = 1; i < count; ++i)
+    {
+        differ |= (ends[i] - ends[i - 1]) ^ stride;
+    }
+    out_run.m_stride = (0 == differ) ? stride : 0;
     return count;
 }
 
