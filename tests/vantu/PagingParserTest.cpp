@@ -377,6 +377,9 @@ TEST(PagingParser, ColumnVisitsGiveTheCellsOfEachRowOfTheRun)
         {"a short row", {full, nulls, row({"\"9\""}), words, full}},
         {"a long row", {full, row({"\"1\"", "\"2\"", "\"3\"", "\"4\""}), nulls, full}},
         {"a row of no cells", {full, row({}), words}},
+        {"a long row after five", {full, nulls, words, full, nulls, row({"\"1\"", "\"2\"", "\"3\"", "\"4\""}),
+                                   full, words, nulls}},
+        {"a short last row", {full, nulls, words, full, nulls, words, full, nulls, row({"\"9\"", "\"8\""})}},
         {"one row", {nulls}},
     };
     const std::vector<_CVCellMetadata> columns = Columns(3);
