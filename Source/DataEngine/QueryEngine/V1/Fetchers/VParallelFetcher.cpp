@@ -638,40 +638,40 @@ VParallelFetcher::CellRoad VParallelFetcher::RoadOf(const _CVCellMetadata& in_ce
 
 inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
                                          CellRoad in_road,
-                                         const std::optional<std::string_view>& value,
-                                         const std::uint64_t* words,
+                                         const std::optional<std::string_view>& in_value,
+                                         const std::uint64_t* in_words,
                                          SqlRunCell& out_cell) const
 {
     out_cell.m_alone = false;
     out_cell.m_text = nullptr;
-    if (!value)
+    if (!in_value)
     {
         out_cell.m_value = nullptr;
         out_cell.m_length = 0;
     }
     else if (CELL_TEXT == in_road)
     {
-        out_cell.m_value = value->data();
-        out_cell.m_length = static_cast<std::int32_t>(value->size());
+        out_cell.m_value = in_value->data();
+        out_cell.m_length = static_cast<std::int32_t>(in_value->size());
     }
     else
     {
-        out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
+        out_cell.m_length = m_decoder.SetOutValue(in_cell, *in_value, in_words, out_cell.m_room, out_cell.m_value);
         out_cell.m_alone = (0 == out_cell.m_length);
         if (!out_cell.m_alone && ((SQL_DOUBLE == in_cell.sqlType) ||
-                                  ((nullptr == words) && IsDateOrTimestamp(in_cell.sqlType))))
+                                  ((nullptr == in_words) && IsDateOrTimestamp(in_cell.sqlType))))
         {
             // The text the value was read from, for the character forms (a date's "YYYY-MM-DD", a
             // timestamp's decimal epoch seconds).
-            out_cell.m_text = value->data();
-            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+            out_cell.m_text = in_value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
         }
         else if (out_cell.m_alone && (VCellTextDecoder::KeepsPlainNumericText(in_cell) ||
-                                      ((SQL_BIGINT == in_cell.sqlType) && VCellTextDecoder::IsPlainDecimal(*value))))
+                                      ((SQL_BIGINT == in_cell.sqlType) && VCellTextDecoder::IsPlainDecimal(*in_value))))
         {
             // Not NULL: the text stands where the value would.
-            out_cell.m_value = out_cell.m_text = value->data();
-            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+            out_cell.m_value = out_cell.m_text = in_value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
         }
     }
 }
@@ -717,6 +717,8 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         ORVEX_THROW_ASSERTION("%s", "in_row + in_rows <= m_blockRows && in_lane < m_blockLanes && in_column < columns");
     }
+    // A cell's text (none for NULL), as GetCellData gives it beside its words.
+    using CellText = std::optional<std::string_view>;
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
     const CellRoad road = m_cellRoads[in_column];
     if (CELL_NONE == road)
@@ -727,26 +729,26 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     // loop; with in_keepText, the text a cell was set out from is kept beside the value.
     const auto setOutValues = [&](const auto& in_setOut, auto in_keepText) {
         constexpr bool KEEP_TEXT = decltype(in_keepText)::value;
-        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [&in_setOut](const std::optional<std::string_view>& value,
-                                                                              const std::uint64_t* words,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [&in_setOut](const CellText& in_value,
+                                                                              const std::uint64_t* in_words,
                                                                               SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
             out_cell.m_alone = false;
-            if (!value)
+            if (!in_value)
             {
                 out_cell.m_value = nullptr;
                 out_cell.m_length = 0;
                 return;
             }
-            out_cell.m_length = in_setOut(*value, words, out_cell);
+            out_cell.m_length = in_setOut(*in_value, in_words, out_cell);
             out_cell.m_alone = (0 == out_cell.m_length);
-            if (KEEP_TEXT && (nullptr == words) && !out_cell.m_alone)
+            if (KEEP_TEXT && (nullptr == in_words) && !out_cell.m_alone)
             {
                 // Set out from its text (a date's "YYYY-MM-DD", a timestamp's decimal epoch
                 // seconds: a valid value of whole microseconds), which the character forms'
                 // converters take beside the value.
-                out_cell.m_text = value->data();
-                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                out_cell.m_text = in_value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
             }
         });
     };
@@ -756,48 +758,48 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     const bool isDouble = (SQL_DOUBLE == cell.sqlType);
     if (IsCharacterType(cell.sqlType))
     {
-        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [](const std::optional<std::string_view>& value,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [](const CellText& in_value,
                                                                     const std::uint64_t*, SqlRunCell& out_cell) {
             out_cell.m_alone = false;
             out_cell.m_text = nullptr;
-            out_cell.m_value = value ? value->data() : nullptr;
-            out_cell.m_length = value ? static_cast<std::int32_t>(value->size()) : 0;
+            out_cell.m_value = in_value ? in_value->data() : nullptr;
+            out_cell.m_length = in_value ? static_cast<std::int32_t>(in_value->size()) : 0;
         });
     }
     else if (isDouble || (SQL_BIGINT == cell.sqlType))
     {
-        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [isDouble](const std::optional<std::string_view>& value,
-                                                                            const std::uint64_t* words,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [isDouble](const CellText& in_value,
+                                                                            const std::uint64_t* in_words,
                                                                             SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
-            if (!value)
+            if (!in_value)
             {
                 out_cell.m_alone = false;
                 out_cell.m_value = nullptr;
                 out_cell.m_length = 0;
             }
-            else if (nullptr == words)
+            else if (nullptr == in_words)
             {
                 // No value was read from the text: the cell goes alone, a BIGINT's plain text
                 // standing where the value would (the character forms write it as it is).
                 out_cell.m_alone = true;
                 out_cell.m_length = 0;
-                if (!isDouble && VCellTextDecoder::IsPlainDecimal(*value))
+                if (!isDouble && VCellTextDecoder::IsPlainDecimal(*in_value))
                 {
-                    out_cell.m_value = out_cell.m_text = value->data();
-                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                    out_cell.m_value = out_cell.m_text = in_value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
                 }
             }
             else
             {
                 out_cell.m_alone = false;
-                out_cell.m_value = words;
+                out_cell.m_value = in_words;
                 out_cell.m_length = 8;
                 if (isDouble)
                 {
                     // The text the value was read from, for the character forms.
-                    out_cell.m_text = value->data();
-                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                    out_cell.m_text = in_value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
                 }
             }
         });
@@ -816,19 +818,19 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         // The decoder sets out no value of theirs: a cell goes alone, from its text where the
         // column is read at the plain scale (with the words the page read or without).
         const bool plain = VCellTextDecoder::KeepsPlainNumericText(cell);
-        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [plain](const std::optional<std::string_view>& value,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [plain](const CellText& in_value,
                                                                          const std::uint64_t*, SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
             out_cell.m_length = 0;
-            out_cell.m_alone = value.has_value();
-            if (!value)
+            out_cell.m_alone = in_value.has_value();
+            if (!in_value)
             {
                 out_cell.m_value = nullptr;
             }
             else if (plain)
             {
-                out_cell.m_value = out_cell.m_text = value->data();
-                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                out_cell.m_value = out_cell.m_text = in_value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
             }
         });
     }
@@ -852,7 +854,7 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     else
     {
         SetOutBlockColumn(in_row, in_rows, in_column, out_cells,
-                          [this, &cell, road](const std::optional<std::string_view>& in_value,
+                          [this, &cell, road](const CellText& in_value,
                                               const std::uint64_t* in_words, SqlRunCell& out_cell) {
                               SetOutCell(cell, road, in_value, in_words, out_cell);
                           });

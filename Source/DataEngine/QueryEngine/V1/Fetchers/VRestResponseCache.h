@@ -115,7 +115,7 @@ public:
             }
         }
 
-        // in_visit(cell, words, i) for the cell of column in_column of rows in_begin to in_end - 1
+        // in_visit(text, words, i) for the cell of column in_column of rows in_begin to in_end - 1
         // of the run in turn, as GetCellData gives it, i counted from 0; rows of one cell count
         // are walked a stride apart, without their ends.
         template <typename Visit>
