@@ -350,6 +350,104 @@ TEST(PagingParser, RunsOfRowsGiveTheRowsOfSingleMoves)
     }
 }
 
+// A column visited over a run gives the cells GetCellData gives for each of its rows: text, NULL,
+// one word and two, in runs where every row has the same cells (walked a stride apart) and in
+// runs with shorter or longer rows, from any row of the run to any other, and columns past a
+// row's cells as NULL.
+TEST(PagingParser, ColumnVisitsGiveTheCellsOfEachRowOfTheRun)
+{
+    const auto row = [](const std::vector<const char*>& in_cells) {
+        std::string text = "{\"f\":[";
+        for (const char* cell : in_cells)
+        {
+            text += std::string((text.back() == '[') ? "" : ",") + "{\"v\":" + cell + "}";
+        }
+        return text + "]}";
+    };
+    const std::string full = row({"\"12\"", "\"34\"", "\"x\""});
+    const std::string nulls = row({"null", "\"5\"", "null"});
+    const std::string words = row({"\"7\"", "\"y\"", "\"\""});
+    struct Case
+    {
+        const char* m_name;
+        std::vector<std::string> m_rows;
+    };
+    const Case cases[] = {
+        {"same cells", {full, nulls, words, full, words, nulls, full}},
+        {"a short row", {full, nulls, row({"\"9\""}), words, full}},
+        {"a long row", {full, row({"\"1\"", "\"2\"", "\"3\"", "\"4\""}), nulls, full}},
+        {"a row of no cells", {full, row({}), words}},
+        {"a long row after five", {full, nulls, words, full, nulls, row({"\"1\"", "\"2\"", "\"3\"", "\"4\""}),
+                                   full, words, nulls}},
+        {"a short last row", {full, nulls, words, full, nulls, words, full, nulls, row({"\"9\"", "\"8\""})}},
+        {"one row", {nulls}},
+    };
+    const std::vector<_CVCellMetadata> columns = Columns(3);
+    const DigitsReader reader;
+    for (const Case& c : cases)
+    {
+        std::string page = "{\"rows\":[";
+        for (const std::string& r : c.m_rows)
+        {
+            page += std::string((page.back() == '[') ? "" : ",") + r;
+        }
+        page += "]}";
+        for (const std::uint32_t ask : {1u, 3u, 1000u})
+        {
+            VRestResponseCache cache(nullptr, columns, false, &reader);
+            cache.Reset(10, true);
+            VStreamingParser::StreamChunk(cache, nullptr, page.data(), page.size());
+            VRestResponseCache::RowRun run;
+            std::size_t rows = 0;
+            for (std::uint32_t n; 0 != (n = cache.MoveToRows(ask, run)); rows += n)
+            {
+                for (std::uint32_t begin = 0; begin < n; ++begin)
+                {
+                    for (std::uint32_t end = begin + 1; end <= n; ++end)
+                    {
+                        for (unsigned short col = 0; col < 5; ++col)
+                        {
+                            std::vector<std::string> want;
+                            std::vector<std::string> got;
+                            const auto show = [col](const std::optional<std::string_view>& in_text,
+                                                    const std::uint64_t* in_words) {
+                                std::string shown = in_text ? "[" + std::string(*in_text) + "]" : NULL_CELL;
+                                if (nullptr != in_words)
+                                {
+                                    shown += "=" + std::to_string(in_words[0]);
+                                    if (1 == col)
+                                    {
+                                        shown += "/" + std::to_string(in_words[1]);
+                                    }
+                                }
+                                return shown;
+                            };
+                            for (std::uint32_t i = begin; i < end; ++i)
+                            {
+                                const std::uint64_t* value = nullptr;
+                                const std::optional<std::string_view> text =
+                                    VRestResponseCache::GetCellData(run.GetRow(i), col, value);
+                                want.push_back(show(text, value));
+                            }
+                            std::uint32_t next = 0;
+                            run.VisitColumn(begin, end, col,
+                                            [&](const std::optional<std::string_view>& in_text,
+                                                const std::uint64_t* in_words, std::uint32_t in_index) {
+                                                EXPECT_EQ(next++, in_index);
+                                                got.push_back(show(in_text, in_words));
+                                            });
+                            EXPECT_EQ(want, got) << c.m_name << ", runs of " << ask << ", rows " << begin
+                                                 << " to " << end << " of a run from row " << rows
+                                                 << ", column " << col;
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(c.m_rows.size(), rows) << c.m_name;
+        }
+    }
+}
+
 TEST(PagingParser, PagesWithoutRows)
 {
     const char* const pages[] = {

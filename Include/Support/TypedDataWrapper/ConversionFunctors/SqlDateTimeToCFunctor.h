@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Support/TypedDataWrapper/ConversionFunctors/SqlToCFunctor.h"
 #include "Support/TypedDataWrapper/TDWDate.h"
@@ -145,9 +148,7 @@ public:
             // fraction of whole steps) is the structure as it lies: checked at once, copied whole.
             TDWTimestamp stamp;
             std::memcpy(&stamp, in_source, sizeof(stamp));
-            if ((static_cast<std::uint16_t>(stamp.Year - 1) < 9999u) && (static_cast<unsigned>(stamp.Month) - 1u < 12u) &&
-                (static_cast<unsigned>(stamp.Day) - 1u < 28u) && (stamp.Hour < 24u) && (stamp.Minute < 60u) &&
-                (stamp.Second < 62u) && (stamp.Fraction < 1000000000u) && HasWholeSteps(stamp.Fraction))
+            if (IsUsualStamp(in_source, stamp) && (stamp.Fraction < 1000000000u) && HasWholeSteps(stamp.Fraction))
             {
                 io_targetLength = sizeof(TIMESTAMP_STRUCT);
                 if (nullptr != target)
@@ -302,6 +303,25 @@ private:
     {
         const std::int32_t precision = (TDW_SQL_TYPE_TIME == SQL) ? m_cSecondsPrecision : m_sqlSecondsPrecision;
         return static_cast<std::uint32_t>(orvex_pow10(9 - precision));
+    }
+
+    // Whether the timestamp's fields but its fraction are of the usual value: a year from 1 to
+    // 9999, a month, a day every month has, a valid time. With SSE2 the six 16-bit fields are
+    // checked at once: each less its lowest value, saturated down by its highest, is 0.
+    static bool IsUsualStamp(const void* in_source, const TDWTimestamp& in_stamp)
+    {
+#if defined(__SSE2__)
+        (void)in_stamp;
+        const __m128i fields = _mm_loadu_si128(static_cast<const __m128i*>(in_source));
+        const __m128i above = _mm_subs_epu16(_mm_sub_epi16(fields, _mm_setr_epi16(1, 1, 1, 0, 0, 0, 0, 0)),
+            _mm_setr_epi16(9998, 11, 27, 23, 59, 61, 0, 0));
+        return 0x0FFF == (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) & 0x0FFF);
+#else
+        (void)in_source;
+        return (static_cast<std::uint16_t>(in_stamp.Year - 1) < 9999u) &&
+            (static_cast<unsigned>(in_stamp.Month) - 1u < 12u) && (static_cast<unsigned>(in_stamp.Day) - 1u < 28u) &&
+            (in_stamp.Hour < 24u) && (in_stamp.Minute < 60u) && (in_stamp.Second < 62u);
+#endif
     }
 
     // Whether the fraction is of whole steps of a precision of 0 to 9: none of its digits cut.

@@ -657,42 +657,40 @@ VParallelFetcher::CellRoad VParallelFetcher::RoadOf(const _CVCellMetadata& in_ce
 
 inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
                                          CellRoad in_road,
-                                         const VRestResponseCache::RowView& in_row,
-                                         std::uint16_t in_column,
+                                         const std::optional<std::string_view>& in_value,
+                                         const std::uint64_t* in_words,
                                          SqlRunCell& out_cell) const
 {
-    const std::uint64_t* words = nullptr;
-    const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_row, in_column, words);
     out_cell.m_alone = false;
     out_cell.m_text = nullptr;
-    if (!value)
+    if (!in_value)
     {
         out_cell.m_value = nullptr;
         out_cell.m_length = 0;
     }
     else if (CELL_TEXT == in_road)
     {
-        out_cell.m_value = value->data();
-        out_cell.m_length = static_cast<std::int32_t>(value->size());
+        out_cell.m_value = in_value->data();
+        out_cell.m_length = static_cast<std::int32_t>(in_value->size());
     }
     else
     {
-        out_cell.m_length = m_decoder.SetOutValue(in_cell, *value, words, out_cell.m_room, out_cell.m_value);
+        out_cell.m_length = m_decoder.SetOutValue(in_cell, *in_value, in_words, out_cell.m_room, out_cell.m_value);
         out_cell.m_alone = (0 == out_cell.m_length);
         if (!out_cell.m_alone && ((SQL_DOUBLE == in_cell.sqlType) ||
-                                  ((nullptr == words) && IsDateOrTimestamp(in_cell.sqlType))))
+                                  ((nullptr == in_words) && IsDateOrTimestamp(in_cell.sqlType))))
         {
             // The text the value was read from, for the character forms (a date's "YYYY-MM-DD", a
             // timestamp's decimal epoch seconds).
-            out_cell.m_text = value->data();
-            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+            out_cell.m_text = in_value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
         }
         else if (out_cell.m_alone && (VCellTextDecoder::KeepsPlainNumericText(in_cell) ||
-                                      ((SQL_BIGINT == in_cell.sqlType) && VCellTextDecoder::IsPlainDecimal(*value))))
+                                      ((SQL_BIGINT == in_cell.sqlType) && VCellTextDecoder::IsPlainDecimal(*in_value))))
         {
             // Not NULL: the text stands where the value would.
-            out_cell.m_value = out_cell.m_text = value->data();
-            out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+            out_cell.m_value = out_cell.m_text = in_value->data();
+            out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
         }
     }
 }
@@ -700,12 +698,13 @@ inline void VParallelFetcher::SetOutCell(const _CVCellMetadata& in_cell,
 template <typename SetOut>
 inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
                                                 std::uint32_t in_rows,
+                                                std::uint16_t in_column,
                                                 SqlRunCell* out_cells,
                                                 const SetOut& in_setOut) const
 {
     // The last run that starts at or before the first row, then the runs after it in turn, each
-    // held in locals: the writes of the cells then leave them in registers. A run's rows are
-    // visited in turn, each from where the one before it ended.
+    // held in locals: the writes of the cells then leave them in registers. A run's cells of the
+    // column are visited in turn.
     std::size_t run =
         static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
                                  m_blockRunStarts.begin()) - 1;
@@ -717,10 +716,11 @@ inline void VParallelFetcher::SetOutBlockColumn(std::uint32_t in_row,
         const std::uint32_t runEnd =
             std::min(end, (run + 1 < m_blockRunStarts.size()) ? m_blockRunStarts[run + 1] : m_blockRows);
         SqlRunCell* const cells = out_cells + (row - in_row);
-        rows.VisitRows(row - runStart, runEnd - runStart,
-                       [cells, &in_setOut](const VRestResponseCache::RowView& in_view, std::uint32_t in_index) {
-                           in_setOut(in_view, cells[in_index]);
-                       });
+        rows.VisitColumn(row - runStart, runEnd - runStart, in_column,
+                         [cells, &in_setOut](const std::optional<std::string_view>& in_value,
+                                             const std::uint64_t* in_words, std::uint32_t in_index) {
+                             in_setOut(in_value, in_words, cells[in_index]);
+                         });
         row = runEnd;
     }
 }
@@ -736,6 +736,8 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     {
         ORVEX_THROW_ASSERTION("%s", "in_row + in_rows <= m_blockRows && in_lane < m_blockLanes && in_column < columns");
     }
+    // A cell's text (none for NULL), as GetCellData gives it beside its words.
+    using CellText = std::optional<std::string_view>;
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
     const CellRoad road = m_cellRoads[in_column];
     if (CELL_NONE == road)
@@ -746,27 +748,26 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     // loop; with in_keepText, the text a cell was set out from is kept beside the value.
     const auto setOutValues = [&](const auto& in_setOut, auto in_keepText) {
         constexpr bool KEEP_TEXT = decltype(in_keepText)::value;
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, &in_setOut](const VRestResponseCache::RowView& in_view,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [&in_setOut](const CellText& in_value,
+                                                                              const std::uint64_t* in_words,
                                                                               SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
             out_cell.m_text = nullptr;
             out_cell.m_alone = false;
-            if (!value)
+            if (!in_value)
             {
                 out_cell.m_value = nullptr;
                 out_cell.m_length = 0;
                 return;
             }
-            out_cell.m_length = in_setOut(*value, words, out_cell);
+            out_cell.m_length = in_setOut(*in_value, in_words, out_cell);
             out_cell.m_alone = (0 == out_cell.m_length);
-            if (KEEP_TEXT && (nullptr == words) && !out_cell.m_alone)
+            if (KEEP_TEXT && (nullptr == in_words) && !out_cell.m_alone)
             {
                 // Set out from its text (a date's "YYYY-MM-DD", a timestamp's decimal epoch
                 // seconds: a valid value of whole microseconds), which the character forms'
                 // converters take beside the value.
-                out_cell.m_text = value->data();
-                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                out_cell.m_text = in_value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
             }
         });
     };
@@ -776,51 +777,48 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     const bool isDouble = (SQL_DOUBLE == cell.sqlType);
     if (IsCharacterType(cell.sqlType))
     {
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column](const VRestResponseCache::RowView& in_view,
-                                                                  SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [](const CellText& in_value,
+                                                                    const std::uint64_t*, SqlRunCell& out_cell) {
             out_cell.m_alone = false;
             out_cell.m_text = nullptr;
-            out_cell.m_value = value ? value->data() : nullptr;
-            out_cell.m_length = value ? static_cast<std::int32_t>(value->size()) : 0;
+            out_cell.m_value = in_value ? in_value->data() : nullptr;
+            out_cell.m_length = in_value ? static_cast<std::int32_t>(in_value->size()) : 0;
         });
     }
     else if (isDouble || (SQL_BIGINT == cell.sqlType))
     {
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, isDouble](const VRestResponseCache::RowView& in_view,
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [isDouble](const CellText& in_value,
+                                                                            const std::uint64_t* in_words,
                                                                             SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
             out_cell.m_text = nullptr;
-            if (!value)
+            if (!in_value)
             {
                 out_cell.m_alone = false;
                 out_cell.m_value = nullptr;
                 out_cell.m_length = 0;
             }
-            else if (nullptr == words)
+            else if (nullptr == in_words)
             {
                 // No value was read from the text: the cell goes alone, a BIGINT's plain text
                 // standing where the value would (the character forms write it as it is).
                 out_cell.m_alone = true;
                 out_cell.m_length = 0;
-                if (!isDouble && VCellTextDecoder::IsPlainDecimal(*value))
+                if (!isDouble && VCellTextDecoder::IsPlainDecimal(*in_value))
                 {
-                    out_cell.m_value = out_cell.m_text = value->data();
-                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                    out_cell.m_value = out_cell.m_text = in_value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
                 }
             }
             else
             {
                 out_cell.m_alone = false;
-                out_cell.m_value = words;
+                out_cell.m_value = in_words;
                 out_cell.m_length = 8;
                 if (isDouble)
                 {
                     // The text the value was read from, for the character forms.
-                    out_cell.m_text = value->data();
-                    out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                    out_cell.m_text = in_value->data();
+                    out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
                 }
             }
         });
@@ -839,21 +837,19 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
         // The decoder sets out no value of theirs: a cell goes alone, from its text where the
         // column is read at the plain scale (with the words the page read or without).
         const bool plain = VCellTextDecoder::KeepsPlainNumericText(cell);
-        SetOutBlockColumn(in_row, in_rows, out_cells, [in_column, plain](const VRestResponseCache::RowView& in_view,
-                                                                         SqlRunCell& out_cell) {
-            const std::uint64_t* words = nullptr;
-            const std::optional<std::string_view> value = VRestResponseCache::GetCellData(in_view, in_column, words);
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells, [plain](const CellText& in_value,
+                                                                         const std::uint64_t*, SqlRunCell& out_cell) {
             out_cell.m_text = nullptr;
             out_cell.m_length = 0;
-            out_cell.m_alone = value.has_value();
-            if (!value)
+            out_cell.m_alone = in_value.has_value();
+            if (!in_value)
             {
                 out_cell.m_value = nullptr;
             }
             else if (plain)
             {
-                out_cell.m_value = out_cell.m_text = value->data();
-                out_cell.m_textLength = static_cast<std::int32_t>(value->size());
+                out_cell.m_value = out_cell.m_text = in_value->data();
+                out_cell.m_textLength = static_cast<std::int32_t>(in_value->size());
             }
         });
     }
@@ -876,10 +872,11 @@ bool VParallelFetcher::RetrieveBlockColumn(std::uint32_t in_lane,
     }
     else
     {
-        SetOutBlockColumn(in_row, in_rows, out_cells, [this, &cell, road, in_column](const VRestResponseCache::RowView& in_view,
-                                                                                     SqlRunCell& out_cell) {
-            SetOutCell(cell, road, in_view, in_column, out_cell);
-        });
+        SetOutBlockColumn(in_row, in_rows, in_column, out_cells,
+                          [this, &cell, road](const CellText& in_value,
+                                              const std::uint64_t* in_words, SqlRunCell& out_cell) {
+                              SetOutCell(cell, road, in_value, in_words, out_cell);
+                          });
     }
     return true;
 }
@@ -895,7 +892,10 @@ bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& 
     {
         return false;
     }
-    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], m_currentPage->GetCurrentRow(), in_column, out_cell);
+    const std::uint64_t* words = nullptr;
+    const std::optional<std::string_view> value =
+        VRestResponseCache::GetCellData(m_currentPage->GetCurrentRow(), in_column, words);
+    SetOutCell(m_cellMetadata[in_column], m_cellRoads[in_column], value, words, out_cell);
     return true;
 }
 

@@ -108,14 +108,15 @@ private:
     // column's road; inline in each of its two loops.
     __attribute__((always_inline)) inline void SetOutCell(const _CVCellMetadata& in_cell,
                     CellRoad in_road,
-                    const VRestResponseCache::RowView& in_row,
-                    std::uint16_t in_column,
+                    const std::optional<std::string_view>& in_value,
+                    const std::uint64_t* in_words,
                     Support::SqlRunCell& out_cell) const;
     // Sets out the column's cells of in_rows block rows from in_row, each by
-    // in_setOut(row, cell), the runs walked once.
+    // in_setOut(text, words, cell) as GetCellData gives them, the runs walked once.
     template <typename SetOut>
     void SetOutBlockColumn(std::uint32_t in_row,
                            std::uint32_t in_rows,
+                           std::uint16_t in_column,
                            Support::SqlRunCell* out_cells,
                            const SetOut& in_setOut) const;
     // The cell of a row of the current page; in_rowNumber and io_cursor follow a character cell

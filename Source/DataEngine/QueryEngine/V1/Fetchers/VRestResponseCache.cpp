@@ -3,6 +3,9 @@
 #include "Support/ILogger.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Orvex {
 namespace Vantu {
@@ -296,6 +299,30 @@ std::uint32_t VRestResponseCache::MoveToRows(std::uint32_t in_rows, RowRun& out_
     out_run.m_text = m_readerSegment->m_text.Data();
     out_run.m_words = m_readerSegment->m_words.data();
     out_run.m_first = static_cast<std::uint32_t>(first);
+    // One cell count for every row lets the run's columns be walked a stride apart: the rows' ends
+    // are then the first row's start and whole strides, four of them compared at a time.
+    const std::uint32_t* const ends = out_run.m_rowEnds + first;
+    const std::uint32_t begin = (0 == first) ? 0 : ends[-1];
+    const std::uint32_t stride = ends[0] - begin;
+    std::uint32_t differ = 0;
+    std::uint32_t i = 0;
+#ifdef __SSE2__
+    const __m128i step = _mm_set1_epi32(static_cast<int>(4 * stride));
+    __m128i want = _mm_setr_epi32(static_cast<int>(begin + stride), static_cast<int>(begin + 2 * stride),
+                                  static_cast<int>(begin + 3 * stride), static_cast<int>(begin + 4 * stride));
+    __m128i differs = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4, want = _mm_add_epi32(want, step))
+    {
+        differs = _mm_or_si128(differs,
+                               _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + i)), want));
+    }
+    differ = (0xFFFF == _mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128()))) ? 0 : 1;
+#endif
+    for (; i < count; ++i)
+    {
+        differ |= ends[i] ^ (begin + (i + 1) * stride);
+    }
+    out_run.m_stride = (0 == differ) ? stride : 0;
     return count;
 }
 

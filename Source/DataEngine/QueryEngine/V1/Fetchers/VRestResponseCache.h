@@ -78,6 +78,8 @@ public:
         const std::uint64_t* m_words = nullptr;
         // The first row's index in its pass.
         std::uint32_t m_first = 0;
+        // The cells of each row where every row of the run holds as many (not 0), else 0.
+        std::uint32_t m_stride = 0;
 
     public:
         // Row in_row (0-based) of the run.
@@ -111,6 +113,34 @@ public:
                 row.m_count = end - begin;
                 in_visit(static_cast<const RowView&>(row), index - first);
                 begin = end;
+            }
+        }
+
+        // in_visit(text, words, i) for the cell of column in_column of rows in_begin to in_end - 1
+        // of the run in turn, as GetCellData gives it, i counted from 0; rows of one cell count
+        // are walked a stride apart, without their ends.
+        template <typename Visit>
+        void VisitColumn(std::uint32_t in_begin,
+                         std::uint32_t in_end,
+                         unsigned short in_column,
+                         const Visit& in_visit) const
+        {
+            if (in_column >= m_stride)
+            {
+                VisitRows(in_begin, in_end, [in_column, &in_visit](const RowView& in_row, std::uint32_t in_index) {
+                    const std::uint64_t* words = nullptr;
+                    const std::optional<std::string_view> cell = GetCellData(in_row, in_column, words);
+                    in_visit(cell, words, in_index);
+                });
+                return;
+            }
+            const std::uint32_t first = m_first + in_begin;
+            const Cell* cell = m_cells + ((0 == first) ? 0 : m_rowEnds[first - 1]) + in_column;
+            for (std::uint32_t i = 0; i < in_end - in_begin; ++i, cell += m_stride)
+            {
+                const std::uint64_t* words = nullptr;
+                const std::optional<std::string_view> text = CellData(*cell, m_text, m_words, words);
+                in_visit(text, words, i);
             }
         }
     };
@@ -215,20 +245,7 @@ public:
         {
             return std::nullopt;
         }
-        const Cell& cell = in_row.m_cells[in_column];
-        if (NULL_LENGTH == cell.m_length)
-        {
-            return std::nullopt;
-        }
-        if (0 != (cell.m_length & VALUE_FLAG))
-        {
-            out_value = &cell.m_value;
-        }
-        else if (0 != (cell.m_length & WIDE_VALUE_FLAG))
-        {
-            out_value = in_row.m_words + cell.m_value;
-        }
-        return std::string_view(in_row.m_text + cell.m_offset, cell.m_length & ~(VALUE_FLAG | WIDE_VALUE_FLAG));
+        return CellData(in_row.m_cells[in_column], in_row.m_text, in_row.m_words, out_value);
     }
 
     void Reset();
@@ -251,6 +268,28 @@ private:
     // segment's words from the index its word gives.
     static constexpr std::uint32_t VALUE_FLAG = 0x80000000u;
     static constexpr std::uint32_t WIDE_VALUE_FLAG = 0x40000000u;
+
+    // GetCellData for a cell of a segment of the text and words given.
+    static std::optional<std::string_view> CellData(const Cell& in_cell,
+                                                    const char* in_text,
+                                                    const std::uint64_t* in_words,
+                                                    const std::uint64_t*& out_value)
+    {
+        out_value = nullptr;
+        if (NULL_LENGTH == in_cell.m_length)
+        {
+            return std::nullopt;
+        }
+        if (0 != (in_cell.m_length & VALUE_FLAG))
+        {
+            out_value = &in_cell.m_value;
+        }
+        else if (0 != (in_cell.m_length & WIDE_VALUE_FLAG))
+        {
+            out_value = in_words + in_cell.m_value;
+        }
+        return std::string_view(in_text + in_cell.m_offset, in_cell.m_length & ~(VALUE_FLAG | WIDE_VALUE_FLAG));
+    }
 
     // The cell texts of a segment, each followed by its 0 byte: appended without the zero fill
     // and the checks of a string's growth, and like a string 0 at its end.
