@@ -405,6 +405,13 @@ private:
     // Twice the room for text (with in_text) or for cells after the writer's row so far, for a row
     // that did not fit in it (what was written after the row so far is not kept).
     void GrowRowRoom(bool in_text);
+    // The words a reader gave for a cell (in_count of them) as its value: one in the cell, more in
+    // the segment's words, the length flagged for either.
+    static void StoreValue(Segment& io_segment,
+                           const std::uint64_t* in_words,
+                           unsigned in_count,
+                           std::uint32_t& io_length,
+                           std::uint64_t& out_value);
     // The value of a cell written in place read by in_read from its text at in_text, its length
     // and value set as AddCells sets them; whether the text is kept.
     bool ReadRoomValue(Segment& io_segment,
@@ -573,25 +580,37 @@ inline std::size_t VRestResponseCache::AddCells(Segment& io_segment,
                 *at = '\0';
                 length = 0;
             }
-            if (1 == count)
-            {
-                value = words[0];
-                length |= VALUE_FLAG;
-            }
-            else if ((count > 1) && (count <= IVCellValueReader::MAX_WORDS))
-            {
-                value = io_segment.m_words.size();
-                for (unsigned word = 0; word < count; ++word)
-                {
-                    io_segment.m_words.push_back(words[word]);
-                }
-                length |= WIDE_VALUE_FLAG;
-            }
+            StoreValue(io_segment, words, count, length, value);
         }
         cell.m_length = length;
         cell.m_value = value;
     }
     return size;
+}
+
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void VRestResponseCache::StoreValue(Segment& io_segment,
+                                           const std::uint64_t* in_words,
+                                           unsigned in_count,
+                                           std::uint32_t& io_length,
+                                           std::uint64_t& out_value)
+{
+    if (1 == in_count)
+    {
+        out_value = in_words[0];
+        io_length |= VALUE_FLAG;
+    }
+    else if ((in_count > 1) && (in_count <= IVCellValueReader::MAX_WORDS))
+    {
+        out_value = io_segment.m_words.size();
+        for (unsigned word = 0; word < in_count; ++word)
+        {
+            io_segment.m_words.push_back(in_words[word]);
+        }
+        io_length |= WIDE_VALUE_FLAG;
+    }
 }
 
 inline void VRestResponseCache::OpenRowRoom(RowRoom& out_room, std::size_t& out_text, std::size_t& out_cells)
@@ -634,20 +653,7 @@ inline bool VRestResponseCache::ReadRoomValue(Segment& io_segment,
         // The value is all its reader needs: the text's room goes back.
         length = 0;
     }
-    if (1 == wordCount)
-    {
-        value = words[0];
-        length |= VALUE_FLAG;
-    }
-    else if ((wordCount > 1) && (wordCount <= IVCellValueReader::MAX_WORDS))
-    {
-        value = io_segment.m_words.size();
-        for (unsigned word = 0; word < wordCount; ++word)
-        {
-            io_segment.m_words.push_back(words[word]);
-        }
-        length |= WIDE_VALUE_FLAG;
-    }
+    StoreValue(io_segment, words, wordCount, length, value);
     io_cell.m_length = length;
     io_cell.m_value = value;
     return kept;
