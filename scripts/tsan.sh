@@ -24,11 +24,13 @@ selection=(
   "test_odbc_output ConversionWorkers.*"
   "test_odbc_statement Cancel*:Concurrency.*:NeedData.*:Lifecycle.*:Routes/*"
   "test_odbc_interface ConcurrencyTest.*:AsyncExecutionTest.*"
-  "test_vantu Paging*:RestScenario.*:AuthStandin.*:Auth2Standin.*:JobsAnswers.*:JobsStandIn.*:QueryStandIn.*:CatalogStandIn.*:ODBCEscaper.*-QueryStandIn.LargeResultIsReadThroughTheStorageReadPath"
+  "test_vantu Paging*:RestScenario.*:AuthStandin.*:Auth2Standin.*:JobsAnswers.*:JobsStandIn.*:QueryStandIn.*:CatalogStandIn.*:ODBCEscaper.*-QueryStandIn.LargeResultIsReadThroughTheStorageReadPath:PagingRoomsAhead.*"
 )
 # The storage read road is left out (after the "-" of its filter): its RPC library, TLS included,
 # runs its own threads in uninstrumented libraries whose locking the sanitizer cannot see, so every
-# run reports the library's own copies and frees as races between its threads.
+# run reports the library's own copies and frees as races between its threads. So is the test of
+# rooms for pages past the read-ahead bytes: it moves a page of more than 16 MB, which the
+# instrumented page road takes minutes to read, and what it checks is the order of requests.
 programs=()
 for entry in "${selection[@]}"; do programs+=("${entry%% *}"); done
 "$top/scripts/build.sh" tsan "${programs[@]}"
