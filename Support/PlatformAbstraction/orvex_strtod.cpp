@@ -155,8 +155,8 @@ bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_l
     // byte looked at lies in the text, of 16 bytes at least.
     const bool three = IsDigit(in_last[-3]);
     const char* const sign = in_last - (three ? 4 : 3);
-    const bool marked = (in_last - in_first >= 20) & IsDigit(in_last[-1]) & IsDigit(in_last[-2]) &
-        (('+' == *sign) | ('-' == *sign)) & ('e' == (sign[-1] | 0x20));
+    const bool marked = 0 != (static_cast<int>(in_last - in_first >= 20) & static_cast<int>(IsDigit(in_last[-1])) &
+        static_cast<int>(IsDigit(in_last[-2])) & (('+' == *sign) | ('-' == *sign)) & ('e' == (sign[-1] | 0x20)));
     const std::int64_t magnitude =
         (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + static_cast<int>(three) * (in_last[-3] - '0') * 100;
     const std::int64_t power = marked ? (('-' == *sign) ? -magnitude : magnitude) : 0;
