@@ -185,8 +185,8 @@ TEST(PagingRowScan, EdgeCasePagesGiveTheReadersRows)
         "{\"f\":[{\"v\":\"0123456789abcdef\"},{\"v\":\"0123456789abcdefg\\n\"},{\"v\":\"\\t0123456789abcdef0\"}]}",
         // Texts after one whose value is all its reader needs (column 1 of digits), of every
         // length of move, and that one as the last text.
-        "{\"f\":[{\"v\":\"5\"},{\"v\":\"123\"},{\"v\":\"0123456789abcdef0123456789abcdefXYZ\"},{\"v\":null},"
-        "{\"v\":\"0123456789abcdefg\"},{\"v\":\"\\n\"},{\"v\":\"\"},{\"v\":\"42\"}]}",
+        ("{\"f\":[{\"v\":\"5\"},{\"v\":\"123\"},{\"v\":\"0123456789abcdef0123456789abcdefXYZ\"},{\"v\":null},"
+         "{\"v\":\"0123456789abcdefg\"},{\"v\":\"\\n\"},{\"v\":\"\"},{\"v\":\"42\"}]}"),
         "{\"f\":[{\"v\":\"x\"},{\"v\":\"9\"}]}",
         // Other values, keys and shapes.
         "{\"f\":[{\"v\":{\"f\":[{\"v\":\"a\"},{\"v\":null}]}},{\"v\":\"b\"}]}",
