@@ -162,8 +162,8 @@ public:
     // Writer side. A cell of the row being filled, its text copied; a null text is a NULL cell.
     void AddFieldToCurrentRow(const char* in_text, std::uint32_t in_length);
     // The same for in_count cells one after the other, each with its m_text and m_length, whose
-    // texts are in_textBytes long at most; their room taken at once, inline where the page's rows
-    // are read.
+    // texts are in_textBytes long at most; their room taken at once. (The page's row scanner
+    // writes its rows in place instead: AddWrittenCells.)
     template <typename TextCell>
     void AddFieldsToCurrentRow(const TextCell* in_cells, std::size_t in_count, std::size_t in_textBytes);
     // Drops the cells of the row being filled (an incomplete row).
@@ -197,7 +197,7 @@ public:
                 ? ReadWrittenValues<true>(segment, in_cellStart, in_cellEnd, in_textEnd)
                 : ReadWrittenValues<false>(segment, in_cellStart, in_cellEnd, in_textEnd);
         }
-        segment.m_cells.Resize(in_cellEnd);
+        segment.m_cells.Truncate(in_cellEnd);
         segment.m_text.Truncate(textEnd);
     }
     // Hands the rows committed since the last call to the reader, when they are in_minimumRows or
@@ -351,10 +351,8 @@ private:
             m_size += in_count;
             return at;
         }
-        // To in_size cells, at most the size.
+        // To in_size cells: at most the size, or cells written in place within the capacity.
         void Truncate(std::size_t in_size) { m_size = in_size; }
-        // To in_size cells written in place, within the capacity.
-        void Resize(std::size_t in_size) { m_size = in_size; }
         void Clear() { m_size = 0; }
         void Reserve(std::size_t in_capacity);
         // The cells, to be written up to the capacity.
