@@ -224,6 +224,16 @@ inline std::size_t Collect(char* in_data, std::size_t in_size, std::size_t in_co
     return in_size * in_count;
 }
 
+// The OpenSSL connection of a transfer, while it has one; null otherwise.
+inline SSL* OpenSslOf(CURL* in_curl)
+{
+    curl_tlssessioninfo* session = nullptr;
+    return ((CURLE_OK == curl_easy_getinfo(in_curl, CURLINFO_TLS_SSL_PTR, &session)) && session &&
+            (CURLSSLBACKEND_OPENSSL == session->backend))
+        ? static_cast<SSL*>(session->internals)
+        : nullptr;
+}
+
 // One GET with the TLS-context and socket callbacks installed and the HTTP library's own peer and
 // host checks as given (both on by default); the proxy, when given, is configured from its host,
 // port, scheme and credentials. Records whether the read filter read the answer from the socket.
@@ -238,11 +248,9 @@ struct Transfer
     static std::size_t Write(char* in_data, std::size_t in_size, std::size_t in_count, void* io_transfer)
     {
         Transfer& transfer = *static_cast<Transfer*>(io_transfer);
-        curl_tlssessioninfo* session = nullptr;
-        transfer.m_fromSocket = transfer.m_fromSocket &&
-            (CURLE_OK == curl_easy_getinfo(transfer.m_curl, CURLINFO_TLS_SSL_PTR, &session)) && session &&
-            (CURLSSLBACKEND_OPENSSL == session->backend) &&
-            Orvex::DriverSupport::DSRecordReadAhead::ReadsFromSocket(static_cast<SSL*>(session->internals));
+        SSL* const ssl = OpenSslOf(transfer.m_curl);
+        transfer.m_fromSocket =
+            transfer.m_fromSocket && ssl && Orvex::DriverSupport::DSRecordReadAhead::ReadsFromSocket(ssl);
         return Collect(in_data, in_size, in_count, &transfer.m_body);
     }
 

@@ -274,12 +274,9 @@ struct Answer
     static std::size_t Write(char* in_data, std::size_t in_size, std::size_t in_count, void* io_answer)
     {
         Answer& answer = *static_cast<Answer*>(io_answer);
-        curl_tlssessioninfo* session = nullptr;
-        answer.m_filtered = answer.m_filtered &&
-            (CURLE_OK == curl_easy_getinfo(answer.m_curl, CURLINFO_TLS_SSL_PTR, &session)) && session &&
-            (CURLSSLBACKEND_OPENSSL == session->backend) &&
-            DSRecordReadAhead::IsInstalled(static_cast<SSL*>(session->internals)) &&
-            (answer.m_fromSocket == DSRecordReadAhead::ReadsFromSocket(static_cast<SSL*>(session->internals)));
+        SSL* const ssl = DsNetTest::OpenSslOf(answer.m_curl);
+        answer.m_filtered = answer.m_filtered && ssl && DSRecordReadAhead::IsInstalled(ssl) &&
+            (answer.m_fromSocket == DSRecordReadAhead::ReadsFromSocket(ssl));
         answer.m_body.append(in_data, in_size * in_count);
         return in_size * in_count;
     }
