@@ -527,7 +527,7 @@ __attribute__((always_inline)) inline bool ExactDigits(
     if (!power.exact & (tailHigh == justBelowHigh) & (below == halfLow - 1))
         return false;
     // Where it is not, a tie is a value above it.
-    const uint64_t tieUp = power.exact ? (sticky | (digits & 1)) : 1;
+    const uint64_t tieUp = sticky | (digits & 1) | static_cast<uint64_t>(!power.exact);
     digits += aboveHalf | (atHalf & tieUp);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
@@ -538,8 +538,10 @@ __attribute__((always_inline)) inline bool ExactDigits(
     return true;
 }
 
-// The bits of 10^-17 (the double s_pow10neg[17]) and of s_threshold, 2^31 - 1.
-constexpr uint64_t FIXED_LOW_BITS = 0x3C670EF54646D497ull;
+// The bits of the fixed form's least magnitudes, 10^-6 and for a negative value 10^-5 (the doubles
+// s_pow10neg[6] and s_pow10neg[5]: below them the text would not fit), and of s_threshold, 2^31 - 1.
+constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
+constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
 // The fixed route's 17 digits D and the decimal exponent E of the first (D 10^(E - 16)) of a
@@ -617,28 +619,23 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     uint64_t digits = 0;
     int32_t exponent = 0;
     bool fixed = false;
-    // 10^-17 <= mag <= 2^31 - 1 by one unsigned test of the magnitude's bits, which order as the
-    // magnitudes do.
+    // The fixed route's magnitudes, those of 10^-6 (10^-5 for a negative value, for its sign) to
+    // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
+    // unsigned test of the magnitude's bits, which order as the magnitudes do.
     const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
-    if (magnitudeBits - FIXED_LOW_BITS <= FIXED_HIGH_BITS - FIXED_LOW_BITS) {
+    const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
+    if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        int f = 0;
-        if (whole == 0) {
-            f = 17 + ZerosFromEstimate(mag, estimate);
-        } else {
-            f = 17 - Orvex::DecimalDigitCount(whole);
-        }
-        if (neg + 2 + f <= s_textMax - 1) {
-            FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-            fixed = true;
-        }
+        const int f = whole == 0 ? 17 + ZerosFromEstimate(mag, estimate) : 17 - Orvex::DecimalDigitCount(whole);
+        FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
+        fixed = true;
+    } else if (!ExactDigits(significand, q, leading, estimate, digits, exponent)) {
+        return -1;
     }
-    if (!fixed && !ExactDigits(significand, q, leading, estimate, digits, exponent))
-        return -1;
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
-    if (!fixed && exponent < 0 && exponent >= -4)
+    if (!fixed & (static_cast<uint32_t>(exponent + 4) < 4))
         return -1;
-    fixed = fixed || static_cast<uint32_t>(exponent) < 17;
+    fixed = fixed | (static_cast<uint32_t>(exponent) < 17);
     return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
 }
 
