@@ -278,8 +278,10 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     const double t = (in_mag - static_cast<double>(in_whole)) * s_pow10[in_f];
-    const uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
-    const double diff = t - static_cast<double>(frac);
+    // The digits (below 10^17) by signed conversions, which need no range test.
+    const int64_t digits = static_cast<int64_t>(t);
+    const uint64_t frac = static_cast<uint64_t>(digits);
+    const double diff = t - static_cast<double>(digits);
     // Without a branch: the digits of neighbouring cells round either way alike often.
     const bool up = (diff > 0.5) | ((diff == 0.5) & ((frac == 0) | ((frac & 1) != 0)));
     return frac + (up ? 1 : 0);
@@ -513,12 +515,14 @@ __attribute__((always_inline)) inline bool ExactDigits(
     const uint64_t sticky = ((x1 << (64 - t)) | low.lo) != 0 ? 1 : 0;
     // Eighteen digits drop the last into the part below: that part against half a unit of the
     // last digit kept, as (digit, 64-bit fraction) pairs.
+    // The choices by a mask: either count of digits comes alike often.
     const uint64_t eighteen = integral >= Orvex::DECIMAL_POWERS[17] ? 1 : 0;
+    const uint64_t mask = 0 - eighteen;
     const uint64_t tenth = integral / 10;
-    uint64_t digits = eighteen ? tenth : integral;
-    const uint64_t tailHigh = eighteen ? integral - tenth * 10 : 0;
-    const uint64_t halfHigh = eighteen ? 5 : 0;
-    const uint64_t halfLow = eighteen ? 0 : (1ull << 63);
+    uint64_t digits = integral ^ ((integral ^ tenth) & mask);
+    const uint64_t tailHigh = (integral - tenth * 10) & mask;
+    const uint64_t halfHigh = 5 & mask;
+    const uint64_t halfLow = (1ull << 63) & ~mask;
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
     const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
