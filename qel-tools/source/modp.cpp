@@ -515,14 +515,12 @@ __attribute__((always_inline)) inline bool ExactDigits(
     const uint64_t sticky = ((x1 << (64 - t)) | low.lo) != 0 ? 1 : 0;
     // Eighteen digits drop the last into the part below: that part against half a unit of the
     // last digit kept, as (digit, 64-bit fraction) pairs.
-    // The choices by a mask: either count of digits comes alike often.
     const uint64_t eighteen = integral >= Orvex::DECIMAL_POWERS[17] ? 1 : 0;
-    const uint64_t mask = 0 - eighteen;
     const uint64_t tenth = integral / 10;
-    uint64_t digits = integral ^ ((integral ^ tenth) & mask);
-    const uint64_t tailHigh = (integral - tenth * 10) & mask;
-    const uint64_t halfHigh = 5 & mask;
-    const uint64_t halfLow = (1ull << 63) & ~mask;
+    uint64_t digits = eighteen ? tenth : integral;
+    const uint64_t tailHigh = eighteen ? integral - tenth * 10 : 0;
+    const uint64_t halfHigh = eighteen ? 5 : 0;
+    const uint64_t halfLow = eighteen ? 0 : (1ull << 63);
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
     const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
