@@ -462,9 +462,40 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         std::memcpy(w + 2 + three, text + 2, 2);
         w += 4 + three;
     } else if (in_exponent >= 0) {
+        const int32_t whole = in_exponent + 1;
+#ifdef __SSE2__
+        // A text of 16 to 18 bytes without a branch on where its point is: its first 16 bytes as
+        // one block of lanes (the digits before the point, the point, those after it one lane on),
+        // then its last three and the terminator as one word, which ends at the terminator.
+        const bool point = count > whole;
+        const int32_t length = point ? count + 1 : whole;
+        if (length >= 16) {
+            const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+            const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            // The point's lane, or one past the block where there is none.
+            const int32_t at = point ? whole : 16;
+            const __m128i mark = _mm_set1_epi8(static_cast<char>(at));
+            const __m128i before = _mm_cmpgt_epi8(mark, lanes);
+            const __m128i dot = _mm_cmpeq_epi8(mark, lanes);
+            const __m128i after = _mm_or_si128(
+                _mm_and_si128(dot, _mm_set1_epi8('.')), _mm_andnot_si128(dot, _mm_slli_si128(digits, 1)));
+            const __m128i front = _mm_or_si128(_mm_and_si128(before, digits), _mm_andnot_si128(before, after));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
+            // Bytes 12 to 17 of the text: byte 16 is the point, the 16th digit after one, or the
+            // 17th digit without one; byte 17 (where there is one) the 17th digit.
+            const uint64_t last = static_cast<unsigned char>(high[15]);
+            const uint64_t sixteenth = !point ? last
+                                              : (whole == 16 ? static_cast<uint64_t>('.')
+                                                             : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
+            const uint64_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(front, 12))) |
+                (sixteenth << 32) | (last << 40);
+            const uint32_t end = static_cast<uint32_t>(tail >> (8 * (length - 15))) & 0xFFFFFFu;
+            std::memcpy(w + length - 3, &end, 4);
+            return w + length;
+        }
+#endif
         // A text of 16 bytes at least with digits after the point takes the first 16 digits as
         // one block, the point and those after it over them.
-        const int32_t whole = in_exponent + 1;
         if (count >= 15 && count > whole)
             std::memcpy(w, low, 16);
         else
