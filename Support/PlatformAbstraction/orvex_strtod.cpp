@@ -159,8 +159,11 @@ bool ReadLongPlain(const char* in_first, const char* in_digits, const char* in_l
         static_cast<int>(IsDigit(in_last[-2])) & (('+' == *sign) | ('-' == *sign)) & ('e' == (sign[-1] | 0x20)));
     const std::int64_t magnitude =
         (in_last[-2] - '0') * 10 + (in_last[-1] - '0') + static_cast<int>(three) * (in_last[-3] - '0') * 100;
-    const std::int64_t power = marked ? (('-' == *sign) ? -magnitude : magnitude) : 0;
-    const char* const end = marked ? sign - 1 : in_last;
+    // Masks rather than selects, which the compiler would make branches of.
+    const std::int64_t keep = -static_cast<std::int64_t>(marked);
+    const std::int64_t negate = -static_cast<std::int64_t>('-' == *sign);
+    const std::int64_t power = ((magnitude ^ negate) - negate) & keep;
+    const char* const end = in_last - ((in_last - sign + 1) & keep);
     const std::ptrdiff_t size = end - in_digits;
     if ((size < 16) || (size > 24))
     {

@@ -278,8 +278,10 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     const double t = (in_mag - static_cast<double>(in_whole)) * s_pow10[in_f];
-    const uint64_t frac = static_cast<uint64_t>(static_cast<int64_t>(t));
-    const double diff = t - static_cast<double>(frac);
+    // The digits (below 10^17) by signed conversions, which need no range test.
+    const int64_t digits = static_cast<int64_t>(t);
+    const uint64_t frac = static_cast<uint64_t>(digits);
+    const double diff = t - static_cast<double>(digits);
     // Without a branch: the digits of neighbouring cells round either way alike often.
     const bool up = (diff > 0.5) | ((diff == 0.5) & ((frac == 0) | ((frac & 1) != 0)));
     return frac + (up ? 1 : 0);
@@ -460,9 +462,40 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         std::memcpy(w + 2 + three, text + 2, 2);
         w += 4 + three;
     } else if (in_exponent >= 0) {
+        const int32_t whole = in_exponent + 1;
+#ifdef __SSE2__
+        // A text of 16 to 18 bytes without a branch on where its point is: its first 16 bytes as
+        // one block of lanes (the digits before the point, the point, those after it one lane on),
+        // then its last three and the terminator as one word, which ends at the terminator.
+        const bool point = count > whole;
+        const int32_t length = point ? count + 1 : whole;
+        if (length >= 16) {
+            const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
+            const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            // The point's lane, or one past the block where there is none.
+            const int32_t at = point ? whole : 16;
+            const __m128i mark = _mm_set1_epi8(static_cast<char>(at));
+            const __m128i before = _mm_cmpgt_epi8(mark, lanes);
+            const __m128i dot = _mm_cmpeq_epi8(mark, lanes);
+            const __m128i after = _mm_or_si128(
+                _mm_and_si128(dot, _mm_set1_epi8('.')), _mm_andnot_si128(dot, _mm_slli_si128(digits, 1)));
+            const __m128i front = _mm_or_si128(_mm_and_si128(before, digits), _mm_andnot_si128(before, after));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
+            // Bytes 12 to 17 of the text: byte 16 is the point, the 16th digit after one, or the
+            // 17th digit without one; byte 17 (where there is one) the 17th digit.
+            const uint64_t last = static_cast<unsigned char>(high[15]);
+            const uint64_t sixteenth = !point ? last
+                                              : (whole == 16 ? static_cast<uint64_t>('.')
+                                                             : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
+            const uint64_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(front, 12))) |
+                (sixteenth << 32) | (last << 40);
+            const uint32_t end = static_cast<uint32_t>(tail >> (8 * (length - 15))) & 0xFFFFFFu;
+            std::memcpy(w + length - 3, &end, 4);
+            return w + length;
+        }
+#endif
         // A text of 16 bytes at least with digits after the point takes the first 16 digits as
         // one block, the point and those after it over them.
-        const int32_t whole = in_exponent + 1;
         if (count >= 15 && count > whole)
             std::memcpy(w, low, 16);
         else
@@ -527,7 +560,7 @@ __attribute__((always_inline)) inline bool ExactDigits(
     if (!power.exact & (tailHigh == justBelowHigh) & (below == halfLow - 1))
         return false;
     // Where it is not, a tie is a value above it.
-    const uint64_t tieUp = power.exact ? (sticky | (digits & 1)) : 1;
+    const uint64_t tieUp = sticky | (digits & 1) | static_cast<uint64_t>(!power.exact);
     digits += aboveHalf | (atHalf & tieUp);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
@@ -538,8 +571,10 @@ __attribute__((always_inline)) inline bool ExactDigits(
     return true;
 }
 
-// The bits of 10^-17 (the double s_pow10neg[17]) and of s_threshold, 2^31 - 1.
-constexpr uint64_t FIXED_LOW_BITS = 0x3C670EF54646D497ull;
+// The bits of the fixed form's least magnitudes, 10^-6 and for a negative value 10^-5 (the doubles
+// s_pow10neg[6] and s_pow10neg[5]: below them the text would not fit), and of s_threshold, 2^31 - 1.
+constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
+constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
 // The fixed route's 17 digits D and the decimal exponent E of the first (D 10^(E - 16)) of a
@@ -617,28 +652,23 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     uint64_t digits = 0;
     int32_t exponent = 0;
     bool fixed = false;
-    // 10^-17 <= mag <= 2^31 - 1 by one unsigned test of the magnitude's bits, which order as the
-    // magnitudes do.
+    // The fixed route's magnitudes, those of 10^-6 (10^-5 for a negative value, for its sign) to
+    // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
+    // unsigned test of the magnitude's bits, which order as the magnitudes do.
     const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
-    if (magnitudeBits - FIXED_LOW_BITS <= FIXED_HIGH_BITS - FIXED_LOW_BITS) {
+    const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
+    if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        int f = 0;
-        if (whole == 0) {
-            f = 17 + ZerosFromEstimate(mag, estimate);
-        } else {
-            f = 17 - Orvex::DecimalDigitCount(whole);
-        }
-        if (neg + 2 + f <= s_textMax - 1) {
-            FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-            fixed = true;
-        }
+        const int f = whole == 0 ? 17 + ZerosFromEstimate(mag, estimate) : 17 - Orvex::DecimalDigitCount(whole);
+        FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
+        fixed = true;
+    } else if (!ExactDigits(significand, q, leading, estimate, digits, exponent)) {
+        return -1;
     }
-    if (!fixed && !ExactDigits(significand, q, leading, estimate, digits, exponent))
-        return -1;
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
-    if (!fixed && exponent < 0 && exponent >= -4)
+    if (!fixed & (static_cast<uint32_t>(exponent + 4) < 4))
         return -1;
-    fixed = fixed || static_cast<uint32_t>(exponent) < 17;
+    fixed = fixed | (static_cast<uint32_t>(exponent) < 17);
     return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
 }
 

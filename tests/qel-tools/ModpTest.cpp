@@ -417,6 +417,44 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     }
 }
 
+// Fixed-form texts with the point after every count of integer digits (1 to 17) and 1 to 17
+// significant digits, of random digits and of nines that carry: as the general route writes them,
+// read back as the value, nothing written past the terminator, either sign (a carry to 10^17 takes
+// the exponent form).
+TEST(ModpDtoa17, FixedFormAtEveryPointPlace) {
+    std::mt19937_64 rng(4717);
+    char text[48];
+    char fast[40];
+    char general[25];
+    for (int whole = 1; whole <= 17; ++whole) {
+        for (int count = 1; count <= 17; ++count) {
+            for (int sample = 0; sample < 40; ++sample) {
+                std::string digits;
+                for (int i = 0; i < count; ++i)
+                    digits += (sample == 0) ? '9' : static_cast<char>('0' + rng() % 10);
+                digits[0] = (digits[0] == '0') ? '1' : digits[0];
+                digits[count - 1] = (digits[count - 1] == '0') ? '7' : digits[count - 1];
+                std::string decimal = digits.substr(0, std::min(count, whole));
+                decimal += std::string(static_cast<std::size_t>(std::max(0, whole - count)), '0');
+                if (count > whole)
+                    decimal += "." + digits.substr(static_cast<std::size_t>(whole));
+                const double value = std::strtod(decimal.c_str(), nullptr);
+                for (const double v : {value, -value}) {
+                    std::memset(fast, 0x5A, sizeof(fast));
+                    const int n = modp_dtoa17(v, fast, 2);
+                    const int m = modp_dtoa3_general(v, general, 17);
+                    std::snprintf(text, sizeof(text), "%s (%s)", general, decimal.c_str());
+                    ASSERT_EQ(m, n) << text;
+                    ASSERT_STREQ(general, fast) << text;
+                    ASSERT_EQ(v, std::strtod(fast, nullptr)) << text;
+                    for (std::size_t b = static_cast<std::size_t>(n) + 1; b < sizeof(fast); ++b)
+                        ASSERT_EQ(0x5A, fast[b]) << text;
+                }
+            }
+        }
+    }
+}
+
 // The 17-digit text told from a text that reads as the value is the formatter's own, byte for byte,
 // its terminator the last byte written, and a text that cannot tell writes nothing; the writer
 // given the text writes the formatter's own text whatever the text, with either exponent width: edge texts,
