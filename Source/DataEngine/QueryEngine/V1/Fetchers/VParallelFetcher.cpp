@@ -300,24 +300,19 @@ bool VParallelFetcher::StartFirstPageParts(std::string& io_text,
         }
     }
     const std::shared_ptr<const std::string> source = std::make_shared<const std::string>(std::move(io_text));
-    const auto start = [&](std::shared_ptr<VRestResponseCache> in_cache, std::unique_ptr<VWholePageParser> in_parser) {
-        FirstPagePart part;
-        part.m_cache = std::move(in_cache);
-        part.m_parser = std::move(in_parser);
-        m_firstPageParts.push_back(std::move(part));
-    };
     m_firstPageParser.reset(new VWholePageParser(m_currentPage, source, 0, ends[0], std::move(io_token)));
     for (std::size_t j = 1; j < parts; ++j)
     {
+        // The cut's row, then the rows after it.
         for (int piece = 0; piece < 2; ++piece)
         {
-            std::shared_ptr<VRestResponseCache> cache = std::make_shared<VRestResponseCache>(
-                m_logger, m_cellMetadata, !m_context.m_useLegacySql, &m_decoder);
-            cache->Reset(m_settings.m_rowsFetchedPerBlock, true);
-            std::unique_ptr<VWholePageParser> parser(
-                (0 == piece) ? new VWholePageParser(cache, std::move(cutRows[j]), nullptr)
-                             : new VWholePageParser(cache, source, begins[j], ends[j], nullptr));
-            start(std::move(cache), std::move(parser));
+            FirstPagePart part;
+            part.m_cache = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
+                                                                &m_decoder);
+            part.m_cache->Reset(m_settings.m_rowsFetchedPerBlock, true);
+            part.m_parser.reset((0 == piece) ? new VWholePageParser(part.m_cache, std::move(cutRows[j]), nullptr)
+                                             : new VWholePageParser(part.m_cache, source, begins[j], ends[j], nullptr));
+            m_firstPageParts.push_back(std::move(part));
         }
     }
     return true;
