@@ -286,7 +286,9 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
         "{\"f\":[{\"v\":\"x\"}],\"more\":[1,{\"f\":[{\"v\":\"y\"}]}]}", "{\"f\":[{\"v\":{\"f\":[{\"v\":\"n\"}]}}]}",
         "{\"f\":[{\"v\":[{\"v\":\"1\"}]}]}", "{\"f\":{\"v\":\"1\"}}", "{\"f\":[{\"w\":\"1\"}]}",
         "{\"f\":[{\"v\":\"1\"}],\"totalRows\":\"x\"}"};
-    const int places[] = {0, 100, rows / 2, rows - 1};
+    // Among them the rows before, at and after those that the marks can cut at.
+    const int every = static_cast<int>(CorvantaApi::V3::VHTTPResponse::ROW_MARK_EVERY);
+    const int places[] = {0, 100, every - 1, every, every + 1, 3 * every, 3 * every + 1, rows / 2, rows - 1};
     struct Case
     {
         std::string m_name;
