@@ -155,3 +155,40 @@ TEST(JsonSkimmer, RowShapesAgreeWithTheReader)
     EXPECT_GT(found, 0);
     EXPECT_LT(found, 7);
 }
+
+// A value skimmed from a place in a text ends where the reader, stopping after one value, ends
+// it; one that the reader refuses is not skimmed, and one the skim gives up on only costs a parse.
+TEST(JsonSkimmer, AValueFromAPlaceEndsWhereTheReaderEndsIt)
+{
+    const std::string values[] = {"{\"f\":[{\"v\":1},{\"v\":\"a\"},{\"v\":null}]}", "{\"f\":[{\"v\":1}, {\"v\":2}]}",
+        "{\"f\":[{\"v\":1},]}", "{\"f\":[{\"v\":1}] }", "{\"f\":[{\"v\":1}],\"g\":[2,{\"h\":\"]}\"}]}",
+        "{\"f\":[{\"v\":1}}", "{\"f\":[{\"v\":1},{\"v\":[2]}]}", "{\"f\":[]}", "{\"f\":[{\"v\":1}]",
+        "{\"f\":[{\"v\":\"\\u0041\"},{\"v\":\"\\x\"}]}", "{}", "[]", "[1,[2,[3]]]", "\"te\\\"xt\"", "null", "true",
+        "-12.5", "1e5", "{\"a\\u0062\":1}", "{\"f\":[{\"v\":\"" + std::string(40, 'x') + "\"}]}", "{", "}", ""};
+    int skimmed = 0;
+    for (const std::string& value : values)
+    {
+        for (const std::string& tail : {std::string(",{\"f\":[]}]"), std::string(" ]"), std::string()})
+        {
+            const std::string text = "[" + value + tail;
+            SCOPED_TRACE(text);
+            rapidjson::BaseReaderHandler<> handler;
+            rapidjson::Reader reader;
+            rapidjson::StringStream stream(text.c_str() + 1);
+            const bool read = !reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, handler).IsError();
+            const std::size_t end = VJsonSkimmer::SkipValueAt(text.c_str(), text.size(), 1);
+            if (0 != end)
+            {
+                EXPECT_TRUE(read);
+                EXPECT_EQ(1 + stream.Tell(), end);
+                ++skimmed;
+            }
+            else if (read)
+            {
+                EXPECT_TRUE(("1e5" == value) || ("{\"a\\u0062\":1}" == value));
+            }
+        }
+        EXPECT_EQ(0u, VJsonSkimmer::SkipValueAt(value.c_str(), value.size(), value.size()));
+    }
+    EXPECT_GT(skimmed, 30);
+}

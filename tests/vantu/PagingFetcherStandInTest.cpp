@@ -286,7 +286,9 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
         "{\"f\":[{\"v\":\"x\"}],\"more\":[1,{\"f\":[{\"v\":\"y\"}]}]}", "{\"f\":[{\"v\":{\"f\":[{\"v\":\"n\"}]}}]}",
         "{\"f\":[{\"v\":[{\"v\":\"1\"}]}]}", "{\"f\":{\"v\":\"1\"}}", "{\"f\":[{\"w\":\"1\"}]}",
         "{\"f\":[{\"v\":\"1\"}],\"totalRows\":\"x\"}"};
-    const int places[] = {0, 100, rows / 2, rows - 1};
+    // Among them the rows before, at and after those that the marks can cut at.
+    const int every = static_cast<int>(CorvantaApi::V3::VHTTPResponse::ROW_MARK_EVERY);
+    const int places[] = {0, 100, every - 1, every, every + 1, 3 * every, 3 * every + 1, rows / 2, rows - 1};
     struct Case
     {
         std::string m_name;
@@ -294,6 +296,8 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
         std::string m_after;
         int m_place;
         std::string m_odd;
+        // What stands between two rows.
+        std::string m_comma = ",";
     };
     std::vector<Case> cases = {
         {"token first", "\"pageToken\":\"tok-2\",", "", -1, ""},
@@ -310,6 +314,20 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
                 "\"pageToken\":\"tok-2\",", "", place, row});
         }
         cases.push_back({"token last, odd row " + row, "", ",\"pageToken\":\"tok-2\"", rows / 2, row});
+    }
+    // Blanks around the commas move where the parts end and begin; a row that opens with a blank
+    // is no cut.
+    for (const std::string comma : {", ", " ,", ",\n  ", "\t,\r\n"})
+    {
+        cases.push_back({"rows apart by \"" + comma + "\"", "\"pageToken\":\"tok-2\",", "", -1, "", comma});
+        for (const int place : {every - 1, every, every + 1})
+        {
+            for (const std::string row : {"{\"f\":[]}", "{ \"f\":[{\"v\":\"x\"},{\"v\":null}]}", "{\"f\":{\"v\":\"1\"}}"})
+            {
+                cases.push_back({"rows apart by \"" + comma + "\", odd row " + row + " at " + std::to_string(place),
+                    "\"pageToken\":\"tok-2\",", "", place, row, comma});
+            }
+        }
     }
     // The cells the reader gets, and the page requests, with the rows marked or not.
     const auto read = [&](const std::string& in_page, bool in_marked) {
@@ -340,7 +358,7 @@ TEST_F(PagingFetcherStandIn, AFirstPageParsedInPartsGivesWhatAWholeParseGives)
         std::string page = "{\"kind\":\"q\"," + c.m_before + "\"rows\":[";
         for (int i = 0; i < rows; ++i)
         {
-            page += (i ? "," : "");
+            page += (i ? c.m_comma : "");
             page += (i == c.m_place) ? c.m_odd : "{\"f\":[{\"v\":\"" + std::to_string(i + 1) + "\"},{\"v\":null}]}";
         }
         page += "]" + c.m_after + "}";

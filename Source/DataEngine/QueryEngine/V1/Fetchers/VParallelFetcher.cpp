@@ -17,6 +17,7 @@
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <sql.h>
@@ -211,13 +212,9 @@ void VParallelFetcher::Start()
         // The reader follows the rows while the rest of the page is parsed.
         m_currentPage->Reset(m_settings.m_rowsFetchedPerBlock, true);
         const std::vector<std::size_t> cuts = FirstPageCuts(text, marks);
-        if (cuts.empty())
+        if (cuts.empty() || !StartFirstPageParts(text, cuts, token))
         {
             m_firstPageParser.reset(new VWholePageParser(m_currentPage, std::move(text), std::move(token)));
-        }
-        else
-        {
-            StartFirstPageParts(std::move(text), cuts, std::move(token));
         }
     }
     else
@@ -241,38 +238,84 @@ void VParallelFetcher::Start()
     m_rowCount = 0;
 }
 
-void VParallelFetcher::StartFirstPageParts(std::string in_text,
+bool VParallelFetcher::StartFirstPageParts(std::string& io_text,
                                            const std::vector<std::size_t>& in_cuts,
-                                           std::unique_ptr<VPageTokenPromise> in_token)
+                                           std::unique_ptr<VPageTokenPromise>& io_token)
 {
     static const char ROWS_OPEN[] = "{\"rows\":[";
+    static const std::size_t OPEN_LENGTH = sizeof(ROWS_OPEN) - 1;
     static const char ROWS_CLOSE[] = "]}";
-    const std::shared_ptr<const std::string> source = std::make_shared<const std::string>(std::move(in_text));
-    const std::string& text = *source;
-    const std::string_view all(text);
+    // The close and the text's end, written over the comma before a cut's row and what follows.
+    static const std::size_t CLOSE_LENGTH = sizeof(ROWS_CLOSE);
+    static const char ROW_START[] = "{\"f\":";
+    static const std::size_t ROW_LENGTH = sizeof(ROW_START) - 1;
     const std::size_t parts = in_cuts.size() - 1;
-    // The end of part j's rows: before the comma that follows its last row, or before the
-    // bracket that closes the array.
-    const auto rowsEnd = [&](std::size_t j) {
-        const std::size_t end = EndBefore(text, in_cuts[j + 1]);
-        return (j + 1 < parts) ? end - 1 : end;
-    };
-    // Each part is a page of its rows: the first with the text before them and the token, the
-    // last with the text after them.
-    m_firstPageParser.reset(new VWholePageParser(m_currentPage, source,
-        {all.substr(0, rowsEnd(0)), std::string_view(ROWS_CLOSE)}, std::move(in_token)));
+    // Part j > 0 begins with the row at its cut, parsed from a copy of its own, as the rows after
+    // it are parsed where they lie: the comma before the row then ends part j - 1, and the room
+    // of the row and its comma takes the opening that the rows after them need. A part ends at
+    // its 0 byte.
+    std::vector<std::size_t> ends(parts, io_text.size());
+    std::vector<std::size_t> begins(parts, 0);
+    std::vector<std::string> cutRows(parts);
     for (std::size_t j = 1; j < parts; ++j)
     {
-        FirstPagePart part;
-        part.m_cache = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
-                                                            &m_decoder);
-        part.m_cache->Reset(m_settings.m_rowsFetchedPerBlock, true);
-        const std::string_view rows = all.substr(in_cuts[j], rowsEnd(j) - in_cuts[j]);
-        const std::string_view close = (j + 1 < parts) ? std::string_view(ROWS_CLOSE) : all.substr(in_cuts.back());
-        part.m_parser.reset(new VWholePageParser(part.m_cache, source,
-            {std::string_view(ROWS_OPEN), rows, close}, nullptr));
-        m_firstPageParts.push_back(std::move(part));
+        const std::size_t comma = EndBefore(io_text, in_cuts[j]) - 1;
+        const std::size_t rowEnd = CorvantaApi::V3::VJsonSkimmer::SkipValueAt(io_text.data(), io_text.size(),
+                                                                               in_cuts[j]);
+        std::size_t next = rowEnd;
+        while ((0 != rowEnd) && (next < io_text.size()) && IsJsonSpace(io_text[next]))
+        {
+            ++next;
+        }
+        if ((0 == rowEnd) || (next >= in_cuts.back()) || (',' != io_text[next]))
+        {
+            return false;
+        }
+        do
+        {
+            ++next;
+        } while ((next < in_cuts.back()) && IsJsonSpace(io_text[next]));
+        // A parse of the whole page hands a row over at the next row's cells' key: the rows that
+        // begin the parts must begin with it, so that an entry after them that is no row ends
+        // the rows where the whole parse ends them.
+        if ((next >= in_cuts.back()) || (comma + CLOSE_LENGTH + OPEN_LENGTH > next) ||
+            (comma <= begins[j - 1] + OPEN_LENGTH) || (0 != io_text.compare(in_cuts[j], ROW_LENGTH, ROW_START)) ||
+            (0 != io_text.compare(next, ROW_LENGTH, ROW_START)))
+        {
+            return false;
+        }
+        ends[j - 1] = comma + CLOSE_LENGTH - 1;
+        begins[j] = next - OPEN_LENGTH;
+        cutRows[j] = ROWS_OPEN + io_text.substr(in_cuts[j], rowEnd - in_cuts[j]) + ROWS_CLOSE;
     }
+    for (std::size_t j = 0; j < parts; ++j)
+    {
+        if (0 != j)
+        {
+            io_text.replace(begins[j], OPEN_LENGTH, ROWS_OPEN, OPEN_LENGTH);
+        }
+        if (j + 1 < parts)
+        {
+            io_text.replace(ends[j] + 1 - CLOSE_LENGTH, CLOSE_LENGTH, ROWS_CLOSE, CLOSE_LENGTH);
+        }
+    }
+    const std::shared_ptr<const std::string> source = std::make_shared<const std::string>(std::move(io_text));
+    m_firstPageParser.reset(new VWholePageParser(m_currentPage, source, 0, ends[0], std::move(io_token)));
+    for (std::size_t j = 1; j < parts; ++j)
+    {
+        // The cut's row, then the rows after it.
+        for (int piece = 0; piece < 2; ++piece)
+        {
+            FirstPagePart part;
+            part.m_cache = std::make_shared<VRestResponseCache>(m_logger, m_cellMetadata, !m_context.m_useLegacySql,
+                                                                &m_decoder);
+            part.m_cache->Reset(m_settings.m_rowsFetchedPerBlock, true);
+            part.m_parser.reset((0 == piece) ? new VWholePageParser(part.m_cache, std::move(cutRows[j]), nullptr)
+                                             : new VWholePageParser(part.m_cache, source, begins[j], ends[j], nullptr));
+            m_firstPageParts.push_back(std::move(part));
+        }
+    }
+    return true;
 }
 
 std::size_t VParallelFetcher::GetReadAheadLimit() const

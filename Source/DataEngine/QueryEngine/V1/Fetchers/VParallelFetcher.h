@@ -131,10 +131,12 @@ private:
     // Waits for the end of the first page's parse, if it is still there; an error other than an
     // ErrorException that ended it is raised now, after the page's rows, and by every later move.
     void EndFirstPageParse();
-    // Parses the first page in parts at once, cut where in_cuts say (see FirstPageCuts).
-    void StartFirstPageParts(std::string in_text,
+    // Parses the first page in parts at once, cut where in_cuts say (see FirstPageCuts), each
+    // where it lies in the text, which the parts then hold; false, with the text and the token
+    // left as they were, when the rows at the cuts leave no room to end and begin the parts.
+    bool StartFirstPageParts(std::string& io_text,
                              const std::vector<std::size_t>& in_cuts,
-                             std::unique_ptr<VPageTokenPromise> in_token);
+                             std::unique_ptr<VPageTokenPromise>& io_token);
     // Moves to the first row of the first page's next part that has one, its parse then being the
     // current one; false when no part is left.
     bool MoveToFirstPagePartRow();

@@ -118,15 +118,24 @@ bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
                                       const std::atomic<bool>* in_stop,
                                       bool in_scanRows)
 {
+    return ParseWholePage(io_cache, in_text.c_str(), in_text.size(), in_pageTokenPromise, in_stop, in_scanRows);
+}
+
+bool VStreamingParser::ParseWholePage(VRestResponseCache& io_cache,
+                                      const char* in_text,
+                                      std::size_t in_size,
+                                      VPageTokenPromise* in_pageTokenPromise,
+                                      const std::atomic<bool>* in_stop,
+                                      bool in_scanRows)
+{
     std::size_t firstRowStart = NO_OFFSET;
     std::size_t lastRowStart = NO_OFFSET;
     VStreamingParser parser(in_pageTokenPromise, &io_cache, firstRowStart, lastRowStart);
     parser.m_batchRows = WHOLE_PAGE_BATCH_ROWS;
     parser.m_stop = in_stop;
-    // The string's terminator ends the stream.
-    const char* const start = in_text.c_str();
-    rapidjson::StringStream stream(start);
-    parser.SetPositionSource(&stream.src_, start, start + in_text.size(), in_scanRows);
+    // The terminator ends the stream.
+    rapidjson::StringStream stream(in_text);
+    parser.SetPositionSource(&stream.src_, in_text, in_text + in_size, in_scanRows);
     rapidjson::Reader reader;
     // The end of the root object ends the parse, and marks the page done.
     reader.Parse(stream, parser);

@@ -59,6 +59,13 @@ public:
                                VPageTokenPromise* in_pageTokenPromise = nullptr,
                                const std::atomic<bool>* in_stop = nullptr,
                                bool in_scanRows = true);
+    // The same over in_size bytes of text with a 0 byte after them, read where they lie.
+    static bool ParseWholePage(VRestResponseCache& io_cache,
+                               const char* in_text,
+                               std::size_t in_size,
+                               VPageTokenPromise* in_pageTokenPromise = nullptr,
+                               const std::atomic<bool>* in_stop = nullptr,
+                               bool in_scanRows = true);
     // Where a page read chunk by chunk stands (see StreamChunk): once a pass has met its rows,
     // the next pass waits for in_passBytes of text more, so that the text before the rows, which
     // every pass reads again, is read once per that many bytes instead of once per chunk.

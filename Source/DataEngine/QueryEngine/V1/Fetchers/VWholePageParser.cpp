@@ -14,6 +14,8 @@ VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
                                    std::unique_ptr<VPageTokenPromise> in_pageTokenPromise) :
     m_cache(std::move(in_cache)),
     m_text(std::move(in_text)),
+    m_begin(0),
+    m_end(0),
     m_complete(false),
     m_pageTokenPromise(std::move(in_pageTokenPromise)),
     m_stop(false)
@@ -24,11 +26,13 @@ VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
 
 VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
                                    std::shared_ptr<const std::string> in_source,
-                                   std::vector<std::string_view> in_pieces,
+                                   std::size_t in_begin,
+                                   std::size_t in_end,
                                    std::unique_ptr<VPageTokenPromise> in_pageTokenPromise) :
     m_cache(std::move(in_cache)),
     m_source(std::move(in_source)),
-    m_pieces(std::move(in_pieces)),
+    m_begin(in_begin),
+    m_end(in_end),
     m_complete(false),
     m_pageTokenPromise(std::move(in_pageTokenPromise)),
     m_stop(false)
@@ -61,30 +65,21 @@ void VWholePageParser::Run()
 {
     try
     {
-        if (!m_pieces.empty())
-        {
-            std::size_t size = 0;
-            for (const std::string_view& piece : m_pieces)
-            {
-                size += piece.size();
-            }
-            m_text.reserve(size);
-            for (const std::string_view& piece : m_pieces)
-            {
-                m_text.append(piece.data(), piece.size());
-            }
-            m_pieces.clear();
-            m_source.reset();
-        }
-        m_complete = VStreamingParser::ParseWholePage(*m_cache, m_text, m_pageTokenPromise.get(), &m_stop) &&
-                     !m_stop.load(std::memory_order_relaxed);
+        const bool whole = m_source ? VStreamingParser::ParseWholePage(*m_cache, m_source->data() + m_begin,
+                                                                         m_end - m_begin, m_pageTokenPromise.get(),
+                                                                         &m_stop)
+                                    : VStreamingParser::ParseWholePage(*m_cache, m_text, m_pageTokenPromise.get(),
+                                                                       &m_stop);
+        m_complete = whole && !m_stop.load(std::memory_order_relaxed);
     }
     catch (...)
     {
         m_error = std::current_exception();
     }
-    // Parsed, the text is of no more use: its room goes back now.
+    // Parsed, the text is of no more use: its room goes back now (the shared one's with its last
+    // parser's).
     std::string().swap(m_text);
+    m_source.reset();
     try
     {
         if (m_pageTokenPromise && !m_pageTokenPromise->IsReady())

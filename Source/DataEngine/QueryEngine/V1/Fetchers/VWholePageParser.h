@@ -1,8 +1,8 @@
 // Parses a whole result page, whose text it owns, on a thread of its own into a cache that the
 // reader follows while the rows come: they are handed over in batches, the page token goes to
 // the promise the moment it is read (the empty token when the page has none), and the cache is
-// done however the parse ends. The text may also be put together on that thread from pieces of a
-// shared one, so that several parsers take their parts of one page at once.
+// done however the parse ends. The text may also be a stretch of a shared one, read where it
+// lies, so that several parsers take their parts of one page at once.
 #pragma once
 
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
@@ -12,9 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <vector>
 
 namespace Orvex {
 namespace Vantu {
@@ -31,11 +29,12 @@ public:
     VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
                      std::string in_text,
                      std::unique_ptr<VPageTokenPromise> in_pageTokenPromise);
-    // The text is the pieces one after the other: views into in_source or into texts that live
-    // as long. Without a promise, the page's token is not handed on.
+    // The text is in_source's bytes from in_begin to in_end, where a 0 byte stands; the source
+    // is held until the parse ends. Without a promise, the page's token is not handed on.
     VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
                      std::shared_ptr<const std::string> in_source,
-                     std::vector<std::string_view> in_pieces,
+                     std::size_t in_begin,
+                     std::size_t in_end,
                      std::unique_ptr<VPageTokenPromise> in_pageTokenPromise);
     // Stops and waits for the parse.
     ~VWholePageParser();
@@ -57,7 +56,8 @@ private:
     std::shared_ptr<VRestResponseCache> m_cache;
     std::string m_text;
     std::shared_ptr<const std::string> m_source;
-    std::vector<std::string_view> m_pieces;
+    std::size_t m_begin;
+    std::size_t m_end;
     bool m_complete;
     std::unique_ptr<VPageTokenPromise> m_pageTokenPromise;
     std::atomic<bool> m_stop;

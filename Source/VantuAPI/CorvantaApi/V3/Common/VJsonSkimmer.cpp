@@ -211,6 +211,16 @@ bool VJsonSkimmer::FindRows(const char* in_text,
     return found && ('\0' == *skimmer.m_at);
 }
 
+std::size_t VJsonSkimmer::SkipValueAt(const char* in_text, std::size_t in_size, std::size_t in_at)
+{
+    if (in_at >= in_size)
+    {
+        return 0;
+    }
+    VJsonSkimmer skimmer(in_text + in_at, in_text + in_size);
+    return skimmer.SkipValue(nullptr) ? static_cast<std::size_t>(skimmer.m_at - in_text) : 0;
+}
+
 void VJsonSkimmer::SkipSpace()
 {
     if (static_cast<unsigned char>(*m_at) > ' ')

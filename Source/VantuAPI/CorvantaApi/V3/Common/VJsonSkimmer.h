@@ -33,6 +33,10 @@ public:
                          std::vector<std::size_t>* out_marks = nullptr,
                          std::size_t in_every = 1);
 
+    // The offset just past the value that starts at in_at of a text of in_size bytes and a 0
+    // byte after them; 0 when the value is malformed or beyond this scan.
+    static std::size_t SkipValueAt(const char* in_text, std::size_t in_size, std::size_t in_at);
+
 private:
     VJsonSkimmer(const char* in_text, const char* in_end) : m_text(in_text), m_end(in_end), m_at(in_text) {}
 
