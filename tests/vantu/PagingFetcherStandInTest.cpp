@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -249,6 +250,84 @@ TEST_F(PagingFetcherStandIn, APageCutOffInTransferFailsWithoutItsPartialRows)
     EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
     EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
     fetcher.StopFetching();
+}
+
+// The reader takes a page's rows while it downloads: a transfer cut after some of them were taken
+// is sent again, and the new answer's rows go on after them, none twice and none lost; a new
+// answer with fewer rows, rows of another shape or another token fails the page after the rows
+// taken. The new answer waits at a gate until the reader holds rows of the cut one.
+TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
+{
+    const int rows = 40000;
+    const std::string page = Page(2, rows, "tok-3");
+    std::string otherShape = page;
+    for (std::size_t at = otherShape.find("{\"v\":null}]}"); std::string::npos != at;
+         at = otherShape.find("{\"v\":null}]}", at + 1))
+    {
+        otherShape.replace(at, 10, "{\"v\":null},{\"v\":\"x\"}");
+    }
+    const struct
+    {
+        const char* m_name;
+        std::string m_retried;
+        // Empty: the whole result comes; else the error's text after the rows taken.
+        const char* m_error;
+    } cases[] = {
+        {"the same page", page, ""},
+        {"fewer rows", Page(2, 100, "tok-3"), "fewer rows"},
+        {"rows of another shape", otherShape, "other rows"},
+        {"another token", Page(2, rows, "tok-other"), "another page token"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        const std::string gate = "cut-retry-" + std::to_string(m_mark);
+        const auto scenario = [](const std::string& in_token, const std::string& in_answers) {
+            StandIn::Get().AddScenario(std::string("{\"service\": \"corvanta\", \"path\": \"") + PAGE_PATH +
+                                       "\", \"query_regex\": \"pageToken=" + in_token + "\", \"answers\": " +
+                                       in_answers + "}");
+        };
+        scenario("tok-2(&|$)", "[" + Answer(page, ", \"cut_after\": 900000") + "," +
+                               Answer(c.m_retried, ", \"hold\": \"" + gate + "\"") + "]");
+        scenario("tok-3(&|$)", "[" + Answer(Page(rows + 2, 2, ""), "") + "]");
+        m_context->m_firstPage = Page(1, 1, "tok-2");
+        std::vector<std::string> cells;
+        {
+            VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+            ASSERT_TRUE(fetcher.MoveToNextRow());
+            // The second row is the cut answer's: the new one is held until the gate opens.
+            ASSERT_TRUE(fetcher.MoveToNextRow());
+            cells.push_back(std::string(*fetcher.GetCellText(0)));
+            StandIn::Get().Admin("/gate", "{\"name\": \"" + gate + "\", \"open\": true}");
+            const std::vector<std::string> rest = CellsThenError(fetcher);
+            cells.insert(cells.end(), rest.begin(), rest.end());
+            fetcher.StopFetching();
+        }
+        std::vector<std::string> numbers = Numbers(rows + 3);
+        numbers.erase(numbers.begin());
+        if (0 == *c.m_error)
+        {
+            EXPECT_EQ(numbers, cells);
+        }
+        else
+        {
+            // The rows taken of the cut answer, in order, then the error.
+            ASSERT_GE(cells.size(), 2u);
+            EXPECT_NE(std::string::npos, cells.back().find(c.m_error)) << cells.back();
+            cells.pop_back();
+            ASSERT_LT(cells.size(), numbers.size());
+            numbers.resize(cells.size());
+            EXPECT_EQ(numbers, cells);
+        }
+        const std::vector<JournalRequest> requests = PageRequests();
+        ASSERT_LE(2u, requests.size());
+        EXPECT_NE(std::string::npos, requests[0].m_query.find("pageToken=tok-2"));
+        EXPECT_EQ(2, std::count_if(requests.begin(), requests.end(), [](const JournalRequest& in_request) {
+                      return std::string::npos != in_request.m_query.find("pageToken=tok-2");
+                  }));
+    }
 }
 
 TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
