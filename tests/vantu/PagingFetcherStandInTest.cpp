@@ -330,6 +330,35 @@ TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
     }
 }
 
+// A stop from another thread while the reader follows a page that is still on its way: the reader
+// gets the page's rows in order, then an error unless the page was whole; never a silent end.
+TEST_F(PagingFetcherStandIn, StopWhileTheReaderFollowsAPageEndsItWithAnError)
+{
+    const int rows = 40000;
+    m_context->m_firstPage = Page(1, 1, "tok-2");
+    Play("[" + Answer(Page(2, rows, ""), ", \"chunked\": 65536, \"chunk_delay_ms\": 100") + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    std::vector<std::string> cells = {std::string(*fetcher.GetCellText(0))};
+    std::thread stopper([&fetcher]() { fetcher.StopFetching(); });
+    const std::vector<std::string> rest = CellsThenError(fetcher);
+    stopper.join();
+    cells.insert(cells.end(), rest.begin(), rest.end());
+    std::vector<std::string> numbers = Numbers(rows + 1);
+    numbers.erase(numbers.begin());
+    const bool cut = cells.size() <= static_cast<std::size_t>(rows);
+    if (cut)
+    {
+        EXPECT_EQ(0u, cells.back().rfind("error ", 0)) << cells.back();
+        cells.pop_back();
+        // The error stays.
+        EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
+    }
+    numbers.resize(std::min(numbers.size(), cells.size()));
+    EXPECT_EQ(numbers, cells);
+}
+
 TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
 {
     m_context->m_firstPage = Page(1, 1, "slow");
