@@ -255,7 +255,8 @@ TEST_F(PagingFetcherStandIn, APageCutOffInTransferFailsWithoutItsPartialRows)
 // The reader takes a page's rows while it downloads: a transfer cut after some of them were taken
 // is sent again, and the new answer's rows go on after them, none twice and none lost; a new
 // answer with fewer rows, rows of another shape or another token fails the page after the rows
-// taken. The new answer waits at a gate until the reader holds rows of the cut one.
+// taken, as do transfers cut every time. The new answer waits at a gate until the reader holds
+// rows of the cut one.
 TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
 {
     const int rows = 40000;
@@ -270,13 +271,16 @@ TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
     {
         const char* m_name;
         std::string m_retried;
+        // The cut answers after the held one (each cut where the first is).
+        int m_cutsAfter;
         // Empty: the whole result comes; else the error's text after the rows taken.
         const char* m_error;
     } cases[] = {
-        {"the same page", page, ""},
-        {"fewer rows", Page(2, 100, "tok-3"), "fewer rows"},
-        {"rows of another shape", otherShape, "other rows"},
-        {"another token", Page(2, rows, "tok-other"), "another page token"},
+        {"the same page", page, 0, ""},
+        {"fewer rows", Page(2, 100, "tok-3"), 0, "fewer rows"},
+        {"rows of another shape", otherShape, 0, "other rows"},
+        {"another token", Page(2, rows, "tok-other"), 0, "another page token"},
+        {"cut every time", page, 3, "VLinkFailed"},
     };
     for (const auto& c : cases)
     {
@@ -289,8 +293,14 @@ TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
                                        "\", \"query_regex\": \"pageToken=" + in_token + "\", \"answers\": " +
                                        in_answers + "}");
         };
-        scenario("tok-2(&|$)", "[" + Answer(page, ", \"cut_after\": 900000") + "," +
-                               Answer(c.m_retried, ", \"hold\": \"" + gate + "\"") + "]");
+        const std::string cut = ", \"cut_after\": 900000";
+        std::string answers = "[" + Answer(page, cut) + "," +
+            Answer(c.m_retried, (c.m_cutsAfter ? cut : std::string()) + ", \"hold\": \"" + gate + "\"");
+        for (int i = 0; i < c.m_cutsAfter; ++i)
+        {
+            answers += "," + Answer(page, cut);
+        }
+        scenario("tok-2(&|$)", answers + "]");
         scenario("tok-3(&|$)", "[" + Answer(Page(rows + 2, 2, ""), "") + "]");
         m_context->m_firstPage = Page(1, 1, "tok-2");
         std::vector<std::string> cells;
@@ -324,7 +334,8 @@ TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
         const std::vector<JournalRequest> requests = PageRequests();
         ASSERT_LE(2u, requests.size());
         EXPECT_NE(std::string::npos, requests[0].m_query.find("pageToken=tok-2"));
-        EXPECT_EQ(2, std::count_if(requests.begin(), requests.end(), [](const JournalRequest& in_request) {
+        EXPECT_EQ(2 + c.m_cutsAfter,
+                  std::count_if(requests.begin(), requests.end(), [](const JournalRequest& in_request) {
                       return std::string::npos != in_request.m_query.find("pageToken=tok-2");
                   }));
     }
