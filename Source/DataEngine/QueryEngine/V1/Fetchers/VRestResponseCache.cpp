@@ -175,10 +175,16 @@ void VRestResponseCache::PublishRows(std::size_t in_minimumRows)
     // Cells after the last committed row stay with the writer.
     ClearCurrentRow();
     const std::size_t rows = m_pending->m_rowEnds.size();
-    const std::size_t dropped = std::min(rows, m_rowsToDrop);
+    std::size_t dropped = std::min(rows, m_rowsToDrop);
     if (0 != dropped)
     {
         DropResumedRows(dropped);
+    }
+    if (m_droppedOther)
+    {
+        // An attempt whose rows differ from those the reader has is not the page: none of its
+        // rows go out, and the page fails at its end.
+        dropped = rows;
     }
     if (dropped < rows)
     {
@@ -259,11 +265,11 @@ void VRestResponseCache::Resume()
 
 void VRestResponseCache::Close(std::exception_ptr in_error)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_rowsLock);
-        m_failure = in_error;
-        m_closed = true;
-    }
+    // Signalled under the lock: a reader that finds the page closed may reset the cache at once,
+    // so nothing of it is touched here after the lock.
+    std::lock_guard<std::mutex> lock(m_rowsLock);
+    m_failure = in_error;
+    m_closed = true;
     if (m_rowSignalling)
     {
         m_semaphore.Up();

@@ -5,7 +5,8 @@
 // A page handed to the reader while it downloads is followed: the reader sees its end when the
 // page is closed (whole, or with the error that ended it), not when a parse of it ends, and
 // another attempt at it resumes it: the rows already published stay as they are, and as many of
-// the attempt's first rows are checked against them and dropped.
+// the attempt's first rows are checked against them and dropped; once one of them differs, the
+// attempt hands out no rows.
 //
 // The rows are kept in segments, one per streaming pass: the cell texts of a segment lie one after
 // the other in one buffer (each followed by a 0 byte), and each cell is an offset and a length into
