@@ -8,7 +8,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
-#include <exception>
+#include <optional>
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
@@ -113,7 +113,7 @@ void VFetchTask::Run()
     }
     const std::shared_ptr<VRestResponseCache> cache = m_response->GetCache();
     cache->SetHandOut([this]() { HandOut(m_response->GetCache()); });
-    std::exception_ptr cancelled;
+    std::optional<VantuApiExceptions::VTaskCancelledException> cancelled;
     try
     {
         // No task lock across the call: the page's token posts the next page from inside it,
@@ -139,14 +139,13 @@ void VFetchTask::Run()
         else
         {
             // A page the reader follows does not end as if it were whole.
-            cancelled = std::make_exception_ptr(VantuApiExceptions::VTaskCancelledException(
-                "VFetchTask", static_cast<std::uint32_t>(m_runningThreadId.load())));
+            cancelled.emplace("VFetchTask", static_cast<std::uint32_t>(m_runningThreadId.load()));
         }
     }
     catch (const ErrorException& error)
     {
         ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run", "Error: %s", error.GetMessageKeyOrText().GetAsUTF8().c_str());
-        ClosePage(cache, std::make_exception_ptr(error));
+        ClosePage(cache, &error);
         std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
         if (m_pageDataPromise && !m_pageDataPromise->IsReady())
         {
@@ -159,7 +158,7 @@ void VFetchTask::Run()
     {
         ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run", "Error: %s", error.what());
         const ErrorException failure(DIAG_GENERAL_ERROR, 100, orvex_wstring(error.what()));
-        ClosePage(cache, std::make_exception_ptr(failure));
+        ClosePage(cache, &failure);
         std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
         if (m_pageDataPromise && !m_pageDataPromise->IsReady())
         {
@@ -168,7 +167,7 @@ void VFetchTask::Run()
         m_isComplete = true;
         return;
     }
-    ClosePage(cache, cancelled);
+    ClosePage(cache, cancelled ? &*cancelled : nullptr);
     std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
     if (m_isCancelled)
     {
@@ -193,7 +192,7 @@ void VFetchTask::HandOut(const std::shared_ptr<VRestResponseCache>& in_cache)
     m_pageDataPromise->Set(in_cache);
 }
 
-void VFetchTask::ClosePage(const std::shared_ptr<VRestResponseCache>& in_cache, std::exception_ptr in_error)
+void VFetchTask::ClosePage(const std::shared_ptr<VRestResponseCache>& in_cache, const ErrorException* in_error)
 {
     in_cache->SetHandOut(nullptr);
     if (in_cache->IsFollowed())

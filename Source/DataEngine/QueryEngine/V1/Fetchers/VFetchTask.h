@@ -12,7 +12,6 @@
 #include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,7 +66,7 @@ private:
     // Hands the page to the reader at its first rows (see VRestResponseCache's followed pages).
     void HandOut(const std::shared_ptr<VRestResponseCache>& in_cache);
     // Ends the transfer's hand-off; a page the reader follows is closed with in_error.
-    void ClosePage(const std::shared_ptr<VRestResponseCache>& in_cache, std::exception_ptr in_error);
+    void ClosePage(const std::shared_ptr<VRestResponseCache>& in_cache, const Support::ErrorException* in_error);
 
     const std::string& m_location;
     unsigned m_pageSize;

@@ -558,10 +558,9 @@ bool VParallelFetcher::MoveToNextRowOrFail()
 void VParallelFetcher::ThrowPageFailure() const
 {
     // A page followed while it downloaded ends in the error that ended it, after its rows.
-    const std::exception_ptr failure = m_currentPage ? m_currentPage->GetFailure() : nullptr;
-    if (failure)
+    if (m_currentPage)
     {
-        std::rethrow_exception(failure);
+        m_currentPage->ThrowFailure();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
+#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 
 #include <algorithm>
@@ -263,12 +264,14 @@ void VRestResponseCache::Resume()
     m_checkRow = (0 == m_published) ? 0 : m_segments.front()->m_firstRow;
 }
 
-void VRestResponseCache::Close(std::exception_ptr in_error)
+void VRestResponseCache::Close(const Support::ErrorException* in_error)
 {
+    std::unique_ptr<const Support::ErrorException> failure(
+        (nullptr == in_error) ? nullptr : new Support::ErrorException(*in_error));
     // Signalled under the lock: a reader that finds the page closed may reset the cache at once,
     // so nothing of it is touched here after the lock.
     std::lock_guard<std::mutex> lock(m_rowsLock);
-    m_failure = in_error;
+    m_failure = std::move(failure);
     m_closed = true;
     if (m_rowSignalling)
     {
@@ -276,10 +279,18 @@ void VRestResponseCache::Close(std::exception_ptr in_error)
     }
 }
 
-std::exception_ptr VRestResponseCache::GetFailure() const
+void VRestResponseCache::ThrowFailure() const
 {
-    std::lock_guard<std::mutex> lock(m_rowsLock);
-    return m_failure;
+    std::unique_ptr<Support::ErrorException> failure;
+    {
+        std::lock_guard<std::mutex> lock(m_rowsLock);
+        if (!m_failure)
+        {
+            return;
+        }
+        failure.reset(new Support::ErrorException(*m_failure));
+    }
+    throw *failure;
 }
 
 void VRestResponseCache::TakeColumnReaders()
@@ -451,7 +462,7 @@ void VRestResponseCache::Reset()
         m_pending = m_segments.front().get();
         m_followed = false;
         m_closed = false;
-        m_failure = nullptr;
+        m_failure.reset();
     }
     // The hand-off stays: the task sets it before the attempts, each of which resets the cache.
     m_rowsPublished = 0;

@@ -27,7 +27,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +37,7 @@
 
 namespace Orvex {
 namespace Support {
+class ErrorException;
 class ILogger;
 }
 namespace Vantu {
@@ -286,10 +286,12 @@ public:
     // attempts at a followed page to be compared.
     void NotePromisedToken(std::string_view in_token) { m_promisedToken = std::string(in_token); }
     const std::optional<std::string>& GetPromisedToken() const { return m_promisedToken; }
-    // Ends a followed page for the reader, with the error that ended it (null: the page is whole).
-    void Close(std::exception_ptr in_error);
-    // The error a followed page was closed with, once the reader is at its end.
-    std::exception_ptr GetFailure() const;
+    // Ends a followed page for the reader, with a copy of the error that ended it (null: the page
+    // is whole).
+    void Close(const Support::ErrorException* in_error);
+    // Raises a copy of the error a followed page was closed with, if any, once the reader is at its
+    // end: the reader never shares an exception object with the writer's thread.
+    void ThrowFailure() const;
     bool IsNestedAsJson() const { return m_nestedAsJson; }
     std::size_t GetColumnCount() const { return m_columns.size(); }
 
@@ -510,7 +512,7 @@ private:
     // Set by the writer under m_rowsLock; the reader looks at them under it.
     bool m_followed;
     bool m_closed;
-    std::exception_ptr m_failure;
+    std::unique_ptr<const Support::ErrorException> m_failure;
 
     // Reader: the next segment to read, the one being read, the row in it and that row's cells.
     alignas(64) std::size_t m_readerNext;
