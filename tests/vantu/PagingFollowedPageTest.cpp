@@ -1,7 +1,7 @@
 // A row cache that the reader follows while its page downloads: another attempt at the page goes on
 // after the rows the reader has, its first rows checked against them and dropped, across every
-// publishing boundary; an attempt whose rows differ hands out nothing more; a closed page may be
-// reset by the reader at once, while the closing writer is still on its way out.
+// publishing boundary; an attempt whose rows or token differ hands out nothing more; a closed page
+// may be reset by the reader at once, while the closing writer is still on its way out.
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,16 @@ struct Attempt
     std::vector<int> m_batches;
     // Cells of each row (the first one holds the row's number).
     int m_cells;
+    // The page token the attempt reads before its rows (none when null).
+    const char* m_token = nullptr;
 };
 
 void Publish(VRestResponseCache& io_cache, const Attempt& in_attempt)
 {
+    if (nullptr != in_attempt.m_token)
+    {
+        io_cache.NotePromisedToken(in_attempt.m_token);
+    }
     int row = in_attempt.m_first;
     for (const int batch : in_attempt.m_batches)
     {
@@ -91,6 +97,10 @@ TEST(PagingFollowedPage, AResumedAttemptGoesOnAfterTheRowsPublishedAndDropsRowsT
         // The new rows of an attempt that differs from the rows read are not handed out.
         {"other cells in the dropped rows", {{1, {4}, 2}, {1, {6}, 3}}, {2, 0}, 4, false, true},
         {"other cells after a batch", {{1, {2, 2}, 2}, {1, {2, 4}, 3}}, {1, 0}, 4, false, true},
+        {"the same token", {{1, {4}, 2, "t"}, {1, {6}, 2, "t"}}, {2, 0}, 6, false, false},
+        {"another token", {{1, {4}, 2, "t"}, {1, {6}, 2, "u"}}, {2, 0}, 4, false, false},
+        {"another token after an attempt without one",
+         {{1, {2}, 2, "t"}, {1, {3}, 2}, {1, {6}, 2, "u"}}, {1, 0, 0}, 3, false, false},
     };
     const std::vector<_CVCellMetadata> columns(3);
     for (const auto& c : cases)

@@ -181,10 +181,10 @@ void VRestResponseCache::PublishRows(std::size_t in_minimumRows)
     {
         DropResumedRows(dropped);
     }
-    if (m_droppedOther)
+    if (m_droppedOther || m_otherToken)
     {
-        // An attempt whose rows differ from those the reader has is not the page: none of its
-        // rows go out, and the page fails at its end.
+        // An attempt whose rows or token differ from those the reader has is not the page: none
+        // of its rows go out, and the page fails at its end.
         dropped = rows;
     }
     if (dropped < rows)
@@ -259,9 +259,19 @@ void VRestResponseCache::Resume()
     m_committedText = 0;
     m_committedWords = 0;
     m_rowsToDrop = m_rowsPublished;
+    if (!m_resumedToken)
+    {
+        m_resumedToken = std::move(m_promisedToken);
+    }
     m_promisedToken.reset();
     m_checkSegment = 0;
     m_checkRow = (0 == m_published) ? 0 : m_segments.front()->m_firstRow;
+}
+
+void VRestResponseCache::NotePromisedToken(std::string_view in_token)
+{
+    m_promisedToken = std::string(in_token);
+    m_otherToken = m_otherToken || (m_resumedToken && (*m_resumedToken != in_token));
 }
 
 void VRestResponseCache::Close(const Support::ErrorException* in_error)
@@ -471,6 +481,8 @@ void VRestResponseCache::Reset()
     m_checkRow = 0;
     m_droppedOther = false;
     m_promisedToken.reset();
+    m_resumedToken.reset();
+    m_otherToken = false;
     m_pending->Clear();
     m_committedCells = 0;
     m_committedText = 0;

@@ -5,8 +5,8 @@
 // A page handed to the reader while it downloads is followed: the reader sees its end when the
 // page is closed (whole, or with the error that ended it), not when a parse of it ends, and
 // another attempt at it resumes it: the rows already published stay as they are, and as many of
-// the attempt's first rows are checked against them and dropped; once one of them differs, the
-// attempt hands out no rows.
+// the attempt's first rows are checked against them and dropped; once one of them differs, or the
+// attempt's page token differs from an earlier attempt's, the attempt hands out no rows.
 //
 // The rows are kept in segments, one per streaming pass: the cell texts of a segment lie one after
 // the other in one buffer (each followed by a 0 byte), and each cell is an offset and a length into
@@ -284,7 +284,7 @@ public:
     bool HasDroppedOtherRows() const { return m_droppedOther; }
     // The token the page's text gave where it was promised (none before it is read), for the
     // attempts at a followed page to be compared.
-    void NotePromisedToken(std::string_view in_token) { m_promisedToken = std::string(in_token); }
+    void NotePromisedToken(std::string_view in_token);
     const std::optional<std::string>& GetPromisedToken() const { return m_promisedToken; }
     // Ends a followed page for the reader, with a copy of the error that ended it (null: the page
     // is whole).
@@ -509,6 +509,9 @@ private:
     std::size_t m_checkRow;
     bool m_droppedOther;
     std::optional<std::string> m_promisedToken;
+    // The token an earlier attempt gave, and whether a later one gave another.
+    std::optional<std::string> m_resumedToken;
+    bool m_otherToken = false;
     // Set by the writer under m_rowsLock; the reader looks at them under it.
     bool m_followed;
     bool m_closed;
