@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -249,6 +250,124 @@ TEST_F(PagingFetcherStandIn, APageCutOffInTransferFailsWithoutItsPartialRows)
     EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
     EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
     fetcher.StopFetching();
+}
+
+// The reader takes a page's rows while it downloads: a transfer cut after some of them were taken
+// is sent again, and the new answer's rows go on after them, none twice and none lost; a new
+// answer with fewer rows, rows of another shape or another token fails the page after the rows
+// taken, as do transfers cut every time. The new answer waits at a gate until the reader holds
+// rows of the cut one.
+TEST_F(PagingFetcherStandIn, APageCutAfterTheReaderTookRowsGoesOnWithItsRetry)
+{
+    const int rows = 40000;
+    const std::string page = Page(2, rows, "tok-3");
+    std::string otherShape = page;
+    for (std::size_t at = otherShape.find("{\"v\":null}]}"); std::string::npos != at;
+         at = otherShape.find("{\"v\":null}]}", at + 1))
+    {
+        otherShape.replace(at, 10, "{\"v\":null},{\"v\":\"x\"}");
+    }
+    const struct
+    {
+        const char* m_name;
+        std::string m_retried;
+        // The cut answers after the held one (each cut where the first is).
+        int m_cutsAfter;
+        // Empty: the whole result comes; else the error's text after the rows taken.
+        const char* m_error;
+    } cases[] = {
+        {"the same page", page, 0, ""},
+        {"fewer rows", Page(2, 100, "tok-3"), 0, "fewer rows"},
+        {"rows of another shape", otherShape, 0, "other rows"},
+        {"another token", Page(2, rows, "tok-other"), 0, "another page token"},
+        {"cut every time", page, 3, "VLinkFailed"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        const std::string gate = "cut-retry-" + std::to_string(m_mark);
+        const auto scenario = [](const std::string& in_token, const std::string& in_answers) {
+            StandIn::Get().AddScenario(std::string("{\"service\": \"corvanta\", \"path\": \"") + PAGE_PATH +
+                                       "\", \"query_regex\": \"pageToken=" + in_token + "\", \"answers\": " +
+                                       in_answers + "}");
+        };
+        const std::string cut = ", \"cut_after\": 900000";
+        std::string answers = "[" + Answer(page, cut) + "," +
+            Answer(c.m_retried, (c.m_cutsAfter ? cut : std::string()) + ", \"hold\": \"" + gate + "\"");
+        for (int i = 0; i < c.m_cutsAfter; ++i)
+        {
+            answers += "," + Answer(page, cut);
+        }
+        scenario("tok-2(&|$)", answers + "]");
+        scenario("tok-3(&|$)", "[" + Answer(Page(rows + 2, 2, ""), "") + "]");
+        m_context->m_firstPage = Page(1, 1, "tok-2");
+        std::vector<std::string> cells;
+        {
+            VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+            ASSERT_TRUE(fetcher.MoveToNextRow());
+            // The second row is the cut answer's: the new one is held until the gate opens.
+            ASSERT_TRUE(fetcher.MoveToNextRow());
+            cells.push_back(std::string(*fetcher.GetCellText(0)));
+            StandIn::Get().Admin("/gate", "{\"name\": \"" + gate + "\", \"open\": true}");
+            const std::vector<std::string> rest = CellsThenError(fetcher);
+            cells.insert(cells.end(), rest.begin(), rest.end());
+            fetcher.StopFetching();
+        }
+        std::vector<std::string> numbers = Numbers(rows + 3);
+        numbers.erase(numbers.begin());
+        if (0 == *c.m_error)
+        {
+            EXPECT_EQ(numbers, cells);
+        }
+        else
+        {
+            // The rows taken of the cut answer, in order, then the error.
+            ASSERT_GE(cells.size(), 2u);
+            EXPECT_NE(std::string::npos, cells.back().find(c.m_error)) << cells.back();
+            cells.pop_back();
+            ASSERT_LT(cells.size(), numbers.size());
+            numbers.resize(cells.size());
+            EXPECT_EQ(numbers, cells);
+        }
+        const std::vector<JournalRequest> requests = PageRequests();
+        ASSERT_LE(2u, requests.size());
+        EXPECT_NE(std::string::npos, requests[0].m_query.find("pageToken=tok-2"));
+        EXPECT_EQ(2 + c.m_cutsAfter,
+                  std::count_if(requests.begin(), requests.end(), [](const JournalRequest& in_request) {
+                      return std::string::npos != in_request.m_query.find("pageToken=tok-2");
+                  }));
+    }
+}
+
+// A stop from another thread while the reader follows a page that is still on its way: the reader
+// gets the page's rows in order, then an error unless the page was whole; never a silent end.
+TEST_F(PagingFetcherStandIn, StopWhileTheReaderFollowsAPageEndsItWithAnError)
+{
+    const int rows = 40000;
+    m_context->m_firstPage = Page(1, 1, "tok-2");
+    Play("[" + Answer(Page(2, rows, ""), ", \"chunked\": 65536, \"chunk_delay_ms\": 100") + "]");
+    VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    ASSERT_TRUE(fetcher.MoveToNextRow());
+    std::vector<std::string> cells = {std::string(*fetcher.GetCellText(0))};
+    std::thread stopper([&fetcher]() { fetcher.StopFetching(); });
+    const std::vector<std::string> rest = CellsThenError(fetcher);
+    stopper.join();
+    cells.insert(cells.end(), rest.begin(), rest.end());
+    std::vector<std::string> numbers = Numbers(rows + 1);
+    numbers.erase(numbers.begin());
+    const bool cut = cells.size() <= static_cast<std::size_t>(rows);
+    if (cut)
+    {
+        EXPECT_EQ(0u, cells.back().rfind("error ", 0)) << cells.back();
+        cells.pop_back();
+        // The error stays.
+        EXPECT_THROW(fetcher.MoveToNextRow(), Orvex::Support::ErrorException);
+    }
+    numbers.resize(std::min(numbers.size(), cells.size()));
+    EXPECT_EQ(numbers, cells);
 }
 
 TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)

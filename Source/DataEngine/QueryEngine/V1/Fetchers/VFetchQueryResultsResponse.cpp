@@ -88,7 +88,21 @@ void VFetchQueryResultsResponse::Reset()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Reset");
     DriverSupport::HTTPResponse::Reset();
-    m_cache->Reset(m_pageSize, true);
+    if (m_cache->IsFollowed())
+    {
+        // The reader holds rows of an earlier attempt: they stay, and this attempt goes on after
+        // them.
+        if (!m_hasFollowedToken && m_cache->GetPromisedToken())
+        {
+            m_followedToken = *m_cache->GetPromisedToken();
+            m_hasFollowedToken = true;
+        }
+        m_cache->Resume();
+    }
+    else
+    {
+        m_cache->Reset(m_pageSize, true);
+    }
     m_chunk->m_cache = m_cache;
     m_chunk->m_stream.Reset();
     m_chunk->m_passError = nullptr;
@@ -110,6 +124,10 @@ void VFetchQueryResultsResponse::RecycleResponseCache(std::shared_ptr<VRestRespo
     {
         m_cache = in_cache;
     }
+    // A cache the reader followed before is another page's now.
+    m_cache->Reset(m_pageSize, true);
+    m_followedToken.clear();
+    m_hasFollowedToken = false;
     // Every page gets its own retry budget, so that a credential expiring during a long read is
     // refreshed also for later pages.
     m_attemptCount = 0;
@@ -183,6 +201,35 @@ void VFetchQueryResultsResponse::CheckPageRead() const
         std::rethrow_exception(m_chunk->m_passError);
     }
     throw ErrorException(DIAG_GENERAL_ERROR, 100, orvex_wstring("The result page was not read to its end."));
+}
+
+void VFetchQueryResultsResponse::CheckFollowedPage() const
+{
+    if (!m_cache->IsFollowed())
+    {
+        return;
+    }
+    const char* problem = nullptr;
+    if (0 != m_cache->GetRowsToDrop())
+    {
+        problem = "The result page came again with fewer rows than were read of it.";
+    }
+    else if (m_cache->HasDroppedOtherRows())
+    {
+        problem = "The result page came again with other rows than were read of it.";
+    }
+    else if (m_hasFollowedToken)
+    {
+        const std::optional<std::string>& token = m_cache->GetPromisedToken();
+        if (!token || (*token != m_followedToken))
+        {
+            problem = "The result page came again with another page token.";
+        }
+    }
+    if (nullptr != problem)
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, 100, orvex_wstring(problem));
+    }
 }
 
 bool VFetchQueryResultsResponse::DecideRetryOrThrow()

@@ -40,7 +40,8 @@ public:
                                std::shared_ptr<VRestResponseCache> in_cache);
     ~VFetchQueryResultsResponse() override;
 
-    // Before every attempt: the cache emptied, a used page-token promise renewed, flags cleared.
+    // Before every attempt: the cache emptied (a followed one resumed), a used page-token promise
+    // renewed, flags cleared.
     void Reset() override;
     void PostProcess() override;
     bool DecideRetryOrThrow() override;
@@ -50,6 +51,9 @@ public:
     // After an exchange that succeeded: raises the error that kept the passes from the end of the
     // page, when they did not reach it; the reader would wait for rows that never come.
     void CheckPageRead() const;
+    // After an exchange that succeeded: raises an error when a followed page's last attempt gave
+    // fewer rows than were handed out, rows of another shape in their place, or another token.
+    void CheckFollowedPage() const;
 
     // Takes the cache for the next page (keeps its own when null) and renews the retry budget.
     void RecycleResponseCache(std::shared_ptr<VRestResponseCache> in_cache);
@@ -69,6 +73,9 @@ private:
     VFetcherFunctor m_functor;
     std::shared_ptr<VRestResponseCache> m_cache;
     std::shared_ptr<ResponseChunk> m_chunk;
+    // The token a followed page's earlier attempt read, which a later attempt must give again.
+    std::string m_followedToken;
+    bool m_hasFollowedToken = false;
 };
 
 } // namespace V1

@@ -8,7 +8,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
-#include <exception>
+#include <optional>
 
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
@@ -111,6 +111,9 @@ void VFetchTask::Run()
     {
         return;
     }
+    const std::shared_ptr<VRestResponseCache> cache = m_response->GetCache();
+    cache->SetHandOut([this]() { HandOut(m_response->GetCache()); });
+    std::optional<VantuApiExceptions::VTaskCancelledException> cancelled;
     try
     {
         // No task lock across the call: the page's token posts the next page from inside it,
@@ -131,11 +134,18 @@ void VFetchTask::Run()
                 throw VHttpErrorException(status);
             }
             m_response->CheckPageRead();
+            m_response->CheckFollowedPage();
+        }
+        else
+        {
+            // A page the reader follows does not end as if it were whole.
+            cancelled.emplace("VFetchTask", static_cast<std::uint32_t>(m_runningThreadId.load()));
         }
     }
     catch (const ErrorException& error)
     {
         ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run", "Error: %s", error.GetMessageKeyOrText().GetAsUTF8().c_str());
+        ClosePage(cache, &error);
         std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
         if (m_pageDataPromise && !m_pageDataPromise->IsReady())
         {
@@ -147,14 +157,17 @@ void VFetchTask::Run()
     catch (const std::exception& error)
     {
         ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Run", "Error: %s", error.what());
+        const ErrorException failure(DIAG_GENERAL_ERROR, 100, orvex_wstring(error.what()));
+        ClosePage(cache, &failure);
         std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
         if (m_pageDataPromise && !m_pageDataPromise->IsReady())
         {
-            m_pageDataPromise->SetError(ErrorException(DIAG_GENERAL_ERROR, 100, orvex_wstring(error.what())));
+            m_pageDataPromise->SetError(failure);
         }
         m_isComplete = true;
         return;
     }
+    ClosePage(cache, cancelled ? &*cancelled : nullptr);
     std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
     if (m_isCancelled)
     {
@@ -165,6 +178,28 @@ void VFetchTask::Run()
         m_pageDataPromise->Set(m_response->GetCache());
     }
     m_isComplete = true;
+}
+
+void VFetchTask::HandOut(const std::shared_ptr<VRestResponseCache>& in_cache)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_promiseLock);
+    if (m_isCancelled || !m_pageDataPromise || m_pageDataPromise->IsReady())
+    {
+        return;
+    }
+    // Followed before the reader can have it: its end is now the task's.
+    in_cache->MarkFollowed();
+    m_pageDataPromise->Set(in_cache);
+}
+
+void VFetchTask::ClosePage(const std::shared_ptr<VRestResponseCache>& in_cache, const ErrorException* in_error)
+{
+    in_cache->SetHandOut(nullptr);
+    if (in_cache->IsFollowed())
+    {
+        // The last the task does with the page: the reader may hand its room on from here.
+        in_cache->Close(in_error);
+    }
 }
 
 void VFetchTask::Cancel()

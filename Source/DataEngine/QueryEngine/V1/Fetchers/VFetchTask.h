@@ -1,4 +1,5 @@
-// The task that fetches one result page on a worker thread and publishes its row cache.
+// The task that fetches one result page on a worker thread and publishes its row cache: at its
+// first rows, for the reader to follow while the rest downloads, or at its end.
 #pragma once
 
 #include "DriverSupport/Concurrency/DSNotifications.h"
@@ -62,6 +63,10 @@ public:
 private:
     void BuildRequest(const std::string& in_pageToken);
     void NewPageDataPromise();
+    // Hands the page to the reader at its first rows (see VRestResponseCache's followed pages).
+    void HandOut(const std::shared_ptr<VRestResponseCache>& in_cache);
+    // Ends the transfer's hand-off; a page the reader follows is closed with in_error.
+    void ClosePage(const std::shared_ptr<VRestResponseCache>& in_cache, const Support::ErrorException* in_error);
 
     const std::string& m_location;
     unsigned m_pageSize;

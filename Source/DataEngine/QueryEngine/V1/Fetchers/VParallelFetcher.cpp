@@ -552,6 +552,7 @@ bool VParallelFetcher::MoveToNextRowOrFail()
 {
     if (!(m_currentPage && m_currentPage->MoveToNextRow()))
     {
+        ThrowPageFailure();
         // The first page's cache may be recycled below: its parse is over first.
         EndFirstPageParse();
         // The first page's next part, parsed at once with the current one, comes before the other
@@ -589,11 +590,21 @@ bool VParallelFetcher::MoveToNextRowOrFail()
             {
                 break;
             }
+            ThrowPageFailure();
         }
     }
     ++m_rowCount;
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "current row: %d", static_cast<int>(m_rowCount));
     return true;
+}
+
+void VParallelFetcher::ThrowPageFailure() const
+{
+    // A page followed while it downloaded ends in the error that ended it, after its rows.
+    if (m_currentPage)
+    {
+        m_currentPage->ThrowFailure();
+    }
 }
 
 void VParallelFetcher::PostDeferredPage()

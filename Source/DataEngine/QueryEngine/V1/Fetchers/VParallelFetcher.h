@@ -144,6 +144,8 @@ private:
     void EndFirstPageParts();
     // Hands the current page's cache to the recycled ones, or drops it, and leaves no current page.
     void RecycleCurrentPage();
+    // Raises the error a followed current page was closed with, if any.
+    void ThrowPageFailure() const;
     // Posts the page that the read-ahead limit held back, if any.
     void PostDeferredPage();
     // GetReadAheadLimit, under m_pageFuturesLock.

@@ -1,5 +1,6 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 
+#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ void VRestResponseCache::Segment::Clear()
     m_cells.Clear();
     m_rowEnds.clear();
     m_words.clear();
+    m_firstRow = 0;
 }
 
 VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
@@ -90,6 +92,13 @@ VRestResponseCache::VRestResponseCache(Support::ILogger* in_logger,
     m_committedText(0),
     m_committedWords(0),
     m_rowsAdded(0),
+    m_rowsPublished(0),
+    m_rowsToDrop(0),
+    m_checkSegment(0),
+    m_checkRow(0),
+    m_droppedOther(false),
+    m_followed(false),
+    m_closed(false),
     m_readerNext(0),
     m_readerSegment(nullptr),
     m_readerRow(NO_ROW),
@@ -166,18 +175,132 @@ void VRestResponseCache::PublishRows(std::size_t in_minimumRows)
     }
     // Cells after the last committed row stay with the writer.
     ClearCurrentRow();
+    const std::size_t rows = m_pending->m_rowEnds.size();
+    std::size_t dropped = std::min(rows, m_rowsToDrop);
+    if (0 != dropped)
+    {
+        DropResumedRows(dropped);
+    }
+    if (m_droppedOther || m_otherToken)
+    {
+        // An attempt whose rows or token differ from those the reader has is not the page: none
+        // of its rows go out, and the page fails at its end.
+        dropped = rows;
+    }
+    if (dropped < rows)
     {
         std::lock_guard<std::mutex> lock(m_rowsLock);
         NextPendingSegment();
+        m_rowsPublished += rows - dropped;
     }
     m_pending->Clear();
     m_committedCells = 0;
     m_committedText = 0;
     m_committedWords = 0;
+    if (dropped == rows)
+    {
+        return;
+    }
     if (m_rowSignalling)
     {
         m_semaphore.Up();
     }
+    if (m_handOut)
+    {
+        const std::function<void()> handOut = std::move(m_handOut);
+        m_handOut = nullptr;
+        handOut();
+    }
+}
+
+void VRestResponseCache::DropResumedRows(std::size_t in_rows)
+{
+    Segment& pending = *m_pending;
+    for (std::size_t row = 0; row < in_rows; ++row)
+    {
+        // The published row in its place: past the rows of a segment, the first handed-over row
+        // of the next.
+        while ((m_checkSegment < m_published) && (m_checkRow >= m_segments[m_checkSegment]->m_rowEnds.size()))
+        {
+            ++m_checkSegment;
+            m_checkRow = (m_checkSegment < m_published) ? m_segments[m_checkSegment]->m_firstRow : 0;
+        }
+        if (m_checkSegment >= m_published)
+        {
+            m_droppedOther = true;
+            break;
+        }
+        const std::vector<std::uint32_t>& ends = m_segments[m_checkSegment]->m_rowEnds;
+        const std::uint32_t cells = ends[m_checkRow] - ((0 == m_checkRow) ? 0 : ends[m_checkRow - 1]);
+        const std::uint32_t droppedCells = pending.m_rowEnds[row] - ((0 == row) ? 0 : pending.m_rowEnds[row - 1]);
+        m_droppedOther = m_droppedOther || (cells != droppedCells);
+        ++m_checkRow;
+    }
+    m_rowsToDrop -= in_rows;
+    pending.m_firstRow = in_rows;
+}
+
+void VRestResponseCache::MarkFollowed()
+{
+    std::lock_guard<std::mutex> lock(m_rowsLock);
+    m_followed = true;
+}
+
+void VRestResponseCache::Resume()
+{
+    ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Resume");
+    {
+        std::lock_guard<std::mutex> lock(m_rowsLock);
+        m_done = false;
+    }
+    m_text.clear();
+    m_pending->Clear();
+    m_committedCells = 0;
+    m_committedText = 0;
+    m_committedWords = 0;
+    m_rowsToDrop = m_rowsPublished;
+    if (!m_resumedToken)
+    {
+        m_resumedToken = std::move(m_promisedToken);
+    }
+    m_promisedToken.reset();
+    m_checkSegment = 0;
+    m_checkRow = (0 == m_published) ? 0 : m_segments.front()->m_firstRow;
+}
+
+void VRestResponseCache::NotePromisedToken(std::string_view in_token)
+{
+    m_promisedToken = std::string(in_token);
+    m_otherToken = m_otherToken || (m_resumedToken && (*m_resumedToken != in_token));
+}
+
+void VRestResponseCache::Close(const Support::ErrorException* in_error)
+{
+    std::unique_ptr<const Support::ErrorException> failure(
+        (nullptr == in_error) ? nullptr : new Support::ErrorException(*in_error));
+    // Signalled under the lock: a reader that finds the page closed may reset the cache at once,
+    // so nothing of it is touched here after the lock.
+    std::lock_guard<std::mutex> lock(m_rowsLock);
+    m_failure = std::move(failure);
+    m_closed = true;
+    if (m_rowSignalling)
+    {
+        m_semaphore.Up();
+    }
+}
+
+void VRestResponseCache::ThrowFailure() const
+{
+    std::unique_ptr<Support::ErrorException> failure;
+    {
+        std::lock_guard<std::mutex> lock(m_rowsLock);
+        if (!m_failure)
+        {
+            return;
+        }
+        failure.reset(new Support::ErrorException(*m_failure));
+    }
+    throw *failure;
 }
 
 void VRestResponseCache::TakeColumnReaders()
@@ -261,11 +384,13 @@ bool VRestResponseCache::MoveToNextRow()
             if (m_readerNext < m_published)
             {
                 m_readerSegment = m_segments[m_readerNext++].get();
-                m_readerRow = NO_ROW;
+                // Rows dropped on a resumed attempt are passed over.
+                m_readerRow = m_readerSegment->m_firstRow + NO_ROW;
                 continue;
             }
             // Without row signalling the page was parsed before it was read: what is there is all.
-            if (m_done || !m_rowSignalling)
+            // A followed page ends when it is closed.
+            if ((m_done && !m_followed) || m_closed || !m_rowSignalling)
             {
                 INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "%08x false",
                          static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this)));
@@ -345,7 +470,19 @@ void VRestResponseCache::Reset()
         std::lock_guard<std::mutex> lock(m_rowsLock);
         m_published = 0;
         m_pending = m_segments.front().get();
+        m_followed = false;
+        m_closed = false;
+        m_failure.reset();
     }
+    // The hand-off stays: the task sets it before the attempts, each of which resets the cache.
+    m_rowsPublished = 0;
+    m_rowsToDrop = 0;
+    m_checkSegment = 0;
+    m_checkRow = 0;
+    m_droppedOther = false;
+    m_promisedToken.reset();
+    m_resumedToken.reset();
+    m_otherToken = false;
     m_pending->Clear();
     m_committedCells = 0;
     m_committedText = 0;

@@ -2,6 +2,12 @@
 // page token, the total row count, and a semaphore through which the reader follows the rows as
 // they are committed.
 //
+// A page handed to the reader while it downloads is followed: the reader sees its end when the
+// page is closed (whole, or with the error that ended it), not when a parse of it ends, and
+// another attempt at it resumes it: the rows already published stay as they are, and as many of
+// the attempt's first rows are checked against them and dropped; once one of them differs, or the
+// attempt's page token differs from an earlier attempt's, the attempt hands out no rows.
+//
 // The rows are kept in segments, one per streaming pass: the cell texts of a segment lie one after
 // the other in one buffer (each followed by a 0 byte), and each cell is an offset and a length into
 // it. The writer fills its segment alone and hands it to the reader at the end of the pass; the
@@ -21,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +37,7 @@
 
 namespace Orvex {
 namespace Support {
+class ErrorException;
 class ILogger;
 }
 namespace Vantu {
@@ -259,6 +267,31 @@ public:
     void SetTotalRows(std::int64_t in_rows) { m_totalRows = in_rows; }
     bool IsDone() const { return m_done; }
     std::int64_t GetRowsAdded() const { return m_rowsAdded; }
+
+    // Writer side of a followed page. in_handOut (may be empty) runs once, on the writer's
+    // thread, after the first rows are published.
+    void SetHandOut(std::function<void()> in_handOut) { m_handOut = std::move(in_handOut); }
+    // The reader has the page from here on (before it is handed to it).
+    void MarkFollowed();
+    bool IsFollowed() const { return m_followed; }
+    // Before another attempt at a followed page: the published rows stay, the text and the rows
+    // not published go, and the attempt's first rows, as many as were published, are to be
+    // checked against them and dropped.
+    void Resume();
+    // The rows of the attempt still to be dropped: an attempt with fewer rows leaves some.
+    std::size_t GetRowsToDrop() const { return m_rowsToDrop; }
+    // Whether a dropped row held other cells than the published row in its place.
+    bool HasDroppedOtherRows() const { return m_droppedOther; }
+    // The token the page's text gave where it was promised (none before it is read), for the
+    // attempts at a followed page to be compared.
+    void NotePromisedToken(std::string_view in_token);
+    const std::optional<std::string>& GetPromisedToken() const { return m_promisedToken; }
+    // Ends a followed page for the reader, with a copy of the error that ended it (null: the page
+    // is whole).
+    void Close(const Support::ErrorException* in_error);
+    // Raises a copy of the error a followed page was closed with, if any, once the reader is at its
+    // end: the reader never shares an exception object with the writer's thread.
+    void ThrowFailure() const;
     bool IsNestedAsJson() const { return m_nestedAsJson; }
     std::size_t GetColumnCount() const { return m_columns.size(); }
 
@@ -372,6 +405,8 @@ private:
         std::vector<std::uint32_t> m_rowEnds;
         // The values of more than one word.
         std::vector<std::uint64_t> m_words;
+        // The rows at the start not handed to the reader (dropped on a resumed attempt).
+        std::size_t m_firstRow = 0;
 
         void Clear();
     };
@@ -428,6 +463,9 @@ private:
     void NextPendingSegment();
     // Marks the page done and wakes the reader.
     void EndRows();
+    // Drops the first in_rows rows of the writer's segment on a resumed attempt, each checked
+    // against the published row in its place.
+    void DropResumedRows(std::size_t in_rows);
     // The current row's view, from the reader's segment and row.
     void ViewReaderRow();
 
@@ -462,6 +500,22 @@ private:
     std::size_t m_committedWords;
     // Written by the writer alone, at every row.
     std::atomic<std::int64_t> m_rowsAdded;
+    // A followed page's: the hand-off, the rows published, those of a resumed attempt still to be
+    // dropped, the published row the next dropped one is checked against, and whether one differed.
+    std::function<void()> m_handOut;
+    std::size_t m_rowsPublished;
+    std::size_t m_rowsToDrop;
+    std::size_t m_checkSegment;
+    std::size_t m_checkRow;
+    bool m_droppedOther;
+    std::optional<std::string> m_promisedToken;
+    // The token an earlier attempt gave, and whether a later one gave another.
+    std::optional<std::string> m_resumedToken;
+    bool m_otherToken = false;
+    // Set by the writer under m_rowsLock; the reader looks at them under it.
+    bool m_followed;
+    bool m_closed;
+    std::unique_ptr<const Support::ErrorException> m_failure;
 
     // Reader: the next segment to read, the one being read, the row in it and that row's cells.
     alignas(64) std::size_t m_readerNext;

@@ -312,6 +312,7 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
             {
                 m_pageTokenPromise->Set(std::string(in_text, in_length));
             }
+            m_cache->NotePromisedToken(std::string_view(in_text, in_length));
         }
         else
         {
