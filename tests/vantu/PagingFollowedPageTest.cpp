@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine::V1;
 
 namespace {
