@@ -84,24 +84,27 @@ TEST(PagingFollowedPage, AResumedAttemptGoesOnAfterTheRowsPublishedAndDropsRowsT
         // attempt i.
         std::vector<Attempt> m_attempts;
         std::vector<int> m_taken;
-        // The rows the reader gets in all, numbered from 1; whether rows were left to drop, or a
-        // dropped row differed.
+        // The rows the reader gets in all, numbered from 1; whether rows were left to drop, a
+        // dropped row differed, or the last attempt's token was not the earlier one's.
         int m_rows;
         bool m_fewer;
         bool m_other;
+        bool m_otherToken;
     } cases[] = {
-        {"the same rows and more", {{1, {5}, 2}, {1, {9}, 2}}, {3, 0}, 9, false, false},
-        {"the drop ends inside a batch", {{1, {3, 2}, 2}, {1, {4, 3, 2}, 2}}, {4, 0}, 9, false, false},
-        {"the drop ends at a batch's end", {{1, {3, 2}, 2}, {1, {5, 4}, 2}}, {0, 0}, 9, false, false},
-        {"resumed twice", {{1, {3}, 2}, {1, {2, 3}, 2}, {1, {1, 4, 2}, 2}}, {1, 2, 0}, 7, false, false},
-        {"fewer rows", {{1, {4}, 2}, {1, {3}, 2}}, {2, 0}, 4, true, false},
+        {"the same rows and more", {{1, {5}, 2}, {1, {9}, 2}}, {3, 0}, 9, false, false, false},
+        {"the drop ends inside a batch", {{1, {3, 2}, 2}, {1, {4, 3, 2}, 2}}, {4, 0}, 9, false, false, false},
+        {"the drop ends at a batch's end", {{1, {3, 2}, 2}, {1, {5, 4}, 2}}, {0, 0}, 9, false, false, false},
+        {"resumed twice", {{1, {3}, 2}, {1, {2, 3}, 2}, {1, {1, 4, 2}, 2}}, {1, 2, 0}, 7, false, false, false},
+        {"fewer rows", {{1, {4}, 2}, {1, {3}, 2}}, {2, 0}, 4, true, false, false},
         // The new rows of an attempt that differs from the rows read are not handed out.
-        {"other cells in the dropped rows", {{1, {4}, 2}, {1, {6}, 3}}, {2, 0}, 4, false, true},
-        {"other cells after a batch", {{1, {2, 2}, 2}, {1, {2, 4}, 3}}, {1, 0}, 4, false, true},
-        {"the same token", {{1, {4}, 2, "t"}, {1, {6}, 2, "t"}}, {2, 0}, 6, false, false},
-        {"another token", {{1, {4}, 2, "t"}, {1, {6}, 2, "u"}}, {2, 0}, 4, false, false},
+        {"other cells in the dropped rows", {{1, {4}, 2}, {1, {6}, 3}}, {2, 0}, 4, false, true, false},
+        {"other cells after a batch", {{1, {2, 2}, 2}, {1, {2, 4}, 3}}, {1, 0}, 4, false, true, false},
+        {"the same token", {{1, {4}, 2, "t"}, {1, {6}, 2, "t"}}, {2, 0}, 6, false, false, false},
+        {"another token", {{1, {4}, 2, "t"}, {1, {6}, 2, "u"}}, {2, 0}, 4, false, false, true},
         {"another token after an attempt without one",
-         {{1, {2}, 2, "t"}, {1, {3}, 2}, {1, {6}, 2, "u"}}, {1, 0, 0}, 3, false, false},
+         {{1, {2}, 2, "t"}, {1, {3}, 2}, {1, {6}, 2, "u"}}, {1, 0, 0}, 3, false, false, true},
+        // Known only at the attempt's end, after its rows.
+        {"no token after one", {{1, {4}, 2, "t"}, {1, {6}, 2}}, {2, 0}, 6, false, false, true},
     };
     const std::vector<_CVCellMetadata> columns(3);
     for (const auto& c : cases)
@@ -129,6 +132,7 @@ TEST(PagingFollowedPage, AResumedAttemptGoesOnAfterTheRowsPublishedAndDropsRowsT
         EXPECT_EQ(Numbers(1, c.m_rows), seen);
         EXPECT_EQ(c.m_fewer, 0 != cache.GetRowsToDrop());
         EXPECT_EQ(c.m_other, cache.HasDroppedOtherRows());
+        EXPECT_EQ(c.m_otherToken, cache.HasOtherToken());
     }
 }
 

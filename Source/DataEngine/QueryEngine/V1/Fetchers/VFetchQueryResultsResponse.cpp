@@ -92,11 +92,6 @@ void VFetchQueryResultsResponse::Reset()
     {
         // The reader holds rows of an earlier attempt: they stay, and this attempt goes on after
         // them.
-        if (!m_hasFollowedToken && m_cache->GetPromisedToken())
-        {
-            m_followedToken = *m_cache->GetPromisedToken();
-            m_hasFollowedToken = true;
-        }
         m_cache->Resume();
     }
     else
@@ -126,8 +121,6 @@ void VFetchQueryResultsResponse::RecycleResponseCache(std::shared_ptr<VRestRespo
     }
     // A cache the reader followed before is another page's now.
     m_cache->Reset(m_pageSize, true);
-    m_followedToken.clear();
-    m_hasFollowedToken = false;
     // Every page gets its own retry budget, so that a credential expiring during a long read is
     // refreshed also for later pages.
     m_attemptCount = 0;
@@ -218,13 +211,9 @@ void VFetchQueryResultsResponse::CheckFollowedPage() const
     {
         problem = "The result page came again with other rows than were read of it.";
     }
-    else if (m_hasFollowedToken)
+    else if (m_cache->HasOtherToken())
     {
-        const std::optional<std::string>& token = m_cache->GetPromisedToken();
-        if (!token || (*token != m_followedToken))
-        {
-            problem = "The result page came again with another page token.";
-        }
+        problem = "The result page came again with another page token.";
     }
     if (nullptr != problem)
     {

@@ -73,9 +73,6 @@ private:
     VFetcherFunctor m_functor;
     std::shared_ptr<VRestResponseCache> m_cache;
     std::shared_ptr<ResponseChunk> m_chunk;
-    // The token a followed page's earlier attempt read, which a later attempt must give again.
-    std::string m_followedToken;
-    bool m_hasFollowedToken = false;
 };
 
 } // namespace V1

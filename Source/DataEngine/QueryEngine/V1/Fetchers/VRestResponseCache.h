@@ -282,10 +282,11 @@ public:
     std::size_t GetRowsToDrop() const { return m_rowsToDrop; }
     // Whether a dropped row held other cells than the published row in its place.
     bool HasDroppedOtherRows() const { return m_droppedOther; }
-    // The token the page's text gave where it was promised (none before it is read), for the
-    // attempts at a followed page to be compared.
+    // The token the page's text gave where it was promised, for the attempts at a followed page
+    // to be compared.
     void NotePromisedToken(std::string_view in_token);
-    const std::optional<std::string>& GetPromisedToken() const { return m_promisedToken; }
+    // Whether this attempt read another token than an earlier attempt did, or (at its end) none.
+    bool HasOtherToken() const { return m_otherToken || (m_resumedToken && !m_promisedToken); }
     // Ends a followed page for the reader, with a copy of the error that ended it (null: the page
     // is whole).
     void Close(const Support::ErrorException* in_error);
