@@ -9,10 +9,17 @@ side; with --sax the page bytes are captured once and bench_sax_pages parses the
 
     peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
                   [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...]
-                  [--profile FOLDER [--profile-tool perf|callgrind]] [--baseline LIBRARY]
+                  [--profile FOLDER [--profile-tool perf|callgrind|sched]] [--baseline LIBRARY] [--token-first]
 
 --baseline adds another build of this driver (its library, beside its message files) as a third
 driver in the same interleaved rounds, so that a change is measured against the code before it.
+
+--token-first adds this driver once more to the rounds ("tokfirst"), its pages asked of the stand-in
+with every page token before the rows: the next page's request then never waits for a page's end, so
+against "driver" it shows what the chain of page tokens costs.
+
+--profile-tool sched records each profiled fetch with perf sched (PROFILE/<road>.sched) and prints
+its timeline on the --cpus (sched_timeline.py).
 
 --cpus runs every fetch program under taskset -c LIST (the servers are left unpinned)."""
 import argparse
@@ -209,8 +216,11 @@ def main():
                         "(string widths, 0 for rows of some 200 bytes), e.g. 100000,10000000:0,1900")
     parser.add_argument("--profile", default="", help="only this driver's fetches, each under perf record (DWARF call graphs) "
                         "into PROFILE/<road>.data")
-    parser.add_argument("--profile-tool", default="perf", choices=("perf", "callgrind"),
-                        help="perf record (sampled time) or callgrind (instruction counts, repeatable)")
+    parser.add_argument("--profile-tool", default="perf", choices=("perf", "callgrind", "sched"),
+                        help="perf record (sampled time), callgrind (instruction counts, repeatable) or perf sched "
+                        "record (a timeline of the processors)")
+    parser.add_argument("--token-first", action="store_true",
+                        help="also fetch with every page token before the rows (road tokfirst)")
     parser.add_argument("--baseline", default="", help="another build's driver library, fetched as \"before\"")
     args = parser.parse_args()
     # The driver reads its message files from a folder given here: a relative one would be taken
@@ -246,11 +256,17 @@ def main():
                 if "callgrind" == args.profile_tool:
                     perf = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" +
                             os.path.join(args.profile, mode + ".callgrind"), "--"]
+                elif "sched" == args.profile_tool:
+                    perf = ["perf", "sched", "record", "-o", os.path.join(args.profile, mode + ".sched"), "--"]
                 else:
                     perf = ["perf", "record", "--call-graph", "dwarf,16384", "-F", "2000", "-o",
                             os.path.join(args.profile, mode + ".data"), "--"]
                 print(mode, fetch(program, setup.env(), args.cpus, connection, sql, mode, run.info["pid"], False,
-                                  perf))
+                                  perf), flush=True)
+                if "sched" == args.profile_tool:
+                    subprocess.run([sys.executable, os.path.join(HERE, "sched_timeline.py"),
+                                    os.path.join(args.profile, mode + ".sched"),
+                                    args.cpus or ",".join(str(c) for c in range(os.cpu_count()))], check=True)
             return
         cluster = Cluster(os.path.join(folder, "pg"))
         table = "seeded_%d" % args.rows
@@ -262,6 +278,8 @@ def main():
                  ("peer", setup, cluster.connection(), "SELECT * FROM %s" % table, cluster.pid, True)]
         if baseline:
             roads.insert(1, ("before", baseline, ours, generated, run.info["pid"], False))
+        if args.token_first:
+            roads.insert(1, ("tokfirst", setup, ours, generated + " /* standin:token_first */", run.info["pid"], False))
         # A first read renders the stand-in's pages into its memory.
         fetch(program, setup.env(), "", ours, generated, "native", run.info["pid"], False)
         if os.environ.get("ORVEX_BENCH_DUMP"):

@@ -28,7 +28,7 @@ for program in "$dir"/bench_*; do
     # Driven by their script: the peer fetch (which also runs the SAX baseline) over few rows.
     bench_peer_fetch)
       ORVEX_TEST_TMP="$dir/smoke" /usr/bin/python3 "$top/bench/peer_fetch.py" "$out/plain" --rows 3000 --page 1000 \
-        --sax > "$log" 2>&1 || rc=$? ;;
+        --sax --token-first > "$log" 2>&1 || rc=$? ;;
     bench_sax_pages) echo "run by bench_peer_fetch's script" > "$log" ;;
     *)
       prefix=()
