@@ -523,6 +523,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     return w;
 }
 
+// WriteSeventeen for the few texts whose form is told late.
+__attribute__((noinline)) char* WriteSeventeenOutOfLine(
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
+    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponentDigits, out_text);
+}
+
 // The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
 // even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
 // with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
@@ -577,6 +583,11 @@ constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
 constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
+// 10^f for the fixed route's f of 0 to 16, and 0 for 17 to 22.
+const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 0, 0, 0, 0, 0, 0};
+
 // The fixed route's 17 digits D and the decimal exponent E of the first (D 10^(E - 16)) of a
 // magnitude M 2^q of 10^-17 to 2^31 - 1, its integer part in_whole and f fraction digits (its
 // text fits), from in_product, the double product's f fraction digits (ProductFraction's).
@@ -588,7 +599,8 @@ __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, 
     const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
     const uint64_t rest = exact.lo & ((1ull << s) - 1);
     const uint64_t half = 1ull << (s - 1);
-    const uint64_t unit = in_f <= 19 ? Orvex::DECIMAL_POWERS[in_f] : 0;
+    // The integer part is 0 from 17 fraction digits on, which take no unit.
+    const uint64_t unit = s_fractionUnits[in_f];
     uint64_t digits = in_whole * unit + in_product;
     // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the last
     // digit, so only a D within 16 of the floor can be, and for those the difference
@@ -651,7 +663,6 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     const int estimate = (binary * 78913) >> 18;
     uint64_t digits = 0;
     int32_t exponent = 0;
-    bool fixed = false;
     // The fixed route's magnitudes, those of 10^-6 (10^-5 for a negative value, for its sign) to
     // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
     // unsigned test of the magnitude's bits, which order as the magnitudes do.
@@ -661,15 +672,21 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = whole == 0 ? 17 + ZerosFromEstimate(mag, estimate) : 17 - Orvex::DecimalDigitCount(whole);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        fixed = true;
-    } else if (!ExactDigits(significand, q, leading, estimate, digits, exponent)) {
-        return -1;
+        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
     }
-    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
-    if (!fixed & (static_cast<uint32_t>(exponent + 4) < 4))
+    if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
-    fixed = fixed | (static_cast<uint32_t>(exponent) < 17);
-    return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
+    // The exponent is the estimate or up to two more: the form is told by the estimate, known long
+    // before the digits, but for estimates of 15 and 16 and those that may give exponents of -4 to
+    // -1, which the fixed form takes for every value that has them.
+    if (static_cast<uint32_t>(estimate) <= 14)
+        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
+    if (static_cast<uint32_t>(estimate + 6) > 22)
+        return static_cast<int>(WriteSeventeen(digits, exponent, false, in_exponentDigits, w) - out_buf);
+    if (static_cast<uint32_t>(exponent + 4) < 4)
+        return -1;
+    return static_cast<int>(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
+        in_exponentDigits, w) - out_buf);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
