@@ -274,6 +274,9 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
     return zeros;
 }
 
+// Where a fraction part rounds up: past a half (the least double above it), and from it.
+const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
+
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
@@ -282,9 +285,10 @@ inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     const int64_t digits = static_cast<int64_t>(t);
     const uint64_t frac = static_cast<uint64_t>(digits);
     const double diff = t - static_cast<double>(digits);
-    // Without a branch: the digits of neighbouring cells round either way alike often.
-    const bool up = (diff > 0.5) | ((diff == 0.5) & ((frac == 0) | ((frac & 1) != 0)));
-    return frac + (up ? 1 : 0);
+    // Without a branch (the digits of neighbouring cells round either way alike often), by one
+    // comparison: from a half where a tie rounds up, else from the least double above it.
+    const double from = s_roundingFrom[static_cast<unsigned>((frac == 0) | (frac & 1))];
+    return frac + (diff >= from ? 1 : 0);
 }
 
 // ---- the 17-digit route --------------------------------------------------------------------
