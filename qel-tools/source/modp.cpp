@@ -680,13 +680,15 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     }
     if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
-    // The exponent is the estimate or up to two more: the form is told by the estimate, known long
-    // before the digits, but for estimates of 15 and 16 and those that may give exponents of -4 to
-    // -1, which the fixed form takes for every value that has them.
-    if (static_cast<uint32_t>(estimate) <= 14)
+    // The form is told by the estimate, known long before the digits. Here it is 9 or more (above
+    // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
+    // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
+    // at most), the exponent form's; at 16 it is 16 or 17.
+    if (static_cast<uint32_t>(estimate) <= 15)
         return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
-    if (static_cast<uint32_t>(estimate + 6) > 22)
+    if (static_cast<uint32_t>(estimate + 5) > 21)
         return static_cast<int>(WriteSeventeen(digits, exponent, false, in_exponentDigits, w) - out_buf);
+    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
     return static_cast<int>(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
