@@ -277,18 +277,17 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
 // Where a fraction part rounds up: past a half (the least double above it), and from it.
 const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
 
-// The powers 10^-6 to 10^11 as doubles, those below 1 as s_pow10neg has them.
+// The powers 10^-6 to 10^10 as doubles, those below 1 as s_pow10neg has them.
 const double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                1e10, 1e11};
+                                1e10};
 
 // The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 from in_estimate, floor(log10(2)
-// e) for its binary exponent e: 16 less the decimal exponent of its first digit, which is the
-// estimate or one more, or (below 1, against the inexact powers, as ZerosAfterPoint counts the
-// zeros after the point) two more. Without a branch on the magnitude's side of 1.
+// e) for its binary exponent e: 16 less the decimal exponent of its first digit, the estimate or
+// one more (below 1 as ZerosAfterPoint counts the zeros after the point, against the inexact
+// powers: a magnitude from the double 10^-k on, which may lie below 10^-k, has an estimate of -k
+// - 1 at least). Without a branch on the magnitude's side of 1.
 inline int FixedFractionDigits(double in_mag, int in_estimate) {
-    const double* const powers = s_fixedPowers + 6;
-    return 16 - in_estimate - static_cast<int>(in_mag >= powers[in_estimate + 1]) -
-        static_cast<int>(in_mag >= powers[in_estimate + 2]);
+    return 16 - in_estimate - static_cast<int>(in_mag >= s_fixedPowers[in_estimate + 7]);
 }
 
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
