@@ -274,6 +274,22 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
     return zeros;
 }
 
+// Where a fraction part rounds up: past a half (the least double above it), and from it.
+const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
+
+// The powers 10^-6 to 10^10 as doubles, those below 1 as s_pow10neg has them.
+const double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                1e10};
+
+// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 from in_estimate, floor(log10(2)
+// e) for its binary exponent e: 16 less the decimal exponent of its first digit, the estimate or
+// one more (below 1 as ZerosAfterPoint counts the zeros after the point, against the inexact
+// powers: a magnitude from the double 10^-k on, which may lie below 10^-k, has an estimate of -k
+// - 1 at least). Without a branch on the magnitude's side of 1.
+inline int FixedFractionDigits(double in_mag, int in_estimate) {
+    return 16 - in_estimate - static_cast<int>(in_mag >= s_fixedPowers[in_estimate + 7]);
+}
+
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
@@ -282,9 +298,10 @@ inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     const int64_t digits = static_cast<int64_t>(t);
     const uint64_t frac = static_cast<uint64_t>(digits);
     const double diff = t - static_cast<double>(digits);
-    // Without a branch: the digits of neighbouring cells round either way alike often.
-    const bool up = (diff > 0.5) | ((diff == 0.5) & ((frac == 0) | ((frac & 1) != 0)));
-    return frac + (up ? 1 : 0);
+    // Without a branch (the digits of neighbouring cells round either way alike often), by one
+    // comparison: from a half where a tie rounds up, else from the least double above it.
+    const double from = s_roundingFrom[static_cast<unsigned>((frac == 0) | (frac & 1))];
+    return frac + (diff >= from ? 1 : 0);
 }
 
 // ---- the 17-digit route --------------------------------------------------------------------
@@ -523,6 +540,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     return w;
 }
 
+// WriteSeventeen for the few texts whose form is told late.
+__attribute__((noinline)) char* WriteSeventeenOutOfLine(
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
+    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponentDigits, out_text);
+}
+
 // The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
 // even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
 // with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
@@ -577,6 +600,11 @@ constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
 constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
+// 10^f for the fixed route's f of 0 to 16, and 0 for 17 to 22.
+const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
+    100000000000000ull, 1000000000000000ull, 10000000000000000ull, 0, 0, 0, 0, 0, 0};
+
 // The fixed route's 17 digits D and the decimal exponent E of the first (D 10^(E - 16)) of a
 // magnitude M 2^q of 10^-17 to 2^31 - 1, its integer part in_whole and f fraction digits (its
 // text fits), from in_product, the double product's f fraction digits (ProductFraction's).
@@ -588,7 +616,8 @@ __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, 
     const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
     const uint64_t rest = exact.lo & ((1ull << s) - 1);
     const uint64_t half = 1ull << (s - 1);
-    const uint64_t unit = in_f <= 19 ? Orvex::DECIMAL_POWERS[in_f] : 0;
+    // The integer part is 0 from 17 fraction digits on, which take no unit.
+    const uint64_t unit = s_fractionUnits[in_f];
     uint64_t digits = in_whole * unit + in_product;
     // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the last
     // digit, so only a D within 16 of the floor can be, and for those the difference
@@ -651,7 +680,6 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     const int estimate = (binary * 78913) >> 18;
     uint64_t digits = 0;
     int32_t exponent = 0;
-    bool fixed = false;
     // The fixed route's magnitudes, those of 10^-6 (10^-5 for a negative value, for its sign) to
     // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
     // unsigned test of the magnitude's bits, which order as the magnitudes do.
@@ -659,17 +687,25 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
     if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        const int f = whole == 0 ? 17 + ZerosFromEstimate(mag, estimate) : 17 - Orvex::DecimalDigitCount(whole);
+        const int f = FixedFractionDigits(mag, estimate);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        fixed = true;
-    } else if (!ExactDigits(significand, q, leading, estimate, digits, exponent)) {
-        return -1;
+        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
     }
-    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
-    if (!fixed & (static_cast<uint32_t>(exponent + 4) < 4))
+    if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
-    fixed = fixed | (static_cast<uint32_t>(exponent) < 17);
-    return static_cast<int>(WriteSeventeen(digits, exponent, fixed, in_exponentDigits, w) - out_buf);
+    // The form is told by the estimate, known long before the digits. Here it is 9 or more (above
+    // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
+    // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
+    // at most), the exponent form's; at 16 it is 16 or 17.
+    if (static_cast<uint32_t>(estimate) <= 15)
+        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
+    if (static_cast<uint32_t>(estimate + 5) > 21)
+        return static_cast<int>(WriteSeventeen(digits, exponent, false, in_exponentDigits, w) - out_buf);
+    // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
+    if (static_cast<uint32_t>(exponent + 4) < 4)
+        return -1;
+    return static_cast<int>(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
+        in_exponentDigits, w) - out_buf);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the

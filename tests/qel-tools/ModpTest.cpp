@@ -288,8 +288,8 @@ TEST(RoundedDigits, AgreeWithPrintfOrDecline) {
 // exponent with significands near its powers of ten and at halves, every power of two and its
 // neighbours, ties at the fixed form's last digit for every count of integer digits, decimals at
 // the 17th digit's rounding edge, digit counts of 1 to 17 in the exponent form, and the value
-// spreads of the page benchmark and of the stand-in's seeded tables: over a million values, each
-// either sign.
+// spreads of the page benchmark and of the stand-in's seeded tables, random significands where the
+// exact route's form changes: over a million values, each either sign.
 TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
     std::vector<double> values = {0.0, -0.0, 5e-324, -2.2250738585072009e-308, 2.2250738585072014e-308,
         2147483647.0, 2147483647.5, 2147483648.0, 2147483646.9999998, 1e-17, 9.9999999999999998e-18, 1e-5,
@@ -348,6 +348,13 @@ TEST(ModpDtoa3, SeventeenDigitRouteAsTheGeneralRoute) {
         std::snprintf(text, sizeof(text), "%.*fe%d", digits - 1, 1 + static_cast<double>(rng() % 900000000) / 1e8,
             exponent);
         values.push_back(std::strtod(text, nullptr));
+    }
+    // Random significands at every binary exponent whose decimal estimate lies where the exact
+    // route's form changes: decimal exponents of about 13 to 18 (fixed form to exponent form) and
+    // -10 to -4 (the exponent form, the general route and the fixed route, by sign).
+    for (int e = -30; e <= 63; e = (e == -13) ? 43 : e + 1) {
+        for (int i = 0; i < 1500; ++i)
+            values.push_back(std::ldexp(static_cast<double>((rng() >> 11) | (1ull << 52)), e - 52));
     }
     for (int k = 1; k <= 7; ++k) {
         uint64_t power = 1;

@@ -196,11 +196,13 @@ inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, ch
 #ifdef __SSE2__
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
-    const std::uint64_t first = in_value / 10000000000000000ull;
-    const std::uint64_t rest = in_value - first * 10000000000000000ull;
-    const std::uint64_t top = rest / 100000000u;
-    const __m128i digits =
-        SixteenDigits(static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(rest - top * 100000000u));
+    // The first nine digits and the last eight, then the first digit of the nine: each part from
+    // the value in two steps, not three.
+    const std::uint64_t head = in_value / 100000000u;
+    const std::uint32_t low = static_cast<std::uint32_t>(in_value - head * 100000000u);
+    const std::uint32_t first = static_cast<std::uint32_t>(head) / 100000000u;
+    const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
+    const __m128i digits = SixteenDigits(high, low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_low),
         _mm_or_si128(_mm_slli_si128(digits, 1), _mm_cvtsi32_si128(static_cast<int>('0' + first))));
