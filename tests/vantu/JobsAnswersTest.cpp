@@ -3,6 +3,7 @@
 #include "RestTestSupport.h"
 
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
@@ -439,6 +440,41 @@ TEST_F(JobsAnswers, AnswersWithRowsKeepTheirBody)
         EXPECT_EQ(rows, results.GetRowCount());
         EXPECT_TRUE(expected == results.GetDocument());
         EXPECT_EQ(text, results.TakeBody());
+    }
+}
+
+// A long answer skimmed while it comes in small pieces gives the rows, their marks, the document
+// and the body of a parse of the whole text, and one with a 0 byte is read up to it.
+TEST_F(JobsAnswers, LongAnswersSkimmedWhileTheyComeAsWholeOnes)
+{
+    std::string rows;
+    for (int i = 0; i < 5000; ++i)
+    {
+        rows += (i ? "," : "") + std::string("{\"f\":[{\"v\":\"") + std::to_string(i) + "\"},{\"v\":null}]}";
+    }
+    const std::string head = R"({"jobComplete":true,"jobReference":{"jobId":"j"},"totalRows":"5000","rows":[)";
+    const std::string bodies[] = {
+        head + rows + R"(],"pageToken":"t"})", head + rows + "]}" + std::string(1, '\0') + " after"};
+    for (const std::string& text : bodies)
+    {
+        SCOPED_TRACE(text.substr(text.size() - 30));
+        VJsonDocument expected;
+        const std::size_t count = ParseWithoutRows(text, expected);
+        VJsonSkimmer::Rows found;
+        std::vector<std::size_t> marks;
+        const bool skimmed = VJsonSkimmer::FindRows(text.c_str(), found, &marks, VHTTPResponse::ROW_MARK_EVERY);
+        Answer("POST", "projects/p/queries",
+               "{\"status\": 200, \"chunked\": 1000, \"body\": " + JsonString(text) + "}");
+        VJobsQueryRequest request(nullptr, "p");
+        request.GetRequestBody().SetQuery("SELECT 1");
+        VJobsQueryResponse query(nullptr, request);
+        m_manager->ExecuteRetriable(request, query);
+        ASSERT_TRUE(skimmed);
+        EXPECT_EQ(5000u, count);
+        EXPECT_EQ(count, query.GetRowCount());
+        EXPECT_TRUE(marks == query.TakeRowMarks());
+        EXPECT_TRUE(expected == query.GetDocument());
+        EXPECT_EQ(text, query.TakeBody());
     }
 }
 

@@ -192,3 +192,95 @@ TEST(JsonSkimmer, AValueFromAPlaceEndsWhereTheReaderEndsIt)
     }
     EXPECT_GT(skimmed, 30);
 }
+
+// A text skimmed while it comes, in pieces of any size, is found exactly as the whole text is:
+// the same answer, rows, bounds and marks; and for a long text most of the skim is done before
+// its last piece.
+TEST(JsonSkimmer, ATextSkimmedAsItComesIsFoundAsTheWholeText)
+{
+    std::string rows;
+    for (int i = 0; i < 1500; ++i)
+    {
+        rows += (i ? (0 == i % 7 ? ",\n " : ",") : "");
+        switch (i % 5)
+        {
+            case 0:
+                rows += "{\"f\":[{\"v\":\"" + std::to_string(i) + "\"},{\"v\":null},{\"v\":\"a\\\"b\\u00e9\"}]}";
+                break;
+            case 1:
+                rows += "{\"f\":[{\"v\":\"" + std::string(300 + i % 11, 'x') + "\"},{\"v\":true}]}";
+                break;
+            case 2:
+                rows += "{\"f\":[{\"v\":[{\"v\":\"1\"},{\"v\":{\"f\":[{\"v\":-2.5}]}}]}]}";
+                break;
+            case 3:
+                rows += "{ \"f\" : [ {\"v\": \"" + std::string(i % 40, 'y') + "\" } ] }";
+                break;
+            default:
+                rows += "{\"f\":[]}";
+        }
+    }
+    const std::string head = "{\"kind\":\"q\",\"schema\":{\"fields\":[{\"name\":\"rows\",\"type\":\"S" +
+                             std::string(600, 's') + "\"}]},\"rows\":";
+    const std::string deep = std::string(258, '[') + std::string(258, ']');
+    const std::vector<std::string> texts = {
+        head + "[" + rows + "],\"totalRows\":\"3000\",\"pageToken\":\"t\"}\n",
+        head + "[" + rows + "]}",
+        head + "[" + rows + "],\"n\":1234567890}",
+        head + "[" + rows + ",{\"f\":[{\"v\":\"\\x\"}]}]}",
+        head + "[" + rows + ",]}",
+        head + "[" + rows + "]",
+        head + "[" + rows + "]} {}",
+        head + "[" + rows + "],\"rows\":[]}",
+        head + "[" + rows + "," + deep + "]}",
+        head + "[" + rows + "," + std::string(250, '[') + "{\"f\":[{\"v\":\"a\"}]}" + std::string(250, ']') + "," +
+            rows + "]}",
+        head + "[" + rows + "],\"n\":1e5}",
+        head + "[]}",
+        "{\"rows\":[{\"f\":[{\"v\":\"a\"}]}]}",
+        "  {  }  ",
+        "[" + rows + "]",
+        "{\"a\":[" + rows + "],\"rows\":[{\"f\":[]}]}",
+    };
+    const std::size_t pieces[] = {1, 7, 255, 256, 257, 1000, 16384, 1 << 20};
+    int found = 0;
+    for (const std::string& text : texts)
+    {
+        for (const std::size_t every : {std::size_t(1), std::size_t(64)})
+        {
+            VJsonSkimmer::Rows whole;
+            std::vector<std::size_t> wholeMarks;
+            const bool wholeFound = VJsonSkimmer::FindRows(text.c_str(), whole, &wholeMarks, every);
+            found += wholeFound ? 1 : 0;
+            for (const std::size_t piece : pieces)
+            {
+                SCOPED_TRACE(text.substr(0, 20) + "... of " + std::to_string(text.size()) + " bytes, every " +
+                             std::to_string(every) + ", pieces of " + std::to_string(piece));
+                VJsonSkimmer::RowsProgress progress;
+                std::string come;
+                std::size_t countBeforeLast = 0;
+                for (std::size_t at = 0; at < text.size(); at += piece)
+                {
+                    countBeforeLast = progress.m_count;
+                    come.append(text, at, piece);
+                    VJsonSkimmer::AdvanceRows(come.data(), come.size(), progress, every);
+                }
+                VJsonSkimmer::Rows rowsFound;
+                std::vector<std::size_t> marks;
+                ASSERT_EQ(wholeFound, VJsonSkimmer::FinishRows(come.c_str(), progress, rowsFound, &marks, every));
+                if (wholeFound)
+                {
+                    EXPECT_EQ(whole.m_begin - text.c_str(), rowsFound.m_begin - come.c_str());
+                    EXPECT_EQ(whole.m_end - text.c_str(), rowsFound.m_end - come.c_str());
+                    EXPECT_EQ(whole.m_count, rowsFound.m_count);
+                    EXPECT_TRUE(wholeMarks == marks);
+                    if ((whole.m_count > 1000) && (piece < text.size() / 4))
+                    {
+                        EXPECT_GT(countBeforeLast, whole.m_count * 3 / 4) << "the skim follows the text";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(2 * 7, found);
+}

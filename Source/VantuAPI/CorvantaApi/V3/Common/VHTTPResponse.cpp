@@ -241,6 +241,7 @@ VHTTPResponse::~VHTTPResponse()
 void VHTTPResponse::SetPayload(std::unique_ptr<PayloadHolder> in_holder)
 {
     m_data = std::move(in_holder);
+    m_data->m_skimsRows = m_rowsStayInBody;
     SetWriteBuffer(&m_data->m_body);
 }
 
@@ -322,7 +323,11 @@ void VHTTPResponse::ParseBody()
         VJsonDocument document;
         VJsonSkimmer::Rows found;
         std::vector<std::size_t> marks;
-        if (VJsonSkimmer::FindRows(body.c_str(), found, &marks, ROW_MARK_EVERY))
+        // From where the skim that followed the body as it came stands; a parse after this one
+        // skims anew.
+        VJsonSkimmer::RowsProgress progress;
+        std::swap(progress, m_data->m_rowsProgress);
+        if (VJsonSkimmer::FinishRows(body.c_str(), progress, found, &marks, ROW_MARK_EVERY))
         {
             // The rows, which make most of the text, were checked by the quicker scan: the reader
             // reads the rest, with the rows array read as an empty one.
@@ -490,7 +495,25 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
         return 0;
     }
     const std::size_t length = in_size * in_count;
-    holder->m_body.append(in_bytes, length);
+    std::string& body = holder->m_body;
+    if (holder->m_skimsRows && body.empty())
+    {
+        holder->m_rowsProgress = VJsonSkimmer::RowsProgress();
+    }
+    body.append(in_bytes, length);
+    if (holder->m_skimsRows)
+    {
+        // The rows are skimmed while the rest comes; a 0 byte, which ends the text that the
+        // parse skims, ends this skim too.
+        if (nullptr != std::memchr(in_bytes, 0, length))
+        {
+            holder->m_skimsRows = false;
+        }
+        else
+        {
+            VJsonSkimmer::AdvanceRows(body.data(), body.size(), holder->m_rowsProgress, ROW_MARK_EVERY);
+        }
+    }
     return length;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <atomic>
 #include <string>
@@ -22,6 +23,9 @@ struct JsonResponse
     bool m_isParsed;
     VJsonDocument m_document;
     std::string m_body;
+    // Whether the body's rows are skimmed while it comes, and how far.
+    bool m_skimsRows = false;
+    VJsonSkimmer::RowsProgress m_rowsProgress;
 
     bool IsParseOk() const { return m_isParsed && !m_document.HasParseError(); }
 };
