@@ -193,9 +193,9 @@ TEST(JsonSkimmer, AValueFromAPlaceEndsWhereTheReaderEndsIt)
     EXPECT_GT(skimmed, 30);
 }
 
-// A text skimmed while it comes, in pieces of any size, is found exactly as the whole text is:
-// the same answer, rows, bounds and marks; and for a long text most of the skim is done before
-// its last piece.
+// A text skimmed while it comes, in pieces of any size, is found exactly as the whole text is
+// (up to its first 0 byte): the same answer, rows, bounds and marks; and for a long text most of
+// the skim is done before its last piece.
 TEST(JsonSkimmer, ATextSkimmedAsItComesIsFoundAsTheWholeText)
 {
     std::string rows;
@@ -227,6 +227,8 @@ TEST(JsonSkimmer, ATextSkimmedAsItComesIsFoundAsTheWholeText)
         head + "[" + rows + "],\"totalRows\":\"3000\",\"pageToken\":\"t\"}\n",
         head + "[" + rows + "]}",
         head + "[" + rows + "],\"n\":1234567890}",
+        head + "[" + rows + "]}" + std::string(1, '\0') + std::string(300, ' ') + "{}",
+        head + "[" + rows + std::string(1, '\0') + "]}" + std::string(300, ' '),
         head + "[" + rows + ",{\"f\":[{\"v\":\"\\x\"}]}]}",
         head + "[" + rows + ",]}",
         head + "[" + rows + "]",
@@ -267,7 +269,7 @@ TEST(JsonSkimmer, ATextSkimmedAsItComesIsFoundAsTheWholeText)
                 }
                 VJsonSkimmer::Rows rowsFound;
                 std::vector<std::size_t> marks;
-                ASSERT_EQ(wholeFound, VJsonSkimmer::FinishRows(come.c_str(), progress, rowsFound, &marks, every));
+                ASSERT_EQ(wholeFound, VJsonSkimmer::FinishRows(come.c_str(), come.size(), progress, rowsFound, &marks, every));
                 if (wholeFound)
                 {
                     EXPECT_EQ(whole.m_begin - text.c_str(), rowsFound.m_begin - come.c_str());
@@ -282,5 +284,5 @@ TEST(JsonSkimmer, ATextSkimmedAsItComesIsFoundAsTheWholeText)
             }
         }
     }
-    EXPECT_EQ(2 * 7, found);
+    EXPECT_EQ(2 * 8, found);
 }

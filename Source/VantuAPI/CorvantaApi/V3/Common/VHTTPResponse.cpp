@@ -327,7 +327,7 @@ void VHTTPResponse::ParseBody()
         // skims anew.
         VJsonSkimmer::RowsProgress progress;
         std::swap(progress, m_data->m_rowsProgress);
-        if (VJsonSkimmer::FinishRows(body.c_str(), progress, found, &marks, ROW_MARK_EVERY))
+        if (VJsonSkimmer::FinishRows(body.c_str(), body.size(), progress, found, &marks, ROW_MARK_EVERY))
         {
             // The rows, which make most of the text, were checked by the quicker scan: the reader
             // reads the rest, with the rows array read as an empty one.

@@ -1,5 +1,6 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -151,7 +152,7 @@ bool VJsonSkimmer::FindRows(const char* in_text,
                             std::size_t in_every)
 {
     RowsProgress progress;
-    return FinishRows(in_text, progress, out_rows, out_marks, in_every);
+    return FinishRows(in_text, std::strlen(in_text), progress, out_rows, out_marks, in_every);
 }
 
 void VJsonSkimmer::AdvanceRows(const char* in_text,
@@ -168,12 +169,17 @@ void VJsonSkimmer::AdvanceRows(const char* in_text,
 }
 
 bool VJsonSkimmer::FinishRows(const char* in_text,
+                              std::size_t in_size,
                               RowsProgress& io_progress,
                               Rows& out_rows,
                               std::vector<std::size_t>* out_marks,
                               std::size_t in_every)
 {
-    VJsonSkimmer skimmer(in_text, in_text + std::strlen(in_text));
+    // The first 0 byte ends the text: the skim so far stands before it.
+    const std::size_t from = std::min(io_progress.m_at, in_size);
+    const void* const zero = std::memchr(in_text + from, 0, in_size - from);
+    const char* const end = (nullptr != zero) ? static_cast<const char*>(zero) : in_text + in_size;
+    VJsonSkimmer skimmer(in_text, end);
     const bool found = skimmer.SkimRows(io_progress, in_every, true);
     out_rows.m_begin = in_text + io_progress.m_begin;
     out_rows.m_end = in_text + io_progress.m_end;

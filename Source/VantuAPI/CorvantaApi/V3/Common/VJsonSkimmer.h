@@ -55,9 +55,10 @@ public:
     // as far as the bytes after them cannot change what is found there.
     static void AdvanceRows(const char* in_text, std::size_t in_size, RowsProgress& io_progress, std::size_t in_every);
 
-    // FindRows from where io_progress stands in in_text, the whole text, which the bytes that
-    // AdvanceRows was given begin.
+    // FindRows from where io_progress stands in in_text, the whole text of in_size bytes and a 0
+    // byte after them, which the bytes that AdvanceRows was given begin.
     static bool FinishRows(const char* in_text,
+                           std::size_t in_size,
                            RowsProgress& io_progress,
                            Rows& out_rows,
                            std::vector<std::size_t>* out_marks,
