@@ -253,8 +253,9 @@ bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, boo
             case BEFORE_ROW:
                 SkipSpace();
                 start = static_cast<std::size_t>(m_at - m_text);
-                // A row lies in the root object and its array.
-                if (SkipValue(1))
+                // A row lies in the root object and its array; one of the service's own form is
+                // passed at once.
+                if (SkipRow(1) || SkipValue(1))
                 {
                     SkipSpace();
                     if (',' == *m_at)
@@ -299,10 +300,12 @@ bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, boo
         }
         if (BEFORE_ROW == p.m_phase)
         {
-            if (0 == p.m_count % every)
+            if (0 == p.m_untilMark)
             {
                 p.m_marks.push_back(start);
+                p.m_untilMark = every;
             }
+            --p.m_untilMark;
             ++p.m_count;
         }
         if (rowsClose)

@@ -43,6 +43,8 @@ public:
         std::size_t m_begin = 0;
         std::size_t m_end = 0;
         std::size_t m_count = 0;
+        // The rows before the next marked one.
+        std::size_t m_untilMark = 0;
         bool m_found = false;
         std::vector<std::size_t> m_marks;
         // The text's size before which a step that the text so far did not settle is not tried
