@@ -37,6 +37,7 @@ public:
     // so far settle, and FinishRows, given the whole text, skims only the rest.
     struct RowsProgress
     {
+        // The step the skim is at (see SkimRows).
         int m_phase = 0;
         // Where the skim stands, and the rows array's bounds.
         std::size_t m_at = 0;
