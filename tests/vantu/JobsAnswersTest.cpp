@@ -3,6 +3,7 @@
 #include "RestTestSupport.h"
 
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VBodyFollower.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
@@ -475,6 +476,103 @@ TEST_F(JobsAnswers, LongAnswersSkimmedWhileTheyComeAsWholeOnes)
         EXPECT_TRUE(marks == query.TakeRowMarks());
         EXPECT_TRUE(expected == query.GetDocument());
         EXPECT_EQ(text, query.TakeBody());
+    }
+}
+
+namespace {
+
+// A results answer fed here as a transfer would feed it: its headers, then its body in pieces.
+class BodyFeedProbe : public VJobsGetQueryResultsResponse
+{
+public:
+    BodyFeedProbe() : VJobsGetQueryResultsResponse(nullptr, "https://h", "/e", "j", "p") {}
+
+    // The body in pieces of in_piece bytes after a "Content-Length" header of in_length (none
+    // when negative), then its parse.
+    void Feed(const std::string& in_body, long long in_length, std::size_t in_piece)
+    {
+        if (in_length >= 0)
+        {
+            AddHeader("Content-Length: " + std::to_string(in_length));
+        }
+        for (std::size_t at = 0; at < in_body.size(); at += in_piece)
+        {
+            std::string piece = in_body.substr(at, in_piece);
+            ASSERT_EQ(piece.size(), GetWriteFunction()(&piece[0], 1, piece.size(), &GetPayload()));
+        }
+        ParseBody();
+    }
+};
+
+} // namespace
+
+// A long answer that comes into the room its length gave it, skimmed beside the transfer, gives
+// the rows, marks, document (or parse error) and body of a whole parse: whether the length is
+// right, too short (the room then moves), too long or not given, for a malformed row or a 0 byte
+// in the middle, and for an attempt cut half way and retried.
+TEST_F(JobsAnswers, LongAnswersFollowedInTheirRoomAsWholeOnes)
+{
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+    {
+        rows += (i ? "," : "") + std::string("{\"f\":[{\"v\":\"") + std::to_string(i) + "\"},{\"v\":null}]}";
+    }
+    const std::string head = R"({"jobComplete":true,"jobReference":{"jobId":"j"},"totalRows":"40000","rows":[)";
+    const std::string good = head + rows + R"(],"pageToken":"t","schema":{"fields":[]}})";
+    const std::size_t middle = head.size() + rows.size() / 2;
+    std::string malformed = good;
+    malformed.insert(malformed.find("{\"f\"", middle), "{\"f\":[{\"v\":\"x\"}]]},");
+    std::string zero = good;
+    zero[good.find(',', middle)] = '\0';
+    ASSERT_GT(good.size(), VBodyFollower::MIN_ROOM);
+    const struct
+    {
+        const char* m_name;
+        const std::string& m_text;
+        long long m_lengthOff;
+        bool m_withLength;
+    } cases[] = {
+        {"right length", good, 0, true},
+        {"length too short", good, -1000, true},
+        {"length too long", good, 1000, true},
+        {"no length", good, 0, false},
+        {"malformed row", malformed, 0, true},
+        {"0 byte", zero, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        for (const std::size_t piece : {std::size_t(1000), std::size_t(16384)})
+        {
+            for (const bool retried : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.m_name) + ", pieces of " + std::to_string(piece) +
+                             (retried ? ", retried" : ""));
+                VJsonDocument expected;
+                const std::size_t count = ParseWithoutRows(c.m_text, expected);
+                VJsonSkimmer::Rows found;
+                std::vector<std::size_t> marks;
+                VJsonSkimmer::FindRows(c.m_text.c_str(), found, &marks, VHTTPResponse::ROW_MARK_EVERY);
+                const long long length = c.m_withLength ? static_cast<long long>(c.m_text.size()) + c.m_lengthOff : -1;
+                BodyFeedProbe probe;
+                if (retried)
+                {
+                    // The first attempt ends half way; nothing of it stays for the second.
+                    probe.Feed(malformed.substr(0, malformed.size() / 2), length, piece);
+                    probe.Reset();
+                }
+                probe.Feed(c.m_text, length, piece);
+                const VJsonDocument& document = probe.GetDocument();
+                ASSERT_EQ(expected.GetParseError(), document.GetParseError());
+                EXPECT_EQ(expected.GetErrorOffset(), document.GetErrorOffset());
+                if (!expected.HasParseError())
+                {
+                    EXPECT_EQ(count, probe.GetRowCount());
+                    EXPECT_TRUE(marks == probe.TakeRowMarks());
+                    EXPECT_TRUE(expected == document);
+                }
+                EXPECT_EQ(c.m_text, probe.TakeBody());
+            }
+        }
     }
 }
 

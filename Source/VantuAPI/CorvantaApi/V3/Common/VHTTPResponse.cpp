@@ -326,7 +326,15 @@ void VHTTPResponse::ParseBody()
         // From where the skim that followed the body as it came stands; a parse after this one
         // skims anew.
         VJsonSkimmer::RowsProgress progress;
-        std::swap(progress, m_data->m_rowsProgress);
+        if (m_data->m_follower)
+        {
+            progress = m_data->m_follower->Finish();
+            m_data->m_follower.reset();
+        }
+        else
+        {
+            std::swap(progress, m_data->m_rowsProgress);
+        }
         if (VJsonSkimmer::FinishRows(body.c_str(), body.size(), progress, found, &marks, ROW_MARK_EVERY))
         {
             // The rows, which make most of the text, were checked by the quicker scan: the reader
@@ -499,9 +507,27 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
     if (holder->m_skimsRows && body.empty())
     {
         holder->m_rowsProgress = VJsonSkimmer::RowsProgress();
+        // A length the headers gave has made the body its room: the rows are skimmed beside the
+        // transfer, where the room stays.
+        holder->m_follower.reset();
+        if (VBodyFollower::IsWorthFollowing(body.capacity()))
+        {
+            holder->m_follower.reset(new VBodyFollower(body.data(), body.capacity(), ROW_MARK_EVERY));
+        }
+    }
+    if (holder->m_follower && (body.size() + length > body.capacity()))
+    {
+        // More than the length said: the room moves, so the skim goes on here from where the
+        // follower stands.
+        holder->m_rowsProgress = holder->m_follower->Finish();
+        holder->m_follower.reset();
     }
     body.append(in_bytes, length);
-    if (holder->m_skimsRows)
+    if (holder->m_follower)
+    {
+        holder->m_follower->Publish(body.size());
+    }
+    else if (holder->m_skimsRows)
     {
         // The rows are skimmed while the rest comes; a 0 byte, which ends the text that the
         // parse skims, ends this skim too.

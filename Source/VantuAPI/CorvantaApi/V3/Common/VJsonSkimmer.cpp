@@ -158,13 +158,17 @@ bool VJsonSkimmer::FindRows(const char* in_text,
 void VJsonSkimmer::AdvanceRows(const char* in_text,
                                std::size_t in_size,
                                RowsProgress& io_progress,
-                               std::size_t in_every)
+                               std::size_t in_every,
+                               std::size_t in_offset)
 {
-    if ((in_size >= io_progress.m_at + SETTLED_BYTES) && (in_size >= io_progress.m_retryAt))
+    const std::size_t size = in_offset + in_size;
+    if ((in_offset <= io_progress.m_at) && (size >= io_progress.m_at + SETTLED_BYTES) &&
+        (size >= io_progress.m_retryAt))
     {
         VJsonSkimmer skimmer(in_text, in_text + in_size);
+        skimmer.m_offset = in_offset;
         skimmer.SkimRows(io_progress, in_every, false);
-        io_progress.m_retryAt = in_size + (in_size - io_progress.m_at);
+        io_progress.m_retryAt = size + (size - io_progress.m_at);
     }
 }
 
@@ -206,7 +210,7 @@ bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, boo
     };
     const std::size_t every = (0 == in_every) ? 1 : in_every;
     RowsProgress& p = io_progress;
-    m_at = m_text + p.m_at;
+    m_at = m_text + (p.m_at - m_offset);
     while ((AFTER_ROOT != p.m_phase) && (FAILED != p.m_phase))
     {
         int next = FAILED;
@@ -241,7 +245,7 @@ bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, boo
                 else if (!p.m_found && ('[' == *m_at))
                 {
                     rowsOpen = true;
-                    start = static_cast<std::size_t>(m_at - m_text);
+                    start = static_cast<std::size_t>(m_at - m_text) + m_offset;
                     ++m_at;
                     SkipSpace();
                     rowsClose = (']' == *m_at);
@@ -252,7 +256,7 @@ bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, boo
             }
             case BEFORE_ROW:
                 SkipSpace();
-                start = static_cast<std::size_t>(m_at - m_text);
+                start = static_cast<std::size_t>(m_at - m_text) + m_offset;
                 // A row lies in the root object and its array; one of the service's own form is
                 // passed at once.
                 if (SkipRow(1) || SkipValue(1))
@@ -286,10 +290,10 @@ bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, boo
                 }
                 break;
         }
-        const std::size_t at = static_cast<std::size_t>(m_at - m_text);
+        const std::size_t at = static_cast<std::size_t>(m_at - m_text) + m_offset;
         // A step that failed, or that ended where bytes yet to come could still change it, is
         // taken again with them.
-        if (!in_whole && ((FAILED == next) || (at + SETTLED_BYTES > static_cast<std::size_t>(m_end - m_text))))
+        if (!in_whole && ((FAILED == next) || (at + SETTLED_BYTES > static_cast<std::size_t>(m_end - m_text) + m_offset)))
         {
             return false;
         }

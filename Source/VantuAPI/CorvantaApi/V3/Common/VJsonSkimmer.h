@@ -55,8 +55,14 @@ public:
     };
 
     // Passes over the first in_size bytes of a text that is still coming, a 0 byte after them,
-    // as far as the bytes after them cannot change what is found there.
-    static void AdvanceRows(const char* in_text, std::size_t in_size, RowsProgress& io_progress, std::size_t in_every);
+    // as far as the bytes after them cannot change what is found there. in_text may hold the
+    // text from its byte in_offset on, where the skim stands or before it: offsets stay those of
+    // the whole text.
+    static void AdvanceRows(const char* in_text,
+                            std::size_t in_size,
+                            RowsProgress& io_progress,
+                            std::size_t in_every,
+                            std::size_t in_offset = 0);
 
     // FindRows from where io_progress stands in in_text, the whole text of in_size bytes and a 0
     // byte after them, which the bytes that AdvanceRows was given begin.
@@ -100,6 +106,8 @@ private:
     // The text's terminator.
     const char* const m_end;
     const char* m_at;
+    // The offset in the whole text of m_text's first byte.
+    std::size_t m_offset = 0;
 };
 
 } // namespace V3
