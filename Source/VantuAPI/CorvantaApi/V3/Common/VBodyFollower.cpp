@@ -23,11 +23,15 @@ namespace {
 const std::size_t COPY_BYTES = 96 << 10;
 // The bytes published that make a skim step worth its while.
 const std::size_t SKIM_BYTES = 32 << 10;
-// The room made a step at a time, so that the skim is not held up long.
+// The room made a step at a time, so that the skim is not held up long, and no further ahead of
+// the bytes published than this: a length that promises more than comes takes no more memory
+// than the bytes that came.
 const std::size_t MAKE_BYTES = 256 << 10;
-// How long the thread rests when the transfer has brought too little to skim: a wake from the
-// transfer's thread would cost it a system call every time.
-const std::chrono::microseconds REST(100);
+const std::size_t AHEAD_BYTES = 4 << 20;
+// How long the thread rests when there was nothing to do: a wake from the transfer's thread would
+// cost it a system call every time. The rest doubles up to the longest while nothing comes.
+const std::chrono::microseconds SHORTEST_REST(100);
+const std::chrono::microseconds LONGEST_REST(5000);
 } // namespace
 
 bool VBodyFollower::IsWorthFollowing(std::size_t in_room)
@@ -80,31 +84,37 @@ VJsonSkimmer::RowsProgress VBodyFollower::Finish()
     return progress;
 }
 
-bool VBodyFollower::MakeRoomAhead()
+bool VBodyFollower::MakeRoomAhead(bool& io_going)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(m_text);
+    const std::size_t published = m_published.load(std::memory_order_acquire);
     // Only whole pages of the room, from the first the transfer has not reached.
-    const std::uintptr_t first = (base + std::max(m_madeUpTo, m_published.load(std::memory_order_acquire)) +
-                                  page - 1) / page * page;
+    const std::uintptr_t first = (base + std::max(m_madeUpTo, published) + page - 1) / page * page;
     const std::uintptr_t end = (base + m_room) / page * page;
     if (first >= end)
     {
-        m_madeUpTo = m_room;
+        io_going = false;
         return false;
     }
-    const std::uintptr_t last = std::min<std::uintptr_t>(end, first + MAKE_BYTES);
+    const std::uintptr_t last =
+        std::min<std::uintptr_t>({end, first + MAKE_BYTES, (base + published + AHEAD_BYTES) / page * page});
+    if (last <= first)
+    {
+        return false;
+    }
     // The pages come as a first write would make them, their bytes untouched: the transfer's own
     // writes then find them there.
     if (0 != ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE))
     {
-        m_madeUpTo = m_room;
+        io_going = false;
         return false;
     }
     m_madeUpTo = last - base;
     return true;
 #else
+    io_going = false;
     return false;
 #endif
 }
@@ -144,11 +154,12 @@ void VBodyFollower::Run()
 {
     bool skimming = true;
     bool making = true;
+    std::chrono::microseconds rest = SHORTEST_REST;
     for (;;)
     {
         // The skim first, as the room is made far ahead of the transfer after the first steps.
         const bool skimmed = skimming && SkimPublished(false, skimming);
-        making = making && MakeRoomAhead();
+        const bool made = making && MakeRoomAhead(making);
         std::unique_lock<std::mutex> lock(m_lock);
         if (m_done)
         {
@@ -158,10 +169,13 @@ void VBodyFollower::Run()
         {
             return;
         }
-        if (!skimmed && !making)
+        if (skimmed || made)
         {
-            m_doneCondition.wait_for(lock, REST, [this] { return m_done; });
+            rest = SHORTEST_REST;
+            continue;
         }
+        m_doneCondition.wait_for(lock, rest, [this] { return m_done; });
+        rest = std::min(rest * 2, LONGEST_REST);
     }
     // The bytes published by the end; the rest is skimmed with the whole text.
     while (skimming && SkimPublished(true, skimming))

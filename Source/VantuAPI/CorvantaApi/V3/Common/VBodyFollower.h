@@ -50,8 +50,8 @@ public:
 private:
     void Run();
     // Makes the pages of the next stretch of the room ahead of the bytes published; false when
-    // none is left to make.
-    bool MakeRoomAhead();
+    // there was none to make now, and with io_going false when none is left to make.
+    bool MakeRoomAhead(bool& io_going);
     // Skims the bytes published since the last call, when they are enough (any, with in_all);
     // false when there were too few, and with io_going false when the skim has ended for good.
     bool SkimPublished(bool in_all, bool& io_going);
