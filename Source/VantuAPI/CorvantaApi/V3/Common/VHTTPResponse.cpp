@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 using namespace Orvex::Support;
 
@@ -512,7 +513,14 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
         holder->m_follower.reset();
         if (VBodyFollower::IsWorthFollowing(body.capacity()))
         {
-            holder->m_follower.reset(new VBodyFollower(body.data(), body.capacity(), ROW_MARK_EVERY));
+            try
+            {
+                holder->m_follower.reset(new VBodyFollower(body.data(), body.capacity(), ROW_MARK_EVERY));
+            }
+            catch (const std::exception&)
+            {
+                // No thread to be had: the skim stays on this one (nothing may leave this call).
+            }
         }
     }
     if (holder->m_follower && (body.size() + length > body.capacity()))
