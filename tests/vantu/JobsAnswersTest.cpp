@@ -13,6 +13,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
+#include "Source/VantuAPI/Exceptions/VTransferException.h"
 
 #include <boost/variant/get.hpp>
 #include <gtest/gtest.h>
@@ -573,6 +574,45 @@ TEST_F(JobsAnswers, LongAnswersFollowedInTheirRoomAsWholeOnes)
                 EXPECT_EQ(c.m_text, probe.TakeBody());
             }
         }
+    }
+}
+
+// A long answer followed while it comes over a real transfer that is cut or reset part way: a
+// page is asked for again and gives the rows, marks, document and body of the whole text, none
+// of the cut attempt's left; a query answer's transfer fails as a failed transfer.
+TEST_F(JobsAnswers, LongAnswersCutInTransferAsWholeOnesOrFailed)
+{
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+    {
+        rows += (i ? "," : "") + std::string("{\"f\":[{\"v\":\"") + std::to_string(i) + "\"},{\"v\":true}]}";
+    }
+    const std::string text = R"({"kind":"queryResults","jobReference":{"jobId":"j"},"jobComplete":true,"rows":[)" +
+                             rows + R"(],"totalRows":"40000","pageToken":"t"})";
+    VJsonDocument expected;
+    const std::size_t count = ParseWithoutRows(text, expected);
+    VJsonSkimmer::Rows found;
+    std::vector<std::size_t> marks;
+    ASSERT_TRUE(VJsonSkimmer::FindRows(text.c_str(), found, &marks, VHTTPResponse::ROW_MARK_EVERY));
+    const std::string whole = "{\"status\": 200, \"body\": " + JsonString(text) + "}";
+    for (const char* cut : {"\"reset_after\": 700000", "\"cut_after\": 700000"})
+    {
+        SCOPED_TRACE(cut);
+        const std::string cutAnswer = "{\"status\": 200, " + std::string(cut) + ", \"body\": " + JsonString(text) + "}";
+        Answer("GET", "projects/p/queries/j", cutAnswer + "," + whole);
+        VJobsGetQueryResultsRequest page("p", "j", nullptr);
+        VJobsGetQueryResultsResponse results(nullptr, page);
+        m_manager->ExecuteRetriable(page, results);
+        EXPECT_EQ(count, results.GetRowCount());
+        EXPECT_TRUE(marks == results.TakeRowMarks());
+        EXPECT_TRUE(expected == results.GetDocument());
+        EXPECT_EQ(text, results.TakeBody());
+
+        Answer("POST", "projects/p/queries", cutAnswer + "," + whole);
+        VJobsQueryRequest request(nullptr, "p");
+        request.GetRequestBody().SetQuery("SELECT 1");
+        VJobsQueryResponse query(nullptr, request);
+        EXPECT_THROW(m_manager->ExecuteRetriable(request, query), Orvex::VantuApiExceptions::VTransferException);
     }
 }
 
