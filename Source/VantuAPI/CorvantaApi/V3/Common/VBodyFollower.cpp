@@ -59,6 +59,9 @@ VBodyFollower::VBodyFollower(char* in_text, std::size_t in_room, std::size_t in_
     m_copy.reserve(COPY_BYTES);
     // Room for the marks of rows as short as they come, so that the thread rarely allocates.
     m_progress.m_marks.reserve(in_room / (8 * std::max<std::size_t>(in_every, 1)) + 2);
+#if defined(__linux__)
+    m_transferCpu = ::sched_getcpu();
+#endif
     m_thread = std::thread(&VBodyFollower::Run, this);
 }
 
@@ -152,6 +155,18 @@ bool VBodyFollower::SkimPublished(bool in_all, bool& io_going)
 
 void VBodyFollower::Run()
 {
+#if defined(__linux__)
+    // Off the processor the transfer's thread ran on when the follow began, where the scheduler
+    // would otherwise often leave this thread beside it while another processor idles.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if ((m_transferCpu >= 0) && (0 == ::sched_getaffinity(0, sizeof(usable), &usable)) &&
+        CPU_ISSET(m_transferCpu, &usable) && (CPU_COUNT(&usable) > 1))
+    {
+        CPU_CLR(m_transferCpu, &usable);
+        ::sched_setaffinity(0, sizeof(usable), &usable);
+    }
+#endif
     bool skimming = true;
     bool making = true;
     std::chrono::microseconds rest = SHORTEST_REST;

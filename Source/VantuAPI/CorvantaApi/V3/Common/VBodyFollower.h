@@ -72,6 +72,8 @@ private:
     std::condition_variable m_doneCondition;
     // Guarded by m_lock.
     bool m_done = false;
+    // The processor the transfer's thread ran on when the follow began (-1 when not known).
+    int m_transferCpu = -1;
     // Started last: the thread uses every member.
     std::thread m_thread;
 };
