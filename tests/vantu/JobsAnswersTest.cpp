@@ -3,6 +3,8 @@
 #include "RestTestSupport.h"
 
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VBodyFollower.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
@@ -11,6 +13,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsListResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsQueryResponse.h"
+#include "Source/VantuAPI/Exceptions/VTransferException.h"
 
 #include <boost/variant/get.hpp>
 #include <gtest/gtest.h>
@@ -439,6 +442,177 @@ TEST_F(JobsAnswers, AnswersWithRowsKeepTheirBody)
         EXPECT_EQ(rows, results.GetRowCount());
         EXPECT_TRUE(expected == results.GetDocument());
         EXPECT_EQ(text, results.TakeBody());
+    }
+}
+
+// A long answer skimmed while it comes in small pieces gives the rows, their marks, the document
+// and the body of a parse of the whole text, and one with a 0 byte is read up to it.
+TEST_F(JobsAnswers, LongAnswersSkimmedWhileTheyComeAsWholeOnes)
+{
+    std::string rows;
+    for (int i = 0; i < 5000; ++i)
+    {
+        rows += (i ? "," : "") + std::string("{\"f\":[{\"v\":\"") + std::to_string(i) + "\"},{\"v\":null}]}";
+    }
+    const std::string head = R"({"jobComplete":true,"jobReference":{"jobId":"j"},"totalRows":"5000","rows":[)";
+    const std::string bodies[] = {
+        head + rows + R"(],"pageToken":"t"})", head + rows + "]}" + std::string(1, '\0') + " after"};
+    for (const std::string& text : bodies)
+    {
+        SCOPED_TRACE(text.substr(text.size() - 30));
+        VJsonDocument expected;
+        const std::size_t count = ParseWithoutRows(text, expected);
+        VJsonSkimmer::Rows found;
+        std::vector<std::size_t> marks;
+        const bool skimmed = VJsonSkimmer::FindRows(text.c_str(), found, &marks, VHTTPResponse::ROW_MARK_EVERY);
+        Answer("POST", "projects/p/queries",
+               "{\"status\": 200, \"chunked\": 1000, \"body\": " + JsonString(text) + "}");
+        VJobsQueryRequest request(nullptr, "p");
+        request.GetRequestBody().SetQuery("SELECT 1");
+        VJobsQueryResponse query(nullptr, request);
+        m_manager->ExecuteRetriable(request, query);
+        ASSERT_TRUE(skimmed);
+        EXPECT_EQ(5000u, count);
+        EXPECT_EQ(count, query.GetRowCount());
+        EXPECT_TRUE(marks == query.TakeRowMarks());
+        EXPECT_TRUE(expected == query.GetDocument());
+        EXPECT_EQ(text, query.TakeBody());
+    }
+}
+
+namespace {
+
+// A results answer fed here as a transfer would feed it: its headers, then its body in pieces.
+class BodyFeedProbe : public VJobsGetQueryResultsResponse
+{
+public:
+    BodyFeedProbe() : VJobsGetQueryResultsResponse(nullptr, "https://h", "/e", "j", "p") {}
+
+    // The body in pieces of in_piece bytes after a "Content-Length" header of in_length (none
+    // when negative), then its parse.
+    void Feed(const std::string& in_body, long long in_length, std::size_t in_piece)
+    {
+        if (in_length >= 0)
+        {
+            AddHeader("Content-Length: " + std::to_string(in_length));
+        }
+        for (std::size_t at = 0; at < in_body.size(); at += in_piece)
+        {
+            std::string piece = in_body.substr(at, in_piece);
+            ASSERT_EQ(piece.size(), GetWriteFunction()(&piece[0], 1, piece.size(), &GetPayload()));
+        }
+        ParseBody();
+    }
+};
+
+} // namespace
+
+// A long answer that comes into the room its length gave it, skimmed beside the transfer, gives
+// the rows, marks, document (or parse error) and body of a whole parse: whether the length is
+// right, too short (the room then moves), too long or not given, for a malformed row or a 0 byte
+// in the middle, and for an attempt cut half way and retried.
+TEST_F(JobsAnswers, LongAnswersFollowedInTheirRoomAsWholeOnes)
+{
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+    {
+        rows += (i ? "," : "") + std::string("{\"f\":[{\"v\":\"") + std::to_string(i) + "\"},{\"v\":null}]}";
+    }
+    const std::string head = R"({"jobComplete":true,"jobReference":{"jobId":"j"},"totalRows":"40000","rows":[)";
+    const std::string good = head + rows + R"(],"pageToken":"t","schema":{"fields":[]}})";
+    const std::size_t middle = head.size() + rows.size() / 2;
+    std::string malformed = good;
+    malformed.insert(malformed.find("{\"f\"", middle), "{\"f\":[{\"v\":\"x\"}]]},");
+    std::string zero = good;
+    zero[good.find(',', middle)] = '\0';
+    ASSERT_GT(good.size(), VBodyFollower::MIN_ROOM);
+    const struct
+    {
+        const char* m_name;
+        const std::string& m_text;
+        long long m_lengthOff;
+        bool m_withLength;
+    } cases[] = {
+        {"right length", good, 0, true},
+        {"length too short", good, -1000, true},
+        {"length too long", good, 1000, true},
+        {"no length", good, 0, false},
+        {"malformed row", malformed, 0, true},
+        {"0 byte", zero, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        for (const std::size_t piece : {std::size_t(1000), std::size_t(16384)})
+        {
+            for (const bool retried : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.m_name) + ", pieces of " + std::to_string(piece) +
+                             (retried ? ", retried" : ""));
+                VJsonDocument expected;
+                const std::size_t count = ParseWithoutRows(c.m_text, expected);
+                VJsonSkimmer::Rows found;
+                std::vector<std::size_t> marks;
+                VJsonSkimmer::FindRows(c.m_text.c_str(), found, &marks, VHTTPResponse::ROW_MARK_EVERY);
+                const long long length = c.m_withLength ? static_cast<long long>(c.m_text.size()) + c.m_lengthOff : -1;
+                BodyFeedProbe probe;
+                if (retried)
+                {
+                    // The first attempt ends half way; nothing of it stays for the second.
+                    probe.Feed(malformed.substr(0, malformed.size() / 2), length, piece);
+                    probe.Reset();
+                }
+                probe.Feed(c.m_text, length, piece);
+                const VJsonDocument& document = probe.GetDocument();
+                ASSERT_EQ(expected.GetParseError(), document.GetParseError());
+                EXPECT_EQ(expected.GetErrorOffset(), document.GetErrorOffset());
+                if (!expected.HasParseError())
+                {
+                    EXPECT_EQ(count, probe.GetRowCount());
+                    EXPECT_TRUE(marks == probe.TakeRowMarks());
+                    EXPECT_TRUE(expected == document);
+                }
+                EXPECT_EQ(c.m_text, probe.TakeBody());
+            }
+        }
+    }
+}
+
+// A long answer followed while it comes over a real transfer that is cut or reset part way: a
+// page is asked for again and gives the rows, marks, document and body of the whole text, none
+// of the cut attempt's left; a query answer's transfer fails as a failed transfer.
+TEST_F(JobsAnswers, LongAnswersCutInTransferAsWholeOnesOrFailed)
+{
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+    {
+        rows += (i ? "," : "") + std::string("{\"f\":[{\"v\":\"") + std::to_string(i) + "\"},{\"v\":true}]}";
+    }
+    const std::string text = R"({"kind":"queryResults","jobReference":{"jobId":"j"},"jobComplete":true,"rows":[)" +
+                             rows + R"(],"totalRows":"40000","pageToken":"t"})";
+    VJsonDocument expected;
+    const std::size_t count = ParseWithoutRows(text, expected);
+    VJsonSkimmer::Rows found;
+    std::vector<std::size_t> marks;
+    ASSERT_TRUE(VJsonSkimmer::FindRows(text.c_str(), found, &marks, VHTTPResponse::ROW_MARK_EVERY));
+    const std::string whole = "{\"status\": 200, \"body\": " + JsonString(text) + "}";
+    for (const char* cut : {"\"reset_after\": 700000", "\"cut_after\": 700000"})
+    {
+        SCOPED_TRACE(cut);
+        const std::string cutAnswer = "{\"status\": 200, " + std::string(cut) + ", \"body\": " + JsonString(text) + "}";
+        Answer("GET", "projects/p/queries/j", cutAnswer + "," + whole);
+        VJobsGetQueryResultsRequest page("p", "j", nullptr);
+        VJobsGetQueryResultsResponse results(nullptr, page);
+        m_manager->ExecuteRetriable(page, results);
+        EXPECT_EQ(count, results.GetRowCount());
+        EXPECT_TRUE(marks == results.TakeRowMarks());
+        EXPECT_TRUE(expected == results.GetDocument());
+        EXPECT_EQ(text, results.TakeBody());
+
+        Answer("POST", "projects/p/queries", cutAnswer + "," + whole);
+        VJobsQueryRequest request(nullptr, "p");
+        request.GetRequestBody().SetQuery("SELECT 1");
+        VJobsQueryResponse query(nullptr, request);
+        EXPECT_THROW(m_manager->ExecuteRetriable(request, query), Orvex::VantuApiExceptions::VTransferException);
     }
 }
 

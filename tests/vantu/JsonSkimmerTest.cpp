@@ -1,15 +1,18 @@
 // The quick scan for an answer's rows against the reader: a cell text with a quote, backslash,
 // escape, control or high byte at every place of its first 40 bytes, and a page that ends right
 // after it, is found exactly when the reader takes the text; and so are cells of other shapes.
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VBodyFollower.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
 #include <rapidjson/document.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+using Orvex::Vantu::CorvantaApi::V3::VBodyFollower;
 using Orvex::Vantu::CorvantaApi::V3::VJsonSkimmer;
 
 namespace {
@@ -191,4 +194,223 @@ TEST(JsonSkimmer, AValueFromAPlaceEndsWhereTheReaderEndsIt)
         EXPECT_EQ(0u, VJsonSkimmer::SkipValueAt(value.c_str(), value.size(), value.size()));
     }
     EXPECT_GT(skimmed, 30);
+}
+
+namespace {
+
+// Texts near a page's answer and far from it, found by the whole skim or not: rows of several
+// shapes, fields after them, 0 bytes, malformed rows, deep arrays; with in_long, also one with a
+// value longer than a skim's window between its rows.
+std::vector<std::string> ComingTexts(bool in_long = false)
+{
+    std::string rows;
+    for (int i = 0; i < 1500; ++i)
+    {
+        rows += (i ? (0 == i % 7 ? ",\n " : ",") : "");
+        switch (i % 5)
+        {
+            case 0:
+                rows += "{\"f\":[{\"v\":\"" + std::to_string(i) + "\"},{\"v\":null},{\"v\":\"a\\\"b\\u00e9\"}]}";
+                break;
+            case 1:
+                rows += "{\"f\":[{\"v\":\"" + std::string(300 + i % 11, 'x') + "\"},{\"v\":true}]}";
+                break;
+            case 2:
+                rows += "{\"f\":[{\"v\":[{\"v\":\"1\"},{\"v\":{\"f\":[{\"v\":-2.5}]}}]}]}";
+                break;
+            case 3:
+                rows += "{ \"f\" : [ {\"v\": \"" + std::string(i % 40, 'y') + "\" } ] }";
+                break;
+            default:
+                rows += "{\"f\":[]}";
+        }
+    }
+    const std::string head = "{\"kind\":\"q\",\"schema\":{\"fields\":[{\"name\":\"rows\",\"type\":\"S" +
+                             std::string(600, 's') + "\"}]},\"rows\":";
+    const std::string deep = std::string(258, '[') + std::string(258, ']');
+    std::vector<std::string> texts = {
+        head + "[" + rows + "],\"totalRows\":\"3000\",\"pageToken\":\"t\"}\n",
+        head + "[" + rows + "]}",
+        head + "[" + rows + "],\"n\":1234567890}",
+        head + "[" + rows + "]}" + std::string(1, '\0') + std::string(300, ' ') + "{}",
+        head + "[" + rows + std::string(1, '\0') + "]}" + std::string(300, ' '),
+        head + "[" + rows + ",{\"f\":[{\"v\":\"\\x\"}]}]}",
+        head + "[" + rows + ",]}",
+        head + "[" + rows + "]",
+        head + "[" + rows + "]} {}",
+        head + "[" + rows + "],\"rows\":[]}",
+        head + "[" + rows + "," + deep + "]}",
+        head + "[" + rows + "," + std::string(250, '[') + "{\"f\":[{\"v\":\"a\"}]}" + std::string(250, ']') + "," +
+            rows + "]}",
+        head + "[" + rows + "],\"n\":1e5}",
+        head + "[]}",
+        "{\"rows\":[{\"f\":[{\"v\":\"a\"}]}]}",
+        "  {  }  ",
+        "[" + rows + "]",
+        "{\"a\":[" + rows + "],\"rows\":[{\"f\":[]}]}",
+    };
+    if (in_long)
+    {
+        texts.push_back(head + "[" + rows + ",{\"f\":[{\"v\":\"" + std::string(200000, 'z') + "\"}]}," + rows + "]}");
+    }
+    return texts;
+}
+
+} // namespace
+
+// A text skimmed while it comes, in pieces of any size, is found exactly as the whole text is
+// (up to its first 0 byte): the same answer, rows, bounds and marks; and for a long text most of
+// the skim is done before its last piece.
+TEST(JsonSkimmer, ATextSkimmedAsItComesIsFoundAsTheWholeText)
+{
+    const std::vector<std::string> texts = ComingTexts();
+    const std::size_t pieces[] = {1, 7, 255, 256, 257, 1000, 16384, 1 << 20};
+    int found = 0;
+    for (const std::string& text : texts)
+    {
+        for (const std::size_t every : {std::size_t(1), std::size_t(64)})
+        {
+            VJsonSkimmer::Rows whole;
+            std::vector<std::size_t> wholeMarks;
+            const bool wholeFound = VJsonSkimmer::FindRows(text.c_str(), whole, &wholeMarks, every);
+            found += wholeFound ? 1 : 0;
+            for (const std::size_t piece : pieces)
+            {
+                SCOPED_TRACE(text.substr(0, 20) + "... of " + std::to_string(text.size()) + " bytes, every " +
+                             std::to_string(every) + ", pieces of " + std::to_string(piece));
+                VJsonSkimmer::RowsProgress progress;
+                std::string come;
+                std::size_t countBeforeLast = 0;
+                for (std::size_t at = 0; at < text.size(); at += piece)
+                {
+                    countBeforeLast = progress.m_count;
+                    come.append(text, at, piece);
+                    VJsonSkimmer::AdvanceRows(come.data(), come.size(), progress, every);
+                }
+                VJsonSkimmer::Rows rowsFound;
+                std::vector<std::size_t> marks;
+                ASSERT_EQ(wholeFound, VJsonSkimmer::FinishRows(come.c_str(), come.size(), progress, rowsFound, &marks, every));
+                if (wholeFound)
+                {
+                    EXPECT_EQ(whole.m_begin - text.c_str(), rowsFound.m_begin - come.c_str());
+                    EXPECT_EQ(whole.m_end - text.c_str(), rowsFound.m_end - come.c_str());
+                    EXPECT_EQ(whole.m_count, rowsFound.m_count);
+                    EXPECT_TRUE(wholeMarks == marks);
+                    if ((whole.m_count > 1000) && (piece < text.size() / 4))
+                    {
+                        EXPECT_GT(countBeforeLast, whole.m_count * 3 / 4) << "the skim follows the text";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(2 * 8, found);
+}
+
+namespace {
+
+// The rest of a skim from where in_progress stands over the whole text in_come against a whole
+// skim of in_text (the same bytes): the same answer, bounds, count and marks.
+void ExpectFoundAsTheWholeText(const std::string& in_text,
+                               const std::string& in_come,
+                               VJsonSkimmer::RowsProgress& io_progress,
+                               std::size_t in_every)
+{
+    ASSERT_EQ(in_text, in_come);
+    VJsonSkimmer::Rows whole;
+    std::vector<std::size_t> wholeMarks;
+    const bool wholeFound = VJsonSkimmer::FindRows(in_text.c_str(), whole, &wholeMarks, in_every);
+    VJsonSkimmer::Rows rows;
+    std::vector<std::size_t> marks;
+    ASSERT_EQ(wholeFound, VJsonSkimmer::FinishRows(in_come.c_str(), in_come.size(), io_progress, rows, &marks, in_every));
+    if (wholeFound)
+    {
+        EXPECT_EQ(whole.m_begin - in_text.c_str(), rows.m_begin - in_come.c_str());
+        EXPECT_EQ(whole.m_end - in_text.c_str(), rows.m_end - in_come.c_str());
+        EXPECT_EQ(whole.m_count, rows.m_count);
+        EXPECT_TRUE(wholeMarks == marks);
+    }
+}
+
+} // namespace
+
+// A text skimmed as it comes from a window that keeps only the bytes from where the skim stands
+// is found as the whole text is, and the window stays small where the values are.
+TEST(JsonSkimmer, ATextSkimmedFromAWindowIsFoundAsTheWholeText)
+{
+    const std::vector<std::string> texts = ComingTexts(true);
+    for (const std::string& text : texts)
+    {
+        for (const std::size_t piece : {std::size_t(1), std::size_t(300), std::size_t(40000)})
+        {
+            SCOPED_TRACE(text.substr(0, 20) + "... of " + std::to_string(text.size()) + " bytes, pieces of " +
+                         std::to_string(piece));
+            VJsonSkimmer::RowsProgress progress;
+            std::string window;
+            std::size_t offset = 0;
+            std::size_t largest = 0;
+            for (std::size_t at = 0; at < text.size(); at += piece)
+            {
+                window.append(text, at, piece);
+                largest = std::max(largest, window.size());
+                VJsonSkimmer::AdvanceRows(window.data(), window.size(), progress, 64, offset);
+                ASSERT_LE(offset, progress.m_at);
+                window.erase(0, progress.m_at - offset);
+                offset = progress.m_at;
+            }
+            // The first texts' values are all short.
+            if (&text < &texts[3])
+            {
+                EXPECT_LT(largest, 2 * piece + 4096) << "the window holds the bytes from the skim's place";
+            }
+            ExpectFoundAsTheWholeText(text, text, progress, 64);
+        }
+    }
+}
+
+// A body followed on the follower's thread while it comes into its room, in pieces of any size,
+// is found as the whole text is, whether the follow ends after the last piece or half way (the
+// rest then comes without it); the follow has skimmed what was published by its end.
+TEST(JsonSkimmer, ABodyFollowedWhileItComesIsFoundAsTheWholeText)
+{
+    const std::vector<std::string> texts = ComingTexts(true);
+    for (const std::string& text : texts)
+    {
+        for (const std::size_t piece : {std::size_t(1000), std::size_t(16384), std::size_t(100003), text.size()})
+        {
+            for (const bool halfWay : {false, true})
+            {
+                SCOPED_TRACE(text.substr(0, 20) + "... of " + std::to_string(text.size()) + " bytes, pieces of " +
+                             std::to_string(piece) + (halfWay ? ", ended half way" : ""));
+                std::string body;
+                body.reserve(text.size() + 1);
+                const char* const room = body.data();
+                VJsonSkimmer::RowsProgress progress;
+                std::size_t published = 0;
+                {
+                    VBodyFollower follower(&body[0], body.capacity(), 64);
+                    for (std::size_t at = 0; at < text.size(); at += piece)
+                    {
+                        if (halfWay && (at >= text.size() / 2))
+                        {
+                            break;
+                        }
+                        body.append(text, at, piece);
+                        follower.Publish(body.size());
+                    }
+                    published = body.size();
+                    progress = follower.Finish();
+                }
+                body.append(text, body.size(), std::string::npos);
+                ASSERT_EQ(room, body.data()) << "the room stayed";
+                // The first texts' values are all short: the follow has skimmed all but the last
+                // bytes published.
+                if (&text < &texts[3])
+                {
+                    EXPECT_GE(progress.m_at + 2048, published);
+                }
+                ExpectFoundAsTheWholeText(text, body, progress, 64);
+            }
+        }
+    }
 }

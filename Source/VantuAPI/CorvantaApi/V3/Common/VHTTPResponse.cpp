@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 using namespace Orvex::Support;
 
@@ -241,6 +242,7 @@ VHTTPResponse::~VHTTPResponse()
 void VHTTPResponse::SetPayload(std::unique_ptr<PayloadHolder> in_holder)
 {
     m_data = std::move(in_holder);
+    m_data->m_skimsRows = m_rowsStayInBody;
     SetWriteBuffer(&m_data->m_body);
 }
 
@@ -322,7 +324,19 @@ void VHTTPResponse::ParseBody()
         VJsonDocument document;
         VJsonSkimmer::Rows found;
         std::vector<std::size_t> marks;
-        if (VJsonSkimmer::FindRows(body.c_str(), found, &marks, ROW_MARK_EVERY))
+        // From where the skim that followed the body as it came stands; a parse after this one
+        // skims anew.
+        VJsonSkimmer::RowsProgress progress;
+        if (m_data->m_follower)
+        {
+            progress = m_data->m_follower->Finish();
+            m_data->m_follower.reset();
+        }
+        else
+        {
+            std::swap(progress, m_data->m_rowsProgress);
+        }
+        if (VJsonSkimmer::FinishRows(body.c_str(), body.size(), progress, found, &marks, ROW_MARK_EVERY))
         {
             // The rows, which make most of the text, were checked by the quicker scan: the reader
             // reads the rest, with the rows array read as an empty one.
@@ -490,7 +504,50 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
         return 0;
     }
     const std::size_t length = in_size * in_count;
-    holder->m_body.append(in_bytes, length);
+    std::string& body = holder->m_body;
+    if (holder->m_skimsRows && body.empty())
+    {
+        holder->m_rowsProgress = VJsonSkimmer::RowsProgress();
+        // A length the headers gave has made the body its room: the rows are skimmed beside the
+        // transfer, where the room stays.
+        holder->m_follower.reset();
+        if (VBodyFollower::IsWorthFollowing(body.capacity()))
+        {
+            try
+            {
+                holder->m_follower.reset(new VBodyFollower(body.data(), body.capacity(), ROW_MARK_EVERY));
+            }
+            catch (const std::exception&)
+            {
+                // No thread to be had: the skim stays on this one (nothing may leave this call).
+            }
+        }
+    }
+    if (holder->m_follower && (body.size() + length > body.capacity()))
+    {
+        // More than the length said: the room moves, so the skim goes on here from where the
+        // follower stands.
+        holder->m_rowsProgress = holder->m_follower->Finish();
+        holder->m_follower.reset();
+    }
+    body.append(in_bytes, length);
+    if (holder->m_follower)
+    {
+        holder->m_follower->Publish(body.size());
+    }
+    else if (holder->m_skimsRows)
+    {
+        // The rows are skimmed while the rest comes; a 0 byte, which ends the text that the
+        // parse skims, ends this skim too.
+        if (nullptr != std::memchr(in_bytes, 0, length))
+        {
+            holder->m_skimsRows = false;
+        }
+        else
+        {
+            VJsonSkimmer::AdvanceRows(body.data(), body.size(), holder->m_rowsProgress, ROW_MARK_EVERY);
+        }
+    }
     return length;
 }
 

@@ -102,7 +102,11 @@ protected:
     // holder parsed.
     void ParseBody();
     // The rows of every later parse stay in the body (see RowsStayInBody).
-    void SetRowsStayInBody() { m_rowsStayInBody = true; }
+    void SetRowsStayInBody()
+    {
+        m_rowsStayInBody = true;
+        m_data->m_skimsRows = true;
+    }
 
     Support::ILogger* m_log;
     ProgressFunction m_progressFunction;

@@ -5,8 +5,11 @@
 
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VBodyFollower.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 namespace Orvex {
@@ -22,6 +25,12 @@ struct JsonResponse
     bool m_isParsed;
     VJsonDocument m_document;
     std::string m_body;
+    // Whether the body's rows are skimmed while it comes, and how far.
+    bool m_skimsRows = false;
+    VJsonSkimmer::RowsProgress m_rowsProgress;
+    // The skim on a thread of its own while a body of known length comes into its room; after
+    // the body, so that it ends first.
+    std::unique_ptr<VBodyFollower> m_follower;
 
     bool IsParseOk() const { return m_isParsed && !m_document.HasParseError(); }
 };

@@ -1,5 +1,6 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -17,6 +18,9 @@ namespace {
 const std::size_t MAX_DEPTH = 256;
 // Integers of more digits may lose their range in the reader's conversion.
 const std::size_t MAX_DIGITS = 18;
+// A step of a skim of a text still coming is taken once this many bytes follow its end: the
+// skim looks at most a few bytes past a value's end, so that bytes yet to come change nothing.
+const std::size_t SETTLED_BYTES = 256;
 
 // The bytes that a string holds as they are: not its quote, not a backslash, not a control character.
 struct PlainBytes
@@ -147,68 +151,181 @@ bool VJsonSkimmer::FindRows(const char* in_text,
                             std::vector<std::size_t>* out_marks,
                             std::size_t in_every)
 {
+    RowsProgress progress;
+    return FinishRows(in_text, std::strlen(in_text), progress, out_rows, out_marks, in_every);
+}
+
+void VJsonSkimmer::AdvanceRows(const char* in_text,
+                               std::size_t in_size,
+                               RowsProgress& io_progress,
+                               std::size_t in_every,
+                               std::size_t in_offset)
+{
+    const std::size_t size = in_offset + in_size;
+    if ((in_offset <= io_progress.m_at) && (size >= io_progress.m_at + SETTLED_BYTES) &&
+        (size >= io_progress.m_retryAt))
+    {
+        VJsonSkimmer skimmer(in_text, in_text + in_size);
+        skimmer.m_offset = in_offset;
+        skimmer.SkimRows(io_progress, in_every, false);
+        io_progress.m_retryAt = size + (size - io_progress.m_at);
+    }
+}
+
+bool VJsonSkimmer::FinishRows(const char* in_text,
+                              std::size_t in_size,
+                              RowsProgress& io_progress,
+                              Rows& out_rows,
+                              std::vector<std::size_t>* out_marks,
+                              std::size_t in_every)
+{
+    // The first 0 byte ends the text: the skim so far stands before it.
+    const std::size_t from = std::min(io_progress.m_at, in_size);
+    const void* const zero = std::memchr(in_text + from, 0, in_size - from);
+    const char* const end = (nullptr != zero) ? static_cast<const char*>(zero) : in_text + in_size;
+    VJsonSkimmer skimmer(in_text, end);
+    const bool found = skimmer.SkimRows(io_progress, in_every, true);
+    out_rows.m_begin = in_text + io_progress.m_begin;
+    out_rows.m_end = in_text + io_progress.m_end;
+    out_rows.m_count = io_progress.m_count;
     if (nullptr != out_marks)
     {
-        out_marks->clear();
+        out_marks->swap(io_progress.m_marks);
     }
-    VJsonSkimmer skimmer(in_text, in_text + std::strlen(in_text));
-    skimmer.SkipSpace();
-    if ('{' != *skimmer.m_at)
+    return found;
+}
+
+bool VJsonSkimmer::SkimRows(RowsProgress& io_progress, std::size_t in_every, bool in_whole)
+{
+    enum
+    {
+        // Before the root object; before a member's name; before a row, or between two rows;
+        // after a member; past the root object (the end of a whole text only).
+        BEFORE_ROOT,
+        BEFORE_KEY,
+        BEFORE_ROW,
+        AFTER_MEMBER,
+        AFTER_ROOT,
+        FAILED
+    };
+    const std::size_t every = (0 == in_every) ? 1 : in_every;
+    RowsProgress& p = io_progress;
+    m_at = m_text + (p.m_at - m_offset);
+    while ((AFTER_ROOT != p.m_phase) && (FAILED != p.m_phase))
+    {
+        int next = FAILED;
+        // Where the rows array or the row of this step starts.
+        std::size_t start = 0;
+        bool rowsOpen = false;
+        bool rowsClose = false;
+        switch (p.m_phase)
+        {
+            case BEFORE_ROOT:
+                SkipSpace();
+                if ('{' == *m_at)
+                {
+                    ++m_at;
+                    SkipSpace();
+                    // An empty root is ended as one after a member.
+                    next = ('}' == *m_at) ? AFTER_MEMBER : BEFORE_KEY;
+                }
+                break;
+            case BEFORE_KEY:
+            {
+                bool rows = false;
+                if (!SkipKey(rows))
+                {
+                    break;
+                }
+                SkipSpace();
+                if (!rows)
+                {
+                    next = SkipValue() ? AFTER_MEMBER : FAILED;
+                }
+                else if (!p.m_found && ('[' == *m_at))
+                {
+                    rowsOpen = true;
+                    start = static_cast<std::size_t>(m_at - m_text) + m_offset;
+                    ++m_at;
+                    SkipSpace();
+                    rowsClose = (']' == *m_at);
+                    m_at += rowsClose ? 1 : 0;
+                    next = rowsClose ? AFTER_MEMBER : BEFORE_ROW;
+                }
+                break;
+            }
+            case BEFORE_ROW:
+                SkipSpace();
+                start = static_cast<std::size_t>(m_at - m_text) + m_offset;
+                // A row lies in the root object and its array; one of the service's own form is
+                // passed at once.
+                if (SkipRow(1) || SkipValue(1))
+                {
+                    SkipSpace();
+                    if (',' == *m_at)
+                    {
+                        ++m_at;
+                        next = BEFORE_ROW;
+                    }
+                    else if (']' == *m_at)
+                    {
+                        ++m_at;
+                        rowsClose = true;
+                        next = AFTER_MEMBER;
+                    }
+                }
+                break;
+            case AFTER_MEMBER:
+                SkipSpace();
+                if ('}' == *m_at)
+                {
+                    ++m_at;
+                    next = AFTER_ROOT;
+                }
+                else if (',' == *m_at)
+                {
+                    ++m_at;
+                    SkipSpace();
+                    next = BEFORE_KEY;
+                }
+                break;
+        }
+        const std::size_t at = static_cast<std::size_t>(m_at - m_text) + m_offset;
+        // A step that failed, or that ended where bytes yet to come could still change it, is
+        // taken again with them.
+        if (!in_whole && ((FAILED == next) || (at + SETTLED_BYTES > static_cast<std::size_t>(m_end - m_text) + m_offset)))
+        {
+            return false;
+        }
+        if (rowsOpen)
+        {
+            p.m_found = true;
+            p.m_begin = start;
+        }
+        if (BEFORE_ROW == p.m_phase)
+        {
+            if (0 == p.m_untilMark)
+            {
+                p.m_marks.push_back(start);
+                p.m_untilMark = every;
+            }
+            --p.m_untilMark;
+            ++p.m_count;
+        }
+        if (rowsClose)
+        {
+            p.m_end = at;
+            p.m_marks.push_back(at - 1);
+        }
+        p.m_phase = next;
+        p.m_at = at;
+    }
+    if (AFTER_ROOT != p.m_phase)
     {
         return false;
     }
-    ++skimmer.m_at;
-    skimmer.SkipSpace();
-    bool found = false;
-    if ('}' != *skimmer.m_at)
-    {
-        for (;;)
-        {
-            bool rows = false;
-            if (!skimmer.SkipKey(rows))
-            {
-                return false;
-            }
-            skimmer.SkipSpace();
-            if (rows)
-            {
-                if (found || ('[' != *skimmer.m_at))
-                {
-                    return false;
-                }
-                found = true;
-                out_rows.m_begin = skimmer.m_at;
-                out_rows.m_count = 0;
-                if (!skimmer.SkipValue(&out_rows.m_count, out_marks, (0 == in_every) ? 1 : in_every))
-                {
-                    return false;
-                }
-                out_rows.m_end = skimmer.m_at;
-                if (nullptr != out_marks)
-                {
-                    out_marks->push_back(static_cast<std::size_t>(out_rows.m_end - 1 - in_text));
-                }
-            }
-            else if (!skimmer.SkipValue(nullptr))
-            {
-                return false;
-            }
-            skimmer.SkipSpace();
-            if ('}' == *skimmer.m_at)
-            {
-                break;
-            }
-            if (',' != *skimmer.m_at)
-            {
-                return false;
-            }
-            ++skimmer.m_at;
-            skimmer.SkipSpace();
-        }
-    }
-    ++skimmer.m_at;
-    skimmer.SkipSpace();
-    return found && ('\0' == *skimmer.m_at);
+    SkipSpace();
+    return p.m_found && ('\0' == *m_at);
 }
 
 std::size_t VJsonSkimmer::SkipValueAt(const char* in_text, std::size_t in_size, std::size_t in_at)
@@ -218,7 +335,7 @@ std::size_t VJsonSkimmer::SkipValueAt(const char* in_text, std::size_t in_size, 
         return 0;
     }
     VJsonSkimmer skimmer(in_text + in_at, in_text + in_size);
-    return skimmer.SkipValue(nullptr) ? static_cast<std::size_t>(skimmer.m_at - in_text) : 0;
+    return skimmer.SkipValue() ? static_cast<std::size_t>(skimmer.m_at - in_text) : 0;
 }
 
 void VJsonSkimmer::SkipSpace()
@@ -436,28 +553,21 @@ bool VJsonSkimmer::SkipRow(std::size_t in_depth)
     return false;
 }
 
-bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io_marks, std::size_t in_every)
+bool VJsonSkimmer::SkipValue(std::size_t in_depth)
 {
-    // The open arrays ('[') and objects ('{') around the current place.
+    // The open arrays ('[') and objects ('{') around the current place, within the value.
     char open[MAX_DEPTH];
     std::size_t depth = 0;
-    // Whether the value that starts next is an element that io_count counted.
-    bool counted = false;
     for (;;)
     {
         // At the start of a value.
         SkipSpace();
-        if (counted && (nullptr != io_marks) && (0 == (*io_count - 1) % in_every))
-        {
-            io_marks->push_back(static_cast<std::size_t>(m_at - m_text));
-        }
-        counted = false;
         const char first = *m_at;
         // A row or a cell as the service writes it is passed as one value.
-        const bool cell = SkipRow(depth) || SkipCell(depth);
+        const bool cell = SkipRow(in_depth + depth) || SkipCell(in_depth + depth);
         if (!cell && (('[' == first) || ('{' == first)))
         {
-            if (depth >= MAX_DEPTH)
+            if (in_depth + depth >= MAX_DEPTH)
             {
                 return false;
             }
@@ -471,11 +581,6 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
             else
             {
                 open[depth++] = first;
-                if ((nullptr != io_count) && (1 == depth))
-                {
-                    ++*io_count;
-                    counted = true;
-                }
                 bool rows = false;
                 if (('{' == first) && !SkipKey(rows))
                 {
@@ -500,11 +605,6 @@ bool VJsonSkimmer::SkipValue(std::size_t* io_count, std::vector<std::size_t>* io
             if (',' == *m_at)
             {
                 ++m_at;
-                if ((nullptr != io_count) && (1 == depth))
-                {
-                    ++*io_count;
-                    counted = true;
-                }
                 bool rows = false;
                 if ('{' == inner)
                 {
