@@ -82,7 +82,11 @@ VJsonSkimmer::RowsProgress VBodyFollower::Finish()
         m_thread.join();
     }
     VJsonSkimmer::RowsProgress progress;
-    std::swap(progress, m_progress);
+    // A follow that failed part way leaves the whole skim to the caller.
+    if (!m_failed)
+    {
+        std::swap(progress, m_progress);
+    }
     std::string().swap(m_copy);
     return progress;
 }
@@ -154,6 +158,19 @@ bool VBodyFollower::SkimPublished(bool in_all, bool& io_going)
 }
 
 void VBodyFollower::Run()
+{
+    try
+    {
+        Follow();
+    }
+    catch (...)
+    {
+        // Out of memory for a mark: the progress may stand half way through a step.
+        m_failed = true;
+    }
+}
+
+void VBodyFollower::Follow()
 {
 #if defined(__linux__)
     // Off the processor the transfer's thread ran on when the follow began, where the scheduler

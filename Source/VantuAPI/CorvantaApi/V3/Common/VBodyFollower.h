@@ -48,7 +48,9 @@ public:
     VJsonSkimmer::RowsProgress Finish();
 
 private:
+    // Follow, or m_failed set when it raised.
     void Run();
+    void Follow();
     // Makes the pages of the next stretch of the room ahead of the bytes published; false when
     // there was none to make now, and with io_going false when none is left to make.
     bool MakeRoomAhead(bool& io_going);
@@ -72,6 +74,8 @@ private:
     std::condition_variable m_doneCondition;
     // Guarded by m_lock.
     bool m_done = false;
+    // Written by the thread only, read after it was joined.
+    bool m_failed = false;
     // The processor the transfer's thread ran on when the follow began (-1 when not known).
     int m_transferCpu = -1;
     // Started last: the thread uses every member.
