@@ -1,5 +1,7 @@
 #include "Cursor/ConversionWorkers.h"
 
+#include "Support/UsableProcessors.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -94,16 +96,7 @@ ConversionWorkers::~ConversionWorkers()
 
 unsigned ConversionWorkers::DefaultHelpers()
 {
-    // The hardware threads this process may run on, which a CPU set or affinity may narrow.
-    unsigned hardware = std::thread::hardware_concurrency();
-#if defined(__linux__)
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    if ((0 == ::sched_getaffinity(0, sizeof(usable), &usable)) && (CPU_COUNT(&usable) > 0))
-    {
-        hardware = static_cast<unsigned>(CPU_COUNT(&usable));
-    }
-#endif
+    const unsigned hardware = Support::UsableProcessors();
     // On two, the other one is the page readers': a helper would wait for it there, and the
     // caller for the helper, while the caller alone keeps up with them.
     return (hardware <= 2) ? 0 : std::min(hardware - 1, 7u);

@@ -1,5 +1,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VBodyFollower.h"
 
+#include "Support/UsableProcessors.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -40,17 +42,8 @@ bool VBodyFollower::IsWorthFollowing(std::size_t in_room)
     {
         return false;
     }
-    unsigned processors = std::thread::hardware_concurrency();
-#if defined(__linux__)
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    if ((0 == ::sched_getaffinity(0, sizeof(usable), &usable)) && (CPU_COUNT(&usable) > 0))
-    {
-        processors = static_cast<unsigned>(CPU_COUNT(&usable));
-    }
-#endif
     // On one processor the thread would only take turns with the transfer.
-    return processors > 1;
+    return Support::UsableProcessors() > 1;
 }
 
 VBodyFollower::VBodyFollower(char* in_text, std::size_t in_room, std::size_t in_every) :
