@@ -21,7 +21,8 @@ against "driver" it shows what the chain of page tokens costs.
 --profile-tool sched records each profiled fetch with perf sched (PROFILE/<road>.sched) and prints
 its timeline on the --cpus (sched_timeline.py).
 
---cpus runs every fetch program under taskset -c LIST (the servers are left unpinned)."""
+--cpus runs every fetch program under taskset -c LIST, and the servers (the stand-in, the cluster) on the
+processors left, where there are any. The roads take turns at being fetched first in a round."""
 import argparse
 import datetime
 import json
@@ -80,6 +81,31 @@ def copy_rows(rows):
     chunk = 100000
     for start in range(0, rows, chunk):
         yield "".join("%d%s" % (i, tails[i % j.SEEDED_PERIOD]) for i in range(start, min(rows, start + chunk)))
+
+
+def pin_away(pid, cpus, children=False):
+    """Keeps a server (its threads, and with children its child processes') off the processors the
+    fetch programs run on, when others are left: else it would take turns with them there."""
+    if not cpus:
+        return
+    others = os.sched_getaffinity(0) - {int(c) for c in cpus.split(",")}
+    if not others:
+        return
+    pids = [pid]
+    if children:
+        for entry in os.listdir("/proc"):
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                        pids.append(int(entry))
+            except (OSError, ValueError, IndexError):
+                pass
+    for p in pids:
+        for task in os.listdir("/proc/%d/task" % p):
+            try:
+                os.sched_setaffinity(int(task), others)
+            except OSError:
+                pass
 
 
 class Cluster:
@@ -243,6 +269,7 @@ def main():
         baseline = v.Setup(args.baseline, os.path.dirname(args.baseline), log_level=None,
                            driver_keys={"MaxThreads": args.threads}, folder=os.path.join(folder, "before"))
     run = v.start_standin(time_limit=7200)
+    pin_away(run.info["pid"], args.cpus)
     cluster = None
     try:
         if args.rss:
@@ -271,6 +298,8 @@ def main():
         cluster = Cluster(os.path.join(folder, "pg"))
         table = "seeded_%d" % args.rows
         cluster.load(table, args.rows)
+        # Backends are forked from the server, which they take their processors from.
+        pin_away(cluster.pid, args.cpus, True)
         expected = run.admin("/generated/checksum", {"rows": args.rows, "seed": SEED})["checksum"]
         ours = v.connection_string(run, RowsFetchedPerBlock=args.page, **v.PAGE_ROAD)
         generated = "SELECT * FROM generated.rows_%d_seed_%d" % (args.rows, SEED)
@@ -291,11 +320,14 @@ def main():
         saxes = []
         if args.sax:
             paths = capture_pages(run, args.rows, args.page, folder)
-        for _ in range(args.rounds):
+        for turn in range(args.rounds):
             if args.sax:
                 saxes.append(sax_pass(args, paths))
             for mode in args.modes.split(","):
-                for name, road_setup, connection, sql, pid, children in roads:
+                # Each road takes each place in the rounds in turn: the first fetch after the others
+                # tends to be slower, which would favour the roads after it.
+                for name, road_setup, connection, sql, pid, children in roads[turn % len(roads):] + \
+                        roads[:turn % len(roads)]:
                     out = fetch(program, road_setup.env(), args.cpus, connection, sql, mode, pid, children)
                     if int(out["rows"]) != args.rows or out["checksum"] != expected:
                         v.fail("%s %s: %s rows, checksum %s, expected %s" % (name, mode, out["rows"], out["checksum"],
