@@ -101,7 +101,11 @@ def pin_away(pid, cpus, children=False):
             except (OSError, ValueError, IndexError):
                 pass
     for p in pids:
-        for task in os.listdir("/proc/%d/task" % p):
+        try:
+            tasks = os.listdir("/proc/%d/task" % p)
+        except OSError:
+            continue  # it has ended
+        for task in tasks:
             try:
                 os.sched_setaffinity(int(task), others)
             except OSError:
