@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <sched.h>
 #include <unistd.h>
 
 namespace Orvex {
