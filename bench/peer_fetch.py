@@ -5,7 +5,8 @@ PostgreSQL cluster started here in a temporary folder and stopped at the end, on
 result of eight columns: bound SQL_C_CHAR row arrays, bound native C types and SQLGetData per cell,
 and through pyodbc (fetchall, fetchmany; pyodbc_fetch.py), interleaved round by round. Both must return the stand-in's checksum over every cell. Prints rows/s,
 the process CPU per row, the server's CPU (the stand-in's, the cluster's) and the peak RSS side by
-side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core in each round.
+side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core in each round,
+and curl asks for the same pages over TLS on that core and drops them (the CPU of receiving them alone).
 
     peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
                   [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...]
@@ -182,9 +183,12 @@ def fetch(program, env, cpus, connection, sql, mode, server_pid, server_children
 
 
 def capture_pages(run, rows, page, folder):
-    """The pages of the result as the service sends them, each in a file; their paths."""
+    """The pages of the result as the service sends them, each in a file; their paths, and a curl
+    command that asks for the same pages again over TLS and drops them."""
     token = run.mint("sa")
     paths = []
+    targets = []
+    token_before = ""
     body = json.dumps({"query": "SELECT * FROM generated.rows_%d_seed_%d" % (rows, SEED), "maxResults": page,
                        "timeoutMs": 10000})
     base = "/corvanta/v2/projects/p/queries"
@@ -198,10 +202,19 @@ def capture_pages(run, rows, page, folder):
             f.write(text)
         answer = json.loads(text)
         job = answer["jobReference"]["jobId"]
+        targets.append("%s/%s?prettyPrint=false&maxResults=%d%s" % (
+            base, job, page, ("&pageToken=" + token_before) if token_before else ""))
         if not answer.get("pageToken"):
-            return paths
+            host = run.info["hosts"]["corvanta"]
+            # The token goes in on curl's standard input, out of its command line.
+            curl = ["curl", "-s", "-f", "--cacert", run.info["ca"], "--resolve", "%s:%d:127.0.0.1" % (host, run.port),
+                    "-K", "-"]
+            for target in targets:
+                curl += ["-o", "/dev/null", "https://%s:%d%s" % (host, run.port, target)]
+            return paths, (curl, 'header = "Authorization: Bearer %s"\n' % token)
+        token_before = answer["pageToken"]
         status, _, text = run.connect().call(
-            "GET", "%s/%s?prettyPrint=false&maxResults=%d&pageToken=%s" % (base, job, page, answer["pageToken"]),
+            "GET", "%s/%s?prettyPrint=false&maxResults=%d&pageToken=%s" % (base, job, page, token_before),
             headers=v.client.bearer(token))
 
 
@@ -211,6 +224,24 @@ def sax_pass(args, paths):
                           os.path.join(args.build, "bench", "bench_sax_pages"), str(args.rows)] + paths,
                          stdout=subprocess.PIPE, check=True).stdout.decode()
     return dict(kv.split("=") for kv in sax.split())
+
+
+def receive_pass(args, curl):
+    """The CPU seconds of curl asking for the captured pages once more over TLS on the first of the
+    fetches' processors, and dropping them: what receiving the pages costs without parsing them."""
+    command, config = curl
+    child = subprocess.Popen(["taskset", "-c", (args.cpus or "0").split(",")[0]] + command, stdin=subprocess.PIPE)
+    child.stdin.write(config.encode())
+    child.stdin.close()
+    _, status, usage = os.wait4(child.pid, 0)
+    if 0 != status:
+        v.fail("curl asking for the pages ended with status %d" % status)
+    return usage.ru_utime + usage.ru_stime
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2]
 
 
 def peak_rss(args, program, setup, run):
@@ -322,11 +353,13 @@ def main():
                     subprocess.run([program, connection, sql, mode], env=road_setup.env(), stdout=subprocess.DEVNULL)
         results = {}
         saxes = []
+        receives = []
         if args.sax:
-            paths = capture_pages(run, args.rows, args.page, folder)
+            paths, curl = capture_pages(run, args.rows, args.page, folder)
         for turn in range(args.rounds):
             if args.sax:
                 saxes.append(sax_pass(args, paths))
+                receives.append(receive_pass(args, curl))
             for mode in args.modes.split(","):
                 # Each road takes each place in the rounds in turn: the first fetch after the others
                 # tends to be slower, which would favour the roads after it.
@@ -356,15 +389,28 @@ def main():
             print("%-8s ratio   %12.2f" % (mode, rates["driver"] / rates["peer"]))
             if baseline:
                 print("%-8s before  %12.2f" % (mode, rates["before"] / rates["peer"]))
+                # Rounds swing more than most changes move the time: each round's driver against
+                # its own round's before.
+                paired = [float(a["seconds"]) / float(b["seconds"])
+                          for a, b in zip(results[(mode, "driver")], results[(mode, "before")])]
+                print("%-8s driver/before time in the same round: median %.3f, %.3f to %.3f" % (
+                    mode, median(paired), min(paired), max(paired)))
         if args.sax:
             # The best pass against each road's best round, as the rows/s above are taken.
             sax = min(saxes, key=lambda r: float(r["ns_per_row"]))
+            sax_ns = float(sax["ns_per_row"])
             print("one-core SAX: " + " ".join("%s=%s" % kv for kv in sax.items()))
+            print("one-core receive of the same pages (curl over TLS, dropped; its start and handshake included): %.1f cpu ns/row = %.2fx SAX" % (
+                1e9 * min(receives) / args.rows, 1e9 * min(receives) / args.rows / sax_ns))
+            median_sax = median(float(r["ns_per_row"]) for r in saxes)
             for mode in args.modes.split(","):
-                best = min(results[(mode, "driver")], key=lambda r: float(r["seconds"]))
-                print("%-8s against SAX: cpu %.2fx, fetch time %.2fx" % (
-                    mode, 1e9 * float(best["cpu_seconds"]) / args.rows / float(sax["ns_per_row"]),
-                    1e9 * float(best["seconds"]) / args.rows / float(sax["ns_per_row"])))
+                runs = results[(mode, "driver")]
+                best = min(runs, key=lambda r: float(r["seconds"]))
+                print("%-8s against SAX: cpu %.2fx, fetch time %.2fx; medians: cpu %.2fx, fetch time %.2fx" % (
+                    mode, 1e9 * float(best["cpu_seconds"]) / args.rows / sax_ns,
+                    1e9 * float(best["seconds"]) / args.rows / sax_ns,
+                    1e9 * median(float(r["cpu_seconds"]) for r in runs) / args.rows / median_sax,
+                    1e9 * median(float(r["seconds"]) for r in runs) / args.rows / median_sax))
     finally:
         if cluster:
             cluster.stop()
