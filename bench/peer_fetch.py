@@ -406,11 +406,15 @@ def main():
             for mode in args.modes.split(","):
                 runs = results[(mode, "driver")]
                 best = min(runs, key=lambda r: float(r["seconds"]))
-                print("%-8s against SAX: cpu %.2fx, fetch time %.2fx; medians: cpu %.2fx, fetch time %.2fx" % (
-                    mode, 1e9 * float(best["cpu_seconds"]) / args.rows / sax_ns,
-                    1e9 * float(best["seconds"]) / args.rows / sax_ns,
-                    1e9 * median(float(r["cpu_seconds"]) for r in runs) / args.rows / median_sax,
-                    1e9 * median(float(r["seconds"]) for r in runs) / args.rows / median_sax))
+                # Each round's fetch against the same round's pass, which ran just before it.
+                paired = [1e9 * float(r["seconds"]) / args.rows / float(p["ns_per_row"]) for r, p in zip(runs, saxes)]
+                print("%-8s against SAX: cpu %.2fx, fetch time %.2fx; medians: cpu %.2fx, fetch time %.2fx; "
+                      "fetch time against its round's pass: median %.2fx, %.2fx to %.2fx" % (
+                          mode, 1e9 * float(best["cpu_seconds"]) / args.rows / sax_ns,
+                          1e9 * float(best["seconds"]) / args.rows / sax_ns,
+                          1e9 * median(float(r["cpu_seconds"]) for r in runs) / args.rows / median_sax,
+                          1e9 * median(float(r["seconds"]) for r in runs) / args.rows / median_sax,
+                          median(paired), min(paired), max(paired)))
     finally:
         if cluster:
             cluster.stop()
