@@ -30,6 +30,7 @@ import json
 import os
 import pwd
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -239,11 +240,6 @@ def receive_pass(args, curl):
     return usage.ru_utime + usage.ru_stime
 
 
-def median(values):
-    ordered = sorted(values)
-    return ordered[len(ordered) // 2]
-
-
 def peak_rss(args, program, setup, run):
     """The peak RSS of one bound char fetch of this driver per process, for each row count and
     string width."""
@@ -394,7 +390,7 @@ def main():
                 paired = [float(a["seconds"]) / float(b["seconds"])
                           for a, b in zip(results[(mode, "driver")], results[(mode, "before")])]
                 print("%-8s driver/before time in the same round: median %.3f, %.3f to %.3f" % (
-                    mode, median(paired), min(paired), max(paired)))
+                    mode, statistics.median(paired), min(paired), max(paired)))
         if args.sax:
             # The best pass against each road's best round, as the rows/s above are taken.
             sax = min(saxes, key=lambda r: float(r["ns_per_row"]))
@@ -402,7 +398,7 @@ def main():
             print("one-core SAX: " + " ".join("%s=%s" % kv for kv in sax.items()))
             print("one-core receive of the same pages (curl over TLS, dropped; its start and handshake included): %.1f cpu ns/row = %.2fx SAX" % (
                 1e9 * min(receives) / args.rows, 1e9 * min(receives) / args.rows / sax_ns))
-            median_sax = median(float(r["ns_per_row"]) for r in saxes)
+            median_sax = statistics.median(float(r["ns_per_row"]) for r in saxes)
             for mode in args.modes.split(","):
                 runs = results[(mode, "driver")]
                 best = min(runs, key=lambda r: float(r["seconds"]))
@@ -412,9 +408,9 @@ def main():
                       "fetch time against its round's pass: median %.2fx, %.2fx to %.2fx" % (
                           mode, 1e9 * float(best["cpu_seconds"]) / args.rows / sax_ns,
                           1e9 * float(best["seconds"]) / args.rows / sax_ns,
-                          1e9 * median(float(r["cpu_seconds"]) for r in runs) / args.rows / median_sax,
-                          1e9 * median(float(r["seconds"]) for r in runs) / args.rows / median_sax,
-                          median(paired), min(paired), max(paired)))
+                          1e9 * statistics.median(float(r["cpu_seconds"]) for r in runs) / args.rows / median_sax,
+                          1e9 * statistics.median(float(r["seconds"]) for r in runs) / args.rows / median_sax,
+                          statistics.median(paired), min(paired), max(paired)))
     finally:
         if cluster:
             cluster.stop()
