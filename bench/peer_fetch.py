@@ -219,9 +219,14 @@ def capture_pages(run, rows, page, folder):
             headers=v.client.bearer(token))
 
 
+def first_cpu(args):
+    """The first of the fetches' processors, where the one-core passes run."""
+    return (args.cpus or "0").split(",")[0]
+
+
 def sax_pass(args, paths):
     """One SAX pass over the captured pages on the first of the fetches' processors."""
-    sax = subprocess.run(["taskset", "-c", (args.cpus or "0").split(",")[0],
+    sax = subprocess.run(["taskset", "-c", first_cpu(args),
                           os.path.join(args.build, "bench", "bench_sax_pages"), str(args.rows)] + paths,
                          stdout=subprocess.PIPE, check=True).stdout.decode()
     return dict(kv.split("=") for kv in sax.split())
@@ -231,7 +236,7 @@ def receive_pass(args, curl):
     """The CPU seconds of curl asking for the captured pages once more over TLS on the first of the
     fetches' processors, and dropping them: what receiving the pages costs without parsing them."""
     command, config = curl
-    child = subprocess.Popen(["taskset", "-c", (args.cpus or "0").split(",")[0]] + command, stdin=subprocess.PIPE)
+    child = subprocess.Popen(["taskset", "-c", first_cpu(args)] + command, stdin=subprocess.PIPE)
     child.stdin.write(config.encode())
     child.stdin.close()
     _, status, usage = os.wait4(child.pid, 0)
@@ -402,7 +407,7 @@ def main():
             for mode in args.modes.split(","):
                 runs = results[(mode, "driver")]
                 best = min(runs, key=lambda r: float(r["seconds"]))
-                # Each round's fetch against the same round's pass, which ran just before it.
+                # Each round's fetch against the pass that began the same round.
                 paired = [1e9 * float(r["seconds"]) / args.rows / float(p["ns_per_row"]) for r, p in zip(runs, saxes)]
                 print("%-8s against SAX: cpu %.2fx, fetch time %.2fx; medians: cpu %.2fx, fetch time %.2fx; "
                       "fetch time against its round's pass: median %.2fx, %.2fx to %.2fx" % (
