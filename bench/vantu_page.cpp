@@ -26,11 +26,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -237,12 +239,16 @@ BENCHMARK(BM_RapidJsonSaxPage)->Unit(benchmark::kMillisecond);
 // The page streamed into its cache as a transfer brings it, with the views of its rows.
 struct ParsedPage
 {
-    // With in_textColumn, that column is read only as text: left unread by the page's parse.
-    explicit ParsedPage(bool in_serviceDoubles = false, int in_textColumn = -1)
+    // With in_textColumn, that column is read only as text: left unread by the page's parse; with
+    // in_allText, every column, as for an application that reads them all as text.
+    explicit ParsedPage(bool in_serviceDoubles = false, int in_textColumn = -1, bool in_allText = false)
     {
-        if (in_textColumn >= 0)
+        for (std::uint16_t column = 0; column < m_cells.size(); ++column)
         {
-            m_decoder.SetTextTarget(static_cast<std::uint16_t>(in_textColumn), true);
+            if (in_allText || (column == in_textColumn))
+            {
+                m_decoder.SetTextTarget(column, true);
+            }
         }
         const std::string& text = PageText(in_serviceDoubles);
         m_cache.Reset(ROWS, true);
@@ -441,6 +447,128 @@ void BM_PageDoubleCellsIntoCharRuns(benchmark::State& io_state)
         });
 }
 BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The page's rows as a bound SQL_C_CHAR row array of 1000 takes them: block by block, each column
+// in turn over the block in runs of 128, each cell set out as the block reader sets it out (every
+// column read only as text, so that the page read its doubles alone), then converted in one call
+// a run into the column's array (a string's text copied into its slot instead), with its length.
+// Each column's time on its own, per cell (ns_<column>): its cells share their rows' cache lines
+// with the columns walked before it, as in a fetch. The NUMERIC cells go alone and are set out
+// only; a cell of another column that goes alone fails the benchmark. Of the stand-in's doubles
+// (service 1) or of the page's own (service 0).
+void BM_PageBlockColumnsIntoCharRuns(benchmark::State& io_state)
+{
+    const ParsedPage page(0 != io_state.range(0), -1, true);
+    const std::vector<VRestResponseCache::RowView>& rows = page.m_rows;
+    if (!page.IsWhole(io_state))
+    {
+        return;
+    }
+    const VCellTextDecoder& decoder = page.m_decoder;
+    const std::vector<_CVCellMetadata>& cells = page.m_cells;
+    const std::size_t BLOCK = 1000;
+    const std::size_t RUN = 128;
+    const std::size_t WIDTH = 32;
+    std::vector<std::unique_ptr<CellConversion>> conversions;
+    for (const _CVCellMetadata& cell : cells)
+    {
+        conversions.emplace_back(new CellConversion(cell.sqlType, SQL_C_CHAR, BLOCK * WIDTH, WIDTH));
+    }
+    std::vector<SQLLEN> lengths(BLOCK);
+    std::vector<SqlRunCell> runCells(RUN);
+    std::vector<double> seconds(cells.size());
+    for (auto _ : io_state)
+    {
+        for (std::size_t block = 0; block + BLOCK <= rows.size(); block += BLOCK)
+        {
+            for (std::uint16_t column = 0; column < cells.size(); ++column)
+            {
+                const auto start = std::chrono::steady_clock::now();
+                const _CVCellMetadata& cell = cells[column];
+                const bool text = (SQL_VARCHAR == cell.sqlType);
+                const bool numeric = (SQL_NUMERIC == cell.sqlType);
+                CellConversion& conversion = *conversions[column];
+                for (std::size_t first = block; first < block + BLOCK; first += RUN)
+                {
+                    const std::size_t count = std::min(RUN, block + BLOCK - first);
+                    unsigned char* const slots = conversion.m_buffer.data() + WIDTH * (first - block);
+                    for (std::size_t i = 0; i < count; ++i)
+                    {
+                        SqlRunCell& out = runCells[i];
+                        const std::uint64_t* words = nullptr;
+                        const std::optional<std::string_view> value =
+                            VRestResponseCache::GetCellData(rows[first + i], column, words);
+                        out.m_target = slots + WIDTH * i;
+                        out.m_alone = false;
+                        out.m_text = nullptr;
+                        out.m_value = value ? value->data() : nullptr;
+                        out.m_length = value ? static_cast<std::int32_t>(value->size()) : 0;
+                        if (!value || text)
+                        {
+                            continue;
+                        }
+                        out.m_length = decoder.SetOutValue(cell, *value, words, out.m_room, out.m_value);
+                        out.m_alone = (0 == out.m_length);
+                        const bool dated = (SQL_TYPE_DATE == cell.sqlType) || (SQL_TYPE_TIMESTAMP == cell.sqlType);
+                        if (!out.m_alone && ((SQL_DOUBLE == cell.sqlType) || ((nullptr == words) && dated)))
+                        {
+                            out.m_text = value->data();
+                            out.m_textLength = static_cast<std::int32_t>(value->size());
+                        }
+                        else if (out.m_alone && (VCellTextDecoder::KeepsPlainNumericText(cell) ||
+                                                 ((SQL_BIGINT == cell.sqlType) && VCellTextDecoder::IsPlainDecimal(*value))))
+                        {
+                            out.m_value = out.m_text = value->data();
+                            out.m_textLength = static_cast<std::int32_t>(value->size());
+                        }
+                    }
+                    if (!text && !numeric &&
+                        !conversion.m_converter->ConvertRun(*conversion.m_target.GetMetadata(), runCells.data(),
+                                                            static_cast<std::uint32_t>(count)))
+                    {
+                        io_state.SkipWithError("a converter takes no runs");
+                        return;
+                    }
+                    for (std::size_t i = 0; i < count; ++i)
+                    {
+                        const SqlRunCell& run = runCells[i];
+                        SQLLEN& length = lengths[first - block + i];
+                        if (nullptr == run.m_value)
+                        {
+                            length = SQL_NULL_DATA;
+                        }
+                        else if (text)
+                        {
+                            const std::size_t copied = std::min<std::size_t>(static_cast<std::size_t>(run.m_length), WIDTH - 1);
+                            std::memcpy(run.m_target, run.m_value, copied);
+                            run.m_target[copied] = '\0';
+                            length = run.m_length;
+                        }
+                        else if (run.m_alone && !numeric)
+                        {
+                            io_state.SkipWithError("a cell went alone");
+                            return;
+                        }
+                        else
+                        {
+                            length = run.m_produced;
+                        }
+                    }
+                    benchmark::DoNotOptimize(slots);
+                    benchmark::DoNotOptimize(lengths.data());
+                }
+                seconds[column] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        }
+    }
+    const double walked = static_cast<double>(io_state.iterations()) * static_cast<double>(rows.size() / BLOCK * BLOCK);
+    static const char* const names[] = {"int", "bigint", "double", "string", "bool", "numeric", "timestamp", "date"};
+    for (std::uint16_t column = 0; column < cells.size(); ++column)
+    {
+        io_state.counters[std::string("ns_") + names[column]] = seconds[column] * 1e9 / walked;
+    }
+}
+BENCHMARK(BM_PageBlockColumnsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The stand-in's double cells from their texts, the read of the text counted: each read by the
 // plain read as the page pass reads it and set out beside its value, then converted as above. The
