@@ -278,16 +278,40 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
 const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
 
 // The powers 10^-6 to 10^10 as doubles, those below 1 as s_pow10neg has them.
-const double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                1e10};
+constexpr double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                    1e9, 1e10};
 
-// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 from in_estimate, floor(log10(2)
-// e) for its binary exponent e: 16 less the decimal exponent of its first digit, the estimate or
-// one more (below 1 as ZerosAfterPoint counts the zeros after the point, against the inexact
-// powers: a magnitude from the double 10^-k on, which may lie below 10^-k, has an estimate of -k
-// - 1 at least). Without a branch on the magnitude's side of 1.
-inline int FixedFractionDigits(double in_mag, int in_estimate) {
-    return 16 - in_estimate - static_cast<int>(in_mag >= s_fixedPowers[in_estimate + 7]);
+// The biased exponents of the fixed route's magnitudes, 2^-20 to 2^31.
+constexpr int FIXED_BIASED_MIN = 1023 - 20;
+constexpr int FIXED_BIASED_MAX = 1023 + 30;
+
+// For each of those exponents, with the estimate E = floor(log10(2) e) of its binary exponent e:
+// 16 - E, and the power 10^(E + 1) from which a magnitude has one fraction digit less.
+struct FixedScale {
+    double from[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+    int8_t digits[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+};
+
+constexpr FixedScale MakeFixedScale() {
+    FixedScale scale{};
+    for (int biased = FIXED_BIASED_MIN; biased <= FIXED_BIASED_MAX; ++biased) {
+        const int estimate = ((biased - 1023) * 78913) >> 18;
+        scale.from[biased - FIXED_BIASED_MIN] = s_fixedPowers[estimate + 7];
+        scale.digits[biased - FIXED_BIASED_MIN] = static_cast<int8_t>(16 - estimate);
+    }
+    return scale;
+}
+
+constexpr FixedScale s_fixedScale = MakeFixedScale();
+
+// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 of the biased exponent given:
+// 16 less the decimal exponent of its first digit, 16 - E or one less (below 1 as
+// ZerosAfterPoint counts the zeros after the point, against the inexact powers: a magnitude from
+// the double 10^-k on, which may lie below 10^-k, has an estimate of -k - 1 at least). Both from
+// one look-up by the exponent, without a branch on the magnitude's side of 1.
+inline int FixedFractionDigits(double in_mag, int in_biased) {
+    const int at = in_biased - FIXED_BIASED_MIN;
+    return s_fixedScale.digits[at] - static_cast<int>(in_mag >= s_fixedScale.from[at]);
 }
 
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
@@ -610,24 +634,28 @@ const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 1000
 // text fits), from in_product, the double product's f fraction digits (ProductFraction's).
 __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, int in_q, uint64_t in_whole, int in_f,
     uint64_t in_product, uint64_t& out_digits, int32_t& out_exponent) {
-    // s of 15 to 51: the digits below 2^64, the part below them in the low word.
-    const U128 exact = Mul64(in_significand, s_pow5[in_f]);
-    const int s = -(in_q + in_f);
-    const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
-    const uint64_t rest = exact.lo & ((1ull << s) - 1);
-    const uint64_t half = 1ull << (s - 1);
     // The integer part is 0 from 17 fraction digits on, which take no unit.
-    const uint64_t unit = s_fractionUnits[in_f];
-    uint64_t digits = in_whole * unit + in_product;
-    // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the last
-    // digit, so only a D within 16 of the floor can be, and for those the difference
-    // D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
-    const uint64_t near = digits - floor + 16;
-    const uint64_t gap = ((near - 16) << s) - rest;
-    const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
-    if (near > 32 || off > (s_pow5[in_f] >> 1)) {
-        const uint64_t frac = floor - in_whole * unit;
-        digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
+    uint64_t digits = in_whole * s_fractionUnits[in_f] + in_product;
+    // From 1 on the product's digits are always kept: the fraction part times 10^f is below 10^f,
+    // so the product errs by at most 2^-53 10^f (none from 2^52 on, where the digits are the
+    // product's), and the digits round it by at most a half, which together stay below half a
+    // unit of the value, 2^(k - 53) 10^f for the value's binade [2^k, 2^(k + 1)) (a margin of at
+    // least 13%, at [1000, 1024)). Below 1 the text is checked against the exact product.
+    if (in_whole == 0) {
+        // s of 15 to 51: the digits below 2^64, the part below them in the low word.
+        const U128 exact = Mul64(in_significand, s_pow5[in_f]);
+        const int s = -(in_q + in_f);
+        const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
+        const uint64_t rest = exact.lo & ((1ull << s) - 1);
+        const uint64_t half = 1ull << (s - 1);
+        // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the
+        // last digit, so only a D within 16 of the floor can be, and for those the difference
+        // D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
+        const uint64_t near = digits - floor + 16;
+        const uint64_t gap = ((near - 16) << s) - rest;
+        const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
+        if (near > 32 || off > (s_pow5[in_f] >> 1))
+            digits = floor + ((rest > half || (rest == half && (floor == 0 || (floor & 1)))) ? 1 : 0);
     }
     // D 10^-f as 17 digits: below 1 a first zero after the point the table's powers did not count
     // leaves 16, and a carry makes 10^17.
@@ -687,7 +715,7 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
     if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        const int f = FixedFractionDigits(mag, estimate);
+        const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
         return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
     }
