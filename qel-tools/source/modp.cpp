@@ -507,27 +507,28 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
 #ifdef __SSE2__
         // A text of 16 to 18 bytes without a branch on where its point is: its first 16 bytes as
         // one block of lanes (the digits before the point, the point, those after it one lane on),
-        // then its last three and the terminator as one word, which ends at the terminator.
+        // then its last three and the terminator as one word, which ends at the terminator. The
+        // lanes are told by the integer digits alone, not by the digits' count: a text of 16
+        // bytes or more without a point has at least 16 integer digits, which fill the block.
         const bool point = count > whole;
         const int32_t length = point ? count + 1 : whole;
         if (length >= 16) {
             const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
             const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            // The point's lane, or one past the block where there is none.
-            const int32_t at = point ? whole : 16;
-            const __m128i mark = _mm_set1_epi8(static_cast<char>(at));
+            const __m128i mark = _mm_set1_epi8(static_cast<char>(whole));
             const __m128i before = _mm_cmpgt_epi8(mark, lanes);
             const __m128i dot = _mm_cmpeq_epi8(mark, lanes);
             const __m128i after = _mm_or_si128(
                 _mm_and_si128(dot, _mm_set1_epi8('.')), _mm_andnot_si128(dot, _mm_slli_si128(digits, 1)));
             const __m128i front = _mm_or_si128(_mm_and_si128(before, digits), _mm_andnot_si128(before, after));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
-            // Bytes 12 to 17 of the text: byte 16 is the point, the 16th digit after one, or the
-            // 17th digit without one; byte 17 (where there is one) the 17th digit.
+            // Bytes 12 to 17 of the text: byte 16 is the point after 16 integer digits, the 17th
+            // digit after 17, else the 16th digit; byte 17 (where there is one) the 17th digit.
+            // Bytes from the text's end on are left out.
             const uint64_t last = static_cast<unsigned char>(high[15]);
-            const uint64_t sixteenth = !point ? last
-                                              : (whole == 16 ? static_cast<uint64_t>('.')
-                                                             : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
+            const uint64_t sixteenth = whole == 16 ? static_cast<uint64_t>('.')
+                                                   : (whole == 17 ? last
+                                                                  : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
             const uint64_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(front, 12))) |
                 (sixteenth << 32) | (last << 40);
             const uint32_t end = static_cast<uint32_t>(tail >> (8 * (length - 15))) & 0xFFFFFFu;
@@ -550,6 +551,15 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     } else {
         // "0." and the zeros after the point, then the digits.
         const int32_t lead = 1 - in_exponent;
+        if (count >= 16) {
+            // The first 16 digits and the last 16 one place on, as the blocks have them: where
+            // the 16th is the last, the terminator goes over the 17th.
+            std::memcpy(w, "0.000000", 8);
+            std::memcpy(w + lead, low, 16);
+            std::memcpy(w + lead + 1, high, 16);
+            w[lead + count] = '\0';
+            return w + lead + count;
+        }
         if (lead + count >= 8) {
             std::memcpy(w, "0.000000", 8);
         } else {
