@@ -646,11 +646,12 @@ __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, 
     uint64_t in_product, uint64_t& out_digits, int32_t& out_exponent) {
     // The integer part is 0 from 17 fraction digits on, which take no unit.
     uint64_t digits = in_whole * s_fractionUnits[in_f] + in_product;
-    // From 1 on the product's digits are always kept: the fraction part times 10^f is below 10^f,
-    // so the product errs by at most 2^-53 10^f (none from 2^52 on, where the digits are the
-    // product's), and the digits round it by at most a half, which together stay below half a
-    // unit of the value, 2^(k - 53) 10^f for the value's binade [2^k, 2^(k + 1)) (a margin of at
-    // least 13%, at [1000, 1024)). Below 1 the text is checked against the exact product.
+    // From 1 on the product's digits are always kept. The fraction part times 10^f is below 10^f;
+    // the product errs by at most half its last bit, and its digits round it by at most a half
+    // below 2^52 (from 2^52 on they are the product's). Binade by binade, that stays below half a
+    // unit of the value, 2^(k - 53) 10^f for the binade [2^k, 2^(k + 1)): by 11% at least, at
+    // [1, 2), where a product from 2^53 on errs by 1 at most against 1.11. Below 1 the text is
+    // checked against the exact product.
     if (in_whole == 0) {
         // s of 15 to 51: the digits below 2^64, the part below them in the low word.
         const U128 exact = Mul64(in_significand, s_pow5[in_f]);
