@@ -278,16 +278,40 @@ inline int ZerosFromEstimate(double in_mag, int in_estimate) {
 const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
 
 // The powers 10^-6 to 10^10 as doubles, those below 1 as s_pow10neg has them.
-const double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                1e10};
+constexpr double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                    1e9, 1e10};
 
-// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 from in_estimate, floor(log10(2)
-// e) for its binary exponent e: 16 less the decimal exponent of its first digit, the estimate or
-// one more (below 1 as ZerosAfterPoint counts the zeros after the point, against the inexact
-// powers: a magnitude from the double 10^-k on, which may lie below 10^-k, has an estimate of -k
-// - 1 at least). Without a branch on the magnitude's side of 1.
-inline int FixedFractionDigits(double in_mag, int in_estimate) {
-    return 16 - in_estimate - static_cast<int>(in_mag >= s_fixedPowers[in_estimate + 7]);
+// The biased exponents of the fixed route's magnitudes, 2^-20 to 2^31.
+constexpr int FIXED_BIASED_MIN = 1023 - 20;
+constexpr int FIXED_BIASED_MAX = 1023 + 30;
+
+// For each of those exponents, with the estimate E = floor(log10(2) e) of its binary exponent e:
+// 16 - E, and the power 10^(E + 1) from which a magnitude has one fraction digit less.
+struct FixedScale {
+    double from[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+    int8_t digits[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+};
+
+constexpr FixedScale MakeFixedScale() {
+    FixedScale scale{};
+    for (int biased = FIXED_BIASED_MIN; biased <= FIXED_BIASED_MAX; ++biased) {
+        const int estimate = ((biased - 1023) * 78913) >> 18;
+        scale.from[biased - FIXED_BIASED_MIN] = s_fixedPowers[estimate + 7];
+        scale.digits[biased - FIXED_BIASED_MIN] = static_cast<int8_t>(16 - estimate);
+    }
+    return scale;
+}
+
+constexpr FixedScale s_fixedScale = MakeFixedScale();
+
+// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 of the biased exponent given:
+// 16 less the decimal exponent of its first digit, 16 - E or one less (below 1 as
+// ZerosAfterPoint counts the zeros after the point, against the inexact powers: a magnitude from
+// the double 10^-k on, which may lie below 10^-k, has an estimate of -k - 1 at least). Both from
+// one look-up by the exponent, without a branch on the magnitude's side of 1.
+inline int FixedFractionDigits(double in_mag, int in_biased) {
+    const int at = in_biased - FIXED_BIASED_MIN;
+    return s_fixedScale.digits[at] - static_cast<int>(in_mag >= s_fixedScale.from[at]);
 }
 
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
@@ -483,27 +507,28 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
 #ifdef __SSE2__
         // A text of 16 to 18 bytes without a branch on where its point is: its first 16 bytes as
         // one block of lanes (the digits before the point, the point, those after it one lane on),
-        // then its last three and the terminator as one word, which ends at the terminator.
+        // then its last three and the terminator as one word, which ends at the terminator. The
+        // lanes are told by the integer digits alone, not by the digits' count: a text of 16
+        // bytes or more without a point has at least 16 integer digits, which fill the block.
         const bool point = count > whole;
         const int32_t length = point ? count + 1 : whole;
         if (length >= 16) {
             const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
             const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            // The point's lane, or one past the block where there is none.
-            const int32_t at = point ? whole : 16;
-            const __m128i mark = _mm_set1_epi8(static_cast<char>(at));
+            const __m128i mark = _mm_set1_epi8(static_cast<char>(whole));
             const __m128i before = _mm_cmpgt_epi8(mark, lanes);
             const __m128i dot = _mm_cmpeq_epi8(mark, lanes);
             const __m128i after = _mm_or_si128(
                 _mm_and_si128(dot, _mm_set1_epi8('.')), _mm_andnot_si128(dot, _mm_slli_si128(digits, 1)));
             const __m128i front = _mm_or_si128(_mm_and_si128(before, digits), _mm_andnot_si128(before, after));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
-            // Bytes 12 to 17 of the text: byte 16 is the point, the 16th digit after one, or the
-            // 17th digit without one; byte 17 (where there is one) the 17th digit.
+            // Bytes 12 to 17 of the text: byte 16 is the point after 16 integer digits, the 17th
+            // digit after 17, else the 16th digit; byte 17 (where there is one) the 17th digit.
+            // Bytes from the text's end on are left out.
             const uint64_t last = static_cast<unsigned char>(high[15]);
-            const uint64_t sixteenth = !point ? last
-                                              : (whole == 16 ? static_cast<uint64_t>('.')
-                                                             : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
+            const uint64_t sixteenth = whole == 16 ? static_cast<uint64_t>('.')
+                                                   : (whole == 17 ? last
+                                                                  : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
             const uint64_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(front, 12))) |
                 (sixteenth << 32) | (last << 40);
             const uint32_t end = static_cast<uint32_t>(tail >> (8 * (length - 15))) & 0xFFFFFFu;
@@ -526,6 +551,15 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     } else {
         // "0." and the zeros after the point, then the digits.
         const int32_t lead = 1 - in_exponent;
+        if (count >= 16) {
+            // The first 16 digits and the last 16 one place on, as the blocks have them: where
+            // the 16th is the last, the terminator goes over the 17th.
+            std::memcpy(w, "0.000000", 8);
+            std::memcpy(w + lead, low, 16);
+            std::memcpy(w + lead + 1, high, 16);
+            w[lead + count] = '\0';
+            return w + lead + count;
+        }
         if (lead + count >= 8) {
             std::memcpy(w, "0.000000", 8);
         } else {
@@ -610,24 +644,29 @@ const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 1000
 // text fits), from in_product, the double product's f fraction digits (ProductFraction's).
 __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, int in_q, uint64_t in_whole, int in_f,
     uint64_t in_product, uint64_t& out_digits, int32_t& out_exponent) {
-    // s of 15 to 51: the digits below 2^64, the part below them in the low word.
-    const U128 exact = Mul64(in_significand, s_pow5[in_f]);
-    const int s = -(in_q + in_f);
-    const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
-    const uint64_t rest = exact.lo & ((1ull << s) - 1);
-    const uint64_t half = 1ull << (s - 1);
     // The integer part is 0 from 17 fraction digits on, which take no unit.
-    const uint64_t unit = s_fractionUnits[in_f];
-    uint64_t digits = in_whole * unit + in_product;
-    // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the last
-    // digit, so only a D within 16 of the floor can be, and for those the difference
-    // D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
-    const uint64_t near = digits - floor + 16;
-    const uint64_t gap = ((near - 16) << s) - rest;
-    const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
-    if (near > 32 || off > (s_pow5[in_f] >> 1)) {
-        const uint64_t frac = floor - in_whole * unit;
-        digits = floor + ((rest > half || (rest == half && (frac == 0 || (frac & 1)))) ? 1 : 0);
+    uint64_t digits = in_whole * s_fractionUnits[in_f] + in_product;
+    // From 1 on the product's digits are always kept. The fraction part times 10^f is below 10^f;
+    // the product errs by at most half its last bit, and its digits round it by at most a half
+    // below 2^52 (from 2^52 on they are the product's). Binade by binade, that stays below half a
+    // unit of the value, 2^(k - 53) 10^f for the binade [2^k, 2^(k + 1)): by 11% at least, at
+    // [1, 2), where a product from 2^53 on errs by 1 at most against 1.11. Below 1 the text is
+    // checked against the exact product.
+    if (in_whole == 0) {
+        // s of 15 to 51: the digits below 2^64, the part below them in the low word.
+        const U128 exact = Mul64(in_significand, s_pow5[in_f]);
+        const int s = -(in_q + in_f);
+        const uint64_t floor = (exact.hi << (64 - s)) | (exact.lo >> s);
+        const uint64_t rest = exact.lo & ((1ull << s) - 1);
+        const uint64_t half = 1ull << (s - 1);
+        // Kept when 2 |D 2^s - M 5^f| < 5^f: half a unit of the value is below 12 units of the
+        // last digit, so only a D within 16 of the floor can be, and for those the difference
+        // D 2^s - M 5^f = (D - floor) 2^s - rest fits a signed 64-bit word.
+        const uint64_t near = digits - floor + 16;
+        const uint64_t gap = ((near - 16) << s) - rest;
+        const uint64_t off = (gap >> 63) != 0 ? 0 - gap : gap;
+        if (near > 32 || off > (s_pow5[in_f] >> 1))
+            digits = floor + ((rest > half || (rest == half && (floor == 0 || (floor & 1)))) ? 1 : 0);
     }
     // D 10^-f as 17 digits: below 1 a first zero after the point the table's powers did not count
     // leaves 16, and a carry makes 10^17.
@@ -687,7 +726,7 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
     if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
-        const int f = FixedFractionDigits(mag, estimate);
+        const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
         return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
     }

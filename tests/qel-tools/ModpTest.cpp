@@ -462,6 +462,51 @@ TEST(ModpDtoa17, FixedFormAtEveryPointPlace) {
     }
 }
 
+// Below 1 the fixed form at every count of zeros after the point and of digits, and from 1 to 2^31
+// the values at the ends of every binade, where half a unit of the value is the least against the
+// last digit: the general route's text, read back, nothing written past the terminator.
+TEST(ModpDtoa17, FixedFormBelowOneAndAtBinadeEnds) {
+    std::mt19937_64 rng(5150);
+    std::vector<double> values;
+    for (int zeros = 0; zeros <= 5; ++zeros) {
+        for (int count = 1; count <= 17; ++count) {
+            for (int sample = 0; sample < 40; ++sample) {
+                std::string decimal = "0." + std::string(static_cast<std::size_t>(zeros), '0');
+                for (int i = 0; i < count; ++i)
+                    decimal += (sample == 0) ? '9' : static_cast<char>('0' + rng() % 10);
+                decimal[2 + zeros] = decimal[2 + zeros] == '0' ? '1' : decimal[2 + zeros];
+                values.push_back(std::strtod(decimal.c_str(), nullptr));
+            }
+        }
+    }
+    for (int k = 0; k <= 31; ++k) {
+        const double p = std::ldexp(1.0, k);
+        double up = p;
+        double down = p;
+        for (int n = 0; n < 64; ++n) {
+            values.insert(values.end(), {up, down});
+            up = std::nextafter(up, HUGE_VAL);
+            down = std::nextafter(down, 0.0);
+        }
+        for (int n = 0; n < 200; ++n)
+            values.push_back(p * (1 + std::ldexp(static_cast<double>(rng() >> 11), -53)));
+    }
+    char fast[40];
+    char general[25];
+    for (const double value : values) {
+        for (const double v : {value, -value}) {
+            std::memset(fast, 0x5A, sizeof(fast));
+            const int n = modp_dtoa17(v, fast, 2);
+            const int m = modp_dtoa3_general(v, general, 17);
+            ASSERT_EQ(m, n) << general;
+            ASSERT_STREQ(general, fast);
+            ASSERT_EQ(v, std::strtod(fast, nullptr)) << fast;
+            for (std::size_t b = static_cast<std::size_t>(n) + 1; b < sizeof(fast); ++b)
+                ASSERT_EQ(0x5A, fast[b]) << fast;
+        }
+    }
+}
+
 // The 17-digit text told from a text that reads as the value is the formatter's own, byte for byte,
 // its terminator the last byte written, and a text that cannot tell writes nothing; the writer
 // given the text writes the formatter's own text whatever the text, with either exponent width: edge texts,

@@ -196,11 +196,11 @@ inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, ch
 #ifdef __SSE2__
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
-    // The first nine digits and the last eight, then the first digit of the nine: each part from
-    // the value in two steps, not three.
+    // The first nine digits and the last eight, and the first digit, each divided from the value
+    // itself, so that neither quotient waits for the other.
     const std::uint64_t head = in_value / 100000000u;
     const std::uint32_t low = static_cast<std::uint32_t>(in_value - head * 100000000u);
-    const std::uint32_t first = static_cast<std::uint32_t>(head) / 100000000u;
+    const std::uint32_t first = static_cast<std::uint32_t>(in_value / 10000000000000000u);
     const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
     const __m128i digits = SixteenDigits(high, low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
