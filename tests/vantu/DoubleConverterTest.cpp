@@ -714,3 +714,86 @@ TEST_F(DoubleConverter, RunsWhetherOrNotTheTextsAreTheFormatters)
         }
     }
 }
+
+// Once a run of texts that are seldom the formatter's has the next runs write without trying
+// texts, runs of 1 to 300 cells into rooms that take the text in place, mixing either zero, NaN,
+// the infinities, both signs, values of every form of text, NULL cells, cells already alone and
+// cells without a target: each converted cell holds the number converter's text of its value and
+// its length, as Convert writes it, and nothing past the terminator; the others are left as they
+// were, but a cell without a target goes alone.
+TEST_F(DoubleConverter, RunsWrittenInPlaceWithoutTextsAsSingleCells)
+{
+    const double table[] = {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e-6, 0.1, 0.5, 1.0, 123.456,
+        2147483646.9999998, 2147483648.0, 1234567890123456.25, 9.9999999999999984e16, 1e17, 1e23, 1e-7, 1e-300,
+        5e-324, 1.7976931348623157e308, 0.30000000000000004, 42.0};
+    const std::size_t kinds = sizeof(table) / sizeof(table[0]);
+    std::mt19937_64 rng(2929);
+    VDoubleToCConverter converter(nullptr);
+    VDoubleSqlData& holder = Value(0.0, nullptr);
+    SqlCData target(m_cMetadataFactory, SQL_C_CHAR);
+    target.GetMetadata()->SetOctetLength(32);
+    // The run whose texts (the shortest) are seldom the formatter's.
+    {
+        std::vector<double> values(64);
+        std::vector<std::string> texts(64);
+        std::vector<unsigned char> bytes(64 * 32);
+        std::vector<SqlRunCell> cells(64);
+        for (std::size_t i = 0; i < 64; ++i)
+        {
+            values[i] = static_cast<double>(i + 1) / 10;
+            char text[40];
+            *std::to_chars(text, text + sizeof(text) - 1, values[i]).ptr = '\0';
+            texts[i] = text;
+            cells[i] = SqlRunCell{};
+            cells[i].m_value = &values[i];
+            cells[i].m_length = 8;
+            cells[i].m_target = bytes.data() + 32 * i;
+            cells[i].m_text = texts[i].data();
+            cells[i].m_textLength = static_cast<std::int32_t>(texts[i].size());
+        }
+        ASSERT_TRUE(converter.ConvertRun(*target.GetMetadata(), cells.data(), 64));
+    }
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{127}, std::size_t{128}, std::size_t{300}})
+    {
+        std::vector<double> values(count);
+        std::vector<unsigned char> runBytes(count * 32, 0xEE);
+        std::vector<SqlRunCell> cells(count);
+        // 0: converted, 1: NULL, 2: alone, 3: without a target.
+        std::vector<int> shape(count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            values[i] = table[rng() % kinds];
+            shape[i] = (count > 2 && 0 == rng() % 8) ? static_cast<int>(1 + rng() % 3) : 0;
+            SqlRunCell& cell = cells[i];
+            cell = SqlRunCell{};
+            cell.m_value = (1 == shape[i]) ? nullptr : &values[i];
+            cell.m_length = 8;
+            cell.m_alone = (2 == shape[i]);
+            cell.m_target = (3 == shape[i]) ? nullptr : runBytes.data() + 32 * i;
+            cell.m_produced = -7;
+        }
+        ASSERT_TRUE(converter.ConvertRun(*target.GetMetadata(), cells.data(), static_cast<std::uint32_t>(count)));
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const unsigned char* const got = runBytes.data() + 32 * i;
+            if (0 != shape[i])
+            {
+                EXPECT_EQ(-7, cells[i].m_produced) << i;
+                EXPECT_EQ(1 != shape[i], cells[i].m_alone) << i;
+                EXPECT_EQ(0xEE, got[0]) << i;
+                continue;
+            }
+            const std::string expected = NumberConverter::ConvertDouble64ToString(values[i]);
+            std::vector<unsigned char> bytes(32, 0xEE);
+            target.SetBuffer(bytes.data());
+            holder.GetValue() = values[i];
+            holder.SetCorvantaValue(std::string_view());
+            ASSERT_TRUE(converter.Convert(holder, target).IsNull()) << expected;
+            ASSERT_FALSE(cells[i].m_alone) << expected;
+            ASSERT_EQ(static_cast<std::int32_t>(expected.size()), cells[i].m_produced) << expected;
+            ASSERT_EQ(target.GetProducedLength(), cells[i].m_produced) << expected;
+            ASSERT_EQ(expected, std::string(reinterpret_cast<const char*>(got))) << expected;
+            ASSERT_EQ(0, std::memcmp(bytes.data(), got, 32)) << expected;
+        }
+    }
+}
