@@ -454,9 +454,9 @@ BENCHMARK(BM_PageDoubleCellsIntoCharRuns)->ArgName("service")->Arg(1)->Arg(0)->U
 // a run into the column's array (a string's text copied into its slot instead), with its length.
 // Each column's time on its own, per cell (ns_<column>): its cells share their rows' cache lines
 // with the columns walked before it, as in a fetch, and the first column's time holds the bringing
-// in of the block's rows, which whichever column comes first pays. The NUMERIC cells go alone and are set out
-// only; a cell of another column that goes alone fails the benchmark. Of the stand-in's doubles
-// (service 1) or of the page's own (service 0).
+// in of the block's rows, which whichever column comes first pays. The NUMERIC cells go alone and
+// are set out only; a cell of another column that goes alone fails the benchmark. Of the
+// stand-in's doubles (service 1) or of the page's own (service 0).
 void BM_PageBlockColumnsIntoCharRuns(benchmark::State& io_state)
 {
     const ParsedPage page(0 != io_state.range(0), -1, true);
