@@ -84,6 +84,17 @@ set_tests_properties(DriverManager.vantu_catalog PROPERTIES TIMEOUT 600)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_catalog APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# FLOAT columns fetched as text under memcheck, by SQLGetData (isql, iusql) and in bound row arrays
+# (a C client), give what they give without it.
+if(ORVEX_VALGRIND AND NOT ORVEX_SANITIZE AND NOT ORVEX_TSAN)
+  add_executable(vantu_text_rows ${CMAKE_CURRENT_LIST_DIR}/VantuTextRows.c)
+  target_link_libraries(vantu_text_rows PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
+  target_compile_options(vantu_text_rows PRIVATE ${ORVEX_TEST_WARNINGS})
+  add_test(NAME DriverManager.vantu_memcheck
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_memcheck_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_text_rows> ${CMAKE_CURRENT_LIST_DIR}/memcheck.supp)
+  set_tests_properties(DriverManager.vantu_memcheck PROPERTIES TIMEOUT 900)
+endif()
 # The warehouse driver connects by every authentication mechanism through unixODBC and runs a query,
 # against the stand-in in another universe and, inside its private namespace, in the default universe.
 foreach(universe other default)
