@@ -316,11 +316,13 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataStayWholeWhileAnotherThreadTogglesAsyncA
     std::thread reader([&] {
         SQLCHAR text[] = "SELECT n, label FROM big";
         // Until both toggles have landed as well: on a loaded machine the toggler may not have
-        // turned the attribute off yet when the first rows are read.
+        // turned the attribute off yet when the first rows are read, and rounds cut short by its
+        // cancels go by fast. Bounded by time, well inside the deadlock watch below.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const auto more = [&] {
             return (rows < 6000) || (0 == toggles[SQL_ASYNC_ENABLE_ON]) || (0 == toggles[SQL_ASYNC_ENABLE_OFF]);
         };
-        for (int round = 0; (round < 600) && more(); ++round)
+        while (more() && (std::chrono::steady_clock::now() < until))
         {
             if (SQL_SUCCEEDED(complete([&] { return ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS); })))
             {
@@ -351,6 +353,10 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataStayWholeWhileAnotherThreadTogglesAsyncA
                         report("row " + std::to_string(row) + " read " + std::to_string(n) + " " + label);
                     }
                     ++rows;
+                    // A moment with no call in flight, where the toggler's attribute can land: on
+                    // one processor it runs only while this thread waits, and a started call
+                    // refuses it.
+                    std::this_thread::yield();
                 }
             }
             complete([&] { return ORVEX_ODBC(SQLFreeStmt)(statement, SQL_CLOSE); });
