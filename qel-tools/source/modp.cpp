@@ -425,23 +425,40 @@ constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
 
-// The exponent form's exponents, -324 to 308: each as its sign and three digits.
+// The exponent form's exponents, -324 to 308: each as "e", its sign and digits, at least two
+// (the first table) or three (the second): its first four characters, its last and the
+// terminator, and its length.
 constexpr int EXPONENT_MIN = -324;
 constexpr int EXPONENT_MAX = 308;
 
+struct alignas(8) ExponentText {
+    char head[4];
+    char tail[2];
+    uint8_t length;
+};
+
 struct ExponentTexts {
-    char at[EXPONENT_MAX - EXPONENT_MIN + 1][4];
+    ExponentText at[2][EXPONENT_MAX - EXPONENT_MIN + 1];
 };
 
 constexpr ExponentTexts MakeExponentTexts() {
     ExponentTexts texts{};
-    for (int e = EXPONENT_MIN; e <= EXPONENT_MAX; ++e) {
-        const int magnitude = e < 0 ? -e : e;
-        char* const text = texts.at[e - EXPONENT_MIN];
-        text[0] = e < 0 ? '-' : '+';
-        text[1] = static_cast<char>('0' + magnitude / 100);
-        text[2] = static_cast<char>('0' + magnitude / 10 % 10);
-        text[3] = static_cast<char>('0' + magnitude % 10);
+    for (int three = 0; three < 2; ++three) {
+        for (int e = EXPONENT_MIN; e <= EXPONENT_MAX; ++e) {
+            const int magnitude = e < 0 ? -e : e;
+            const int length = (three != 0 || magnitude >= 100) ? 5 : 4;
+            char text[6] = {'e', e < 0 ? '-' : '+', 0, 0, 0, 0};
+            if (length == 5)
+                text[2] = static_cast<char>('0' + magnitude / 100);
+            text[length - 2] = static_cast<char>('0' + magnitude / 10 % 10);
+            text[length - 1] = static_cast<char>('0' + magnitude % 10);
+            ExponentText& entry = texts.at[three][e - EXPONENT_MIN];
+            for (int i = 0; i < 4; ++i)
+                entry.head[i] = text[i];
+            entry.tail[0] = text[length - 1];
+            entry.tail[1] = '\0';
+            entry.length = static_cast<uint8_t>(length);
+        }
     }
     return texts;
 }
@@ -494,14 +511,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         else
             CopyDigits(w + 2, low, high, 1, count - 1);
         w += count + (count > 1 ? 1 : 0);
-        // The sign and three digits from the table either way, the last two over the hundreds'
-        // digit where it is not kept.
-        const char* const text = s_exponentTexts.at[in_exponent - EXPONENT_MIN];
-        const uint32_t three = static_cast<uint32_t>((text[1] != '0') | (in_exponentDigits > 2));
-        w[0] = 'e';
-        std::memcpy(w + 1, text, 4);
-        std::memcpy(w + 2 + three, text + 2, 2);
-        w += 4 + three;
+        // The first four characters, then the last and the terminator over or past the fourth.
+        const ExponentText* const texts = s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0];
+        const ExponentText text = texts[in_exponent - EXPONENT_MIN];
+        std::memcpy(w, text.head, 4);
+        std::memcpy(w + text.length - 1, text.tail, 2);
+        return w + text.length;
     } else if (in_exponent >= 0) {
         const int32_t whole = in_exponent + 1;
 #ifdef __SSE2__
