@@ -613,27 +613,32 @@ __attribute__((always_inline)) inline bool ExactDigits(
     const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
     const int t = -(in_q - in_leading + power.exp2) - 128;
     const uint64_t integral = x2 >> t;
-    // The fraction's leading 64 bits, and whether any below them are set.
-    const uint64_t below = (x2 << (64 - t)) | (x1 >> t);
+    // The fraction's leading 64 bits, whether any below them are set or-ed into the last: at half
+    // it stays only where none are, and just below half also takes one unit less with some set
+    // (false there, which costs only the slow route).
     const uint64_t sticky = ((x1 << (64 - t)) | low.lo) != 0 ? 1 : 0;
-    // Eighteen digits drop the last into the part below: that part against half a unit of the
-    // last digit kept, as (digit, 64-bit fraction) pairs.
-    const uint64_t eighteen = integral >= Orvex::DECIMAL_POWERS[17] ? 1 : 0;
-    const uint64_t tenth = integral / 10;
-    uint64_t digits = eighteen ? tenth : integral;
-    const uint64_t tailHigh = eighteen ? integral - tenth * 10 : 0;
-    const uint64_t halfHigh = eighteen ? 5 : 0;
-    const uint64_t halfLow = eighteen ? 0 : (1ull << 63);
+    const uint64_t below = (x2 << (64 - t)) | (x1 >> t) | sticky;
+    // The part below the last digit kept against half its unit: the fraction against 2^63, or
+    // where eighteen digits drop the last into it, the dropped digit over the fraction's leading
+    // 60 bits against 5 2^60 (the last four or-ed into the last kept).
+    uint64_t digits = integral;
+    uint64_t part = below;
+    uint64_t half = 1ull << 63;
+    const bool eighteen = integral >= Orvex::DECIMAL_POWERS[17];
+    if (eighteen) {
+        digits = integral / 10;
+        part = ((integral - digits * 10) << 60) | (below >> 4) | static_cast<uint64_t>((below & 15) != 0);
+        half = 5ull << 60;
+    }
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
-    const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
-    const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
     // Just below half, the true value may be at it or past it where the power is not exact.
-    const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
-    if (!power.exact & (tailHigh == justBelowHigh) & (below == halfLow - 1))
+    if (!power.exact & (part == half - 1))
         return false;
-    // Where it is not, a tie is a value above it.
-    const uint64_t tieUp = sticky | (digits & 1) | static_cast<uint64_t>(!power.exact);
-    digits += aboveHalf | (atHalf & tieUp);
+    // Where it is not, a tie is a value above it. Up from above half, and at it where the digits
+    // are odd or the power is not exact: where part + (2^64 - 1 - half) + that carries.
+    const uint64_t tieUp = (digits & 1) | static_cast<uint64_t>(!power.exact);
+    uint64_t sum = 0;
+    digits += static_cast<uint64_t>(__builtin_add_overflow(part, ~half + tieUp, &sum));
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
@@ -697,6 +702,15 @@ __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, 
     out_exponent = exponent;
 }
 
+// The length of a text written from in_begin, which is never negative (so that a caller's test for
+// -1 folds away on the routes that write one).
+inline int TextLength(const char* in_end, const char* in_begin) {
+    const int length = static_cast<int>(in_end - in_begin);
+    if (length < 0)
+        __builtin_unreachable();
+    return length;
+}
+
 // modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
 // digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
@@ -743,7 +757,7 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
     }
     if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
@@ -752,14 +766,14 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
     if (static_cast<uint32_t>(estimate) <= 15)
-        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
     if (static_cast<uint32_t>(estimate + 5) > 21)
-        return static_cast<int>(WriteSeventeen(digits, exponent, false, in_exponentDigits, w) - out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, false, in_exponentDigits, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
-    return static_cast<int>(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
-        in_exponentDigits, w) - out_buf);
+    return TextLength(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
+        in_exponentDigits, w), out_buf);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
