@@ -465,6 +465,18 @@ constexpr ExponentTexts MakeExponentTexts() {
 
 constexpr ExponentTexts s_exponentTexts = MakeExponentTexts();
 
+#ifdef __SSE2__
+// The fixed form's lanes from 16 bytes at s_pointLanes + 32 - W for W integer digits (0 to 17):
+// those below W set; from 1 byte before, those up to W; from 48 bytes on, the point in lane W.
+alignas(16) const char s_pointLanes[96] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    '.', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+#endif
+
 // Copies in_count (0 to 17) of the 17 digits of a text from digit in_first: in_low holds digits 0
 // to 15 and in_high digits 1 to 16, each stored in one block, and every block read here lies in
 // one of them (so that the stores hand their bytes on to the reads).
@@ -529,13 +541,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         const int32_t length = point ? count + 1 : whole;
         if (length >= 16) {
             const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
-            const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m128i mark = _mm_set1_epi8(static_cast<char>(whole));
-            const __m128i before = _mm_cmpgt_epi8(mark, lanes);
-            const __m128i dot = _mm_cmpeq_epi8(mark, lanes);
-            const __m128i after = _mm_or_si128(
-                _mm_and_si128(dot, _mm_set1_epi8('.')), _mm_andnot_si128(dot, _mm_slli_si128(digits, 1)));
-            const __m128i front = _mm_or_si128(_mm_and_si128(before, digits), _mm_andnot_si128(before, after));
+            const char* const at = s_pointLanes + 32 - whole;
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i through = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+            const __m128i dot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
+            const __m128i front = _mm_or_si128(_mm_or_si128(_mm_and_si128(before, digits), dot),
+                _mm_andnot_si128(through, _mm_slli_si128(digits, 1)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
             // Bytes 12 to 17 of the text: byte 16 is the point after 16 integer digits, the 17th
             // digit after 17, else the 16th digit; byte 17 (where there is one) the 17th digit.
