@@ -776,10 +776,10 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
-    if (static_cast<uint32_t>(estimate) <= 15)
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
     if (static_cast<uint32_t>(estimate + 5) > 21)
         return TextLength(WriteSeventeen(digits, exponent, false, in_exponentDigits, w), out_buf);
+    if (static_cast<uint32_t>(estimate) <= 15)
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
