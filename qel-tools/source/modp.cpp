@@ -425,28 +425,57 @@ constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
 
-// The exponent form's exponents, -324 to 308: each as its sign and three digits.
+// The exponent form's exponents, -324 to 308: each as "e", its sign and digits, at least two
+// (the first table) or three (the second): its first four characters, its last and the
+// terminator, and its length.
 constexpr int EXPONENT_MIN = -324;
 constexpr int EXPONENT_MAX = 308;
 
+struct alignas(8) ExponentText {
+    char head[4];
+    char tail[2];
+    uint8_t length;
+};
+
 struct ExponentTexts {
-    char at[EXPONENT_MAX - EXPONENT_MIN + 1][4];
+    ExponentText at[2][EXPONENT_MAX - EXPONENT_MIN + 1];
 };
 
 constexpr ExponentTexts MakeExponentTexts() {
     ExponentTexts texts{};
-    for (int e = EXPONENT_MIN; e <= EXPONENT_MAX; ++e) {
-        const int magnitude = e < 0 ? -e : e;
-        char* const text = texts.at[e - EXPONENT_MIN];
-        text[0] = e < 0 ? '-' : '+';
-        text[1] = static_cast<char>('0' + magnitude / 100);
-        text[2] = static_cast<char>('0' + magnitude / 10 % 10);
-        text[3] = static_cast<char>('0' + magnitude % 10);
+    for (int three = 0; three < 2; ++three) {
+        for (int e = EXPONENT_MIN; e <= EXPONENT_MAX; ++e) {
+            const int magnitude = e < 0 ? -e : e;
+            const int length = (three != 0 || magnitude >= 100) ? 5 : 4;
+            char text[6] = {'e', e < 0 ? '-' : '+', 0, 0, 0, 0};
+            if (length == 5)
+                text[2] = static_cast<char>('0' + magnitude / 100);
+            text[length - 2] = static_cast<char>('0' + magnitude / 10 % 10);
+            text[length - 1] = static_cast<char>('0' + magnitude % 10);
+            ExponentText& entry = texts.at[three][e - EXPONENT_MIN];
+            for (int i = 0; i < 4; ++i)
+                entry.head[i] = text[i];
+            entry.tail[0] = text[length - 1];
+            entry.tail[1] = '\0';
+            entry.length = static_cast<uint8_t>(length);
+        }
     }
     return texts;
 }
 
 constexpr ExponentTexts s_exponentTexts = MakeExponentTexts();
+
+#ifdef __SSE2__
+// The fixed form's lanes from 16 bytes at s_pointLanes + 32 - W for W integer digits (0 to 17):
+// those below W set; from 1 byte before, those up to W; from 48 bytes on, the point in lane W.
+alignas(16) const char s_pointLanes[96] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    '.', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+#endif
 
 // Copies in_count (0 to 17) of the 17 digits of a text from digit in_first: in_low holds digits 0
 // to 15 and in_high digits 1 to 16, each stored in one block, and every block read here lies in
@@ -494,14 +523,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         else
             CopyDigits(w + 2, low, high, 1, count - 1);
         w += count + (count > 1 ? 1 : 0);
-        // The sign and three digits from the table either way, the last two over the hundreds'
-        // digit where it is not kept.
-        const char* const text = s_exponentTexts.at[in_exponent - EXPONENT_MIN];
-        const uint32_t three = static_cast<uint32_t>((text[1] != '0') | (in_exponentDigits > 2));
-        w[0] = 'e';
-        std::memcpy(w + 1, text, 4);
-        std::memcpy(w + 2 + three, text + 2, 2);
-        w += 4 + three;
+        // The first four characters, then the last and the terminator over or past the fourth.
+        const ExponentText* const texts = s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0];
+        const ExponentText text = texts[in_exponent - EXPONENT_MIN];
+        std::memcpy(w, text.head, 4);
+        std::memcpy(w + text.length - 1, text.tail, 2);
+        return w + text.length;
     } else if (in_exponent >= 0) {
         const int32_t whole = in_exponent + 1;
 #ifdef __SSE2__
@@ -514,13 +541,12 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
         const int32_t length = point ? count + 1 : whole;
         if (length >= 16) {
             const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
-            const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-            const __m128i mark = _mm_set1_epi8(static_cast<char>(whole));
-            const __m128i before = _mm_cmpgt_epi8(mark, lanes);
-            const __m128i dot = _mm_cmpeq_epi8(mark, lanes);
-            const __m128i after = _mm_or_si128(
-                _mm_and_si128(dot, _mm_set1_epi8('.')), _mm_andnot_si128(dot, _mm_slli_si128(digits, 1)));
-            const __m128i front = _mm_or_si128(_mm_and_si128(before, digits), _mm_andnot_si128(before, after));
+            const char* const at = s_pointLanes + 32 - whole;
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i through = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+            const __m128i dot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
+            const __m128i front = _mm_or_si128(_mm_or_si128(_mm_and_si128(before, digits), dot),
+                _mm_andnot_si128(through, _mm_slli_si128(digits, 1)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
             // Bytes 12 to 17 of the text: byte 16 is the point after 16 integer digits, the 17th
             // digit after 17, else the 16th digit; byte 17 (where there is one) the 17th digit.
@@ -598,27 +624,32 @@ __attribute__((always_inline)) inline bool ExactDigits(
     const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
     const int t = -(in_q - in_leading + power.exp2) - 128;
     const uint64_t integral = x2 >> t;
-    // The fraction's leading 64 bits, and whether any below them are set.
-    const uint64_t below = (x2 << (64 - t)) | (x1 >> t);
+    // The fraction's leading 64 bits, whether any below them are set or-ed into the last: at half
+    // it stays only where none are, and just below half also takes one unit less with some set
+    // (false there, which costs only the slow route).
     const uint64_t sticky = ((x1 << (64 - t)) | low.lo) != 0 ? 1 : 0;
-    // Eighteen digits drop the last into the part below: that part against half a unit of the
-    // last digit kept, as (digit, 64-bit fraction) pairs.
-    const uint64_t eighteen = integral >= Orvex::DECIMAL_POWERS[17] ? 1 : 0;
-    const uint64_t tenth = integral / 10;
-    uint64_t digits = eighteen ? tenth : integral;
-    const uint64_t tailHigh = eighteen ? integral - tenth * 10 : 0;
-    const uint64_t halfHigh = eighteen ? 5 : 0;
-    const uint64_t halfLow = eighteen ? 0 : (1ull << 63);
+    const uint64_t below = (x2 << (64 - t)) | (x1 >> t) | sticky;
+    // The part below the last digit kept against half its unit: the fraction against 2^63, or
+    // where eighteen digits drop the last into it, the dropped digit over the fraction's leading
+    // 60 bits against 5 2^60 (the last four or-ed into the last kept).
+    uint64_t digits = integral;
+    uint64_t part = below;
+    uint64_t half = 1ull << 63;
+    const bool eighteen = integral >= Orvex::DECIMAL_POWERS[17];
+    if (eighteen) {
+        digits = integral / 10;
+        part = ((integral - digits * 10) << 60) | (below >> 4) | static_cast<uint64_t>((below & 15) != 0);
+        half = 5ull << 60;
+    }
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
-    const uint64_t aboveHalf = (tailHigh > halfHigh) | ((tailHigh == halfHigh) & (below > halfLow));
-    const uint64_t atHalf = (tailHigh == halfHigh) & (below == halfLow);
     // Just below half, the true value may be at it or past it where the power is not exact.
-    const uint64_t justBelowHigh = halfHigh - (halfLow == 0 ? 1 : 0);
-    if (!power.exact & (tailHigh == justBelowHigh) & (below == halfLow - 1))
+    if (!power.exact & (part == half - 1))
         return false;
-    // Where it is not, a tie is a value above it.
-    const uint64_t tieUp = sticky | (digits & 1) | static_cast<uint64_t>(!power.exact);
-    digits += aboveHalf | (atHalf & tieUp);
+    // Where it is not, a tie is a value above it. Up from above half, and at it where the digits
+    // are odd or the power is not exact: where part + (2^64 - 1 - half) + that carries.
+    const uint64_t tieUp = (digits & 1) | static_cast<uint64_t>(!power.exact);
+    uint64_t sum = 0;
+    digits += static_cast<uint64_t>(__builtin_add_overflow(part, ~half + tieUp, &sum));
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
@@ -682,6 +713,15 @@ __attribute__((always_inline)) inline void FixedDigits(uint64_t in_significand, 
     out_exponent = exponent;
 }
 
+// The length of a text written from in_begin, which is never negative (so that a caller's test for
+// -1 folds away on the routes that write one).
+inline int TextLength(const char* in_end, const char* in_begin) {
+    const int length = static_cast<int>(in_end - in_begin);
+    if (length < 0)
+        __builtin_unreachable();
+    return length;
+}
+
 // modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
 // digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
@@ -728,7 +768,7 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
     }
     if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
@@ -736,15 +776,15 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
-    if (static_cast<uint32_t>(estimate) <= 15)
-        return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, w) - out_buf);
     if (static_cast<uint32_t>(estimate + 5) > 21)
-        return static_cast<int>(WriteSeventeen(digits, exponent, false, in_exponentDigits, w) - out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, false, in_exponentDigits, w), out_buf);
+    if (static_cast<uint32_t>(estimate) <= 15)
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
-    return static_cast<int>(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
-        in_exponentDigits, w) - out_buf);
+    return TextLength(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
+        in_exponentDigits, w), out_buf);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the

@@ -125,10 +125,24 @@ inline std::uint64_t SixteenDigitValue(__m128i in_digits)
         static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
 }
 
-// The digits of two values below 10^8 as the 16 digit characters of a vector, in_high's first.
+// The digits of two values below 10^8 as the 16 digit characters of a vector, in_high's first:
+// both values at once, one in each 64-bit lane, halved into quotient and remainder three times
+// (by 10^4 in 32-bit lanes, 10^2 in 16-bit lanes, 10 in bytes), each quotient the lane before
+// its remainder. Each reciprocal is exact over its lanes' range (below 10^8, 10^4 and 10^2).
 inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
 {
-    return _mm_add_epi8(_mm_packus_epi16(EightDigitLanes(in_high), EightDigitLanes(in_low)), _mm_set1_epi8('0'));
+    const __m128i values = _mm_unpacklo_epi64(
+        _mm_cvtsi32_si128(static_cast<int>(in_high)), _mm_cvtsi32_si128(static_cast<int>(in_low)));
+    const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+    const __m128i quads = _mm_or_si128(
+        fours, _mm_slli_epi64(_mm_sub_epi32(values, _mm_mul_epu32(fours, _mm_set1_epi32(10000))), 32));
+    const __m128i twos = _mm_srli_epi16(_mm_mulhi_epu16(quads, _mm_set1_epi32(5243)), 3);
+    const __m128i pairs =
+        _mm_or_si128(twos, _mm_slli_epi32(_mm_sub_epi16(quads, _mm_mullo_epi16(twos, _mm_set1_epi32(100))), 16));
+    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    const __m128i digits =
+        _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+    return _mm_add_epi8(digits, _mm_set1_epi8('0'));
 }
 
 // The last in_count (1 to 8) of the eight digit characters in the low half of a vector at
