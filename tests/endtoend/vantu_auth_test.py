@@ -614,6 +614,30 @@ def completed_strings_of(env, completed):
     return json.loads(out.splitlines()[-1])
 
 
+def first_secret(text, literals, tokens):
+    """The first of the secrets in text, as the pattern of check_secrets finds it, or None: a literal anywhere,
+    a token where neither a word character, "." nor "-" is before it and no word character after it. Each
+    secret is searched for on its own: the logs run to megabytes, where one pattern of a hundred
+    alternatives with a look-behind each takes most of the test's time."""
+    def word(c):
+        return c.isalnum() or c == "_"
+    first = None
+    for s in literals:
+        at = text.find(s)
+        if at >= 0 and (first is None or at < first[0]):
+            first = (at, s)
+    for t in tokens:
+        at = text.find(t)
+        while at >= 0 and (first is None or at < first[0]):
+            before = text[at - 1] if at > 0 else ""
+            after = text[at + len(t)] if at + len(t) < len(text) else ""
+            if not (before and (word(before) or before in ".-")) and not (after and word(after)):
+                first = (at, t)
+                break
+            at = text.find(t, at + 1)
+    return first[1] if first else None
+
+
 def check_secrets(run, logs, messages_seen, completed):
     failures = []
     with open(run.info["keys"]["sa_pem"], encoding="ascii") as f:
@@ -637,9 +661,9 @@ def check_secrets(run, logs, messages_seen, completed):
         failures.append("no log file under " + logs)
     for path in files:
         with open(path, "rb") as f:
-            m = found.search(f.read().decode("utf-8", "replace"))
-        if m:
-            failures.append("a secret (%s...) appears in the log %s" % (m.group(0)[:6], os.path.basename(path)))
+            hit = first_secret(f.read().decode("utf-8", "replace"), set(secrets), tokens)
+        if hit:
+            failures.append("a secret (%s...) appears in the log %s" % (hit[:6], os.path.basename(path)))
     for message in messages_seen:
         m = found.search(message)
         if m:
