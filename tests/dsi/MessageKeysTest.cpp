@@ -49,6 +49,14 @@ using namespace MessageTest;
 
 namespace {
 
+// The scans' own traits: their matcher is instantiated in this file alone, at its optimisation,
+// not shared with the unoptimised copies that other test sources leave in the program.
+struct ScanTraits : std::regex_traits<char>
+{
+};
+using Regex = std::basic_regex<char, ScanTraits>;
+using RegexIterator = std::regex_iterator<std::string::const_iterator, char, ScanTraits>;
+
 struct KeyHelper
 {
     const char* m_name;
@@ -223,17 +231,17 @@ typedef std::map<std::string, std::string> KeyConstants;
 // The key constants that the text declares (rule 2).
 void CollectKeyConstants(const std::string& in_source, KeyConstants& io_constants)
 {
-    static const std::regex open("namespace\\s+\\w*MessageKey\\s*\\{");
-    static const std::regex constant(
+    static const Regex open("namespace\\s+\\w*MessageKey\\s*\\{");
+    static const Regex constant(
         "constexpr\\s+const\\s+char\\s+(\\w+)\\s*\\[\\s*\\]\\s*=\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+);");
-    static const std::regex piece("\"((?:[^\"\\\\]|\\\\.)*)\"");
-    static const std::regex wide(
+    static const Regex piece("\"((?:[^\"\\\\]|\\\\.)*)\"");
+    static const Regex wide(
         "\\bconst\\s+(?:Support::)?orvex_wstring\\s+(\\w+)\\s*\\(\\s*\"([A-Za-z][A-Za-z0-9_]*)\"\\s*\\)\\s*;");
-    for (std::sregex_iterator it(in_source.begin(), in_source.end(), wide), end; it != end; ++it)
+    for (RegexIterator it(in_source.begin(), in_source.end(), wide), end; it != end; ++it)
     {
         io_constants[(*it)[1]] = (*it)[2];
     }
-    for (std::sregex_iterator it(in_source.begin(), in_source.end(), open), end; it != end; ++it)
+    for (RegexIterator it(in_source.begin(), in_source.end(), open), end; it != end; ++it)
     {
         std::size_t close = static_cast<std::size_t>(it->position(0) + it->length(0));
         for (int depth = 1; (close < in_source.size()) && depth; ++close)
@@ -242,11 +250,11 @@ void CollectKeyConstants(const std::string& in_source, KeyConstants& io_constant
         }
         const std::string block = in_source.substr(static_cast<std::size_t>(it->position(0)),
             close - static_cast<std::size_t>(it->position(0)));
-        for (std::sregex_iterator c(block.begin(), block.end(), constant), cend; c != cend; ++c)
+        for (RegexIterator c(block.begin(), block.end(), constant), cend; c != cend; ++c)
         {
             const std::string pieces = (*c)[2];
             std::string value;
-            for (std::sregex_iterator p(pieces.begin(), pieces.end(), piece), pend; p != pend; ++p)
+            for (RegexIterator p(pieces.begin(), pieces.end(), piece), pend; p != pend; ++p)
             {
                 value += (*p)[1];
             }
@@ -258,7 +266,7 @@ void CollectKeyConstants(const std::string& in_source, KeyConstants& io_constant
 // The first single-word literal or key constant of the text, or "".
 std::string FirstKey(const std::string& in_text, const KeyConstants& in_constants)
 {
-    static const std::regex word("^[A-Za-z][A-Za-z0-9_]*$");
+    static const Regex word("^[A-Za-z][A-Za-z0-9_]*$");
     for (std::size_t i = 0; i < in_text.size(); ++i)
     {
         const char c = in_text[i];
@@ -293,8 +301,8 @@ std::string FirstKey(const std::string& in_text, const KeyConstants& in_constant
 // The names of the exception classes that the text declares.
 void CollectExceptionClasses(const std::string& in_source, std::set<std::string>& io_classes)
 {
-    static const std::regex declaration("\\bclass\\s+(\\w+Exception)\\b");
-    for (std::sregex_iterator it(in_source.begin(), in_source.end(), declaration), end; it != end; ++it)
+    static const Regex declaration("\\bclass\\s+(\\w+Exception)\\b");
+    for (RegexIterator it(in_source.begin(), in_source.end(), declaration), end; it != end; ++it)
     {
         io_classes.insert((*it)[1]);
     }
@@ -326,7 +334,7 @@ int CountBraced(const std::string& in_text, std::size_t in_open)
 int CountParameterArgument(const std::string& in_argument, const std::string& in_before)
 {
     std::string argument = Trimmed(in_argument);
-    static const std::regex moved("^std::move\\s*\\(\\s*(\\w+)\\s*\\)$");
+    static const Regex moved("^std::move\\s*\\(\\s*(\\w+)\\s*\\)$");
     std::smatch match;
     if (std::regex_match(argument, match, moved))
     {
@@ -340,7 +348,7 @@ int CountParameterArgument(const std::string& in_argument, const std::string& in
     {
         return CountBraced(argument, 0);
     }
-    static const std::regex sized("^\\(\\s*(\\d+)\\s*,");
+    static const Regex sized("^\\(\\s*(\\d+)\\s*,");
     if (0 == argument.compare(0, 12, "std::vector<"))
     {
         const std::size_t close = argument.find('>');
@@ -361,17 +369,17 @@ int CountParameterArgument(const std::string& in_argument, const std::string& in
         }
         return count;
     }
-    static const std::regex identifier("^[A-Za-z_][A-Za-z0-9_]*$");
+    static const Regex identifier("^[A-Za-z_][A-Za-z0-9_]*$");
     if (!std::regex_match(argument, identifier))
     {
         return -2;
     }
-    const std::regex declaration("std::vector<\\s*(?:(?:::)?Orvex::)?(?:Support::)?(?:orvex_wstring|LocalizableString)\\s*>"
+    const Regex declaration("std::vector<\\s*(?:(?:::)?Orvex::)?(?:Support::)?(?:orvex_wstring|LocalizableString)\\s*>"
                                  "\\s*(&?)\\s*\\b" + argument + "\\b\\s*([;({=,)])");
     std::size_t declared = std::string::npos;
     std::string reference;
     std::string follower;
-    for (std::sregex_iterator it(in_before.begin(), in_before.end(), declaration), end; it != end; ++it)
+    for (RegexIterator it(in_before.begin(), in_before.end(), declaration), end; it != end; ++it)
     {
         declared = static_cast<std::size_t>(it->position(0) + it->length(0));
         reference = (*it)[1];
@@ -431,7 +439,7 @@ int CountParameters(const std::vector<std::string>& in_arguments, std::size_t in
     {
         argument = Trimmed(argument.substr(1, argument.size() - 2));
     }
-    static const std::regex typedList("^[A-Za-z_][\\w:<>]*\\s*\\{");
+    static const Regex typedList("^[A-Za-z_][\\w:<>]*\\s*\\{");
     if (std::regex_search(argument, typedList) && (0 != argument.compare(0, 12, "std::vector<")))
     {
         return CountBraced(argument, argument.find('{'));
@@ -441,15 +449,15 @@ int CountParameters(const std::vector<std::string>& in_arguments, std::size_t in
     {
         return count;
     }
-    static const std::regex plain("^-?[0-9]+$|^[A-Za-z_][\\w:.>-]*$");
+    static const Regex plain("^-?[0-9]+$|^[A-Za-z_][\\w:.>-]*$");
     return std::regex_match(argument, plain) ? 0 : -1;
 }
 
 // The index of the argument that holds the key directly, or npos when it sits in a nested call.
 std::size_t KeyArgument(const std::vector<std::string>& in_arguments, const KeyConstants& in_constants)
 {
-    static const std::regex direct("^(?:(?:Support::)?orvex_wstring\\s*\\(\\s*)?L?\"[A-Za-z][A-Za-z0-9_]*\"\\s*\\)?$");
-    static const std::regex constant("^(?:(?:Support::)?orvex_wstring\\s*\\(\\s*)?(?:\\w+::)*(\\w+)\\s*\\)?$");
+    static const Regex direct("^(?:(?:Support::)?orvex_wstring\\s*\\(\\s*)?L?\"[A-Za-z][A-Za-z0-9_]*\"\\s*\\)?$");
+    static const Regex constant("^(?:(?:Support::)?orvex_wstring\\s*\\(\\s*)?(?:\\w+::)*(\\w+)\\s*\\)?$");
     for (std::size_t i = 0; i < in_arguments.size(); ++i)
     {
         const std::string argument = Trimmed(in_arguments[i]);
@@ -476,12 +484,12 @@ std::vector<RaisedKey> ScanSource(
     const std::string& in_where,
     const std::map<std::string, std::string>& in_supportErrorKeys = {})
 {
-    static const std::regex call("([A-Za-z_][A-Za-z0-9_]*)\\s*\\(");
-    static const std::regex product("\\b(ProductException|NumberConversion\\w*Exception|StartupInitException)\\b");
+    static const Regex call("([A-Za-z_][A-Za-z0-9_]*)\\s*\\(");
+    static const Regex product("\\b(ProductException|NumberConversion\\w*Exception|StartupInitException)\\b");
     const std::string text = StripComments(in_source);
     std::vector<RaisedKey> found_;
     std::set<std::pair<std::string, int>> seen;
-    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+    for (RegexIterator it(text.begin(), text.end(), call), end; it != end; ++it)
     {
         const std::string name = (*it)[1];
         const std::size_t open = static_cast<std::size_t>(it->position(0) + it->length(0) - 1);
@@ -526,7 +534,7 @@ std::vector<RaisedKey> ScanSource(
         if ("ORVEX_THROW" == name)
         {
             // A thrown constructor call is a site of its own; count it there.
-            static const std::regex constructed("^\\s*(?:::)?(?:\\w+::)*(\\w+)\\s*\\(");
+            static const Regex constructed("^\\s*(?:::)?(?:\\w+::)*(\\w+)\\s*\\(");
             std::smatch thrownClass;
             if (std::regex_search(whole, thrownClass, constructed) && in_exceptionClasses.count(thrownClass[1]))
             {
@@ -540,7 +548,7 @@ std::vector<RaisedKey> ScanSource(
         if (std::string::npos != whole.find("SupportError("))
         {
             // Rule 4 gives the key; the site still shows what it passes (rule 5).
-            static const std::regex supportError("SupportError\\s*\\(\\s*(OV_ERR_\\w+)");
+            static const Regex supportError("SupportError\\s*\\(\\s*(OV_ERR_\\w+)");
             std::smatch code;
             const std::map<std::string, std::string>::const_iterator found =
                 std::regex_search(whole, code, supportError) ? in_supportErrorKeys.find(code[1]) : in_supportErrorKeys.end();
@@ -608,7 +616,7 @@ std::vector<RaisedKey> ScanSource(
                 }
             }
         }
-        static const std::regex constants("\\b(ODBC_ERROR|DSI_ERROR|SUPPORT_ERROR|DS_ERROR)\\b");
+        static const Regex constants("\\b(ODBC_ERROR|DSI_ERROR|SUPPORT_ERROR|DS_ERROR)\\b");
         int component = 0;
         std::smatch match;
         if (std::regex_search(whole, match, constants))
@@ -674,15 +682,15 @@ std::vector<std::pair<std::filesystem::path, int>> SourceFiles()
 std::map<std::string, std::string> SupportErrorKeys()
 {
     const std::string table = ReadFile(std::filesystem::path(ORVEX_SOURCE_DIR) / "Include/Support/SupportErrorType.h");
-    static const std::regex row("X\\(\\s*(\\d+)\\s*,\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
-    static const std::regex name("\\b(OV_ERR_\\w+)\\s*=\\s*(\\d+)\\s*,");
+    static const Regex row("X\\(\\s*(\\d+)\\s*,\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
+    static const Regex name("\\b(OV_ERR_\\w+)\\s*=\\s*(\\d+)\\s*,");
     std::map<std::string, std::string> byCode;
-    for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it)
+    for (RegexIterator it(table.begin(), table.end(), row), end; it != end; ++it)
     {
         byCode[(*it)[1]] = (*it)[2];
     }
     std::map<std::string, std::string> keys;
-    for (std::sregex_iterator it(table.begin(), table.end(), name), end; it != end; ++it)
+    for (RegexIterator it(table.begin(), table.end(), name), end; it != end; ++it)
     {
         const std::map<std::string, std::string>::const_iterator key = byCode.find((*it)[2]);
         if (byCode.end() != key)
@@ -714,9 +722,9 @@ std::vector<RaisedKey> ScanTree()
         found.insert(found.end(), keys.begin(), keys.end());
     }
     // Rule 4.
-    static const std::regex row("X\\(\\s*(\\d+)\\s*,\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
+    static const Regex row("X\\(\\s*(\\d+)\\s*,\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
     const std::string table = ReadFile(root / "Include/Support/SupportErrorType.h");
-    for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it)
+    for (RegexIterator it(table.begin(), table.end(), row), end; it != end; ++it)
     {
         found.push_back(RaisedKey{ (*it)[2], 3, "SupportErrorType.h code " + std::string((*it)[1]) });
     }
@@ -1000,7 +1008,7 @@ TEST(MessageKeys, FilesAreConsistentAndRenderAsWritten)
 
     std::set<std::pair<int, std::string>> keys;
     std::set<int> codes;
-    static const std::regex placeholder("%(\\d+)%");
+    static const Regex placeholder("%(\\d+)%");
     for (const FileMessage& m : messages)
     {
         SCOPED_TRACE(m.m_file + ": " + m.m_key);
@@ -1009,7 +1017,7 @@ TEST(MessageKeys, FilesAreConsistentAndRenderAsWritten)
         // Native codes: the component id times 10000 plus a number of the component.
         EXPECT_EQ(m.m_componentId, m.m_nativeErrorCode / 10000);
         std::set<int> used;
-        for (std::sregex_iterator it(m.m_text.begin(), m.m_text.end(), placeholder), end; it != end; ++it)
+        for (RegexIterator it(m.m_text.begin(), m.m_text.end(), placeholder), end; it != end; ++it)
         {
             used.insert(std::stoi((*it)[1]));
         }
