@@ -19,6 +19,12 @@ endif()
 # "full" keeps variables and types for a debugger.
 set(ORVEX_DEBUG_INFO lines CACHE STRING "Debug information of the RelWithDebInfo build: lines, full or none")
 set_property(CACHE ORVEX_DEBUG_INFO PROPERTY STRINGS lines full none)
+# The optimisation of the RelWithDebInfo build in place of its -O2 (the 32-bit stage compiles at -O1,
+# about a fifth faster; the benchmarks' build keeps -O2).
+set(ORVEX_OPTIMIZE "" CACHE STRING "Optimisation option of the RelWithDebInfo build in place of -O2, for example -O1")
+if(ORVEX_OPTIMIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  add_compile_options(${ORVEX_OPTIMIZE})
+endif()
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND ORVEX_DEBUG_INFO STREQUAL "lines")
   add_compile_options(-g1)
 elseif(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND ORVEX_DEBUG_INFO STREQUAL "none")
@@ -42,9 +48,13 @@ if(ORVEX_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# gold links the large test programs in about half the time of the default linker.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  include(CheckLinkerFlag)
+# lld links the large test programs in about two thirds of gold's time, and gold in about half of
+# the default linker's; gold where there is no lld.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ORVEX_LINKER_LLD)
+if(ORVEX_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   check_linker_flag(CXX -fuse-ld=gold ORVEX_LINKER_GOLD)
   if(ORVEX_LINKER_GOLD)
     add_link_options(-fuse-ld=gold)

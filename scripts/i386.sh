@@ -4,6 +4,8 @@
 # debootstrap and kept as a tarball; it is made again when the package list or the steps below
 # that prepare it change.
 #   scripts/i386.sh [ctest argument...]    (for example -LE <label> to leave a label out)
+#   scripts/i386.sh --prepare               (only makes and unpacks the root, as .ci/run does
+#                                           early, while the x86_64 stages build)
 # The plain variant only; build output goes to build/i386/plain.
 #
 # Where the kernel runs 32-bit programs, the build and the tests both run inside the root. Where it
@@ -33,6 +35,11 @@ if [ "${ORVEX_I386_NS:-}" != "$$" ]; then
   exec unshare --mount --propagation private -- env ORVEX_I386_NS=$$ "$script" "$@"
 fi
 
+prepare_only=0
+if [ "${1:-}" = --prepare ]; then
+  prepare_only=1
+  shift
+fi
 jobs=${ORVEX_JOBS:-$(nproc)}
 cache=${ORVEX_I386_CACHE:-/var/cache/orvex-i386}
 out="$top/build/i386"
@@ -231,6 +238,7 @@ if [ "${ORVEX_I386_FRESH:-}" = 1 ] || [ "$(cat "$root/.orvex-root-key" 2>/dev/nu
 fi
 t1=$(date +%s)
 echo "== i386: root ready in $(( t1 - t0 )) s"
+[ "$prepare_only" = 1 ] && exit 0
 
 # The machine's host names (loopback at least): debootstrap leaves the root without a hosts file.
 if [ -f /etc/hosts ]; then
@@ -256,8 +264,9 @@ if [ "$(cat "$out/plain/.orvex-i386-build" 2>/dev/null)" != "$mode" ]; then
 fi
 
 # The i386 stage builds no benchmarks and runs no fuzz smoke: both are the x86_64 stage's. Its
-# build carries no debug information: nobody debugs its programs, and it compiles faster.
-cmake_args="-DORVEX_BUILD_BENCH=OFF -DORVEX_DEBUG_INFO=none"
+# build carries no debug information and compiles at -O1: nobody debugs or times its programs, and
+# it compiles faster.
+cmake_args="-DORVEX_BUILD_BENCH=OFF -DORVEX_DEBUG_INFO=none -DORVEX_OPTIMIZE=-O1"
 test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS="$cmake_args"
           ORVEX_FUZZ_SECONDS=0 ORVEX_PACKAGES_SKIP="$(echo $root_skip)" ORVEX_SKIP_STAGE=i386)
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
@@ -269,18 +278,13 @@ if [ "$mode" = cross ]; then
     ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_CMAKE_ARGS="$cmake_args" "$top/scripts/build.sh" plain
   test_env+=(ORVEX_PREBUILT=1)
 fi
-# Under qemu-user, a whole test program whose death tests fork beside its threads can abort in
-# the emulator; there each test runs alone, and the shuffled whole-program runs stay with the
-# x86_64 stage.
+# Each test runs alone here; the shuffled whole-program runs, which run every test once more,
+# stay with the x86_64 stage (under qemu-user a whole program whose death tests fork beside its
+# threads can abort in the emulator, too).
 # The stand-in's own tests (label "service") run only Python, the same on every target: they stay
 # with the x86_64 stage.
 # So do the scans of the source tree for message keys, which read the same files on every target.
-ctest_extra=(-LE service)
-if [ "$mode" = cross ]; then
-  ctest_extra+=(-E '[.]Shuffled$|^MessageKeys[.]Every')
-else
-  ctest_extra+=(-E '^MessageKeys[.]Every')
-fi
+ctest_extra=(-LE service -E '[.]Shuffled$|^MessageKeys[.]Every')
 in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=2G "${test_env[@]}" \
   /bin/bash -c 'cd "$1" && shift && scripts/test.sh plain -- "$@"' bash "$top" "${ctest_extra[@]}" "$@"
 

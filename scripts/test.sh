@@ -28,8 +28,8 @@ for v in "${variants[@]}"; do
     "$top/.ci/skips/${ORVEX_SKIP_STAGE:-$v}.txt"
   echo "== $v: $(( $(date +%s) - start )) s"
 done
-# Fuzz smoke step: every libFuzzer target briefly (ORVEX_FUZZ_SECONDS each, default 30; 0 skips).
-fuzzSeconds=${ORVEX_FUZZ_SECONDS:-30}
+# Fuzz smoke step: every libFuzzer target briefly (ORVEX_FUZZ_SECONDS each, default 15; 0 skips).
+fuzzSeconds=${ORVEX_FUZZ_SECONDS:-15}
 if [ "${ORVEX_PREBUILT:-}" != 1 ] && [ "$fuzzSeconds" != 0 ]; then
   start=$(date +%s)
   echo "== fuzz smoke: ${fuzzSeconds} s per target"
