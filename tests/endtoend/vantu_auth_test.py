@@ -659,9 +659,10 @@ def check_secrets(run, logs, messages_seen, completed):
     files = glob.glob(os.path.join(logs, "*"))
     if not files:
         failures.append("no log file under " + logs)
+    literals = set(secrets)
     for path in files:
         with open(path, "rb") as f:
-            hit = first_secret(f.read().decode("utf-8", "replace"), set(secrets), tokens)
+            hit = first_secret(f.read().decode("utf-8", "replace"), literals, tokens)
         if hit:
             failures.append("a secret (%s...) appears in the log %s" % (hit[:6], os.path.basename(path)))
     for message in messages_seen:
