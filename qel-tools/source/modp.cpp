@@ -14,6 +14,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MODP_WIDE_LANES 1
+#endif
 
 
 namespace {
@@ -502,6 +506,110 @@ __attribute__((always_inline)) inline void CopyDigits(
         Orvex::CopyShort(out_text, from(in_first), static_cast<size_t>(in_count));
 }
 
+// The texts of D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with their terminators from the
+// digits' blocks (as WriteSeventeenDigitBlocks writes them, in_count of the digits left once the
+// trailing zeros are): the exponent form with exponents of at least in_exponentDigits digits, the
+// fixed form of E of 0 to 16 and that of E of -7 to -1. The trailing zeros of the digits are left
+// out (and the point where none are left); each gives the terminator. Nothing is written past it.
+__attribute__((always_inline)) inline char* ExponentText17(const char* in_low, const char* in_high, int32_t in_count,
+    char in_first, int32_t in_exponent, int in_exponentDigits, char* out_text) {
+    char* w = out_text;
+    // The point goes in either way, the exponent over it where no digit follows. From 12
+    // digits on the exponent (of four characters at least) ends past the block of the
+    // digits after the point, which then goes whole.
+    w[0] = in_first;
+    w[1] = '.';
+    if (in_count >= 12)
+        std::memcpy(w + 2, in_high, 16);
+    else
+        CopyDigits(w + 2, in_low, in_high, 1, in_count - 1);
+    w += in_count + (in_count > 1 ? 1 : 0);
+    // The first four characters, then the last and the terminator over or past the fourth.
+    const ExponentText* const texts = s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0];
+    const ExponentText text = texts[in_exponent - EXPONENT_MIN];
+    std::memcpy(w, text.head, 4);
+    std::memcpy(w + text.length - 1, text.tail, 2);
+    return w + text.length;
+}
+
+__attribute__((always_inline)) inline char* WholeText17(
+    const char* in_low, const char* in_high, int32_t in_count, int32_t in_exponent, char* out_text) {
+    char* w = out_text;
+    const int32_t whole = in_exponent + 1;
+#ifdef __SSE2__
+    // A text of 16 to 18 bytes without a branch on where its point is: its first 16 bytes as
+    // one block of lanes (the digits before the point, the point, those after it one lane on),
+    // then its last three and the terminator as one word, which ends at the terminator. The
+    // lanes are told by the integer digits alone, not by the digits' count: a text of 16
+    // bytes or more without a point has at least 16 integer digits, which fill the block.
+    const bool point = in_count > whole;
+    const int32_t length = point ? in_count + 1 : whole;
+    if (length >= 16) {
+        const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_low));
+        const char* const at = s_pointLanes + 32 - whole;
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i through = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+        const __m128i dot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
+        const __m128i front = _mm_or_si128(_mm_or_si128(_mm_and_si128(before, digits), dot),
+            _mm_andnot_si128(through, _mm_slli_si128(digits, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
+        // Bytes 12 to 17 of the text: byte 16 is the point after 16 integer digits, the 17th
+        // digit after 17, else the 16th digit; byte 17 (where there is one) the 17th digit.
+        // Bytes from the text's end on are left out.
+        const uint64_t last = static_cast<unsigned char>(in_high[15]);
+        const uint64_t sixteenth = whole == 16 ? static_cast<uint64_t>('.')
+                                               : (whole == 17 ? last
+                                                              : static_cast<uint64_t>(static_cast<unsigned char>(in_low[15])));
+        const uint64_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(front, 12))) |
+            (sixteenth << 32) | (last << 40);
+        const uint32_t end = static_cast<uint32_t>(tail >> (8 * (length - 15))) & 0xFFFFFFu;
+        std::memcpy(w + length - 3, &end, 4);
+        return w + length;
+    }
+#endif
+    // A text of 16 bytes at least with digits after the point takes the first 16 digits as
+    // one block, the point and those after it over them.
+    if (in_count >= 15 && in_count > whole)
+        std::memcpy(w, in_low, 16);
+    else
+        CopyDigits(w, in_low, in_high, 0, whole);
+    w += whole;
+    if (in_count > whole) {
+        *w++ = '.';
+        CopyDigits(w, in_low, in_high, whole, in_count - whole);
+        w += in_count - whole;
+    }
+    *w = '\0';
+    return w;
+}
+
+__attribute__((always_inline)) inline char* FractionText17(
+    const char* in_low, const char* in_high, int32_t in_count, int32_t in_exponent, char* out_text) {
+    char* w = out_text;
+    // "0." and the zeros after the point, then the digits.
+    const int32_t lead = 1 - in_exponent;
+    if (in_count >= 16) {
+        // The first 16 digits and the last 16 one place on, as the blocks have them: where
+        // the 16th is the last, the terminator goes over the 17th.
+        std::memcpy(w, "0.000000", 8);
+        std::memcpy(w + lead, in_low, 16);
+        std::memcpy(w + lead + 1, in_high, 16);
+        w[lead + in_count] = '\0';
+        return w + lead + in_count;
+    }
+    if (lead + in_count >= 8) {
+        std::memcpy(w, "0.000000", 8);
+    } else {
+        w[0] = '0';
+        w[1] = '.';
+        std::memset(w + 2, '0', static_cast<size_t>(lead - 2));
+    }
+    CopyDigits(w + lead, in_low, in_high, 0, in_count);
+    w += lead + in_count;
+    *w = '\0';
+    return w;
+}
+
 // Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
 // (E of -7 to 16) or the exponent form with exponents of at least in_exponentDigits digits, the
 // trailing zeros of the digits left out (and the point where none are left); gives the terminator.
@@ -511,93 +619,13 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
     char low[16];
     char high[16];
     const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
-    char* w = out_text;
     if (!in_fixed) {
-        // The point goes in either way, the exponent over it where no digit follows. From 12
-        // digits on the exponent (of four characters at least) ends past the block of the
-        // digits after the point, which then goes whole.
-        w[0] = static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]);
-        w[1] = '.';
-        if (count >= 12)
-            std::memcpy(w + 2, high, 16);
-        else
-            CopyDigits(w + 2, low, high, 1, count - 1);
-        w += count + (count > 1 ? 1 : 0);
-        // The first four characters, then the last and the terminator over or past the fourth.
-        const ExponentText* const texts = s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0];
-        const ExponentText text = texts[in_exponent - EXPONENT_MIN];
-        std::memcpy(w, text.head, 4);
-        std::memcpy(w + text.length - 1, text.tail, 2);
-        return w + text.length;
-    } else if (in_exponent >= 0) {
-        const int32_t whole = in_exponent + 1;
-#ifdef __SSE2__
-        // A text of 16 to 18 bytes without a branch on where its point is: its first 16 bytes as
-        // one block of lanes (the digits before the point, the point, those after it one lane on),
-        // then its last three and the terminator as one word, which ends at the terminator. The
-        // lanes are told by the integer digits alone, not by the digits' count: a text of 16
-        // bytes or more without a point has at least 16 integer digits, which fill the block.
-        const bool point = count > whole;
-        const int32_t length = point ? count + 1 : whole;
-        if (length >= 16) {
-            const __m128i digits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low));
-            const char* const at = s_pointLanes + 32 - whole;
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i through = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-            const __m128i dot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
-            const __m128i front = _mm_or_si128(_mm_or_si128(_mm_and_si128(before, digits), dot),
-                _mm_andnot_si128(through, _mm_slli_si128(digits, 1)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), front);
-            // Bytes 12 to 17 of the text: byte 16 is the point after 16 integer digits, the 17th
-            // digit after 17, else the 16th digit; byte 17 (where there is one) the 17th digit.
-            // Bytes from the text's end on are left out.
-            const uint64_t last = static_cast<unsigned char>(high[15]);
-            const uint64_t sixteenth = whole == 16 ? static_cast<uint64_t>('.')
-                                                   : (whole == 17 ? last
-                                                                  : static_cast<uint64_t>(static_cast<unsigned char>(low[15])));
-            const uint64_t tail = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(front, 12))) |
-                (sixteenth << 32) | (last << 40);
-            const uint32_t end = static_cast<uint32_t>(tail >> (8 * (length - 15))) & 0xFFFFFFu;
-            std::memcpy(w + length - 3, &end, 4);
-            return w + length;
-        }
-#endif
-        // A text of 16 bytes at least with digits after the point takes the first 16 digits as
-        // one block, the point and those after it over them.
-        if (count >= 15 && count > whole)
-            std::memcpy(w, low, 16);
-        else
-            CopyDigits(w, low, high, 0, whole);
-        w += whole;
-        if (count > whole) {
-            *w++ = '.';
-            CopyDigits(w, low, high, whole, count - whole);
-            w += count - whole;
-        }
-    } else {
-        // "0." and the zeros after the point, then the digits.
-        const int32_t lead = 1 - in_exponent;
-        if (count >= 16) {
-            // The first 16 digits and the last 16 one place on, as the blocks have them: where
-            // the 16th is the last, the terminator goes over the 17th.
-            std::memcpy(w, "0.000000", 8);
-            std::memcpy(w + lead, low, 16);
-            std::memcpy(w + lead + 1, high, 16);
-            w[lead + count] = '\0';
-            return w + lead + count;
-        }
-        if (lead + count >= 8) {
-            std::memcpy(w, "0.000000", 8);
-        } else {
-            w[0] = '0';
-            w[1] = '.';
-            std::memset(w + 2, '0', static_cast<size_t>(lead - 2));
-        }
-        CopyDigits(w + lead, low, high, 0, count);
-        w += lead + count;
+        return ExponentText17(low, high, count, static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]),
+            in_exponent, in_exponentDigits, out_text);
     }
-    *w = '\0';
-    return w;
+    if (in_exponent >= 0)
+        return WholeText17(low, high, count, in_exponent, out_text);
+    return FractionText17(low, high, count, in_exponent, out_text);
 }
 
 // WriteSeventeen for the few texts whose form is told late.
@@ -1079,6 +1107,396 @@ __attribute__((always_inline)) inline int Told(
     return modp_dtoa17(in_value, out_buf, in_exponentDigits);
 }
 
+#ifdef MODP_WIDE_LANES
+// ---- Dtoa17 eight values at a time, in 512-bit lanes --------------------------------------------
+
+#define MODP_WIDE __attribute__((target("avx512f,avx512dq,avx512bw,avx512vl,avx512cd")))
+
+// GCC 12 takes the intrinsics' own undefined operands for uninitialised reads.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+static_assert(sizeof(PowerOfTen) == 24, "a power of ten is three words: hi, lo, then exp2 and exact");
+
+// s_fixedScale's digits as words, for the lanes' look-ups.
+struct WideFixedDigits {
+    int64_t at[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+};
+
+constexpr WideFixedDigits MakeWideFixedDigits() {
+    WideFixedDigits digits{};
+    for (int i = 0; i <= FIXED_BIASED_MAX - FIXED_BIASED_MIN; ++i)
+        digits.at[i] = s_fixedScale.digits[i];
+    return digits;
+}
+
+constexpr WideFixedDigits s_wideFixedDigits = MakeWideFixedDigits();
+
+MODP_WIDE inline __m512i Words(uint64_t in_value) {
+    return _mm512_set1_epi64(static_cast<long long>(in_value));
+}
+
+struct WideProduct {
+    __m512i hi;
+    __m512i lo;
+};
+
+// The 128-bit products of each lane's 64-bit words, from four 32-bit products.
+MODP_WIDE inline WideProduct WideMul(__m512i a, __m512i b) {
+    const __m512i low32 = Words(0xFFFFFFFFu);
+    const __m512i ah = _mm512_srli_epi64(a, 32);
+    const __m512i bh = _mm512_srli_epi64(b, 32);
+    const __m512i p00 = _mm512_mul_epu32(a, b);
+    const __m512i p01 = _mm512_mul_epu32(a, bh);
+    const __m512i p10 = _mm512_mul_epu32(ah, b);
+    const __m512i p11 = _mm512_mul_epu32(ah, bh);
+    const __m512i mid = _mm512_add_epi64(_mm512_srli_epi64(p00, 32),
+        _mm512_add_epi64(_mm512_and_si512(p01, low32), _mm512_and_si512(p10, low32)));
+    WideProduct product;
+    product.lo = _mm512_or_si512(_mm512_and_si512(p00, low32), _mm512_slli_epi64(mid, 32));
+    product.hi = _mm512_add_epi64(_mm512_add_epi64(p11, _mm512_srli_epi64(mid, 32)),
+        _mm512_add_epi64(_mm512_srli_epi64(p01, 32), _mm512_srli_epi64(p10, 32)));
+    return product;
+}
+
+// SixteenDigits in each lane: the eight digit characters of the lane's value below 10^8.
+MODP_WIDE inline __m512i WideEightDigits(__m512i in_values) {
+    const __m512i fours = _mm512_srli_epi64(_mm512_mul_epu32(in_values, _mm512_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+    const __m512i quads = _mm512_or_si512(
+        fours, _mm512_slli_epi64(_mm512_sub_epi32(in_values, _mm512_mul_epu32(fours, _mm512_set1_epi32(10000))), 32));
+    const __m512i twos = _mm512_srli_epi16(_mm512_mulhi_epu16(quads, _mm512_set1_epi32(5243)), 3);
+    const __m512i pairs = _mm512_or_si512(
+        twos, _mm512_slli_epi32(_mm512_sub_epi16(quads, _mm512_mullo_epi16(twos, _mm512_set1_epi32(100))), 16));
+    const __m512i tens = _mm512_mulhi_epu16(pairs, _mm512_set1_epi16(6554));
+    const __m512i digits = _mm512_or_si512(
+        tens, _mm512_slli_epi16(_mm512_sub_epi16(pairs, _mm512_mullo_epi16(tens, _mm512_set1_epi16(10))), 8));
+    return _mm512_add_epi8(digits, _mm512_set1_epi8('0'));
+}
+
+// The biased exponents and Dtoa17's estimates of the decimal exponents of the values in_bits.
+MODP_WIDE inline __m512i WideBiased(__m512i in_bits) {
+    return _mm512_and_si512(_mm512_srli_epi64(in_bits, 52), Words(0x7FF));
+}
+
+MODP_WIDE inline __m512i WideEstimate(__m512i in_biased) {
+    return _mm512_srai_epi64(_mm512_mul_epi32(_mm512_sub_epi64(in_biased, Words(1023)), Words(78913)), 18);
+}
+
+// Dtoa17's routes, of the lanes of in_valid: the fixed route's magnitudes (out_fixed), and the
+// other normal values but those whose estimate is -5 to -1 (out_exact), which Dtoa17 writes from
+// their exact digits.
+MODP_WIDE inline void WideRoutes(__m512i in_bits, __mmask8 in_valid, __mmask8& out_fixed, __mmask8& out_exact) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i biased = WideBiased(in_bits);
+    const __mmask8 normal = in_valid & _mm512_cmpneq_epi64_mask(biased, zero) & _mm512_cmpneq_epi64_mask(biased, Words(0x7FF));
+    // Dtoa17's unsigned test of the bits.
+    const __m512i lowBits =
+        _mm512_mask_blend_epi64(_mm512_cmplt_epi64_mask(in_bits, zero), Words(FIXED_LOW_BITS), Words(FIXED_LOW_NEGATIVE_BITS));
+    const __m512i magnitude = _mm512_and_si512(in_bits, Words(0x7FFFFFFFFFFFFFFFull));
+    out_fixed = in_valid &
+        _mm512_cmple_epu64_mask(_mm512_sub_epi64(magnitude, lowBits), _mm512_sub_epi64(Words(FIXED_HIGH_BITS), lowBits));
+    out_exact = normal & static_cast<__mmask8>(~out_fixed) &
+        _mm512_cmpgt_epu64_mask(_mm512_add_epi64(WideEstimate(biased), Words(5)), Words(4));
+}
+
+// A lane's 17 digits D (10^16 <= D < 10^17) and the exponent E of the first.
+struct WideValue {
+    __m512i digits;
+    __m512i exponent;
+};
+
+// ExactDigits in each lane of in_take (of the exact route): the lanes done; those too near a tie
+// for the exact digits are left.
+MODP_WIDE inline __mmask8 WideExactDigits(__m512i in_bits, __mmask8 in_take, WideValue& out_value) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = Words(1);
+    const __m512i biased = WideBiased(in_bits);
+    const __m512i estimate = WideEstimate(biased);
+    // 10^(16 - estimate) as its three words.
+    const __m512i row = _mm512_sub_epi64(Words(16 - POWER_MIN), estimate);
+    const __m512i word = _mm512_add_epi64(row, _mm512_add_epi64(row, row));
+    const long long* const table = reinterpret_cast<const long long*>(&s_powers.at[0]);
+    const __m512i powerHi = _mm512_mask_i64gather_epi64(zero, in_take, word, table, 8);
+    const __m512i powerLo = _mm512_mask_i64gather_epi64(zero, in_take, _mm512_add_epi64(word, one), table, 8);
+    const __m512i powerRest = _mm512_mask_i64gather_epi64(zero, in_take, _mm512_add_epi64(word, Words(2)), table, 8);
+    const __m512i exp2 = _mm512_srai_epi64(_mm512_slli_epi64(powerRest, 32), 32);
+    const __mmask8 inexact = _mm512_cmpeq_epi64_mask(_mm512_and_si512(_mm512_srli_epi64(powerRest, 32), Words(0xFF)), zero);
+    const __m512i m = _mm512_slli_epi64(_mm512_or_si512(_mm512_and_si512(in_bits, Words(0xFFFFFFFFFFFFFull)), Words(1ull << 52)), 11);
+    const WideProduct high = WideMul(m, powerHi);
+    const WideProduct low = WideMul(m, powerLo);
+    const __m512i x1 = _mm512_add_epi64(low.hi, high.lo);
+    const __m512i x2 = _mm512_mask_add_epi64(high.hi, _mm512_cmplt_epu64_mask(x1, low.hi), high.hi, one);
+    // t = -(q - 11 + exp2) - 128 for q = biased - 1075.
+    const __m512i t = _mm512_sub_epi64(_mm512_sub_epi64(Words(958), biased), exp2);
+    const __m512i up = _mm512_sub_epi64(Words(64), t);
+    const __m512i integral = _mm512_srlv_epi64(x2, t);
+    const __m512i sticky =
+        _mm512_maskz_mov_epi64(_mm512_cmpneq_epi64_mask(_mm512_or_si512(_mm512_sllv_epi64(x1, up), low.lo), zero), one);
+    const __m512i below = _mm512_or_si512(_mm512_or_si512(_mm512_sllv_epi64(x2, up), _mm512_srlv_epi64(x1, t)), sticky);
+    const __mmask8 eighteen = _mm512_cmpge_epu64_mask(integral, Words(Orvex::DECIMAL_POWERS[17]));
+    const __m512i tenth = _mm512_srli_epi64(WideMul(integral, Words(0xCCCCCCCCCCCCCCCDull)).hi, 3);
+    const __m512i dropped = _mm512_sub_epi64(integral, _mm512_add_epi64(_mm512_slli_epi64(tenth, 3), _mm512_slli_epi64(tenth, 1)));
+    const __m512i below15 = _mm512_maskz_mov_epi64(_mm512_cmpneq_epi64_mask(_mm512_and_si512(below, Words(15)), zero), one);
+    const __m512i part18 = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi64(dropped, 60), _mm512_srli_epi64(below, 4)), below15);
+    __m512i digits = _mm512_mask_blend_epi64(eighteen, integral, tenth);
+    const __m512i part = _mm512_mask_blend_epi64(eighteen, below, part18);
+    const __m512i half = _mm512_mask_blend_epi64(eighteen, Words(1ull << 63), Words(5ull << 60));
+    __m512i exponent = _mm512_mask_add_epi64(estimate, eighteen, estimate, one);
+    const __mmask8 done = in_take & static_cast<__mmask8>(~(inexact & _mm512_cmpeq_epi64_mask(part, _mm512_sub_epi64(half, one))));
+    const __m512i tieUp = _mm512_or_si512(_mm512_and_si512(digits, one), _mm512_maskz_mov_epi64(inexact, one));
+    const __m512i sum = _mm512_add_epi64(part, _mm512_add_epi64(_mm512_xor_si512(half, Words(~0ull)), tieUp));
+    digits = _mm512_mask_add_epi64(digits, _mm512_cmplt_epu64_mask(sum, part), digits, one);
+    const __mmask8 wrap = _mm512_cmpeq_epi64_mask(digits, Words(Orvex::DECIMAL_POWERS[17]));
+    out_value.digits = _mm512_mask_mov_epi64(digits, wrap, Words(Orvex::DECIMAL_POWERS[16]));
+    out_value.exponent = _mm512_mask_add_epi64(exponent, wrap, exponent, one);
+    return done;
+}
+
+// The fixed route's digits in each lane of in_take (FixedFractionDigits, ProductFraction and
+// FixedDigits).
+MODP_WIDE inline void WideFixedRoute(__m512i in_bits, __mmask8 in_take, WideValue& out_value) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = Words(1);
+    const __m512i magnitudeBits = _mm512_and_si512(in_bits, Words(0x7FFFFFFFFFFFFFFFull));
+    const __m512d mag = _mm512_castsi512_pd(magnitudeBits);
+    const __m512i whole = _mm512_cvttpd_epi64(mag);
+    const __m512i biased = WideBiased(in_bits);
+    const __m512i at = _mm512_sub_epi64(biased, Words(FIXED_BIASED_MIN));
+    const __m512i scaleDigits = _mm512_mask_i64gather_epi64(zero, in_take, at, s_wideFixedDigits.at, 8);
+    const __m512d from = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), in_take, at, s_fixedScale.from, 8);
+    const __m512i f = _mm512_mask_sub_epi64(scaleDigits, _mm512_cmp_pd_mask(mag, from, _CMP_GE_OQ), scaleDigits, one);
+    // ProductFraction.
+    const __m512d power = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), in_take, f, s_pow10, 8);
+    const __m512d t = _mm512_mul_pd(_mm512_sub_pd(mag, _mm512_cvtepi64_pd(whole)), power);
+    const __m512i truncated = _mm512_cvttpd_epi64(t);
+    const __m512d diff = _mm512_sub_pd(t, _mm512_cvtepi64_pd(truncated));
+    const __mmask8 halfUp = _mm512_cmpeq_epi64_mask(truncated, zero) | _mm512_test_epi64_mask(truncated, one);
+    const __m512d roundingFrom = _mm512_mask_blend_pd(halfUp, _mm512_set1_pd(s_roundingFrom[0]), _mm512_set1_pd(s_roundingFrom[1]));
+    const __m512i product = _mm512_mask_add_epi64(truncated, _mm512_cmp_pd_mask(diff, roundingFrom, _CMP_GE_OQ), truncated, one);
+    // FixedDigits.
+    const __m512i units = _mm512_mask_i64gather_epi64(zero, in_take, f, reinterpret_cast<const long long*>(s_fractionUnits), 8);
+    __m512i digits = _mm512_add_epi64(_mm512_mullo_epi64(whole, units), product);
+    const __mmask8 belowOne = in_take & _mm512_cmpeq_epi64_mask(whole, zero);
+    if (belowOne != 0) {
+        const __m512i pow5 = _mm512_mask_i64gather_epi64(zero, belowOne, f, reinterpret_cast<const long long*>(s_pow5), 8);
+        const __m512i significand = _mm512_or_si512(_mm512_and_si512(in_bits, Words(0xFFFFFFFFFFFFFull)), Words(1ull << 52));
+        const WideProduct exact = WideMul(significand, pow5);
+        // s = -(q + f) for q = biased - 1075.
+        const __m512i s = _mm512_sub_epi64(_mm512_sub_epi64(Words(1075), biased), f);
+        const __m512i floor = _mm512_or_si512(
+            _mm512_sllv_epi64(exact.hi, _mm512_sub_epi64(Words(64), s)), _mm512_srlv_epi64(exact.lo, s));
+        const __m512i rest = _mm512_and_si512(exact.lo, _mm512_sub_epi64(_mm512_sllv_epi64(one, s), one));
+        const __m512i half = _mm512_sllv_epi64(one, _mm512_sub_epi64(s, one));
+        const __m512i near = _mm512_add_epi64(_mm512_sub_epi64(digits, floor), Words(16));
+        const __m512i gap = _mm512_sub_epi64(_mm512_sllv_epi64(_mm512_sub_epi64(near, Words(16)), s), rest);
+        const __m512i off = _mm512_abs_epi64(gap);
+        const __mmask8 replace = _mm512_cmpgt_epu64_mask(near, Words(32)) |
+            _mm512_cmpgt_epu64_mask(off, _mm512_srli_epi64(pow5, 1));
+        const __mmask8 roundUp = _mm512_cmpgt_epu64_mask(rest, half) |
+            (_mm512_cmpeq_epi64_mask(rest, half) &
+                (_mm512_cmpeq_epi64_mask(floor, zero) | _mm512_test_epi64_mask(floor, one)));
+        digits = _mm512_mask_mov_epi64(digits, belowOne & replace, _mm512_mask_add_epi64(floor, roundUp, floor, one));
+    }
+    // D 10^-f as 17 digits.
+    __m512i exponent = _mm512_sub_epi64(Words(16), f);
+    const __mmask8 sixteen = _mm512_cmplt_epu64_mask(digits, Words(Orvex::DECIMAL_POWERS[16]));
+    digits = _mm512_mask_mov_epi64(digits, sixteen, _mm512_add_epi64(_mm512_slli_epi64(digits, 3), _mm512_slli_epi64(digits, 1)));
+    exponent = _mm512_mask_sub_epi64(exponent, sixteen, exponent, one);
+    const __mmask8 wrap = _mm512_cmpeq_epi64_mask(digits, Words(Orvex::DECIMAL_POWERS[17]));
+    out_value.digits = _mm512_mask_mov_epi64(digits, wrap, Words(Orvex::DECIMAL_POWERS[16]));
+    out_value.exponent = _mm512_mask_add_epi64(exponent, wrap, exponent, one);
+}
+
+constexpr uint32_t WIDE_BLOCK = 128;
+// Room for the routes' lists, each from a multiple of eight.
+constexpr uint32_t WIDE_ROOM = WIDE_BLOCK + 16;
+// WideBlock's count where no value took the vector lanes: all are the others, in order.
+constexpr uint32_t WIDE_NONE = ~0u;
+
+// A block's texts as the lanes leave them, value by value: the digits' blocks (digits 0 to 15
+// and 1 to 16, as WriteSeventeenDigitBlocks writes them), the count of digits without the
+// trailing zeros, the exponent and the sign.
+struct WideTexts {
+    alignas(64) char low[WIDE_ROOM][16];
+    alignas(64) char high[WIDE_ROOM][16];
+    alignas(64) int64_t count[WIDE_ROOM];
+    alignas(64) int64_t exponent[WIDE_ROOM];
+    alignas(64) int64_t negative[WIDE_ROOM];
+};
+
+// The digits' blocks, counts, exponents and signs of the eight values from in_at.
+MODP_WIDE inline void WideStore(__m512i in_bits, const WideValue& in_value, WideTexts& io_texts, uint32_t in_at) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = Words(1);
+    const __m512i hundredMillion = Words(100000000);
+    // The quotient by 10^8 from the double nearest the digits is off by one at most, which the
+    // remainder corrects.
+    const __m512i digits = in_value.digits;
+    __m512i head = _mm512_cvttpd_epu64(_mm512_mul_pd(_mm512_cvtepu64_pd(digits), _mm512_set1_pd(1e-8)));
+    __m512i tail = _mm512_sub_epi64(digits, _mm512_mul_epu32(head, hundredMillion));
+    const __mmask8 under = _mm512_cmplt_epi64_mask(tail, zero);
+    head = _mm512_mask_sub_epi64(head, under, head, one);
+    tail = _mm512_mask_add_epi64(tail, under, tail, hundredMillion);
+    const __mmask8 over = _mm512_cmpge_epi64_mask(tail, hundredMillion);
+    head = _mm512_mask_add_epi64(head, over, head, one);
+    tail = _mm512_mask_sub_epi64(tail, over, tail, hundredMillion);
+    // head < 10^9: head times ceil(2^57 / 10^8) over 2^57 is its quotient by 10^8.
+    const __m512i first = _mm512_srli_epi64(_mm512_mul_epu32(head, Words(1441151881)), 57);
+    const __m512i front = WideEightDigits(_mm512_sub_epi64(head, _mm512_mul_epu32(first, hundredMillion)));
+    const __m512i back = WideEightDigits(tail);
+    // The trailing zeros: eight bits a lane of the digits that are not zeros, the last of them
+    // counted from the top.
+    const __m512i ones = _mm512_set1_epi8(-1);
+    const __m512i frontDigits = _mm512_maskz_mov_epi8(_mm512_cmpneq_epi8_mask(front, _mm512_set1_epi8('0')), ones);
+    const __m512i backDigits = _mm512_maskz_mov_epi8(_mm512_cmpneq_epi8_mask(back, _mm512_set1_epi8('0')), ones);
+    const __m512i frontZeros = _mm512_srli_epi64(_mm512_lzcnt_epi64(frontDigits), 3);
+    const __m512i backZeros = _mm512_srli_epi64(_mm512_lzcnt_epi64(backDigits), 3);
+    const __m512i zeros = _mm512_mask_add_epi64(backZeros, _mm512_cmpeq_epi64_mask(backDigits, zero), backZeros, frontZeros);
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.count + in_at), _mm512_sub_epi64(Words(17), zeros));
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.exponent + in_at), in_value.exponent);
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.negative + in_at), _mm512_srli_epi64(in_bits, 63));
+    // The blocks of values 0 to 3 and 4 to 7: digits 1 to 16, and the first digit before 1 to 15.
+    const __m512i firstDigit = _mm512_add_epi64(first, Words('0'));
+    const __m512i lowerHalf = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+    const __m512i upperHalf = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
+    const __m512i firstsLower = _mm512_set_epi64(8, 3, 8, 2, 8, 1, 8, 0);
+    const __m512i firstsUpper = _mm512_set_epi64(8, 7, 8, 6, 8, 5, 8, 4);
+    const __m512i high0 = _mm512_permutex2var_epi64(front, lowerHalf, back);
+    const __m512i high1 = _mm512_permutex2var_epi64(front, upperHalf, back);
+    const __m512i low0 = _mm512_or_si512(_mm512_bslli_epi128(high0, 1), _mm512_permutex2var_epi64(firstDigit, firstsLower, zero));
+    const __m512i low1 = _mm512_or_si512(_mm512_bslli_epi128(high1, 1), _mm512_permutex2var_epi64(firstDigit, firstsUpper, zero));
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.high[in_at]), high0);
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.high[in_at + 4]), high1);
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.low[in_at]), low0);
+    _mm512_store_si512(reinterpret_cast<__m512i*>(io_texts.low[in_at + 4]), low1);
+}
+
+// Where a block's texts go: each place's value, and the forms' lists of places (the exponent
+// form, the fixed form from 1 on and below 1).
+struct WidePlaces {
+    alignas(64) int64_t position[WIDE_ROOM];
+    alignas(64) int64_t forms[3][WIDE_ROOM];
+    uint32_t count[3] = {0, 0, 0};
+};
+
+// The texts' parts of the in_length values of a route at the positions in_list, eight at a time
+// into io_texts from in_place, and the places into io_places by form; the positions of those too
+// near a tie for the exact digits into out_single.
+MODP_WIDE void WideRoute(const double* in_values, const int64_t* in_list, uint32_t in_length, uint32_t in_place,
+    bool in_fixed, WideTexts& io_texts, WidePlaces& io_places, int64_t* out_single, uint32_t& io_singles) {
+    const __m512i lanes = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+    for (uint32_t at = 0; at < in_length; at += 8) {
+        const __mmask8 valid = static_cast<__mmask8>((1u << std::min<uint32_t>(in_length - at, 8)) - 1);
+        const __m512i index = _mm512_maskz_loadu_epi64(valid, in_list + at);
+        const __m512i bits = _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), valid, index, in_values, 8);
+        WideValue value;
+        __mmask8 done = valid;
+        __mmask8 fixedForm = valid;
+        if (in_fixed) {
+            WideFixedRoute(bits, valid, value);
+        } else {
+            done = WideExactDigits(bits, valid, value);
+            // The fixed form for estimates to 15, and at 16 for exponents below 17.
+            const __m512i estimate = WideEstimate(WideBiased(bits));
+            fixedForm = _mm512_cmple_epu64_mask(estimate, Words(15)) |
+                (_mm512_cmpeq_epi64_mask(estimate, Words(16)) & _mm512_cmplt_epi64_mask(value.exponent, Words(17)));
+        }
+        const uint32_t place = in_place + at;
+        WideStore(bits, value, io_texts, place);
+        _mm512_store_si512(reinterpret_cast<__m512i*>(io_places.position + place), index);
+        const __m512i places = _mm512_add_epi64(lanes, _mm512_set1_epi64(place));
+        const __mmask8 whole = _mm512_cmpge_epi64_mask(value.exponent, _mm512_setzero_si512());
+        const __mmask8 form[3] = {static_cast<__mmask8>(done & ~fixedForm), static_cast<__mmask8>(done & fixedForm & whole),
+            static_cast<__mmask8>(done & fixedForm & ~whole)};
+        for (int k = 0; k < 3; ++k) {
+            _mm512_storeu_si512(io_places.forms[k] + io_places.count[k], _mm512_maskz_compress_epi64(form[k], places));
+            io_places.count[k] += static_cast<uint32_t>(__builtin_popcount(form[k]));
+        }
+        for (unsigned left = valid & ~done; left != 0; left &= left - 1)
+            out_single[io_singles++] = in_list[at + static_cast<uint32_t>(__builtin_ctz(left))];
+    }
+}
+
+// The texts of a form's places, each by in_write(place, where its text goes after the sign's
+// place) with its sign and length.
+template <typename Write>
+__attribute__((always_inline)) inline void LayOut(const WideTexts& in_texts, const WidePlaces& in_places, int in_form,
+    char* const* out_bufs, int* out_lengths, Write in_write) {
+    for (uint32_t k = 0; k < in_places.count[in_form]; ++k) {
+        const int64_t j = in_places.forms[in_form][k];
+        const int64_t position = in_places.position[j];
+        char* const out = out_bufs[position];
+        out[0] = '-';
+        out_lengths[position] = static_cast<int>(in_write(j, out + in_texts.negative[j]) - out);
+    }
+}
+
+// The texts of up to WIDE_BLOCK values from in_values as Dtoa17 writes them. Their routes are told
+// apart first, and each route's values worked out eight at a time in vector lanes; then the texts
+// are laid out form by form, so that no loop branches on a value's route or form. The positions
+// of the values Dtoa17 writes otherwise (zero, subnormals, NaN, the infinities, those too near a
+// tie) go into out_single, for modp_dtoa17 one by one outside the vector code. Gives their count,
+// or WIDE_NONE.
+MODP_WIDE uint32_t WideBlock(const double* in_values, uint32_t in_count, char* const* out_bufs, int* out_lengths,
+    int in_exponentDigits, int64_t* out_single) {
+    alignas(64) int64_t exact[WIDE_ROOM];
+    alignas(64) int64_t fixed[WIDE_ROOM];
+    const __m512i lanes = _mm512_set_epi64(7, 6, 5, 4, 3, 2, 1, 0);
+    uint32_t exacts = 0;
+    uint32_t fixeds = 0;
+    uint32_t singles = 0;
+    for (uint32_t at = 0; at < in_count; at += 8) {
+        const __mmask8 valid = static_cast<__mmask8>((1u << std::min<uint32_t>(in_count - at, 8)) - 1);
+        const __m512i bits = _mm512_maskz_loadu_epi64(valid, in_values + at);
+        __mmask8 fixedLanes = 0;
+        __mmask8 exactLanes = 0;
+        WideRoutes(bits, valid, fixedLanes, exactLanes);
+        const __mmask8 singleLanes = valid & static_cast<__mmask8>(~(fixedLanes | exactLanes));
+        const __m512i index = _mm512_add_epi64(lanes, _mm512_set1_epi64(at));
+        _mm512_storeu_si512(exact + exacts, _mm512_maskz_compress_epi64(exactLanes, index));
+        _mm512_storeu_si512(fixed + fixeds, _mm512_maskz_compress_epi64(fixedLanes, index));
+        _mm512_storeu_si512(out_single + singles, _mm512_maskz_compress_epi64(singleLanes, index));
+        exacts += static_cast<uint32_t>(__builtin_popcount(exactLanes));
+        fixeds += static_cast<uint32_t>(__builtin_popcount(fixedLanes));
+        singles += static_cast<uint32_t>(__builtin_popcount(singleLanes));
+    }
+    if (exacts + fixeds == 0)
+        return WIDE_NONE;
+    // Each route's values, its texts' parts at the same places in texts (the fixed route's from
+    // a multiple of eight); the forms' lists of places.
+    WideTexts texts;
+    WidePlaces places;
+    const uint32_t fixedFrom = (exacts + 7) & ~7u;
+    WideRoute(in_values, exact, exacts, 0, false, texts, places, out_single, singles);
+    WideRoute(in_values, fixed, fixeds, fixedFrom, true, texts, places, out_single, singles);
+    LayOut(texts, places, 0, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
+        return ExponentText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
+            texts.low[in_j][0], static_cast<int32_t>(texts.exponent[in_j]), in_exponentDigits, out_text);
+    });
+    LayOut(texts, places, 1, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
+        return WholeText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
+            static_cast<int32_t>(texts.exponent[in_j]), out_text);
+    });
+    LayOut(texts, places, 2, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
+        return FractionText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
+            static_cast<int32_t>(texts.exponent[in_j]), out_text);
+    });
+    return singles;
+}
+
+bool HasWideLanes() {
+    static const bool s_wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512cd");
+    return s_wide;
+}
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
 }  // namespace
 
 extern "C" {
@@ -1134,6 +1552,36 @@ int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
         ++length;
     }
     return length;
+}
+
+uint32_t modp_dtoa17_run(
+    const double* in_values, uint32_t in_count, char* const* out_bufs, int* out_lengths, int in_exponentDigits) {
+#ifdef MODP_WIDE_LANES
+    if (HasWideLanes()) {
+        uint32_t inLanes = 0;
+        // A block's other values one by one here, outside the vector code.
+        alignas(64) int64_t single[WIDE_BLOCK + 8];
+        for (uint32_t from = 0; from < in_count; from += WIDE_BLOCK) {
+            const uint32_t count = std::min(in_count - from, WIDE_BLOCK);
+            const uint32_t singles = WideBlock(in_values + from, count, out_bufs + from, out_lengths + from,
+                in_exponentDigits, single);
+            if (singles == WIDE_NONE) {
+                for (uint32_t i = from; i < from + count; ++i)
+                    out_lengths[i] = modp_dtoa17(in_values[i], out_bufs[i], in_exponentDigits);
+                continue;
+            }
+            inLanes += count - singles;
+            for (uint32_t i = 0; i < singles; ++i) {
+                const uint32_t at = from + static_cast<uint32_t>(single[i]);
+                out_lengths[at] = modp_dtoa17(in_values[at], out_bufs[at], in_exponentDigits);
+            }
+        }
+        return inLanes;
+    }
+#endif
+    for (uint32_t i = 0; i < in_count; ++i)
+        out_lengths[i] = modp_dtoa17(in_values[i], out_bufs[i], in_exponentDigits);
+    return 0;
 }
 
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {

@@ -647,3 +647,51 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
     EXPECT_GT(plain, 30000);
     EXPECT_GE(toldPlain * 1000ll, plain * 999ll);
 }
+
+// A run of values mixing either zero, NaN and the infinities, both signs and every form (the fixed
+// form below 1 and above, the exact digits' fixed form, the exponent form, the form told late near
+// 10^16 and 10^17, subnormals and the ends of the range), of 1 to 300 values (past one block of the
+// run's stages), into buffers in an order of their own: each text, length and the bytes after its
+// terminator as modp_dtoa17 writes that value alone.
+TEST(ModpDtoa17Run, EachTextAsTheSingleValueWriter) {
+    std::vector<double> table = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), 1e-6, 9.9999999999999995e-7, 1e-5,
+        0.00001234, 0.1, 0.3, 1.0 / 3, 0.5, 1.0, 1.5, 9.9999999999999982, 123456789.12345679, 2147483646.9999998,
+        2147483647.0, 2147483648.0, 999999999999999.88, 1234567890123456.25, 9007199254740993.0, 1e16,
+        9.9999999999999984e16, 1e17, 12345678901234567.0, 1e23, 1e-17, 1e-7, 1e-300, 5e-324, 2.2250738585072014e-308,
+        1.7976931348623157e308};
+    std::mt19937_64 rng(1717);
+    for (int i = 0; i < 400; ++i) {
+        table.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 130));
+        table.push_back(static_cast<double>(rng() % 100000) / 1000.0);
+    }
+    const std::size_t base = table.size();
+    for (std::size_t i = 0; i < base; ++i)
+        table.push_back(-table[i]);
+    const int BUF = 32;
+    for (const uint32_t count : {1u, 2u, 7u, 127u, 128u, 129u, 300u}) {
+        for (int round = 0; round < 8; ++round) {
+            std::vector<double> values(count);
+            std::vector<uint32_t> slot(count);
+            for (uint32_t i = 0; i < count; ++i) {
+                values[i] = table[rng() % table.size()];
+                slot[i] = i;
+            }
+            std::shuffle(slot.begin(), slot.end(), rng);
+            std::vector<char> space(count * BUF, 0x5A);
+            std::vector<char*> outs(count);
+            for (uint32_t i = 0; i < count; ++i)
+                outs[i] = space.data() + slot[i] * BUF;
+            for (const int exponentDigits : {2, 3}) {
+                std::fill(space.begin(), space.end(), 0x5A);
+                std::vector<int> lengths(count, -7);
+                modp_dtoa17_run(values.data(), count, outs.data(), lengths.data(), exponentDigits);
+                for (uint32_t i = 0; i < count; ++i) {
+                    char alone[BUF];
+                    std::memset(alone, 0x5A, sizeof(alone));
+                    ASSERT_EQ(modp_dtoa17(values[i], alone, exponentDigits), lengths[i]) << std::hexfloat << values[i];
+                    ASSERT_EQ(0, std::memcmp(alone, outs[i], BUF)) << std::hexfloat << values[i] << " " << alone;
+                }
+            }
+        }
+    }
+}

@@ -96,6 +96,10 @@ protected:
         return {buffer, target.GetProducedLength(), result ? result->GetConversionState() : SUCCESS_STATE, target.IsNull()};
     }
 
+    // Runs of cells of the table's values into rooms that take the text in place, each cell as
+    // Convert writes it.
+    void RunsOfCellsInPlace(const std::vector<double>& in_table);
+
     SqlTypeMetadataFactory m_sqlMetadataFactory{ENC_UTF8, ENC_UTF16_LE};
     SqlCTypeMetadataFactory m_cMetadataFactory;
     VSqlDataFactory m_dataFactory{nullptr};
@@ -723,10 +727,24 @@ TEST_F(DoubleConverter, RunsWhetherOrNotTheTextsAreTheFormatters)
 // were, but a cell without a target goes alone.
 TEST_F(DoubleConverter, RunsWrittenInPlaceWithoutTextsAsSingleCells)
 {
-    const double table[] = {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e-6, 0.1, 0.5, 1.0, 123.456,
+    // Values of every form, and values most of which take the exponent form, which the
+    // formatter's vector lanes write where the processor has them.
+    const std::vector<double> mixed = {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, 1e-6, 0.1, 0.5, 1.0, 123.456,
         2147483646.9999998, 2147483648.0, 1234567890123456.25, 9.9999999999999984e16, 1e17, 1e23, 1e-7, 1e-300,
         5e-324, 1.7976931348623157e308, 0.30000000000000004, 42.0};
-    const std::size_t kinds = sizeof(table) / sizeof(table[0]);
+    const std::vector<double> exponents = {1e-7, -3.5e-200, 1e23, 6.02214076e23, 1.7976931348623157e308,
+        -2.2250738585072014e-308, 1e17, 1.2345678901234567e-10, -9.87654321e30, 2.98023223876953125e-8, 4.5e-6,
+        -1e100, 0.5, std::nan("")};
+    for (const std::vector<double>& table : {mixed, exponents})
+    {
+        RunsOfCellsInPlace(table);
+    }
+}
+
+void DoubleConverter::RunsOfCellsInPlace(const std::vector<double>& in_table)
+{
+    const std::vector<double>& table = in_table;
+    const std::size_t kinds = table.size();
     std::mt19937_64 rng(2929);
     VDoubleToCConverter converter(nullptr);
     VDoubleSqlData& holder = Value(0.0, nullptr);

@@ -32,6 +32,9 @@ const char* const LOG_CLASS = "VDoubleToCConverter";
 const std::uint32_t UNTRIED_SAMPLE = 16;
 // The runs' cells, as many as this many times the deciding run's, written without trying texts.
 const std::uint32_t UNTRIED_RUNS = 16;
+// The runs' cells, as many as this many times a run's that the vector lanes took too few of,
+// written one by one.
+const std::uint32_t SINGLE_RUNS = 16;
 
 std::int32_t UnitWidth(EncodingType in_encoding)
 {
@@ -342,6 +345,54 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
             convertAll(in_tryTexts, throughLocal);
         }
     };
+    // Without tried texts, into rooms that take the text in place: the values gathered a block of
+    // cells at a time, for the formatter's run, which writes the texts in vector lanes where the
+    // processor has them; NaN and the infinities from the number converter. Runs that the lanes
+    // take too few of are followed by runs of cells written one by one.
+    const std::uint32_t single = m_single.load(std::memory_order_relaxed);
+    const bool lanes = !tryTexts && inPlace && (single < in_count);
+    m_single.store(lanes ? 0 : ((single < in_count) ? 0 : single - in_count), std::memory_order_relaxed);
+    if (lanes)
+    {
+        const std::uint32_t BLOCK = 128;
+        double values[BLOCK];
+        char* texts[BLOCK];
+        int lengths[BLOCK];
+        SqlRunCell* cells[BLOCK];
+        std::uint32_t gathered = 0;
+        std::uint32_t inLanes = 0;
+        std::uint32_t written = 0;
+        const auto flush = [&]() {
+            inLanes += modp_dtoa17_run(values, gathered, texts, lengths, 3);
+            written += gathered;
+            for (std::uint32_t i = 0; i < gathered; ++i)
+            {
+                cells[i]->m_produced = (lengths[i] >= 0) ? lengths[i]
+                                                         : static_cast<std::int32_t>(NumberConverter::ConvertDouble64ToCharArray(
+                                                               values[i], texts[i], NumberConverter::FLOAT_BUFFER_LENGTH));
+            }
+            gathered = 0;
+        };
+        convertAll(std::false_type(), [&](auto, SqlRunCell& io_cell, double in_value, std::string_view) {
+            values[gathered] = in_value;
+            texts[gathered] = reinterpret_cast<char*>(io_cell.m_target);
+            cells[gathered] = &io_cell;
+            if (BLOCK == ++gathered)
+            {
+                flush();
+            }
+        });
+        if (0 != gathered)
+        {
+            flush();
+        }
+        // Fewer than one in four (zeros, say): telling the values apart costs more than the lanes save.
+        if (4 * inLanes < written)
+        {
+            m_single.store(SINGLE_RUNS * std::min<std::uint32_t>(in_count, 1u << 20), std::memory_order_relaxed);
+        }
+        return true;
+    }
     if (!tryTexts)
     {
         convertRun(std::false_type());

@@ -84,6 +84,10 @@ private:
     // three in four of those tried were the formatter's text (a service that writes other texts,
     // such as the shortest), the next sixteen runs' cells are written by the formatter at once.
     std::atomic<std::uint32_t> m_untried{0};
+    // Cells of the coming runs written one by one: after a run that the formatter's vector lanes
+    // took too few of (zeros and the other values they leave, or a processor without such lanes),
+    // the next sixteen runs' cells go the single-value way, which does not sort them by route.
+    std::atomic<std::uint32_t> m_single{0};
 };
 
 } // namespace Vantu

@@ -27,6 +27,11 @@ int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision);
 // digits, into a buffer of 25 bytes: its length, or -1 with nothing written for NaN and the
 // infinities.
 int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits);
+// modp_dtoa17(in_values[i], out_bufs[i], in_exponentDigits) for each of in_count values, its
+// length into out_lengths[i]: the same texts and lengths. Where the processor has 512-bit vector
+// lanes, most texts are worked out eight values at a time: gives how many were.
+uint32_t modp_dtoa17_run(
+    const double* in_values, uint32_t in_count, char* const* out_bufs, int* out_lengths, int in_exponentDigits);
 // modp_dtoa3's text of in_value at 17 digits where in_text tells it, written with its terminator
 // into a buffer of 25 bytes: its length, or -1 with nothing written. in_text reads as in_value
 // exactly (in_value is the double nearest its value); it tells the text where it is that text
