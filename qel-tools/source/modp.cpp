@@ -1495,6 +1495,7 @@ bool HasWideLanes() {
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#undef MODP_WIDE
 #endif
 
 }  // namespace
