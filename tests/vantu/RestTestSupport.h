@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -290,12 +291,27 @@ public:
         return settings;
     }
 
+    // Stops the stand-in and waits (5 s at most) until it has written its last file, then removes
+    // its run folder: nothing of it is left writing there once the program ends. A stand-in that
+    // did not say it stopped keeps its folder.
     ~StandIn()
     {
-        if (m_running)
+        if (!m_running)
         {
-            int status = 0;
-            AdminCall("/stop", "{}", status);
+            return;
+        }
+        int status = 0;
+        AdminCall("/stop", "{}", status);
+        const std::string stopped = m_dir + "/stopped";
+        for (int i = 0; i < 100; ++i)
+        {
+            if (0 == ::access(stopped.c_str(), F_OK))
+            {
+                std::error_code error;
+                std::filesystem::remove_all(m_dir, error);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
