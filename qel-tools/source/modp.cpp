@@ -507,8 +507,8 @@ __attribute__((always_inline)) inline void CopyDigits(
 }
 
 // The texts of D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with their terminators from the
-// digits' blocks (as WriteSeventeenDigitBlocks writes them, in_count of the digits left once the
-// trailing zeros are): the exponent form with exponents of at least in_exponentDigits digits, the
+// digits' blocks (as WriteSeventeenDigitBlocks writes them; in_count digits are left without the
+// trailing zeros): the exponent form with exponents of at least in_exponentDigits digits, the
 // fixed form of E of 0 to 16 and that of E of -7 to -1. The trailing zeros of the digits are left
 // out (and the point where none are left); each gives the terminator. Nothing is written past it.
 __attribute__((always_inline)) inline char* ExponentText17(const char* in_low, const char* in_high, int32_t in_count,
@@ -1207,9 +1207,10 @@ struct WideValue {
     __m512i exponent;
 };
 
-// ExactDigits in each lane of in_take (of the exact route): the lanes done; those too near a tie
-// for the exact digits are left.
-MODP_WIDE inline __mmask8 WideExactDigits(__m512i in_bits, __mmask8 in_take, WideValue& out_value) {
+// ExactDigits in each lane of in_take (of the exact route), and the lanes of the fixed form (Dtoa17's
+// for estimates to 15, and at 16 for exponents below 17): the lanes done; those too near a tie for
+// the exact digits are left.
+MODP_WIDE inline __mmask8 WideExactDigits(__m512i in_bits, __mmask8 in_take, WideValue& out_value, __mmask8& out_fixedForm) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i one = Words(1);
     const __m512i biased = WideBiased(in_bits);
@@ -1251,6 +1252,8 @@ MODP_WIDE inline __mmask8 WideExactDigits(__m512i in_bits, __mmask8 in_take, Wid
     const __mmask8 wrap = _mm512_cmpeq_epi64_mask(digits, Words(Orvex::DECIMAL_POWERS[17]));
     out_value.digits = _mm512_mask_mov_epi64(digits, wrap, Words(Orvex::DECIMAL_POWERS[16]));
     out_value.exponent = _mm512_mask_add_epi64(exponent, wrap, exponent, one);
+    out_fixedForm = _mm512_cmple_epu64_mask(estimate, Words(15)) |
+        (_mm512_cmpeq_epi64_mask(estimate, Words(16)) & _mm512_cmplt_epi64_mask(out_value.exponent, Words(17)));
     return done;
 }
 
@@ -1397,11 +1400,7 @@ MODP_WIDE void WideRoute(const double* in_values, const int64_t* in_list, uint32
         if (in_fixed) {
             WideFixedRoute(bits, valid, value);
         } else {
-            done = WideExactDigits(bits, valid, value);
-            // The fixed form for estimates to 15, and at 16 for exponents below 17.
-            const __m512i estimate = WideEstimate(WideBiased(bits));
-            fixedForm = _mm512_cmple_epu64_mask(estimate, Words(15)) |
-                (_mm512_cmpeq_epi64_mask(estimate, Words(16)) & _mm512_cmplt_epi64_mask(value.exponent, Words(17)));
+            done = WideExactDigits(bits, valid, value, fixedForm);
         }
         const uint32_t place = in_place + at;
         WideStore(bits, value, io_texts, place);

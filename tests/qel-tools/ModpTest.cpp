@@ -650,8 +650,8 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
 
 // A run of values mixing either zero, NaN and the infinities, both signs and every form (the fixed
 // form below 1 and above, the exact digits' fixed form, the exponent form, the form told late near
-// 10^16 and 10^17, subnormals and the ends of the range), of 1 to 300 values (past one block of the
-// run's stages), into buffers in an order of their own: each text, length and the bytes after its
+// 10^16 and 10^17, subnormals and the ends of the range), of 1 to 300 values (past the run's blocks
+// of 128), into buffers in an order of their own: each text, length and the bytes after its
 // terminator as modp_dtoa17 writes that value alone.
 TEST(ModpDtoa17Run, EachTextAsTheSingleValueWriter) {
     std::vector<double> table = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), 1e-6, 9.9999999999999995e-7, 1e-5,

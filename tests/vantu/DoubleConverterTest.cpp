@@ -743,8 +743,7 @@ TEST_F(DoubleConverter, RunsWrittenInPlaceWithoutTextsAsSingleCells)
 
 void DoubleConverter::RunsOfCellsInPlace(const std::vector<double>& in_table)
 {
-    const std::vector<double>& table = in_table;
-    const std::size_t kinds = table.size();
+    const std::size_t kinds = in_table.size();
     std::mt19937_64 rng(2929);
     VDoubleToCConverter converter(nullptr);
     VDoubleSqlData& holder = Value(0.0, nullptr);
@@ -780,7 +779,7 @@ void DoubleConverter::RunsOfCellsInPlace(const std::vector<double>& in_table)
         std::vector<int> shape(count);
         for (std::size_t i = 0; i < count; ++i)
         {
-            values[i] = table[rng() % kinds];
+            values[i] = in_table[rng() % kinds];
             shape[i] = (count > 2 && 0 == rng() % 8) ? static_cast<int>(1 + rng() % 3) : 0;
             SqlRunCell& cell = cells[i];
             cell = SqlRunCell{};

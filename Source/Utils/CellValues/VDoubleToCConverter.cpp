@@ -351,7 +351,7 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
     // take too few of are followed by runs of cells written one by one.
     const std::uint32_t single = m_single.load(std::memory_order_relaxed);
     const bool lanes = !tryTexts && inPlace && (single < in_count);
-    m_single.store(lanes ? 0 : ((single < in_count) ? 0 : single - in_count), std::memory_order_relaxed);
+    m_single.store((single < in_count) ? 0 : single - in_count, std::memory_order_relaxed);
     if (lanes)
     {
         const std::uint32_t BLOCK = 128;
