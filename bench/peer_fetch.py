@@ -219,6 +219,21 @@ def capture_pages(run, rows, page, folder):
             headers=v.client.bearer(token))
 
 
+def keep_pages(run, rows):
+    """Has the stand-in keep the rendered pages of a result of that many rows (some 200 bytes each)
+    where a third of the memory left holds them."""
+    needed = 256 * rows
+    if needed <= j.SEEDED_CACHE_BYTES:
+        return
+    with open("/proc/meminfo") as f:
+        available = next(int(line.split()[1]) * 1024 for line in f if line.startswith("MemAvailable:"))
+    budget = min(needed, available // 3)
+    run.admin("/generated/cache_bytes", {"bytes": budget})
+    if budget < needed:
+        print("the stand-in keeps %d MiB of the result's pages, not all: it renders the others in every round" %
+              (budget >> 20), flush=True)
+
+
 def first_cpu(args):
     """The first of the fetches' processors, where the one-core passes run."""
     return (args.cpus or "0").split(",")[0]
@@ -345,7 +360,9 @@ def main():
             roads.insert(1, ("before", baseline, ours, generated, run.info["pid"], False))
         if args.token_first:
             roads.insert(1, ("tokfirst", setup, ours, generated + " /* standin:token_first */", run.info["pid"], False))
-        # A first read renders the stand-in's pages into its memory.
+        # A first read renders the stand-in's pages into its memory, where they all fit (else the
+        # stand-in renders some again in every round, and its CPU shows it).
+        keep_pages(run, args.rows)
         fetch(program, setup.env(), "", ours, generated, "native", run.info["pid"], False)
         if os.environ.get("ORVEX_BENCH_DUMP"):
             for name, road_setup, connection, sql, pid, children in roads:

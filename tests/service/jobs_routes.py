@@ -54,6 +54,7 @@ ALLTYPES = [
 ]
 PICOS_PRECISION = "12"
 PAGE_BYTES = 10 << 20  # the service's cap of a page's size
+SEEDED_CACHE_BYTES = 320 << 20  # the seeded pages kept rendered, by default
 STRUCT_FIELDS = [{"name": "a", "type": "INTEGER", "mode": "NULLABLE"}, {"name": "b", "type": "STRING",
                                                                         "mode": "NULLABLE"}]
 ALLTYPES_ROWS = [
@@ -479,10 +480,19 @@ class Seeded(Result):
         return self.n
 
     # Pages rendered lately, up to a budget of bytes, so that a result read again (a benchmark's
-    # rounds) is served from memory: 1M rows of eight columns are about 190 MB.
-    CACHE_BUDGET = 320 << 20
+    # rounds) is served from memory: 1M rows of eight columns are about 190 MB. The admin route
+    # /generated/cache_bytes sets another budget (a benchmark's 10M rows take about 1.9 GB).
+    CACHE_BUDGET = SEEDED_CACHE_BYTES
     cache = {}
     cache_bytes = 0
+
+    @staticmethod
+    def set_cache_budget(budget):
+        """Keeps at most budget bytes of pages from now on, the oldest dropped first."""
+        with Generated.cache_lock:
+            Seeded.CACHE_BUDGET = budget
+            while Seeded.cache and Seeded.cache_bytes > budget:
+                Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache)))[1])
 
     # The end of a row's text after its link to the next row.
     LINK_TAIL = len(',{"f":[{"v":"')
@@ -1185,6 +1195,11 @@ class Routes:
         self.wh.page_bytes = int(body.get("bytes", PAGE_BYTES))
         return Answer.json(200, {})
 
+    def cache_bytes(self, req, body):
+        from standin import Answer
+        Seeded.set_cache_budget(int(body.get("bytes", SEEDED_CACHE_BYTES)))
+        return Answer.json(200, {})
+
 
 def register(standin):
     r = Routes(standin)
@@ -1200,4 +1215,5 @@ def register(standin):
     standin.admin_hooks["/jobs/polls"] = r.polls
     standin.admin_hooks["/jobs/page_bytes"] = r.page_bytes
     standin.admin_hooks["/generated/checksum"] = r.checksum
+    standin.admin_hooks["/generated/cache_bytes"] = r.cache_bytes
     standin.extras["warehouse"] = {"project": PROJECT, "schema": os.path.join(r.wh.folder, "schema.json")}

@@ -45,6 +45,7 @@ Admin routes (plain HTTP on the admin address; they count toward the request cap
   POST /jobs/polls {"polls": N}   the next job answers "not complete" N times
   POST /jobs/page_bytes {"bytes": N}   cap of a page's rows in bytes of JSON (none given: 10 MB)
   POST /generated/checksum {"rows", "seed"}   checksum of the seeded generated result (jobs_routes.py)
+  POST /generated/cache_bytes {"bytes": N}   bytes of seeded pages kept rendered (none given: 320 MB)
   POST /stop
 
 Scenario: {"service": "corvanta"|"oauth2"|"iam"|"sts"|"read_api"|"metadata", "method", "path" (exact),

@@ -228,6 +228,14 @@ class Select(unittest.TestCase):
 
         n, seed, page = 2500, 99, 700
         checksum, row, order = read("rows_%d_seed_%d" % (n, seed), page)
+        # Kept to no page at all, the pages are rendered again at each read, alike.
+        RUN.admin("/generated/cache_bytes", {"bytes": 1})
+        try:
+            self.assertEqual(read("rows_%d_seed_%d" % (n, seed + 1), page)[:2],
+                             read("rows_%d_seed_%d" % (n, seed + 1), page)[:2])
+            self.assertEqual(read("rows_%d_seed_%d" % (n, seed), page), (checksum, row, order))
+        finally:
+            RUN.admin("/generated/cache_bytes", {})
         # Strings of about 3000 characters: pages of 500 rows would pass a cap of 1 MB, so they are cut.
         RUN.admin("/jobs/page_bytes", {"bytes": 1 << 20})
         try:
