@@ -488,11 +488,16 @@ class Seeded(Result):
 
     @staticmethod
     def set_cache_budget(budget):
-        """Keeps at most budget bytes of pages from now on, the oldest dropped first."""
+        """Keeps at most budget bytes of pages from now on."""
         with Generated.cache_lock:
             Seeded.CACHE_BUDGET = budget
-            while Seeded.cache and Seeded.cache_bytes > budget:
-                Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache)))[1])
+            Seeded.drop_pages(0)
+
+    @staticmethod
+    def drop_pages(room):
+        """Drops the oldest pages until room more bytes fit the budget (under the cache lock)."""
+        while Seeded.cache and Seeded.cache_bytes + room > Seeded.CACHE_BUDGET:
+            Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache)))[1])
 
     # The end of a row's text after its link to the next row.
     LINK_TAIL = len(',{"f":[{"v":"')
@@ -528,8 +533,7 @@ class Seeded(Result):
             page = (n, b"".join(parts) if n else b"[]")
             with Generated.cache_lock:
                 if key not in Seeded.cache:
-                    while Seeded.cache and Seeded.cache_bytes + len(page[1]) > Seeded.CACHE_BUDGET:
-                        Seeded.cache_bytes -= len(Seeded.cache.pop(next(iter(Seeded.cache)))[1])
+                    Seeded.drop_pages(len(page[1]))
                     Seeded.cache[key] = page
                     Seeded.cache_bytes += len(page[1])
         return page
