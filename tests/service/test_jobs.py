@@ -228,7 +228,8 @@ class Select(unittest.TestCase):
 
         n, seed, page = 2500, 99, 700
         checksum, row, order = read("rows_%d_seed_%d" % (n, seed), page)
-        # Kept to no page at all, the pages are rendered again at each read, alike.
+        # With a budget of one byte the cache holds only the last page: each read renders its
+        # pages again, alike.
         RUN.admin("/generated/cache_bytes", {"bytes": 1})
         try:
             self.assertEqual(read("rows_%d_seed_%d" % (n, seed + 1), page)[:2],
