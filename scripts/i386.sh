@@ -15,6 +15,7 @@
 #
 # Settings (environment):
 #   ORVEX_JOBS          parallel jobs (default: all cores)
+#   ORVEX_TEST_JOBS     tests run at a time (default: twice ORVEX_JOBS)
 #   ORVEX_I386_BUILD    root | cross: where to compile (default: root where the kernel runs
 #                       32-bit programs, cross otherwise)
 #   ORVEX_I386_CACHE    where the root tarball, the downloaded packages and the root's compiler
@@ -28,7 +29,7 @@ script="$top/scripts/$(basename "$0")"
 # process even when it is killed; the trap below also unmounts on every ordinary exit.
 if [ "${ORVEX_I386_NS:-}" != "$$" ]; then
   if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=ORVEX_JOBS,ORVEX_I386_BUILD,ORVEX_I386_CACHE,ORVEX_I386_FRESH,CI \
+    exec sudo --preserve-env=ORVEX_JOBS,ORVEX_TEST_JOBS,ORVEX_I386_BUILD,ORVEX_I386_CACHE,ORVEX_I386_FRESH,CI \
       -- "$script" "$@"
   fi
   # unshare without --fork execs in the same process: the marker names this very process.
@@ -270,6 +271,7 @@ cmake_args="-DORVEX_BUILD_BENCH=OFF -DORVEX_DEBUG_INFO=none -DORVEX_OPTIMIZE=-O1
 test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS="$cmake_args"
           ORVEX_FUZZ_SECONDS=0 ORVEX_PACKAGES_SKIP="$(echo $root_skip)" ORVEX_SKIP_STAGE=i386)
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
+if [ -n "${ORVEX_TEST_JOBS:-}" ]; then test_env+=(ORVEX_TEST_JOBS="$ORVEX_TEST_JOBS"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"
   # i386 programs that the build may run (code generators from the root) find their libraries
