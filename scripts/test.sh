@@ -16,15 +16,19 @@ done
 [ ${#variants[@]} -gt 0 ] || variants=(plain asan)
 out=${ORVEX_BUILD_ROOT:-$top/build}
 jobs=${ORVEX_JOBS:-$(nproc)}
-# Many tests spend their time waiting on the stand-in, on sockets and on timers: twice as many
-# tests as processors keep the processors busy (ORVEX_TEST_JOBS sets another number).
-test_jobs=${ORVEX_TEST_JOBS:-$(( 2 * jobs ))}
 for v in "${variants[@]}"; do
   start=$(date +%s)
   if [ "${ORVEX_PREBUILT:-}" != 1 ]; then
     echo "== $v: build"
     "$top/scripts/build.sh" "$v"
   fi
+  # One test a process spends much of its time starting and waiting on the stand-in, sockets and
+  # timers: twice as many tests as processors keep them busy. The sanitizer variant's whole
+  # programs keep theirs busy. ORVEX_TEST_JOBS sets another number.
+  case "$v" in
+    asan) test_jobs=${ORVEX_TEST_JOBS:-$jobs} ;;
+    *) test_jobs=${ORVEX_TEST_JOBS:-$(( 2 * jobs ))} ;;
+  esac
   echo "== $v: test"
   ctest --test-dir "$out/$v" -j "$test_jobs" --output-on-failure --timeout 600 --output-junit "$out/$v/ctest-junit.xml" "$@"
   # A skip outside the stage's allowlist fails it (ORVEX_SKIP_STAGE names the list, default the variant).
