@@ -36,7 +36,26 @@ selection=(
 # instrumented page road takes minutes to read, and what it checks is the order of requests.
 programs=()
 for entry in "${selection[@]}"; do programs+=("${entry%% *}"); done
-"$top/scripts/build.sh" tsan "${programs[@]}"
+# Each program is built from the test sources of its threaded tests only (and the sources without
+# tests: helpers, environments, listeners).
+folder_of() {
+  case "$1" in
+    test_qeltools) echo qel-tools ;;
+    test_odbc_*) echo "odbc/${1#test_odbc_}" ;;
+    *) echo "${1#test_}" ;;
+  esac
+}
+picks=()
+for entry in "${selection[@]}"; do
+  name=${entry%% *}
+  picks+=("$name=$(folder_of "$name")" "${entry#* }")
+done
+mkdir -p "$dir"
+/usr/bin/python3 "$top/scripts/test-sources.py" "$top/tests" "${picks[@]}" > "$dir/test-sources.new"
+cmp -s "$dir/test-sources.new" "$dir/test-sources.txt" || mv "$dir/test-sources.new" "$dir/test-sources.txt"
+rm -f "$dir/test-sources.new"
+ORVEX_CMAKE_ARGS="${ORVEX_CMAKE_ARGS:-} -DORVEX_TEST_SOURCES=$dir/test-sources.txt" \
+  "$top/scripts/build.sh" tsan "${programs[@]}"
 [ "$build_only" = 1 ] && exit 0
 rm -rf "$dir/tsan-xml"
 mkdir -p "$dir/tests/tmp" "$dir/tsan-logs" "$dir/tsan-xml"
