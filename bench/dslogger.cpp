@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 using namespace Orvex;
@@ -21,25 +22,47 @@ namespace {
 
 const char* const NS = "Orvex::DriverSupport";
 
+// The logger and the folder of its files, which goes at exit after the logger.
+struct SharedLog
+{
+    struct Folder
+    {
+        const std::filesystem::path m_path =
+            std::filesystem::temp_directory_path() / ("bench_dslogger_" + std::to_string(getpid()));
+
+        Folder()
+        {
+            std::filesystem::create_directories(m_path);
+        }
+
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_path, ignored);
+        }
+    };
+
+    Folder m_folder;
+    std::unique_ptr<DriverSupport::DSLogger> m_logger;
+    std::string m_level;
+};
+
 DriverSupport::DSLogger& SharedLogger(const char* in_level)
 {
-    static std::unique_ptr<DriverSupport::DSLogger> s_logger;
-    static std::string s_level;
-    if (!s_logger || s_level != in_level)
+    static SharedLog s_log;
+    if (!s_log.m_logger || s_log.m_level != in_level)
     {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("bench_dslogger_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        s_logger.reset(new DriverSupport::DSLogger(Support::orvex_wstring("bench.log")));
+        s_log.m_logger.reset(new DriverSupport::DSLogger(Support::orvex_wstring("bench.log")));
         DSI::DSIConnSettingRequestMap settings;
         settings[Support::orvex_wstring("LogLevel")] = Support::Variant(Support::orvex_wstring(in_level));
-        settings[Support::orvex_wstring("LogPath")] = Support::Variant(Support::orvex_wstring(dir.string()));
+        settings[Support::orvex_wstring("LogPath")] =
+            Support::Variant(Support::orvex_wstring(s_log.m_folder.m_path.string()));
         settings[Support::orvex_wstring("LogFileSize")] = Support::Variant(Support::orvex_wstring("16M"));
         settings[Support::orvex_wstring("LogFileCount")] = Support::Variant(Support::orvex_wstring("2"));
-        s_logger->UpdateLoggingConfigs(settings);
-        s_level = in_level;
+        s_log.m_logger->UpdateLoggingConfigs(settings);
+        s_log.m_level = in_level;
     }
-    return *s_logger;
+    return *s_log.m_logger;
 }
 
 void BM_LinesWritten(benchmark::State& io_state)

@@ -6,6 +6,8 @@
 #   scripts/i386.sh [ctest argument...]    (for example -LE <label> to leave a label out)
 #   scripts/i386.sh --prepare               (only makes and unpacks the root, as .ci/run does
 #                                           early, while the x86_64 stages build)
+#   scripts/i386.sh --build                 (makes the root and builds, as .ci/run does beside
+#                                           the ThreadSanitizer stage's tests)
 # The plain variant only; build output goes to build/i386/plain.
 #
 # Where the kernel runs 32-bit programs, the build and the tests both run inside the root. Where it
@@ -15,6 +17,7 @@
 #
 # Settings (environment):
 #   ORVEX_JOBS          parallel jobs (default: all cores)
+#   ORVEX_TEST_JOBS     tests run at a time (default: twice ORVEX_JOBS)
 #   ORVEX_I386_BUILD    root | cross: where to compile (default: root where the kernel runs
 #                       32-bit programs, cross otherwise)
 #   ORVEX_I386_CACHE    where the root tarball, the downloaded packages and the root's compiler
@@ -28,7 +31,7 @@ script="$top/scripts/$(basename "$0")"
 # process even when it is killed; the trap below also unmounts on every ordinary exit.
 if [ "${ORVEX_I386_NS:-}" != "$$" ]; then
   if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=ORVEX_JOBS,ORVEX_I386_BUILD,ORVEX_I386_CACHE,ORVEX_I386_FRESH,CI \
+    exec sudo --preserve-env=ORVEX_JOBS,ORVEX_TEST_JOBS,ORVEX_I386_BUILD,ORVEX_I386_CACHE,ORVEX_I386_FRESH,CI \
       -- "$script" "$@"
   fi
   # unshare without --fork execs in the same process: the marker names this very process.
@@ -36,10 +39,11 @@ if [ "${ORVEX_I386_NS:-}" != "$$" ]; then
 fi
 
 prepare_only=0
-if [ "${1:-}" = --prepare ]; then
-  prepare_only=1
-  shift
-fi
+build_only=0
+case "${1:-}" in
+  --prepare) prepare_only=1; shift ;;
+  --build) build_only=1; shift ;;
+esac
 jobs=${ORVEX_JOBS:-$(nproc)}
 cache=${ORVEX_I386_CACHE:-/var/cache/orvex-i386}
 out="$top/build/i386"
@@ -270,6 +274,7 @@ cmake_args="-DORVEX_BUILD_BENCH=OFF -DORVEX_DEBUG_INFO=none -DORVEX_OPTIMIZE=-O1
 test_env=(ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_EXPECT_POINTER_BITS=32 ORVEX_CMAKE_ARGS="$cmake_args"
           ORVEX_FUZZ_SECONDS=0 ORVEX_PACKAGES_SKIP="$(echo $root_skip)" ORVEX_SKIP_STAGE=i386)
 if [ -n "${CI+set}" ]; then test_env+=(CI="$CI"); fi
+if [ -n "${ORVEX_TEST_JOBS:-}" ]; then test_env+=(ORVEX_TEST_JOBS="$ORVEX_TEST_JOBS"); fi
 if [ "$mode" = cross ]; then
   echo "== i386: build with the i686 cross compiler against the root"
   # i386 programs that the build may run (code generators from the root) find their libraries
@@ -277,6 +282,13 @@ if [ "$mode" = cross ]; then
   QEMU_LD_PREFIX="$root" ORVEX_I386_SYSROOT="$root" ORVEX_TOOLCHAIN="$top/cmake/i386-cross.cmake" \
     ORVEX_JOBS="$jobs" ORVEX_BUILD_ROOT="$out" ORVEX_CMAKE_ARGS="$cmake_args" "$top/scripts/build.sh" plain
   test_env+=(ORVEX_PREBUILT=1)
+fi
+if [ "$build_only" = 1 ]; then
+  if [ "$mode" = root ]; then
+    in_root "$root" CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=2G "${test_env[@]}" \
+      /bin/bash -c 'cd "$1" && scripts/build.sh plain' bash "$top"
+  fi
+  exit 0
 fi
 # Each test runs alone here; the shuffled whole-program runs, which run every test once more,
 # stay with the x86_64 stage (under qemu-user a whole program whose death tests fork beside its

@@ -2,6 +2,7 @@
 # Runs every test: installs what is missing, builds the plain and the sanitizer variants and runs
 # the whole suite under each.
 #   scripts/test.sh [variant...] [-- ctest argument...]   (default: plain asan)
+# ORVEX_JOBS sets the build's parallel jobs (default: all processors), ORVEX_TEST_JOBS the tests'.
 # ORVEX_BUILD_ROOT moves the build folders (default build/); ORVEX_PREBUILT=1 skips the build
 # (the variants were built elsewhere, as scripts/i386.sh does).
 set -euo pipefail
@@ -21,8 +22,15 @@ for v in "${variants[@]}"; do
     echo "== $v: build"
     "$top/scripts/build.sh" "$v"
   fi
+  # One test a process spends much of its time starting and waiting on the stand-in, sockets and
+  # timers: twice as many tests as processors keep them busy. The sanitizer variant's whole
+  # programs keep theirs busy. ORVEX_TEST_JOBS sets another number.
+  case "$v" in
+    asan) test_jobs=${ORVEX_TEST_JOBS:-$jobs} ;;
+    *) test_jobs=${ORVEX_TEST_JOBS:-$(( 2 * jobs ))} ;;
+  esac
   echo "== $v: test"
-  ctest --test-dir "$out/$v" -j "$jobs" --output-on-failure --timeout 600 --output-junit "$out/$v/ctest-junit.xml" "$@"
+  ctest --test-dir "$out/$v" -j "$test_jobs" --output-on-failure --timeout 600 --output-junit "$out/$v/ctest-junit.xml" "$@"
   # A skip outside the stage's allowlist fails it (ORVEX_SKIP_STAGE names the list, default the variant).
   "$top/scripts/check-skips.py" "$out/$v/ctest-junit.xml" "$out/$v/gtest-xml" \
     "$top/.ci/skips/${ORVEX_SKIP_STAGE:-$v}.txt"

@@ -3,9 +3,12 @@
 # runs their threaded tests, each program once in one process. Any report fails the stage: a race,
 # a lock-order inversion, a thread leak; so does a skip that .ci/skips/tsan.txt does not allow.
 #   scripts/tsan.sh            (ORVEX_JOBS programs at a time; build folder build/tsan)
+#   scripts/tsan.sh --build    (only builds them, as .ci/run does beside the earlier tests)
 # ORVEX_BUILD_ROOT moves the build folder (default build/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+build_only=0
+if [ "${1:-}" = --build ]; then build_only=1; fi
 out=${ORVEX_BUILD_ROOT:-$top/build}
 dir="$out/tsan"
 jobs=${ORVEX_JOBS:-$(nproc)}
@@ -33,7 +36,27 @@ selection=(
 # instrumented page road takes minutes to read, and what it checks is the order of requests.
 programs=()
 for entry in "${selection[@]}"; do programs+=("${entry%% *}"); done
-"$top/scripts/build.sh" tsan "${programs[@]}"
+# Each program is built from the test sources of its threaded tests only (and the sources without
+# tests: helpers, environments, listeners).
+folder_of() {
+  case "$1" in
+    test_qeltools) echo qel-tools ;;
+    test_odbc_*) echo "odbc/${1#test_odbc_}" ;;
+    *) echo "${1#test_}" ;;
+  esac
+}
+picks=()
+for entry in "${selection[@]}"; do
+  name=${entry%% *}
+  picks+=("$name=$(folder_of "$name")" "${entry#* }")
+done
+mkdir -p "$dir"
+/usr/bin/python3 "$top/scripts/test-sources.py" "$top/tests" "${picks[@]}" > "$dir/test-sources.new"
+cmp -s "$dir/test-sources.new" "$dir/test-sources.txt" || mv "$dir/test-sources.new" "$dir/test-sources.txt"
+rm -f "$dir/test-sources.new"
+ORVEX_CMAKE_ARGS="${ORVEX_CMAKE_ARGS:-} -DORVEX_TEST_SOURCES=$dir/test-sources.txt" \
+  "$top/scripts/build.sh" tsan "${programs[@]}"
+[ "$build_only" = 1 ] && exit 0
 rm -rf "$dir/tsan-xml"
 mkdir -p "$dir/tests/tmp" "$dir/tsan-logs" "$dir/tsan-xml"
 # Every pattern must still name a test: a suite renamed away does not leave the stage quietly.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine::V1;
 
 namespace {
