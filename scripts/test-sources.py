@@ -20,7 +20,7 @@ INSTANTIATE = re.compile(r"INSTANTIATE_(?:TYPED_)?TEST_SUITE_P\(\s*(\w*)\s*,\s*(
 
 
 def names(source):
-    """The test names a source defines, as gtest lists them (parameters as *)."""
+    """The test names a source defines, as gtest lists them (the first parameter or type as 0)."""
     text = source.read_text(errors="replace")
     prefixes = {}
     for prefix, suite in INSTANTIATE.findall(text):
