@@ -4,6 +4,7 @@
 #ifndef ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLAPPROXNUMTOCFUNCTOR_H
 #define ORVEX_SUPPORT_TYPEDDATAWRAPPER_CONVERSIONFUNCTORS_SQLAPPROXNUMTOCFUNCTOR_H
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -319,6 +320,8 @@ public:
             kept = room;
             PostFractionalTruncation(in_listener, ApproxNumTypesConversion::FractionSpecifier(value < Source(0)));
         }
+        // The text never fills its array: said so, the copy is known to stay within it.
+        kept = std::clamp<std::int32_t>(kept, 0, sizeof(text) - 1);
         WriteAsciiAsCodeUnits(text, kept, static_cast<unsigned char*>(in_target), capacity, m_targetEncoding, true);
     }
 
