@@ -648,11 +648,44 @@ TEST(ModpDtoa17FromText, TheFormattersTextOrNothing) {
     EXPECT_GE(toldPlain * 1000ll, plain * 999ll);
 }
 
+namespace {
+
+// The values' run texts into buffers in an order of their own, for exponents of 2 and 3 digits:
+// each text, length and the bytes after its terminator as modp_dtoa17 writes that value alone.
+void ExpectEachTextAsAlone(const std::vector<double>& in_values, std::mt19937_64& io_rng) {
+    const int BUF = 32;
+    const uint32_t count = static_cast<uint32_t>(in_values.size());
+    std::vector<uint32_t> slot(count);
+    for (uint32_t i = 0; i < count; ++i)
+        slot[i] = i;
+    std::shuffle(slot.begin(), slot.end(), io_rng);
+    std::vector<char> space(static_cast<std::size_t>(count) * BUF, 0x5A);
+    std::vector<char*> outs(count);
+    for (uint32_t i = 0; i < count; ++i)
+        outs[i] = space.data() + static_cast<std::size_t>(slot[i]) * BUF;
+    for (const int exponentDigits : {2, 3}) {
+        std::fill(space.begin(), space.end(), 0x5A);
+        std::vector<int> lengths(count, -7);
+        EXPECT_LE(modp_dtoa17_run(in_values.data(), count, outs.data(), lengths.data(), exponentDigits), count);
+        for (uint32_t i = 0; i < count; ++i) {
+            char alone[BUF];
+            std::memset(alone, 0x5A, sizeof(alone));
+            const int length = modp_dtoa17(in_values[i], alone, exponentDigits);
+            if (length != lengths[i] || 0 != std::memcmp(alone, outs[i], BUF)) {
+                ADD_FAILURE() << std::hexfloat << in_values[i] << " " << alone << " (" << length << ") against "
+                              << std::string(outs[i], BUF) << " (" << lengths[i] << ")";
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 // A run of values mixing either zero, NaN and the infinities, both signs and every form (the fixed
 // form below 1 and above, the exact digits' fixed form, the exponent form, the form told late near
 // 10^16 and 10^17, subnormals and the ends of the range), of 1 to 300 values (past the run's blocks
-// of 128), into buffers in an order of their own: each text, length and the bytes after its
-// terminator as modp_dtoa17 writes that value alone.
+// of 128): each text as modp_dtoa17 writes that value alone.
 TEST(ModpDtoa17Run, EachTextAsTheSingleValueWriter) {
     std::vector<double> table = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), 1e-6, 9.9999999999999995e-7, 1e-5,
         0.00001234, 0.1, 0.3, 1.0 / 3, 0.5, 1.0, 1.5, 9.9999999999999982, 123456789.12345679, 2147483646.9999998,
@@ -667,31 +700,39 @@ TEST(ModpDtoa17Run, EachTextAsTheSingleValueWriter) {
     const std::size_t base = table.size();
     for (std::size_t i = 0; i < base; ++i)
         table.push_back(-table[i]);
-    const int BUF = 32;
     for (const uint32_t count : {1u, 2u, 7u, 127u, 128u, 129u, 300u}) {
         for (int round = 0; round < 8; ++round) {
             std::vector<double> values(count);
-            std::vector<uint32_t> slot(count);
-            for (uint32_t i = 0; i < count; ++i) {
-                values[i] = table[rng() % table.size()];
-                slot[i] = i;
-            }
-            std::shuffle(slot.begin(), slot.end(), rng);
-            std::vector<char> space(count * BUF, 0x5A);
-            std::vector<char*> outs(count);
             for (uint32_t i = 0; i < count; ++i)
-                outs[i] = space.data() + slot[i] * BUF;
-            for (const int exponentDigits : {2, 3}) {
-                std::fill(space.begin(), space.end(), 0x5A);
-                std::vector<int> lengths(count, -7);
-                modp_dtoa17_run(values.data(), count, outs.data(), lengths.data(), exponentDigits);
-                for (uint32_t i = 0; i < count; ++i) {
-                    char alone[BUF];
-                    std::memset(alone, 0x5A, sizeof(alone));
-                    ASSERT_EQ(modp_dtoa17(values[i], alone, exponentDigits), lengths[i]) << std::hexfloat << values[i];
-                    ASSERT_EQ(0, std::memcmp(alone, outs[i], BUF)) << std::hexfloat << values[i] << " " << alone;
-                }
+                values[i] = table[rng() % table.size()];
+            ExpectEachTextAsAlone(values, rng);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Big runs of random bit patterns over the whole range (NaNs with payloads and subnormals among
+// them), and of random significands with the exponents around the fixed form's (10^-6 to 2^31) and
+// the exact digits' fixed form (to 10^17): each text as modp_dtoa17's alone.
+TEST(ModpDtoa17Run, RandomBitsAsTheSingleValueWriter) {
+    std::mt19937_64 rng(0x17D70A);
+    const auto valueOf = [](uint64_t in_bits) {
+        double value = 0;
+        std::memcpy(&value, &in_bits, sizeof(value));
+        return value;
+    };
+    for (int stream = 0; stream < 2; ++stream) {
+        for (const uint32_t count : {1000u, 4099u, 65536u}) {
+            std::vector<double> values(count);
+            for (double& value : values) {
+                const uint64_t bits = rng();
+                value = (0 == stream) ? valueOf(bits)
+                                      : valueOf((bits & 0x800FFFFFFFFFFFFFull) | ((990 + rng() % 100) << 52));
             }
+            ExpectEachTextAsAlone(values, rng);
+            if (HasFailure())
+                return;
         }
     }
 }
