@@ -9,15 +9,45 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace OrvexTest {
 
-// A fresh folder under ORVEX_TEST_TMP (or /tmp).
+// The scratch folders this process made, removed when it ends; a child process that ends through
+// exit() leaves its parent's folders alone.
+class TempDirs {
+public:
+    static TempDirs& Made() {
+        static TempDirs s_made;
+        return s_made;
+    }
+    void Add(const std::string& in_dir) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_dirs.push_back(in_dir);
+    }
+    ~TempDirs() {
+        if (getpid() != m_owner)
+            return;
+        for (const std::string& dir : m_dirs) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+
+private:
+    TempDirs() : m_owner(getpid()) {}
+    const pid_t m_owner;
+    std::mutex m_lock;
+    std::vector<std::string> m_dirs;
+};
+
+// A fresh folder under ORVEX_TEST_TMP (or /tmp), removed when the process ends.
 inline std::string MakeTempDir() {
     const char* root = getenv("ORVEX_TEST_TMP");
     std::string base = root && *root ? root : "/tmp";
@@ -25,8 +55,11 @@ inline std::string MakeTempDir() {
     std::string templ = base + "/qeltools.XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        return base;
+    if (!mkdtemp(buf.data())) {
+        std::perror(templ.c_str());
+        std::abort();
+    }
+    TempDirs::Made().Add(buf.data());
     return buf.data();
 }
 
