@@ -320,7 +320,7 @@ public:
             kept = room;
             PostFractionalTruncation(in_listener, ApproxNumTypesConversion::FractionSpecifier(value < Source(0)));
         }
-        // The text never fills its array: said so, the copy is known to stay within it.
+        // The formatter writes 31 characters at most; clamped so, the copy is known to stay in the array.
         kept = std::clamp<std::int32_t>(kept, 0, sizeof(text) - 1);
         WriteAsciiAsCodeUnits(text, kept, static_cast<unsigned char*>(in_target), capacity, m_targetEncoding, true);
     }
