@@ -143,6 +143,25 @@ def check_a_malformed_page_is_an_error(c):
     c.run.admin("/scenarios/clear", {})
 
 
+def check_an_empty_last_page_short_of_the_total_is_an_error(c):
+    """A page answered without rows and without a next page's token while the result's count says more
+    rows follow: the rows before it arrive, then a general error names how many of how many came."""
+    empty_pages = (
+        {"kind": "queryResults", "jobComplete": True, "totalRows": "450"},
+        {"kind": "queryResults", "jobComplete": False},
+        {},
+    )
+    for page in empty_pages:
+        with c.connect("RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]) as cn:
+            c.scenario(PAGE_ROUTE, {"pass": True}, {"status": 200, "json": page})
+            cursor = cn.cursor().execute("SELECT * FROM generated.rows_450")
+            ids = []
+            err, _ = c.failure(lambda: ids.extend(row[0] for row in iter(cursor.fetchone, None)))
+        c.expect(ids == list(range(200)) and state_of(err) == "HY000" and "200 of its 450 rows" in str(err),
+                 "an empty page %r after 200 rows: %d rows, %r" % (page, len(ids), err))
+        c.run.admin("/scenarios/clear", {})
+
+
 def check_token_requests(c):
     # One 503 and one reset on the token route: the connect retries and succeeds.
     c.scenario(TOKEN_ROUTE, {"status": 503, "json": {"error": "backendError"}}, {"reset": True})
@@ -175,7 +194,8 @@ def check_token_requests(c):
 
 CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
-          check_a_malformed_page_is_an_error, check_token_requests]
+          check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
+          check_token_requests]
 
 
 def main():

@@ -36,9 +36,10 @@ const char* const PROJECT = "paging-proj";
 const char* const JOB = "paging-job";
 const char* const PAGE_PATH = "/corvanta/v2/projects/paging-proj/queries/paging-job";
 
-std::string Page(int in_first, int in_count, const std::string& in_token)
+std::string Page(int in_first, int in_count, const std::string& in_token, int in_totalRows = 9)
 {
-    std::string page = "{\"kind\":\"q#getQueryResultsResponse\",\"jobComplete\":true,\"totalRows\":\"9\",";
+    std::string page = "{\"kind\":\"q#getQueryResultsResponse\",\"jobComplete\":true,\"totalRows\":\"" +
+        std::to_string(in_totalRows) + "\",";
     if (!in_token.empty())
     {
         page += "\"pageToken\":\"" + in_token + "\",";
@@ -168,7 +169,8 @@ TEST_F(PagingFetcherStandIn, FirstPageFromTheAnswerThenPagesByToken)
 
 // Wherever the first page has its token, before or after its rows or before a row that does not
 // parse, the next page is asked for once by that token; a first page without one asks for none. A
-// row count that is no number fails the result after the rows before it.
+// row that does not parse ends its page, and the result then fails for the rows its count still
+// lacks. A row count that is no number fails the result after the rows before it.
 TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
 {
     const std::string rows = "\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}]";
@@ -184,7 +186,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         {"no token", "{" + rows + ",\"totalRows\":\"2\"}", {"1", "2"}, 0},
         {"token, then a row that does not parse",
          "{\"pageToken\":\"tok-2\",\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"]}]}",
-         {"1", "4", "5", "6"}, 1},
+         {"1", "4", "5", "6", "error VResultEndedEarly: 4"}, 1},
         {"token, then a row count that is no number", "{\"pageToken\":\"tok-2\",\"totalRows\":\"many\"," + rows + "}",
          {"error StrToNumConvFailed: many"}, 1},
     };
@@ -193,7 +195,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         SCOPED_TRACE(c.m_name);
         StandIn::Get().ClearScenarios();
         m_mark = StandIn::Get().Mark();
-        Play("[" + Answer(Page(4, 3, ""), ", \"chunked\": 9") + "]");
+        Play("[" + Answer(Page(4, 3, "", 5), ", \"chunked\": 9") + "]");
         m_context->m_firstPage = c.m_firstPage;
         VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
         EXPECT_TRUE(m_context->m_firstPage.empty()) << "the fetcher takes the first page over";
@@ -213,7 +215,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
 
 TEST_F(PagingFetcherStandIn, WithoutFirstPageTheFirstRequestCarriesNoToken)
 {
-    Play("[" + Answer(Page(1, 2, "t")) + "," + Answer(Page(3, 0, "u")) + "," + Answer(Page(3, 1, "")) + "]");
+    Play("[" + Answer(Page(1, 2, "t", 3)) + "," + Answer(Page(3, 0, "u", 3)) + "," + Answer(Page(3, 1, "", 3)) + "]");
     VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
     // An empty page in the middle is passed over.
     EXPECT_EQ(Numbers(3), ReadAll(fetcher));
@@ -634,12 +636,12 @@ protected:
         PagingFetcherStandIn::SetUp();
         m_threads = VDriver::s_customDriverProperties().at(MAX_THREADS).GetValue();
         VDriver::s_customDriverProperties().at(MAX_THREADS).SetValue(Orvex::Support::Variant(1));
-        m_context->m_firstPage = Page(1, 1, "tok-2");
+        m_context->m_firstPage = Page(1, 1, "tok-2", ROOM_PAGES);
         std::string answers;
         for (int page = 2; page <= ROOM_PAGES; ++page)
         {
             const std::string next = (page < ROOM_PAGES) ? "tok-" + std::to_string(page + 1) : std::string();
-            std::string body = Page(page, 1, next);
+            std::string body = Page(page, 1, next, ROOM_PAGES);
             if (2 == page)
             {
                 const std::string::size_type at = body.rfind("null");

@@ -1,6 +1,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VParallelFetcher.h"
 
 #include "Source/Core/VDriver.h"
+#include "Source/Core/VantuErrorComponents.h"
 #include "Source/Core/VantuSettings.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/DSITypeUtilities.h"
@@ -27,7 +28,9 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 using namespace Orvex::Support;
 
@@ -152,6 +155,7 @@ VParallelFetcher::VParallelFetcher(ILogger* in_logger,
     m_renderer(in_logger, m_decoder, in_settings.m_enableTimestampPicos),
     m_context(in_context),
     m_rowCount(0),
+    m_totalRows(0),
     m_cellMetadata(in_cellMetadata),
     m_settings(in_settings),
     m_projectId(in_settings.m_catalog),
@@ -236,6 +240,7 @@ void VParallelFetcher::Start()
         }
     }
     m_rowCount = 0;
+    m_totalRows = 0;
 }
 
 bool VParallelFetcher::StartFirstPageParts(std::string& io_text,
@@ -349,8 +354,17 @@ bool VParallelFetcher::MayPostAhead() const
     return !m_recycledPages.empty() && (m_recycledPages.front()->GetHeldBytes() >= m_pageBytes - m_pageBytes / 8);
 }
 
+void VParallelFetcher::NoteTotalRows()
+{
+    if (m_currentPage)
+    {
+        m_totalRows = std::max(m_totalRows, m_currentPage->GetTotalRows());
+    }
+}
+
 void VParallelFetcher::RecycleCurrentPage()
 {
+    NoteTotalRows();
     if (m_currentPage)
     {
         // The reader has passed the page's rows: its parse is over.
@@ -567,7 +581,20 @@ bool VParallelFetcher::MoveToNextRowOrFail()
                     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow",
                               "Complete fetch executed in %f seconds.",
                               static_cast<double>(std::clock()) / 1000000.0);
+                    NoteTotalRows();
                     m_currentPage.reset();
+                    if ((m_rowCount < m_totalRows) && !IsStopped())
+                    {
+                        // A page without rows and without a next page's token ended the result
+                        // early: the rows the service counted are not all there. A stopped fetch
+                        // drops the pages ahead on purpose.
+                        ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow",
+                                  "The result ended after %lld of %lld rows.",
+                                  static_cast<long long>(m_rowCount), static_cast<long long>(m_totalRows));
+                        throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VResultEndedEarly"),
+                                             std::vector<orvex_wstring>{orvex_wstring(std::to_string(m_rowCount)),
+                                                                        orvex_wstring(std::to_string(m_totalRows))});
+                    }
                     return false;
                 }
                 front = &m_pageFutures.front();

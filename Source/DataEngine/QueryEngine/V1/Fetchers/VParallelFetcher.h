@@ -146,6 +146,8 @@ private:
     void RecycleCurrentPage();
     // Raises the error a followed current page was closed with, if any.
     void ThrowPageFailure() const;
+    // Keeps the largest result row count ("totalRows") that the current page gave.
+    void NoteTotalRows();
     // Posts the page that the read-ahead limit held back, if any.
     void PostDeferredPage();
     // GetReadAheadLimit, under m_pageFuturesLock.
@@ -175,6 +177,8 @@ private:
     Support::CriticalSection m_stopLock;
     Support::CriticalSection m_postLock;
     std::int64_t m_rowCount;
+    // The result's row count as its pages give it, 0 until one does.
+    std::int64_t m_totalRows;
     VFetcherFunctor m_functor;
     std::list<DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>> m_pageFutures;
     mutable Support::CriticalSection m_pageFuturesLock;
