@@ -96,6 +96,8 @@ DESCRIBED = [
     ("SELECT c_int FROM ds1.alltypes WHERE c_numeric = ? AND c_bignumeric = ? AND c_bool = ? AND c_date = ?",
      [(v.SQL_NUMERIC, 38, 9, True), (v.SQL_NUMERIC, 77, 38, True), (v.SQL_BIT, 0, 0, False),
       (v.SQL_TYPE_DATE, 0, 0, False)]),
+    # A BYTES parameter has the size of a BYTES column, as a STRING one has.
+    ("SELECT c_int FROM ds1.alltypes WHERE c_bytes = ?", [(v.SQL_VARBINARY, 16384, 0, True)]),
 ]
 
 
@@ -130,6 +132,24 @@ def check_prepare_describe(c):
     finally:
         st.close()
         cn.close()
+
+
+def check_described_sizes_bind_values(c):
+    """pyodbc's fast executemany binds each parameter with the size SQLDescribeParam gives it: a BYTES
+    value longer than one byte travels whole."""
+    values = [(b"hello world", 1), (bytes(range(256)) * 8, 2)]
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.described (id INT64, b BYTES)")
+        cur.execute("INSERT INTO ds2.described VALUES (1, NULL), (2, NULL)")
+        cur.fast_executemany = True
+        try:
+            cur.executemany("UPDATE ds2.described SET b = ? WHERE id = ?", values)
+        except c.pyodbc.Error as e:
+            c.expect(False, "fast executemany of BYTES values: %s" % e)
+        stored = [(bytes(r[1]) if r[1] is not None else None, r[0])
+                  for r in cur.execute("SELECT id, b FROM ds2.described ORDER BY id")]
+        c.expect(stored == values, "BYTES values stored as %r" % [(b and b[:16], i) for b, i in stored])
 
 
 def ts(y, mo, d, h, mi, s, frac):
@@ -867,8 +887,8 @@ def check_isql(c):
                  "%s shows the service error: %s" % (tool, out))
 
 
-CHECKS = [check_select_rows, check_prepare_describe, check_parameter_types, check_python_parameters,
-          check_long_column_names,
+CHECKS = [check_select_rows, check_prepare_describe, check_described_sizes_bind_values, check_parameter_types,
+          check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_service_errors,

@@ -126,6 +126,9 @@ void VStandardQueryExecutor::SetParamMetadata(
         case SQL_WCHAR:
         case SQL_WVARCHAR:
         case SQL_WLONGVARCHAR:
+        case SQL_BINARY:
+        case SQL_VARBINARY:
+        case SQL_LONGVARBINARY:
             io_source.SetLength(m_settings.m_defaultStringColumnLength);
             break;
         case SQL_NUMERIC:
