@@ -952,9 +952,29 @@ SQLRETURN StatementState::InternalExecute(QueryManager* in_queryManager)
     executor->ResetAndCheckExecuteErrors();
     apd->LatchBindOffset();
     m_statement.CheckAndThrowCanceledOperation();
-    const SQLRETURN rc = executor->Execute();
+    SQLRETURN rc = SQL_ERROR;
+    try
+    {
+        rc = executor->Execute();
+    }
+    catch (...)
+    {
+        KeepColumnsOfFailedExecution(*executor);
+        throw;
+    }
+    if (SQL_ERROR == rc)
+    {
+        KeepColumnsOfFailedExecution(*executor);
+    }
     CompleteExecution(in_queryManager, rc);
     return rc;
+}
+
+void StatementState::KeepColumnsOfFailedExecution(QueryExecutor& in_executor)
+{
+    // A failed execution may have dropped the prepared result whose columns the IRD shows: it
+    // shows what the data store still describes, or none.
+    m_statement.GetIRD()->PopulateRecords(in_executor.GetDSIQueryExecutor().GetPrepareMetadata());
 }
 
 void StatementState::CompleteExecution(QueryManager* in_queryManager, SQLRETURN in_returnCode)

@@ -24,6 +24,7 @@ namespace ODBC {
 
 class Statement;
 class QueryManager;
+class QueryExecutor;
 class SQLQueryManager;
 
 typedef Support::AutoPtr<StatementState> StatementStatePtr;
@@ -172,6 +173,9 @@ protected:
     SQLRETURN InternalExecute(QueryManager* in_queryManager);
 
     void CompleteExecution(QueryManager* in_queryManager, SQLRETURN in_returnCode);
+
+    // After a failed execution: the IRD over the columns the data store still describes.
+    void KeepColumnsOfFailedExecution(QueryExecutor& in_executor);
 
     void DoExecuteCatalogFunction(CatalogFunctionId in_functionId, const std::vector<Support::Variant>& in_parameters);
 

@@ -277,6 +277,9 @@ class DriverManager:
             "SQLCloseCursor": [h],
             "SQLGetData": [h, ctypes.c_ushort, ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
             "SQLNumResultCols": [h, ctypes.POINTER(ctypes.c_short)],
+            "SQLDescribeCol": [h, ctypes.c_ushort, ctypes.c_char_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short),
+                               ctypes.POINTER(ctypes.c_short), ctypes.POINTER(SQLULEN), ctypes.POINTER(ctypes.c_short),
+                               ctypes.POINTER(ctypes.c_short)],
             "SQLNativeSql": [h, ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int,
                              ctypes.POINTER(ctypes.c_int)],
             "SQLGetStmtAttr": [h, ctypes.c_int, h, ctypes.c_int, ctypes.POINTER(ctypes.c_int)],
@@ -422,6 +425,20 @@ class Statement:
         self.call("SQLGetStmtAttr", SQL_ATTR_APP_PARAM_DESC, ctypes.byref(desc), 0, None)
         self.dm.check(self.dm.lib.SQLSetDescField(desc, number, field, value, 0), SQL_HANDLE_DESC, desc,
                       "SQLSetDescField")
+
+    def num_result_cols(self):
+        n = ctypes.c_short()
+        self.call("SQLNumResultCols", ctypes.byref(n))
+        return n.value
+
+    def describe_col(self, number):
+        """(name, SQL type) of a result column."""
+        name = ctypes.create_string_buffer(256)
+        length, sql_type, digits, nullable = ctypes.c_short(), ctypes.c_short(), ctypes.c_short(), ctypes.c_short()
+        size = SQLULEN()
+        self.call("SQLDescribeCol", number, name, 256, ctypes.byref(length), ctypes.byref(sql_type), ctypes.byref(size),
+                  ctypes.byref(digits), ctypes.byref(nullable))
+        return name.value.decode("utf-8"), sql_type.value
 
     def row_count(self):
         n = SQLLEN()

@@ -152,6 +152,52 @@ def check_described_sizes_bind_values(c):
         c.expect(stored == values, "BYTES values stored as %r" % [(b and b[:16], i) for b, i in stored])
 
 
+def check_failed_execution_keeps_columns(c):
+    """A prepared statement whose execution fails still describes its columns, and runs again: through
+    the driver manager, and through Perl DBI, which reads the columns after the failure."""
+    cn = c.dm.connect("DSN=" + DSN)
+    admin = cn.statement()
+    st = cn.statement()
+    try:
+        admin.exec_direct("CREATE TABLE ds2.failed_described (a INT64, b STRING)")
+        st.prepare("SELECT a, b FROM ds2.failed_described")
+        admin.exec_direct("DROP TABLE ds2.failed_described")
+        for attempt in (1, 2):
+            try:
+                st.execute()
+                c.expect(False, "attempt %d: the query of a dropped table ran" % attempt)
+            except OdbcError as e:
+                c.expect(e.state == "42S02", "attempt %d: %s %s" % (attempt, e.state, e.text))
+            count = st.num_result_cols()
+            described = [st.describe_col(n) for n in range(1, count + 1)]
+            c.expect(described == [("a", v.SQL_BIGINT), ("b", v.SQL_VARCHAR)],
+                     "attempt %d: columns after the failure %r" % (attempt, described))
+        admin.exec_direct("CREATE TABLE ds2.failed_described (a INT64, b STRING)")
+        admin.exec_direct("INSERT INTO ds2.failed_described VALUES (7, 'x')")
+        st.execute()
+        c.expect(st.fetch_all() == [("7", "x")], "the statement runs once the table is back")
+    finally:
+        st.close()
+        admin.close()
+        cn.close()
+    perl = r'''
+use DBI;
+my $dbh = DBI->connect("dbi:ODBC:DSN=%s", "", "", {RaiseError => 0, PrintError => 0});
+$dbh->do("CREATE TABLE ds2.perl_described (a INT64)");
+my $sth = $dbh->prepare("SELECT a FROM ds2.perl_described");
+$dbh->do("DROP TABLE ds2.perl_described");
+print "failed ", ($sth->execute ? 0 : 1), " ", $sth->state, "\n";
+print "fields ", $sth->{NUM_OF_FIELDS}, "\n";
+$dbh->do("CREATE TABLE ds2.perl_described (a INT64)");
+$dbh->do("INSERT INTO ds2.perl_described VALUES (7)");
+$sth->execute;
+print "rows ", join(",", map { $_->[0] } @{$sth->fetchall_arrayref}), "\n";
+''' % DSN
+    out = subprocess.run(["perl", "-e", perl], capture_output=True, text=True, timeout=120)
+    c.expect(out.returncode == 0 and out.stdout.splitlines() == ["failed 1 42S02", "fields 1", "rows 7"],
+             "Perl DBI after a failed execution: %d %r %r" % (out.returncode, out.stdout, out.stderr))
+
+
 def ts(y, mo, d, h, mi, s, frac):
     return v.TIMESTAMP_STRUCT(y, mo, d, h, mi, s, frac)
 
@@ -887,7 +933,8 @@ def check_isql(c):
                  "%s shows the service error: %s" % (tool, out))
 
 
-CHECKS = [check_select_rows, check_prepare_describe, check_described_sizes_bind_values, check_parameter_types,
+CHECKS = [check_select_rows, check_prepare_describe, check_described_sizes_bind_values,
+          check_failed_execution_keeps_columns, check_parameter_types,
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,

@@ -2,8 +2,11 @@
 // classification, the client choice, parameter values, script results and the cancel check.
 #include "Source/Core/VantuConnectionContext.h"
 #include "Source/Core/VantuSettings.h"
+#include "DSI/DSIColumnMetadata.h"
+#include "DSI/DSIResultSetColumn.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "Source/DataEngine/QueryEngine/V1/QueryExecutors/VStandardQueryExecutor.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VResults.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VSchemaOnlyResultSet.h"
@@ -12,7 +15,9 @@
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
 #include "Support/orvex_wstring.h"
+#include "Source/Utils/ColumnHelper/VColumnHelper.h"
 #include "Source/Utils/VRegexUtils.h"
+#include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +95,32 @@ public:
         m_results.SetQueryClient(in_client);
     }
     using V1::VStandardQueryExecutor::ManageResultsAndAdd;
+    // The state a prepare leaves: the job's columns, shown by a placeholder result.
+    void PrepareColumns(const std::vector<const char*>& in_names)
+    {
+        Orvex::DSI::DSIResultSetColumns& columns = *m_context.m_job.m_columns;
+        for (const char* name : in_names)
+        {
+            Orvex::Support::AutoPtr<Orvex::DSI::DSIColumnMetadata> metadata(new Orvex::DSI::DSIColumnMetadata());
+            metadata->m_name = Orvex::Support::orvex_wstring(name);
+            columns.AddColumn(Orvex::Support::AutoPtr<Orvex::DSI::IColumn>(new Orvex::DSI::DSIResultSetColumn(
+                VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(SQL_BIGINT), std::move(metadata))));
+        }
+        m_results.AddResult(new V1::VPlaceholderResult(&columns));
+    }
 };
+
+std::vector<std::string> ColumnNames(Orvex::DSI::IColumns* in_columns)
+{
+    std::vector<std::string> names;
+    for (std::uint16_t i = 0; in_columns && i < in_columns->GetColumnCount(); ++i)
+    {
+        Orvex::Support::orvex_wstring name;
+        in_columns->GetColumn(i)->GetName(name);
+        names.push_back(name.GetAsUTF8());
+    }
+    return names;
+}
 
 class QueryExecutor : public ::testing::Test
 {
@@ -393,6 +423,24 @@ TEST_F(QueryExecutor, RowCountStatementAddsItsCountAndResetStartsAfresh)
     ASSERT_EQ(1u, executor.GetResults()->GetResultsCount()) << "each execution replaces the results";
     ASSERT_TRUE(executor.GetResults()->GetCurrentResult()->GetRowCount(count));
     EXPECT_EQ(2u, count);
+}
+
+TEST_F(QueryExecutor, FailedExecutionKeepsThePreparedColumns)
+{
+    auto client = std::make_shared<RecordingClient>();
+    TestExecutor executor("SELECT a, b FROM t", m_settings, m_connection);
+    executor.UseClient(client);
+    executor.PrepareColumns({"a", "b"});
+    Orvex::DSI::IColumns* prepared = executor.GetPrepareMetadata();
+    for (int attempt = 1; attempt <= 2; ++attempt)
+    {
+        client->m_failAt = attempt;
+        EXPECT_THROW(executor.Execute(nullptr, nullptr, nullptr, nullptr), ErrorException) << attempt;
+        EXPECT_EQ(prepared, executor.GetPrepareMetadata()) << attempt;
+        EXPECT_EQ((std::vector<std::string>{"a", "b"}), ColumnNames(executor.GetPrepareMetadata())) << attempt;
+        EXPECT_EQ(1u, executor.GetResults()->GetResultsCount()) << attempt;
+    }
+    EXPECT_EQ(2, client->m_queries);
 }
 
 TEST_F(QueryExecutor, ScriptShowsItsFirstRealChildAndWalksTheRest)

@@ -6,6 +6,9 @@
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSetIter.h"
 #include "DSI/IParameterSetStatusSet.h"
+#include "DSI/DSIResultSetColumns.h"
+#include "DSI/IColumn.h"
+#include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
@@ -373,8 +376,60 @@ void VAbstractQueryExecutor::Execute(
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Execute");
     const CorvantaApi::V3::VTransferDeadline::Scope limit(CorvantaApi::V3::VTransferDeadline::QUERY, QueryTimeoutSeconds());
+    AutoPtr<DSIResultSetColumns> prepared = TakePreparedColumns();
     ResetExecute(in_paramSetStatusSet);
+    try
+    {
+        RunJobs(in_warningListener, in_inputParamSetIter, in_paramSetStatusSet);
+    }
+    catch (...)
+    {
+        RestorePreparedColumns(prepared);
+        throw;
+    }
+}
 
+AutoPtr<DSIResultSetColumns> VAbstractQueryExecutor::TakePreparedColumns()
+{
+    AutoPtr<DSIResultSetColumns> kept;
+    DSIResultSetColumns* columns = m_context.m_job.m_columns.Get();
+    IResult* current = m_results.GetCurrentResult();
+    if (!columns || !current || (current->GetSelectColumns() != columns))
+    {
+        return kept;
+    }
+    kept.Attach(new DSIResultSetColumns(true));
+    while (0 != columns->GetColumnCount())
+    {
+        kept->AddColumn(columns->RemoveColumn(std::uint16_t(0)));
+    }
+    return kept;
+}
+
+void VAbstractQueryExecutor::RestorePreparedColumns(AutoPtr<DSIResultSetColumns>& io_kept)
+{
+    if (io_kept.IsNull())
+    {
+        return;
+    }
+    m_results.Clear();
+    m_results.Reset();
+    m_context.m_currentJob = &m_context.m_job;
+    m_context.m_currentChildJob = nullptr;
+    DSIResultSetColumns& columns = *m_context.m_job.m_columns;
+    columns.RemoveAllColumns();
+    while (0 != io_kept->GetColumnCount())
+    {
+        columns.AddColumn(io_kept->RemoveColumn(std::uint16_t(0)));
+    }
+    m_results.AddResult(new VPlaceholderResult(&columns));
+}
+
+void VAbstractQueryExecutor::RunJobs(
+    IWarningListener* in_warningListener,
+    IParameterSetIter* in_inputParamSetIter,
+    IParameterSetStatusSet* in_paramSetStatusSet)
+{
     IParameterSet* first = in_inputParamSetIter ? in_inputParamSetIter->GetParameterSet() : nullptr;
     if (!first || 0 == first->GetTotalNumParams())
     {

@@ -6,6 +6,7 @@
 #include "DriverSupport/Core/DSDataAtExecQueryExecutor.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VResults.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
+#include "Support/AutoPtr.h"
 
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 namespace Orvex {
 namespace DSI {
+class DSIResultSetColumns;
 class IStatement;
 }
 namespace Support {
@@ -98,6 +100,17 @@ protected:
     VResults m_results;
 
 private:
+    // One job per parameter set, after ResetExecute.
+    void RunJobs(
+        Support::IWarningListener* in_warningListener,
+        DSI::IParameterSetIter* in_inputParamSetIter,
+        DSI::IParameterSetStatusSet* in_paramSetStatusSet);
+    // The columns of the current result when they are the job's (a prepared or earlier result),
+    // taken out of the job; null otherwise.
+    Support::AutoPtr<DSI::DSIResultSetColumns> TakePreparedColumns();
+    // After a failed execution the prepared statement describes those columns again.
+    void RestorePreparedColumns(Support::AutoPtr<DSI::DSIResultSetColumns>& io_kept);
+
     std::mutex m_clientCreationLock;
     DSI::IStatement* m_statement = nullptr;
 };
