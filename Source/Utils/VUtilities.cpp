@@ -227,6 +227,63 @@ void VUtilities::EscapeString(std::string& io_text)
     io_text.swap(out);
 }
 
+bool VUtilities::IsValidUtf8(const char* in_text, std::size_t in_length)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in_text);
+    std::size_t i = 0;
+    while (i < in_length)
+    {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        // The continuation bytes after the lead, and the range of the first of them, which rules
+        // out overlong forms, surrogates and code points beyond U+10FFFF.
+        std::size_t count = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if ((lead >= 0xC2) && (lead <= 0xDF))
+        {
+            count = 1;
+        }
+        else if ((lead >= 0xE0) && (lead <= 0xEF))
+        {
+            count = 2;
+            low = (0xE0 == lead) ? 0xA0 : 0x80;
+            high = (0xED == lead) ? 0x9F : 0xBF;
+        }
+        else if ((lead >= 0xF0) && (lead <= 0xF4))
+        {
+            count = 3;
+            low = (0xF0 == lead) ? 0x90 : 0x80;
+            high = (0xF4 == lead) ? 0x8F : 0xBF;
+        }
+        else
+        {
+            return false;
+        }
+        if (in_length - i - 1 < count)
+        {
+            return false;
+        }
+        if ((bytes[i + 1] < low) || (bytes[i + 1] > high))
+        {
+            return false;
+        }
+        for (std::size_t k = 2; k <= count; ++k)
+        {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+            {
+                return false;
+            }
+        }
+        i += count + 1;
+    }
+    return true;
+}
+
 void VUtilities::UnescapeData(std::string& out_data, const std::string& in_text, std::size_t in_length)
 {
     out_data.resize(in_length, '\0');

@@ -35,6 +35,10 @@ public:
 
     static void EscapeString(std::string& io_text);
 
+    // Whether the bytes are well-formed UTF-8: no overlong form, surrogate, code point beyond
+    // U+10FFFF, stray continuation byte or cut-off sequence.
+    static bool IsValidUtf8(const char* in_text, std::size_t in_length);
+
     // Exactly in_length bytes of the unescaped text.
     static void UnescapeData(std::string& out_data, const std::string& in_text, std::size_t in_length);
 

@@ -195,7 +195,7 @@ SQL_C_STINYINT, SQL_C_UTINYINT, SQL_C_SBIGINT, SQL_C_UBIGINT = -26, -28, -25, -2
 SQL_C_DOUBLE, SQL_C_FLOAT, SQL_C_BIT, SQL_C_BINARY, SQL_C_NUMERIC = 8, 7, -7, -2, 2
 SQL_C_TYPE_DATE, SQL_C_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, SQL_C_GUID = 91, 92, 93, -11
 SQL_C_INTERVAL_DAY = 103
-SQL_CHAR, SQL_VARCHAR, SQL_WVARCHAR, SQL_INTEGER, SQL_SMALLINT, SQL_TINYINT = 1, 12, -9, 4, 5, -6
+SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WVARCHAR, SQL_INTEGER, SQL_SMALLINT, SQL_TINYINT = 1, 12, -1, -9, 4, 5, -6
 SQL_BIGINT, SQL_DOUBLE, SQL_REAL, SQL_BIT, SQL_VARBINARY, SQL_NUMERIC, SQL_DECIMAL = -5, 8, 7, -7, -3, 2, 3
 SQL_TYPE_DATE, SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP, SQL_GUID, SQL_INTERVAL_DAY = 91, 92, 93, -11, 103
 
@@ -431,14 +431,15 @@ class Statement:
         self.call("SQLNumResultCols", ctypes.byref(n))
         return n.value
 
-    def describe_col(self, number):
-        """(name, SQL type) of a result column."""
+    def describe_col(self, number, sizes=False):
+        """(name, SQL type) of a result column; with sizes (name, SQL type, column size, decimal digits)."""
         name = ctypes.create_string_buffer(256)
         length, sql_type, digits, nullable = ctypes.c_short(), ctypes.c_short(), ctypes.c_short(), ctypes.c_short()
         size = SQLULEN()
         self.call("SQLDescribeCol", number, name, 256, ctypes.byref(length), ctypes.byref(sql_type), ctypes.byref(size),
                   ctypes.byref(digits), ctypes.byref(nullable))
-        return name.value.decode("utf-8"), sql_type.value
+        described = (name.value.decode("utf-8"), sql_type.value)
+        return described + (size.value, digits.value) if sizes else described
 
     def row_count(self):
         n = SQLLEN()

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs SQL through the warehouse driver and unixODBC (pyodbc, isql and the driver manager's own
 calls) against one stand-in of the service, whose journal is the witness of what the driver sent:
-rows, prepared parameters and their types, parameters of every C type as query parameters, row
+rows, prepared parameters and their types, descriptions and sizes (against the columns they stand
+for), parameters of every C type as query parameters, narrow text that is not UTF-8 refused, row
 counts, both SQL dialects, a long job polled, cancelled and timed out, scripts, transactions in one
 session, service errors, the rewritten escape sequences and the fixed SQLGetInfo answers.
 
@@ -98,7 +99,16 @@ DESCRIBED = [
       (v.SQL_TYPE_DATE, 0, 0, False)]),
     # A BYTES parameter has the size of a BYTES column, as a STRING one has.
     ("SELECT c_int FROM ds1.alltypes WHERE c_bytes = ?", [(v.SQL_VARBINARY, 16384, 0, True)]),
+    # Times and timestamps have the microseconds of their columns.
+    ("SELECT c_int FROM ds1.alltypes WHERE c_time = ? AND c_datetime = ? AND c_timestamp = ?",
+     [(v.SQL_TYPE_TIME, 15, 6, True), (v.SQL_TYPE_TIMESTAMP, 26, 6, True), (v.SQL_TYPE_TIMESTAMP, 26, 6, True)]),
 ]
+
+# The columns of ds1.alltypes whose type a parameter compared with them takes (the stand-in gives a
+# parameter compared with a REPEATED column the type of its elements).
+COMPARED_COLUMNS = ["c_bool", "c_int", "c_float", "c_numeric", "c_bignumeric", "c_string", "c_bytes", "c_date",
+                    "c_time", "c_datetime", "c_timestamp", "c_geography", "c_json", "c_interval", "c_struct",
+                    "c_range", "c_timestamp_picos"]
 
 
 def check_prepare_describe(c):
@@ -132,6 +142,124 @@ def check_prepare_describe(c):
     finally:
         st.close()
         cn.close()
+
+
+def check_params_described_as_columns(c):
+    """A parameter compared with a column is described with the SQL type, column size and decimal
+    digits of that column, so a client that binds by the description sends what the column holds."""
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for column in COMPARED_COLUMNS:
+            st.prepare("SELECT %s FROM ds1.alltypes WHERE %s = ?" % (column, column))
+            described = st.describe_col(1, sizes=True)[1:]
+            c.expect(st.describe_param(1)[:3] == described,
+                     "%s: parameter %r, column %r" % (column, st.describe_param(1)[:3], described))
+    finally:
+        st.close()
+        cn.close()
+
+
+def check_described_digits_keep_fractions(c):
+    """pyodbc's fast executemany binds each parameter with the size and digits SQLDescribeParam gives
+    it: the microseconds of a DATETIME and a TIMESTAMP value, and of a TIME given as text, are stored.
+    (pyodbc binds a datetime.time as SQL_C_TYPE_TIME, whose structure has no fraction.)"""
+    values = [("23:59:59.999999", datetime.datetime(2024, 2, 29, 12, 34, 56, 123456),
+               datetime.datetime(2024, 2, 29, 12, 34, 56, 654321), 1),
+              ("00:00:00.000001", datetime.datetime(9999, 12, 31, 23, 59, 59, 999999),
+               datetime.datetime(1970, 1, 1, 0, 0, 0, 1), 2)]
+    want = [(datetime.time.fromisoformat(t), dt, ts, i) for t, dt, ts, i in values]
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.fractions (id INT64, t TIME, dt DATETIME, ts TIMESTAMP)")
+        cur.execute("INSERT INTO ds2.fractions (id) VALUES (1), (2)")
+        cur.fast_executemany = True
+        try:
+            cur.executemany("UPDATE ds2.fractions SET t = ?, dt = ?, ts = ? WHERE id = ?", values)
+        except c.pyodbc.Error as e:
+            c.expect(False, "fast executemany of times and timestamps: %s" % e)
+        stored = [tuple(r) for r in cur.execute("SELECT t, dt, ts, id FROM ds2.fractions ORDER BY id")]
+    c.expect(stored == want, "stored as %r" % stored)
+
+
+def check_char_parameters_not_utf8(c):
+    """A SQL_C_CHAR value is UTF-8 text (the ANSI encoding here): one whose bytes are not is refused by
+    the driver with 22018 before anything is sent, a UTF-8 one, beyond the BMP too, goes unchanged.
+    Python's UTF-8 decoder is the judge. In an array only the set that holds such a value fails."""
+    cases = [b"\xc9mile", b"a\x80", b"\xc0\xaf", b"\xe0\x80\xaf", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
+             b"\xf0\x9f\x98", "\u00c9mile \u4e2d \U0001F600 \U0010FFFF".encode(), b"plain"]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("SELECT ? AS v")
+        for raw in cases:
+            try:
+                text = raw.decode("utf-8")
+            except UnicodeDecodeError:
+                text = None
+            for sql_type in (v.SQL_VARCHAR, v.SQL_CHAR, v.SQL_LONGVARCHAR):
+                st.reset()
+                st.bind(1, v.SQL_C_CHAR, sql_type, ctypes.create_string_buffer(raw), v.SQL_NTS, 40, 0)
+                mark = c.run.mark()
+                try:
+                    st.execute()
+                    rows = st.fetch_all()
+                except OdbcError as e:
+                    c.expect(text is None and e.state == "22018" and "The text of parameter 1 is not valid UTF-8"
+                             in e.text, "%r as %d: %s %s" % (raw, sql_type, e.state, e.text))
+                    c.expect(not c.requests(mark, "POST"), "%r as %d: a refused value sends nothing" % (raw, sql_type))
+                    continue
+                sent = c.queries(mark)
+                got = sent[0]["queryParameters"][0]["parameterValue"]["value"] if len(sent) == 1 else None
+                c.expect(text is not None and got == text and rows == [(text,)],
+                         "%r as %d: sent %r, came back as %r" % (raw, sql_type, got, rows))
+        # Three sets, the second not UTF-8: it fails for its row, the others run.
+        with c.connect() as admin:
+            admin.cursor().execute("CREATE TABLE ds2.not_utf8 (s STRING)")
+        st.reset()
+        st.prepare("INSERT INTO ds2.not_utf8 VALUES (?)")
+        width = 8
+        texts = (ctypes.c_char * (3 * width))()
+        for row, raw in enumerate((b"one", b"\xc9", b"three")):
+            ctypes.memmove(ctypes.byref(texts, row * width), raw, len(raw))
+        lengths = (v.SQLLEN * 3)(3, 1, 5)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        st.keep += [texts, lengths, status]
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, width, 0,
+                ctypes.cast(texts, ctypes.c_void_p), width, lengths)
+        try:
+            rc = st.execute()
+        except OdbcError:
+            rc = v.SQL_ERROR
+        records = c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+        c.expect((rc, list(status)) == (v.SQL_SUCCESS_WITH_INFO, [0, 5, 0]),
+                 "array: return code %d, statuses %r" % (rc, list(status)))
+        c.expect([(r[0], r[3]) for r in records] == [("22018", 2)], "array: records %r" % records)
+        st.reset()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
+        with c.connect() as check:
+            kept = [r[0] for r in check.cursor().execute("SELECT s FROM ds2.not_utf8 ORDER BY s")]
+        c.expect(kept == ["one", "three"], "array: the table holds %r" % kept)
+    finally:
+        st.close()
+        cn.close()
+    # Perl DBI without its unicode strings binds the bytes of a Perl string as they are.
+    perl = r'''
+use DBI;
+my $dbh = DBI->connect("dbi:ODBC:DSN=%s", "", "", {RaiseError => 0, PrintError => 0});
+my $sth = $dbh->prepare("SELECT ? AS v");
+print "latin1 ", ($sth->execute("\x{c9}mile") ? "ran" : $sth->state), "\n";
+my $text = "\x{c9}mile \x{1F600}";
+utf8::encode($text);
+$sth->execute($text) or print "utf8 ", $sth->state, "\n";
+my ($got) = $sth->fetchrow_array;
+print "utf8 ", ($got eq $text ? "same" : "changed"), "\n";
+''' % DSN
+    out = subprocess.run(["perl", "-e", perl], capture_output=True, text=True, timeout=120)
+    c.expect(out.returncode == 0 and out.stdout.splitlines() == ["latin1 22018", "utf8 same"],
+             "Perl DBI: %d %r %r" % (out.returncode, out.stdout, out.stderr))
 
 
 def check_described_sizes_bind_values(c):
@@ -933,7 +1061,8 @@ def check_isql(c):
                  "%s shows the service error: %s" % (tool, out))
 
 
-CHECKS = [check_select_rows, check_prepare_describe, check_described_sizes_bind_values,
+CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
+          check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_failed_execution_keeps_columns, check_parameter_types,
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_row_counts, check_dialects,

@@ -15,8 +15,8 @@ Markers in a statement's comments: "standin:polls=N" (the job answers "not compl
 "standin:dml_rows=N" (a DML statement reports N affected rows, whatever SQLite counted),
 "standin:token_last" (a generated result's pages carry "pageToken" after "rows", not before).
 
-Date and time literals (DATE, TIME, DATETIME and TIMESTAMP '...') become the values the fixture
-tables hold: ISO texts, and epoch seconds for a TIMESTAMP. A page holds at most maxResults rows and
+Date and time literals (DATE, TIME, DATETIME and TIMESTAMP '...') and query parameters of those
+types become the values the fixture tables hold: ISO texts, and epoch seconds for a TIMESTAMP. A page holds at most maxResults rows and
 at most PAGE_BYTES bytes of rows' JSON (the admin route /jobs/page_bytes sets another cap). A column of
 picosecond timestamps is written as ISO text only when the request asks for ISO timestamps, else in
 epoch seconds like any timestamp. A table or view created with a name without its dataset is refused
@@ -144,25 +144,33 @@ def _epoch_text(iso):
 TYPED_LITERAL = re.compile(r"\b(DATE|TIME|DATETIME|TIMESTAMP)\s*'([^'\\]*)'", re.I)
 
 
+def stored_datetime(kind, text):
+    """The value a table holds for a DATE, TIME, DATETIME or TIMESTAMP text: ISO texts, and epoch
+    seconds for a TIMESTAMP; ValueError for a text that is none."""
+    text = text.strip()
+    if kind == "DATE":
+        return datetime.date.fromisoformat(text).isoformat()
+    if kind == "TIME":
+        datetime.time.fromisoformat(text)
+        return text
+    moment = datetime.datetime.fromisoformat(re.sub(r"\s*(UTC|Z)$", "+00:00", text, flags=re.I))
+    if kind == "DATETIME":
+        return moment.replace(tzinfo=None).isoformat()
+    if moment.tzinfo is not None:
+        moment = moment.astimezone(datetime.timezone.utc).replace(tzinfo=None)
+    return _epoch_text(moment.isoformat())
+
+
 def typed_literals(sql):
     """The statement with its date and time literals as the values the tables hold."""
     def value(m):
         kind, text = m.group(1).upper(), m.group(2).strip()
         try:
-            if kind == "DATE":
-                return "'%s'" % datetime.date.fromisoformat(text).isoformat()
-            if kind == "TIME":
-                datetime.time.fromisoformat(text)
-                return "'%s'" % text
-            moment = datetime.datetime.fromisoformat(re.sub(r"\s*(UTC|Z)$", "+00:00", text, flags=re.I))
+            stored = stored_datetime(kind, text)
         except ValueError:
             raise ServiceError(400, "invalidQuery", "Invalid %s literal '%s'" % (kind, text), "INVALID_ARGUMENT")
-        if kind == "DATETIME":
-            return "'%s'" % moment.replace(tzinfo=None).isoformat()
-        if moment.tzinfo is not None:
-            moment = moment.astimezone(datetime.timezone.utc).replace(tzinfo=None)
         # Blanks around the number: the escape rewriting may leave a word right after the literal.
-        return " %s " % _epoch_text(moment.isoformat())
+        return (" %s " if kind == "TIMESTAMP" else "'%s'") % stored
     return TYPED_LITERAL.sub(value, sql)
 
 
@@ -696,6 +704,13 @@ class Warehouse:
                 values.append(1 if str(v).lower() == "true" else 0)
             elif t == "BYTES":
                 values.append(base64.b64decode(v))
+            elif t in ("DATE", "TIME", "DATETIME", "TIMESTAMP"):
+                # Held as a literal of the type would be.
+                try:
+                    values.append(stored_datetime(t, str(v)))
+                except ValueError:
+                    raise ServiceError(400, "invalidQuery", "Invalid %s parameter value '%s'" % (t, v),
+                                       "INVALID_ARGUMENT")
             else:
                 values.append(str(v))
         return values

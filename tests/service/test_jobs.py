@@ -324,6 +324,28 @@ class Parameters(unittest.TestCase):
                 self.assertEqual(cells(doc), want)
                 self.assertEqual(json.loads(RUN.journal(mark)[-1]["body"])["query"], sql)
 
+    def test_date_and_time_parameters_are_held_as_their_literals(self):
+        table = "ds2.par_" + uuid.uuid4().hex[:10]
+        status, doc = query("CREATE TABLE %s (id INT64, d DATE, t TIME, dt DATETIME, ts TIMESTAMP)" % table)
+        self.assertEqual(status, 200, doc)
+        values = [("DATE", "2024-02-29"), ("TIME", "23:59:59.999999"), ("DATETIME", "2024-02-29 12:34:56.123456"),
+                  ("TIMESTAMP", "2024-02-29 12:34:56.654321"), ("INT64", "1")]
+        qp = [{"parameterType": {"type": t}, "parameterValue": {"value": v}} for t, v in values]
+        status, doc = query("INSERT INTO %s (d, t, dt, ts, id) VALUES (?, ?, ?, ?, ?)" % table,
+                            parameterMode="POSITIONAL", queryParameters=qp)
+        self.assertEqual(status, 200, doc)
+        status, doc = query("INSERT INTO %s VALUES (2, DATE '2024-02-29', TIME '23:59:59.999999', "
+                            "DATETIME '2024-02-29 12:34:56.123456', TIMESTAMP '2024-02-29 12:34:56.654321')" % table)
+        self.assertEqual(status, 200, doc)
+        status, doc = query("SELECT d, t, dt, ts FROM %s ORDER BY id" % table)
+        self.assertEqual(status, 200, doc)
+        self.assertEqual(cells(doc), [["2024-02-29", "23:59:59.999999", "2024-02-29T12:34:56.123456",
+                                       "1709210096.654321"]] * 2)
+        qp = [{"parameterType": {"type": "TIMESTAMP"}, "parameterValue": {"value": "2024-02-30 00:00:00"}}]
+        status, doc = query("SELECT ? AS v", parameterMode="POSITIONAL", queryParameters=qp)
+        self.assertEqual((status, doc["error"]["errors"][0]["reason"]), (400, "invalidQuery"), doc)
+        self.assertIn("Invalid TIMESTAMP parameter value '2024-02-30 00:00:00'", doc["error"]["message"])
+
     def test_wrong_parameter_count_is_invalid(self):
         qp = [{"parameterType": {"type": "INT64"}, "parameterValue": {"value": "1"}}]
         status, doc = query("SELECT ? + ?", parameterMode="POSITIONAL", queryParameters=qp)

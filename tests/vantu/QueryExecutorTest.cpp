@@ -365,7 +365,7 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
     {
         std::unique_ptr<PushedParamValue> value = Value(c.m_sqlType, c.m_bytes, c.m_length);
         value->m_isUnsigned = c.m_isUnsigned;
-        const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_INT64), value.get());
+        const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_INT64), value.get(), 1);
         EXPECT_EQ(CV_INT64, parameter.type.GetValue());
         if (!c.m_expected)
         {
@@ -378,13 +378,80 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
     std::unique_ptr<PushedParamValue> guid = Value(SQL_GUID, bytes, sizeof(bytes));
     try
     {
-        executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_STRING), guid.get());
+        executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_STRING), guid.get(), 1);
         FAIL() << "a GUID value has no warehouse text";
     }
     catch (const ErrorException& e)
     {
         EXPECT_EQ("VUnknownType", e.GetMessageKeyOrText().GetAsUTF8());
         EXPECT_EQ(1u, e.GetMessageParams().size());
+    }
+}
+
+TEST_F(QueryExecutor, CharacterValuesGoAsTheyAreOnlyWhenTheyAreUtf8)
+{
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    struct Case
+    {
+        const char* m_name;
+        std::string m_bytes;
+        bool m_valid;
+    };
+    const Case cases[] = {
+        { "empty", "", true },
+        { "ASCII with a quote and a backslash", "a'b\\c\"", true },
+        { "two-byte", "\xC3\x89mile", true },
+        { "three-byte", "\xE4\xB8\xAD\xEF\xBF\xBF", true },
+        { "beyond the BMP", "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true },
+        { "the last code point before the surrogates", "\xED\x9F\xBF", true },
+        { "a zero byte", std::string("a\0b", 3), true },
+        { "a Latin-1 byte", "\xC9mile", false },
+        { "a stray continuation byte", "a\x80", false },
+        { "an overlong two-byte form", "\xC0\x80", false },
+        { "an overlong three-byte form", "\xE0\x9F\xBF", false },
+        { "an overlong four-byte form", "\xF0\x8F\xBF\xBF", false },
+        { "a surrogate", "\xED\xA0\x80", false },
+        { "beyond U+10FFFF", "\xF4\x90\x80\x80", false },
+        { "a lead byte that is never one", "\xF5\x80\x80\x80", false },
+        { "a sequence cut off at the end", "ab\xF0\x9F\x98", false },
+        { "a sequence cut off by ASCII", "\xE4\xB8" "a", false },
+    };
+    for (const std::int16_t sqlType : { SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR })
+    {
+        for (const Case& c : cases)
+        {
+            std::unique_ptr<PushedParamValue> value = Value(sqlType, c.m_bytes.data(), static_cast<std::uint32_t>(c.m_bytes.size()));
+            try
+            {
+                const CorvantaParameter parameter =
+                    executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_STRING), value.get(), 2);
+                EXPECT_TRUE(c.m_valid) << c.m_name << ": accepted";
+                ASSERT_TRUE(parameter.value) << c.m_name;
+                EXPECT_EQ(c.m_bytes, *parameter.value) << c.m_name << ": the bytes go unchanged";
+            }
+            catch (const ErrorException& e)
+            {
+                EXPECT_FALSE(c.m_valid) << c.m_name << ": refused";
+                EXPECT_EQ(Orvex::Support::DIAG_INVALID_CHAR_VAL_FOR_CAST, e.GetStateKey()) << c.m_name;
+                EXPECT_EQ("VParamTextNotUtf8", e.GetMessageKeyOrText().GetAsUTF8()) << c.m_name;
+                ASSERT_EQ(1u, e.GetMessageParams().size()) << c.m_name;
+                EXPECT_EQ("2", e.GetMessageParams()[0].GetAsUTF8()) << c.m_name << ": names the parameter";
+                EXPECT_EQ(2, e.GetColumnNumber()) << c.m_name;
+            }
+        }
+    }
+    // Through the set: the parameter's number is its place in it.
+    Orvex::DriverSupport::PushedParamSet set(2);
+    set.m_values[0] = Value(SQL_VARCHAR, "ok", 2);
+    set.m_values[1] = Value(SQL_VARCHAR, "\xC9", 1);
+    try
+    {
+        executor.GetBoundParameters(&set);
+        FAIL() << "a set with a value that is not UTF-8 was bound";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("2", e.GetMessageParams().at(0).GetAsUTF8());
     }
 }
 

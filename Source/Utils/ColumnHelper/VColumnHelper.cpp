@@ -125,9 +125,10 @@ bool IsInsertedJobShape(const VantuExecutionContext& in_context, const Job& in_j
            in_job.m_isScript || (!in_job.m_isDdl && !in_job.m_isDml && IsLargeResultsMode(in_context.m_settings));
 }
 
-// Length, precision and scale of the field's warehouse type (the type after its renames).
-void ApplySizeRule(const VJsonValue& in_field, const std::string& in_type, std::uint32_t in_defaultStringLength,
-                   SqlTypeMetadata& io_type)
+} // namespace
+
+void VColumnHelper::ApplySizeRule(const VJsonValue* in_field, const std::string& in_type,
+                                  std::uint32_t in_defaultStringLength, SqlTypeMetadata& io_type)
 {
     std::string text;
     switch (VCVDatatype(in_type).GetValue())
@@ -143,7 +144,7 @@ void ApplySizeRule(const VJsonValue& in_field, const std::string& in_type, std::
         case CV_STRUCT:
         {
             std::uint64_t length = in_defaultStringLength;
-            if (NumberText(in_field, "maxLength", text))
+            if (in_field && NumberText(*in_field, "maxLength", text))
             {
                 length = std::min<std::uint64_t>(NumberConverter::ConvertStringToUInt64(text, true), MAX_STRING_LENGTH);
             }
@@ -167,17 +168,18 @@ void ApplySizeRule(const VJsonValue& in_field, const std::string& in_type, std::
         case CV_BIGNUMERIC:
         {
             const bool big = (CV_BIGNUMERIC == VCVDatatype(in_type).GetValue());
-            io_type.SetPrecision(NumberText(in_field, "precision", text) ? NumberConverter::ConvertStringToInt16(text, true)
-                                                                         : (big ? 77 : 38));
-            io_type.SetScale(NumberText(in_field, "scale", text) ? NumberConverter::ConvertStringToInt16(text, true)
-                                                                 : (big ? 38 : 9));
+            io_type.SetPrecision((in_field && NumberText(*in_field, "precision", text))
+                                     ? NumberConverter::ConvertStringToInt16(text, true)
+                                     : (big ? 77 : 38));
+            io_type.SetScale((in_field && NumberText(*in_field, "scale", text))
+                                 ? NumberConverter::ConvertStringToInt16(text, true)
+                                 : (big ? 38 : 9));
             return;
         }
         default:
             return;
     }
 }
-} // namespace
 
 VColumnHelper::VColumnHelper(ILogger* in_log, std::int32_t in_sqlDialect, std::uint32_t in_defaultStringLength,
                              bool in_odbc3, bool in_wideVarchar, bool in_timestampPicos) :
@@ -335,7 +337,7 @@ void VColumnHelper::GetColumnMetadata(const std::string& in_project, const std::
         {
             type = ("INTEGER" == type) ? "INT64" : ("FLOAT" == type) ? "FLOAT64" : ("BOOLEAN" == type) ? "BOOL" : type;
         }
-        ApplySizeRule(field, type, m_defaultStringLength, *description);
+        ApplySizeRule(&field, type, m_defaultStringLength, *description);
         description->SetTypeName(orvex_wstring(type));
         description->SetLocalTypeName(orvex_wstring(type));
         io_columns.AddColumn(AutoPtr<IColumn>(

@@ -12,6 +12,7 @@
 namespace Orvex {
 namespace Support {
 class ILogger;
+class SqlTypeMetadata;
 class SqlTypeMetadataFactory;
 }
 namespace DSI {
@@ -35,6 +36,12 @@ public:
 
     // The process-wide factory of the type descriptions that the helper and the query engine make.
     static Support::SqlTypeMetadataFactory& MetadataFactory();
+
+    // Length, precision and scale of a column of the warehouse type (the type after its renames):
+    // the field's "maxLength", "precision" and "scale" where it gives them, else the type's own.
+    // A null field (a parameter's type) takes the type's own.
+    static void ApplySizeRule(const VJsonValue* in_field, const std::string& in_type, std::uint32_t in_defaultStringLength,
+                              Support::SqlTypeMetadata& io_type);
 
     // The columns of the document's "schema"."fields"; a document without them adds none.
     void ExtractSchemaAsColumns(const std::string& in_project, const std::string& in_dataset,

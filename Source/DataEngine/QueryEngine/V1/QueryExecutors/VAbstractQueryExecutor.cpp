@@ -28,6 +28,7 @@
 #include "Source/Utils/ICodec.h"
 #include "Source/Utils/VOpenSslCodec.h"
 #include "Source/Utils/VRegexUtils.h"
+#include "Source/Utils/VUtilities.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "DSI/IStatement.h"
@@ -266,7 +267,8 @@ bool VAbstractQueryExecutor::HasDMLStatements(const std::string& in_text) const
 
 CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
     const VCVDatatype& in_type,
-    const PushedParamValue* in_value)
+    const PushedParamValue* in_value,
+    std::uint16_t in_number)
 {
     CorvantaParameter parameter;
     parameter.type = in_type;
@@ -283,6 +285,14 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
         case SQL_VARCHAR:
         case SQL_LONGVARCHAR:
             text.assign(bytes ? bytes : "", bytes ? value.m_length : 0);
+            // The request is JSON, which is UTF-8: narrow text in another encoding has been
+            // converted by then, so these bytes are UTF-8 or not text at all.
+            if (!VUtilities::IsValidUtf8(text.data(), text.size()))
+            {
+                ORVEX_THROW(ErrorException(DIAG_INVALID_CHAR_VAL_FOR_CAST, V_ERROR, orvex_wstring("VParamTextNotUtf8"),
+                                           std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
+                                           -1, in_number));
+            }
             break;
         case SQL_WCHAR:
         case SQL_WVARCHAR:
@@ -364,7 +374,8 @@ void VAbstractQueryExecutor::GetBoundParameters(const PushedParamSet* in_set)
         // as STRING instead of reading past the type list.
         const VCVDatatype type = (i < m_context.m_parameterTypes.size()) ? m_context.m_parameterTypes[i]
                                                                           : VCVDatatype(CV_STRING);
-        m_context.m_parameters.push_back(GetCorvantaParamFromPushedParam(type, in_set->m_values[i].get()));
+        m_context.m_parameters.push_back(
+            GetCorvantaParamFromPushedParam(type, in_set->m_values[i].get(), static_cast<std::uint16_t>(i + 1)));
     }
 }
 
@@ -448,9 +459,9 @@ void VAbstractQueryExecutor::RunJobs(
     std::int64_t total = 0;
     for (std::uint32_t index = 0; index < sets.size(); ++index)
     {
-        GetBoundParameters(sets[index].get());
         try
         {
+            GetBoundParameters(sets[index].get());
             GetQueryClient()->ExecuteQuery(m_context);
         }
         catch (const ErrorException& e)

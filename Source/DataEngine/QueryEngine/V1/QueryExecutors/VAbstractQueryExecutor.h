@@ -61,9 +61,12 @@ public:
     bool HasDDLStatements(const std::string& in_text) const;
     bool HasDMLStatements(const std::string& in_text) const;
 
+    // The value of parameter in_number (from 1) as the request carries it. Character bytes that
+    // are not UTF-8 are refused (22018, "VParamTextNotUtf8"), as is a type without a text.
     CorvantaParameter GetCorvantaParamFromPushedParam(
         const VCVDatatype& in_type,
-        const DriverSupport::PushedParamValue* in_value);
+        const DriverSupport::PushedParamValue* in_value,
+        std::uint16_t in_number);
     void GetBoundParameters(const DriverSupport::PushedParamSet* in_set);
 
     VantuExecutionContext& GetContext() { return m_context; }

@@ -115,38 +115,18 @@ void VStandardQueryExecutor::PopulateParameters(IParameterManager* in_parameterM
 
 void VStandardQueryExecutor::SetParamMetadata(
     const VCVDatatype& in_type,
-    const SqlTypeMetadata& in_metadata,
+    SqlTypeMetadata& io_metadata,
     IParameterSource& io_source)
 {
-    switch (in_metadata.GetSqlType())
+    // A parameter is described as a column of its type: a client that binds by the description
+    // (size and digits) keeps every character, byte and fractional digit that such a column holds.
+    VColumnHelper::ApplySizeRule(nullptr, in_type.ToString(), m_settings.m_defaultStringColumnLength, io_metadata);
+    if (io_metadata.IsAnyCharacterType() || io_metadata.IsBinaryType())
     {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-        case SQL_LONGVARCHAR:
-        case SQL_WCHAR:
-        case SQL_WVARCHAR:
-        case SQL_WLONGVARCHAR:
-        case SQL_BINARY:
-        case SQL_VARBINARY:
-        case SQL_LONGVARBINARY:
-            io_source.SetLength(m_settings.m_defaultStringColumnLength);
-            break;
-        case SQL_NUMERIC:
-        case SQL_DECIMAL:
-            if (CV_NUMERIC == in_type.GetValue())
-            {
-                io_source.SetPrecision(38);
-                io_source.SetScale(9);
-            }
-            else if (CV_BIGNUMERIC == in_type.GetValue())
-            {
-                io_source.SetPrecision(77);
-                io_source.SetScale(38);
-            }
-            break;
-        default:
-            break;
+        io_source.SetLength(io_metadata.GetLength());
     }
+    io_source.SetPrecision(io_metadata.GetPrecision());
+    io_source.SetScale(io_metadata.GetScale());
 }
 
 void VStandardQueryExecutor::ManageResultsAndAdd()

@@ -29,9 +29,11 @@ public:
     ~VStandardQueryExecutor() override;
 
     void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
+    // Sets the size, precision and scale of the parameter to those of a column of its type; the
+    // description of its SQL type takes them too.
     void SetParamMetadata(
         const VCVDatatype& in_type,
-        const Support::SqlTypeMetadata& in_metadata,
+        Support::SqlTypeMetadata& io_metadata,
         DSI::IParameterSource& io_source);
 
 protected:
