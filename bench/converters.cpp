@@ -60,7 +60,9 @@ void BM_ODBCWriteSQLWCHAR(benchmark::State& state)
 }
 BENCHMARK(BM_ODBCWriteSQLWCHAR)->Arg(0)->Arg(1)->Threads(1)->Threads(4)->Threads(16)->UseRealTime();
 
-// Arguments: the fast transcoder (1) or the library (0), null-terminated targets (1) or not (0).
+// Arguments: the fast transcoder (1) or the library (0); targets filled to the last byte (0),
+// null-terminated with whole characters (1) or null-terminated parts that join, filled to the last
+// whole code unit (2, as SQLGetData reads).
 void BM_StreamOneMiBInto4KiBTargets(benchmark::State& state)
 {
     std::string value;
@@ -70,7 +72,9 @@ void BM_StreamOneMiBInto4KiBTargets(benchmark::State& state)
     }
     value.resize(1u << 20);
     WideStreamConverterFactory factory(0 != state.range(0));
-    AutoPtr<IWStreamConverter> converter = factory.MakeNewWStreamConverter(ENC_UTF8, ENC_UTF16_LE, 0 != state.range(1));
+    AutoPtr<IWStreamConverter> converter = (2 == state.range(1))
+        ? factory.MakeNewPartsWStreamConverter(ENC_UTF8, ENC_UTF16_LE)
+        : factory.MakeNewWStreamConverter(ENC_UTF8, ENC_UTF16_LE, 1 == state.range(1));
     std::vector<unsigned char> target(4096);
     for (auto _ : state)
     {
@@ -86,7 +90,7 @@ void BM_StreamOneMiBInto4KiBTargets(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(value.size()));
 }
-BENCHMARK(BM_StreamOneMiBInto4KiBTargets)->Args({ 1, 0 })->Args({ 1, 1 })->Args({ 0, 0 })->Args({ 0, 1 });
+BENCHMARK(BM_StreamOneMiBInto4KiBTargets)->ArgsProduct({ { 1, 0 }, { 0, 1, 2 } });
 
 }
 

@@ -19,7 +19,9 @@ public:
     void ReInitialize() override;
 
 protected:
-    AbstractWideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, bool in_isTargetNulTerminated);
+    // in_fillsCodeUnits: see m_fillsCodeUnits.
+    AbstractWideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
+        bool in_isTargetNulTerminated, bool in_fillsCodeUnits);
 
     virtual void DoConvert() = 0;
     virtual void DoConvertWithNul() = 0;
@@ -28,6 +30,13 @@ protected:
     std::int64_t GetSourceRemaining() const { return (m_sourceBuffer + m_sourceLength) - m_sourcePtr; }
     const unsigned char* GetSourceEnd() const { return m_sourceBuffer + m_sourceLength; }
     unsigned char* GetTargetEnd() const { return m_targetBuffer + m_targetLength; }
+
+    // Null-terminated mode: the end of the room before the terminator, in whole code units. The
+    // target holds at least one code unit.
+    unsigned char* GetRoomEndBeforeNul() const
+    {
+        return m_targetBuffer + ((m_targetLength - m_targetCodeUnitSize) / m_targetCodeUnitSize) * m_targetCodeUnitSize;
+    }
 
     // The target is full and output waits for the next target buffer.
     void SetTargetFullWithPendingOutput()
@@ -51,6 +60,11 @@ protected:
     std::int32_t m_bytesWritten;
     const std::uint8_t m_targetCodeUnitSize;
     const std::uint8_t m_maxBytesInTargetCodePoint;
+    // Null-terminated mode for parts that join: a target takes every whole code unit that fits
+    // before its terminator, so a character at its end (a UTF-16 surrogate pair, a UTF-8
+    // sequence) is split and the next target begins with the rest of it. Otherwise a
+    // null-terminated target receives whole characters.
+    const bool m_fillsCodeUnits;
     bool m_isLastChunk;
 
 private:

@@ -22,6 +22,13 @@ public:
         EncodingType in_sourceEncoding,
         EncodingType in_targetEncoding,
         bool in_isTargetNulTerminated) = 0;
+
+    // A new null-terminated converter for a value read in parts that the application joins: each
+    // target takes every whole code unit that fits before its zero code unit, so a character at
+    // its end (a UTF-16 surrogate pair, a UTF-8 sequence) continues in the next target.
+    virtual AutoPtr<IWStreamConverter> MakeNewPartsWStreamConverter(
+        EncodingType in_sourceEncoding,
+        EncodingType in_targetEncoding) = 0;
 };
 
 }}

@@ -1,7 +1,8 @@
 // The stream converter over the fast transcoder, for the pairs it handles (UTF-8, UTF-16 and
 // UTF-32 of either byte order, latin1, cp1252 and ibm-5348). It converts straight from the source
 // into the target; a character cut off at the end of a source piece waits in a 7-byte buffer,
-// and in byte-stream mode the rest of a character split by the end of a target in a 16-byte one.
+// and the rest of a character split by the end of a target (byte-stream mode, parts that join)
+// in a 16-byte one.
 #ifndef ORVEX_SUPPORT_OVCONVSTREAMCONVERTER_H
 #define ORVEX_SUPPORT_OVCONVSTREAMCONVERTER_H
 
@@ -17,7 +18,8 @@ public:
         OVCONV_FUNC in_ovconvConv,
         EncodingType in_sourceEncoding,
         EncodingType in_targetEncoding,
-        bool in_isTargetNulTerminated);
+        bool in_isTargetNulTerminated,
+        bool in_fillsCodeUnits);
 
     OvconvStreamConverter(const OvconvStreamConverter&) = delete;
     OvconvStreamConverter& operator=(const OvconvStreamConverter&) = delete;
@@ -37,6 +39,10 @@ private:
 
     // Converts into the target buffer up to in_limit; true when it stopped for lack of room.
     bool ConvertIntoTarget(unsigned char* in_limit);
+
+    // Fills the target up to in_end to the last byte: a character longer than the room left is
+    // split, its rest kept for the next target.
+    void ConvertSplitting(unsigned char* in_end);
 
     // The end of the last piece left an incomplete unit held: one substitution character takes
     // its place. False when it does not fit.

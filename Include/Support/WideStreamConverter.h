@@ -15,7 +15,8 @@ class WideStreamConverter : public AbstractWideStreamConverter
 {
 public:
     // Raises "ICUCreateUConverterErr" with the name of an encoding that has no converter.
-    WideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, bool in_isTargetNulTerminated);
+    WideStreamConverter(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, bool in_isTargetNulTerminated,
+        bool in_fillsCodeUnits);
     ~WideStreamConverter() override;
 
     WideStreamConverter(const WideStreamConverter&) = delete;

@@ -22,7 +22,17 @@ public:
         EncodingType in_targetEncoding,
         bool in_isTargetNulTerminated) override;
 
+    AutoPtr<IWStreamConverter> MakeNewPartsWStreamConverter(
+        EncodingType in_sourceEncoding,
+        EncodingType in_targetEncoding) override;
+
 private:
+    AutoPtr<IWStreamConverter> Make(
+        EncodingType in_sourceEncoding,
+        EncodingType in_targetEncoding,
+        bool in_isTargetNulTerminated,
+        bool in_fillsCodeUnits);
+
     // Read once per converter made; converters already made keep their kind.
     std::atomic<bool> m_useOvconv;
 };

@@ -21,16 +21,19 @@ namespace ODBC {
 
 namespace {
 
+// Terminated targets are parts that the application joins: each is filled to its last whole code
+// unit, a character (a surrogate pair, a UTF-8 sequence) split when that is where the room ends.
 Support::AutoPtr<Support::IWStreamConverter> MakeStreamConverter(Support::EncodingType in_source,
     Support::EncodingType in_target, bool in_terminate)
 {
     Support::Platform* platform = Support::Platform::GetPlatform();
-    if ((nullptr != platform) && (nullptr != platform->GetWStreamConverterFactory()))
-    {
-        return platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(in_source, in_target, in_terminate);
-    }
-    Support::WideStreamConverterFactory factory(false);
-    return factory.MakeNewWStreamConverter(in_source, in_target, in_terminate);
+    Support::WideStreamConverterFactory fallback(false);
+    Support::IWStreamConverterFactory* factory =
+        ((nullptr != platform) && (nullptr != platform->GetWStreamConverterFactory()))
+        ? platform->GetWStreamConverterFactory()
+        : &fallback;
+    return in_terminate ? factory->MakeNewPartsWStreamConverter(in_source, in_target)
+                        : factory->MakeNewWStreamConverter(in_source, in_target, false);
 }
 
 [[noreturn]] void ThrowInvalidSrcData()

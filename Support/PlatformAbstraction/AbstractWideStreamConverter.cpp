@@ -11,7 +11,8 @@ namespace Orvex { namespace Support {
 AbstractWideStreamConverter::AbstractWideStreamConverter(
     EncodingType in_sourceEncoding,
     EncodingType in_targetEncoding,
-    bool in_isTargetNulTerminated) :
+    bool in_isTargetNulTerminated,
+    bool in_fillsCodeUnits) :
     m_sourceEnc(in_sourceEncoding),
     m_targetEnc(in_targetEncoding),
     m_isTargetNulTerminated(in_isTargetNulTerminated),
@@ -28,6 +29,7 @@ AbstractWideStreamConverter::AbstractWideStreamConverter(
     m_targetCodeUnitSize(static_cast<std::uint8_t>(EncodingInfo::GetNumBytesInCodeUnit(in_targetEncoding))),
     m_maxBytesInTargetCodePoint(static_cast<std::uint8_t>(
         EncodingInfo::GetNumBytesInCodeUnit(in_targetEncoding) * EncodingInfo::GetMaxCodeUnitsInCodePoint(in_targetEncoding))),
+    m_fillsCodeUnits(in_fillsCodeUnits && in_isTargetNulTerminated),
     m_isLastChunk(false)
 {
 }

@@ -75,8 +75,10 @@ OvconvStreamConverter::OvconvStreamConverter(
     OVCONV_FUNC in_ovconvConv,
     EncodingType in_sourceEncoding,
     EncodingType in_targetEncoding,
-    bool in_isTargetNulTerminated) :
-    AbstractWideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated),
+    bool in_isTargetNulTerminated,
+    bool in_fillsCodeUnits) :
+    AbstractWideStreamConverter(
+        in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated, in_fillsCodeUnits),
     m_ovconvConv(in_ovconvConv),
     m_targetType(Impl::GetOvconvType(in_targetEncoding)),
     m_widensAscii((ENC_UTF8 == in_sourceEncoding) && (ENC_UTF16_LE == in_targetEncoding)),
@@ -263,8 +265,12 @@ bool OvconvStreamConverter::ConvertIntoTarget(unsigned char* in_limit)
 
 void OvconvStreamConverter::DoConvert()
 {
-    unsigned char* const end = GetTargetEnd();
-    if (!(end >= m_targetPtr))
+    ConvertSplitting(GetTargetEnd());
+}
+
+void OvconvStreamConverter::ConvertSplitting(unsigned char* in_end)
+{
+    if (!(in_end >= m_targetPtr))
     {
         ORVEX_THROW_ASSERTION("%s", "in_targetEndPtr >= m_targetPtr");
     }
@@ -272,24 +278,24 @@ void OvconvStreamConverter::DoConvert()
     if (buf_leng(&split))
     {
         // The rest of a character split by the end of the previous target.
-        const std::size_t count = std::min(buf_leng(&split), static_cast<std::size_t>(end - m_targetPtr));
+        const std::size_t count = std::min(buf_leng(&split), static_cast<std::size_t>(in_end - m_targetPtr));
         std::memcpy(m_targetPtr, split.data + split.get, count);
         m_targetPtr += count;
         m_bytesWritten += static_cast<std::int32_t>(count);
         split.get += count;
         m_hasPendingOutput = (buf_leng(&split) > 0);
-        m_isTargetFull = (m_targetPtr == end);
+        m_isTargetFull = (m_targetPtr == in_end);
         if (m_isTargetFull)
         {
             return;
         }
     }
 
-    bool outOfRoom = ConvertIntoTarget(end);
-    if (outOfRoom && m_targetPtr != end)
+    bool outOfRoom = ConvertIntoTarget(in_end);
+    if (outOfRoom && m_targetPtr != in_end)
     {
         // The next character is longer than the room left: split it.
-        const std::size_t targetRemaining = static_cast<std::size_t>(end - m_targetPtr);
+        const std::size_t targetRemaining = static_cast<std::size_t>(in_end - m_targetPtr);
         if (!(targetRemaining < m_maxBytesInTargetCodePoint))
         {
             ORVEX_THROW_ASSERTION("%s", "targetRemaining < m_maxBytesInTargetCodePoint");
@@ -312,7 +318,7 @@ void OvconvStreamConverter::DoConvert()
     else
     {
         m_hasPendingOutput = false;
-        m_isTargetFull = (m_targetPtr == end);
+        m_isTargetFull = (m_targetPtr == in_end);
     }
 }
 
@@ -323,8 +329,17 @@ void OvconvStreamConverter::DoConvertWithNul()
         SetTargetFullWithPendingOutput();
         return;
     }
-    // The transcoder stops before a character that does not fit, so the target holds whole ones.
-    m_hasPendingOutput = ConvertIntoTarget(GetTargetEnd() - m_targetCodeUnitSize);
+    unsigned char* const end = GetRoomEndBeforeNul();
+    if (m_fillsCodeUnits)
+    {
+        // Every code unit that fits: a character at the end is split as in a byte stream.
+        ConvertSplitting(end);
+    }
+    else
+    {
+        // The transcoder stops before a character that does not fit, so the target holds whole ones.
+        m_hasPendingOutput = ConvertIntoTarget(end);
+    }
     std::memset(m_targetPtr, 0, m_targetCodeUnitSize);
 }
 

@@ -10,7 +10,7 @@ WideStreamBlitter::WideStreamBlitter(
     EncodingType in_sourceEncoding,
     EncodingType in_targetEncoding,
     bool in_isTargetNulTerminated) :
-    AbstractWideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated)
+    AbstractWideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated, false)
 {
 }
 
@@ -60,13 +60,12 @@ void WideStreamBlitter::DoConvert()
 
 void WideStreamBlitter::DoConvertWithNul()
 {
-    const std::int64_t room = GetTargetRoom();
-    if (room < m_targetCodeUnitSize)
+    if (GetTargetRoom() < m_targetCodeUnitSize)
     {
         SetTargetFullWithPendingOutput();
         return;
     }
-    CopyStep(room - m_targetCodeUnitSize);
+    CopyStep(GetRoomEndBeforeNul() - m_targetPtr);
     std::memset(m_targetPtr, 0, m_targetCodeUnitSize);
 }
 

@@ -18,8 +18,10 @@ namespace Orvex { namespace Support {
 WideStreamConverter::WideStreamConverter(
     EncodingType in_sourceEncoding,
     EncodingType in_targetEncoding,
-    bool in_isTargetNulTerminated) :
-    AbstractWideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated),
+    bool in_isTargetNulTerminated,
+    bool in_fillsCodeUnits) :
+    AbstractWideStreamConverter(
+        in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated, in_fillsCodeUnits),
     m_sourceConverter(nullptr),
     m_targetConverter(nullptr),
     m_intermediateStart(m_intermediateBuffer),
@@ -210,6 +212,12 @@ void WideStreamConverter::FinishConvertForNulTerminated(unsigned char* in_end)
     {
         if (U_BUFFER_OVERFLOW_ERROR == status)
         {
+            if (m_fillsCodeUnits)
+            {
+                // The code units written stay; the target converter keeps the rest of the character.
+                SetTargetFullWithPendingOutput();
+                return;
+            }
             TakeBackPartial(callStart);
             return;
         }
@@ -250,7 +258,7 @@ void WideStreamConverter::DoConvertWithNul()
         SetTargetFullWithPendingOutput();
         return;
     }
-    unsigned char* const end = GetTargetEnd() - m_targetCodeUnitSize;
+    unsigned char* const end = GetRoomEndBeforeNul();
     bool done = (0 != m_targetPartialLength) && !ConvertWholeCodePointWithPartials(end);
     if (!done && end - m_targetPtr > m_maxBytesInTargetCodePoint)
     {

@@ -40,6 +40,22 @@ AutoPtr<IWStreamConverter> WideStreamConverterFactory::MakeNewWStreamConverter(
     EncodingType in_targetEncoding,
     bool in_isTargetNulTerminated)
 {
+    return Make(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated, false);
+}
+
+AutoPtr<IWStreamConverter> WideStreamConverterFactory::MakeNewPartsWStreamConverter(
+    EncodingType in_sourceEncoding,
+    EncodingType in_targetEncoding)
+{
+    return Make(in_sourceEncoding, in_targetEncoding, true, true);
+}
+
+AutoPtr<IWStreamConverter> WideStreamConverterFactory::Make(
+    EncodingType in_sourceEncoding,
+    EncodingType in_targetEncoding,
+    bool in_isTargetNulTerminated,
+    bool in_fillsCodeUnits)
+{
     if (IsBlittable(in_sourceEncoding, in_targetEncoding))
     {
         return AutoPtr<IWStreamConverter>(
@@ -51,11 +67,13 @@ AutoPtr<IWStreamConverter> WideStreamConverterFactory::MakeNewWStreamConverter(
                 Impl::GetOvconvType(in_sourceEncoding), Impl::GetOvconvType(in_targetEncoding)))
         {
             return AutoPtr<IWStreamConverter>(
-                new OvconvStreamConverter(function, in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated));
+                new OvconvStreamConverter(function, in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated,
+                    in_fillsCodeUnits));
         }
     }
     return AutoPtr<IWStreamConverter>(
-        new WideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated));
+        new WideStreamConverter(in_sourceEncoding, in_targetEncoding, in_isTargetNulTerminated,
+            in_fillsCodeUnits));
 }
 
 }}

@@ -1,12 +1,18 @@
 """Long text values of the warehouse driver read with SQLGetData in parts through unixODBC, against
 the stand-in: from STRING columns described as SQL_VARCHAR and as SQL_WVARCHAR (UseWVarChar=1), as
-SQL_C_CHAR and SQL_C_WCHAR, in buffers of several sizes. The parts add up to the value; a truncated
-part tells the bytes still to come or SQL_NO_TOTAL, the last part its own length, and a call after
-it SQL_NO_DATA. Two rows whose values have the same length but other characters, and two columns
-of one row, show that each value is read from its own start. Short values of many rows, read whole,
+SQL_C_CHAR and SQL_C_WCHAR, in buffers of several sizes down to one code unit and its terminator.
+Each truncated part fills its buffer with every whole code unit that fits before the terminator (a
+character split between two parts where the room ends inside it: a UTF-16 surrogate pair, a UTF-8
+sequence) and writes nothing after the terminator; the parts join to the value; a truncated part
+tells the bytes still to come or SQL_NO_TOTAL, the last part its own length, and a call after it
+SQL_NO_DATA. Two rows whose values have the same length but other characters, and two columns of
+one row, show that each value is read from its own start. Short values of many rows, read whole,
 cut by one character, after a length probe and without an indicator, as SQL_C_CHAR and as
-SQL_C_WCHAR, keep the same answers on every row
-(the seeded result, its values from the stand-in's tables)."""
+SQL_C_WCHAR, keep the same answers on every row (the seeded result, its values from the stand-in's
+tables). Through pyodbc, which takes a truncated part as its buffer less the terminator, text with
+characters beyond the basic plane of lengths around its 4096-byte parts comes back exactly, read as
+it reads by default and as UTF-8 SQL_C_CHAR; a SQLGetData loop with room for one code unit makes
+progress and ends; and a bound column cut by its buffer is filled the same way."""
 import ctypes
 import sys
 
@@ -36,31 +42,39 @@ def encoded(text, c_type):
 
 
 def part_bytes(raw, unit):
-    """The bytes before the terminator (the values hold no NUL)."""
+    """The bytes before the terminator (the values hold no NUL): a value read whole."""
     for at in range(0, len(raw) - unit + 1, unit):
         if raw[at:at + unit] == b"\0" * unit:
             return raw[:at]
     return raw
 
 
+FILL = b"\xAA"
+
+
 def read_parts(odbc, column, c_type, size, limit=None):
     """The bytes of the cell read in parts of a buffer of `size` bytes (at most `limit` parts), and
-    a description of the first thing wrong with the parts' return codes and lengths."""
+    a description of the first thing wrong with the parts' contents, return codes and lengths."""
     unit = 2 if c_type == vs.SQL_C_WCHAR else 1
+    room = (size // unit - 1) * unit  # the whole code units before the terminator
     indicator = vs.SQLLEN()
     data = b""
     told = []  # (bytes received before a truncated part, the length it told)
     while limit is None or len(told) < limit:
-        buffer = ctypes.create_string_buffer(size)
+        buffer = ctypes.create_string_buffer(FILL * size, size)
         rc = odbc.dm.lib.SQLGetData(odbc.statement.h, column, c_type, buffer, size, ctypes.byref(indicator))
         if rc == vs.SQL_SUCCESS_WITH_INFO:
+            raw = buffer.raw
+            if raw[room:room + unit] != b"\0" * unit or raw[room + unit:] != FILL * (size - room - unit):
+                return data, "the part after %d bytes is not %d bytes and its terminator: %r" % (
+                    len(data), room, raw[max(0, room - 8):])
             told.append((len(data), indicator.value))
-            data += part_bytes(buffer.raw, unit)
+            data += raw[:room]
             continue
         if rc != vs.SQL_SUCCESS:
             return data, "return code %d after %d bytes %s" % (rc, len(data),
                                                                odbc.dm.diag(vs.SQL_HANDLE_STMT, odbc.statement.h))
-        if indicator.value != len(part_bytes(buffer.raw, unit)):
+        if indicator.value != len(part_bytes(buffer.raw, unit)) or indicator.value > room:
             return data, "the last part told %d" % indicator.value
         data += buffer.raw[:indicator.value]
         rc = odbc.dm.lib.SQLGetData(odbc.statement.h, column, c_type, buffer, size, ctypes.byref(indicator))
@@ -74,14 +88,14 @@ def read_parts(odbc, column, c_type, size, limit=None):
 
 
 def long_values(run):
-    # 40000 bytes a value, in up to 8000 parts.
+    # 40000 bytes a value, in up to 40000 parts.
     groups = 4000
     value = GROUP * groups
     other = OTHER * groups
     for wide in (0, 1):
         odbc = vs.Odbc(vs.connection_string(run, dsn="vantu", UseWVarChar=wide))
         for c_type in (vs.SQL_C_CHAR, vs.SQL_C_WCHAR):
-            for size in ((5, 8, 13, 4096) if c_type == vs.SQL_C_CHAR else (7, 10, 14, 4096)):
+            for size in ((2, 5, 8, 13, 4096) if c_type == vs.SQL_C_CHAR else (4, 7, 10, 14, 4096)):
                 where = "UseWVarChar=%d, C type %d, buffer %d" % (wide, c_type, size)
                 odbc.close_cursor_if_open()
                 odbc.execute("SELECT %s AS s, %s AS t UNION ALL SELECT %s, %s" % (
@@ -169,8 +183,106 @@ def short_values(run):
     odbc.close()
 
 
+EMOJI = "\U0001F600"
+
+
+def pyodbc_texts(run):
+    """Texts beyond the basic plane through pyodbc, which reads long text in parts of 4096 bytes
+    and takes a truncated part as the buffer less its terminator: as it reads by default and as
+    UTF-8 SQL_C_CHAR, from columns described narrow and wide, each text comes back exactly."""
+    import pyodbc
+    pyodbc.pooling = False
+    texts = [EMOJI * 2000, EMOJI * 4000 + "z"]
+    # A pair across the end of a part of UTF-16 (2047 units before the terminator, the second part
+    # ends after 4094) or of UTF-8 (4095 bytes), or one unit or byte either side of it.
+    for prefix in list(range(2044, 2049)) + list(range(4090, 4097)):
+        texts.append("a" * prefix + EMOJI * 2 + "z")
+    # Mixed text (5 UTF-16 units and 10 UTF-8 bytes a group) of lengths around one and two parts.
+    for groups in (409, 410, 818, 819):
+        for tail in ("", "x", EMOJI, "\u20ac" + EMOJI):
+            texts.append(GROUP * groups + tail)
+    for wide in (0, 1):
+        for narrow in (False, True):
+            where = "pyodbc, UseWVarChar=%d%s" % (wide, ", SQL_C_CHAR" if narrow else "")
+            connection = pyodbc.connect(vs.connection_string(run, dsn="vantu", UseWVarChar=wide), autocommit=True)
+            if narrow:
+                connection.setdecoding(pyodbc.SQL_CHAR, encoding="utf-8", ctype=pyodbc.SQL_CHAR)
+                connection.setdecoding(pyodbc.SQL_WCHAR, encoding="utf-8", ctype=pyodbc.SQL_CHAR)
+            cursor = connection.cursor()
+            for text in texts:
+                try:
+                    got = cursor.execute("SELECT ? AS v", text).fetchone()[0]
+                except (pyodbc.Error, UnicodeDecodeError) as e:
+                    check(False, "%s, %d characters: %s" % (where, len(text), e))
+                    continue
+                first = next((i for i in range(min(len(got), len(text))) if got[i] != text[i]), None)
+                check(got == text, "%s: %d characters came back as %d, first difference at %s" % (
+                    where, len(text), len(got), first))
+            connection.close()
+
+
+def one_unit_parts(run):
+    """A buffer with room for one code unit and its terminator: every SQLGetData call gives one unit
+    (half of a surrogate pair, one byte of a UTF-8 sequence) and the loop ends with the value."""
+    text = EMOJI * 5 + "a\u00e9" + EMOJI
+    for wide in (0, 1):
+        odbc = vs.Odbc(vs.connection_string(run, dsn="vantu", UseWVarChar=wide))
+        for c_type, size in ((vs.SQL_C_WCHAR, 4), (vs.SQL_C_CHAR, 2)):
+            where = "UseWVarChar=%d, C type %d, buffer %d" % (wide, c_type, size)
+            expected = encoded(text, c_type)
+            unit = size // 2
+            odbc.close_cursor_if_open()
+            odbc.execute("SELECT '%s' AS v" % text)
+            check(odbc.fetch(), where + ": no row")
+            indicator = vs.SQLLEN()
+            data = b""
+            rc = vs.SQL_SUCCESS_WITH_INFO
+            calls = 0
+            while rc == vs.SQL_SUCCESS_WITH_INFO and calls <= len(expected):
+                buffer = ctypes.create_string_buffer(FILL * size, size)
+                rc = odbc.dm.lib.SQLGetData(odbc.statement.h, 1, c_type, buffer, size, ctypes.byref(indicator))
+                calls += 1
+                if rc in (vs.SQL_SUCCESS, vs.SQL_SUCCESS_WITH_INFO):
+                    if buffer.raw[unit:] != b"\0" * unit or indicator.value not in (
+                            vs.SQL_NO_TOTAL, len(expected) - len(data)):
+                        check(False, "%s: call %d wrote %r, told %d" % (where, calls, buffer.raw, indicator.value))
+                        break
+                    data += buffer.raw[:unit]
+            check(rc == vs.SQL_SUCCESS and calls * unit == len(expected) and data == expected,
+                  "%s: %d calls ended with %d and %r" % (where, calls, rc, data))
+            rc = odbc.dm.lib.SQLGetData(odbc.statement.h, 1, c_type, buffer, size, ctypes.byref(indicator))
+            check(rc == vs.SQL_NO_DATA, where + ": a call after the last part returned %d" % rc)
+        odbc.close()
+
+
+def bound_parts(run):
+    """A bound column cut by its buffer holds every whole code unit that fits before the
+    terminator, nothing after it, and tells the value's whole length or SQL_NO_TOTAL. Each buffer
+    ends inside a character."""
+    text = EMOJI * 2000 + "z"
+    for wide in (0, 1):
+        odbc = vs.Odbc(vs.connection_string(run, dsn="vantu", UseWVarChar=wide))
+        for c_type, size in ((vs.SQL_C_WCHAR, 4096), (vs.SQL_C_WCHAR, 8), (vs.SQL_C_WCHAR, 4),
+                             (vs.SQL_C_CHAR, 4096), (vs.SQL_C_CHAR, 7), (vs.SQL_C_CHAR, 2)):
+            where = "bound, UseWVarChar=%d, C type %d, buffer %d" % (wide, c_type, size)
+            expected = encoded(text, c_type)
+            unit = 2 if c_type == vs.SQL_C_WCHAR else 1
+            room = size - unit
+            odbc.close_cursor_if_open()
+            odbc.execute("SELECT '%s' AS v" % text)
+            buffer = ctypes.create_string_buffer(FILL * size, size)
+            indicator = vs.SQLLEN()
+            odbc.statement.call("SQLBindCol", 1, c_type, buffer, size, ctypes.byref(indicator))
+            rc = odbc.dm.lib.SQLFetch(odbc.statement.h)
+            check(rc == vs.SQL_SUCCESS_WITH_INFO and buffer.raw == expected[:room] + b"\0" * unit and
+                  indicator.value in (len(expected), vs.SQL_NO_TOTAL),
+                  "%s: %d, %r, told %d" % (where, rc, buffer.raw[-8:], indicator.value))
+            odbc.dm.lib.SQLFreeStmt(odbc.statement.h, 2)  # SQL_UNBIND
+        odbc.close()
+
+
 def main():
-    vs.main([long_values, short_values], check, failures)
+    vs.main([long_values, short_values, pyodbc_texts, one_unit_parts, bound_parts], check, failures)
 
 
 if __name__ == "__main__":

@@ -170,7 +170,7 @@ TEST(ConvertersFuzzTest, StreamsMatchOneShotOnMalformedInput)
     const Pair pairs[] = {
         { ENC_UTF8, ENC_UTF16_LE }, { ENC_UTF8, ENC_UTF32_BE }, { ENC_UTF8, ENC_CP1252 }, { ENC_UTF16_LE, ENC_UTF8 },
         { ENC_UTF16_BE, ENC_LATIN1 }, { ENC_CP1252, ENC_UTF8 }, { ENC_LATIN1, ENC_UTF16_BE }, { ENC_SJIS, ENC_UTF8 },
-        { ENC_UTF8, ENC_EUC_JP },
+        { ENC_UTF8, ENC_EUC_JP }, { ENC_UTF8, ENC_UTF16_BE }, { ENC_UTF16_BE, ENC_UTF16_LE },
     };
     std::mt19937 random(0x57EA);
     for (const Pair& pair : pairs)
@@ -181,6 +181,9 @@ TEST(ConvertersFuzzTest, StreamsMatchOneShotOnMalformedInput)
             WideStreamConverterFactory factory(ovconv);
             AutoPtr<IWStreamConverter> bytes = factory.MakeNewWStreamConverter(pair.m_source, pair.m_target, false);
             AutoPtr<IWStreamConverter> nul = factory.MakeNewWStreamConverter(pair.m_source, pair.m_target, true);
+            // Parts that join take one code unit at the least, a character split between them.
+            AutoPtr<IWStreamConverter> parts = factory.MakeNewPartsWStreamConverter(pair.m_source, pair.m_target);
+            const int32_t smallestPart = 2 * EncodingInfo::GetNumBytesInCodeUnit(pair.m_target);
             for (int round = 0; round < 60; ++round)
             {
                 Bytes source;
@@ -225,6 +228,8 @@ TEST(ConvertersFuzzTest, StreamsMatchOneShotOnMalformedInput)
                 }
                 ASSERT_EQ(Hex(reference), Hex(StreamRandomly(*bytes, source, random, false))) << where;
                 ASSERT_EQ(Hex(reference), Hex(StreamRandomly(*nul, source, random, true, smallest))) << where;
+                ASSERT_EQ(Hex(reference), Hex(StreamRandomly(*parts, source, random, true, smallestPart)))
+                    << where << " in parts";
             }
         }
     }

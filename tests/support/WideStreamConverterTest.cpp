@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -40,6 +41,39 @@ AutoPtr<IWStreamConverter> Make(Kind in_kind, EncodingType in_source, EncodingTy
     AutoPtr<IWStreamConverter> converter = factory.MakeNewWStreamConverter(in_source, in_target, in_nul);
     EXPECT_EQ(in_kind, KindOf(converter.Get()));
     return converter;
+}
+
+// A null-terminated converter for parts that join, as SQLGetData reads a value.
+AutoPtr<IWStreamConverter> MakeParts(Kind in_kind, EncodingType in_source, EncodingType in_target)
+{
+    WideStreamConverterFactory factory(OVCONV == in_kind);
+    AutoPtr<IWStreamConverter> converter = factory.MakeNewPartsWStreamConverter(in_source, in_target);
+    EXPECT_EQ(in_kind, KindOf(converter.Get()));
+    return converter;
+}
+
+enum Mode { BYTE_STREAM, NUL_TERMINATED, PARTS };
+
+AutoPtr<IWStreamConverter> Make(Kind in_kind, EncodingType in_source, EncodingType in_target, Mode in_mode)
+{
+    return (PARTS == in_mode) ? MakeParts(in_kind, in_source, in_target)
+                              : Make(in_kind, in_source, in_target, NUL_TERMINATED == in_mode);
+}
+
+bool IsUtf16(EncodingType in_encoding)
+{
+    return ENC_UTF16_LE == in_encoding || ENC_UTF16_BE == in_encoding;
+}
+
+// Whether the UTF-16 bytes end in a lead surrogate.
+bool EndsInLeadSurrogate(const Bytes& in_bytes, EncodingType in_encoding)
+{
+    if (in_bytes.size() < 2)
+    {
+        return false;
+    }
+    const unsigned char high = in_bytes[in_bytes.size() - ((ENC_UTF16_LE == in_encoding) ? 1 : 2)];
+    return 0xD8 == (high & 0xFC);
 }
 
 struct StreamRun
@@ -139,24 +173,31 @@ class WideStreamConverterPairs : public ::testing::TestWithParam<PairCase>
 {
 };
 
-// Streaming into small targets, from one piece or many, gives exactly the one-shot conversion;
-// null-terminated targets hold whole characters and a terminator each.
+// Streaming into small targets, from one piece or many, gives exactly the one-shot conversion.
+// Null-terminated targets hold whole characters and a terminator each; parts that join are
+// filled to their last whole code unit before the terminator instead, a character (a surrogate
+// pair, a UTF-8 sequence) split across two parts where the room ends inside it; a copy fills
+// every part alike.
 TEST_P(WideStreamConverterPairs, StreamEqualsOneShot)
 {
     const PairCase pair = GetParam();
     const bool singleByteTarget = (1 == EncodingInfo::GetMaxBytesInCodePoint(pair.m_target));
-    const std::u16string text = LongValue(singleByteTarget || ENC_LATIN1 == pair.m_source || ENC_CP1252 == pair.m_source);
+    const bool latin1Only = singleByteTarget || ENC_LATIN1 == pair.m_source || ENC_CP1252 == pair.m_source;
+    const std::u16string text = LongValue(latin1Only);
     const Bytes source = IcuEncode(text, pair.m_source);
     const Bytes expected = IcuEncode(text, pair.m_target);
     const std::set<std::size_t> boundaries = CharacterBoundaries(text, pair.m_target);
     const int unit = EncodingInfo::GetNumBytesInCodeUnit(pair.m_target);
+    const int longest = EncodingInfo::GetMaxBytesInCodePoint(pair.m_target);
 
-    for (bool nul : { false, true })
+    for (Mode mode : { BYTE_STREAM, NUL_TERMINATED, PARTS })
     {
-        AutoPtr<IWStreamConverter> converter = Make(pair.m_kind, pair.m_source, pair.m_target, nul);
-        for (int32_t targetSize : { 4096, 64, 3 })
+        const bool nul = (BYTE_STREAM != mode);
+        const bool fillsUnits = (BLITTER == pair.m_kind) || (PARTS == mode);
+        AutoPtr<IWStreamConverter> converter = Make(pair.m_kind, pair.m_source, pair.m_target, mode);
+        for (int32_t targetSize : { 4096, 4095, 64, 5, 4, 3 })
         {
-            if (nul && targetSize - unit < EncodingInfo::GetMaxBytesInCodePoint(pair.m_target))
+            if (nul && targetSize - unit < (fillsUnits ? unit : longest))
             {
                 continue;  // such a target cannot take every character
             }
@@ -164,30 +205,63 @@ TEST_P(WideStreamConverterPairs, StreamEqualsOneShot)
             {
                 converter->ReInitialize();
                 const StreamRun run = RunStream(*converter, source, pieceSize, targetSize, nul, unit);
-                const std::string where = std::string(nul ? "null-terminated" : "byte-stream") + " target " +
-                    std::to_string(targetSize) + " piece " + std::to_string(pieceSize);
+                const char* const modeName = !nul ? "byte-stream" : (PARTS == mode) ? "parts" : "null-terminated";
+                const std::string where = std::string(modeName) + " target " + std::to_string(targetSize) + " piece " +
+                    std::to_string(pieceSize);
                 ASSERT_FALSE(run.m_stalled) << where;
                 ASSERT_EQ(expected.size(), run.m_all.size()) << where;
                 ASSERT_TRUE(expected == run.m_all) << where;
+                // Every target but the last is filled: to its last byte, to its last whole code
+                // unit before the terminator, or (whole characters) short of one character.
+                const std::size_t room = nul ? static_cast<std::size_t>((targetSize - unit) / unit * unit)
+                                             : static_cast<std::size_t>(targetSize);
+                std::size_t offset = 0;
+                std::size_t splitCharacters = 0;
+                for (std::size_t i = 0; i < run.m_targets.size(); ++i)
+                {
+                    const Bytes& piece = run.m_targets[i];
+                    offset += piece.size();
+                    ASSERT_LE(piece.size(), room) << where << ", target " << i;
+                    if (i + 1 < run.m_targets.size())
+                    {
+                        if (fillsUnits || !nul)
+                        {
+                            ASSERT_EQ(room, piece.size()) << where << ", target " << i;
+                        }
+                        else
+                        {
+                            ASSERT_GT(piece.size() + longest, room) << where << ", target " << i;
+                        }
+                    }
+                    if (nul && !fillsUnits)
+                    {
+                        ASSERT_TRUE(boundaries.count(offset)) << where << ": a target ends inside a character";
+                    }
+                    if (!boundaries.count(offset))
+                    {
+                        ++splitCharacters;
+                        if (nul && IsUtf16(pair.m_target))
+                        {
+                            ASSERT_TRUE(EndsInLeadSurrogate(piece, pair.m_target)) << where << ", target " << i;
+                        }
+                    }
+                }
                 if (nul)
                 {
                     EXPECT_TRUE(run.m_terminated) << where;
-                    if (BLITTER == pair.m_kind)
-                    {
-                        continue;  // copies bytes without regard to characters
-                    }
-                    std::size_t offset = 0;
-                    for (const Bytes& piece : run.m_targets)
-                    {
-                        offset += piece.size();
-                        ASSERT_TRUE(boundaries.count(offset)) << where << ": a target ends inside a character";
-                    }
                 }
-                else
+                if (nul && fillsUnits && !latin1Only && 4 == targetSize)
                 {
-                    for (std::size_t i = 0; i + 1 < run.m_targets.size(); ++i)
+                    if (IsUtf16(pair.m_target))
                     {
-                        ASSERT_EQ(static_cast<std::size_t>(targetSize), run.m_targets[i].size()) << where;
+                        // One unit a part: every supplementary character is split.
+                        EXPECT_EQ(static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                      [](char16_t in_unit) { return in_unit >= 0xD800 && in_unit < 0xDC00; })),
+                            splitCharacters) << where;
+                    }
+                    else if (longest > unit)
+                    {
+                        EXPECT_LT(0u, splitCharacters) << where;
                     }
                 }
             }
@@ -197,6 +271,8 @@ TEST_P(WideStreamConverterPairs, StreamEqualsOneShot)
 
 INSTANTIATE_TEST_SUITE_P(Converters, WideStreamConverterPairs, ::testing::Values(
     PairCase{ ENC_UTF8, ENC_UTF16_LE, OVCONV }, PairCase{ ENC_UTF8, ENC_UTF16_LE, ICU },
+    PairCase{ ENC_UTF8, ENC_UTF16_BE, OVCONV }, PairCase{ ENC_UTF8, ENC_UTF16_BE, ICU },
+    PairCase{ ENC_UTF16_LE, ENC_UTF16_BE, ICU }, PairCase{ ENC_UTF16_BE, ENC_UTF16_BE, BLITTER },
     PairCase{ ENC_UTF16_LE, ENC_UTF8, OVCONV }, PairCase{ ENC_UTF16_LE, ENC_UTF8, ICU },
     PairCase{ ENC_UTF16_BE, ENC_UTF8, OVCONV }, PairCase{ ENC_UTF8, ENC_UTF32_LE, ICU },
     PairCase{ ENC_UTF8, ENC_LATIN1, OVCONV }, PairCase{ ENC_UTF16_LE, ENC_CP1252, ICU },
@@ -312,7 +388,7 @@ TEST_P(WideStreamConverterKinds, ByteStreamSplitsCharactersBetweenTargets)
 
 // A whole value converted in one step gives what the piecewise road gives it in one target, byte
 // for byte, or -1 without touching the converter; it takes every value that fits whole and is
-// well formed.
+// well formed. The same for converters of parts that join.
 TEST_P(WideStreamConverterKinds, WholeValueInOneStepEqualsThePiecewiseRoad)
 {
     struct Case
@@ -360,57 +436,60 @@ TEST_P(WideStreamConverterKinds, WholeValueInOneStepEqualsThePiecewiseRoad)
     };
     for (const Case& c : cases)
     {
-        const int unit = static_cast<int>(EncodingInfo::GetNumBytesInCodeUnit(c.m_target));
-        for (int32_t size = 0; size <= static_cast<int32_t>(4 * c.m_text.size()) + 8; ++size)
+        for (Mode mode : { NUL_TERMINATED, PARTS })
         {
-            SCOPED_TRACE(Hex(c.m_text) + " into " + std::to_string(size));
-            // The road as the character strategy takes it: one piece, then the flush.
-            auto road = [&](IWStreamConverter& io_converter, Bytes& out_target, bool& out_fits) {
-                out_target.assign(static_cast<std::size_t>(size) + 4, 0xEE);
-                io_converter.SetSource(c.m_text.data(), static_cast<int32_t>(c.m_text.size()));
-                io_converter.SetTarget(out_target.data(), size);
-                int32_t written = io_converter.Convert(false);
-                if (-1 == written)
+            const int unit = static_cast<int>(EncodingInfo::GetNumBytesInCodeUnit(c.m_target));
+            for (int32_t size = 0; size <= static_cast<int32_t>(4 * c.m_text.size()) + 8; ++size)
+            {
+                SCOPED_TRACE(Hex(c.m_text) + " into " + std::to_string(size) + ((PARTS == mode) ? " parts" : ""));
+                // The road as the character strategy takes it: one piece, then the flush.
+                auto road = [&](IWStreamConverter& io_converter, Bytes& out_target, bool& out_fits) {
+                    out_target.assign(static_cast<std::size_t>(size) + 4, 0xEE);
+                    io_converter.SetSource(c.m_text.data(), static_cast<int32_t>(c.m_text.size()));
+                    io_converter.SetTarget(out_target.data(), size);
+                    int32_t written = io_converter.Convert(false);
+                    if (-1 == written)
+                    {
+                        written = io_converter.Convert(true);
+                    }
+                    out_fits = !io_converter.HasTargetDataLeft() && !io_converter.HasUnflushedData();
+                    return written;
+                };
+                AutoPtr<IWStreamConverter> fresh = Make(GetParam(), c.m_source, c.m_target, mode);
+                Bytes expected;
+                bool fits = false;
+                int32_t expectedLength = -1;
+                try
                 {
-                    written = io_converter.Convert(true);
+                    expectedLength = road(*fresh, expected, fits);
                 }
-                out_fits = !io_converter.HasTargetDataLeft() && !io_converter.HasUnflushedData();
-                return written;
-            };
-            AutoPtr<IWStreamConverter> fresh = MakeConverter(c.m_source, c.m_target, true);
-            Bytes expected;
-            bool fits = false;
-            int32_t expectedLength = -1;
-            try
-            {
-                expectedLength = road(*fresh, expected, fits);
-            }
-            catch (const ErrorException&)
-            {
-                fits = false;
-            }
+                catch (const ErrorException&)
+                {
+                    fits = false;
+                }
 
-            AutoPtr<IWStreamConverter> converter = MakeConverter(c.m_source, c.m_target, true);
-            converter->ReInitialize();
-            Bytes target(static_cast<std::size_t>(size) + 4, 0xEE);
-            const int32_t whole = converter->ConvertWhole(
-                c.m_text.data(), static_cast<int32_t>(c.m_text.size()), target.data(), size);
-            if (whole >= 0)
-            {
-                EXPECT_TRUE(fits);
-                EXPECT_EQ(expectedLength, whole);
-                EXPECT_EQ(Hex(expected), Hex(target));
-                continue;
-            }
-            EXPECT_FALSE(OVCONV == GetParam() && fits && c.m_wellFormed && size >= unit);
-            if (fits)
-            {
-                // Declined: the road on the same converter is unchanged.
-                Bytes again;
-                bool againFits = false;
-                EXPECT_EQ(expectedLength, road(*converter, again, againFits));
-                EXPECT_TRUE(againFits);
-                EXPECT_EQ(Hex(expected), Hex(again));
+                AutoPtr<IWStreamConverter> converter = Make(GetParam(), c.m_source, c.m_target, mode);
+                converter->ReInitialize();
+                Bytes target(static_cast<std::size_t>(size) + 4, 0xEE);
+                const int32_t whole = converter->ConvertWhole(
+                    c.m_text.data(), static_cast<int32_t>(c.m_text.size()), target.data(), size);
+                if (whole >= 0)
+                {
+                    EXPECT_TRUE(fits);
+                    EXPECT_EQ(expectedLength, whole);
+                    EXPECT_EQ(Hex(expected), Hex(target));
+                    continue;
+                }
+                EXPECT_FALSE(OVCONV == GetParam() && fits && c.m_wellFormed && size >= unit);
+                if (fits)
+                {
+                    // Declined: the road on the same converter is unchanged.
+                    Bytes again;
+                    bool againFits = false;
+                    EXPECT_EQ(expectedLength, road(*converter, again, againFits));
+                    EXPECT_TRUE(againFits);
+                    EXPECT_EQ(Hex(expected), Hex(again));
+                }
             }
         }
     }
@@ -457,6 +536,105 @@ TEST_P(WideStreamConverterKinds, NullTerminatedTargetsHoldWholeCharacters)
     EXPECT_EQ(3, toUtf8->Convert(true));
     EXPECT_EQ("E2 82 AC 00", Hex(Bytes(five, five + 4)));
     EXPECT_FALSE(toUtf8->HasTargetDataLeft());
+}
+
+// Parts that join: each part takes every whole code unit that fits before its terminator. Into
+// UTF-16 of either byte order a surrogate pair is split where the room ends and the next part
+// begins with its trail surrogate; a room of one unit gives one unit a part, and an odd byte of
+// room stays unused. A target with room for the terminator alone receives only that and keeps
+// the value waiting. Into UTF-8 a sequence is split between bytes; UTF-32 has a code point in
+// every unit.
+TEST_P(WideStreamConverterKinds, PartsFillEveryWholeCodeUnit)
+{
+    struct Case
+    {
+        EncodingType m_target;
+        int32_t m_size;
+        std::vector<std::string> m_parts;  // the bytes of each part before its terminator
+    };
+    // "a\U0001F600b" as UTF-16LE: 61 00, 3D D8, 00 DE, 62 00.
+    const Case cases[] = {
+        { ENC_UTF16_LE, 4, { "61 00", "3D D8", "00 DE", "62 00" } },
+        { ENC_UTF16_LE, 5, { "61 00", "3D D8", "00 DE", "62 00" } },
+        { ENC_UTF16_LE, 6, { "61 00 3D D8", "00 DE 62 00" } },
+        { ENC_UTF16_LE, 8, { "61 00 3D D8 00 DE", "62 00" } },
+        { ENC_UTF16_LE, 10, { "61 00 3D D8 00 DE 62 00" } },
+        { ENC_UTF16_BE, 4, { "00 61", "D8 3D", "DE 00", "00 62" } },
+        { ENC_UTF16_BE, 7, { "00 61 D8 3D", "DE 00 00 62" } },
+    };
+    for (const Case& c : cases)
+    {
+        for (std::size_t pieceSize : { std::size_t(0), std::size_t(1) })
+        {
+            const std::string where = std::to_string(c.m_target) + " into " + std::to_string(c.m_size) +
+                " piece " + std::to_string(pieceSize);
+            AutoPtr<IWStreamConverter> converter = MakeParts(GetParam(), ENC_UTF8, c.m_target);
+            const StreamRun run = RunStream(*converter, B("a\xF0\x9F\x98\x80" "b"), pieceSize, c.m_size, true, 2);
+            ASSERT_FALSE(run.m_stalled) << where;
+            EXPECT_TRUE(run.m_terminated) << where;
+            std::vector<std::string> parts;
+            for (const Bytes& part : run.m_targets)
+            {
+                parts.push_back(Hex(part));
+            }
+            EXPECT_EQ(c.m_parts, parts) << where;
+        }
+    }
+
+    // Room for the terminator alone: only the terminator, and the value still waits, also in the
+    // middle of a pair.
+    struct Step
+    {
+        int32_t m_size;
+        int32_t m_written;
+        const char* m_bytes;  // the target and the byte after it
+    };
+    const Step steps[] = {
+        { 2, 0, "00 00 EE" }, { 3, 0, "00 00 EE EE" }, { 4, 2, "3D D8 00 00 EE" },
+        { 3, 0, "00 00 EE EE" }, { 2, 0, "00 00 EE" }, { 4, 2, "00 DE 00 00 EE" },
+    };
+    AutoPtr<IWStreamConverter> converter = MakeParts(GetParam(), ENC_UTF8, ENC_UTF16_LE);
+    converter->SetSource("\xF0\x9F\x98\x80", 4);
+    for (std::size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        const Step& step = steps[i];
+        unsigned char target[8];
+        std::fill(target, target + sizeof(target), 0xEE);
+        converter->SetTarget(target, step.m_size);
+        EXPECT_EQ(step.m_written, converter->Convert(true)) << "step " << i;
+        EXPECT_EQ(step.m_bytes, Hex(Bytes(target, target + step.m_size + 1))) << "step " << i;
+        EXPECT_EQ(i + 1 < sizeof(steps) / sizeof(steps[0]), converter->HasTargetDataLeft()) << "step " << i;
+    }
+
+    // Into UTF-8 and UTF-32.
+    struct Other
+    {
+        EncodingType m_source;
+        EncodingType m_target;
+        int32_t m_size;
+        std::vector<std::string> m_parts;
+    };
+    const Other others[] = {
+        { ENC_UTF16_LE, ENC_UTF8, 5, { "61 62 E2 82", "AC F0 9F 98", "80" } },
+        { ENC_UTF16_BE, ENC_UTF8, 2, { "61", "62", "E2", "82", "AC", "F0", "9F", "98", "80" } },
+        { ENC_UTF8, ENC_UTF32_LE, 8, { "61 00 00 00", "62 00 00 00", "AC 20 00 00", "00 F6 01 00" } },
+        { ENC_UTF8, ENC_UTF32_LE, 11, { "61 00 00 00", "62 00 00 00", "AC 20 00 00", "00 F6 01 00" } },
+    };
+    const std::u16string text = u"ab\u20AC\U0001F600";
+    for (const Other& o : others)
+    {
+        AutoPtr<IWStreamConverter> other = MakeParts(GetParam(), o.m_source, o.m_target);
+        const int unit = EncodingInfo::GetNumBytesInCodeUnit(o.m_target);
+        const StreamRun run = RunStream(*other, IcuEncode(text, o.m_source), 0, o.m_size, true, unit);
+        ASSERT_FALSE(run.m_stalled) << o.m_target << " into " << o.m_size;
+        EXPECT_TRUE(run.m_terminated) << o.m_target << " into " << o.m_size;
+        std::vector<std::string> parts;
+        for (const Bytes& part : run.m_targets)
+        {
+            parts.push_back(Hex(part));
+        }
+        EXPECT_EQ(o.m_parts, parts) << o.m_target << " into " << o.m_size;
+    }
 }
 
 // A supplementary character across the end of one intermediate buffer comes out whole from a
@@ -535,6 +713,19 @@ TEST_P(WideStreamConverterKinds, ReInitializeDiscardsEverything)
     EXPECT_TRUE(toUtf8->HasTargetDataLeft());
     toUtf8->ReInitialize();
     EXPECT_EQ("6F 6B", Hex(RunStream(*toUtf8, IcuEncode(u"ok", ENC_UTF16_LE), 0, 16, true, 1).m_all));
+
+    // A pair split between parts: its trail surrogate does not reach the next value.
+    for (EncodingType target : { ENC_UTF16_LE, ENC_UTF16_BE })
+    {
+        AutoPtr<IWStreamConverter> parts = MakeParts(GetParam(), ENC_UTF8, target);
+        parts->SetSource("\xF0\x9F\x98\x80", 4);
+        unsigned char four[4];
+        parts->SetTarget(four, 4);
+        EXPECT_EQ(2, parts->Convert(true));
+        EXPECT_TRUE(parts->HasTargetDataLeft());
+        parts->ReInitialize();
+        EXPECT_EQ(Hex(IcuEncode(u"ok", target)), Hex(RunStream(*parts, B("ok"), 0, 4, true, 2).m_all)) << target;
+    }
 }
 
 TEST(WideStreamConverterSetSource, Checks)

@@ -3,8 +3,11 @@
 
 #include "DataProcessing/OutputDataSettings.h"
 
+#include "Support/DMCharacteristicsSingleton.h"
 #include "Support/ErrorException.h"
+#include "Support/OrvexSettingReader.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -160,12 +163,32 @@ TEST(OutputGetData, WidePartsCountBytesOfTheTargetEncoding)
     EXPECT_EQ(unit, lengths[3]);
 }
 
-// Wide parts of texts of every length around the buffer size, short ones read whole: the parts
-// hold whole characters, each truncated one is 01004 with no total, the last gives its own bytes
-// and nothing past a terminator is written.
-TEST(OutputGetData, WideTextsAroundTheBufferSizeComeInWholeCharacters)
+// The wide encoding of the driver manager named, for the scope's lifetime.
+struct WideEncodingScope
 {
-    const int unit = Orvex::ODBC::OutputDataSettings::GetWideEncoding() == Orvex::Support::ENC_UTF16_LE ? 2 : 4;
+    explicit WideEncodingScope(const char* in_manager) :
+        m_saved(Orvex::Support::OrvexSettingReader::ReadSetting("OverrideDM"))
+    {
+        Orvex::Support::OrvexSettingReader::SetSetting("OverrideDM", in_manager, true);
+        Orvex::Support::DMCharacteristicsSingleton::DestroyInstance();
+    }
+    ~WideEncodingScope()
+    {
+        Orvex::Support::OrvexSettingReader::SetSetting("OverrideDM", m_saved, true);
+        Orvex::Support::DMCharacteristicsSingleton::DestroyInstance();
+    }
+    WideEncodingScope(const WideEncodingScope&) = delete;
+    WideEncodingScope& operator=(const WideEncodingScope&) = delete;
+
+    const std::string m_saved;
+};
+
+// Wide parts of texts of every length around the buffer size, short ones read whole, in UTF-16
+// and in UTF-32: each part holds every whole code unit that fits before its terminator (a
+// surrogate pair split between two parts when the room ends inside it), each truncated one is
+// 01004 with no total, the last gives its own bytes and nothing past a terminator is written.
+TEST(OutputGetData, WideTextsAroundTheBufferSizeFillEveryPart)
+{
     const std::u32string alphabet = U"a\u00E9b\u20ACc\U0001F600d";
     auto utf8 = [](char32_t in_c) {
         std::string out;
@@ -193,92 +216,89 @@ TEST(OutputGetData, WideTextsAroundTheBufferSizeComeInWholeCharacters)
         }
         return out;
     };
-    // Code units of one character in the wide encoding.
-    auto units = [&](char32_t in_c) { return ((2 == unit) && (in_c >= 0x10000)) ? 2 : 1; };
-    for (const bool ascii : {true, false})
+    for (const char* manager : {"iODBC", "UnixODBC"})
     {
-        for (std::size_t characters = 0; characters <= 10; ++characters)
+        const WideEncodingScope scope(manager);
+        const int unit = Orvex::ODBC::OutputDataSettings::GetWideEncoding() == Orvex::Support::ENC_UTF16_LE ? 2 : 4;
+        ASSERT_EQ(('U' == manager[0]) ? 2 : 4, unit) << manager;
+        for (const bool ascii : {true, false})
         {
-            std::u32string text;
-            for (std::size_t i = 0; i < characters; ++i)
+            for (std::size_t characters = 0; characters <= 10; ++characters)
             {
-                text += ascii ? static_cast<char32_t>('a' + i) : alphabet[i % alphabet.size()];
-            }
-            std::string cell;
-            for (const char32_t c : text)
-            {
-                cell += utf8(c);
-            }
-            for (int room = 1; room <= 8; ++room)
-            {
-                SCOPED_TRACE(std::to_string(characters) + (ascii ? " ascii" : " mixed") + " characters, room " +
-                    std::to_string(room));
-                OutputStore store;
-                OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{cell, Int32Cell(1)}});
-                ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
-                ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
-                std::size_t next = 0;
-                std::size_t truncated = 0;
-                for (int call = 0;; ++call)
+                std::u32string text;
+                for (std::size_t i = 0; i < characters; ++i)
                 {
-                    ASSERT_LT(call, 16);
-                    unsigned char buffer[64];
-                    std::memset(buffer, 0xEE, sizeof(buffer));
-                    SQLLEN length = 12345;
-                    const SQLRETURN rc = cursor.GetData(store.m_ard, 1, SQL_C_WCHAR, buffer, room * unit, &length);
-                    if ((next == text.size()) && (0 != call))
+                    text += ascii ? static_cast<char32_t>('a' + i) : alphabet[i % alphabet.size()];
+                }
+                std::string cell;
+                // The code units of the text in the wide encoding.
+                std::vector<std::uint32_t> codes;
+                for (const char32_t c : text)
+                {
+                    cell += utf8(c);
+                    if ((2 == unit) && (c >= 0x10000))
                     {
-                        EXPECT_EQ(SQL_NO_DATA, rc);
-                        break;
+                        codes.push_back(0xD800 + ((c - 0x10000) >> 10));
+                        codes.push_back(0xDC00 + ((c - 0x10000) & 0x3FF));
                     }
-                    // The whole characters that fit before the terminator.
-                    std::size_t end = next;
-                    int used = 0;
-                    while ((end < text.size()) && (used + units(text[end]) <= room - 1))
+                    else
                     {
-                        used += units(text[end]);
-                        ++end;
+                        codes.push_back(static_cast<std::uint32_t>(c));
                     }
-                    std::vector<unsigned char> expected;
-                    for (std::size_t i = next; i < end; ++i)
+                }
+                for (int room = 1; room <= 8; ++room)
+                {
+                    SCOPED_TRACE(std::string(manager) + ", " + std::to_string(characters) +
+                        (ascii ? " ascii" : " mixed") + " characters, room " + std::to_string(room));
+                    OutputStore store;
+                    OrvexTest::ScriptedResultSet result(store.m_types, TEXT_AND_INT, {{cell, Int32Cell(1)}});
+                    ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+                    ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+                    std::size_t next = 0;
+                    std::size_t truncated = 0;
+                    for (int call = 0;; ++call)
                     {
-                        std::vector<std::uint32_t> codes;
-                        if (units(text[i]) == 2)
+                        ASSERT_LT(call, 32);
+                        unsigned char buffer[64];
+                        std::memset(buffer, 0xEE, sizeof(buffer));
+                        SQLLEN length = 12345;
+                        const SQLRETURN rc = cursor.GetData(store.m_ard, 1, SQL_C_WCHAR, buffer, room * unit, &length);
+                        if ((next == codes.size()) && (0 != call))
                         {
-                            codes = {0xD800 + ((text[i] - 0x10000) >> 10), 0xDC00 + ((text[i] - 0x10000) & 0x3FF)};
+                            EXPECT_EQ(SQL_NO_DATA, rc);
+                            break;
                         }
-                        else
-                        {
-                            codes = {static_cast<std::uint32_t>(text[i])};
-                        }
-                        for (const std::uint32_t code : codes)
+                        // Every code unit that fits before the terminator.
+                        const std::size_t end = std::min(codes.size(), next + static_cast<std::size_t>(room - 1));
+                        std::vector<unsigned char> expected;
+                        for (std::size_t i = next; i < end; ++i)
                         {
                             for (int b = 0; b < unit; ++b)
                             {
-                                expected.push_back(static_cast<unsigned char>(code >> (8 * b)));
+                                expected.push_back(static_cast<unsigned char>(codes[i] >> (8 * b)));
                             }
                         }
+                        expected.insert(expected.end(), static_cast<std::size_t>(unit), 0);
+                        expected.resize(sizeof(buffer), 0xEE);
+                        EXPECT_EQ(expected, std::vector<unsigned char>(buffer, buffer + sizeof(buffer)));
+                        const bool last = (end == codes.size());
+                        EXPECT_EQ(last ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc);
+                        EXPECT_EQ(last ? static_cast<SQLLEN>((end - next) * unit) : SQL_NO_TOTAL, length);
+                        // The diagnostics gather here: no statement call clears them between parts.
+                        truncated += last ? 0 : 1;
+                        const std::vector<DiagEntry> diagnostics = ReadDiagnostics(store.m_diag);
+                        ASSERT_EQ(truncated, diagnostics.size());
+                        if (!last)
+                        {
+                            EXPECT_EQ("01004", diagnostics.back().m_state);
+                        }
+                        if ((end == next) && !last)
+                        {
+                            // Room for the terminator alone: the same empty part each time.
+                            break;
+                        }
+                        next = end;
                     }
-                    expected.insert(expected.end(), static_cast<std::size_t>(unit), 0);
-                    expected.resize(sizeof(buffer), 0xEE);
-                    EXPECT_EQ(expected, std::vector<unsigned char>(buffer, buffer + sizeof(buffer)));
-                    const bool last = (end == text.size());
-                    EXPECT_EQ(last ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO, rc);
-                    EXPECT_EQ(last ? static_cast<SQLLEN>(used * unit) : SQL_NO_TOTAL, length);
-                    // The diagnostics gather here: no statement call clears them between parts.
-                    truncated += last ? 0 : 1;
-                    const std::vector<DiagEntry> diagnostics = ReadDiagnostics(store.m_diag);
-                    ASSERT_EQ(truncated, diagnostics.size());
-                    if (!last)
-                    {
-                        EXPECT_EQ("01004", diagnostics.back().m_state);
-                    }
-                    if ((end == next) && !last)
-                    {
-                        // Room for the terminator alone: the same empty part each time.
-                        break;
-                    }
-                    next = end;
                 }
             }
         }
