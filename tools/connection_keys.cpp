@@ -74,7 +74,9 @@ const std::vector<Section>& ConnectionSections()
                 {"UseWVarChar", nullptr, TABLE_BOOLEAN, "",
                     "Character columns are reported as SQL_WVARCHAR instead of SQL_VARCHAR."},
                 {"Timeout", nullptr, "", "",
-                    "Seconds that a REST request and its retries may take; 0: no limit."},
+                    "Seconds that the retries of a failing REST request may take in all (no back-off starts once "
+                    "they are spent), and the wait asked of the service for each results page; 0: no limit. One "
+                    "request that hangs is ended by `StallTimeout` and the ODBC time-outs, not by this key."},
                 {"ConnectTimeout", nullptr, "", "",
                     "Seconds to set up the link of one request (TCP and TLS); 0: no limit of the driver's own."},
                 {"StallTimeout", nullptr, "", "",
