@@ -148,7 +148,10 @@ public:
         }
         std::string text;
         std::string bytes;
-        const std::string* cell = CellBytes(m_row, in_column, text, bytes);
+        // A later part of a cell read in parts comes from the bytes the first part made, so that a
+        // long value costs its parts' sizes and not its whole size a part.
+        const bool later = (in_offset > 0) && m_partHeld && (m_partRow == m_row) && (m_partColumn == in_column);
+        const std::string* cell = later ? &m_partBytes : CellBytes(m_row, in_column, text, bytes);
         if (nullptr == cell)
         {
             io_data->SetNull(true);
@@ -162,6 +165,13 @@ public:
         if (0 != count)
         {
             std::memcpy(io_data->GetBuffer(), cell->data() + offset, count);
+        }
+        if (!later && (count < left))
+        {
+            m_partBytes = *cell;
+            m_partRow = m_row;
+            m_partColumn = in_column;
+            m_partHeld = true;
         }
         return count < left;
     }
@@ -313,6 +323,11 @@ private:
     const FixtureEntry& m_entry;
     DSIResultSetColumns m_columns;
     std::vector<EncodingType> m_encodings;
+    // The bytes of the cell whose first part was read, for its later parts.
+    std::string m_partBytes;
+    std::uint64_t m_partRow = 0;
+    std::uint16_t m_partColumn = 0;
+    bool m_partHeld = false;
     std::uint64_t m_row = 0;
     std::uint64_t m_next = 0;
     std::uint64_t m_segments = 0;
