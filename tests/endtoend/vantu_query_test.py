@@ -160,6 +160,22 @@ def check_params_described_as_columns(c):
         cn.close()
 
 
+def fast_executemany_stored(c, create, fill, update, values, select):
+    """The rows that select reads after update ran over values by pyodbc's fast executemany (which
+    binds each parameter with the size and digits SQLDescribeParam gives it), in a table that create
+    made and fill filled."""
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute(create)
+        cur.execute(fill)
+        cur.fast_executemany = True
+        try:
+            cur.executemany(update, values)
+        except c.pyodbc.Error as e:
+            c.expect(False, "fast executemany of %s: %s" % (update, e))
+        return [tuple(r) for r in cur.execute(select)]
+
+
 def check_described_digits_keep_fractions(c):
     """pyodbc's fast executemany binds each parameter with the size and digits SQLDescribeParam gives
     it: the microseconds of a DATETIME and a TIMESTAMP value, and of a TIME given as text, are stored.
@@ -169,16 +185,10 @@ def check_described_digits_keep_fractions(c):
               ("00:00:00.000001", datetime.datetime(9999, 12, 31, 23, 59, 59, 999999),
                datetime.datetime(1970, 1, 1, 0, 0, 0, 1), 2)]
     want = [(datetime.time.fromisoformat(t), dt, ts, i) for t, dt, ts, i in values]
-    with c.connect() as cn:
-        cur = cn.cursor()
-        cur.execute("CREATE TABLE ds2.fractions (id INT64, t TIME, dt DATETIME, ts TIMESTAMP)")
-        cur.execute("INSERT INTO ds2.fractions (id) VALUES (1), (2)")
-        cur.fast_executemany = True
-        try:
-            cur.executemany("UPDATE ds2.fractions SET t = ?, dt = ?, ts = ? WHERE id = ?", values)
-        except c.pyodbc.Error as e:
-            c.expect(False, "fast executemany of times and timestamps: %s" % e)
-        stored = [tuple(r) for r in cur.execute("SELECT t, dt, ts, id FROM ds2.fractions ORDER BY id")]
+    stored = fast_executemany_stored(c, "CREATE TABLE ds2.fractions (id INT64, t TIME, dt DATETIME, ts TIMESTAMP)",
+                                     "INSERT INTO ds2.fractions (id) VALUES (1), (2)",
+                                     "UPDATE ds2.fractions SET t = ?, dt = ?, ts = ? WHERE id = ?", values,
+                                     "SELECT t, dt, ts, id FROM ds2.fractions ORDER BY id")
     c.expect(stored == want, "stored as %r" % stored)
 
 
@@ -266,18 +276,12 @@ def check_described_sizes_bind_values(c):
     """pyodbc's fast executemany binds each parameter with the size SQLDescribeParam gives it: a BYTES
     value longer than one byte travels whole."""
     values = [(b"hello world", 1), (bytes(range(256)) * 8, 2)]
-    with c.connect() as cn:
-        cur = cn.cursor()
-        cur.execute("CREATE TABLE ds2.described (id INT64, b BYTES)")
-        cur.execute("INSERT INTO ds2.described VALUES (1, NULL), (2, NULL)")
-        cur.fast_executemany = True
-        try:
-            cur.executemany("UPDATE ds2.described SET b = ? WHERE id = ?", values)
-        except c.pyodbc.Error as e:
-            c.expect(False, "fast executemany of BYTES values: %s" % e)
-        stored = [(bytes(r[1]) if r[1] is not None else None, r[0])
-                  for r in cur.execute("SELECT id, b FROM ds2.described ORDER BY id")]
-        c.expect(stored == values, "BYTES values stored as %r" % [(b and b[:16], i) for b, i in stored])
+    rows = fast_executemany_stored(c, "CREATE TABLE ds2.described (id INT64, b BYTES)",
+                                   "INSERT INTO ds2.described VALUES (1, NULL), (2, NULL)",
+                                   "UPDATE ds2.described SET b = ? WHERE id = ?", values,
+                                   "SELECT id, b FROM ds2.described ORDER BY id")
+    stored = [(bytes(b) if b is not None else None, i) for i, b in rows]
+    c.expect(stored == values, "BYTES values stored as %r" % [(b and b[:16], i) for b, i in stored])
 
 
 def check_failed_execution_keeps_columns(c):
