@@ -1,4 +1,5 @@
 #include "DataProcessing/InputParamSetIter.h"
+#include "DataProcessing/AppLength.h"
 
 #include "DataProcessing/PreConvertedPushedParameterData.h"
 #include "Descriptor/AppDescriptor.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool IsDataAtExecLength(const SQLLEN* in_length)
 {
-    return (nullptr != in_length) && ((SQL_DATA_AT_EXEC == *in_length) || (*in_length < -99));
+    return (nullptr != in_length) && ((SQL_DATA_AT_EXEC == ReadAppLength(in_length)) || (ReadAppLength(in_length) < -99));
 }
 
 } // namespace
@@ -88,7 +89,7 @@ void InputParamSetIter::PullInput(std::uint32_t in_row)
             AppDescriptorRecord* record = m_apd.GetRecord(param);
             record->SetOffset(in_row, m_apd.GetCurrentBindOffset(), m_apd.GetBindType());
             const SQLLEN* indicator = record->GetIndicatorPtrAtOffset();
-            if ((nullptr != indicator) && (SQL_NULL_DATA == *indicator))
+            if ((nullptr != indicator) && (SQL_NULL_DATA == ReadAppLength(indicator)))
             {
                 continue;
             }
@@ -109,7 +110,8 @@ void InputParamSetIter::ConvertOne(ExecuteParamSource& io_source, AppDescriptorR
     io_source.SetInputDefault(false);
 
     SQLLEN* indicator = in_record.GetIndicatorPtrAtOffset();
-    if ((nullptr != indicator) && (nullptr == in_record.GetDataPtr()) && ((*indicator >= 0) || (SQL_NTS == *indicator)))
+    if ((nullptr != indicator) && (nullptr == in_record.GetDataPtr()) &&
+        ((ReadAppLength(indicator) >= 0) || (SQL_NTS == ReadAppLength(indicator))))
     {
         ParamValueConverter::ThrowInvalidUseOfNullPointerException(m_paramSet.GetParameterSetIndex(), in_paramNumber);
     }

@@ -1,4 +1,5 @@
 #include "DataProcessing/OutputParamSetIter.h"
+#include "DataProcessing/AppLength.h"
 
 #include "DSI/IConnection.h"
 #include "DataProcessing/OutputDataConverter.h"
@@ -166,7 +167,7 @@ void OutputParamSetIter::PushOutput()
 
         if (nullptr == record.GetDataPtr())
         {
-            if ((nullptr != indicator) && (SQL_NULL_DATA == *indicator))
+            if ((nullptr != indicator) && (SQL_NULL_DATA == ReadAppLength(indicator)))
             {
                 continue;
             }

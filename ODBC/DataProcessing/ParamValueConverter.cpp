@@ -1,4 +1,5 @@
 #include "DataProcessing/ParamValueConverter.h"
+#include "DataProcessing/AppLength.h"
 
 #include "DSI/IConnection.h"
 #include "Descriptor/DataParamSource.h"
@@ -125,9 +126,9 @@ SQLLEN ParamValueConverter::GetLengthOfSourceData(
     std::int32_t in_setNumber,
     std::uint16_t in_paramNumber)
 {
-    if ((nullptr != in_octetLengthPtr) && (SQL_NTS != *in_octetLengthPtr))
+    if ((nullptr != in_octetLengthPtr) && (SQL_NTS != ReadAppLength(in_octetLengthPtr)))
     {
-        SQLLEN length = *in_octetLengthPtr;
+        SQLLEN length = ReadAppLength(in_octetLengthPtr);
         if ((0 == length) || ((length > 0) && (nullptr != in_data)))
         {
             return length;
@@ -303,13 +304,13 @@ bool ParamValueConverter::ConvertInputParamValue(
     bool isDataAtExec = false;
     if (nullptr != in_octetLengthPtr)
     {
-        SQLLEN length = *in_octetLengthPtr;
+        SQLLEN length = ReadAppLength(in_octetLengthPtr);
         isDefault = (SQL_DEFAULT_PARAM == length);
         isDataAtExec = (SQL_DATA_AT_EXEC == length) || (length <= SQL_LEN_DATA_AT_EXEC_OFFSET);
     }
 
     bool isNull = false;
-    if ((nullptr != in_indicatorPtr) && (SQL_NULL_DATA == *in_indicatorPtr))
+    if ((nullptr != in_indicatorPtr) && (SQL_NULL_DATA == ReadAppLength(in_indicatorPtr)))
     {
         isNull = true;
     }

@@ -1,4 +1,5 @@
 #include "Descriptor/AppDescriptor.h"
+#include "DataProcessing/AppLength.h"
 
 #include "DSI/IConnection.h"
 #include "Descriptor/DescriptorHelper.h"
@@ -521,12 +522,13 @@ bool AppDescriptor::IsRowDataAtExec(const AppDescriptorRecord& in_record, SQLLEN
     {
         const SQLLEN* indicator = reinterpret_cast<const SQLLEN*>(
             reinterpret_cast<const unsigned char*>(in_record.GetIndicatorPtr()) + in_lengthOffset);
-        if ((nullptr != indicator) && (SQL_NULL_DATA == *indicator))
+        if ((nullptr != indicator) && (SQL_NULL_DATA == ReadAppLength(indicator)))
         {
             return false;
         }
     }
-    return (SQL_DATA_AT_EXEC == *length) || (*length <= SQL_LEN_DATA_AT_EXEC_OFFSET);
+    const SQLLEN value = ReadAppLength(length);
+    return (SQL_DATA_AT_EXEC == value) || (value <= SQL_LEN_DATA_AT_EXEC_OFFSET);
 }
 
 bool AppDescriptor::FindNextDataAtExecParam(ParameterSets::Iterator& io_iterator, std::uint16_t in_recNumber)
