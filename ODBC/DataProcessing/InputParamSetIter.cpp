@@ -20,7 +20,12 @@ namespace {
 
 bool IsDataAtExecLength(const SQLLEN* in_length)
 {
-    return (nullptr != in_length) && ((SQL_DATA_AT_EXEC == ReadAppLength(in_length)) || (ReadAppLength(in_length) < -99));
+    if (nullptr == in_length)
+    {
+        return false;
+    }
+    const SQLLEN length = ReadAppLength(in_length);
+    return (SQL_DATA_AT_EXEC == length) || (length < -99);
 }
 
 } // namespace
