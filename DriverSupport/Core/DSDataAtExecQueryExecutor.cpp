@@ -142,6 +142,13 @@ void DSDataAtExecQueryExecutor::ConsolidateParameters(DSI::IParameterSetIter* in
     m_isConsolidated = true;
 }
 
+void DSDataAtExecQueryExecutor::ReleasePushedParamData()
+{
+    m_pushedParamSets.clear();
+    m_numPushedParamSets = 0;
+    m_isConsolidated = false;
+}
+
 PushedParamSet* DSDataAtExecQueryExecutor::GetParamValues(std::uint32_t in_index)
 {
     return in_index < m_numPushedParamSets ? m_pushedParamSets[in_index].get() : nullptr;

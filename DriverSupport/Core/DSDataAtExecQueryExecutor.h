@@ -33,6 +33,8 @@ protected:
     // Adds the bound values of every set and joins all values.
     void ConsolidateParameters(DSI::IParameterSetIter* in_inputParamSetIter);
     const PushedParamSets& GetPushedParamSets() const { return m_pushedParamSets; }
+    // Drops every piece and joined value, as an abandoned execution leaves them.
+    void ReleasePushedParamData();
     // The set of parameter set in_index + 1; in_index must be below the count.
     PushedParamSet* GetParamValues(std::uint32_t in_index);
 

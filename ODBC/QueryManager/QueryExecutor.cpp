@@ -344,6 +344,7 @@ SQLRETURN QueryExecutor::Execution::FinishExecution(ExecutionContext& io_context
 QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_engine, const orvex_wstring& in_sql,
     Statement& in_statement) :
     m_statement(in_statement),
+    m_clearCancelPending(false),
     m_autoIPD(MODE_PREPARE_AUTO_IPD == in_mode),
     m_firstResultTypeKnown(false),
     m_firstResultType(0)
@@ -416,18 +417,22 @@ void QueryExecutor::ResetAndCheckExecuteErrors()
     m_results = nullptr;
     m_firstResultTypeKnown = false;
     Support::AutoPtr<Execution> previous;
+    bool clearCancel = false;
     {
         std::lock_guard<std::mutex> lock(m_executionLock);
         previous = std::move(m_execution);
+        clearCancel = m_clearCancelPending;
+        m_clearCancelPending = false;
     }
-    if (!previous.IsNull())
+    if (!previous.IsNull() && previous->UseClearCancel())
     {
-        if (previous->UseClearCancel())
-        {
-            m_dsiExecutor->ClearCancel();
-        }
-        previous = nullptr;
+        clearCancel = true;
     }
+    if (clearCancel)
+    {
+        m_dsiExecutor->ClearCancel();
+    }
+    previous = nullptr;
     GetExecution();
 }
 
@@ -656,6 +661,7 @@ void QueryExecutor::CancelExecute(bool in_inCancelableCall)
         }
         if (m_execution->CancelExecute(in_inCancelableCall))
         {
+            m_clearCancelPending = m_clearCancelPending || m_execution->UseClearCancel();
             discarded = std::move(m_execution);
         }
     }

@@ -115,6 +115,8 @@ private:
     std::mutex m_executionLock;
     Support::AutoPtr<Execution> m_execution;
     Support::AutoPtr<DSI::IResults> m_results;
+    // A classic execution was abandoned: the data store's cancel is cleared before the next one.
+    bool m_clearCancelPending;
     bool m_autoIPD;
     bool m_firstResultTypeKnown;
     std::int32_t m_firstResultType;

@@ -176,7 +176,7 @@ def connection_string(run, dsn=None, **keys):
 # --- the driver manager through ctypes ----------------------------------------------------------
 
 SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_NO_DATA, SQL_ERROR = 0, 1, 100, -1
-SQL_NEED_DATA = 99
+SQL_NEED_DATA, SQL_DATA_AT_EXEC = 99, -2
 SQL_HANDLE_ENV, SQL_HANDLE_DBC, SQL_HANDLE_STMT, SQL_HANDLE_DESC = 1, 2, 3, 4
 SQL_ATTR_ODBC_VERSION, SQL_OV_ODBC3 = 200, 3
 SQL_NTS = -3
@@ -288,6 +288,8 @@ class DriverManager:
             "SQLRowCount": [h, ctypes.POINTER(SQLLEN)],
             "SQLMoreResults": [h],
             "SQLCancel": [h],
+            "SQLParamData": [h, ctypes.POINTER(h)],
+            "SQLPutData": [h, h, SQLLEN],
             "SQLGetInfo": [h, ctypes.c_ushort, h, ctypes.c_short, ctypes.POINTER(ctypes.c_short)],
         }
         for name, args in sig.items():

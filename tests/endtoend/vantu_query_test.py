@@ -24,6 +24,8 @@ import vantu_dm as v
 from vantu_dm import OdbcError
 
 DSN = "vantuquery"
+SQL_ATTR_PARAM_OPERATION_PTR = 19
+SQL_LEN_DATA_AT_EXEC_OFFSET = -100
 PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "\u00c9mile", 6.5)]
 
 
@@ -577,6 +579,49 @@ def check_parameter_arrays(c):
             with c.connect() as check:
                 got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.arrayed ORDER BY id")]
             c.expect(got == sorted(kept), "%r: table holds %r" % (values, got))
+        # Ignored sets run no job; with every set ignored nothing runs, also right after an execution
+        # whose values the executor still holds.
+        st.reset()
+        ids = (ctypes.c_int32 * 3)(5, 7, 9)
+        operations = (ctypes.c_ushort * 3)()
+        status = (ctypes.c_ushort * 3)()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.set_attr(SQL_ATTR_PARAM_OPERATION_PTR, ctypes.cast(operations, ctypes.c_void_p))
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        # operations (0 SQL_PARAM_PROCEED, 1 SQL_PARAM_IGNORE), statuses (7 SQL_PARAM_UNUSED), ids inserted
+        for ops, statuses, inserted in [((1, 0, 1), [7, 0, 7], [7]), ((1, 1, 1), [7, 7, 7], []),
+                                        ((0, 1, 0), [0, 7, 0], [5, 9]), ((1, 1, 1), [7, 7, 7], [])]:
+            operations[:] = ops
+            status[:] = (9, 9, 9)
+            mark = c.run.mark()
+            st.execute()
+            sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
+            c.expect((list(status), len(sent)) == (statuses, len(inserted)),
+                     "operations %r: statuses %r, %d jobs" % (ops, list(status), len(sent)))
+            kept += inserted
+        with c.connect() as check:
+            got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.arrayed ORDER BY id")]
+        c.expect(got == sorted(kept), "ignored sets: table holds %r" % got)
+        st.set_attr(SQL_ATTR_PARAM_OPERATION_PTR, None)
+        # A value that does not fit its column size stops the array before any set runs: that set
+        # is in error, the others unused.
+        st.reset()
+        texts = ctypes.create_string_buffer(b"31".ljust(8, b"\0") + b"3200".ljust(8, b"\0") + b"33", 24)
+        lengths = (v.SQLLEN * 3)(v.SQL_NTS, v.SQL_NTS, v.SQL_NTS)
+        status[:] = (9, 9, 9)
+        st.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, 2, 0,
+                ctypes.cast(texts, ctypes.c_void_p), 8, lengths)
+        mark = c.run.mark()
+        try:
+            got_rc = st.execute()
+        except OdbcError:
+            got_rc = v.SQL_ERROR
+        records = c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+        sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
+        c.expect((got_rc, list(status), len(sent)) == (v.SQL_ERROR, [7, 5, 7], 0),
+                 "a value too long: return code %d, statuses %r, %d jobs" % (got_rc, list(status), len(sent)))
+        c.expect([(r[0], r[3]) for r in records] == [("22001", 2)], "a value too long: records %r" % records)
         st.reset()
         st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
         # A cancel ends the array at the set it stops: the later sets never run.
@@ -620,6 +665,64 @@ def check_parameter_arrays(c):
         cur.executemany("INSERT INTO ds2.arrayed VALUES (?)", [(10,), (11,), (12,), (13,)])
         got = [r[0] for r in cur.execute("SELECT id FROM ds2.arrayed WHERE id >= 10 ORDER BY id")]
     c.expect(got == [10, 11, 12, 13], "executemany inserted %r" % got)
+
+
+def put_all(st, pieces):
+    """Answers SQLParamData with the pieces, each value in all of them; the final return code."""
+    token = ctypes.c_void_p()
+    rc = v.SQL_NEED_DATA
+    while rc == v.SQL_NEED_DATA:
+        rc = st.dm.lib.SQLParamData(st.h, ctypes.byref(token))
+        for piece in pieces if rc == v.SQL_NEED_DATA else []:
+            st.dm.lib.SQLPutData(st.h, ctypes.cast(ctypes.c_char_p(piece), ctypes.c_void_p), len(piece))
+    return rc
+
+
+def check_data_at_execution(c):
+    """Values sent in pieces (SQL_DATA_AT_EXEC and SQL_LEN_DATA_AT_EXEC) are joined; an execution abandoned
+    in its need-data phase, by SQLCancel or by a failing job, leaves the prepared statement usable."""
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.pieces (id INT64, a STRING, b STRING)")
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    failure = {"status": 400, "json": {"error": {"code": 400, "message": "Injected failure",
+                                                 "errors": [{"reason": "invalidQuery", "message": "Injected"}]}}}
+    try:
+        st.prepare("INSERT INTO ds2.pieces VALUES (?, ?, ?)")
+        ident = ctypes.c_int32()
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ident, 0)
+        st.bind(2, v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.c_char(), v.SQL_DATA_AT_EXEC, size=100)
+        st.bind(3, v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.c_char(), SQL_LEN_DATA_AT_EXEC_OFFSET - 11, size=100)
+        expected = []
+        # id, how the execution ends ("cancel" in its need-data phase, "fail": its job is refused), pieces
+        for number, end, pieces in [(1, None, [b"hel", b"lo ", b"world"]), (2, "cancel", [b"x"]),
+                                    (3, None, [b"again"]), (4, "fail", [b"y"]), (5, None, [b"after", b"wards"])]:
+            ident.value = number
+            if end == "fail":
+                c.run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/jobs",
+                               answers=[failure])
+            rc = st.dm.lib.SQLExecute(st.h)
+            if end == "cancel":
+                token = ctypes.c_void_p()
+                st.dm.lib.SQLParamData(st.h, ctypes.byref(token))
+                st.dm.lib.SQLPutData(st.h, ctypes.cast(ctypes.c_char_p(b"part"), ctypes.c_void_p), 4)
+                st.cancel()
+                continue
+            rc = put_all(st, pieces) if rc == v.SQL_NEED_DATA else rc
+            records = c.dm.diag(v.SQL_HANDLE_STMT, st.h)
+            if end == "fail":
+                c.expect(rc == v.SQL_ERROR and records[:1] and "Injected failure" in records[0][2],
+                         "a refused job: %d %r" % (rc, records))
+                continue
+            c.expect(rc == v.SQL_SUCCESS, "execution %d: %d %r" % (number, rc, records))
+            expected.append((number, b"".join(pieces).decode(), b"".join(pieces).decode()))
+        with c.connect() as check:
+            got = [tuple(r) for r in check.cursor().execute("SELECT id, a, b FROM ds2.pieces ORDER BY id")]
+        c.expect(got == expected, "the table holds %r, expected %r" % (got, expected))
+    finally:
+        c.run.admin("/scenarios/clear", {})
+        st.close()
+        cn.close()
 
 
 def check_row_counts(c):
@@ -1069,7 +1172,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_failed_execution_keeps_columns, check_parameter_types,
           check_python_parameters, check_long_column_names,
-          check_parameter_arrays, check_row_counts, check_dialects,
+          check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_service_errors,
           check_native_sql, check_getinfo, check_isql]

@@ -223,6 +223,8 @@ void VAbstractQueryExecutor::CancelExecute()
 void VAbstractQueryExecutor::ClearCancel()
 {
     m_context.m_isCancelled = false;
+    // Called before the next execution is built: pieces of an abandoned one must not join it.
+    ReleasePushedParamData();
 }
 
 std::uint32_t VAbstractQueryExecutor::QueryTimeoutSeconds() const
@@ -448,7 +450,31 @@ void VAbstractQueryExecutor::RunJobs(
         ManageResultsAndAdd();
         return;
     }
-    ConsolidateParameters(in_inputParamSetIter);
+    // Every set ignored: nothing runs. The sets joined for an earlier execution are still held
+    // until the next push, so they must not be walked.
+    if (0 == in_inputParamSetIter->GetParameterSetCount())
+    {
+        return;
+    }
+    try
+    {
+        ConsolidateParameters(in_inputParamSetIter);
+    }
+    catch (const ErrorException&)
+    {
+        // A value that does not convert stops the statement before any set runs: that set is the
+        // one in error, the others are unused.
+        if (in_paramSetStatusSet)
+        {
+            const std::uint32_t failed = in_inputParamSetIter->GetParameterSetIndex();
+            const std::uint32_t count = in_paramSetStatusSet->GetStatusSetCount();
+            for (std::uint32_t index = 1; index <= count; ++index)
+            {
+                in_paramSetStatusSet->SetStatus(index, (index == failed) ? DSI_PARAMSET_ERROR : DSI_PARAMSET_UNUSED);
+            }
+        }
+        throw;
+    }
     const PushedParamSets& sets = GetPushedParamSets();
     // Each set is a job of its own: a failing one is reported for its set and the others still
     // run, unless the statement itself can go no further. The row counts of the sets make one
