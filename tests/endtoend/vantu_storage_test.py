@@ -201,8 +201,9 @@ def transient_breaks(run, program):
     run.admin("/scenarios/clear", {})
 
 
-def fetch_error(run, sql, keys):
-    """(rows fetched, the error that ended the fetch) of a statement."""
+def fetch_error(run, sql, keys, then=None):
+    """(rows fetched, the error that ended the fetch) of a statement; with a list for then, the
+    outcome of one more fetch after the error is appended to it: its error, or "row"."""
     odbc = v.Odbc(v.connection_string(run, DSN, **keys))
     count, error = 0, None
     try:
@@ -211,6 +212,11 @@ def fetch_error(run, sql, keys):
             count += 1
     except v.OdbcError as e:
         error = e
+    if error is not None and then is not None:
+        try:
+            then.append("row" if odbc.fetch() else "no data")
+        except v.OdbcError as e:
+            then.append(e)
     odbc.close()
     return count, error
 
@@ -235,10 +241,17 @@ def failures_end_the_fetch(run):
             run.scenario(answers=[{"rows_per_block": 1000}], **CREATE_SESSION)
         for route, answer in scenarios:
             run.scenario(answers=[answer], **route)
-        count, error = fetch_error(run, sql, storage_keys(RowsFetchedPerBlock=100, **keys))
+        then = []
+        count, error = fetch_error(run, sql, storage_keys(RowsFetchedPerBlock=100, **keys), then)
         print("%s: %d rows, then %s" % (name, count, error and (error.state, error.text)))
         check(count == want_rows and error is not None and error.state == state and text in error.text,
               "%s: %d rows, then %s" % (name, count, error and (error.state, error.text)))
+        # Once rows have come, the error ends the result: the stream is not opened again past
+        # them. Before any row the next fetch starts the read afresh.
+        if want_rows:
+            again = then[0] if then else None
+            check(isinstance(again, v.OdbcError) and again.state == state and text in again.text,
+                  "%s: the fetch after the error gave %s" % (name, again))
     run.admin("/scenarios/clear", {})
 
 

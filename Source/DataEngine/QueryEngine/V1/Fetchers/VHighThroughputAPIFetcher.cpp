@@ -53,11 +53,23 @@ bool VHighThroughputAPIFetcher::MoveToNextRow()
         cache->SetAvroSchema(m_client->GetAvroSchema());
         m_cache = std::move(cache);
     }
-    if (m_cache->MoveToNextRow(false))
+    if (m_failure)
     {
-        return true;
+        std::rethrow_exception(m_failure);
     }
-    return m_client->GetNextResponse(*m_cache) && m_cache->MoveToNextRow(true);
+    // Past the first block a failed read or row ends the result, and every later move raises the
+    // same error: a move that opened the stream again would go on past the rows that the failed
+    // fetch held but did not hand out.
+    try
+    {
+        return m_cache->MoveToNextRow(false) ||
+            (m_client->GetNextResponse(*m_cache) && m_cache->MoveToNextRow(true));
+    }
+    catch (...)
+    {
+        m_failure = std::current_exception();
+        throw;
+    }
 }
 
 bool VHighThroughputAPIFetcher::RetrieveDataFromCell(std::uint16_t in_column,

@@ -7,6 +7,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ private:
     std::unique_ptr<VHighThroughputAPIClient> m_client;
     std::unique_ptr<VHighThroughputAPIResponseCache> m_cache;
     const std::vector<_CVCellMetadata>& m_columns;
+    // The error of a read after the first block, raised again by every later move.
+    std::exception_ptr m_failure;
 };
 
 } // namespace V1
