@@ -9,6 +9,7 @@
 
 #include "Attributes/ConnectionAttributes.h"
 #include "Attributes/ConnectionAttributesInfo.h"
+#include "Attributes/StatementAttributesInfo.h"
 #include "Connection/Connection.h"
 #include "Descriptor/DescriptorHelper.h"
 #include "Include/DiagManager.h"
@@ -57,12 +58,18 @@ inline void PostInvalidLength(DiagManager& io_diagnostics)
         Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
 }
 
-// The value type of a connection attribute; HY092 "OdbcErrInvalidAttrIdent" when unknown.
+// The value type of an attribute read or set on a connection: a connection attribute, a statement
+// attribute (the connection keeps it for its statements) or a custom one; HY092
+// "OdbcErrInvalidAttrIdent" when unknown.
 inline Support::AttributeType ConnectionAttributeType(Connection& in_connection, SQLINTEGER in_attribute)
 {
     if (ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
     {
         return ConnectionAttributesInfo::s_instance.GetAttributeType(in_attribute);
+    }
+    if (StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute))
+    {
+        return StatementAttributesInfo::s_instance.GetAttributeType(in_attribute);
     }
     if (in_connection.GetAttributes()->IsCustomAttribute(in_attribute))
     {

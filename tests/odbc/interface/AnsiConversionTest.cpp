@@ -2,6 +2,7 @@
 // character with the full length reported, and an allocation that cannot be made is HY001.
 #include "Connected.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -208,6 +209,55 @@ TEST_F(AnsiConversionTest, AnsiAndWideStatementTextsRunTheSameStatement)
         << Diagnostic(SQL_HANDLE_STMT, m_statement);
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLRowCount)(m_statement, &rows));
     EXPECT_EQ(3, rows);
+}
+
+// A statement attribute set on the connection (as an ODBC 2 application's SQLSetConnectOption
+// does) is kept for the connection's statements through either form, and read back the same way.
+TEST_F(AnsiConversionTest, AnsiAndWideFormsTakeAStatementAttributeOnTheConnection)
+{
+    struct Case
+    {
+        SQLINTEGER m_attribute;
+        SQLULEN m_value;
+    };
+    const Case cases[] = {
+        {SQL_ATTR_MAX_ROWS, 2}, {SQL_ATTR_QUERY_TIMEOUT, 30}, {SQL_ATTR_NOSCAN, SQL_NOSCAN_ON}, {SQL_ATTR_MAX_LENGTH, 100},
+        {SQL_ROWSET_SIZE, 3}};
+    for (const bool wide : {false, true})
+    {
+        SQLHDBC connection = nullptr;
+        ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLAllocHandle)(SQL_HANDLE_DBC, m_environment, &connection));
+        SQLCHAR text[] = "DSN=orvextest;UID=tester;PWD=secret";
+        ASSERT_TRUE(SQL_SUCCEEDED(ORVEX_ODBC(SQLDriverConnect)(connection, nullptr, text, SQL_NTS, nullptr, 0, nullptr,
+            SQL_DRIVER_NOPROMPT))) << Diagnostic(SQL_HANDLE_DBC, connection);
+        for (const Case& c : cases)
+        {
+            const SQLPOINTER value = reinterpret_cast<SQLPOINTER>(static_cast<std::uintptr_t>(c.m_value));
+            const SQLRETURN set = wide ? ORVEX_ODBC(SQLSetConnectAttrW)(connection, c.m_attribute, value, 0)
+                                       : ORVEX_ODBC(SQLSetConnectAttr)(connection, c.m_attribute, value, 0);
+            EXPECT_EQ(SQL_SUCCESS, set) << "wide " << wide << ", attribute " << c.m_attribute << ": "
+                                        << Diagnostic(SQL_HANDLE_DBC, connection);
+            SQLULEN read = 0;
+            const SQLRETURN get = wide ? ORVEX_ODBC(SQLGetConnectAttrW)(connection, c.m_attribute, &read, 0, nullptr)
+                                       : ORVEX_ODBC(SQLGetConnectAttr)(connection, c.m_attribute, &read, 0, nullptr);
+            EXPECT_EQ(SQL_SUCCESS, get) << "wide " << wide << ", attribute " << c.m_attribute;
+            EXPECT_EQ(c.m_value, read) << "wide " << wide << ", attribute " << c.m_attribute;
+        }
+        SQLHSTMT statement = NewStatement(connection);
+        for (const Case& c : cases)
+        {
+            SQLULEN read = 0;
+            EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetStmtAttr)(statement, c.m_attribute, &read, 0, nullptr));
+            EXPECT_EQ(c.m_value, read) << "wide " << wide << ", attribute " << c.m_attribute;
+        }
+        // A number that is no attribute at all stays refused.
+        EXPECT_EQ(SQL_ERROR, wide ? ORVEX_ODBC(SQLSetConnectAttrW)(connection, 9999, reinterpret_cast<SQLPOINTER>(1), 0)
+                                  : ORVEX_ODBC(SQLSetConnectAttr)(connection, 9999, reinterpret_cast<SQLPOINTER>(1), 0));
+        EXPECT_EQ("HY092", State(SQL_HANDLE_DBC, connection));
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLDisconnect)(connection));
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
+    }
 }
 
 } // namespace
