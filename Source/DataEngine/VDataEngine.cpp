@@ -1,6 +1,7 @@
 #include "VDataEngine.h"
 
 #include "DSI/DSIEmptyMetadataSource.h"
+#include "DSI/DSIMetadataFilter.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Support/AttributeData.h"
@@ -111,6 +112,24 @@ AutoPtr<DSIMetadataSource> VDataEngine::MakeNewMetadataTable(
         walking->SetCallControl(m_catalogControl);
     }
     return source;
+}
+
+AutoPtr<IResult> VDataEngine::GetMetadataResultImplementation(DSIMetadataTableID in_tableId,
+                                                              const DSIMetadataRestrictions& in_restrictions,
+                                                              AutoPtr<DSIMetadataSource> in_source,
+                                                              std::vector<DSIOutputMetadataColumn*>& io_columns,
+                                                              std::vector<DSIMetadataFilter*>& io_filters)
+{
+    if (DSI_TYPE_INFO_METADATA == in_tableId)
+    {
+        for (DSIMetadataFilter* filter : io_filters)
+        {
+            delete filter;
+        }
+        io_filters.clear();
+    }
+    return DSIDataEngine::GetMetadataResultImplementation(in_tableId, in_restrictions, std::move(in_source), io_columns,
+                                                          io_filters);
 }
 
 AutoPtr<DSIMetadataSource> VDataEngine::MakeSource(DSIMetadataTableID in_tableId,

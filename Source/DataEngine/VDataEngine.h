@@ -69,6 +69,15 @@ public:
 
     const DSI::DSIDataEngine::CatalogFunctionHelper& GetCatalogFunctionHelper() const override;
 
+    // The type information chooses its rows by the requested type itself, rows of another
+    // DATA_TYPE among them (SQL_INTEGER gives INT64, -5): it goes without the DATA_TYPE filter.
+    Support::AutoPtr<DSI::IResult> GetMetadataResultImplementation(
+        DSI::DSIMetadataTableID in_tableId,
+        const DSI::DSIMetadataRestrictions& in_restrictions,
+        Support::AutoPtr<DSI::DSIMetadataSource> in_source,
+        std::vector<DSI::DSIOutputMetadataColumn*>& io_columns,
+        std::vector<DSI::DSIMetadataFilter*>& io_filters) override;
+
     Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::orvex_wstring& in_sqlQuery, bool in_autoIPD) override;
 
     // The statement text with its escape sequences rewritten into the connection's dialect (UTF-8).

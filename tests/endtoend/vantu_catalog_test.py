@@ -162,6 +162,25 @@ def check_tables_and_columns_in_both_dialects(c):
                  "ODBC 2 type information for %s: %r" % (requested, rows))
 
 
+STRING_TYPES = [("STRING", 12), ("ARRAY", 12), ("STRUCT", 12), ("INTERVAL", 12), ("JSON", 12), ("RANGE", 12),
+                ("TIMESTAMP_PICOS", 12), ("GEOGRAPHY", 12)]
+# dialect, requested SQL type, (TYPE_NAME, DATA_TYPE) of the rows that stand for it
+TYPES_OF_A_REQUEST = [
+    (1, 4, [("INT64", -5)]), (1, -6, [("INT64", -5)]), (1, 7, [("FLOAT64", 8)]),
+    (1, 3, [("NUMERIC", 2), ("BIGNUMERIC", 2)]), (1, -4, [("BYTES", -3)]), (1, 1, STRING_TYPES),
+    (1, -9, STRING_TYPES), (1, 93, [("TIMESTAMP", 93), ("DATETIME", 93)]), (1, -2, []),
+    (0, 5, [("INTEGER", -5)]), (0, -1, [("STRING", 12), ("GEOGRAPHY", 12)]),
+]
+
+
+def check_type_information_of_one_type(c):
+    """SQLGetTypeInfo of one type gives the rows that stand for it, also those of another DATA_TYPE."""
+    for dialect, requested, want in TYPES_OF_A_REQUEST:
+        with c.connect(SQLDialect=dialect) as cn:
+            got = [(r[0], r[1]) for r in cn.cursor().getTypeInfo(requested).fetchall()]
+        c.expect(got == want, "dialect %d, SQLGetTypeInfo(%d): %r" % (dialect, requested, got))
+
+
 def check_patterns_escapes_empty_and_null_arguments(c):
     with c.connect(RowsFetchedPerBlock=2) as cn:
         cur = cn.cursor()
@@ -427,7 +446,8 @@ print "ping ", $dbh->ping, "\n";
 
 
 CHECKS = [check_layouts_odbc3_and_odbc2, check_tables_and_columns_in_both_dialects,
-          check_patterns_escapes_empty_and_null_arguments, check_pages_give_the_same_rows, check_keys_and_routines,
+          check_type_information_of_one_type, check_patterns_escapes_empty_and_null_arguments,
+          check_pages_give_the_same_rows, check_keys_and_routines,
           check_request_sequences, check_service_errors, check_cancel_and_time_out_stop_the_fetches,
           check_clients_that_read_type_information]
 
