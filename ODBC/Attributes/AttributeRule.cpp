@@ -31,6 +31,8 @@ bool AttributeRule::Accepts(SQLULEN in_value) const
             return SQL_CONCUR_READ_ONLY == in_value;
         case RESET_YES_ONLY:
             return SQL_RESET_CONNECTION_YES == in_value;
+        case NOT_ZERO:
+            return 0 != in_value;
         case ANY_VALUE:
             break;
     }

@@ -71,7 +71,8 @@ struct AttributeRule
         ZERO_ELSE_KEPT,
         INSENSITIVE_ONLY,
         READ_ONLY_CONCURRENCY_ONLY,
-        RESET_YES_ONLY
+        RESET_YES_ONLY,
+        NOT_ZERO
     };
 
     static const SQLLEN NO_DEFAULT = -1;

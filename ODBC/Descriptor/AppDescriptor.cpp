@@ -357,6 +357,11 @@ void AppDescriptor::SetField(std::uint16_t in_recNumber, std::int16_t in_fieldId
     CriticalSectionLock lock(m_criticalSection);
     if (IsSupportedHeaderField(in_fieldId))
     {
+        // A rowset or parameter array of no rows: a fetch would succeed without ever moving on.
+        if ((SQL_DESC_ARRAY_SIZE == in_fieldId) && (0 == *static_cast<const SQLULEN*>(in_value)))
+        {
+            throw ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, "InvalidAttrVal");
+        }
         std::int16_t oldCount = m_header.m_count;
         m_header.SetField(in_fieldId, in_value);
         if (SQL_DESC_COUNT == in_fieldId)

@@ -136,6 +136,25 @@ TEST_F(StatementAttributesTest, DescriptorFieldsAndHandles)
     EXPECT_EQ(static_cast<Orvex::ODBC::AppDescriptor*>(m_statement->GetImplicitARD()), m_statement->GetCurrentARD());
 }
 
+// A rowset or parameter array of no rows is refused however it is set, and the size stays.
+TEST_F(StatementAttributesTest, ArraySizesOfZeroAreRefused)
+{
+    for (const SQLINTEGER attribute : {SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_PARAMSET_SIZE, SQLINTEGER(SQL_ROWSET_SIZE)})
+    {
+        Store().SetAttribute(attribute, Value(3), 0);
+        EXPECT_EQ("HY024", StateOf([&] { Store().SetAttribute(attribute, Value(0), 0); })) << attribute;
+        EXPECT_EQ(3u, Read(attribute)) << attribute;
+    }
+    for (Orvex::ODBC::Descriptor* descriptor : {static_cast<Orvex::ODBC::Descriptor*>(m_statement->GetCurrentARD()),
+             static_cast<Orvex::ODBC::Descriptor*>(m_statement->GetCurrentAPD())})
+    {
+        EXPECT_EQ("HY024", StateOf([&] { descriptor->SetDescField(0, SQL_DESC_ARRAY_SIZE, Value(0), 0); }));
+        SQLULEN arraySize = 0;
+        descriptor->GetHeaderField(SQL_DESC_ARRAY_SIZE, &arraySize, nullptr);
+        EXPECT_EQ(3u, arraySize);
+    }
+}
+
 TEST_F(StatementAttributesTest, ReplacedValuesComeBackAtTheNextRevert)
 {
     Orvex::DSI::IStatement* dsi = m_statement->GetDSIStatement();
