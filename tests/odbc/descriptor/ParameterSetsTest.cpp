@@ -91,7 +91,6 @@ TEST(ParameterSetsTest, EdgeShapes)
     };
     const Case cases[] = {
         {"no parameters", false, 5, {}, 1, 1, 1},
-        {"array size 0", true, 0, {}, 0, 0, 0},
         {"every set ignored", true, 3, {1, 1, 1}, 3, 0, 3},
         {"value 2 counts as proceed", true, 2, {2, 0}, 2, 2, 1},
     };
@@ -108,6 +107,12 @@ TEST(ParameterSetsTest, EdgeShapes)
         EXPECT_EQ(0 == c.m_unignored, statuses.IsEmpty());
         EXPECT_EQ(c.m_processedWithoutStatuses, statuses.GetParamsProcessed());
     }
+    // An array of no sets is refused: the descriptor keeps one set.
+    Descriptors d;
+    EXPECT_EQ(SQL_ERROR, d.m_apd->SQLSetDescFieldW(0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(0), 0));
+    ParameterSets sets(*d.m_apd, true);
+    EXPECT_EQ(1u, sets.GetTotalNumParameterSets());
+    EXPECT_EQ(1u, sets.GetNumParameterSets());
 }
 
 TEST(ParameterSetStatusSetTest, TransitionsAndProcessedCount)
