@@ -559,7 +559,13 @@ namespace ODBC
         CatalogFunctionId in_functionId,
         const std::vector<Support::Variant>& in_arguments)
     {
+        // Another statement of the connection may hold it for long: a cancel meanwhile ends this call.
+        in_statement->BeginWaitingCall();
         CriticalSectionLock lock(m_callLock);
+        if (in_statement->EndWaitingCall())
+        {
+            return SQL_ERROR;
+        }
         StepUtilities::SendStepMessage("GetConnectionLock_ExecuteCatalogFunction");
         const SQLRETURN rc = RunInSection(*this, SECTION_CANCELABLE, "ExecuteCatalogFunction", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("ExecuteCatalogFunction")
@@ -579,7 +585,13 @@ namespace ODBC
 
     SQLRETURN Connection::SQLExecute(Statement* in_statement)
     {
+        // Another statement of the connection may hold it for long: a cancel meanwhile ends this call.
+        in_statement->BeginWaitingCall();
         CriticalSectionLock lock(m_callLock);
+        if (in_statement->EndWaitingCall())
+        {
+            return SQL_ERROR;
+        }
         StepUtilities::SendStepMessage("GetConnectionLock_SQLExecute");
         const SQLRETURN rc = RunInSection(*this, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecute", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("SQLExecute")
@@ -592,7 +604,13 @@ namespace ODBC
 
     SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, SQLWCHAR* in_statementText, SQLINTEGER in_textLength)
     {
+        // Another statement of the connection may hold it for long: a cancel meanwhile ends this call.
+        in_statement->BeginWaitingCall();
         CriticalSectionLock lock(m_callLock);
+        if (in_statement->EndWaitingCall())
+        {
+            return SQL_ERROR;
+        }
         StepUtilities::SendStepMessage("GetConnectionLock_SQLExecDirect");
         const SQLRETURN rc = RunInSection(*this, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecDirectW", [&]() -> SQLRETURN {
             ENTRANCE_LOG_SWALLOW_EXCEPTIONS(m_log, NS, CLS, "SQLExectDirectW");

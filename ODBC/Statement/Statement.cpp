@@ -106,6 +106,26 @@ inline void Statement::ClearDiagnosticsForCall(pthread_t in_self)
 template <typename Work>
 SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
 {
+    // A cancelable call counts as waiting until it is marked cancelable: another statement of the
+    // connection may hold the connection for long, and a cancel meanwhile must not be lost.
+    const bool isCancelable = (SECTION_CANCELABLE == in_info.m_section);
+    struct Waiting
+    {
+        std::atomic<unsigned>* m_count;
+        ~Waiting() { Leave(); }
+        void Leave()
+        {
+            if (nullptr != m_count)
+            {
+                m_count->fetch_sub(1, std::memory_order_acq_rel);
+                m_count = nullptr;
+            }
+        }
+    } waiting{isCancelable ? &m_callsWaiting : nullptr};
+    if (isCancelable)
+    {
+        m_callsWaiting.fetch_add(1, std::memory_order_acq_rel);
+    }
     const bool takeConnectionLock = in_info.m_conditionalConnectionLock && !Driver::s_allowIncreasedStmtConc;
     ConditionalCriticalSectionLock connectionLock(m_parentConnection->GetCriticalSection(), takeConnectionLock);
     if (in_info.m_firstStep)
@@ -116,9 +136,14 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     const CallLock callLock(m_criticalSection, pthread_self());
     std::optional<CancelableStatementSection> cancelable;
     std::optional<NonCancelableStatementSection> nonCancelable;
-    if (SECTION_CANCELABLE == in_info.m_section)
+    bool cancelledWhileWaiting = false;
+    if (isCancelable)
     {
         cancelable.emplace(*this);
+        CriticalSectionLock stateLock(m_cancelLock);
+        waiting.Leave();
+        cancelledWhileWaiting = m_cancelOfWaitingCall;
+        m_cancelOfWaitingCall = false;
     }
     else if (SECTION_NON_CANCELABLE == in_info.m_section)
     {
@@ -134,6 +159,10 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     {
         LogEntrance(in_info.m_entranceName);
         ClearDiagnosticsForCall(callLock.m_self);
+        if (cancelledWhileWaiting)
+        {
+            throw DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled"));
+        }
         rc = GetReturnCode(in_work(), m_diagMgr);
         if (in_info.m_secondStep && !in_info.m_secondStepAlways)
         {
@@ -494,9 +523,12 @@ SQLRETURN Statement::SQLCancel()
     // cancelled, there is nothing to cancel, and that call goes on.
     if (!m_criticalSection.TryEnter())
     {
-        // The other call may have become cancelable meanwhile.
+        // The other call may have become cancelable meanwhile, or still be on its way there.
         CriticalSectionLock stateLock(m_cancelLock);
-        CancelRunningCall(result);
+        if (!CancelRunningCall(result) && (0 != m_callsWaiting.load(std::memory_order_acquire)))
+        {
+            m_cancelOfWaitingCall = true;
+        }
         return result;
     }
     struct Leave
@@ -506,6 +538,23 @@ SQLRETURN Statement::SQLCancel()
     } leave{m_criticalSection};
     CriticalSectionLock stateLock(m_cancelLock);
     return CancelUnderStateLock();
+}
+
+bool Statement::EndWaitingCall()
+{
+    {
+        CriticalSectionLock stateLock(m_cancelLock);
+        m_callsWaiting.fetch_sub(1, std::memory_order_acq_rel);
+        if (!m_cancelOfWaitingCall)
+        {
+            return false;
+        }
+        m_cancelOfWaitingCall = false;
+    }
+    m_diagnosticsThread = pthread_self();
+    m_diagMgr.Clear();
+    m_diagMgr.PostError(DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled")));
+    return true;
 }
 
 bool Statement::CancelRunningCall(SQLRETURN& out_result)
@@ -536,6 +585,10 @@ SQLRETURN Statement::CancelUnderStateLock()
         m_diagMgr.Clear();
     }
     m_isCanceled = true;
+    if (!inCancelableFunction && (0 != m_callsWaiting.load(std::memory_order_acquire)))
+    {
+        m_cancelOfWaitingCall = true;
+    }
     try
     {
         LogEntrance("SQLCancel");

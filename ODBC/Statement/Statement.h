@@ -218,6 +218,13 @@ public:
     {
         return 0 != (m_cancelableState.load(std::memory_order_relaxed) & IN_CANCELABLE_FUNCTION);
     }
+    // Whether a cancelable call waits for the connection or the call lock.
+    bool HasWaitingCall() const { return 0 != m_callsWaiting.load(std::memory_order_acquire); }
+    // A call of the statement that waits for its connection before it reaches the statement:
+    // begun before the wait, ended after it. The end is true, with HY008 posted on the statement,
+    // when a cancel came meanwhile; the call then runs no further.
+    void BeginWaitingCall() { m_callsWaiting.fetch_add(1, std::memory_order_acq_rel); }
+    bool EndWaitingCall();
     // HY008 when a cancel arrived while a cancelable function runs.
     void CheckAndThrowCanceledOperation();
 
@@ -295,6 +302,11 @@ private:
     static constexpr unsigned IN_CANCELABLE_FUNCTION = 1;
     static constexpr unsigned CANCEL_RUNNING = 2;
     std::atomic<unsigned> m_cancelableState;
+    // Cancelable calls waiting for the connection or the call lock; a cancel that finds one sets
+    // m_cancelOfWaitingCall (under the cancel lock), and the call then fails with HY008 instead
+    // of running.
+    std::atomic<unsigned> m_callsWaiting{0};
+    bool m_cancelOfWaitingCall = false;
     // The thread whose call posted the current diagnostics, under the call lock: a cancel from
     // another thread leaves them for that thread to read.
     pthread_t m_diagnosticsThread;

@@ -48,6 +48,38 @@ TEST_F(Cancel, FromAnotherThreadEndsABlockingExecutionWithHY008)
     EXPECT_FALSE(stmt.IsInCancelableFunction());
 }
 
+// A statement whose execution waits for another statement of its connection is cancelled there:
+// once the other ends, it fails with HY008 instead of running.
+TEST_F(Cancel, FromAnotherThreadEndsAnExecutionWaitingForTheConnection)
+{
+    Script("WAIT FOR CANCEL", Script::BLOCK_UNTIL_CANCELLED);
+    Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
+    Orvex::ODBC::Statement& first = AllocStatement();
+    Orvex::ODBC::Statement& second = AllocStatement();
+    std::future<SQLRETURN> blocking = std::async(std::launch::async, [&] { return ExecDirect(first, "WAIT FOR CANCEL"); });
+    ASSERT_TRUE(WaitForBlockedExecution());
+    std::future<SQLRETURN> waiting = std::async(std::launch::async, [&] { return ExecDirect(second, "UPDATE t SET a = 1"); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!second.HasWaitingCall() && (std::chrono::steady_clock::now() < deadline))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(second.HasWaitingCall());
+    // Still waiting: the first holds the connection.
+    EXPECT_EQ(std::future_status::timeout, waiting.wait_for(std::chrono::milliseconds(50)));
+    EXPECT_FALSE(second.IsInCancelableFunction());
+    EXPECT_EQ(SQL_SUCCESS, second.SQLCancel());
+    EXPECT_EQ(SQL_SUCCESS, first.SQLCancel());
+
+    ASSERT_EQ(std::future_status::ready, blocking.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_ERROR, blocking.get());
+    ASSERT_EQ(std::future_status::ready, waiting.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_ERROR, waiting.get());
+    EXPECT_EQ("HY008", FirstState(second.GetDiagManager()));
+    // The statement runs again afterwards.
+    EXPECT_EQ(SQL_SUCCESS, ExecDirect(second, "UPDATE t SET a = 1"));
+}
+
 TEST_F(Cancel, WhileIdleClearsDiagnosticsAndStaysPendingUntilTheNextCall)
 {
     Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
