@@ -3,8 +3,8 @@
 catalog: pyodbc (wide entry points), a C client (ANSI entry points) and Perl DBI. The result columns
 under ODBC 3 and ODBC 2, the rows in both SQL dialects with SQL_ATTR_METADATA_ID on and off, with
 patterns, escapes, empty and NULL arguments and across list pages; the requests each call sends;
-the errors of the service, a cancel and a time-out; and the type information that clients read at
-connect.
+the errors of the service, a cancel (also of a key call) and a time-out; and the type information
+that clients read at connect.
 
     vantu_catalog_test.py <driver library> <messages folder> <C client> [check...]
 """
@@ -411,6 +411,54 @@ def check_cancel_and_time_out_stop_the_fetches(c):
         c.clear()
 
 
+# (call, path of the answer held until after the cancel, query searched in it); the key calls send
+# these requests from the calling thread itself.
+HELD_KEY_REQUESTS = [
+    (lambda cur: cur.primaryKeys("orders", catalog="alpha-proj", schema="sales"), SALES + "/orders", None),
+    (lambda cur: cur.foreignKeys(foreignCatalog="alpha-proj", foreignSchema="sales", foreignTable="order_items"),
+     SALES + "/order_items", None),
+    (lambda cur: cur.primaryKeys("employees", catalog="alpha-proj", schema="hr"), ALPHA, "maxResults=1"),
+]
+
+
+def check_cancel_stops_the_key_calls(c):
+    """SQLCancel from another thread ends a key call whose own request hangs, with HY008."""
+    with c.connect() as cn:
+        for number, (call, path, query) in enumerate(HELD_KEY_REQUESTS):
+            gate = "key-call-%d" % number
+            held = {"service": "corvanta", "method": "GET", "path": path, "answers": [{"pass": True, "hold": gate}]}
+            if query:
+                held["query_regex"] = query
+            c.run.scenario(**held)
+            cur = cn.cursor()
+            result = {}
+
+            def run_call():
+                try:
+                    result["rows"] = call(cur).fetchall()
+                except c.pyodbc.Error as e:
+                    result["error"] = e
+
+            mark = c.run.mark()
+            worker = threading.Thread(target=run_call)
+            worker.start()
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and not [e for e in v.journal_requests(c.run, mark, "GET")
+                                                       if e["path"] == path and (not query or query in e["query"])]:
+                time.sleep(0.02)
+            cur.cancel()
+            worker.join(10)
+            ended = not worker.is_alive()
+            c.run.admin("/gate", {"name": gate, "open": True})
+            worker.join(30)
+            error = result.get("error")
+            c.expect(ended and error is not None and error.args[0] == "HY008", "cancel of key call %d: %r" % (
+                number, result))
+            c.clear()
+        c.expect(cn.cursor().primaryKeys("orders", catalog="alpha-proj", schema="sales").fetchall() != [],
+                 "the connection goes on")
+
+
 # --- clients that read type information ------------------------------------------------------------
 
 def check_clients_that_read_type_information(c):
@@ -449,6 +497,7 @@ CHECKS = [check_layouts_odbc3_and_odbc2, check_tables_and_columns_in_both_dialec
           check_type_information_of_one_type, check_patterns_escapes_empty_and_null_arguments,
           check_pages_give_the_same_rows, check_keys_and_routines,
           check_request_sequences, check_service_errors, check_cancel_and_time_out_stop_the_fetches,
+          check_cancel_stops_the_key_calls,
           check_clients_that_read_type_information]
 
 if __name__ == "__main__":

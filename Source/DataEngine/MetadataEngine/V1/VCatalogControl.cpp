@@ -2,6 +2,7 @@
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "DSI/OperationCanceledException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Support/OrvexThrow.h"
 
 namespace Orvex {
@@ -30,11 +31,24 @@ VCatalogControl::Scope::~Scope()
 
 void VCatalogControl::Check()
 {
+    CheckCancelled();
+    CorvantaApi::V3::VTransferDeadline::Check();
+}
+
+void VCatalogControl::Bind(CorvantaApi::V3::VHTTPRequest& io_request)
+{
+    if (t_currentControl)
+    {
+        io_request.SetCancelFlag(&t_currentControl->m_cancelled);
+    }
+}
+
+void VCatalogControl::CheckCancelled()
+{
     if (t_currentControl && t_currentControl->IsCancelled())
     {
         ORVEX_THROW(DSI::OperationCanceledException(V_ERROR, Support::orvex_wstring("VOperationCanceled")));
     }
-    CorvantaApi::V3::VTransferDeadline::Check();
 }
 
 } // namespace V1

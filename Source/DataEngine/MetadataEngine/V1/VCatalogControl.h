@@ -11,6 +11,12 @@
 
 namespace Orvex {
 namespace Vantu {
+namespace CorvantaApi {
+namespace V3 {
+class VHTTPRequest;
+} // namespace V3
+} // namespace CorvantaApi
+
 namespace MetadataEngine {
 namespace V1 {
 
@@ -46,6 +52,13 @@ public:
 
     // HY008 when the calling thread's control is cancelled; HYT00 when its time limit has passed.
     static void Check();
+
+    // Ties a request that the calling thread sends itself to its control, so that a cancel
+    // interrupts the exchange; CheckCancelled after the exchange then raises HY008.
+    static void Bind(CorvantaApi::V3::VHTTPRequest& io_request);
+
+    // HY008 when the calling thread's control is cancelled.
+    static void CheckCancelled();
 
     // Waits until the future is ready, checking the calling thread's control meanwhile.
     template <class Future>

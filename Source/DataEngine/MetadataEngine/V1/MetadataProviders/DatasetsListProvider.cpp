@@ -3,6 +3,7 @@
 #include "Source/Core/VantuSettings.h"
 #include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/VListProviderSupport.h"
 #include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
@@ -94,7 +95,9 @@ DatasetsListProvider::DatasetsByProject DatasetsListProvider::ListDatasets(
         {
             CorvantaApi::V3::VTablesListRequest request(m_logger, project.m_projectId, name);
             CorvantaApi::V3::VTablesListResponse response(m_logger, request);
+            VCatalogControl::Bind(request);
             m_clientManager->ExecuteRetriable(request, response);
+            VCatalogControl::CheckCancelled();
             VTaskErrors::ThrowUnlessSuccess(request, response);
             if (!response.IsEmpty())
             {

@@ -1,6 +1,7 @@
 #include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/TablesGetProvider.h"
 
 #include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
@@ -46,7 +47,9 @@ TablesGetProvider::TablePtr TablesGetProvider::GetTable(const CorvantaApi::Table
     }
     CorvantaApi::V3::VTablesGetRequest request(m_logger, in_table.m_projectId, in_table.m_datasetId, in_table.m_tableId);
     CorvantaApi::V3::VTablesGetResponse response(m_logger, request);
+    VCatalogControl::Bind(request);
     m_clientManager->ExecuteRetriable(request, response);
+    VCatalogControl::CheckCancelled();
     VTaskErrors::ThrowUnlessSuccess(request, response);
     TablePtr table = response.GetTable();
     m_tableCache[in_table] = table;

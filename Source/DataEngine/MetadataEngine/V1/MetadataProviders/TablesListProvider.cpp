@@ -3,6 +3,7 @@
 #include "Source/Core/VantuSettings.h"
 #include "Source/DataEngine/MetadataEngine/V1/MetadataProviders/VListProviderSupport.h"
 #include "Source/DataEngine/MetadataEngine/V1/Tasks/VTaskErrors.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
@@ -113,7 +114,9 @@ TablesListProvider::TablesByDataset TablesListProvider::ListTables(
         {
             CorvantaApi::V3::VTablesGetRequest request(m_logger, dataset.m_projectId, dataset.m_datasetId, name);
             CorvantaApi::V3::VTablesGetResponse response(m_logger, request);
+            VCatalogControl::Bind(request);
             m_clientManager->ExecuteRetriable(request, response);
+            VCatalogControl::CheckCancelled();
             VTaskErrors::ThrowUnlessSuccess(request, response);
             if (const std::shared_ptr<CorvantaApi::Table> table = response.GetTable())
             {

@@ -42,6 +42,8 @@ void VValidateProjectTask::Run()
     {
         Support::CriticalSectionLock lock(m_taskLock);
         m_request->SetMaxResults(1);
+        // Run on the calling thread, a cancel of its catalog call interrupts the exchange.
+        VCatalogControl::Bind(*m_request);
         CorvantaApi::V3::VDatasetsListResponse response(m_logger, *m_request);
         m_clientManager->ExecuteRetriable(*m_request, response);
         VTaskErrors::ThrowUnlessSuccess(*m_request, response);
@@ -96,6 +98,8 @@ bool VValidateProjectTask::IsValidProject()
 {
     DriverSupport::DSFuture<bool> future = m_result.GetFuture();
     VCatalogControl::WaitUntilReady(future);
+    // A cancelled exchange leaves the project unread, not invalid.
+    VCatalogControl::CheckCancelled();
     return *future.Get();
 }
 
