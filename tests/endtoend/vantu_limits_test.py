@@ -173,6 +173,12 @@ def check_token_requests(c):
     c.expect(err is not None and "generateAccessToken" in str(err) and "503" in str(err),
              "a failing token endpoint: %r" % err)
     c.run.admin("/scenarios/clear", {})
+    # A token endpoint that stalls until the retry time is spent: the stall is the error, not a status.
+    c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS, "repeat": 10})
+    err, _ = c.failure(lambda: c.connect("StallTimeout=1;Timeout=1;" + SAI))
+    c.expect(state_of(err) == "HYT01" and "stalled" in str(err) and "generateAccessToken" in str(err),
+             "a stalled token endpoint: %r" % err)
+    c.run.admin("/scenarios/clear", {})
     # A silent token endpoint and SQL_ATTR_LOGIN_TIMEOUT: HYT00 in time.
     # The driver manager's own calls: pyodbc connects again without the time-out after a failure.
     c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS})

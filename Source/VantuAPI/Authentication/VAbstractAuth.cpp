@@ -153,11 +153,19 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         }
         catch (const VantuApiExceptions::VTransferException&)
         {
+            // A failed transfer has no status to report: once the attempts or the time are spent it
+            // is the error.
             if (attempt >= ATTEMPTS)
             {
                 throw;
             }
-            transient = true;
+            const std::int64_t wait = backoff->GetNextBackOff();
+            if ((VExponentialBackoff::STOP == wait) || (wait < 0))
+            {
+                throw;
+            }
+            VClientManager::WaitUnlessCancelled(in_request, wait);
+            continue;
         }
         if (transient && (attempt < ATTEMPTS))
         {
