@@ -373,27 +373,37 @@ def check_service_errors(c):
         c.clear()
 
 
+def cancel_when_asked(c, cur, fetch, asked):
+    """Runs fetch on a thread of its own and cancels the cursor once asked(mark) finds the
+    request it waits for in the stand-in's journal; gives the thread and its result ("rows" or
+    "error")."""
+    result = {}
+
+    def run():
+        try:
+            result["rows"] = fetch()
+        except c.pyodbc.Error as e:
+            result["error"] = e
+
+    mark = c.run.mark()
+    worker = threading.Thread(target=run)
+    worker.start()
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not asked(mark):
+        time.sleep(0.02)
+    cur.cancel()
+    return worker, result
+
+
 def check_cancel_and_time_out_stop_the_fetches(c):
     slow = {"service": "corvanta", "method": "GET", "path_regex": SALES + "/.*",
             "answers": [{"pass": True, "delay_ms": 2000, "repeat": 40}]}
     with c.connect(RowsFetchedPerBlock=2) as cn:
         cur = cn.cursor()
         c.run.scenario(**slow)
-        result = {}
-
-        def columns():
-            try:
-                result["rows"] = cur.columns(catalog="alpha-proj", schema="sales", table="o%").fetchall()
-            except c.pyodbc.Error as e:
-                result["error"] = e
-
-        mark = c.run.mark()
-        worker = threading.Thread(target=columns)
-        worker.start()
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "GET", prefix=SALES + "/"):
-            time.sleep(0.02)
-        cur.cancel()
+        worker, result = cancel_when_asked(
+            c, cur, lambda: cur.columns(catalog="alpha-proj", schema="sales", table="o%").fetchall(),
+            lambda mark: v.journal_requests(c.run, mark, "GET", prefix=SALES + "/"))
         worker.join(30)
         error = result.get("error")
         c.expect(not worker.is_alive() and error is not None and error.args[0] == "HY008", "cancel: %r" % result)
@@ -431,22 +441,10 @@ def check_cancel_stops_the_key_calls(c):
                 held["query_regex"] = query
             c.run.scenario(**held)
             cur = cn.cursor()
-            result = {}
-
-            def run_call():
-                try:
-                    result["rows"] = call(cur).fetchall()
-                except c.pyodbc.Error as e:
-                    result["error"] = e
-
-            mark = c.run.mark()
-            worker = threading.Thread(target=run_call)
-            worker.start()
-            deadline = time.monotonic() + 30
-            while time.monotonic() < deadline and not [e for e in v.journal_requests(c.run, mark, "GET")
-                                                       if e["path"] == path and (not query or query in e["query"])]:
-                time.sleep(0.02)
-            cur.cancel()
+            worker, result = cancel_when_asked(
+                c, cur, lambda: call(cur).fetchall(),
+                lambda mark: [e for e in v.journal_requests(c.run, mark, "GET")
+                              if e["path"] == path and (not query or query in e["query"])])
             worker.join(10)
             ended = not worker.is_alive()
             c.run.admin("/gate", {"name": gate, "open": True})

@@ -534,6 +534,15 @@ def check_long_column_names(c):
         cn.close()
 
 
+def execute_with_records(c, st):
+    """The return code of the statement's execution and its diagnostic records (with cells)."""
+    try:
+        rc = st.execute()
+    except OdbcError:
+        rc = v.SQL_ERROR
+    return rc, c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+
+
 def check_parameter_arrays(c):
     """Three parameter sets run three jobs in order, each its own: a failing set is reported for its row
     (SQL_PARAM_ERROR, a record with its row number) and the others still run. The one row count is the
@@ -560,11 +569,7 @@ def check_parameter_arrays(c):
             st.set_attr(v.SQL_ATTR_PARAMS_PROCESSED_PTR, ctypes.cast(ctypes.byref(done), ctypes.c_void_p))
             st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
             mark = c.run.mark()
-            try:
-                got_rc = st.execute()
-            except OdbcError:
-                got_rc = v.SQL_ERROR
-            records = c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+            got_rc, records = execute_with_records(c, st)
             c.expect((got_rc, list(status), done.value) == (rc, statuses, 3),
                      "%r: return code %d, statuses %r, %d sets processed" % (values, got_rc, list(status), done.value))
             c.expect([r[3] for r in records] == failing and all("CHECK constraint failed" in r[2] for r in records),
@@ -613,11 +618,7 @@ def check_parameter_arrays(c):
         st.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, 2, 0,
                 ctypes.cast(texts, ctypes.c_void_p), 8, lengths)
         mark = c.run.mark()
-        try:
-            got_rc = st.execute()
-        except OdbcError:
-            got_rc = v.SQL_ERROR
-        records = c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+        got_rc, records = execute_with_records(c, st)
         sent = [b["query"] for b in c.queries(mark) if not b.get("dryRun")]
         c.expect((got_rc, list(status), len(sent)) == (v.SQL_ERROR, [7, 5, 7], 0),
                  "a value too long: return code %d, statuses %r, %d jobs" % (got_rc, list(status), len(sent)))
