@@ -333,6 +333,10 @@ TEST(RestErrorRecord, ReadsOnlyPresentMembers)
     broken.Parse("{\"error\":{\"message\":\"x\"}} trailing");
     EXPECT_EQ("", VCVApiError(broken).m_message);
     record.LogError(nullptr);
+    // An error without its list of errors: its message is the one reported.
+    VCVApiError bare(Parse("{\"error\":{\"code\":404,\"message\":\"Not found: Job p:j\",\"status\":\"NOT_FOUND\"}}"));
+    EXPECT_EQ("", bare.m_reason);
+    EXPECT_EQ("Not found: Job p:j", bare.m_errorMessage);
 }
 
 TEST(RestJson, ExtractionTable)

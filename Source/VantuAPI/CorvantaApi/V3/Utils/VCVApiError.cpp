@@ -33,6 +33,11 @@ void VCVApiError::ParseErrorJson(const VJsonDocument& in_document)
     }
     VJson::ExtractStringWithIndex(in_document, CV_ERROR, CV_ERRORS, CV_ERROR_REASON, 0, m_reason);
     VJson::ExtractStringWithIndex(in_document, CV_ERROR, CV_ERRORS, CV_ERROR_MSG, 0, m_errorMessage);
+    // An error without its list of errors still tells its message.
+    if (m_errorMessage.empty())
+    {
+        m_errorMessage = m_message;
+    }
 }
 
 void VCVApiError::LogError(Support::ILogger* in_log) const
