@@ -19,6 +19,7 @@
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "DriverSupport/Proxy/Proxy.h"
 #include "Support/AttributeData.h"
+#include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/IWarningListener.h"
@@ -1237,6 +1238,9 @@ void VConnection::Disconnect()
 {
     ENTRANCE_LOG(GetLog(), LOG_NAMESPACE, LOG_CLASS, "Disconnect");
     m_isConnected = false;
+    // A later connect on this handle starts a session of its own.
+    CriticalSectionLock lock(m_context.m_criticalSection);
+    m_context.m_sessionId.clear();
 }
 
 void VConnection::BeginTransaction()

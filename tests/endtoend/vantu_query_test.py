@@ -970,6 +970,35 @@ def check_transactions(c):
     c.expect(kept == [1], "committed rows stay, rolled back ones go: %r" % kept)
 
 
+def check_reconnect_session(c):
+    """A connection handle connected again after SQLDisconnect runs in a session of its own, not in the
+    one of its earlier connection. The driver is loaded directly: unixODBC frees the driver's handle at
+    SQLDisconnect, iODBC and a direct load keep it."""
+    dm = v.DriverManager(sys.argv[1])
+    dbc = dm.alloc(v.SQL_HANDLE_DBC, dm.env)
+    text = v.connection_string(c.run, EnableSession=1).encode()
+    cn = v.Connection(dm, dbc)
+    try:
+        mark = c.run.mark()
+        for round_ in range(2):
+            out, size = ctypes.create_string_buffer(4096), ctypes.c_short()
+            dm.check(dm.lib.SQLDriverConnect(dbc, None, text, v.SQL_NTS, out, 4096, ctypes.byref(size),
+                                             v.SQL_DRIVER_NOPROMPT), v.SQL_HANDLE_DBC, dbc, "SQLDriverConnect")
+            st = cn.statement()
+            try:
+                st.exec_direct("SELECT %d AS n" % round_)
+                st.fetch_all()
+            finally:
+                st.close()
+            dm.lib.SQLDisconnect(dbc)
+        sent = sessions_of(c.queries(mark))
+        c.expect([s[1:] for s in sent] == [(True, None), (True, None)],
+                 "each connect of the handle asks for a new session: %r" % sent)
+    finally:
+        dm.lib.SQLFreeHandle(v.SQL_HANDLE_DBC, dbc)
+        dm.close()
+
+
 # --- 5. service errors ------------------------------------------------------------------------------
 
 def check_service_errors(c):
@@ -1175,6 +1204,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
+          check_reconnect_session,
           check_service_errors,
           check_native_sql, check_getinfo, check_isql]
 
