@@ -551,8 +551,9 @@ bool Statement::EndWaitingCall()
         }
         m_cancelOfWaitingCall = false;
     }
-    m_diagnosticsThread = pthread_self();
-    m_diagMgr.Clear();
+    // The records are the call's, under the call lock as every call's.
+    const CallLock callLock(m_criticalSection, pthread_self());
+    ClearDiagnosticsForCall(callLock.m_self);
     m_diagMgr.PostError(DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled")));
     return true;
 }
