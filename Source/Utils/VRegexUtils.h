@@ -1,5 +1,6 @@
 // The texts of the regular expressions that tell, from the start of a statement, whether it is
-// DML, DDL or a script. Each builder writes its pattern to the caller's stream.
+// DML, DDL or a script. Each builder writes its pattern to the caller's stream. The executors
+// classify with VStatementKindScanner, which reads a text as these patterns do and changes with them.
 #ifndef ORVEX_VANTU_UTILS_VREGEXUTILS_H
 #define ORVEX_VANTU_UTILS_VREGEXUTILS_H
 

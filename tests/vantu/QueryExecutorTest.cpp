@@ -14,6 +14,7 @@
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
+#include "Support/SafeRegex.h"
 #include "Support/orvex_wstring.h"
 #include "Source/Utils/ColumnHelper/VColumnHelper.h"
 #include "Source/Utils/VRegexUtils.h"
@@ -26,7 +27,10 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <cctype>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -144,9 +148,112 @@ protected:
         return value;
     }
 
+    // Narrow texts are read as UTF-8 from here on.
+    static void ReadTextsAsUtf8()
+    {
+        Orvex::Support::orvex_wstring::InitializeAppCharEncoding();
+        Orvex::Support::orvex_wstring::s_appCharEncoding = Orvex::Support::ENC_UTF8;
+    }
+
     VantuSettings m_settings;
     VantuConnectionContext m_connection;
 };
+
+// The three classes' patterns compiled once and searched over the whole text, as the executors
+// searched them before they read the text themselves.
+class PatternOracle
+{
+public:
+    PatternOracle() :
+        m_script(Compile(&VRegexUtils::BuildScriptRegex)),
+        m_dml(Compile(&VRegexUtils::BuildDmlRegex)),
+        m_ddl(Compile(&VRegexUtils::BuildDdlRegex))
+    {
+    }
+    bool Script(const std::string& in_text) const { return Found(m_script, in_text); }
+    bool Dml(const std::string& in_text) const { return Found(m_dml, in_text); }
+    bool Ddl(const std::string& in_text) const { return Found(m_ddl, in_text); }
+
+private:
+    static Orvex::Support::SafeRegex Compile(void (*in_build)(std::stringstream&))
+    {
+        std::stringstream pattern;
+        in_build(pattern);
+        return Orvex::Support::SafeRegex(Orvex::Support::orvex_wstring(pattern.str()), 2);
+    }
+    static bool Found(const Orvex::Support::SafeRegex& in_pattern, const std::string& in_text)
+    {
+        const Orvex::Support::orvex_wstring text(in_text);
+        Orvex::Support::SafeRegex regex(in_pattern);
+        regex.SetText(text);
+        return regex.Find(0);
+    }
+
+    Orvex::Support::SafeRegex m_script;
+    Orvex::Support::SafeRegex m_dml;
+    Orvex::Support::SafeRegex m_ddl;
+};
+
+// A short text of fragments the patterns treat specially: separators, comment marks, spaces of
+// both kinds, line terminators that end a comment and those that do not, and keywords (whole,
+// cut short or run on) in random letter case, with the letters that fold to s and k.
+std::string GeneratedStatement(std::mt19937& io_random)
+{
+    static const char* const s_fragments[] = { ";", ";", " ", "\n", "\r", "\r\n", "\t", "\v", "/*", "*/", "/",
+        "*", "--", "-", "#", "x", "'", "(", "\xC2\xA0", "\xC2\x85", "\xE2\x80\xA8", "\xE3\x80\x80", "\xE2\x80\x8B" };
+    static const char* const s_words[] = { "select", "with", "set", "settings", "if", "create", "temp", "temporary",
+        "function", "create temp function", "create temporary function f() as (1);", "insert", "update", "drop",
+        "alter", "begin", "break", "declare", "truncate", "merge", "rollback", "selec", "creat", "func" };
+    std::string text;
+    const std::uint32_t count = io_random() % 12;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (0 != io_random() % 3)
+        {
+            text += s_fragments[io_random() % (sizeof(s_fragments) / sizeof(s_fragments[0]))];
+            continue;
+        }
+        for (const char* letter = s_words[io_random() % (sizeof(s_words) / sizeof(s_words[0]))]; *letter; ++letter)
+        {
+            const std::uint32_t draw = io_random() % 8;
+            if (('s' == *letter) && (0 == draw))
+            {
+                text += "\xC5\xBF";
+            }
+            else if (('k' == *letter) && (0 == draw))
+            {
+                text += "\xE2\x84\xAA";
+            }
+            else
+            {
+                text += (draw < 4) ? static_cast<char>(std::toupper(static_cast<unsigned char>(*letter))) : *letter;
+            }
+        }
+    }
+    return text;
+}
+
+// The text with every byte outside printable ASCII written as \xNN, for failure messages.
+std::string Visible(const std::string& in_text)
+{
+    std::string out;
+    for (const char c : in_text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20) || (byte >= 0x7F) || ('\\' == c))
+        {
+            static const char* const s_digits = "0123456789ABCDEF";
+            out += "\\x";
+            out += s_digits[byte >> 4];
+            out += s_digits[byte & 0xF];
+        }
+        else
+        {
+            out += c;
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -230,6 +337,181 @@ TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsCompiledForTheText)
     EXPECT_TRUE(executor.HasScriptStatements("sElEcT 1; sElEcT 2"));
     EXPECT_TRUE(executor.HasDMLStatements("# note\nDelete FROM t WHERE a = 1"));
     EXPECT_TRUE(executor.HasDDLStatements("create or replace table t (a INT64)"));
+}
+
+TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsOnTrickyTexts)
+{
+    const char* const texts[] = {
+        // Comments before the keyword, between the definitions and after the semicolon.
+        "/**/SELECT 1; /* a */ -- b\r\n# c\rupdate t SET a = 1",
+        "/* a */ /* b ; */ DROP TABLE t",
+        "/*/ INSERT */ INSERT INTO t VALUES (1)",
+        "/*/ INSERT INTO t VALUES (1)",
+        "/* a */*/ INSERT INTO t VALUES (1)",
+        "SELECT 1;/* a */*/ SELECT 2",
+        "SELECT 1; /* never closed SELECT 2",
+        "SELECT 1; /* never closed; SELECT 2",
+        "SELECT 1; -- no line break SELECT 2",
+        "SELECT 1; -- no line break\vSELECT 2",
+        "SELECT 1; -- comment\fSELECT 2",
+        "SELECT 1; # comment\r\n\r\n  SELECT 2",
+        "SELECT 1; #\nSELECT 2",
+        "SELECT 1; ---\nSELECT 2",
+        "SELECT 1; - -\nSELECT 2",
+        "--",
+        "-- a\n",
+        "#",
+        "-- a\rdelete from t",
+        "-- a\xC2\x85" "delete from t",
+        "-- a\xE2\x80\xA8" "delete from t",
+        "/* a */\xE2\x80\xA9" "delete from t",
+        // After a semicolon a "--" or "#" comment runs over the other line terminators.
+        "-- a\vb\nDELETE FROM t",
+        "SELECT 1; -- a\vb\nSELECT 2",
+        "SELECT 1; # a\xE2\x80\xA8" "b\rSELECT 2",
+        "SELECT 1; # a\xC2\x85" "b SELECT 2",
+        "CREATE TEMP FUNCTION f() AS (1); -- a\xE2\x80\xA8" "b\nDELETE FROM t",
+        "CREATE TEMP -- a\vb\nFUNCTION f() AS (1); DELETE FROM t",
+        "CREATE -- a\nTEMP FUNCTION f() AS (1); DELETE FROM t",
+        // Temporary functions, with and without a statement after them.
+        "CREATE TEMP FUNCTION f() AS (1);",
+        "CREATE TEMP FUNCTION f() AS (1)",
+        "CREATE TEMP FUNCTION f() AS (1); CREATE TEMP FUNCTION g() AS (2)",
+        "CREATE TEMP FUNCTION f() AS (1); CREATE TEMP FUNCTION g() AS (2); SET x = 1",
+        "CREATE TEMP FUNCTION f() AS (1); /* c */ CREATE TEMPORARY FUNCTION g() AS (2); -- d\nDROP TABLE t",
+        "create temporaryfunction f() as (1);merge t",
+        "CREATETEMPFUNCTION;INSERT",
+        "CREATE TEMPORAR FUNCTION f() AS (1); INSERT INTO t VALUES (1)",
+        "CREATE TEMP /* c */ FUNCTION f() AS (1); DELETE FROM t",
+        "CREATE TEMP FUNCTION f() AS (1); SELECT 1; INSERT INTO t VALUES (1)",
+        "CREATE TEMP FUNCTION f() AS ('a;b'); SELECT 1",
+        "CREATE TEMP FUNCTION f() AS (1); CREATE TEMP FUNCTIO g() AS (2); SELECT 1",
+        "CREATE TABLE t (a INT64); CREATE TEMP FUNCTION f() AS (1)",
+        // Keywords inside literals after a semicolon, in mixed case, as prefixes of longer words.
+        "SELECT 'a; wItH b' FROM t",
+        "SELECT 'a;' || ';Insert' FROM t",
+        "SELECT \"x;\"\"SeT\"",
+        "SETTINGS",
+        "Iffy",
+        "SELECTED; INSERTED",
+        "SELECT 1; selectivity",
+        "SELECT 1; (SELECT 2)",
+        "SELECT 1; x SELECT 2",
+        "SELECT 1;;SELECT 2",
+        "SELECT 1;;",
+        ";SELECT 1",
+        ";",
+        "",
+        // Spaces beyond ASCII, and letters that fold to ASCII ones.
+        "\xC2\xA0\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F\xE3\x80\x80UPDATE t SET a = 1",
+        "SELECT 1;\xC2\x85\xE2\x80\xA8\xE2\x80\xA9SELECT 2",
+        "\xE2\x80\x8BUPDATE t SET a = 1",
+        "SELECT 1;\xEF\xBB\xBFSELECT 2",
+        "\xC5\xBF" "et x = 1",
+        "brea\xE2\x84\xAA",
+        "\xC4\xB0" "F a THEN SELECT 1; END IF",
+        "\xC4\xB1" "F a THEN SELECT 1; END IF",
+        "SELECT 1; \xF0\x9F\x98\x80 SELECT 2",
+    };
+    ReadTextsAsUtf8();
+    const PatternOracle oracle;
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    int found[3] = { 0, 0, 0 };
+    for (const char* text : texts)
+    {
+        const bool script = oracle.Script(text);
+        const bool dml = oracle.Dml(text);
+        const bool ddl = oracle.Ddl(text);
+        EXPECT_EQ(script, executor.HasScriptStatements(text)) << Visible(text);
+        EXPECT_EQ(dml, executor.HasDMLStatements(text)) << Visible(text);
+        EXPECT_EQ(ddl, executor.HasDDLStatements(text)) << Visible(text);
+        found[0] += script;
+        found[1] += dml;
+        found[2] += ddl;
+    }
+    // The table holds texts of every class.
+    EXPECT_LE(5, found[0]);
+    EXPECT_LE(5, found[1]);
+    EXPECT_LE(5, found[2]);
+}
+
+TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsOnGeneratedTexts)
+{
+    ReadTextsAsUtf8();
+    const PatternOracle oracle;
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    std::mt19937 random(20240611u);
+    int found[3] = { 0, 0, 0 };
+    int mismatches = 0;
+    for (int i = 0; (i < 20000) && (mismatches < 10); ++i)
+    {
+        const std::string text = GeneratedStatement(random);
+        const bool script = oracle.Script(text);
+        const bool dml = oracle.Dml(text);
+        const bool ddl = oracle.Ddl(text);
+        const bool same = (script == executor.HasScriptStatements(text)) &&
+                          (dml == executor.HasDMLStatements(text)) && (ddl == executor.HasDDLStatements(text));
+        EXPECT_TRUE(same) << "script " << script << ", DML " << dml << ", DDL " << ddl << ": " << Visible(text);
+        mismatches += same ? 0 : 1;
+        found[0] += script;
+        found[1] += dml;
+        found[2] += ddl;
+    }
+    // The texts reach every class often.
+    EXPECT_LT(500, found[0]);
+    EXPECT_LT(500, found[1]);
+    EXPECT_LT(500, found[2]);
+}
+
+TEST_F(QueryExecutor, LongTextsAreClassifiedAsTheirShortForms)
+{
+    // Each text is built at two sizes: the pattern answers for the short one, the executor for the
+    // long one, of megabytes.
+    struct Case
+    {
+        std::function<std::string(std::size_t)> m_build;
+        bool m_script, m_dml, m_ddl;
+    };
+    const auto repeat = [](const std::string& in_part, std::size_t in_count) {
+        std::string out;
+        out.reserve(in_part.size() * in_count);
+        for (std::size_t i = 0; i < in_count; ++i)
+        {
+            out += in_part;
+        }
+        return out;
+    };
+    const Case cases[] = {
+        { [&](std::size_t n) { return "SELECT '" + std::string(8 * n, 'x') + "' AS v"; }, false, false, false },
+        { [&](std::size_t n) { return "SELECT '" + repeat("x;", n) + "'"; }, false, false, false },
+        { [&](std::size_t n) { return "SELECT '" + repeat("x;", n) + "'; update t set a = 1"; }, true, false, false },
+        { [&](std::size_t n) { return "INSERT INTO t VALUES " + repeat("(1, 'a; drop'), ", n) + "(2, 'c')"; }, true,
+            true, false },
+        { [&](std::size_t n) { return "INSERT INTO t VALUES " + repeat("(1, 'ab'), ", n) + "(2, 'c')"; }, false,
+            true, false },
+        // Runs from many semicolons that meet after one comment, then a keyword or not.
+        { [&](std::size_t n) { return "SELECT 1" + repeat(";/*", n) + "*/" + std::string(n, ' ') + "Select 2"; },
+            true, false, false },
+        { [&](std::size_t n) { return "SELECT 1" + repeat(";--", n) + "\n" + std::string(n, '\t') + "x"; }, false,
+            false, false },
+        { [&](std::size_t n) { return "SELECT 1" + repeat("; /*", n) + std::string(n, ' ') + "SELECT 2"; }, false,
+            false, false },
+        { [&](std::size_t n) { return repeat("CREATE TEMP FUNCTION f() AS (1);\n", n) + "DROP TABLE t"; }, false,
+            false, true },
+    };
+    const PatternOracle oracle;
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    for (const Case& c : cases)
+    {
+        const std::string shortText = c.m_build(3);
+        EXPECT_EQ(c.m_script, oracle.Script(shortText)) << shortText;
+        EXPECT_EQ(c.m_dml, oracle.Dml(shortText)) << shortText;
+        EXPECT_EQ(c.m_ddl, oracle.Ddl(shortText)) << shortText;
+        const std::string longText = c.m_build(1000000);
+        EXPECT_EQ(c.m_script, executor.HasScriptStatements(longText)) << shortText;
+        EXPECT_EQ(c.m_dml, executor.HasDMLStatements(longText)) << shortText;
+        EXPECT_EQ(c.m_ddl, executor.HasDDLStatements(longText)) << shortText;
+    }
 }
 
 TEST_F(QueryExecutor, ChoosesTheClientOncePerExecutor)

@@ -13,7 +13,6 @@
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
-#include "Support/SafeRegex.h"
 #include "Support/ILogger.h"
 #include "Support/NumberCast.h"
 #include "Support/NumberConverter.h"
@@ -27,7 +26,7 @@
 #include "Support/orvex_wstring.h"
 #include "Source/Utils/ICodec.h"
 #include "Source/Utils/VOpenSslCodec.h"
-#include "Source/Utils/VRegexUtils.h"
+#include "Source/Utils/VStatementKindScanner.h"
 #include "Source/Utils/VUtilities.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
@@ -41,7 +40,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <sstream>
 #include <type_traits>
 
 using namespace Orvex::Support;
@@ -56,7 +54,6 @@ namespace V1 {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VAbstractQueryExecutor";
-const unsigned int REGEX_CASE_INSENSITIVE = 2;
 
 // The value whose bytes the pushed buffer holds; the default value for a buffer too short.
 template <typename T>
@@ -103,29 +100,6 @@ bool StopsTheStatement(const ErrorException& in_error)
     const DiagState state = in_error.GetStateKey();
     return (DIAG_OPER_CANCELED == state) || (DIAG_COMM_LINK_FAILURE == state) || (DIAG_TIMEOUT_EXPIRED == state) ||
            (DIAG_CONN_TIMEOUT_EXPIRED == state);
-}
-
-// A class's pattern, compiled once per process; each search works on a clone of it.
-template <void (*BUILD)(std::stringstream&)>
-const SafeRegex& ClassPattern()
-{
-    static const SafeRegex s_pattern(
-        [] {
-            std::stringstream pattern;
-            BUILD(pattern);
-            return orvex_wstring(pattern.str());
-        }(),
-        REGEX_CASE_INSENSITIVE);
-    return s_pattern;
-}
-
-// Whether the pattern is found anywhere in the text.
-bool MatchesPattern(const std::string& in_text, const SafeRegex& in_pattern)
-{
-    const orvex_wstring text(in_text);
-    SafeRegex regex(in_pattern);
-    regex.SetText(text);
-    return regex.Find(0);
 }
 } // namespace
 
@@ -254,17 +228,20 @@ bool VAbstractQueryExecutor::IsParameterizedQueryCandidate(const std::string& in
 
 bool VAbstractQueryExecutor::HasScriptStatements(const std::string& in_text) const
 {
-    return MatchesPattern(in_text, ClassPattern<&VRegexUtils::BuildScriptRegex>());
+    const orvex_wstring text(in_text);
+    return VStatementKindScanner(text).IsScript();
 }
 
 bool VAbstractQueryExecutor::HasDDLStatements(const std::string& in_text) const
 {
-    return MatchesPattern(in_text, ClassPattern<&VRegexUtils::BuildDdlRegex>());
+    const orvex_wstring text(in_text);
+    return VStatementKindScanner(text).IsDdl();
 }
 
 bool VAbstractQueryExecutor::HasDMLStatements(const std::string& in_text) const
 {
-    return MatchesPattern(in_text, ClassPattern<&VRegexUtils::BuildDmlRegex>());
+    const orvex_wstring text(in_text);
+    return VStatementKindScanner(text).IsDml();
 }
 
 CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
