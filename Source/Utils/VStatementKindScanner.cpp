@@ -57,31 +57,13 @@ const char* StatementAsciiFolding(char16_t in_unit, char (&out_one)[2])
     }
 }
 
-const std::vector<std::string>& DmlKeywords()
+// The keywords that a builder of VRegexUtils lists, made once.
+template <void (*BUILD)(std::vector<std::string>&)>
+const std::vector<std::string>& KeywordsOf()
 {
     static const std::vector<std::string> s_words = [] {
         std::vector<std::string> words;
-        VRegexUtils::BuildDmlElements(words);
-        return words;
-    }();
-    return s_words;
-}
-
-const std::vector<std::string>& DdlKeywords()
-{
-    static const std::vector<std::string> s_words = [] {
-        std::vector<std::string> words;
-        VRegexUtils::BuildDdlElements(words);
-        return words;
-    }();
-    return s_words;
-}
-
-const std::vector<std::string>& ScriptKeywords()
-{
-    static const std::vector<std::string> s_words = [] {
-        std::vector<std::string> words;
-        VRegexUtils::BuildScriptElements(words);
+        BUILD(words);
         return words;
     }();
     return s_words;
@@ -135,17 +117,17 @@ VStatementKindScanner::VStatementKindScanner(const Support::orvex_wstring& in_te
 
 bool VStatementKindScanner::IsDml() const
 {
-    return StartsWithAny(m_statementStart, DmlKeywords());
+    return StartsWithAny(m_statementStart, KeywordsOf<&VRegexUtils::BuildDmlElements>());
 }
 
 bool VStatementKindScanner::IsDdl() const
 {
-    return StartsWithAny(m_statementStart, DdlKeywords());
+    return StartsWithAny(m_statementStart, KeywordsOf<&VRegexUtils::BuildDdlElements>());
 }
 
 bool VStatementKindScanner::IsScript() const
 {
-    if (StartsWithAny(m_statementStart, ScriptKeywords()))
+    if (StartsWithAny(m_statementStart, KeywordsOf<&VRegexUtils::BuildScriptElements>()))
     {
         return true;
     }

@@ -339,6 +339,23 @@ TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsCompiledForTheText)
     EXPECT_TRUE(executor.HasDDLStatements("create or replace table t (a INT64)"));
 }
 
+// Whether the executor puts the text in the classes its patterns give (each mismatch is also a
+// failure); counts the patterns' script, DML and DDL answers in io_found.
+bool SameClasses(const PatternOracle& in_oracle, TestExecutor& in_executor, const std::string& in_text,
+                 int (&io_found)[3])
+{
+    const bool script = in_oracle.Script(in_text);
+    const bool dml = in_oracle.Dml(in_text);
+    const bool ddl = in_oracle.Ddl(in_text);
+    const bool same = (script == in_executor.HasScriptStatements(in_text)) &&
+                      (dml == in_executor.HasDMLStatements(in_text)) && (ddl == in_executor.HasDDLStatements(in_text));
+    EXPECT_TRUE(same) << "script " << script << ", DML " << dml << ", DDL " << ddl << ": " << Visible(in_text);
+    io_found[0] += script;
+    io_found[1] += dml;
+    io_found[2] += ddl;
+    return same;
+}
+
 TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsOnTrickyTexts)
 {
     const char* const texts[] = {
@@ -419,15 +436,7 @@ TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsOnTrickyTexts)
     int found[3] = { 0, 0, 0 };
     for (const char* text : texts)
     {
-        const bool script = oracle.Script(text);
-        const bool dml = oracle.Dml(text);
-        const bool ddl = oracle.Ddl(text);
-        EXPECT_EQ(script, executor.HasScriptStatements(text)) << Visible(text);
-        EXPECT_EQ(dml, executor.HasDMLStatements(text)) << Visible(text);
-        EXPECT_EQ(ddl, executor.HasDDLStatements(text)) << Visible(text);
-        found[0] += script;
-        found[1] += dml;
-        found[2] += ddl;
+        SameClasses(oracle, executor, text, found);
     }
     // The table holds texts of every class.
     EXPECT_LE(5, found[0]);
@@ -445,17 +454,7 @@ TEST_F(QueryExecutor, ClassesAnswerAsTheirPatternsOnGeneratedTexts)
     int mismatches = 0;
     for (int i = 0; (i < 20000) && (mismatches < 10); ++i)
     {
-        const std::string text = GeneratedStatement(random);
-        const bool script = oracle.Script(text);
-        const bool dml = oracle.Dml(text);
-        const bool ddl = oracle.Ddl(text);
-        const bool same = (script == executor.HasScriptStatements(text)) &&
-                          (dml == executor.HasDMLStatements(text)) && (ddl == executor.HasDDLStatements(text));
-        EXPECT_TRUE(same) << "script " << script << ", DML " << dml << ", DDL " << ddl << ": " << Visible(text);
-        mismatches += same ? 0 : 1;
-        found[0] += script;
-        found[1] += dml;
-        found[2] += ddl;
+        mismatches += SameClasses(oracle, executor, GeneratedStatement(random), found) ? 0 : 1;
     }
     // The texts reach every class often.
     EXPECT_LT(500, found[0]);
