@@ -186,6 +186,46 @@ TEST(ColumnHelperSchemaErrors, RefusedFieldsStopTheSchema)
     }
 }
 
+// The schema's names are UTF-8 whatever the application's narrow encoding is, nested ones included.
+TEST(ColumnHelperSchemaNames, NamesAreReadAsUtf8)
+{
+    const struct
+    {
+        HelperSettings m_settings;
+        std::vector<std::string> m_names;
+    } cases[] = {
+        {{}, {"projé.dätaset.tàble.né/né", "projé.dätaset.tàble.地址/地址"}},
+        {LEGACY, {"projé.dätaset.tàble.né/né", "projé.dätaset.tàble.地址.€/地址.€"}},
+    };
+    const EncodingType saved = orvex_wstring::s_appCharEncoding;
+    for (const EncodingType appEncoding : {ENC_UTF8, ENC_LATIN1})
+    {
+        orvex_wstring::s_appCharEncoding = appEncoding;
+        for (const auto& c : cases)
+        {
+            VJsonDocument document;
+            document.Parse(R"({"schema":{"fields":[{"name":"né","type":"STRING"},)"
+                           R"({"name":"地址","type":"RECORD","fields":[{"name":"€","type":"INT64"}]}]}})");
+            DSIResultSetColumns columns;
+            MakeHelper(c.m_settings).ExtractSchemaAsColumns("projé", "dätaset", "tàble", document, columns);
+            std::vector<std::string> names;
+            for (std::uint16_t i = 0; i < columns.GetColumnCount(); ++i)
+            {
+                orvex_wstring name;
+                columns.GetColumn(i)->GetName(name);
+                const VColumnMetadata* meta =
+                    dynamic_cast<const VColumnMetadata*>(columns.GetColumn(i)->GetColumnMetadata());
+                ASSERT_NE(nullptr, meta);
+                names.push_back(meta->m_catalogName.GetAsUTF8() + "." + meta->m_schemaName.GetAsUTF8() + "." +
+                                meta->m_tableName.GetAsUTF8() + "." + name.GetAsUTF8() + "/" +
+                                meta->m_label.GetAsUTF8());
+            }
+            EXPECT_EQ(c.m_names, names) << "encoding " << appEncoding << ", dialect " << c.m_settings.m_dialect;
+        }
+    }
+    orvex_wstring::s_appCharEncoding = saved;
+}
+
 // The tags of a procedure-columns row, in result order, as the texts the helper stores.
 const Orvex::DSI::DSIOutputMetadataColumnTag ROW_TAGS[] = {
     Orvex::DSI::DSI_PROCEDURE_CAT_COLUMN_TAG, Orvex::DSI::DSI_PROCEDURE_SCHEM_COLUMN_TAG,

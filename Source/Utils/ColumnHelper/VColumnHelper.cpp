@@ -311,10 +311,11 @@ void VColumnHelper::GetColumnMetadata(const std::string& in_project, const std::
         {
             sqlType = SQL_WVARCHAR;
         }
-        column->m_catalogName = orvex_wstring(in_project);
-        column->m_schemaName = orvex_wstring(in_dataset);
-        column->m_tableName = orvex_wstring(in_table);
-        column->m_name = orvex_wstring(name);
+        // Names come from the service in UTF-8, whatever the application's narrow encoding.
+        column->m_catalogName.SetFromUTF8(in_project);
+        column->m_schemaName.SetFromUTF8(in_dataset);
+        column->m_tableName.SetFromUTF8(in_table);
+        column->m_name.SetFromUTF8(name);
         column->m_label = column->m_name;
         column->m_autoUnique = false;
         column->m_caseSensitive = TypeTests().IsAnyCharacterType(sqlType) && !(caseInsensitive && ("STRING" == type));

@@ -102,9 +102,9 @@ IColumns* VSchemaOnlyQueryExecutor::PrepareColumnMetadata()
     AutoPtr<DSIColumnMetadata> columnMetadata(new DSIColumnMetadata());
     columnMetadata->m_label = orvex_wstring("SCHEMA");
     columnMetadata->m_name = orvex_wstring("SCHEMA");
-    columnMetadata->m_catalogName = orvex_wstring(table.GetProject());
-    columnMetadata->m_schemaName = orvex_wstring(table.GetDataset());
-    columnMetadata->m_tableName = orvex_wstring(table.GetTable());
+    columnMetadata->m_catalogName.SetFromUTF8(table.GetProject());
+    columnMetadata->m_schemaName.SetFromUTF8(table.GetDataset());
+    columnMetadata->m_tableName.SetFromUTF8(table.GetTable());
     columnMetadata->m_nullable = DSI_NULLABLE;
     columnMetadata->m_updatable = DSI_READONLY;
     columnMetadata->m_collatingCoercibility = 2;
