@@ -139,7 +139,8 @@ TEST_F(StatementAttributesTest, DescriptorFieldsAndHandles)
 // A rowset or parameter array of no rows is refused however it is set, and the size stays.
 TEST_F(StatementAttributesTest, ArraySizesOfZeroAreRefused)
 {
-    for (const SQLINTEGER attribute : {SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_PARAMSET_SIZE, SQLINTEGER(SQL_ROWSET_SIZE)})
+    const SQLINTEGER attributes[] = {SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_PARAMSET_SIZE, SQL_ROWSET_SIZE};
+    for (const SQLINTEGER attribute : attributes)
     {
         Store().SetAttribute(attribute, Value(3), 0);
         EXPECT_EQ("HY024", StateOf([&] { Store().SetAttribute(attribute, Value(0), 0); })) << attribute;
