@@ -30,6 +30,8 @@
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "Task/CallGuard.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -300,6 +302,26 @@ namespace ODBC
             }
             return in_body();
         }
+
+        // A statement's call that needs the connection: it waits for the connection's call lock,
+        // which another statement may hold for long (a cancel meanwhile ends the call with HY008
+        // before it runs), then runs its body in its section between the lock's step messages.
+        template <class Body>
+        SQLRETURN RunForStatement(Connection& in_connection, Support::CriticalSection& io_callLock,
+            Statement& io_statement, SectionKind in_kind, const char* in_function, const char* in_lockedStep,
+            const char* in_freedStep, Body&& in_body)
+        {
+            io_statement.BeginWaitingCall();
+            CriticalSectionLock lock(io_callLock);
+            if (io_statement.EndWaitingCall())
+            {
+                return SQL_ERROR;
+            }
+            StepUtilities::SendStepMessage(in_lockedStep);
+            const SQLRETURN rc = RunInSection(in_connection, in_kind, in_function, std::forward<Body>(in_body));
+            StepUtilities::SendStepMessage(in_freedStep);
+            return rc;
+        }
     }
 
 #define ORVEX_CONNECTION_ENTRY_BEGIN(name)                                                   \
@@ -559,15 +581,8 @@ namespace ODBC
         CatalogFunctionId in_functionId,
         const std::vector<Support::Variant>& in_arguments)
     {
-        // Another statement of the connection may hold it for long: a cancel meanwhile ends this call.
-        in_statement->BeginWaitingCall();
-        CriticalSectionLock lock(m_callLock);
-        if (in_statement->EndWaitingCall())
-        {
-            return SQL_ERROR;
-        }
-        StepUtilities::SendStepMessage("GetConnectionLock_ExecuteCatalogFunction");
-        const SQLRETURN rc = RunInSection(*this, SECTION_CANCELABLE, "ExecuteCatalogFunction", [&]() -> SQLRETURN {
+        return RunForStatement(*this, m_callLock, *in_statement, SECTION_CANCELABLE, "ExecuteCatalogFunction",
+            "GetConnectionLock_ExecuteCatalogFunction", "FreeConnectionLock_ExecuteCatalogFunction", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("ExecuteCatalogFunction")
             if (Impl::WillLogOrTr4ce(m_log, LOG_INFO))
             {
@@ -579,40 +594,22 @@ namespace ODBC
                 *this, *in_statement, in_functionId, in_arguments));
             ORVEX_CONNECTION_ENTRY_END("ExecuteCatalogFunction")
         });
-        StepUtilities::SendStepMessage("FreeConnectionLock_ExecuteCatalogFunction");
-        return rc;
     }
 
     SQLRETURN Connection::SQLExecute(Statement* in_statement)
     {
-        // Another statement of the connection may hold it for long: a cancel meanwhile ends this call.
-        in_statement->BeginWaitingCall();
-        CriticalSectionLock lock(m_callLock);
-        if (in_statement->EndWaitingCall())
-        {
-            return SQL_ERROR;
-        }
-        StepUtilities::SendStepMessage("GetConnectionLock_SQLExecute");
-        const SQLRETURN rc = RunInSection(*this, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecute", [&]() -> SQLRETURN {
+        return RunForStatement(*this, m_callLock, *in_statement, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecute",
+            "GetConnectionLock_SQLExecute", "FreeConnectionLock_SQLExecute", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("SQLExecute")
             return ApplyReturnCodeRule(m_stateManager.GetCurrentState()->SQLExecute(*this, *in_statement));
             ORVEX_CONNECTION_ENTRY_END("SQLExecute")
         });
-        StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecute");
-        return rc;
     }
 
     SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, SQLWCHAR* in_statementText, SQLINTEGER in_textLength)
     {
-        // Another statement of the connection may hold it for long: a cancel meanwhile ends this call.
-        in_statement->BeginWaitingCall();
-        CriticalSectionLock lock(m_callLock);
-        if (in_statement->EndWaitingCall())
-        {
-            return SQL_ERROR;
-        }
-        StepUtilities::SendStepMessage("GetConnectionLock_SQLExecDirect");
-        const SQLRETURN rc = RunInSection(*this, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecDirectW", [&]() -> SQLRETURN {
+        return RunForStatement(*this, m_callLock, *in_statement, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecDirectW",
+            "GetConnectionLock_SQLExecDirect", "FreeConnectionLock_SQLExecDirect", [&]() -> SQLRETURN {
             ENTRANCE_LOG_SWALLOW_EXCEPTIONS(m_log, NS, CLS, "SQLExectDirectW");
             m_diagManager.Clear();
             try
@@ -625,8 +622,6 @@ namespace ODBC
                 return PostCurrentException("SQLExecDirectW");
             }
         });
-        StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecDirect");
-        return rc;
     }
 
     void Connection::AfterConnect(SQLRETURN in_result, bool in_isConnectW, bool in_isBrowse)

@@ -140,6 +140,20 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
     std::unique_ptr<VExponentialBackoff> backoff(VExponentialBackoff::CreateDefaultExponentialBackoff(io_client.GetLogger()));
     backoff->SetMaxElapsedTime(io_client.GetSettings().m_timeoutMs);
     backoff->Reset();
+    // Waits before the next attempt; false when the attempts or the time are spent.
+    const auto waitToRetry = [&](int in_attempt) {
+        if (in_attempt >= ATTEMPTS)
+        {
+            return false;
+        }
+        const std::int64_t wait = backoff->GetNextBackOff();
+        if ((VExponentialBackoff::STOP == wait) || (wait < 0))
+        {
+            return false;
+        }
+        VClientManager::WaitUnlessCancelled(in_request, wait);
+        return true;
+    };
     for (int attempt = 1;; ++attempt)
     {
         bool transient = false;
@@ -155,26 +169,15 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         {
             // A failed transfer has no status to report: once the attempts or the time are spent it
             // is the error.
-            if (attempt >= ATTEMPTS)
+            if (!waitToRetry(attempt))
             {
                 throw;
             }
-            const std::int64_t wait = backoff->GetNextBackOff();
-            if ((VExponentialBackoff::STOP == wait) || (wait < 0))
-            {
-                throw;
-            }
-            VClientManager::WaitUnlessCancelled(in_request, wait);
             continue;
         }
-        if (transient && (attempt < ATTEMPTS))
+        if (transient && waitToRetry(attempt))
         {
-            const std::int64_t wait = backoff->GetNextBackOff();
-            if ((VExponentialBackoff::STOP != wait) && (wait >= 0))
-            {
-                VClientManager::WaitUnlessCancelled(in_request, wait);
-                continue;
-            }
+            continue;
         }
         if (transient)
         {

@@ -9,6 +9,7 @@
 #include "Source/DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
 #include "Support/ErrorException.h"
 #include "Source/Utils/ColumnHelper/VColumnHelper.h"
+#include "Source/Utils/VStatementKindScanner.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Support/TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -55,8 +56,9 @@ VSchemaOnlyQueryExecutor::VSchemaOnlyQueryExecutor(
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VSchemaOnlyQueryExecutor");
     const std::string& text = m_context.m_query;
-    if (HasScriptStatements(text) || HasDMLStatements(text) || HasDDLStatements(text) ||
-        IsParameterizedQueryCandidate(text))
+    const orvex_wstring wide(text);
+    const VStatementKindScanner kinds(wide);
+    if (kinds.IsScript() || kinds.IsDml() || kinds.IsDdl() || IsParameterizedQueryCandidate(text))
     {
         Refuse(DIAG_SYNTAX_ERR_OR_ACCESS_VIOLATION, "VInvalidSchemaOnlyQuery", text);
     }

@@ -11,6 +11,7 @@
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "Source/Utils/VStatementKindScanner.h"
 #include "Source/Utils/VUtilities.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
@@ -45,19 +46,22 @@ VStandardQueryExecutor::VStandardQueryExecutor(
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VStandardQueryExecutor");
     Job& job = *m_context.m_currentJob;
     const std::string& text = m_context.m_query;
-    if (HasScriptStatements(text))
+    // One reading of the text for the three kinds.
+    const orvex_wstring wide(text);
+    const VStatementKindScanner kinds(wide);
+    if (kinds.IsScript())
     {
         job.m_isDdl = false;
         job.m_isDml = false;
         job.m_isScript = true;
     }
-    else if (HasDMLStatements(text))
+    else if (kinds.IsDml())
     {
         job.m_isDdl = false;
         job.m_isDml = true;
         job.m_isScript = false;
     }
-    else if (HasDDLStatements(text))
+    else if (kinds.IsDdl())
     {
         job.m_isDdl = true;
         job.m_isDml = false;
