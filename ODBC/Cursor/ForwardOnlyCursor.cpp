@@ -417,6 +417,8 @@ SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQL
         // As at the end of the result: no rows, every status SQL_ROW_NOROW.
         return EndOfResult(in_rowsetSize, out_rowStatus, out_rowsFetched);
     }
+    // The rows past the limit are missing from this rowset.
+    MarkNoRows(out_rowStatus, rowsetSize, in_rowsetSize);
     if (rowsetSize != m_rowsInRowset)
     {
         m_result->SetFetchRowsetSize(static_cast<std::uint32_t>(rowsetSize));

@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""The forward-only cursor of the warehouse driver through unixODBC against the stand-in: the row
+limit bounds query results of several pages and catalog results, and the last rowset marks the rows
+past it; row-wise bindings move with the bind offset between fetches, and the statuses mark the rows
+missing from the last rowset.
+
+    vantu_cursors_test.py <driver library> <messages folder> [check...]
+"""
+import ctypes
+
+import vantu_dm as v
+
+DSN = "vantucursors"
+# Pages of three rows on the page road: the row limits end inside and between pages.
+PAGES = "RowsFetchedPerBlock=3;HTAPI_ActivationThreshold=4294967295"
+SQL_OV_ODBC2 = 2
+SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2 = 146, 147
+SQL_CA1_NEXT = 0x1
+SQL_CA2_READ_ONLY_CONCURRENCY, SQL_CA2_MAX_ROWS_SELECT, SQL_CA2_MAX_ROWS_CATALOG = 0x1, 0x80, 0x800
+SQL_ATTR_MAX_ROWS, SQL_ATTR_CONCURRENCY, SQL_ROWSET_SIZE = 1, 7, 9
+SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR = 5, 23
+SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR, SQL_ATTR_ROW_ARRAY_SIZE = 25, 26, 27
+SQL_CONCUR_READ_ONLY, SQL_SCROLL_FORWARD_ONLY = 1, 0
+SQL_FETCH_NEXT, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_PRIOR, SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE = 1, 2, 3, 4, 5, 6
+ROW_SUCCESS, ROW_NOROW = 0, 3
+PEOPLE = [(1, "Ada"), (2, "Brian"), (3, "Chen"), (4, "Dara"), (5, "\u00c9mile")]
+
+
+class Context:
+    def __init__(self, run):
+        self.run = run
+        self.errors = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.errors.append(message)
+            print("  not as expected: " + message)
+        return condition
+
+    def connect(self, odbc2=False):
+        dm = v.DriverManager()
+        lib = dm.lib
+        lib.SQLSetScrollOptions.argtypes = [ctypes.c_void_p, ctypes.c_ushort, v.SQLLEN, ctypes.c_ushort]
+        lib.SQLExtendedFetch.argtypes = [ctypes.c_void_p, ctypes.c_ushort, v.SQLLEN, ctypes.POINTER(v.SQLULEN),
+                                         ctypes.POINTER(ctypes.c_ushort)]
+        lib.SQLSetStmtOption.argtypes = [ctypes.c_void_p, ctypes.c_ushort, v.SQLULEN]
+        lib.SQLTables.argtypes = [ctypes.c_void_p] + [ctypes.c_char_p, ctypes.c_short] * 4
+        lib.SQLSetStmtOption.restype = lib.SQLSetScrollOptions.restype = ctypes.c_short
+        lib.SQLExtendedFetch.restype = lib.SQLTables.restype = ctypes.c_short
+        if odbc2:
+            dm.check(lib.SQLSetEnvAttr(dm.env, v.SQL_ATTR_ODBC_VERSION, ctypes.c_void_p(SQL_OV_ODBC2), 0),
+                     v.SQL_HANDLE_ENV, dm.env, "SQLSetEnvAttr")
+        return dm.connect("DSN=%s;%s" % (DSN, PAGES))
+
+
+def bound_ids(st, rows):
+    """Binds column 1 as 32-bit integers for a rowset of `rows`, with statuses and a fetched count."""
+    ids, statuses, fetched = (ctypes.c_int * rows)(), (ctypes.c_ushort * rows)(), v.SQLULEN()
+    st.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(rows))
+    st.set_attr(SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(statuses, ctypes.c_void_p))
+    st.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.byref(fetched), ctypes.c_void_p))
+    st.call("SQLBindCol", 1, v.SQL_C_SLONG, ctypes.cast(ids, ctypes.c_void_p), 4, None)
+    st.keep += [ids, statuses, fetched]
+    return ids, statuses, fetched
+
+
+def fetched_rowsets(st, ids, statuses, fetched, rows):
+    """(ids, statuses) of every rowset until SQL_NO_DATA; the statuses are filled with 77 before each fetch."""
+    out = []
+    while True:
+        ctypes.memmove(statuses, (ctypes.c_ushort * rows)(*[77] * rows), ctypes.sizeof(statuses))
+        if st.call("SQLFetch") == v.SQL_NO_DATA:
+            return out
+        out.append((list(ids[:fetched.value]), list(statuses)))
+
+
+def check_row_limit(c):
+    """SQL_ATTR_MAX_ROWS bounds a result of seven pages, in rowsets that end inside pages, whose last
+    one marks the rows past the limit SQL_ROW_NOROW, and a catalog result."""
+    cn = c.connect()
+    try:
+        for limit, rows in ((7, 4), (8, 4), (1, 1), (5, 3), (50, 3)):
+            st = cn.statement()
+            st.set_attr(SQL_ATTR_MAX_ROWS, ctypes.c_void_p(limit))
+            ids, statuses, fetched = bound_ids(st, rows)
+            st.exec_direct("SELECT * FROM generated.rows_20")
+            got = fetched_rowsets(st, ids, statuses, fetched, rows)
+            count = min(limit, 20)
+            want = [(list(range(first, min(first + rows, count))),
+                     [ROW_SUCCESS] * min(rows, count - first) + [ROW_NOROW] * max(0, first + rows - count))
+                    for first in range(0, count, rows)]
+            c.expect(got == want, "at most %d rows in rowsets of %d: %r" % (limit, rows, got))
+            st.close()
+        for limit in (1, 2):
+            st = cn.statement()
+            st.set_attr(SQL_ATTR_MAX_ROWS, ctypes.c_void_p(limit))
+            st.call("SQLTables", None, 0, None, 0, b"%", v.SQL_NTS, None, 0)
+            got = st.fetch_all()
+            c.expect(len(got) == limit, "SQLTables gives at most %d rows: %r" % (limit, got))
+            st.close()
+    finally:
+        cn.close()
+
+
+class Row(ctypes.Structure):
+    _fields_ = [("id", ctypes.c_int), ("id_ind", v.SQLLEN), ("name", ctypes.c_char * 12), ("name_ind", v.SQLLEN)]
+
+
+def check_row_wise_offsets(c):
+    """Rowsets of 3 bound row-wise, at a bind offset changed before each fetch."""
+    cn = c.connect()
+    try:
+        st = cn.statement()
+        rows = (Row * 8)()
+        ctypes.memset(rows, 0xEE, ctypes.sizeof(rows))
+        offset, statuses, fetched = v.SQLULEN(0), (ctypes.c_ushort * 3)(), v.SQLULEN()
+        st.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(ctypes.sizeof(Row)))
+        st.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(3))
+        st.set_attr(SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(statuses, ctypes.c_void_p))
+        st.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.byref(fetched), ctypes.c_void_p))
+        st.set_attr(SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.byref(offset), ctypes.c_void_p))
+        base = ctypes.addressof(rows[0])
+        st.call("SQLBindCol", 1, v.SQL_C_SLONG, ctypes.c_void_p(base + Row.id.offset), 0,
+                ctypes.c_void_p(base + Row.id_ind.offset))
+        st.call("SQLBindCol", 2, v.SQL_C_CHAR, ctypes.c_void_p(base + Row.name.offset), 12,
+                ctypes.c_void_p(base + Row.name_ind.offset))
+        st.exec_direct("SELECT id, name FROM ds1.people ORDER BY id")
+        got = []
+        for first in (0, 4, 6):
+            offset.value = first * ctypes.sizeof(Row)
+            ctypes.memset(statuses, 0x55, ctypes.sizeof(statuses))
+            rc = st.call("SQLFetch")
+            got.append((rc, fetched.value, list(statuses)))
+        want = [(v.SQL_SUCCESS, 3, [ROW_SUCCESS] * 3), (v.SQL_SUCCESS, 2, [ROW_SUCCESS, ROW_SUCCESS, ROW_NOROW])]
+        c.expect(got[:2] == want, "the rowsets: %r" % got)
+        c.expect(got[2][:2] == (v.SQL_NO_DATA, 0), "after the end: %r" % (got[2],))
+        untouched = b"\xee" * ctypes.sizeof(Row)
+        cells = []
+        for i, row in enumerate(rows):
+            if bytes(row) == untouched:
+                cells.append(None)
+            else:
+                cells.append((row.id, row.id_ind, row.name.decode("utf-8"), row.name_ind))
+        want = [(i, 4, n, len(n.encode("utf-8"))) for i, n in PEOPLE[:3]] + [None] + \
+               [(i, 4, n, len(n.encode("utf-8"))) for i, n in PEOPLE[3:]] + [None, None]
+        c.expect(cells == want, "the rows land at the offsets, the others stay as they were: %r" % cells)
+        st.close()
+    finally:
+        cn.close()
+
+
+CHECKS = [check_row_limit, check_row_wise_offsets]
+
+
+def main():
+    import sys
+    chosen = [a for a in sys.argv[3:] if not a.startswith("--")]
+    v.run_checks(CHECKS, DSN, lambda run, setup, pyodbc: Context(run), chosen)
+
+
+if __name__ == "__main__":
+    main()
