@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""The forward-only cursor of the warehouse driver through unixODBC against the stand-in: the row
-limit bounds query results of several pages and catalog results, and the last rowset marks the rows
-past it; row-wise bindings move with the bind offset between fetches, and the statuses mark the rows
-missing from the last rowset.
+"""The forward-only cursor of the warehouse driver through unixODBC against the stand-in: what
+SQLGetInfo says of it and what it does. SQLFetchScroll moves to the next rowset only; the row limit
+bounds query results of several pages and catalog results; an ODBC 2 application sets its rowset
+through SQLSetScrollOptions (which the driver manager builds on those answers) and reads it with
+SQLExtendedFetch; row-wise bindings move with the bind offset between fetches, and the statuses
+mark the rows missing from the last rowset.
 
     vantu_cursors_test.py <driver library> <messages folder> [check...]
 """
 import ctypes
 
 import vantu_dm as v
+from vantu_dm import OdbcError
 
 DSN = "vantucursors"
 # Pages of three rows on the page road: the row limits end inside and between pages.
@@ -102,6 +105,72 @@ def check_row_limit(c):
         cn.close()
 
 
+def check_forward_only_claims(c):
+    """What SQLGetInfo says of a forward-only cursor, against what it does: SQL_FETCH_NEXT alone (the
+    other orientations are refused and leave the cursor where it was), read-only concurrency, and
+    the row limit over queries and catalog results (check_row_limit)."""
+    cn = c.connect()
+    try:
+        got = cn.get_info(SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, "i")
+        c.expect(got == SQL_CA1_NEXT, "forward-only attributes 1: %#x" % got)
+        want = SQL_CA2_READ_ONLY_CONCURRENCY | SQL_CA2_MAX_ROWS_SELECT | SQL_CA2_MAX_ROWS_CATALOG
+        got = cn.get_info(SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2, "i")
+        c.expect(got == want, "forward-only attributes 2: %#x, expected %#x" % (got, want))
+        st = cn.statement()
+        concurrency = v.SQLULEN()
+        st.call("SQLGetStmtAttr", SQL_ATTR_CONCURRENCY, ctypes.byref(concurrency), 0, None)
+        c.expect(concurrency.value == SQL_CONCUR_READ_ONLY, "the concurrency is read-only: %d" % concurrency.value)
+        ids, statuses, fetched = bound_ids(st, 1)
+        st.exec_direct("SELECT id FROM ds1.people ORDER BY id")
+        st.call("SQLFetchScroll", SQL_FETCH_NEXT, 0)
+        c.expect(ids[0] == 1, "SQL_FETCH_NEXT gives the first row: %d" % ids[0])
+        for orientation, offset in ((SQL_FETCH_FIRST, 0), (SQL_FETCH_LAST, 0), (SQL_FETCH_PRIOR, 0),
+                                    (SQL_FETCH_ABSOLUTE, 3), (SQL_FETCH_RELATIVE, 1)):
+            try:
+                st.call("SQLFetchScroll", orientation, offset)
+                c.expect(False, "orientation %d is refused" % orientation)
+            except OdbcError as e:
+                c.expect(e.state == "HY106", "orientation %d: %s" % (orientation, e))
+        st.call("SQLFetchScroll", SQL_FETCH_NEXT, 0)
+        c.expect(ids[0] == 2, "the refused orientations leave the cursor where it was: %d" % ids[0])
+        st.close()
+    finally:
+        cn.close()
+
+
+def check_odbc2_scroll_options(c):
+    """An ODBC 2 application's rowset: SQLSetScrollOptions, then SQLExtendedFetch and the row limit
+    set by SQLSetStmtOption."""
+    cn = c.connect(odbc2=True)
+    try:
+        st = cn.statement()
+        lib = st.dm.lib
+        try:
+            st.call("SQLSetScrollOptions", SQL_CONCUR_READ_ONLY, SQL_SCROLL_FORWARD_ONLY, 2)
+        except OdbcError as e:
+            c.expect(False, "SQLSetScrollOptions of a forward-only read-only rowset of 2: %s" % e)
+        size = v.SQLULEN()
+        st.call("SQLGetStmtAttr", SQL_ROWSET_SIZE, ctypes.byref(size), 0, None)
+        c.expect(size.value == 2, "the rowset size is 2: %d" % size.value)
+        st.call("SQLSetStmtOption", SQL_ATTR_MAX_ROWS, 5)
+        ids = (ctypes.c_int * 2)()
+        st.call("SQLBindCol", 1, v.SQL_C_SLONG, ctypes.cast(ids, ctypes.c_void_p), 4, None)
+        st.exec_direct("SELECT * FROM generated.rows_20")
+        rowsets = []
+        while True:
+            count, statuses = v.SQLULEN(99), (ctypes.c_ushort * 2)(77, 77)
+            rc = lib.SQLExtendedFetch(st.h, SQL_FETCH_NEXT, 0, ctypes.byref(count), statuses)
+            if rc == v.SQL_NO_DATA:
+                break
+            st.dm.check(rc, v.SQL_HANDLE_STMT, st.h, "SQLExtendedFetch")
+            rowsets.append((list(ids[:count.value]), list(statuses)))
+        want = [([0, 1], [ROW_SUCCESS] * 2), ([2, 3], [ROW_SUCCESS] * 2), ([4], [ROW_SUCCESS, ROW_NOROW])]
+        c.expect(rowsets == want, "rowsets of 2 up to the limit of 5: %r" % rowsets)
+        st.close()
+    finally:
+        cn.close()
+
+
 class Row(ctypes.Structure):
     _fields_ = [("id", ctypes.c_int), ("id_ind", v.SQLLEN), ("name", ctypes.c_char * 12), ("name_ind", v.SQLLEN)]
 
@@ -149,7 +218,7 @@ def check_row_wise_offsets(c):
         cn.close()
 
 
-CHECKS = [check_row_limit, check_row_wise_offsets]
+CHECKS = [check_row_limit, check_row_wise_offsets, check_forward_only_claims, check_odbc2_scroll_options]
 
 
 def main():
