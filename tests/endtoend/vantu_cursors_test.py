@@ -107,8 +107,8 @@ def check_row_limit(c):
 
 def check_forward_only_claims(c):
     """What SQLGetInfo says of a forward-only cursor, against what it does: SQL_FETCH_NEXT alone (the
-    other orientations are refused and leave the cursor where it was), read-only concurrency, and
-    the row limit over queries and catalog results (check_row_limit)."""
+    other orientations are refused and leave the cursor on its row, which SQLGetData still reads),
+    read-only concurrency, and the row limit over queries and catalog results (check_row_limit)."""
     cn = c.connect()
     try:
         got = cn.get_info(SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, "i")
@@ -121,9 +121,10 @@ def check_forward_only_claims(c):
         st.call("SQLGetStmtAttr", SQL_ATTR_CONCURRENCY, ctypes.byref(concurrency), 0, None)
         c.expect(concurrency.value == SQL_CONCUR_READ_ONLY, "the concurrency is read-only: %d" % concurrency.value)
         ids, statuses, fetched = bound_ids(st, 1)
-        st.exec_direct("SELECT id FROM ds1.people ORDER BY id")
+        st.exec_direct("SELECT id, name FROM ds1.people ORDER BY id")
         st.call("SQLFetchScroll", SQL_FETCH_NEXT, 0)
         c.expect(ids[0] == 1, "SQL_FETCH_NEXT gives the first row: %d" % ids[0])
+        name, length = ctypes.create_string_buffer(16), v.SQLLEN()
         for orientation, offset in ((SQL_FETCH_FIRST, 0), (SQL_FETCH_LAST, 0), (SQL_FETCH_PRIOR, 0),
                                     (SQL_FETCH_ABSOLUTE, 3), (SQL_FETCH_RELATIVE, 1)):
             try:
@@ -131,6 +132,11 @@ def check_forward_only_claims(c):
                 c.expect(False, "orientation %d is refused" % orientation)
             except OdbcError as e:
                 c.expect(e.state == "HY106", "orientation %d: %s" % (orientation, e))
+            try:
+                st.call("SQLGetData", 2, v.SQL_C_CHAR, name, 16, ctypes.byref(length))
+                c.expect(name.value == b"Ada", "SQLGetData after orientation %d: %r" % (orientation, name.value))
+            except OdbcError as e:
+                c.expect(False, "SQLGetData reads the row after orientation %d: %s" % (orientation, e))
         st.call("SQLFetchScroll", SQL_FETCH_NEXT, 0)
         c.expect(ids[0] == 2, "the refused orientations leave the cursor where it was: %d" % ids[0])
         st.close()
