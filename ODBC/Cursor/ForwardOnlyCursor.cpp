@@ -69,7 +69,8 @@ ForwardOnlyCursor::ForwardOnlyCursor(const CursorContext& in_context, DSI::IResu
     m_bulkFetchSupported(false),
     m_bulkProcessorsStale(true),
     m_rowLimitFromSemantics(false),
-    m_strictForwardOnly(true)
+    m_strictForwardOnly(true),
+    m_partialLastRowset(false)
 {
     Initialize();
 }
@@ -110,7 +111,7 @@ void ForwardOnlyCursor::Initialize()
 
 std::int64_t ForwardOnlyCursor::GetCurrentRow()
 {
-    if (IN_RESULT_SET != m_location)
+    if ((IN_RESULT_SET != m_location) && !m_partialLastRowset)
     {
         throw Support::ErrorException(
             Support::DIAG_INVALID_CURSOR_STATE, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"));
@@ -392,7 +393,10 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
         m_truncationCount = 0;
         return FetchOneRow(out_rowStatus, out_rowsFetched);
     }
-    return SetUpAndFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+    const SQLRETURN rc =
+        SetUpAndFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+    m_partialLastRowset = (AFTER_RESULT_SET == m_location) && (SQL_NO_DATA != rc);
+    return rc;
 }
 
 SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,

@@ -92,6 +92,8 @@ private:
     bool m_bulkAnswered = false;
     bool m_rowLimitFromSemantics;
     bool m_strictForwardOnly;
+    // The last rowset held rows and the end of the result came inside it: it is still the current one.
+    bool m_partialLastRowset;
 };
 
 } // namespace ODBC

@@ -4,7 +4,7 @@ SQLGetInfo says of it and what it does. SQLFetchScroll moves to the next rowset 
 bounds query results of several pages and catalog results; an ODBC 2 application sets its rowset
 through SQLSetScrollOptions (which the driver manager builds on those answers) and reads it with
 SQLExtendedFetch; row-wise bindings move with the bind offset between fetches, and the statuses
-mark the rows missing from the last rowset.
+mark the rows missing from the last rowset; the row number is the rowset's first row's.
 
     vantu_cursors_test.py <driver library> <messages folder> [check...]
 """
@@ -20,7 +20,7 @@ SQL_OV_ODBC2 = 2
 SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2 = 146, 147
 SQL_CA1_NEXT = 0x1
 SQL_CA2_READ_ONLY_CONCURRENCY, SQL_CA2_MAX_ROWS_SELECT, SQL_CA2_MAX_ROWS_CATALOG = 0x1, 0x80, 0x800
-SQL_ATTR_MAX_ROWS, SQL_ATTR_CONCURRENCY, SQL_ROWSET_SIZE = 1, 7, 9
+SQL_ATTR_MAX_ROWS, SQL_ATTR_CONCURRENCY, SQL_ROWSET_SIZE, SQL_ATTR_ROW_NUMBER = 1, 7, 9, 14
 SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR = 5, 23
 SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR, SQL_ATTR_ROW_ARRAY_SIZE = 25, 26, 27
 SQL_CONCUR_READ_ONLY, SQL_SCROLL_FORWARD_ONLY = 1, 0
@@ -177,6 +177,30 @@ def check_odbc2_scroll_options(c):
         cn.close()
 
 
+def check_row_number(c):
+    """SQL_ATTR_ROW_NUMBER is the number of the rowset's first row, the last rowset's too when the
+    result ends inside it."""
+    cn = c.connect()
+    try:
+        for count, rows in ((8, 3), (9, 3), (7, 1)):
+            st = cn.statement()
+            ids, statuses, fetched = bound_ids(st, rows)
+            st.exec_direct("SELECT * FROM generated.rows_%d" % count)
+            got = []
+            while st.call("SQLFetch") != v.SQL_NO_DATA:
+                number = v.SQLULEN()
+                try:
+                    st.call("SQLGetStmtAttr", SQL_ATTR_ROW_NUMBER, ctypes.byref(number), 0, None)
+                    got.append(number.value)
+                except OdbcError as e:
+                    got.append(e.state)
+            c.expect(got == list(range(1, count + 1, rows)),
+                     "row numbers of %d rows in rowsets of %d: %r" % (count, rows, got))
+            st.close()
+    finally:
+        cn.close()
+
+
 class Row(ctypes.Structure):
     _fields_ = [("id", ctypes.c_int), ("id_ind", v.SQLLEN), ("name", ctypes.c_char * 12), ("name_ind", v.SQLLEN)]
 
@@ -224,7 +248,8 @@ def check_row_wise_offsets(c):
         cn.close()
 
 
-CHECKS = [check_row_limit, check_row_wise_offsets, check_forward_only_claims, check_odbc2_scroll_options]
+CHECKS = [check_row_limit, check_row_wise_offsets, check_forward_only_claims, check_odbc2_scroll_options,
+          check_row_number]
 
 
 def main():
