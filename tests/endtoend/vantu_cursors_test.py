@@ -4,7 +4,8 @@ SQLGetInfo says of it and what it does. SQLFetchScroll moves to the next rowset 
 bounds query results of several pages and catalog results; an ODBC 2 application sets its rowset
 through SQLSetScrollOptions (which the driver manager builds on those answers) and reads it with
 SQLExtendedFetch; row-wise bindings move with the bind offset between fetches, and the statuses
-mark the rows missing from the last rowset; the row number is the rowset's first row's.
+mark the rows missing from the last rowset; the row number is the rowset's first row's; with
+SQL_ATTR_RETRIEVE_DATA off a fetch moves without writing the bound buffers.
 
     vantu_cursors_test.py <driver library> <messages folder> [check...]
 """
@@ -20,7 +21,7 @@ SQL_OV_ODBC2 = 2
 SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES2 = 146, 147
 SQL_CA1_NEXT = 0x1
 SQL_CA2_READ_ONLY_CONCURRENCY, SQL_CA2_MAX_ROWS_SELECT, SQL_CA2_MAX_ROWS_CATALOG = 0x1, 0x80, 0x800
-SQL_ATTR_MAX_ROWS, SQL_ATTR_CONCURRENCY, SQL_ROWSET_SIZE, SQL_ATTR_ROW_NUMBER = 1, 7, 9, 14
+SQL_ATTR_MAX_ROWS, SQL_ATTR_CONCURRENCY, SQL_ROWSET_SIZE, SQL_ATTR_RETRIEVE_DATA, SQL_ATTR_ROW_NUMBER = 1, 7, 9, 11, 14
 SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR = 5, 23
 SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR, SQL_ATTR_ROW_ARRAY_SIZE = 25, 26, 27
 SQL_CONCUR_READ_ONLY, SQL_SCROLL_FORWARD_ONLY = 1, 0
@@ -48,6 +49,8 @@ class Context:
                                          ctypes.POINTER(ctypes.c_ushort)]
         lib.SQLSetStmtOption.argtypes = [ctypes.c_void_p, ctypes.c_ushort, v.SQLULEN]
         lib.SQLTables.argtypes = [ctypes.c_void_p] + [ctypes.c_char_p, ctypes.c_short] * 4
+        lib.SQLSetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.SQLSetConnectAttr.restype = ctypes.c_short
         lib.SQLSetStmtOption.restype = lib.SQLSetScrollOptions.restype = ctypes.c_short
         lib.SQLExtendedFetch.restype = lib.SQLTables.restype = ctypes.c_short
         if odbc2:
@@ -201,6 +204,66 @@ def check_row_number(c):
         cn.close()
 
 
+def check_retrieve_data_off(c):
+    """With SQL_ATTR_RETRIEVE_DATA off a fetch moves over its rows and leaves the bound buffers as they
+    are; on again, the next rowset is read where the cursor stands. Rowsets of 4 over pages of 3,
+    then rows one by one (switched between two plain fetches), a row SQLGetData reads, and the
+    setting taken from the connection."""
+    cn = c.connect()
+    try:
+        st = cn.statement()
+        ids, statuses, fetched = bound_ids(st, 4)
+        st.exec_direct("SELECT * FROM generated.rows_13")
+        got = []
+        for retrieve, rows in ((0, 4), (1, 4), (0, 4), (1, 1), (1, 1), (0, 1), (1, 1)):
+            st.set_attr(SQL_ATTR_RETRIEVE_DATA, ctypes.c_void_p(retrieve))
+            st.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(rows))
+            ctypes.memset(ids, 0xEE, ctypes.sizeof(ids))
+            rc = st.call("SQLFetch")
+            got.append((rc, fetched.value, [i if i != -0x11111112 else None for i in ids[:rows]], list(statuses[:rows])))
+        want = [(v.SQL_SUCCESS, 4, [None] * 4, [ROW_SUCCESS] * 4), (v.SQL_SUCCESS, 4, [4, 5, 6, 7], [ROW_SUCCESS] * 4),
+                (v.SQL_SUCCESS, 4, [None] * 4, [ROW_SUCCESS] * 4), (v.SQL_SUCCESS, 1, [12], [ROW_SUCCESS]),
+                (v.SQL_NO_DATA, 0, [None], [ROW_SUCCESS]), (v.SQL_NO_DATA, 0, [None], [ROW_SUCCESS]),
+                (v.SQL_NO_DATA, 0, [None], [ROW_SUCCESS])]
+        c.expect(got[:4] == want[:4] and [g[:3] for g in got[4:]] == [w[:3] for w in want[4:]],
+                 "rowsets read and skipped: %r" % got)
+        st.close()
+        st = cn.statement()
+        ids, statuses, fetched = bound_ids(st, 1)
+        st.exec_direct("SELECT id, name FROM ds1.people ORDER BY id")
+        seen = []
+        for retrieve in (1, 1, 0, 1):
+            st.set_attr(SQL_ATTR_RETRIEVE_DATA, ctypes.c_void_p(retrieve))
+            ids[0] = -1
+            st.call("SQLFetch")
+            seen.append(ids[0])
+        name, length = ctypes.create_string_buffer(16), v.SQLLEN()
+        st.set_attr(SQL_ATTR_RETRIEVE_DATA, ctypes.c_void_p(0))
+        ids[0] = -1
+        st.call("SQLFetch")
+        st.call("SQLGetData", 2, v.SQL_C_CHAR, name, 16, ctypes.byref(length))
+        c.expect(seen == [1, 2, -1, 4] and ids[0] == -1 and name.value == "\u00c9mile".encode("utf-8"),
+                 "plain fetches switched off and on: %r, then SQLGetData of a skipped row: %r (%d)" %
+                 (seen, name.value, ids[0]))
+        st.close()
+    finally:
+        cn.close()
+    cn = c.connect()
+    try:
+        cn.dm.check(cn.dm.lib.SQLSetConnectAttr(cn.dbc, SQL_ATTR_RETRIEVE_DATA, ctypes.c_void_p(0), 0),
+                    v.SQL_HANDLE_DBC, cn.dbc, "SQLSetConnectAttr")
+        st = cn.statement()
+        ids, statuses, fetched = bound_ids(st, 2)
+        ids[0] = ids[1] = -1
+        st.exec_direct("SELECT id FROM ds1.people ORDER BY id")
+        st.call("SQLFetch")
+        c.expect(list(ids) == [-1, -1] and fetched.value == 2,
+                 "the connection's setting: %r, %d fetched" % (list(ids), fetched.value))
+        st.close()
+    finally:
+        cn.close()
+
+
 class Row(ctypes.Structure):
     _fields_ = [("id", ctypes.c_int), ("id_ind", v.SQLLEN), ("name", ctypes.c_char * 12), ("name_ind", v.SQLLEN)]
 
@@ -249,7 +312,7 @@ def check_row_wise_offsets(c):
 
 
 CHECKS = [check_row_limit, check_row_wise_offsets, check_forward_only_claims, check_odbc2_scroll_options,
-          check_row_number]
+          check_row_number, check_retrieve_data_off]
 
 
 def main():
