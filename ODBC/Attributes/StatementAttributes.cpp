@@ -3,6 +3,7 @@
 #include "Attributes/ConnectionAttributes.h"
 #include "Attributes/StatementAttributesInfo.h"
 #include "Connection/Connection.h"
+#include "Cursor/ForwardOnlyCursor.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIStmtProperties.h"
 #include "DSI/IConnection.h"
@@ -17,6 +18,7 @@
 #include "Exceptions/NoDataException.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "Include/DiagManager.h"
+#include "QueryManager/QueryManager.h"
 #include "Statement/Statement.h"
 #include "Support/AutoPtr.h"
 #include "Support/ComponentId.h"
@@ -577,6 +579,16 @@ void StatementAttributes::SetAttribute(SQLINTEGER in_attribute, SQLPOINTER in_va
         : HandToDataStore(in_attribute, value);
     if (changed)
     {
+        if (SQL_ATTR_RETRIEVE_DATA == in_attribute)
+        {
+            // An open cursor reads the setting at its next fetch.
+            QueryManager* queryManager = m_statement.GetQueryManager();
+            ForwardOnlyCursor* cursor = (nullptr == queryManager) ? nullptr : queryManager->GetCursor();
+            if (nullptr != cursor)
+            {
+                cursor->SetRetrieveData(SQL_RD_OFF != rawValue);
+            }
+        }
         NotifyAttributeChanged(in_attribute, in_value, in_stringLength);
     }
 }

@@ -69,7 +69,9 @@ ForwardOnlyCursor::ForwardOnlyCursor(const CursorContext& in_context, DSI::IResu
     m_bulkFetchSupported(false),
     m_bulkProcessorsStale(true),
     m_rowLimitFromSemantics(false),
-    m_strictForwardOnly(true)
+    m_strictForwardOnly(true),
+    m_partialLastRowset(false),
+    m_retrieveData(true)
 {
     Initialize();
 }
@@ -95,6 +97,8 @@ void ForwardOnlyCursor::Initialize()
     {
         Support::AttributeData* maxRows = m_context.m_dsiStatement->GetProperty(DSI::DSI_STMT_MAX_ROWS);
         m_rowLimit = (nullptr == maxRows) ? 0 : OutputDataSettings::ToInteger(*maxRows);
+        Support::AttributeData* retrieve = m_context.m_dsiStatement->GetProperty(DSI::DSI_STMT_RETRIEVE_DATA);
+        m_retrieveData = (nullptr == retrieve) || (SQL_RD_OFF != OutputDataSettings::ToInteger(*retrieve));
     }
     if (nullptr != m_context.m_semantics)
     {
@@ -110,7 +114,7 @@ void ForwardOnlyCursor::Initialize()
 
 std::int64_t ForwardOnlyCursor::GetCurrentRow()
 {
-    if (IN_RESULT_SET != m_location)
+    if ((IN_RESULT_SET != m_location) && !m_partialLastRowset)
     {
         throw Support::ErrorException(
             Support::DIAG_INVALID_CURSOR_STATE, Support::ODBC_ERROR, orvex_wstring("InvalidCursorPos"));
@@ -252,6 +256,36 @@ bool ForwardOnlyCursor::LimitRowset(SQLULEN& io_rowsetSize)
     return true;
 }
 
+SQLRETURN ForwardOnlyCursor::SkipRowset(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
+{
+    SQLULEN moved = 0;
+    while ((moved < in_rowsetSize) && m_result->Move(DSI::DSI_DIR_NEXT, 0))
+    {
+        SetStatus(out_rowStatus, moved, SQL_ROW_SUCCESS);
+        ++moved;
+    }
+    if (nullptr != out_rowsFetched)
+    {
+        *out_rowsFetched = moved;
+    }
+    if (moved < in_rowsetSize)
+    {
+        m_location = AFTER_RESULT_SET;
+        if (0 == moved)
+        {
+            return SQL_NO_DATA;
+        }
+        MarkNoRows(out_rowStatus, moved, in_rowsetSize);
+    }
+    else
+    {
+        m_location = IN_RESULT_SET;
+    }
+    m_rowNumber += m_rowsInRowset;
+    m_rowsInRowset = static_cast<std::uint32_t>(moved);
+    return SQL_SUCCESS;
+}
+
 SQLRETURN ForwardOnlyCursor::FetchOneRow(SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched)
 {
     if (!m_result->Move(DSI::DSI_DIR_NEXT, 0))
@@ -374,11 +408,11 @@ inline bool ForwardOnlyCursor::IsPlainNextRow(
 {
     // What the full road would find: no position to emulate, not after the result, the rowset
     // size as it was (no SetFetchRowsetSize), the bound columns checked and their converters
-    // made (CheckBoundColumns and CreateConverters find nothing to do), no row limit (LimitRowset)
-    // and no bulk fetch (FetchBulk: for one row it needs SQLGetData restricted and every column
-    // bound, or a choice made before that it has to take back).
+    // made (CheckBoundColumns and CreateConverters find nothing to do), no row limit (LimitRowset),
+    // the data retrieved (SkipRowset) and no bulk fetch (FetchBulk: for one row it needs SQLGetData
+    // restricted and every column bound, or a choice made before that it has to take back).
     return (SQL_FETCH_NEXT == in_orientation) && (1 == in_rowsetSize) && (1 == m_rowsInRowset) &&
-        (AFTER_RESULT_SET != m_location) && (0 == m_rowLimit) && !m_bulkFetchSupported &&
+        (AFTER_RESULT_SET != m_location) && (0 == m_rowLimit) && m_retrieveData && !m_bulkFetchSupported &&
         !(m_restrictedGetData && m_allColumnsBound) && !m_needToUpdateConvertersForBoundColumns &&
         !m_getDataAllowed.empty() && BoundColumnsChecked(in_ard);
 }
@@ -392,7 +426,10 @@ SQLRETURN ForwardOnlyCursor::DoFetchRowset(SQLSMALLINT in_orientation, SQLLEN in
         m_truncationCount = 0;
         return FetchOneRow(out_rowStatus, out_rowsFetched);
     }
-    return SetUpAndFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+    const SQLRETURN rc =
+        SetUpAndFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
+    m_partialLastRowset = (AFTER_RESULT_SET == m_location) && (SQL_NO_DATA != rc);
+    return rc;
 }
 
 SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQLLEN in_offset, SQLULEN in_rowsetSize,
@@ -417,9 +454,19 @@ SQLRETURN ForwardOnlyCursor::SetUpAndFetchRowset(SQLSMALLINT in_orientation, SQL
         // As at the end of the result: no rows, every status SQL_ROW_NOROW.
         return EndOfResult(in_rowsetSize, out_rowStatus, out_rowsFetched);
     }
+    // The rows past the limit are missing from this rowset.
+    MarkNoRows(out_rowStatus, rowsetSize, in_rowsetSize);
     if (rowsetSize != m_rowsInRowset)
     {
         m_result->SetFetchRowsetSize(static_cast<std::uint32_t>(rowsetSize));
+    }
+    if (!m_retrieveData)
+    {
+        if (rowsetSize >= 2)
+        {
+            ForbidGetData();
+        }
+        return SkipRowset(rowsetSize, out_rowStatus, out_rowsFetched);
     }
     PrepareBoundRecords(in_ard);
 

@@ -22,6 +22,9 @@ public:
 
     std::int64_t GetCurrentRow() override;
 
+    // SQL_ATTR_RETRIEVE_DATA: off, a fetch moves over its rows and leaves the bound buffers as they are.
+    void SetRetrieveData(bool in_retrieve) { m_retrieveData = in_retrieve; }
+
     static const std::uint32_t TRUNCATION_BUFFER_SIZE = 100;
 
 protected:
@@ -51,6 +54,8 @@ private:
     bool LimitRowset(SQLULEN& io_rowsetSize);
     // Converts the rowset's rows one by one, or a block at a time where the result gives blocks.
     SQLRETURN FetchRowByRow(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
+    // Moves over the rowset's rows without reading them (SQL_RD_OFF).
+    SQLRETURN SkipRowset(SQLULEN in_rowsetSize, SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
     // FetchRowByRow for a rowset of one row.
     SQLRETURN FetchOneRow(SQLUSMALLINT* out_rowStatus, SQLULEN* out_rowsFetched);
     // Whether the fetch is of the next row into a rowset of one row, as the last fetch was, with
@@ -92,6 +97,9 @@ private:
     bool m_bulkAnswered = false;
     bool m_rowLimitFromSemantics;
     bool m_strictForwardOnly;
+    // The last rowset held rows and the end of the result came inside it: it is still the current one.
+    bool m_partialLastRowset;
+    bool m_retrieveData;
 };
 
 } // namespace ODBC

@@ -64,22 +64,45 @@ void StatementStateCursor::RefuseFetchReturnCode()
                              "(SQL_ERROR == rc)");
 }
 
+template <class Fetch>
+SQLRETURN StatementStateCursor::FetchRowsetBy(Fetch in_fetch)
+{
+    const bool hadRowset = m_hasFetchedRowset;
+    m_hasFetchedRowset = false;
+    SQLRETURN rc = SQL_ERROR;
+    try
+    {
+        rc = in_fetch();
+    }
+    catch (const ErrorException& e)
+    {
+        // A refused orientation moves nothing: the rowset stays readable.
+        if (DIAG_FETCH_TYPE_OUT_OF_RANGE == e.GetStateKey())
+        {
+            m_hasFetchedRowset = hadRowset;
+        }
+        throw;
+    }
+    m_hasFetchedRowset = (SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc);
+    return rc;
+}
+
 SQLRETURN StatementStateCursor::DoFetchScroll(SQLSMALLINT in_fetchOrientation, SQLLEN in_fetchOffset)
 {
-    m_hasFetchedRowset = false;
     QueryManager* queryManager = m_statement.GetQueryManager();
     if (!queryManager)
     {
+        m_hasFetchedRowset = false;
         throw std::runtime_error("queryManager");
     }
     AppDescriptor* ard = m_statement.GetCurrentARD();
     ImplRowDescriptor* ird = m_statement.GetIRD();
     ConditionalCriticalSectionLock ardLock(ard->GetCriticalSection(), ard->IsExplicit());
     const SQLULEN rowsetSize = ard->GetArraySize();
-    const SQLRETURN rc = queryManager->CursorForRowset(rowsetSize).FetchRowset(in_fetchOrientation, in_fetchOffset,
-        rowsetSize, *ard, ird->GetArrayStatusPtr(), ird->GetRowsProcessedPtr());
-    m_hasFetchedRowset = (SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc);
-    return rc;
+    return FetchRowsetBy([&]() {
+        return queryManager->CursorForRowset(rowsetSize).FetchRowset(in_fetchOrientation, in_fetchOffset, rowsetSize,
+            *ard, ird->GetArrayStatusPtr(), ird->GetRowsProcessedPtr());
+    });
 }
 
 SQLRETURN StatementStateCursor::DoExtendedFetch(
@@ -88,23 +111,24 @@ SQLRETURN StatementStateCursor::DoExtendedFetch(
     SQLULEN* out_rowCount,
     SQLUSMALLINT* out_rowStatusArray)
 {
-    m_hasFetchedRowset = false;
     QueryManager* queryManager = m_statement.GetQueryManager();
     if (!queryManager)
     {
+        m_hasFetchedRowset = false;
         throw ODBCInternalException(orvex_wstring("InvalidQueryMgr"));
     }
     const SQLULEN rowsetSize = GetStatementAttributeValue(SQL_ROWSET_SIZE);
     AppDescriptor* ard = m_statement.GetCurrentARD();
     CriticalSectionLock ardLock(ard->GetCriticalSection());
     SQLULEN rowCount = 0;
-    const SQLRETURN rc = queryManager->CursorForRowset(rowsetSize).FetchRowset(
-        static_cast<SQLSMALLINT>(in_fetchOrientation), in_fetchOffset, rowsetSize, *ard, out_rowStatusArray, &rowCount);
+    const SQLRETURN rc = FetchRowsetBy([&]() {
+        return queryManager->CursorForRowset(rowsetSize).FetchRowset(static_cast<SQLSMALLINT>(in_fetchOrientation),
+            in_fetchOffset, rowsetSize, *ard, out_rowStatusArray, &rowCount);
+    });
     if (out_rowCount)
     {
         *out_rowCount = rowCount;
     }
-    m_hasFetchedRowset = (SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc);
     return rc;
 }
 

@@ -62,6 +62,11 @@ protected:
 
 private:
     [[noreturn]] static void RefuseFetchReturnCode();
+
+    // Runs a fetch and records whether it left a rowset to read; an orientation refused with HY106
+    // leaves the rowset as it was.
+    template <class Fetch>
+    SQLRETURN FetchRowsetBy(Fetch in_fetch);
 };
 
 } // namespace ODBC

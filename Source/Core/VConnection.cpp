@@ -345,6 +345,11 @@ void VConnection::SetConnectionPropertyValues()
         // One row count for a parameter array, the total over its sets (SQL_PARC_NO_BATCH).
         {DSI_CONN_PARAM_ARRAY_ROW_COUNTS, 2},
         {DSI_CONN_PARAM_ARRAY_SELECTS, 0},
+        // Forward-only cursors: SQLFetchScroll with SQL_FETCH_NEXT (SQL_CA1_NEXT), read-only
+        // concurrency, and SQL_ATTR_MAX_ROWS bounding query and catalog results
+        // (SQL_CA2_READ_ONLY_CONCURRENCY | SQL_CA2_MAX_ROWS_SELECT | SQL_CA2_MAX_ROWS_CATALOG).
+        {DSI_CONN_FORWARD_ONLY_CURSOR_ATTRIBUTES1, 0x1},
+        {DSI_CONN_FORWARD_ONLY_CURSOR_ATTRIBUTES2, 0x881},
         {DSI_CONN_STOP_ON_ERROR, 2},
         {DSI_CONN_SQL_CONFORMANCE, 1},
         {DSI_CONN_SYSTEM_FUNCTIONS, 4},
