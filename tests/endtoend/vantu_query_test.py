@@ -1124,6 +1124,49 @@ def check_native_sql(c):
             cn.close()
 
 
+# SQL_CONVERT_<type> information types and the SQL_CVT_ bits of their targets, in bit order; the
+# date-time targets by their ODBC 3 names.
+CONVERT_SOURCES = [("BIGINT", 53), ("BINARY", 54), ("BIT", 55), ("CHAR", 56), ("DATE", 57), ("DECIMAL", 58),
+                   ("DOUBLE", 59), ("FLOAT", 60), ("INTEGER", 61), ("LONGVARCHAR", 62), ("NUMERIC", 63), ("REAL", 64),
+                   ("SMALLINT", 65), ("TIME", 66), ("TIMESTAMP", 67), ("TINYINT", 68), ("VARBINARY", 69),
+                   ("VARCHAR", 70), ("LONGVARBINARY", 71), ("WCHAR", 122), ("INTERVAL_DAY_TIME", 123),
+                   ("INTERVAL_YEAR_MONTH", 124), ("WLONGVARCHAR", 125), ("WVARCHAR", 126), ("GUID", 173)]
+CONVERT_TARGETS = ["CHAR", "NUMERIC", "DECIMAL", "INTEGER", "SMALLINT", "FLOAT", "REAL", "DOUBLE", "VARCHAR",
+                   "LONGVARCHAR", "BINARY", "VARBINARY", "BIT", "TINYINT", "BIGINT", "TYPE_DATE", "TYPE_TIME",
+                   "TYPE_TIMESTAMP", "LONGVARBINARY", "INTERVAL_YEAR_MONTH", "INTERVAL_DAY_TIME", "WCHAR",
+                   "WLONGVARCHAR", "WVARCHAR", "GUID"]
+
+
+def check_convert_claims(c):
+    """Every conversion SQLGetInfo claims for CONVERT is one SQLNativeSql translates into a CAST, in
+    each dialect and character type; a dialect that does not translate CONVERT claims none."""
+    for keys in ("SQLDialect=1", "SQLDialect=1;UseWVarChar=1", "SQLDialect=0", "SQLDialect=0;UseWVarChar=1"):
+        cn = c.dm.connect("DSN=%s;%s" % (DSN, keys))
+        try:
+            functions = cn.get_info(48, "i")  # SQL_CONVERT_FUNCTIONS
+            claimed = 0
+            for source, code in CONVERT_SOURCES:
+                mask = cn.get_info(code, "i")
+                for bit, target in enumerate(CONVERT_TARGETS):
+                    if not mask & (1 << bit):
+                        continue
+                    claimed += 1
+                    text = "SELECT {fn CONVERT(x, SQL_%s)}" % target
+                    try:
+                        native = cn.native_sql(text)
+                        c.expect(native.startswith("SELECT CAST(x AS "),
+                                 "%s: %s to %s is claimed, %r gives %r" % (keys, source, target, text, native))
+                    except OdbcError as e:
+                        c.expect(False, "%s: %s to %s is claimed, %r fails: %s" % (keys, source, target, text, e))
+            translated = cn.native_sql("SELECT {fn CONVERT(x, SQL_BIGINT)}").startswith("SELECT CAST(")
+            c.expect(bool(functions & 1) == translated and (claimed > 0) == translated,
+                     "%s: SQL_CONVERT_FUNCTIONS %#x, %d conversions claimed, CONVERT translated: %s"
+                     % (keys, functions, claimed, translated))
+            c.expect(functions & 2, "%s: CAST is offered (SQL_CONVERT_FUNCTIONS %#x)" % (keys, functions))
+        finally:
+            cn.close()
+
+
 # --- 7. SQLGetInfo ----------------------------------------------------------------------------------
 
 # name, information type, kind (s text, h 16-bit, i 32-bit), the fixed answer
@@ -1206,7 +1249,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors,
-          check_native_sql, check_getinfo, check_isql]
+          check_native_sql, check_convert_claims, check_getinfo, check_isql]
 
 
 def main():
