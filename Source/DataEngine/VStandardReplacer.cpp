@@ -125,7 +125,9 @@ const FunctionRule FUNCTION_RULES[] = {
         } },
     { &ODBC_STR_FN_LCASE, 2, 2, [](Arguments& a) { return "LOWER(" + a[1] + ")"; } },
     { &ODBC_STR_FN_LEFT, 3, 3, [](Arguments& a) { return "SUBSTR(" + a[1] + ",1," + a[2] + ")"; } },
-    { &ODBC_STR_FN_LENGTH, 2, 2, [](Arguments& a) { return "CHAR_LENGTH(CAST(" + a[1] + " AS STRING))"; } },
+    // Trailing blanks do not count.
+    { &ODBC_STR_FN_LENGTH, 2, 2,
+        [](Arguments& a) { return "CHAR_LENGTH(RTRIM(CAST(" + a[1] + " AS STRING),' '))"; } },
     { &ODBC_STR_FN_LOCATE, 3, 3, [](Arguments& a) { return "STRPOS(" + a[2] + "," + a[1] + ")"; } },
     { &ODBC_STR_FN_OCTET_LENGTH, 2, 2, [](Arguments& a) { return "BYTE_LENGTH(" + a[1] + ")"; } },
     { &ODBC_STR_FN_RIGHT, 3, 3,

@@ -1063,7 +1063,7 @@ NATIVE = [
     ("SQLDialect=1", "SELECT {fn UCASE(name)} FROM ds1.people WHERE id = 1",
      "SELECT UPPER(name) FROM ds1.people WHERE id = 1"),
     ("SQLDialect=1", "SELECT name FROM ds1.people WHERE {fn LENGTH(name)} = {fn ABS(-3)}",
-     "SELECT name FROM ds1.people WHERE CHAR_LENGTH(CAST(name AS STRING)) = ABS(-3)"),
+     "SELECT name FROM ds1.people WHERE CHAR_LENGTH(RTRIM(CAST(name AS STRING),' ')) = ABS(-3)"),
     ("SQLDialect=1", "SELECT {fn UCASE({fn LCASE(name)})} FROM ds1.people WHERE id = 1",
      "SELECT UPPER(LOWER(name)) FROM ds1.people WHERE id = 1"),
     # Escapes inside literals, quoted identifiers and comments stay as they are.
@@ -1104,6 +1104,12 @@ def check_native_sql(c):
     with c.connect() as cn:
         rows = [r[0] for r in cn.cursor().execute("SELECT {fn UCASE(name)} FROM ds1.people WHERE id <= 2 ORDER BY id")]
     c.expect(rows == ["ADA", "BRIAN"], "rows of the rewritten statement %r" % rows)
+    # LENGTH leaves trailing blanks out; the legacy dialect's translation runs on the stand-in's SQLite too.
+    texts = ["ab  ", " a ", "   "]
+    with c.connect("SQLDialect=0") as cn:
+        row = cn.cursor().execute("SELECT %s FROM ds1.people WHERE id = 1" % ", ".join(
+            "{fn LENGTH('%s')}" % t for t in texts)).fetchone()
+    c.expect([int(n) for n in row] == [len(t.rstrip(" ")) for t in texts], "LENGTH of %r: %r" % (texts, row))
     # A malformed escape is refused by both calls with the same diagnostic, and nothing is sent.
     for key, text, message in MALFORMED:
         cn = c.dm.connect("DSN=%s;%s" % (DSN, key))

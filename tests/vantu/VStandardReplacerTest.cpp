@@ -31,7 +31,7 @@ TEST(VStandardReplacer, ScalarFunctions)
         { "{fn CHAR(65)}", "CODE_POINTS_TO_STRING([65])" },
         { "{fn CHAR_LENGTH(s)} {fn CHARACTER_LENGTH(s)}", "LENGTH(s) LENGTH(s)" },
         { "{fn OCTET_LENGTH(s)}", "BYTE_LENGTH(s)" },
-        { "{fn LENGTH(s)}", "CHAR_LENGTH(CAST(s AS STRING))" },
+        { "{fn LENGTH(s)}", "CHAR_LENGTH(RTRIM(CAST(s AS STRING),' '))" },
         { "{fn INSERT(s, 2, 3, 'xy')}", "CONCAT(SUBSTR(s,1,2-1),'xy',SUBSTR(s,2+3))" },
         { "{fn LEFT(s, 2)}", "SUBSTR(s,1,2)" },
         { "{fn RIGHT(s, n+1)}", "SUBSTR(s,-(n+1),n+1)" },
