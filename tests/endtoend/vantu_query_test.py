@@ -1069,6 +1069,8 @@ NATIVE = [
     # Escapes inside literals, quoted identifiers and comments stay as they are.
     ("SQLDialect=1", "SELECT '{fn UCASE(x)}' AS `{fn u}` FROM ds1.people WHERE id = 1 /* {fn UCASE(y)} */",
      "SELECT '{fn UCASE(x)}' AS `{fn u}` FROM ds1.people WHERE id = 1 /* {fn UCASE(y)} */"),
+    ("SQLDialect=1", "SELECT {fn UCASE(name)} FROM ds1.people # isn't {fn LCASE(x)}\nWHERE name <> '{fn UCASE(y)}'",
+     "SELECT UPPER(name) FROM ds1.people # isn't {fn LCASE(x)}\nWHERE name <> '{fn UCASE(y)}'"),
     ("SQLDialect=0", "SELECT {fn UCASE(name)} FROM [ds1.people] WHERE id = 1",
      "SELECT UPPER(name) FROM [ds1.people] WHERE id = 1"),
 ]
