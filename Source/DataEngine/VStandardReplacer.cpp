@@ -113,7 +113,8 @@ orvex_wstring Extract(Arguments& a)
 // In the order of comparison. Composite expressions are parenthesised so that the operators
 // around the escape keep their meaning.
 const FunctionRule FUNCTION_RULES[] = {
-    { &ODBC_STR_FN_ASCII, 2, 2, [](Arguments& a) { return "TO_CODE_POINTS(" + a[1] + ")[OFFSET(0)]"; } },
+    // NULL for an empty string, which has no first character (OFFSET would fail the query).
+    { &ODBC_STR_FN_ASCII, 2, 2, [](Arguments& a) { return "TO_CODE_POINTS(" + a[1] + ")[SAFE_OFFSET(0)]"; } },
     { &ODBC_STR_FN_BIT_LENGTH, 2, 2, [](Arguments& a) { return "(BYTE_LENGTH(" + a[1] + ")*8)"; } },
     { &ODBC_STR_FN_CHAR, 2, 2, [](Arguments& a) { return "CODE_POINTS_TO_STRING([" + a[1] + "])"; } },
     { &ODBC_STR_FN_CHAR_LENGTH, 2, 2, [](Arguments& a) { return "LENGTH(" + a[1] + ")"; } },

@@ -27,7 +27,7 @@ TEST(VStandardReplacer, ScalarFunctions)
         { "SELECT {fn UCASE(name)} FROM t", "SELECT UPPER(name) FROM t" },
         { "{fn ucase(name)}", "UPPER(name)" },
         { "{fn LCASE(s)}", "LOWER(s)" },
-        { "{fn ASCII(s)}", "TO_CODE_POINTS(s)[OFFSET(0)]" },
+        { "{fn ASCII(s)}", "TO_CODE_POINTS(s)[SAFE_OFFSET(0)]" },
         { "{fn CHAR(65)}", "CODE_POINTS_TO_STRING([65])" },
         { "{fn CHAR_LENGTH(s)} {fn CHARACTER_LENGTH(s)}", "LENGTH(s) LENGTH(s)" },
         { "{fn OCTET_LENGTH(s)}", "BYTE_LENGTH(s)" },
