@@ -131,8 +131,8 @@ const FunctionRule FUNCTION_RULES[] = {
         [](Arguments& a) { return "CHAR_LENGTH(RTRIM(CAST(" + a[1] + " AS STRING),' '))"; } },
     { &ODBC_STR_FN_LOCATE, 3, 3, [](Arguments& a) { return "STRPOS(" + a[2] + "," + a[1] + ")"; } },
     { &ODBC_STR_FN_OCTET_LENGTH, 2, 2, [](Arguments& a) { return "BYTE_LENGTH(" + a[1] + ")"; } },
-    { &ODBC_STR_FN_RIGHT, 3, 3,
-        [](Arguments& a) { return "SUBSTR(" + a[1] + ",-" + "(" + a[2] + ")" + "," + a[2] + ")"; } },
+    // Each argument once, so that a marker in one stays one marker.
+    { &ODBC_STR_FN_RIGHT, 3, 3, [](Arguments& a) { return "REVERSE(SUBSTR(REVERSE(" + a[1] + "),1," + a[2] + "))"; } },
     { &ODBC_STR_FN_SPACE, 2, 2, [](Arguments& a) { return "REPEAT(\" \"," + a[1] + ")"; } },
     { &ODBC_STR_FN_SUBSTRING, 4, 4,
         [](Arguments& a) { return "SUBSTR(" + a[1] + "," + a[2] + "," + a[3] + ")"; } },

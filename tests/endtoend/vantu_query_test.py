@@ -1132,6 +1132,17 @@ def check_native_sql(c):
             cn.close()
 
 
+def check_escape_markers(c):
+    """A marker in an escape's argument stays one marker in its translation: the statement takes the
+    parameters the application wrote, and RIGHT gives the last characters."""
+    with c.connect() as cn:
+        for n in (0, 2, 10):
+            rows = [r[0] for r in cn.cursor().execute(
+                "SELECT {fn RIGHT(name, ?)} FROM ds1.people WHERE id <= ? ORDER BY id", n, 3)]
+            want = [name[-n:] if n else "" for _, name, _ in PEOPLE[:3]]
+            c.expect(rows == want, "RIGHT(name, %d): %r, expected %r" % (n, rows, want))
+
+
 # SQL_CONVERT_<type> information types and the SQL_CVT_ bits of their targets, in bit order; the
 # date-time targets by their ODBC 3 names.
 CONVERT_SOURCES = [("BIGINT", 53), ("BINARY", 54), ("BIT", 55), ("CHAR", 56), ("DATE", 57), ("DECIMAL", 58),
@@ -1257,7 +1268,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors,
-          check_native_sql, check_convert_claims, check_getinfo, check_isql]
+          check_native_sql, check_escape_markers, check_convert_claims, check_getinfo, check_isql]
 
 
 def main():
