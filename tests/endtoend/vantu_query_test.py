@@ -1156,6 +1156,49 @@ CONVERT_TARGETS = ["CHAR", "NUMERIC", "DECIMAL", "INTEGER", "SMALLINT", "FLOAT",
                    "WLONGVARCHAR", "WVARCHAR", "GUID"]
 
 
+# SQLGetInfo type, then a call of each function its bits name (in bit order, None where the bit names
+# no function call: LOCATE with a start position is checked as written).
+FUNCTION_CLAIMS = [
+    (50, ["CONCAT('a', 'b')", "INSERT('abc', 2, 1, 'x')", "LEFT('abc', 2)", "LTRIM(' a')", "LENGTH('a ')",
+          "LOCATE('b', 'abc', 2)", "LCASE('A')", "REPEAT('a', 2)", "REPLACE('abc', 'b', 'x')", "RIGHT('abc', 2)",
+          "RTRIM('a ')", "SUBSTRING('abc', 2, 1)", "UCASE('a')", "ASCII('a')", "CHAR(65)", "DIFFERENCE('a', 'b')",
+          "LOCATE('b', 'abc')", "SOUNDEX('a')", "SPACE(2)", "BIT_LENGTH('a')", "CHAR_LENGTH('a')",
+          "CHARACTER_LENGTH('a')", "OCTET_LENGTH('a')", "POSITION('a' IN 'b')"]),
+    (49, ["ABS(-1)", "ACOS(1)", "ASIN(1)", "ATAN(1)", "ATAN2(1, 2)", "CEILING(1.5)", "COS(0)", "COT(1)", "EXP(1)",
+          "FLOOR(1.5)", "LOG(2)", "MOD(7, 3)", "SIGN(-2)", "SIN(0)", "SQRT(4)", "TAN(0)", "PI()", "RAND()",
+          "DEGREES(1)", "LOG10(100)", "POWER(2, 3)", "RADIANS(1)", "ROUND(1.5, 0)", "TRUNCATE(1.5, 0)"]),
+    (52, ["NOW()", "CURDATE()", "DAYOFMONTH(d)", "DAYOFWEEK(d)", "DAYOFYEAR(d)", "MONTH(d)", "QUARTER(d)", "WEEK(d)",
+          "YEAR(d)", "CURTIME()", "HOUR(t)", "MINUTE(t)", "SECOND(t)", None, None, "DAYNAME(d)", "MONTHNAME(d)",
+          "CURRENT_DATE()", "CURRENT_TIME()", "CURRENT_TIMESTAMP()", "EXTRACT(YEAR FROM d)"]),
+    (51, [None, None, "IFNULL(a, 1)"]),
+]
+INTERVALS = ["FRAC_SECOND", "SECOND", "MINUTE", "HOUR", "DAY", "WEEK", "MONTH", "QUARTER", "YEAR"]
+
+
+def check_function_claims(c):
+    """Every scalar function and every TIMESTAMPADD and TIMESTAMPDIFF interval that SQLGetInfo claims,
+    in each dialect, is one SQLNativeSql translates."""
+    for keys in ("SQLDialect=1", "SQLDialect=0"):
+        cn = c.dm.connect("DSN=%s;%s" % (DSN, keys))
+        try:
+            calls = []
+            for code, functions in FUNCTION_CLAIMS:
+                mask = cn.get_info(code, "i")
+                calls += [f for bit, f in enumerate(functions) if f and mask & (1 << bit)]
+            for code, function, args in ((109, "TIMESTAMPADD", "1, ts"), (110, "TIMESTAMPDIFF", "ts, ts")):
+                mask = cn.get_info(code, "i")
+                calls += ["%s(SQL_TSI_%s, %s)" % (function, i, args) for bit, i in enumerate(INTERVALS)
+                          if mask & (1 << bit)]
+            c.expect(len(calls) > 20, "%s: %d functions claimed" % (keys, len(calls)))
+            for call in calls:
+                try:
+                    cn.native_sql("SELECT {fn %s}" % call)
+                except OdbcError as e:
+                    c.expect(False, "%s: %s is claimed but refused: %s" % (keys, call, e))
+        finally:
+            cn.close()
+
+
 def check_convert_claims(c):
     """Every conversion SQLGetInfo claims for CONVERT is one SQLNativeSql translates into a CAST, in
     each dialect and character type; a dialect that does not translate CONVERT claims none."""
@@ -1268,7 +1311,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors,
-          check_native_sql, check_escape_markers, check_convert_claims, check_getinfo, check_isql]
+          check_native_sql, check_escape_markers, check_function_claims, check_convert_claims, check_getinfo, check_isql]
 
 
 def main():
