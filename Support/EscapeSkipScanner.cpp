@@ -19,7 +19,7 @@ struct AsciiClasses
 
     AsciiClasses()
     {
-        for (const char c : "$,{?}()\"`'[-/CcLlEe")
+        for (const char c : "$,{?}()\"`'[-#/CcLlEe")
         {
             m_special[static_cast<unsigned char>(c)] = ('\0' != c);
         }
@@ -146,8 +146,11 @@ int EscapeSkipScanner::SkipEnd(int in_start)
             case u'-':
                 if ((position + 1 < length) && (u'-' == text[position + 1]))
                 {
-                    end = LineCommentEnd(position);
+                    end = LineCommentEnd(position + 2);
                 }
+                break;
+            case u'#':
+                end = LineCommentEnd(position + 1);
                 break;
             case u'/':
                 if ((position + 1 < length) && (u'*' == text[position + 1]))
@@ -306,9 +309,9 @@ int EscapeSkipScanner::EStringEnd(int in_position)
     }
 }
 
-int EscapeSkipScanner::LineCommentEnd(int in_position) const
+int EscapeSkipScanner::LineCommentEnd(int in_from) const
 {
-    int position = in_position + 2;
+    int position = in_from;
     while ((position < m_length) && (u'\n' != m_text[position]))
     {
         ++position;

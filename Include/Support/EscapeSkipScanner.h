@@ -6,8 +6,8 @@
 // The units, tried in this order at each character: a double-quoted string, a back-quoted
 // identifier, an E-string (a word-initial E or e directly before a single-quoted string), a
 // single-quoted string not directly after a word-initial E, a bracketed identifier, a line
-// comment ("--" to the end of the line), a block comment ("/*" to the first "*/" after it), else
-// one character. Inside double- and single-quoted strings a backslash takes the next character
+// comment ("--" or "#" to the end of the line), a block comment ("/*" to the first "*/" after it),
+// else one character. Inside double- and single-quoted strings a backslash takes the next character
 // (not a line end) with it; inside an E-string it does so only where a quote still follows. An
 // unterminated unit is none: its first character is an ordinary one. Word boundaries are those
 // between word and other characters, combining marks and format characters left aside.
@@ -48,7 +48,8 @@ private:
     int QuotedEnd(int in_position, char16_t in_quote, Miss& io_miss);
     int ClosedEnd(int in_position, char16_t in_closer, int& io_last);
     int EStringEnd(int in_position);
-    int LineCommentEnd(int in_position) const;
+    // The end of a line comment whose text begins at in_from.
+    int LineCommentEnd(int in_from) const;
     int BlockCommentEnd(int in_position);
     // The last index of the code unit in the text, or -1.
     int LastIndexOf(char16_t in_unit) const;

@@ -86,13 +86,37 @@ public:
         {
             wide = MakeBuffer(in_wideBytes);
         }
-        const SQLRETURN result = in_read(static_cast<SQLPOINTER>(wide.Get()), in_wideBytes);
+        SQLINTEGER bytes = in_wideBytes;
+        SQLRETURN result = in_read(static_cast<SQLPOINTER>(wide.Get()), bytes);
         if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
         {
             return result;
         }
-        BytesToCharacters(io_length);
-        if ((nullptr != out_value) && Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), in_wideBytes / CodeUnitSize(),
+        // Read again whole when the wide text did not fit, as ReadCharactersNarrowed does.
+        if ((nullptr != io_length) && ((nullptr == out_value) || (static_cast<std::int64_t>(*io_length) + CodeUnitSize() > bytes)) &&
+            (*io_length >= 0) && (static_cast<std::int64_t>(*io_length) < std::numeric_limits<std::int32_t>::max() / 4))
+        {
+            bytes = static_cast<SQLINTEGER>(std::min<std::int64_t>(
+                static_cast<std::int64_t>(*io_length) + CodeUnitSize(), std::numeric_limits<L>::max()));
+            wide = MakeBuffer(bytes);
+            result = in_read(static_cast<SQLPOINTER>(wide.Get()), bytes);
+            if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
+            {
+                return result;
+            }
+            BytesToCharacters(io_length);
+            if (nullptr == out_value)
+            {
+                SQLCHAR none = 0;
+                Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), bytes / CodeUnitSize(), &none, 0, io_length);
+                return result;
+            }
+        }
+        else
+        {
+            BytesToCharacters(io_length);
+        }
+        if ((nullptr != out_value) && Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), bytes / CodeUnitSize(),
                                           static_cast<SQLCHAR*>(out_value), in_narrowBytes, io_length))
         {
             return Truncated(io_diagnostics, result);
@@ -102,6 +126,9 @@ public:
 
     // The same for text the wide form counts in characters: in_read(buffer, code units) with a
     // temporary buffer of in_wideUnits code units (a null one when the application gave none).
+    // When the application asks for the length and the wide text did not fit (or no buffer was
+    // given), the text is read again whole, so that the length counts its narrow bytes and the
+    // wide form's own truncation warning is not posted next to this one.
     template <class L, class Read>
     static SQLRETURN ReadCharactersNarrowed(DiagManager& io_diagnostics, SQLCHAR* out_text, SQLINTEGER in_narrowLength,
         SQLINTEGER in_wideUnits, L* io_length, Read&& in_read)
@@ -112,9 +139,34 @@ public:
             wide = MakeBuffer(static_cast<std::int64_t>(in_wideUnits) * CodeUnitSize());
         }
         SQLWCHAR* buffer = reinterpret_cast<SQLWCHAR*>(wide.Get());
-        const SQLRETURN result = in_read(buffer, in_wideUnits);
-        if (((SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result)) && (nullptr != out_text) &&
-            Narrow(buffer, in_wideUnits, out_text, in_narrowLength, io_length))
+        SQLINTEGER units = in_wideUnits;
+        SQLRETURN result = in_read(buffer, units);
+        if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
+        {
+            return result;
+        }
+        if ((nullptr != io_length) && ((nullptr == out_text) || (static_cast<std::int64_t>(*io_length) >= units)) &&
+            (*io_length >= 0) && (static_cast<std::int64_t>(*io_length) < std::numeric_limits<std::int32_t>::max() / 4))
+        {
+            // The wide form's length type bounds the buffer length it takes.
+            units = static_cast<SQLINTEGER>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(*io_length) + 1, std::numeric_limits<L>::max()));
+            wide = MakeBuffer(static_cast<std::int64_t>(units) * CodeUnitSize());
+            buffer = reinterpret_cast<SQLWCHAR*>(wide.Get());
+            result = in_read(buffer, units);
+            if ((SQL_SUCCESS != result) && (SQL_SUCCESS_WITH_INFO != result))
+            {
+                return result;
+            }
+            if (nullptr == out_text)
+            {
+                // Measured only: no buffer, no truncation.
+                SQLCHAR none = 0;
+                Narrow(buffer, units, &none, 0, io_length);
+                return result;
+            }
+        }
+        if ((nullptr != out_text) && Narrow(buffer, units, out_text, in_narrowLength, io_length))
         {
             return Truncated(io_diagnostics, result);
         }

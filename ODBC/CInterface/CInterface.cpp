@@ -977,7 +977,12 @@ SQLRETURN SQL_API SQLGetCursorName(SQLHSTMT StatementHandle, SQLCHAR* CursorName
     const SQLRETURN result = Direct<Statement>("SQLGetCursorName", StatementHandle, SQL_API_SQLGETCURSORNAME, [&](Statement& s) -> SQLRETURN {
         if ((nullptr == CursorName) || (0 == BufferLength))
         {
-            return s.SQLGetCursorNameW(nullptr, BufferLength, NameLength);
+            // Measured in narrow bytes.
+            return AnsiConversion::ReadCharactersNarrowed(s.GetDiagManager(), nullptr, 0, 0, NameLength,
+                [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                    return s.SQLGetCursorNameW(wide, (nullptr == wide) ? BufferLength : static_cast<SQLSMALLINT>(wideUnits),
+                        NameLength);
+                });
         }
         if (BufferLength < 0)
         {
@@ -1091,7 +1096,13 @@ SQLRETURN SQL_API SQLGetDescRec(SQLHDESC DescriptorHandle, SQLSMALLINT RecNumber
     return Direct<Descriptor>("SQLGetDescRec", DescriptorHandle, SQL_API_SQLGETDESCREC, [&](Descriptor& d) -> SQLRETURN {
         if (nullptr == Name)
         {
-            return d.SQLGetDescRecW(RecNumber, nullptr, BufferLength, StringLength, Type, SubType, Length, Precision, Scale, Nullable);
+            // Measured in narrow bytes.
+            return AnsiConversion::ReadCharactersNarrowed(d.GetDiagManager(), nullptr, 0, 0, StringLength,
+                [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                    return d.SQLGetDescRecW(RecNumber, wide,
+                        (nullptr == wide) ? BufferLength : static_cast<SQLSMALLINT>(wideUnits), StringLength, Type,
+                        SubType, Length, Precision, Scale, Nullable);
+                });
         }
         if (BufferLength < 0)
         {

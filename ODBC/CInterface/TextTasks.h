@@ -373,8 +373,13 @@ public:
         {
             if (nullptr == p.ColumnName)
             {
-                return io_statement.SQLDescribeColW(p.ColumnNumber, nullptr, p.BufferLength, p.NameLengthPtr, p.DataTypePtr,
-                    p.ColumnSizePtr, p.DecimalDigitsPtr, p.NullablePtr);
+                // Measured in narrow bytes.
+                return AnsiConversion::ReadCharactersNarrowed(io_statement.GetDiagManager(), nullptr, 0, 0,
+                    p.NameLengthPtr, [&](SQLWCHAR* wide, SQLINTEGER wideUnits) {
+                        return io_statement.SQLDescribeColW(p.ColumnNumber, wide,
+                            (nullptr == wide) ? p.BufferLength : static_cast<SQLSMALLINT>(wideUnits), p.NameLengthPtr,
+                            p.DataTypePtr, p.ColumnSizePtr, p.DecimalDigitsPtr, p.NullablePtr);
+                    });
             }
             if (p.BufferLength < 0)
             {

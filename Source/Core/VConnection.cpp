@@ -90,6 +90,25 @@ orvex_wstring Wide(const std::string& in_utf8)
     return text;
 }
 
+// What CONVERT turns each type into (SQL_CVT_ bits), with SQL_VARCHAR (0x100) standing for the one
+// character type it takes: SQL_WVARCHAR (0x800000) in its place when text is reported wide.
+const std::uint32_t CVT_VARCHAR = 0x100;
+const std::uint32_t CVT_WVARCHAR = 0x800000;
+const std::pair<DSIConnPropertyKey, std::uint32_t> CONVERT_TARGETS[] = {
+    {DSI_CONN_SUPPORTED_SQL_BIGINT_CONVERSIONS, 0x5180},    // DOUBLE, VARCHAR, BIT, BIGINT
+    {DSI_CONN_SUPPORTED_SQL_BIT_CONVERSIONS, 0x5100},       // VARCHAR, BIT, BIGINT
+    {DSI_CONN_SUPPORTED_SQL_DOUBLE_CONVERSIONS, 0x4180},    // DOUBLE, VARCHAR, BIGINT
+    {DSI_CONN_SUPPORTED_SQL_DATE_CONVERSIONS, 0x28100},     // VARCHAR, DATE, TIMESTAMP
+    {DSI_CONN_SUPPORTED_SQL_TIME_CONVERSIONS, 0x10100},     // VARCHAR, TIME
+    {DSI_CONN_SUPPORTED_SQL_TIMESTAMP_CONVERSIONS, 0x8100}, // VARCHAR, DATE
+    {DSI_CONN_SUPPORTED_SQL_VARBINARY_CONVERSIONS, 0x900},  // VARCHAR, VARBINARY
+};
+// The character type's own row: DOUBLE, VARCHAR, VARBINARY, BIT, BIGINT, DATE, TIME, TIMESTAMP.
+const std::uint32_t CONVERT_TEXT_TARGETS = 0x3D980;
+// SQL_FN_CVT_CONVERT and SQL_FN_CVT_CAST.
+const std::uint32_t FN_CVT_CONVERT = 0x1;
+const std::uint32_t FN_CVT_CAST = 0x2;
+
 const char* EnabledText(bool in_flag)
 {
     return in_flag ? "enabled" : "disabled";
@@ -339,7 +358,6 @@ void VConnection::SetConnectionPropertyValues()
         {DSI_CONN_AUTOCOMMIT, 1},
         {DSI_CONN_CONNECTION_DEAD, 0},
         {DSI_CONN_PACKET_SIZE, 1024},
-        {DSI_CONN_CONVERT_FUNCTIONS, 3},
         {DSI_CONN_DATETIME_LITERALS, 4},
         {DSI_CONN_INSERT_STATEMENT, 0},
         // One row count for a parameter array, the total over its sets (SQL_PARC_NO_BATCH).
@@ -362,13 +380,6 @@ void VConnection::SetConnectionPropertyValues()
         {DSI_CONN_TRANSACTION_ISOLATION, 8},
         {DSI_CONN_DEFAULT_TXN_ISOLATION, 8},
         {DSI_CONN_TXN_ISOLATION_OPTION, 8},
-        {DSI_CONN_SUPPORTED_SQL_BIGINT_CONVERSIONS, 0x5180},
-        {DSI_CONN_SUPPORTED_SQL_BIT_CONVERSIONS, 0x5100},
-        {DSI_CONN_SUPPORTED_SQL_DOUBLE_CONVERSIONS, 0x4180},
-        {DSI_CONN_SUPPORTED_SQL_DATE_CONVERSIONS, 0x28100},
-        {DSI_CONN_SUPPORTED_SQL_TIME_CONVERSIONS, 0x10100},
-        {DSI_CONN_SUPPORTED_SQL_TIMESTAMP_CONVERSIONS, 0x8100},
-        {DSI_CONN_SUPPORTED_SQL_VARBINARY_CONVERSIONS, 0x900},
         {DSI_CONN_SUPPORTED_SQL_BINARY_CONVERSIONS, 0},
         {DSI_CONN_SUPPORTED_SQL_CHAR_CONVERSIONS, 0},
         {DSI_CONN_SUPPORTED_SQL_GUID_CONVERSIONS, 0},
@@ -391,6 +402,7 @@ void VConnection::SetConnectionPropertyValues()
     {
         SetNumericProperty(entry.first, entry.second);
     }
+    ApplyConvertClaims(true, false);
     if (DSProductHelper::GetUseFileNameForSqlDriverName())
     {
         SetTextProperty(DSI_CONN_DRIVER_NAME, DSDirectoryUtils::GetDriverLibFileName());
@@ -576,11 +588,28 @@ void VConnection::ApplyTextTypeSettings()
     m_settings.m_extendedRemarksMetadata = ValueOrDefault(EXTENDED_REMARKS_METADATA).GetBoolValue();
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Extended REMARKS metadata: %s",
         EnabledText(m_settings.m_extendedRemarksMetadata));
-    // The conversions of the character type the driver reports text as.
-    const bool wide = m_settings.m_useWVarChar;
-    SetNumericProperty(wide ? DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS : DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS,
-        0x3D980);
-    SetNumericProperty(wide ? DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS : DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS, 0);
+    ApplyConvertClaims(1 == m_settings.m_sqlDialect, m_settings.m_useWVarChar);
+}
+
+void VConnection::ApplyConvertClaims(bool in_standardDialect, bool in_wide)
+{
+    // The legacy dialect passes CONVERT through untranslated: only CAST is offered there.
+    SetNumericProperty(DSI_CONN_CONVERT_FUNCTIONS, in_standardDialect ? (FN_CVT_CONVERT | FN_CVT_CAST) : FN_CVT_CAST);
+    const auto claimed = [&](std::uint32_t in_targets) -> std::uint32_t {
+        if (!in_standardDialect)
+        {
+            return 0;
+        }
+        return ((in_targets & CVT_VARCHAR) && in_wide) ? ((in_targets & ~CVT_VARCHAR) | CVT_WVARCHAR) : in_targets;
+    };
+    for (const auto& entry : CONVERT_TARGETS)
+    {
+        SetNumericProperty(entry.first, claimed(entry.second));
+    }
+    // The character type the driver reports text as converts; the other one is not a type of its.
+    SetNumericProperty(in_wide ? DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS : DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS,
+        claimed(CONVERT_TEXT_TARGETS));
+    SetNumericProperty(in_wide ? DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS : DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS, 0);
 }
 
 bool VConnection::BuildServiceUris()

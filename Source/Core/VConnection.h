@@ -159,6 +159,9 @@ private:
     void ReadLargeResultsSettings();
     // Whether text columns are reported as wide characters, and the conversions of that type.
     void ApplyTextTypeSettings();
+    // What SQLGetInfo claims of CONVERT: the pairs it translates in the standard dialect, to the
+    // character type CONVERT takes there; none in the legacy dialect.
+    void ApplyConvertClaims(bool in_standardDialect, bool in_wide);
     // The service endpoints, from the private service and universe or the listed URIs; true when
     // the universe settings apply.
     bool BuildServiceUris();

@@ -84,6 +84,8 @@ const FunctionRule FUNCTION_RULES[] = {
                 a[3] + "))";
         } },
     { &ODBC_STR_FN_LCASE, 2, 2, [](Arguments& a) { return "LOWER(" + a[1] + ")"; } },
+    // Trailing blanks do not count.
+    { &ODBC_STR_FN_LENGTH, 2, 2, [](Arguments& a) { return "LENGTH(RTRIM(" + a[1] + "))"; } },
     { &ODBC_STR_FN_LOCATE, 3, 3, [](Arguments& a) { return "INSTR(" + a[2] + "," + a[1] + ")"; } },
     { &ODBC_STR_FN_REPEAT, 3, 3,
         [](Arguments& a) {

@@ -113,7 +113,8 @@ orvex_wstring Extract(Arguments& a)
 // In the order of comparison. Composite expressions are parenthesised so that the operators
 // around the escape keep their meaning.
 const FunctionRule FUNCTION_RULES[] = {
-    { &ODBC_STR_FN_ASCII, 2, 2, [](Arguments& a) { return "TO_CODE_POINTS(" + a[1] + ")[OFFSET(0)]"; } },
+    // NULL for an empty string, which has no first character (OFFSET would fail the query).
+    { &ODBC_STR_FN_ASCII, 2, 2, [](Arguments& a) { return "TO_CODE_POINTS(" + a[1] + ")[SAFE_OFFSET(0)]"; } },
     { &ODBC_STR_FN_BIT_LENGTH, 2, 2, [](Arguments& a) { return "(BYTE_LENGTH(" + a[1] + ")*8)"; } },
     { &ODBC_STR_FN_CHAR, 2, 2, [](Arguments& a) { return "CODE_POINTS_TO_STRING([" + a[1] + "])"; } },
     { &ODBC_STR_FN_CHAR_LENGTH, 2, 2, [](Arguments& a) { return "LENGTH(" + a[1] + ")"; } },
@@ -125,11 +126,13 @@ const FunctionRule FUNCTION_RULES[] = {
         } },
     { &ODBC_STR_FN_LCASE, 2, 2, [](Arguments& a) { return "LOWER(" + a[1] + ")"; } },
     { &ODBC_STR_FN_LEFT, 3, 3, [](Arguments& a) { return "SUBSTR(" + a[1] + ",1," + a[2] + ")"; } },
-    { &ODBC_STR_FN_LENGTH, 2, 2, [](Arguments& a) { return "CHAR_LENGTH(CAST(" + a[1] + " AS STRING))"; } },
+    // Trailing blanks do not count.
+    { &ODBC_STR_FN_LENGTH, 2, 2,
+        [](Arguments& a) { return "CHAR_LENGTH(RTRIM(CAST(" + a[1] + " AS STRING),' '))"; } },
     { &ODBC_STR_FN_LOCATE, 3, 3, [](Arguments& a) { return "STRPOS(" + a[2] + "," + a[1] + ")"; } },
     { &ODBC_STR_FN_OCTET_LENGTH, 2, 2, [](Arguments& a) { return "BYTE_LENGTH(" + a[1] + ")"; } },
-    { &ODBC_STR_FN_RIGHT, 3, 3,
-        [](Arguments& a) { return "SUBSTR(" + a[1] + ",-" + "(" + a[2] + ")" + "," + a[2] + ")"; } },
+    // Each argument once, so that a marker in one stays one marker.
+    { &ODBC_STR_FN_RIGHT, 3, 3, [](Arguments& a) { return "REVERSE(SUBSTR(REVERSE(" + a[1] + "),1," + a[2] + "))"; } },
     { &ODBC_STR_FN_SPACE, 2, 2, [](Arguments& a) { return "REPEAT(\" \"," + a[1] + ")"; } },
     { &ODBC_STR_FN_SUBSTRING, 4, 4,
         [](Arguments& a) { return "SUBSTR(" + a[1] + "," + a[2] + "," + a[3] + ")"; } },

@@ -10,7 +10,7 @@ namespace EscapeSkipOracle {
 const unsigned int FLAGS = 14;
 
 const char* const PATTERN =
-    R"RX((?:           " (?: \\. | [^"\\] )* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' (?: \\. | [^'\\] )*   ' |  \[ [^\]]* \] | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)RX";
+    R"RX((?:           " (?: \\. | [^"\\] )* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' (?: \\. | [^'\\] )*   ' |  \[ [^\]]* \] | -- [^\n]*   $| \# [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)RX";
 
 // The end of the run from in_start of the text set on the expression.
 inline int SkipEnd(Orvex::Support::SafeRegex& io_regex, int in_start, int in_length)

@@ -1063,12 +1063,14 @@ NATIVE = [
     ("SQLDialect=1", "SELECT {fn UCASE(name)} FROM ds1.people WHERE id = 1",
      "SELECT UPPER(name) FROM ds1.people WHERE id = 1"),
     ("SQLDialect=1", "SELECT name FROM ds1.people WHERE {fn LENGTH(name)} = {fn ABS(-3)}",
-     "SELECT name FROM ds1.people WHERE CHAR_LENGTH(CAST(name AS STRING)) = ABS(-3)"),
+     "SELECT name FROM ds1.people WHERE CHAR_LENGTH(RTRIM(CAST(name AS STRING),' ')) = ABS(-3)"),
     ("SQLDialect=1", "SELECT {fn UCASE({fn LCASE(name)})} FROM ds1.people WHERE id = 1",
      "SELECT UPPER(LOWER(name)) FROM ds1.people WHERE id = 1"),
     # Escapes inside literals, quoted identifiers and comments stay as they are.
     ("SQLDialect=1", "SELECT '{fn UCASE(x)}' AS `{fn u}` FROM ds1.people WHERE id = 1 /* {fn UCASE(y)} */",
      "SELECT '{fn UCASE(x)}' AS `{fn u}` FROM ds1.people WHERE id = 1 /* {fn UCASE(y)} */"),
+    ("SQLDialect=1", "SELECT {fn UCASE(name)} FROM ds1.people # isn't {fn LCASE(x)}\nWHERE name <> '{fn UCASE(y)}'",
+     "SELECT UPPER(name) FROM ds1.people # isn't {fn LCASE(x)}\nWHERE name <> '{fn UCASE(y)}'"),
     ("SQLDialect=0", "SELECT {fn UCASE(name)} FROM [ds1.people] WHERE id = 1",
      "SELECT UPPER(name) FROM [ds1.people] WHERE id = 1"),
 ]
@@ -1104,6 +1106,12 @@ def check_native_sql(c):
     with c.connect() as cn:
         rows = [r[0] for r in cn.cursor().execute("SELECT {fn UCASE(name)} FROM ds1.people WHERE id <= 2 ORDER BY id")]
     c.expect(rows == ["ADA", "BRIAN"], "rows of the rewritten statement %r" % rows)
+    # LENGTH leaves trailing blanks out; the legacy dialect's translation runs on the stand-in's SQLite too.
+    texts = ["ab  ", " a ", "   "]
+    with c.connect("SQLDialect=0") as cn:
+        row = cn.cursor().execute("SELECT %s FROM ds1.people WHERE id = 1" % ", ".join(
+            "{fn LENGTH('%s')}" % t for t in texts)).fetchone()
+    c.expect([int(n) for n in row] == [len(t.rstrip(" ")) for t in texts], "LENGTH of %r: %r" % (texts, row))
     # A malformed escape is refused by both calls with the same diagnostic, and nothing is sent.
     for key, text, message in MALFORMED:
         cn = c.dm.connect("DSN=%s;%s" % (DSN, key))
@@ -1120,6 +1128,103 @@ def check_native_sql(c):
                 finally:
                     st.close()
                 c.expect(not c.queries(mark), "%s %s(%r): nothing is sent" % (key, call, text))
+        finally:
+            cn.close()
+
+
+def check_escape_markers(c):
+    """A marker in an escape's argument stays one marker in its translation: the statement takes the
+    parameters the application wrote, and RIGHT gives the last characters."""
+    with c.connect() as cn:
+        for n in (0, 2, 10):
+            rows = [r[0] for r in cn.cursor().execute(
+                "SELECT {fn RIGHT(name, ?)} FROM ds1.people WHERE id <= ? ORDER BY id", n, 3)]
+            want = [name[-n:] if n else "" for _, name, _ in PEOPLE[:3]]
+            c.expect(rows == want, "RIGHT(name, %d): %r, expected %r" % (n, rows, want))
+
+
+# SQL_CONVERT_<type> information types and the SQL_CVT_ bits of their targets, in bit order; the
+# date-time targets by their ODBC 3 names.
+CONVERT_SOURCES = [("BIGINT", 53), ("BINARY", 54), ("BIT", 55), ("CHAR", 56), ("DATE", 57), ("DECIMAL", 58),
+                   ("DOUBLE", 59), ("FLOAT", 60), ("INTEGER", 61), ("LONGVARCHAR", 62), ("NUMERIC", 63), ("REAL", 64),
+                   ("SMALLINT", 65), ("TIME", 66), ("TIMESTAMP", 67), ("TINYINT", 68), ("VARBINARY", 69),
+                   ("VARCHAR", 70), ("LONGVARBINARY", 71), ("WCHAR", 122), ("INTERVAL_DAY_TIME", 123),
+                   ("INTERVAL_YEAR_MONTH", 124), ("WLONGVARCHAR", 125), ("WVARCHAR", 126), ("GUID", 173)]
+CONVERT_TARGETS = ["CHAR", "NUMERIC", "DECIMAL", "INTEGER", "SMALLINT", "FLOAT", "REAL", "DOUBLE", "VARCHAR",
+                   "LONGVARCHAR", "BINARY", "VARBINARY", "BIT", "TINYINT", "BIGINT", "TYPE_DATE", "TYPE_TIME",
+                   "TYPE_TIMESTAMP", "LONGVARBINARY", "INTERVAL_YEAR_MONTH", "INTERVAL_DAY_TIME", "WCHAR",
+                   "WLONGVARCHAR", "WVARCHAR", "GUID"]
+
+
+# SQLGetInfo type, then a call of each function its bits name (in bit order, None where the bit names
+# no function call: LOCATE with a start position is checked as written).
+FUNCTION_CLAIMS = [
+    (50, ["CONCAT('a', 'b')", "INSERT('abc', 2, 1, 'x')", "LEFT('abc', 2)", "LTRIM(' a')", "LENGTH('a ')",
+          "LOCATE('b', 'abc', 2)", "LCASE('A')", "REPEAT('a', 2)", "REPLACE('abc', 'b', 'x')", "RIGHT('abc', 2)",
+          "RTRIM('a ')", "SUBSTRING('abc', 2, 1)", "UCASE('a')", "ASCII('a')", "CHAR(65)", "DIFFERENCE('a', 'b')",
+          "LOCATE('b', 'abc')", "SOUNDEX('a')", "SPACE(2)", "BIT_LENGTH('a')", "CHAR_LENGTH('a')",
+          "CHARACTER_LENGTH('a')", "OCTET_LENGTH('a')", "POSITION('a' IN 'b')"]),
+    (49, ["ABS(-1)", "ACOS(1)", "ASIN(1)", "ATAN(1)", "ATAN2(1, 2)", "CEILING(1.5)", "COS(0)", "COT(1)", "EXP(1)",
+          "FLOOR(1.5)", "LOG(2)", "MOD(7, 3)", "SIGN(-2)", "SIN(0)", "SQRT(4)", "TAN(0)", "PI()", "RAND()",
+          "DEGREES(1)", "LOG10(100)", "POWER(2, 3)", "RADIANS(1)", "ROUND(1.5, 0)", "TRUNCATE(1.5, 0)"]),
+    (52, ["NOW()", "CURDATE()", "DAYOFMONTH(d)", "DAYOFWEEK(d)", "DAYOFYEAR(d)", "MONTH(d)", "QUARTER(d)", "WEEK(d)",
+          "YEAR(d)", "CURTIME()", "HOUR(t)", "MINUTE(t)", "SECOND(t)", None, None, "DAYNAME(d)", "MONTHNAME(d)",
+          "CURRENT_DATE()", "CURRENT_TIME()", "CURRENT_TIMESTAMP()", "EXTRACT(YEAR FROM d)"]),
+    (51, [None, None, "IFNULL(a, 1)"]),
+]
+INTERVALS = ["FRAC_SECOND", "SECOND", "MINUTE", "HOUR", "DAY", "WEEK", "MONTH", "QUARTER", "YEAR"]
+
+
+def check_function_claims(c):
+    """Every scalar function and every TIMESTAMPADD and TIMESTAMPDIFF interval that SQLGetInfo claims,
+    in each dialect, is one SQLNativeSql translates."""
+    for keys in ("SQLDialect=1", "SQLDialect=0"):
+        cn = c.dm.connect("DSN=%s;%s" % (DSN, keys))
+        try:
+            calls = []
+            for code, functions in FUNCTION_CLAIMS:
+                mask = cn.get_info(code, "i")
+                calls += [f for bit, f in enumerate(functions) if f and mask & (1 << bit)]
+            for code, function, args in ((109, "TIMESTAMPADD", "1, ts"), (110, "TIMESTAMPDIFF", "ts, ts")):
+                mask = cn.get_info(code, "i")
+                calls += ["%s(SQL_TSI_%s, %s)" % (function, i, args) for bit, i in enumerate(INTERVALS)
+                          if mask & (1 << bit)]
+            c.expect(len(calls) > 20, "%s: %d functions claimed" % (keys, len(calls)))
+            for call in calls:
+                try:
+                    cn.native_sql("SELECT {fn %s}" % call)
+                except OdbcError as e:
+                    c.expect(False, "%s: %s is claimed but refused: %s" % (keys, call, e))
+        finally:
+            cn.close()
+
+
+def check_convert_claims(c):
+    """Every conversion SQLGetInfo claims for CONVERT is one SQLNativeSql translates into a CAST, in
+    each dialect and character type; a dialect that does not translate CONVERT claims none."""
+    for keys in ("SQLDialect=1", "SQLDialect=1;UseWVarChar=1", "SQLDialect=0", "SQLDialect=0;UseWVarChar=1"):
+        cn = c.dm.connect("DSN=%s;%s" % (DSN, keys))
+        try:
+            functions = cn.get_info(48, "i")  # SQL_CONVERT_FUNCTIONS
+            claimed = 0
+            for source, code in CONVERT_SOURCES:
+                mask = cn.get_info(code, "i")
+                for bit, target in enumerate(CONVERT_TARGETS):
+                    if not mask & (1 << bit):
+                        continue
+                    claimed += 1
+                    text = "SELECT {fn CONVERT(x, SQL_%s)}" % target
+                    try:
+                        native = cn.native_sql(text)
+                        c.expect(native.startswith("SELECT CAST(x AS "),
+                                 "%s: %s to %s is claimed, %r gives %r" % (keys, source, target, text, native))
+                    except OdbcError as e:
+                        c.expect(False, "%s: %s to %s is claimed, %r fails: %s" % (keys, source, target, text, e))
+            translated = cn.native_sql("SELECT {fn CONVERT(x, SQL_BIGINT)}").startswith("SELECT CAST(")
+            c.expect(bool(functions & 1) == translated and (claimed > 0) == translated,
+                     "%s: SQL_CONVERT_FUNCTIONS %#x, %d conversions claimed, CONVERT translated: %s"
+                     % (keys, functions, claimed, translated))
+            c.expect(functions & 2, "%s: CAST is offered (SQL_CONVERT_FUNCTIONS %#x)" % (keys, functions))
         finally:
             cn.close()
 
@@ -1206,7 +1311,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors,
-          check_native_sql, check_getinfo, check_isql]
+          check_native_sql, check_escape_markers, check_function_claims, check_convert_claims, check_getinfo, check_isql]
 
 
 def main():

@@ -659,6 +659,8 @@ class Warehouse:
 
     def connect(self):
         db = sqlite3.connect(":memory:", timeout=2, isolation_level=None, check_same_thread=False)
+        # Functions of the warehouse's dialect that SQLite lacks.
+        db.create_function("REVERSE", 1, lambda text: None if text is None else text[::-1], deterministic=True)
         for ds in self.datasets():
             db.execute("ATTACH DATABASE ? AS %s" % ds, (os.path.join(self.folder, ds + ".sqlite"),))
         return db

@@ -73,6 +73,10 @@ TEST(EscapeSkipScanner, ChosenTextsEndWhereTheExpressionDid)
         {"xE'a' ,", 6},
         {"-- a, b\nc,", 9},
         {"-- a, b\r\n,", 9},
+        // The warehouse's other line comment.
+        {"# a, 'b\nc,", 9},
+        {"# a, b\r\n,", 8},
+        {"a#", 2},
         {"/* a, */ b,", 10},
         {"/*/ a,", 5},
         {"[a,b] ,", 6},
@@ -101,7 +105,7 @@ std::u16string RandomText(std::mt19937& io_random)
 {
     static const std::vector<std::u16string> s_pieces = {
         u"a", u"b", u"1", u"_", u" ", u"  ", u"e", u"E", u"c", u"l", u"'", u"'", u"'", u"\"", u"\"", u"`", u"[", u"]",
-        u"\\", u"\\", u"\\", u"-", u"--", u"/", u"*", u"/*", u"*/", u"\n", u"\r", u"\r\n", u"\u0085", u"\u2028", u"$",
+        u"\\", u"\\", u"\\", u"-", u"--", u"#", u"/", u"*", u"/*", u"*/", u"\n", u"\r", u"\r\n", u"\u0085", u"\u2028", u"$",
         u",", u"{", u"?", u"}", u"(", u")", u"CONVERT(", u"convert (", u"Convert(", u"LIKE", u"like", u"Li\u212Ae",
         u"LIKE_", u"E'", u"e'", u"\u00e9", u"\u0301", u"\u200d", u"\u200b", u"\u00ad", u"\U0001D400", u"\U0001F600",
         std::u16string(1, static_cast<char16_t>(0xD800)), std::u16string(1, static_cast<char16_t>(0xDC00)),

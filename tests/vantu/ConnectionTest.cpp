@@ -306,8 +306,10 @@ TEST(VantuConnection, SettingsRecordAfterTheSettingsAreRead)
     EXPECT_TRUE(settings.m_allowLargeResults);
     EXPECT_EQ((std::map<std::string, std::string>{{"k", "w"}}), settings.m_queryProperties);
     EXPECT_EQ("proj", settings.m_defaultDataset->GetProjectId());
-    EXPECT_EQ(0x3D980u, connection->GetProperty(DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS)->GetUInt32Value());
+    // CONVERT's character target is SQL_WVARCHAR then, not SQL_VARCHAR.
+    EXPECT_EQ(0x83D880u, connection->GetProperty(DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS)->GetUInt32Value());
     EXPECT_EQ(0u, connection->GetProperty(DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS)->GetUInt32Value());
+    EXPECT_EQ(0x805080u, connection->GetProperty(DSI_CONN_SUPPORTED_SQL_BIGINT_CONVERSIONS)->GetUInt32Value());
     EXPECT_EQ(0x1DEu, connection->GetProperty(DSI_CONN_TIMEDATE_DIFF_INTERVALS)->GetUInt32Value());
 }
 

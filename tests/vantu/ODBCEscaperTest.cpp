@@ -142,6 +142,8 @@ TEST(ODBCEscaper, StringsIdentifiersAndCommentsAreLeftAlone)
         { "SELECT '{fn x}', '?', 'CONVERT(a)', 'LIKE' ?", "SELECT '{fn x}', '?', 'CONVERT(a)', 'LIKE' #P" },
         { "SELECT \"{d\", `?`, [{oj] ?", "SELECT \"{d\", `?`, [{oj] #P" },
         { "-- {fn x} ?\n?", "-- {fn x} ?\n#P" },
+        // A "#" comment too, a quote in it included.
+        { "# isn't {fn x} ?\n? '{fn y}'", "# isn't {fn x} ?\n#P '{fn y}'" },
         { "/* {fn x} ? LIKE 'a' ESCAPE 'b' */ ?", "/* {fn x} ? LIKE 'a' ESCAPE 'b' */ #P" },
         { "/* a */ ? /* b */", "/* a */ #P /* b */" },
         // A backslash escapes the next character in single- and double-quoted strings.

@@ -51,7 +51,10 @@ TEST(VLegacyReplacer, ScalarFunctions)
         // Translated only by the standard replacer: they pass through here.
         { "{fn LEFT(s, 2)} {fn PI()} {fn ABS(x)}", "LEFT(s,2) PI() ABS(x)" },
         { "{fn CONVERT(x, SQL_BIGINT)}", "CONVERT(x,SQL_BIGINT)" },
-        { "{fn DEGREES(x)} {fn ASCII(s)} {fn LENGTH(s)}", "DEGREES(x) ASCII(s) LENGTH(s)" },
+        { "{fn DEGREES(x)} {fn ASCII(s)}", "DEGREES(x) ASCII(s)" },
+        // Trailing blanks do not count.
+        { "{fn LENGTH(s)}", "LENGTH(RTRIM(s))" },
+        { "{fn LENGTH}", "", PARAMS, { "LENGTH()" } },
         // Refused whatever the arguments.
         { "{fn HOUR(ts)}", "", SCALAR, { "HOUR" } },
         { "{fn EXTRACT(YEAR FROM ts)}", "", SCALAR, { "EXTRACT" } },

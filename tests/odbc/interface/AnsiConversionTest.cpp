@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace OrvexTest {
 namespace {
@@ -59,59 +60,78 @@ TEST_F(AnsiConversionTest, ACutDiagnosticMessageEndsOnAWholeCharacterWithTheFull
     EXPECT_EQ(1, records);
 }
 
+// A read of one ANSI form into a buffer (or null) of a length, giving the length it reports.
+typedef std::function<SQLRETURN(SQLCHAR*, SQLSMALLINT, SQLINTEGER&)> Read;
+
+struct TextRead
+{
+    const char* m_name;
+    SQLSMALLINT m_type;
+    SQLHANDLE m_handle;
+    Read m_read;
+};
+
+class AnsiTextReadTest : public AnsiConversionTest
+{
+protected:
+    // Runs the statement, then every ANSI form that reads text of it: its cursor name, the name of
+    // the result column and, by SQLNativeSql, the statement text itself.
+    std::vector<TextRead> Reads(SQLCHAR* in_text, SQLUSMALLINT in_column)
+    {
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(m_statement, in_text, SQL_NTS)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+        SQLHDESC ird = nullptr;
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetStmtAttr)(m_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
+        const auto small = [](SQLSMALLINT in_length, SQLINTEGER& out_length, SQLRETURN in_result) {
+            out_length = in_length;
+            return in_result;
+        };
+        return {
+            { "SQLGetCursorName", SQL_HANDLE_STMT, m_statement, [=](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+                 SQLSMALLINT length = 0;
+                 const SQLRETURN rc = ORVEX_ODBC(SQLGetCursorName)(m_statement, b, n, &length);
+                 return small(length, l, rc);
+             } },
+            { "SQLDescribeCol", SQL_HANDLE_STMT, m_statement, [=](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+                 SQLSMALLINT length = 0;
+                 const SQLRETURN rc = ORVEX_ODBC(SQLDescribeCol)(m_statement, in_column, b, n, &length, nullptr, nullptr, nullptr, nullptr);
+                 return small(length, l, rc);
+             } },
+            { "SQLColAttribute", SQL_HANDLE_STMT, m_statement, [=](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+                 SQLSMALLINT length = 0;
+                 const SQLRETURN rc = ORVEX_ODBC(SQLColAttribute)(m_statement, in_column, SQL_DESC_NAME, b, n, &length, nullptr);
+                 return small(length, l, rc);
+             } },
+            { "SQLGetDescRec", SQL_HANDLE_DESC, ird, [=](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+                 SQLSMALLINT length = 0;
+                 const SQLRETURN rc = ORVEX_ODBC(SQLGetDescRec)(ird, in_column, b, n, &length, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
+                 return small(length, l, rc);
+             } },
+            { "SQLGetDescField", SQL_HANDLE_DESC, ird, [=](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+                 return ORVEX_ODBC(SQLGetDescField)(ird, in_column, SQL_DESC_NAME, b, n, &l);
+             } },
+            { "SQLNativeSql", SQL_HANDLE_DBC, m_connection, [=](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
+                 return ORVEX_ODBC(SQLNativeSql)(m_connection, in_text, SQL_NTS, b, n, &l);
+             } },
+        };
+    }
+
+    SQLINTEGER Records(const TextRead& in_read)
+    {
+        SQLINTEGER records = 0;
+        ORVEX_ODBC(SQLGetDiagField)(in_read.m_type, in_read.m_handle, 0, SQL_DIAG_NUMBER, &records, 0, nullptr);
+        return records;
+    }
+};
+
 // Every ANSI form that reads text goes through the wide one: the whole text, and a cut one that
 // leaves room for the terminator, with 01004 and the full length.
-TEST_F(AnsiConversionTest, EveryAnsiTextReadCutsWith01004AndTheFullLength)
+TEST_F(AnsiTextReadTest, EveryAnsiTextReadCutsWith01004AndTheFullLength)
 {
     SQLCHAR cursor[] = "people_cursor";
     ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetCursorName)(m_statement, cursor, SQL_NTS));
     SQLCHAR text[] = "SELECT id, name FROM people";
-    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLExecDirect)(m_statement, text, SQL_NTS)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
-    SQLHDESC ird = nullptr;
-    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetStmtAttr)(m_statement, SQL_ATTR_IMP_ROW_DESC, &ird, 0, nullptr));
-
-    typedef std::function<SQLRETURN(SQLCHAR*, SQLSMALLINT, SQLINTEGER&)> Read;
-    struct Case
-    {
-        const char* m_name;
-        SQLSMALLINT m_type;
-        SQLHANDLE m_handle;
-        Read m_read;
-    };
-    const auto small = [](SQLSMALLINT in_length, SQLINTEGER& out_length, SQLRETURN in_result) {
-        out_length = in_length;
-        return in_result;
-    };
-    const Case cases[] = {
-        { "SQLGetCursorName", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
-             SQLSMALLINT length = 0;
-             const SQLRETURN rc = ORVEX_ODBC(SQLGetCursorName)(m_statement, b, n, &length);
-             return small(length, l, rc);
-         } },
-        { "SQLDescribeCol", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
-             SQLSMALLINT length = 0;
-             const SQLRETURN rc = ORVEX_ODBC(SQLDescribeCol)(m_statement, 2, b, n, &length, nullptr, nullptr, nullptr, nullptr);
-             return small(length, l, rc);
-         } },
-        { "SQLColAttribute", SQL_HANDLE_STMT, m_statement, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
-             SQLSMALLINT length = 0;
-             const SQLRETURN rc = ORVEX_ODBC(SQLColAttribute)(m_statement, 2, SQL_DESC_NAME, b, n, &length, nullptr);
-             return small(length, l, rc);
-         } },
-        { "SQLGetDescRec", SQL_HANDLE_DESC, ird, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
-             SQLSMALLINT length = 0;
-             const SQLRETURN rc = ORVEX_ODBC(SQLGetDescRec)(ird, 2, b, n, &length, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 nullptr);
-             return small(length, l, rc);
-         } },
-        { "SQLGetDescField", SQL_HANDLE_DESC, ird, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
-             return ORVEX_ODBC(SQLGetDescField)(ird, 2, SQL_DESC_NAME, b, n, &l);
-         } },
-        { "SQLNativeSql", SQL_HANDLE_DBC, m_connection, [&](SQLCHAR* b, SQLSMALLINT n, SQLINTEGER& l) {
-             return ORVEX_ODBC(SQLNativeSql)(m_connection, text, SQL_NTS, b, n, &l);
-         } },
-    };
-    for (const Case& c : cases)
+    for (const TextRead& c : Reads(text, 2))
     {
         SQLCHAR whole[64] = {};
         SQLINTEGER wholeLength = 0;
@@ -126,6 +146,41 @@ TEST_F(AnsiConversionTest, EveryAnsiTextReadCutsWith01004AndTheFullLength)
         EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), 2), std::string(reinterpret_cast<char*>(cut))) << c.m_name;
         EXPECT_EQ(wholeLength, cutLength) << c.m_name;
         EXPECT_EQ("01004", State(c.m_type, c.m_handle)) << c.m_name;
+    }
+}
+
+// With text of characters of more than one byte, the length is the narrow text's in bytes whatever
+// buffer the application gives, none included (so that a buffer of that length plus one holds
+// it), and a cut is reported by one 01004 record.
+TEST_F(AnsiTextReadTest, TheLengthCountsNarrowBytesWhateverTheBuffer)
+{
+    SQLCHAR cursor[] = "Z\xC3\xA4hler";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetCursorName)(m_statement, cursor, SQL_NTS));
+    SQLCHAR text[] = "SELECT gr\xC3\xB6\xC3\x9F" "e FROM ma\xC3\x9F" "e";
+    for (const TextRead& c : Reads(text, 1))
+    {
+        SQLCHAR whole[64] = {};
+        SQLINTEGER wholeLength = 0;
+        ASSERT_EQ(SQL_SUCCESS, c.m_read(whole, sizeof(whole), wholeLength))
+            << c.m_name << ": " << Diagnostic(c.m_type, c.m_handle);
+        ASSERT_EQ(std::strlen(reinterpret_cast<char*>(whole)), static_cast<std::size_t>(wholeLength)) << c.m_name;
+        SQLINTEGER measured = -1;
+        EXPECT_EQ(SQL_SUCCESS, c.m_read(nullptr, 0, measured)) << c.m_name;
+        EXPECT_EQ(wholeLength, measured) << c.m_name << " without a buffer";
+        for (const SQLSMALLINT size : {1, 4})
+        {
+            SQLCHAR cut[8];
+            SQLINTEGER cutLength = -1;
+            EXPECT_EQ(SQL_SUCCESS_WITH_INFO, c.m_read(cut, size, cutLength)) << c.m_name << " into " << size;
+            EXPECT_EQ(wholeLength, cutLength) << c.m_name << " into " << size;
+            EXPECT_EQ(1, Records(c)) << c.m_name << " into " << size;
+            EXPECT_EQ("01004", State(c.m_type, c.m_handle)) << c.m_name << " into " << size;
+        }
+        std::vector<SQLCHAR> exact(static_cast<std::size_t>(wholeLength) + 1);
+        SQLINTEGER exactLength = -1;
+        EXPECT_EQ(SQL_SUCCESS, c.m_read(exact.data(), static_cast<SQLSMALLINT>(exact.size()), exactLength)) << c.m_name;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(whole)), std::string(reinterpret_cast<char*>(exact.data())))
+            << c.m_name;
     }
 }
 
