@@ -736,3 +736,68 @@ TEST(ModpDtoa17Run, RandomBitsAsTheSingleValueWriter) {
         }
     }
 }
+
+// Runs that mix the writer's routes in every proportion, from all of one route to an even mix: the
+// fixed form either side of 1 and at its ends, the exact digits' fixed form (2^31 to 10^16), the
+// exponent form, decimals one past the 17th digit at a rounding edge (near a tie, where the exact
+// digits may decline), subnormals, zeros, NaN and the infinities. Each text as modp_dtoa17's alone,
+// and each finite value's text reads back as it by strtod (either zero's as 0).
+TEST(ModpDtoa17Run, RoutesMixedInEveryProportion) {
+    std::mt19937_64 rng(0xB47C4);
+    const auto draw = [&rng](int in_route) -> double {
+        const double sign = (rng() & 1) ? -1.0 : 1.0;
+        const double unit = static_cast<double>(rng() >> 11) / 9007199254740992.0;
+        switch (in_route) {
+        case 0:
+            return sign * (1 + unit * std::pow(2.0, static_cast<int>(rng() % 31)));
+        case 1:
+            return sign * unit * std::pow(10.0, -static_cast<int>(rng() % 6));
+        case 2:
+            return sign * std::ldexp(1 + unit, 31 + static_cast<int>(rng() % 23));
+        case 3:
+            return sign * (0.5 + unit) * std::pow(10.0, static_cast<int>(rng() % 600) - 300);
+        case 4: {
+            char text[48];
+            const unsigned long long head = 10000000000000000ull + rng() % 90000000000000000ull;
+            std::snprintf(text, sizeof(text), "%llu%de%d", head, 4 + static_cast<int>(rng() % 3),
+                -330 + static_cast<int>(rng() % 640));
+            return sign * std::strtod(text, nullptr);
+        }
+        case 5: {
+            static const double ends[] = {1e-6, 9.9999999999999995e-7, 1e-5, 9.9999999999999991e-6, 1.0,
+                0.99999999999999989, 2147483647.0, 2147483647.5, 2147483648.0, 1e16, 9.9999999999999984e16, 1e17,
+                9007199254740992.0, 0.0, 1e-310, 5e-324, HUGE_VAL, std::nan("")};
+            return sign * ends[rng() % (sizeof(ends) / sizeof(ends[0]))];
+        }
+        default:
+            return sign * std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 2150) - 1126);
+        }
+    };
+    const int ROUTES = 7;
+    // Mixes 0 to 6 draw from one route alone, 7 to 13 from one route three times in four, the
+    // last from all alike.
+    for (int mix = 0; mix < 2 * ROUTES + 1; ++mix) {
+        std::vector<double> values(static_cast<std::size_t>(1000 + rng() % 40000));
+        for (double& value : values) {
+            const int any = static_cast<int>(rng() % ROUTES);
+            const int route = mix < ROUTES ? mix : (mix < 2 * ROUTES && rng() % 4 != 0 ? mix - ROUTES : any);
+            value = draw(route);
+        }
+        ExpectEachTextAsAlone(values, rng);
+        if (HasFailure())
+            return;
+        std::vector<char> space(values.size() * 32);
+        std::vector<char*> outs(values.size());
+        std::vector<int> lengths(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            outs[i] = space.data() + 32 * i;
+        modp_dtoa17_run(values.data(), static_cast<uint32_t>(values.size()), outs.data(), lengths.data(), 3);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!std::isfinite(values[i]))
+                continue;
+            ASSERT_EQ(static_cast<int>(std::strlen(outs[i])), lengths[i]) << std::hexfloat << values[i];
+            // Either zero is written "0".
+            ASSERT_EQ(values[i], std::strtod(outs[i], nullptr)) << std::hexfloat << values[i] << " " << outs[i];
+        }
+    }
+}
