@@ -89,6 +89,26 @@ def check_cancel_ends_a_stalled_query(c):
                  "the statement runs after the cancel")
 
 
+def check_stall_ends_near_its_setting(c):
+    """A page whose answer stops for longer than StallTimeout: the transfer is given up about when the
+    setting says, not seconds later, and the page is asked for again."""
+    keys = "StallTimeout=2;RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+    with c.connect(keys) as cn:
+        cur = cn.cursor()
+        mark = c.run.mark()
+        # The first page comes with the query's answer; the second one stops after its first rows.
+        c.scenario(PAGE_ROUTE, {"pass": True, "chunked": 3000, "chunk_delay_ms": SILENT_MS})
+        start = time.monotonic()
+        ids = [r[0] for r in cur.execute("SELECT * FROM generated.rows_450").fetchall()]
+        took = time.monotonic() - start
+    print("  the rows with a 2 s stall came after %.2f s" % took)
+    c.expect(ids == list(range(450)), "stall: the rows with a stalled page: %d" % len(ids))
+    c.expect(took < 4.5, "stall: a transfer stalled for 2 s was given up after %.1f s" % took)
+    gets = v.journal_requests(c.run, mark, "GET", contains="/queries/")
+    c.expect(len(gets) >= 2, "stall: the stalled page was asked for again: %d reads" % len(gets))
+    c.run.admin("/scenarios/clear", {})
+
+
 def check_query_timeout(c):
     c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
     with c.connect() as cn:
@@ -198,7 +218,8 @@ def check_token_requests(c):
     c.run.admin("/scenarios/clear", {})
 
 
-CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
+CHECKS = [check_cancel_ends_a_stalled_query, check_stall_ends_near_its_setting,
+          check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
           check_token_requests]
