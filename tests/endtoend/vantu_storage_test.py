@@ -10,6 +10,8 @@ resolves the service's name):
   cell equals the stand-in's, and each stream reopens at the first row not yet delivered;
 - a permanent status, a refused session and the retry budget end the fetch with their errors;
 - SQLCloseCursor in the middle of the stream cancels it;
+- SQLCancel from another thread while a fetch waits for the stream's next block ends the fetch
+  with HY008 within a second and cancels the stream;
 - with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
@@ -19,6 +21,8 @@ import os
 import re
 import subprocess
 import sys
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantu_dm as v  # noqa: E402
@@ -300,6 +304,56 @@ def close_mid_stream(run):
     odbc.close()
 
 
+def cancel_mid_stream(run):
+    """SQLCancel from another thread while SQLFetch waits for the stream's third block: the fetch ends
+    with HY008 well within a second, the stream is cancelled, and the statement then runs again."""
+    run.admin("/scenarios/clear", {})
+    run.scenario(answers=[{"rows_per_block": 100}], **CREATE_SESSION)
+    run.scenario(answers=[{"hold": "cancel", "at_block": 2}], **READ_ROWS)
+    mark = run.mark()
+    odbc = v.Odbc(v.connection_string(run, DSN, **storage_keys(RowsFetchedPerBlock=10)))
+    odbc.execute("SELECT * FROM generated.rows_1000")
+    for _ in range(200):
+        check(odbc.fetch(), "cancel: a row of the first two blocks is missing")
+    outcome = {}
+
+    def fetch():
+        try:
+            outcome["row"] = odbc.fetch()
+        except v.OdbcError as e:
+            outcome["error"] = e
+        outcome["end"] = time.monotonic()
+
+    worker = threading.Thread(target=fetch, daemon=True)
+    worker.start()
+    run.wait_journal(mark, "grpc_hold", count=1, timeout=10)
+    # The fetch is then inside its wait.
+    time.sleep(0.3)
+    start = time.monotonic()
+    odbc.statement.cancel()
+    worker.join(20)
+    if worker.is_alive():
+        run.admin("/gate", {"name": "cancel", "open": True})
+        worker.join(20)
+    err = outcome.get("error")
+    print("cancel mid-stream: %s %.2f s after the cancel" % (err.state if err else outcome, outcome.get("end", 1e9) - start))
+    check(err is not None and err.state == "HY008", "cancel: the waiting fetch ended with %r" % (err or outcome))
+    check(outcome.get("end", 1e9) - start < 1.0, "cancel: the fetch ended %.2f s after the cancel"
+          % (outcome.get("end", 1e9) - start))
+    calls = read_rows(run, mark, 2)
+    check(len(calls) == 1 and calls[0].get("cancelled") is True,
+          "cancel: the stream was not cancelled: %s" % [(e.get("code"), e.get("cancelled")) for e in calls])
+    # The driver manager takes a cancelled fetch for a closed cursor.
+    odbc.close_cursor_if_open()
+    run.admin("/scenarios/clear", {})
+    odbc.execute("SELECT * FROM generated.rows_300")
+    count = 0
+    while odbc.fetch():
+        count += 1
+    check(count == 300, "cancel: the statement after the cancel read %d rows" % count)
+    odbc.close()
+
+
 def system_trust(run):
     """The storage read path trusts a PEM file only: with the system's certificates (SSL_CERT_FILE
     stands in for the system's file) the result stays on pages."""
@@ -328,7 +382,7 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            system_trust], check,
+            cancel_mid_stream, system_trust], check,
            failures, DSN, time_limit=900)
 
 
