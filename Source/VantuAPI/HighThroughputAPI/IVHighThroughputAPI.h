@@ -62,8 +62,8 @@ public:
     // Ends the calls in flight; may be called from another thread than the one reading.
     virtual void TryCancel() = 0;
 
-    // The statement's cancel flag (may be null): while it is set, a wait for the stream ends at
-    // once and the read raises HY008.
+    // The statement's cancel flag (may be null): while it is set, a wait for the session or the
+    // stream ends at once and the call raises HY008.
     virtual void SetCancelFlag(const std::atomic<bool>* in_flag) = 0;
 };
 

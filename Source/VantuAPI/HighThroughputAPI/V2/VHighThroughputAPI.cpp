@@ -39,6 +39,7 @@ const char* const LOG_CLASS = "VHighThroughputAPI";
 void* const TAG_START = reinterpret_cast<void*>(1);
 void* const TAG_READ = reinterpret_cast<void*>(2);
 void* const TAG_FINISH = reinterpret_cast<void*>(3);
+void* const TAG_SESSION = reinterpret_cast<void*>(4);
 
 // The extra headers of the proxy's CONNECT request, "name:value" lines (gRPC's own argument).
 const char* const ARG_HTTP_CONNECT_HEADERS = "grpc.http_connect_headers";
@@ -246,8 +247,39 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     {
         m_sessionContext->set_deadline(After(m_connectLimitMs + m_stallLimitMs));
     }
-    // The reply replaces the session that was sent.
-    const grpc::Status status = m_stub->CreateReadSession(m_sessionContext.get(), *m_sessionRequest, session);
+    // The reply replaces the session that was sent. The call is waited for in slices, so that a
+    // cancel of the statement ends it.
+    grpc::Status status;
+    std::unique_ptr<grpc::ClientAsyncResponseReader<Storage::ReadSession>> reader =
+        m_stub->AsyncCreateReadSession(m_sessionContext.get(), *m_sessionRequest, m_queue.get());
+    reader->Finish(session, &status, TAG_SESSION);
+    bool cancelled = false;
+    for (;;)
+    {
+        void* tag = nullptr;
+        bool ok = false;
+        const grpc::CompletionQueue::NextStatus next = m_queue->AsyncNext(&tag, &ok, After(CANCEL_CHECK_MS));
+        if ((grpc::CompletionQueue::GOT_EVENT == next) && (TAG_SESSION == tag))
+        {
+            break;
+        }
+        if (grpc::CompletionQueue::SHUTDOWN == next)
+        {
+            break;
+        }
+        if (!cancelled && (nullptr != m_cancelFlag) && m_cancelFlag->load())
+        {
+            std::lock_guard<std::mutex> lock(m_cancelLock);
+            m_sessionContext->TryCancel();
+            cancelled = true;
+        }
+    }
+    reader.reset();
+    if (cancelled)
+    {
+        SetLastStatus(VHighThroughputStatus(grpc::StatusCode::CANCELLED));
+        throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+    }
     SetLastStatus(VHighThroughputStatus(status));
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Created read session. Message: %s",
         status.error_message().c_str());
