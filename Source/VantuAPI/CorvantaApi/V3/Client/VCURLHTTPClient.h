@@ -67,7 +67,7 @@ public:
     // PROGRESS_INTERVAL_MS, whether bytes move or not, so that it can end a transfer at once.
     CURLcode Perform();
 
-    static const long PROGRESS_INTERVAL_MS = 50;
+    static const int PROGRESS_INTERVAL_MS = 50;
 
     CURL* GetCurlHandle() const { return m_curl; }
     const DriverSupport::DSSSLSettings& GetSSLSettings() const { return m_sslSettings; }
