@@ -89,6 +89,92 @@ def check_cancel_ends_a_stalled_query(c):
                  "the statement runs after the cancel")
 
 
+def cancel_while_waiting(c, cur, call, ready):
+    """Runs call() on another thread, waits until ready() holds, then cancels the statement: (error the
+    call ended with, seconds from the cancel to the call's end, seconds SQLCancel took)."""
+    outcome = {}
+
+    def run():
+        try:
+            call()
+        except c.pyodbc.Error as e:
+            outcome["error"] = e
+        outcome["end"] = time.monotonic()
+
+    worker = threading.Thread(target=run, daemon=True)
+    worker.start()
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not ready() and worker.is_alive():
+        time.sleep(0.02)
+    # The call is then inside its wait.
+    time.sleep(0.3)
+    start = time.monotonic()
+    cur.cancel()
+    returned = time.monotonic() - start
+    worker.join(20)
+    if worker.is_alive():
+        # The statement cannot be used while the call is still inside it.
+        v.fail("the cancelled call did not return: %s" % "; ".join(c.errors))
+    return outcome.get("error"), outcome.get("end", 1e9) - start, returned
+
+
+def check_cancel_ends_a_waiting_fetch(c):
+    """cursor.cancel() from another thread while a fetch waits for the service: for the next page,
+    which does not come, for the rest of a page that stops in the middle of its rows, and while the
+    execution polls a job that does not complete. The call ends with HY008 well within a second, and
+    the statement then runs again and gives every row."""
+    keys = "RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+    cases = [
+        # name, scenario of the page route (None: the job is polled), rows fetched before the wait
+        ("a page that never comes", {"delay_ms": SILENT_MS}, 100),
+        ("a page that stops in its rows", {"pass": True, "chunked": 3000, "chunk_delay_ms": SILENT_MS}, 100),
+        ("a job that does not complete", None, 0),
+    ]
+    for name, answer, before in cases:
+        with c.connect(keys) as cn:
+            cur = cn.cursor()
+            mark = c.run.mark()
+            if answer is None:
+                call = lambda: cur.execute("SELECT id FROM ds1.people /* standin:polls=100000 */")  # noqa: E731
+                ready = lambda: v.journal_requests(c.run, mark, "GET", contains="/queries/")  # noqa: E731
+            else:
+                # The first page comes with the query's answer; the second one is held.
+                c.scenario(PAGE_ROUTE, answer)
+                cur.execute("SELECT * FROM generated.rows_450")
+                c.expect(len(cur.fetchmany(before)) == before, "%s: the first page's rows" % name)
+                call = lambda: cur.fetchmany(200)  # noqa: E731
+                ready = lambda: v.journal_requests(c.run, mark, "GET", contains="/queries/")  # noqa: E731
+            err, took, returned = cancel_while_waiting(c, cur, call, ready)
+            print("  %s: %s %.2f s after the cancel" % (name, state_of(err), took))
+            c.expect(state_of(err) == "HY008", "%s: the call ended with HY008: %r" % (name, err))
+            c.expect(took < 1.0, "%s: the call ended %.2f s after the cancel" % (name, took))
+            c.expect(returned < 1.0, "%s: SQLCancel took %.2f s" % (name, returned))
+            c.run.admin("/scenarios/clear", {})
+            # The same statement runs again.
+            ids = [r[0] for r in cur.execute("SELECT * FROM generated.rows_450").fetchall()]
+            c.expect(ids == list(range(450)), "%s: the statement after the cancel: %d rows" % (name, len(ids)))
+
+
+def check_stall_ends_near_its_setting(c):
+    """A page whose answer stops for longer than StallTimeout: the transfer is given up about when the
+    setting says, not seconds later, and the page is asked for again."""
+    keys = "StallTimeout=2;RowsFetchedPerBlock=100;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+    with c.connect(keys) as cn:
+        cur = cn.cursor()
+        mark = c.run.mark()
+        # The first page comes with the query's answer; the second one stops after its first rows.
+        c.scenario(PAGE_ROUTE, {"pass": True, "chunked": 3000, "chunk_delay_ms": SILENT_MS})
+        start = time.monotonic()
+        ids = [r[0] for r in cur.execute("SELECT * FROM generated.rows_450").fetchall()]
+        took = time.monotonic() - start
+    print("  the rows with a 2 s stall came after %.2f s" % took)
+    c.expect(ids == list(range(450)), "stall: the rows with a stalled page: %d" % len(ids))
+    c.expect(took < 4.5, "stall: a transfer stalled for 2 s was given up after %.1f s" % took)
+    gets = v.journal_requests(c.run, mark, "GET", contains="/queries/")
+    c.expect(len(gets) >= 2, "stall: the stalled page was asked for again: %d reads" % len(gets))
+    c.run.admin("/scenarios/clear", {})
+
+
 def check_query_timeout(c):
     c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
     with c.connect() as cn:
@@ -198,7 +284,8 @@ def check_token_requests(c):
     c.run.admin("/scenarios/clear", {})
 
 
-CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
+CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, check_stall_ends_near_its_setting,
+          check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
           check_token_requests]

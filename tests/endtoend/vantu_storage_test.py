@@ -10,6 +10,8 @@ resolves the service's name):
   cell equals the stand-in's, and each stream reopens at the first row not yet delivered;
 - a permanent status, a refused session and the retry budget end the fetch with their errors;
 - SQLCloseCursor in the middle of the stream cancels it;
+- SQLCancel from another thread while a fetch waits for the read session or the stream's next
+  block ends the fetch with HY008 within a second and cancels that call;
 - with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
@@ -19,6 +21,8 @@ import os
 import re
 import subprocess
 import sys
+import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantu_dm as v  # noqa: E402
@@ -300,6 +304,65 @@ def close_mid_stream(run):
     odbc.close()
 
 
+def cancel_mid_stream(run):
+    """SQLCancel from another thread while SQLFetch waits for the read session, or for the stream's third
+    block: the fetch ends with HY008 well within a second, the call it waited for is cancelled, and the
+    statement then runs again."""
+    # name, the held call and its scenario, rows fetched before the wait
+    # (a gate of its own each: a gate once opened stays open)
+    cases = [("the session", CREATE_SESSION, {"hold": "cancel-session"}, 0),
+             ("the third block", READ_ROWS, {"hold": "cancel-block", "at_block": 2}, 200)]
+    for name, route, answer, before in cases:
+        run.admin("/scenarios/clear", {})
+        if route is not CREATE_SESSION:
+            run.scenario(answers=[{"rows_per_block": 100}], **CREATE_SESSION)
+        run.scenario(answers=[answer], **route)
+        mark = run.mark()
+        odbc = v.Odbc(v.connection_string(run, DSN, **storage_keys(RowsFetchedPerBlock=10)))
+        odbc.execute("SELECT * FROM generated.rows_1000")
+        for _ in range(before):
+            check(odbc.fetch(), "cancel, %s: a row before the wait is missing" % name)
+        outcome = {}
+
+        def fetch():
+            try:
+                outcome["row"] = odbc.fetch()
+            except v.OdbcError as e:
+                outcome["error"] = e
+            outcome["end"] = time.monotonic()
+
+        worker = threading.Thread(target=fetch, daemon=True)
+        worker.start()
+        run.wait_journal(mark, "grpc_hold", count=1, timeout=10)
+        # The fetch is then inside its wait.
+        time.sleep(0.3)
+        start = time.monotonic()
+        odbc.statement.cancel()
+        worker.join(20)
+        if worker.is_alive():
+            run.admin("/gate", {"name": answer["hold"], "open": True})
+            worker.join(20)
+        err = outcome.get("error")
+        took = outcome.get("end", 1e9) - start
+        print("cancel, %s: %s %.2f s after the cancel" % (name, err.state if err else outcome, took))
+        check(err is not None and err.state == "HY008", "cancel, %s: the waiting fetch ended with %r"
+              % (name, err or outcome))
+        check(took < 1.0, "cancel, %s: the fetch ended %.2f s after the cancel" % (name, took))
+        calls = [e for e in run.wait_journal(mark, "grpc", count=1 if before == 0 else 2, timeout=8)
+                 if e.get("method") == route["method"]]
+        check(len(calls) == 1 and (calls[0].get("cancelled") is True or calls[0].get("code") == "CANCELLED"),
+              "cancel, %s: the call was not cancelled: %s" % (name, [(e.get("code"), e.get("cancelled")) for e in calls]))
+        # The driver manager takes a cancelled fetch for a closed cursor.
+        odbc.close_cursor_if_open()
+        run.admin("/scenarios/clear", {})
+        odbc.execute("SELECT * FROM generated.rows_300")
+        count = 0
+        while odbc.fetch():
+            count += 1
+        check(count == 300, "cancel, %s: the statement after the cancel read %d rows" % (name, count))
+        odbc.close()
+
+
 def system_trust(run):
     """The storage read path trusts a PEM file only: with the system's certificates (SSL_CERT_FILE
     stands in for the system's file) the result stays on pages."""
@@ -328,7 +391,7 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            system_trust], check,
+            cancel_mid_stream, system_trust], check,
            failures, DSN, time_limit=900)
 
 

@@ -27,7 +27,8 @@ Scenarios (admin /scenario) with "service": "read_api", "method": "CreateReadSes
   "rows_per_block"         block size of the session (CreateReadSession) or of the call (ReadRows)
   "delay_ms", "at_block"   ReadRows waits before block at_block (default 0)
   "hold", "at_block"       ReadRows waits before that block until the gate opens or the call ends
-                           (a "grpc_hold" entry marks the start of the wait)
+                           (a "grpc_hold" entry marks the start of the wait); CreateReadSession
+                           waits before its answer the same way
   "empty_at"               ReadRows sends a response without rows before that block
 
 Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table path), "headers"
@@ -479,6 +480,15 @@ class Service:
                                 "has_serialization_options": session_in.read_options.HasField(
                                     "avro_serialization_options"),
                                 "has_picos": options.picos_timestamp_precision != 0}
+            if spec.get("hold"):
+                ended = threading.Event()
+                context.add_callback(ended.set)
+                self.standin.journal.add({"kind": "grpc_hold", "method": "CreateReadSession"})
+                gate = self.standin.gate(spec["hold"])
+                while not gate.opened.is_set() and not ended.is_set() and not self.standin.stop_event.is_set():
+                    ended.wait(0.05)
+                if ended.is_set():
+                    raise Abort("CANCELLED", "the client cancelled the call")
             if "code" in spec:
                 raise Abort(spec["code"], spec.get("message", ""))
             source = self.table(session_in.table)

@@ -372,6 +372,58 @@ TEST_F(PagingFetcherStandIn, StopWhileTheReaderFollowsAPageEndsItWithAnError)
     EXPECT_EQ(numbers, cells);
 }
 
+// The statement's cancel flag set from another thread while the reader waits for the service: for
+// a page whose answer has not come, and for the rest of a page it follows. The reader gets the rows
+// it had, then HY008, on every later move too; the page under way is never taken for a whole one.
+TEST_F(PagingFetcherStandIn, ACancelEndsTheReadersWaitWithHY008)
+{
+    const int rows = 4000;
+    struct Case
+    {
+        const char* m_name;
+        std::string m_answer;
+    } const cases[] = {
+        {"a page that has not come", Answer(Page(4, rows, ""), ", \"delay_ms\": 5000")},
+        {"a page that stops in its rows", Answer(Page(4, rows, ""), ", \"chunked\": 65536, \"chunk_delay_ms\": 5000")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        m_context->m_isCancelled = false;
+        m_context->m_firstPage = Page(1, 3, "tok-2");
+        Play("[" + c.m_answer + "]");
+        VParallelFetcher fetcher(nullptr, m_manager, *m_settings, *m_context, m_columns);
+        std::thread canceller([this]() {
+            for (int i = 0; (i < 500) && PageRequests().empty(); ++i)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            m_context->m_isCancelled = true;
+        });
+        std::vector<std::string> cells = CellsThenError(fetcher);
+        canceller.join();
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ("error VOperationCanceled: ", cells.back());
+        cells.pop_back();
+        EXPECT_EQ(Numbers(static_cast<int>(cells.size())), cells);
+        EXPECT_LT(cells.size(), static_cast<std::size_t>(rows + 3));
+        try
+        {
+            fetcher.MoveToNextRow();
+            ADD_FAILURE() << "a move after the cancel passed";
+        }
+        catch (const Orvex::Support::ErrorException& error)
+        {
+            EXPECT_EQ(Orvex::Support::DIAG_OPER_CANCELED, error.GetStateKey());
+        }
+        fetcher.StopFetching();
+    }
+    m_context->m_isCancelled = false;
+}
+
 TEST_F(PagingFetcherStandIn, StopWhilePagesAreOnTheWay)
 {
     m_context->m_firstPage = Page(1, 1, "slow");

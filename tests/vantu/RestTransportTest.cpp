@@ -4,6 +4,7 @@
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferWatch.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +97,48 @@ TEST(RestCredentials, HeaderLinePerKind)
     credentials.SetCredential(HTTP_CREDENTIALS_BEARER, "new", 30);
     EXPECT_EQ("new", credentials.GetValueText());
     EXPECT_TRUE(credentials.IsExpired());
+}
+
+// The stall watch of a transfer, at given times: the clock starts once the request can go out,
+// any byte moved starts it again, and the transfer ends once the limit has passed without one.
+TEST(RestTransferWatch, EndsAtTheLimitSinceTheLastByte)
+{
+    struct Step
+    {
+        int m_atMs;
+        bool m_linkReady;
+        std::int64_t m_bytes;
+        bool m_ends;
+    };
+    struct Case
+    {
+        const char* m_name;
+        std::int64_t m_limitMs;
+        std::vector<Step> m_steps;
+    } const cases[] = {
+        {"no limit", 0, {{0, true, 0, false}, {60000, true, 0, false}}},
+        {"silent from the start", 300, {{0, true, 0, false}, {299, true, 0, false}, {300, true, 0, true}}},
+        {"the link set up late", 300, {{0, false, 0, false}, {900, false, 0, false}, {1000, true, 0, false},
+                                       {1299, true, 0, false}, {1300, true, 0, true}}},
+        {"bytes now and then", 300, {{0, true, 0, false}, {250, true, 10, false}, {500, true, 20, false},
+                                     {799, true, 20, false}, {800, true, 20, true}}},
+        {"the request's own bytes count", 300, {{0, true, 0, false}, {200, true, 5, false}, {450, true, 5, false}}},
+        {"ended stays ended", 100, {{0, true, 0, false}, {100, true, 0, true}, {150, true, 7, true}}},
+    };
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        VTransferWatch watch;
+        watch.Begin(nullptr, c.m_limitMs, nullptr, nullptr);
+        for (const Step& step : c.m_steps)
+        {
+            EXPECT_EQ(step.m_ends, watch.Check(start + std::chrono::milliseconds(step.m_atMs), step.m_linkReady,
+                                               step.m_bytes))
+                << "at " << step.m_atMs << " ms";
+        }
+        EXPECT_EQ(c.m_steps.back().m_ends, watch.HasStalled());
+    }
 }
 
 TEST(RestRequest, UrlLayout)

@@ -6,6 +6,8 @@
 // TryCancel and CloseReadSession at the end.
 #pragma once
 
+#include <atomic>
+
 #include "Source/VantuAPI/HighThroughputAPI/VHighThroughputStatus.h"
 
 #include <cstdint>
@@ -59,6 +61,10 @@ public:
 
     // Ends the calls in flight; may be called from another thread than the one reading.
     virtual void TryCancel() = 0;
+
+    // The statement's cancel flag (may be null): while it is set, a wait for the session or the
+    // stream ends at once and the call raises HY008.
+    virtual void SetCancelFlag(const std::atomic<bool>* in_flag) = 0;
 };
 
 } // namespace HighThroughputAPI

@@ -4,6 +4,7 @@
 #include "Source/Core/VantuErrorComponents.h"
 #include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
 #include "DriverSupport/Proxy/Proxy.h"
+#include "DSI/OperationCanceledException.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/Authentication/IAuth.h"
@@ -38,6 +39,7 @@ const char* const LOG_CLASS = "VHighThroughputAPI";
 void* const TAG_START = reinterpret_cast<void*>(1);
 void* const TAG_READ = reinterpret_cast<void*>(2);
 void* const TAG_FINISH = reinterpret_cast<void*>(3);
+void* const TAG_SESSION = reinterpret_cast<void*>(4);
 
 // The extra headers of the proxy's CONNECT request, "name:value" lines (gRPC's own argument).
 const char* const ARG_HTTP_CONNECT_HEADERS = "grpc.http_connect_headers";
@@ -245,8 +247,39 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     {
         m_sessionContext->set_deadline(After(m_connectLimitMs + m_stallLimitMs));
     }
-    // The reply replaces the session that was sent.
-    const grpc::Status status = m_stub->CreateReadSession(m_sessionContext.get(), *m_sessionRequest, session);
+    // The reply replaces the session that was sent. The call is waited for in slices, so that a
+    // cancel of the statement ends it.
+    grpc::Status status;
+    std::unique_ptr<grpc::ClientAsyncResponseReader<Storage::ReadSession>> reader =
+        m_stub->AsyncCreateReadSession(m_sessionContext.get(), *m_sessionRequest, m_queue.get());
+    reader->Finish(session, &status, TAG_SESSION);
+    bool cancelled = false;
+    for (;;)
+    {
+        void* tag = nullptr;
+        bool ok = false;
+        const grpc::CompletionQueue::NextStatus next = m_queue->AsyncNext(&tag, &ok, After(CANCEL_CHECK_MS));
+        if ((grpc::CompletionQueue::GOT_EVENT == next) && (TAG_SESSION == tag))
+        {
+            break;
+        }
+        if (grpc::CompletionQueue::SHUTDOWN == next)
+        {
+            break;
+        }
+        if (!cancelled && (nullptr != m_cancelFlag) && m_cancelFlag->load())
+        {
+            std::lock_guard<std::mutex> lock(m_cancelLock);
+            m_sessionContext->TryCancel();
+            cancelled = true;
+        }
+    }
+    reader.reset();
+    if (cancelled)
+    {
+        SetLastStatus(VHighThroughputStatus(grpc::StatusCode::CANCELLED));
+        throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+    }
     SetLastStatus(VHighThroughputStatus(status));
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Created read session. Message: %s",
         status.error_message().c_str());
@@ -304,6 +337,7 @@ bool VHighThroughputAPI::PrepareRowRequest(std::int64_t in_offset)
         m_rowContext = std::move(context);
     }
     m_isStalled = false;
+    m_isCancelled = false;
     m_rowReader = m_stub->PrepareAsyncReadRows(m_rowContext.get(), *m_rowRequest, m_queue.get());
     m_rowReader->StartCall(TAG_START);
     // A call that could not start shows its status at the first read.
@@ -316,20 +350,39 @@ bool VHighThroughputAPI::AwaitStream(void* in_tag)
 {
     void* tag = nullptr;
     bool ok = false;
-    const grpc::CompletionQueue::NextStatus next = (m_stallLimitMs > 0) ?
-        m_queue->AsyncNext(&tag, &ok, After(m_stallLimitMs)) :
-        (m_queue->Next(&tag, &ok) ? grpc::CompletionQueue::GOT_EVENT : grpc::CompletionQueue::SHUTDOWN);
-    if (grpc::CompletionQueue::TIMEOUT != next)
+    const bool stalls = m_stallLimitMs > 0;
+    const std::chrono::system_clock::time_point stallEnd = After(stalls ? m_stallLimitMs : 0);
+    for (;;)
     {
-        return (grpc::CompletionQueue::GOT_EVENT == next) && (tag == in_tag) && ok;
+        grpc::CompletionQueue::NextStatus next = grpc::CompletionQueue::TIMEOUT;
+        if (!stalls && (nullptr == m_cancelFlag))
+        {
+            next = m_queue->Next(&tag, &ok) ? grpc::CompletionQueue::GOT_EVENT : grpc::CompletionQueue::SHUTDOWN;
+        }
+        else
+        {
+            std::chrono::system_clock::time_point end = (nullptr != m_cancelFlag) ? After(CANCEL_CHECK_MS) : stallEnd;
+            end = stalls ? std::min(end, stallEnd) : end;
+            next = m_queue->AsyncNext(&tag, &ok, end);
+        }
+        if (grpc::CompletionQueue::TIMEOUT != next)
+        {
+            return (grpc::CompletionQueue::GOT_EVENT == next) && (tag == in_tag) && ok;
+        }
+        const bool cancelled = (nullptr != m_cancelFlag) && m_cancelFlag->load();
+        const bool stalled = stalls && (std::chrono::system_clock::now() >= stallEnd);
+        if (cancelled || stalled)
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_cancelLock);
+                m_rowContext->TryCancel();
+            }
+            m_isCancelled = cancelled;
+            m_isStalled = !cancelled;
+            m_queue->Next(&tag, &ok);
+            return false;
+        }
     }
-    {
-        std::lock_guard<std::mutex> lock(m_cancelLock);
-        m_rowContext->TryCancel();
-    }
-    m_isStalled = true;
-    m_queue->Next(&tag, &ok);
-    return false;
 }
 
 bool VHighThroughputAPI::DoRead(const char*& out_data, std::uint32_t& out_size, std::uint32_t& out_rowCount)
@@ -397,6 +450,10 @@ VHighThroughputStatus VHighThroughputAPI::GetNextDataBlock(
         return GetLastStatus();
     }
     const VHighThroughputStatus status = FinishStream(false);
+    if (m_isCancelled)
+    {
+        throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+    }
     if (m_isStalled)
     {
         throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferStalled",

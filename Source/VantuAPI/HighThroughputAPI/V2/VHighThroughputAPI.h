@@ -10,6 +10,7 @@
 
 #include <grpcpp/security/credentials.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,7 @@ public:
     const std::string& GetStatusMessage() override { return m_lastStatus.GetMessage(); }
     bool PrepareRowRequest(std::int64_t in_offset) override;
     void TryCancel() override;
+    void SetCancelFlag(const std::atomic<bool>* in_flag) override { m_cancelFlag = in_flag; }
 
     // The target of the channel: host and port.
     virtual std::string GetReadApiUrl() const;
@@ -117,8 +119,10 @@ protected:
 
 private:
     // Waits for the one operation in flight on the stream; false when it failed. A wait beyond
-    // the stall limit cancels the stream and marks it stalled.
+    // the stall limit cancels the stream and marks it stalled; a cancel of the statement, seen
+    // within CANCEL_CHECK_MS, cancels it and marks it cancelled.
     bool AwaitStream(void* in_tag);
+    static const std::int64_t CANCEL_CHECK_MS = 20;
 
     // Collects the final status of the open stream, keeps it as the last status and releases the
     // reader; a stream whose end has not come is cancelled first.
@@ -148,6 +152,9 @@ private:
     std::int64_t m_stallLimitMs;
     // The stream was cancelled for delivering nothing within the stall limit.
     bool m_isStalled;
+    // The statement's cancel flag, and whether it ended the stream.
+    const std::atomic<bool>* m_cancelFlag = nullptr;
+    bool m_isCancelled = false;
     // Guards the contexts and the last status against a TryCancel from another thread.
     mutable std::mutex m_cancelLock;
 };

@@ -225,6 +225,11 @@ bool VHighThroughputAPIClient::GetNextResponse(VHighThroughputAPIResponseCache& 
     }
 }
 
+void VHighThroughputAPIClient::SetCancelFlag(const std::atomic<bool>* in_flag)
+{
+    m_client->SetCancelFlag(in_flag);
+}
+
 void VHighThroughputAPIClient::Cancel()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Cancel");

@@ -8,6 +8,7 @@
 // rows; Cancel when fetching stops.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ public:
 
     // Cancels the calls in flight and closes the session; the client hands out no more blocks.
     void Cancel();
+
+    // The statement's cancel flag (may be null): once it is set, a wait for the stream ends with HY008.
+    void SetCancelFlag(const std::atomic<bool>* in_flag);
 
     // Replaces the back-off waits (milliseconds); an empty function restores real sleeping.
     static void SetSleepForTesting(std::function<void(std::int64_t)> in_sleep);

@@ -81,6 +81,14 @@ void VFetchTask::BuildRequest(const std::string& in_pageToken)
         m_request->SetPageToken(in_pageToken);
     }
     m_request->SetLocation(m_location);
+    m_request->SetCancelFlag(m_cancelFlag);
+}
+
+void VFetchTask::SetCancelFlag(const std::atomic<bool>* in_flag)
+{
+    CriticalSectionLock lock(m_taskLock);
+    m_cancelFlag = in_flag;
+    m_request->SetCancelFlag(in_flag);
 }
 
 void VFetchTask::Reset(std::string in_pageToken, std::shared_ptr<VRestResponseCache> in_cache)
@@ -175,7 +183,15 @@ void VFetchTask::Run()
     }
     if (m_pageDataPromise && !m_pageDataPromise->IsReady())
     {
-        m_pageDataPromise->Set(m_response->GetCache());
+        // An exchange that was cancelled or interrupted did not bring the whole page.
+        if (cancelled)
+        {
+            m_pageDataPromise->SetError(*cancelled);
+        }
+        else
+        {
+            m_pageDataPromise->Set(m_response->GetCache());
+        }
     }
     m_isComplete = true;
 }

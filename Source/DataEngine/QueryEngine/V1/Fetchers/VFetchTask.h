@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,10 @@ public:
     // The page-data future was cancelled.
     void Notify() override;
 
+    // Ties the page requests to the statement's cancel flag (may be null), so that a cancel ends
+    // the transfer under way; the page then fails as cancelled, never passes as whole.
+    void SetCancelFlag(const std::atomic<bool>* in_flag);
+
     // Taken after construction or Reset, before posting.
     DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>> GetPageDataFuture() const;
     DriverSupport::DSFuture<std::string> GetPageTokenFuture() const;
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<VFetchQueryResultsResponse> m_response;
     std::unique_ptr<VPageDataPromise> m_pageDataPromise;
     long long m_timeoutMs;
+    const std::atomic<bool>* m_cancelFlag = nullptr;
     // Serialises publishing and releasing the page-data promise between Run and Cancel.
     mutable std::recursive_mutex m_promiseLock;
 };

@@ -85,6 +85,11 @@ bool VHighThroughputAPIFetcher::RetrieveDataFromCell(std::uint16_t in_column,
     return m_cache->RetrieveDataFromCell(in_column, io_data, in_offset, in_maxSize, m_columns[in_column]);
 }
 
+void VHighThroughputAPIFetcher::SetCancelFlag(const std::atomic<bool>* in_flag)
+{
+    m_client->SetCancelFlag(in_flag);
+}
+
 void VHighThroughputAPIFetcher::StopFetching()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "StopFetching");

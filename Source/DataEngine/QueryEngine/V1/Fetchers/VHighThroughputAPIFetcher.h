@@ -6,6 +6,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -50,6 +51,10 @@ public:
     // Cancels the calls in flight and closes the session: the rows left in the current block are
     // still served, then no more.
     void StopFetching() override;
+
+    // The statement's cancel flag (may be null): once it is set, a move that waits for the
+    // stream ends with HY008.
+    void SetCancelFlag(const std::atomic<bool>* in_flag);
 
 private:
     Support::ILogger* m_log;

@@ -6,6 +6,7 @@
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/DSITypeUtilities.h"
 #include "DSI/IColumn.h"
+#include "DSI/OperationCanceledException.h"
 #include "Source/DataEngine/QueryEngine/V1/Job.h"
 #include "Source/DataEngine/MetadataEngine/V1/VColumnMetadata.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
@@ -233,10 +234,11 @@ void VParallelFetcher::Start()
                 front = &m_pageFutures.front();
             }
         }
-        // Only this thread removes page futures, so the element stays while it waits.
+        // Only this thread removes page futures, so the element stays while it waits. A cancel
+        // ends the wait; the first move then raises it.
         if (nullptr != front)
         {
-            front->WaitUntilReady();
+            WaitForPage(*front, false);
         }
     }
     m_rowCount = 0;
@@ -494,6 +496,7 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
                               std::move(cache));
         recycled.Reset(task);
     }
+    task->SetCancelFlag(&m_context.m_isCancelled);
     {
         CriticalSectionLock lock(m_pageFuturesLock);
         m_pageFutures.push_back(task->GetPageDataFuture());
@@ -555,10 +558,34 @@ bool VParallelFetcher::MoveToNextRow()
     }
     catch (const ErrorException& error)
     {
-        m_failure.reset(new ErrorException(error));
+        // A page that failed because the statement was cancelled ends the fetch as cancelled.
+        const bool cancelled = m_context.m_isCancelled;
+        m_failure.reset(cancelled ? new DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"))
+                                  : new ErrorException(error));
         m_currentPage.reset();
         StopFetching();
+        if (cancelled)
+        {
+            throw *m_failure;
+        }
         throw;
+    }
+}
+
+void VParallelFetcher::WaitForPage(DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>& io_future,
+                                   bool in_raise)
+{
+    while (!io_future.IsReady())
+    {
+        if (m_context.m_isCancelled)
+        {
+            if (in_raise)
+            {
+                ORVEX_THROW(DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled")));
+            }
+            return;
+        }
+        io_future.WaitFor(CANCEL_CHECK_MS);
     }
 }
 
@@ -608,6 +635,7 @@ bool VParallelFetcher::MoveToNextRowOrFail()
                 CriticalSectionLock lock(m_pageFuturesLock);
                 m_pageFutures.pop_front();
             }
+            WaitForPage(future, true);
             std::shared_ptr<VRestResponseCache> page = *future.Get();
             PostDeferredPage();
             m_currentPage = page;

@@ -95,6 +95,11 @@ public:
 
 private:
     bool MoveToNextRowOrFail();
+    // Waits until the page's future is ready; a cancel of the statement ends the wait, with HY008
+    // when in_raise.
+    void WaitForPage(DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>>& io_future, bool in_raise);
+    // How often a wait for a page looks at the statement's cancel flag.
+    static const unsigned int CANCEL_CHECK_MS = 20;
     // How a column's cells are set out for runs: a character column's as their text, unless the
     // decoder rewrites it (then none), any other's as the value the decoder sets out.
     enum CellRoad : unsigned char

@@ -10,6 +10,7 @@
 #include "DSI/IColumn.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VResultSet.h"
+#include "Source/DataEngine/QueryEngine/V2/Clients/VAbstractQueryClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsInsertClient.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VJobsQueryClient.h"
 #include "Support/ErrorException.h"
@@ -371,6 +372,8 @@ void VAbstractQueryExecutor::Execute(
     try
     {
         RunJobs(in_warningListener, in_inputParamSetIter, in_paramSetStatusSet);
+        // A cancel that ended the wait for the first page of the rows ends the execution.
+        V2::VAbstractQueryClient::CheckQueryCancel(m_context);
     }
     catch (...)
     {

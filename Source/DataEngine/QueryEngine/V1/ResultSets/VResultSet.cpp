@@ -99,8 +99,11 @@ void VResultSet::InitializeFetcher()
     {
         // The rows of the job's destination table are read over the storage read path.
         const MetadataEngine::V1::VTableIdentifier& table = job.m_destinationTable;
-        m_fetcher.reset(new VHighThroughputAPIFetcher(m_log, m_settings, m_clientManager->GetAuth(), table.GetProject(),
-                                                      table.GetDataset(), table.GetTable(), m_cellMetadata));
+        VHighThroughputAPIFetcher* fetcher = new VHighThroughputAPIFetcher(
+            m_log, m_settings, m_clientManager->GetAuth(), table.GetProject(), table.GetDataset(), table.GetTable(),
+            m_cellMetadata);
+        m_fetcher.reset(fetcher);
+        fetcher->SetCancelFlag(&m_context.m_isCancelled);
         return;
     }
     // The rows are read over REST, pages fetched ahead on the fetcher's own workers, starting from

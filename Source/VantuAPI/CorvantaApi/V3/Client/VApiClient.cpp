@@ -49,7 +49,8 @@ VApiClient::VApiClient(const VantuSettings& in_settings, ILogger* in_logger, con
     VCURLHTTPClient(in_logger, in_userAgent, ConfigFromSettings(in_settings)),
     m_settings(in_settings),
     m_url(nullptr),
-    m_responseCode(0)
+    m_responseCode(0),
+    m_deadlineLimits(false)
 {
     m_errorText[0] = '\0';
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VApiClient");
@@ -85,7 +86,7 @@ bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
     CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorText));
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Send HTTP Request.");
     const auto start = std::chrono::steady_clock::now();
-    const CURLcode code = in_request.IsCancelled() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(m_curl);
+    const CURLcode code = in_request.IsCancelled() ? CURLE_ABORTED_BY_CALLBACK : Perform();
     const auto end = std::chrono::steady_clock::now();
     holder.SetRequest(nullptr);
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Received response in %f  seconds.",
@@ -178,6 +179,7 @@ void VApiClient::DoRequestSetup(VHTTPRequest& in_request)
     {
         timeout = 0;
     }
+    m_deadlineLimits = false;
     if (const VTransferDeadline* deadline = VTransferDeadline::Current())
     {
         const std::int64_t left = deadline->RemainingMs();
@@ -185,20 +187,13 @@ void VApiClient::DoRequestSetup(VHTTPRequest& in_request)
         {
             deadline->ThrowExpired();
         }
-        timeout = (0 == timeout) ? left : std::min(timeout, left);
+        m_deadlineLimits = (0 == timeout) || (left <= timeout);
+        timeout = m_deadlineLimits ? left : timeout;
     }
     if (m_settings.m_connectTimeoutMs > 0)
     {
         CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS,
             static_cast<long>(std::min<std::int64_t>(m_settings.m_connectTimeoutMs, LONG_MAX))));
-    }
-    const std::int64_t stall = GetStallLimitMs();
-    if (stall > 0)
-    {
-        // libcurl counts the stall in whole seconds: below one byte a second for that long.
-        CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
-        CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME,
-            static_cast<long>(std::min<std::int64_t>((stall + 999) / 1000, LONG_MAX))));
     }
     if (timeout > static_cast<std::int64_t>(LONG_MAX))
     {
@@ -236,8 +231,10 @@ void VApiClient::DoResponseSetup(VHTTPResponse& in_response)
     CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, in_response.GetWriteFunction()));
     CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, static_cast<IHTTPResponse*>(&in_response)));
     CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L));
-    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, in_response.GetProgressFunction()));
-    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, static_cast<void*>(&holder)));
+    // The stall of a transfer is watched here, not by libcurl's low-speed limit.
+    m_watch.Begin(m_curl, GetStallLimitMs(), in_response.GetProgressFunction(), static_cast<void*>(&holder));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &VTransferWatch::OnProgress));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, static_cast<void*>(&m_watch)));
 }
 
 void VApiClient::CheckCurlError(CURLcode in_code)
@@ -282,13 +279,20 @@ void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)
         CheckCurlError(in_code);
     }
     const std::string endpoint = in_request.GetCompleteURL();
+    if ((CURLE_ABORTED_BY_CALLBACK == in_code) && m_watch.HasStalled())
+    {
+        throw VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferStalled",
+            {endpoint, std::to_string((GetStallLimitMs() + 999) / 1000)});
+    }
     const std::string detail = ('\0' != m_errorText[0]) ? std::string(m_errorText) : std::string(curl_easy_strerror(in_code));
     switch (in_code)
     {
         case CURLE_OPERATION_TIMEDOUT:
         {
+            // The transfer's limit was the rest of the deadline, in whole milliseconds: the
+            // deadline itself may be a fraction of one away.
             const VTransferDeadline* deadline = VTransferDeadline::Current();
-            if ((nullptr != deadline) && deadline->HasExpired())
+            if ((nullptr != deadline) && (m_deadlineLimits || deadline->HasExpired()))
             {
                 deadline->ThrowExpired();
             }

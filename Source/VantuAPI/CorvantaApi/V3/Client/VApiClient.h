@@ -7,6 +7,7 @@
 
 #include "DriverSupport/HTTP/HTTPRequestParams.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VCURLHTTPClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferWatch.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +62,11 @@ private:
     const VantuSettings& m_settings;
     char m_errorText[CURL_ERROR_SIZE];
     CURLU* m_url;
+    // The progress callback of the transfer under way: the response's, then the stall watch.
+    VTransferWatch m_watch;
     std::uint16_t m_responseCode;
+    // Whether the time limit of the transfer under way is the rest of the thread's deadline.
+    bool m_deadlineLimits;
 };
 
 } // namespace V3

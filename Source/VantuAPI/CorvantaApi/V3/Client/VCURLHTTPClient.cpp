@@ -45,6 +45,7 @@ VCURLHTTPClient::VCURLHTTPClient(ILogger* in_logger, const std::string& in_userA
     AbstractHTTPClient(in_logger, in_config),
     m_debugData(new DebugData{in_logger, &m_sensitiveHeaders, true}),
     m_curl(curl_easy_init()),
+    m_multi(curl_multi_init()),
     m_sslCtxFunction(&SslCtx_Callback),
     m_writeFunction(&VCURLHTTPClient::WriteResponseToString),
     m_headerFunction(in_config.m_followRedirects ? &VCURLHTTPClient::WriteHeaderToResponseForRedirect
@@ -52,8 +53,16 @@ VCURLHTTPClient::VCURLHTTPClient(ILogger* in_logger, const std::string& in_userA
     m_debugFunction(&VCURLHTTPClient::DSCURLDebugCallback)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VCURLHTTPClient");
-    if (nullptr == m_curl)
+    if ((nullptr == m_curl) || (nullptr == m_multi))
     {
+        if (nullptr != m_multi)
+        {
+            curl_multi_cleanup(m_multi);
+        }
+        if (nullptr != m_curl)
+        {
+            curl_easy_cleanup(m_curl);
+        }
         throw std::bad_alloc();
     }
     SetUserAgent(in_userAgent);
@@ -68,10 +77,56 @@ VCURLHTTPClient::VCURLHTTPClient(ILogger* in_logger, const HTTPClientConfig& in_
 
 VCURLHTTPClient::~VCURLHTTPClient()
 {
-    if (nullptr != m_curl)
+    // The easy handle goes first: the multi handle's connections outlive it.
+    curl_easy_cleanup(m_curl);
+    curl_multi_cleanup(m_multi);
+}
+
+CURLcode VCURLHTTPClient::Perform()
+{
+    const CURLMcode added = curl_multi_add_handle(m_multi, m_curl);
+    if (CURLM_OK != added)
     {
-        curl_easy_cleanup(m_curl);
+        return (CURLM_OUT_OF_MEMORY == added) ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
     }
+    CURLcode result = CURLE_OK;
+    for (;;)
+    {
+        int running = 0;
+        CURLMcode code = curl_multi_perform(m_multi, &running);
+        int left = 0;
+        bool done = false;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
+        {
+            if ((CURLMSG_DONE == message->msg) && (m_curl == message->easy_handle))
+            {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+        {
+            break;
+        }
+        if ((CURLM_OK == code) && (0 == running))
+        {
+            // Not running and not done: nothing will ever end the wait.
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (CURLM_OK == code)
+        {
+            // Waits for the sockets, the library's own timers or the interval, whichever is first.
+            code = curl_multi_poll(m_multi, nullptr, 0, PROGRESS_INTERVAL_MS, nullptr);
+        }
+        if (CURLM_OK != code)
+        {
+            result = (CURLM_OUT_OF_MEMORY == code) ? CURLE_OUT_OF_MEMORY : CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    curl_multi_remove_handle(m_multi, m_curl);
+    return result;
 }
 
 void VCURLHTTPClient::Execute(IHTTPRequest&, IHTTPResponse&)

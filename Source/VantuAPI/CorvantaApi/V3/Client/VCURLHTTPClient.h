@@ -1,6 +1,7 @@
 // One libcurl easy handle with the connection-independent part of every transfer: keep-alive,
 // user agent, gzip, IPv4, TLS verification, HTTP proxy, header callback and, at the debug
-// levels, libcurl's debug output with sensitive headers masked.
+// levels, libcurl's debug output with sensitive headers masked. Its transfers run on a multi
+// handle of its own, which keeps the connections between them.
 #pragma once
 
 #include "DriverSupport/HTTP/AbstractHTTPClient.h"
@@ -62,6 +63,12 @@ public:
     static int DSCURLDebugCallback(CURL* in_handle, curl_infotype in_kind, char* in_bytes, std::size_t in_size,
                                    void* in_debugData);
 
+    // Runs the transfer the easy handle is set up for. The progress callback runs at least every
+    // PROGRESS_INTERVAL_MS, whether bytes move or not, so that it can end a transfer at once.
+    CURLcode Perform();
+
+    static const int PROGRESS_INTERVAL_MS = 50;
+
     CURL* GetCurlHandle() const { return m_curl; }
     const DriverSupport::DSSSLSettings& GetSSLSettings() const { return m_sslSettings; }
     bool IsInterrupted() const { return m_isInterrupted.load(); }
@@ -75,6 +82,7 @@ protected:
 
     std::unique_ptr<DebugData> m_debugData;
     CURL* m_curl;
+    CURLM* m_multi;
     curl_ssl_ctx_callback m_sslCtxFunction;
     curl_write_callback m_writeFunction;
     curl_write_callback m_headerFunction;
