@@ -414,6 +414,10 @@ PARAMETER_CASES = [
     ("DOUBLE too large for INTEGER", v.SQL_C_DOUBLE, v.SQL_INTEGER, ctypes.c_double(3e9), 0, 0, 0, Refused("22003")),
     ("CHAR not a number", v.SQL_C_CHAR, v.SQL_INTEGER, ctypes.create_string_buffer(b"4x"), v.SQL_NTS, 0, 0, Refused("22018")),
     ("NULL", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(0), v.SQL_NULL_DATA, 0, 0, None),
+    # SQL_DEFAULT_PARAM: a query parameter has no default value.
+    ("default SLONG", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(5), v.SQL_DEFAULT_PARAM, 0, 0, Refused("07S01")),
+    ("default CHAR", v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.create_string_buffer(b"abc"), v.SQL_DEFAULT_PARAM, 10,
+     0, Refused("07S01")),
     ("GUID", v.SQL_C_GUID, v.SQL_GUID, guid(), 0, 0, 0, Refused("HY000")),
     ("INTERVAL DAY", v.SQL_C_INTERVAL_DAY, v.SQL_INTERVAL_DAY, interval_day(), 0, 2, 0, Refused("HY000")),
 ]

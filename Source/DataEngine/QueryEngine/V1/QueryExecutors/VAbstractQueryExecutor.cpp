@@ -6,6 +6,7 @@
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSetIter.h"
 #include "DSI/IParameterSetStatusSet.h"
+#include "DSI/IParameterSource.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
@@ -180,6 +181,14 @@ void VAbstractQueryExecutor::PopulateParameters(IParameterManager*)
 
 void VAbstractQueryExecutor::PushParamData(std::uint32_t in_paramSet, IParameterSource* in_source)
 {
+    // A query parameter of the service has no default value to stand in for SQL_DEFAULT_PARAM.
+    if (in_source && in_source->IsInputDefaultValue())
+    {
+        const std::uint16_t number = in_source->GetParameterNumber();
+        ORVEX_THROW(ErrorException(DIAG_INVALID_DFLT_PARAM, V_ERROR, orvex_wstring("VParamNoDefault"),
+                                   std::vector<orvex_wstring>{ orvex_wstring(std::to_string(number)) },
+                                   static_cast<int>(in_paramSet), number));
+    }
     DSDataAtExecQueryExecutor::PushParamData(in_paramSet, in_source);
 }
 
