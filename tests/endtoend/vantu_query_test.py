@@ -414,6 +414,13 @@ PARAMETER_CASES = [
     ("DOUBLE too large for INTEGER", v.SQL_C_DOUBLE, v.SQL_INTEGER, ctypes.c_double(3e9), 0, 0, 0, Refused("22003")),
     ("CHAR not a number", v.SQL_C_CHAR, v.SQL_INTEGER, ctypes.create_string_buffer(b"4x"), v.SQL_NTS, 0, 0, Refused("22018")),
     ("NULL", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(0), v.SQL_NULL_DATA, 0, 0, None),
+    # The service keeps microseconds: finer digits are refused, not cut, whatever digits the binding allows.
+    ("TIMESTAMP nanoseconds", v.SQL_C_TYPE_TIMESTAMP, v.SQL_TYPE_TIMESTAMP, ts(2024, 2, 29, 12, 34, 56, 123456789), 0,
+     29, 9, Refused("22008")),
+    ("TIMESTAMP microseconds at 9 digits", v.SQL_C_TYPE_TIMESTAMP, v.SQL_TYPE_TIMESTAMP,
+     ts(2024, 2, 29, 12, 34, 56, 123456000), 0, 29, 9, "2024-02-29 12:34:56.123456"),
+    ("CHAR time with nanoseconds", v.SQL_C_CHAR, v.SQL_TYPE_TIME, ctypes.create_string_buffer(b"10:11:12.1234567"),
+     v.SQL_NTS, 16, 7, Refused("22008")),
     # SQL_DEFAULT_PARAM: a query parameter has no default value.
     ("default SLONG", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(5), v.SQL_DEFAULT_PARAM, 0, 0, Refused("07S01")),
     ("default CHAR", v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.create_string_buffer(b"abc"), v.SQL_DEFAULT_PARAM, 10,

@@ -95,6 +95,18 @@ std::string FloatingPointText(F in_value)
     }
 }
 
+// The fraction of a time or timestamp parameter in the service's microseconds; a finer one
+// cannot be sent without losing digits, which is a datetime field overflow.
+void CheckMicroseconds(std::uint32_t in_nanoseconds, std::uint16_t in_number)
+{
+    if (0 != (in_nanoseconds % 1000u))
+    {
+        ORVEX_THROW(ErrorException(DIAG_DATETIME_OVERFLOW, V_ERROR, orvex_wstring("VParamFinerThanMicroseconds"),
+                                   std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) }, -1,
+                                   in_number));
+    }
+}
+
 // An error after which no further parameter set of the statement can run.
 bool StopsTheStatement(const ErrorException& in_error)
 {
@@ -324,12 +336,20 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             break;
         case SQL_TIME:
         case SQL_TYPE_TIME:
-            text = ReadValue<TDWTime>(value).ToString(6, false);
+        {
+            const TDWTime time = ReadValue<TDWTime>(value);
+            CheckMicroseconds(time.Fraction, in_number);
+            text = time.ToString(6, false);
             break;
+        }
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
-            text = ReadValue<TDWTimestamp>(value).ToString(6, false);
+        {
+            const TDWTimestamp timestamp = ReadValue<TDWTimestamp>(value);
+            CheckMicroseconds(timestamp.Fraction, in_number);
+            text = timestamp.ToString(6, false);
             break;
+        }
         case SQL_BIT:
             text = (0 != ReadValue<unsigned char>(value)) ? "true" : "false";
             break;
