@@ -286,6 +286,21 @@ def check_described_sizes_bind_values(c):
     c.expect(stored == values, "BYTES values stored as %r" % [(b and b[:16], i) for b, i in stored])
 
 
+def check_text_into_bytes(c):
+    """Text bound for a BYTES parameter stands for the bytes of its UTF-8 form (Python's encoder is the
+    judge), whatever the text looks like: pyodbc binds a str as wide character data."""
+    texts = ["abcd", "\u00e9t\u00e9 \U0001F600", "AAH+/w==", ""]
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.text_bytes (id INT64, b BYTES)")
+        cur.execute("INSERT INTO ds2.text_bytes (id) VALUES %s" % ", ".join("(%d)" % i for i in range(len(texts))))
+        for i, text in enumerate(texts):
+            cur.execute("UPDATE ds2.text_bytes SET b = ? WHERE id = ?", text, i)
+        stored = [bytes(r[0]) if r[0] is not None else None
+                  for r in cur.execute("SELECT b FROM ds2.text_bytes ORDER BY id")]
+    c.expect(stored == [t.encode("utf-8") for t in texts], "text stored as the bytes %r" % stored)
+
+
 def check_failed_execution_keeps_columns(c):
     """A prepared statement whose execution fails still describes its columns, and runs again: through
     the driver manager, and through Perl DBI, which reads the columns after the failure."""
@@ -1211,7 +1226,7 @@ def check_isql(c):
 
 CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
-          check_failed_execution_keeps_columns, check_parameter_types,
+          check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,

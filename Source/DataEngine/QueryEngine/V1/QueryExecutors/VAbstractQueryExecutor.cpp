@@ -365,6 +365,11 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
                                        std::vector<orvex_wstring>{ utilities.GetStringForSqlType(value.m_sqlType) }));
         }
     }
+    // A BYTES parameter carries base64: character data stands for the bytes of its UTF-8 text.
+    if ((CV_BYTES == in_type.GetValue()) && SqlDataTypeUtilities().IsAnyCharacterType(value.m_sqlType))
+    {
+        text = m_codec->Base64Encode(text);
+    }
     parameter.value.reset(new std::string(std::move(text)));
     return parameter;
 }
