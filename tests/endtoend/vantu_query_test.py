@@ -492,6 +492,40 @@ def check_parameter_types(c):
         cn.close()
 
 
+def check_output_parameters(c):
+    """The service takes an input value for every marker and hands back none: a marker bound for output
+    only is refused with HY105 before anything runs, instead of going as NULL or leaving the statement
+    unrun; an input-output marker goes as input."""
+    cases = [
+        # directions of the markers, the SQLSTATE of the refusal or the row
+        ((v.SQL_PARAM_OUTPUT,), "HY105"),
+        ((v.SQL_PARAM_INPUT, v.SQL_PARAM_OUTPUT), "HY105"),
+        ((v.SQL_PARAM_INPUT_OUTPUT,), [("1",)]),
+    ]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for directions, want in cases:
+            st.reset()
+            st.prepare("SELECT %s" % ", ".join("? AS p%d" % n for n in range(len(directions))))
+            for number, direction in enumerate(directions, 1):
+                value, indicator = ctypes.c_int32(number), v.SQLLEN(0)
+                st.keep += [value, indicator]
+                st.call("SQLBindParameter", number, direction, v.SQL_C_SLONG, v.SQL_INTEGER, 0, 0,
+                        ctypes.cast(ctypes.byref(value), ctypes.c_void_p), 4, ctypes.byref(indicator))
+            mark = c.run.mark()
+            try:
+                st.execute()
+                got = st.fetch_all()
+            except OdbcError as e:
+                got = e.state
+                c.expect(not c.queries(mark), "%r: a refused statement sends no job" % (directions,))
+            c.expect(got == want, "%r: %r, expected %r" % (directions, got, want))
+    finally:
+        st.close()
+        cn.close()
+
+
 def python_values():
     import decimal
     return [
@@ -1227,7 +1261,7 @@ def check_isql(c):
 CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
-          check_python_parameters, check_long_column_names,
+          check_output_parameters, check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,

@@ -107,6 +107,32 @@ void CheckMicroseconds(std::uint32_t in_nanoseconds, std::uint16_t in_number)
     }
 }
 
+// Every marker takes an input value: the service hands back no output parameters, and a marker
+// without a value would go as NULL, or the statement would not run at all.
+void CheckEveryMarkerHasInput(IParameterSet& in_set)
+{
+    std::vector<IParameterSource*> sources;
+    in_set.GetParamSources(sources);
+    std::vector<bool> hasInput(in_set.GetTotalNumParams() + 1u, false);
+    for (IParameterSource* source : sources)
+    {
+        const std::uint16_t number = source ? source->GetParameterNumber() : 0;
+        if (number < hasInput.size())
+        {
+            hasInput[number] = true;
+        }
+    }
+    for (std::uint16_t number = 1; number < hasInput.size(); ++number)
+    {
+        if (!hasInput[number])
+        {
+            ORVEX_THROW(ErrorException(DIAG_INVALID_PARAM_TYPE, V_ERROR, orvex_wstring("VParamNotInput"),
+                                       std::vector<orvex_wstring>{ orvex_wstring(std::to_string(number)) }, -1,
+                                       number));
+        }
+    }
+}
+
 // An error after which no further parameter set of the statement can run.
 bool StopsTheStatement(const ErrorException& in_error)
 {
@@ -469,6 +495,7 @@ void VAbstractQueryExecutor::RunJobs(
     }
     try
     {
+        CheckEveryMarkerHasInput(*first);
         ConsolidateParameters(in_inputParamSetIter);
     }
     catch (const ErrorException&)
