@@ -492,6 +492,32 @@ def check_parameter_types(c):
         cn.close()
 
 
+def check_unsigned_into_int64(c):
+    """An unsigned C integer compared with an INT64 column goes as an INT64 query parameter: one beyond
+    the signed 64-bit range is refused with 22003 before anything is sent."""
+    cases = [(2 ** 64 - 1, "22003"), (2 ** 63, "22003"), (2 ** 63 - 1, []), (1, [("1",)])]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("SELECT c_int FROM ds1.alltypes WHERE c_int = ?")
+        for value, want in cases:
+            st.reset()
+            st.bind(1, v.SQL_C_UBIGINT, v.SQL_BIGINT, ctypes.c_uint64(value), 0)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                got = st.fetch_all()
+                sent = [p["parameterValue"]["value"] for q in c.queries(mark) for p in q.get("queryParameters", [])]
+                c.expect(sent == [str(value)], "%d: sent %r" % (value, sent))
+            except OdbcError as e:
+                got = e.state
+                c.expect(not c.queries(mark), "%d: a refused value sends no job" % value)
+            c.expect(got == want, "%d: %r, expected %r" % (value, got, want))
+    finally:
+        st.close()
+        cn.close()
+
+
 def check_output_parameters(c):
     """The service takes an input value for every marker and hands back none: a marker bound for output
     only is refused with HY105 before anything runs, instead of going as NULL or leaving the statement
@@ -1261,7 +1287,7 @@ def check_isql(c):
 CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
-          check_output_parameters, check_python_parameters, check_long_column_names,
+          check_output_parameters, check_unsigned_into_int64, check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,

@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -346,9 +347,24 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
                                       : NumberConverter::ConvertInt8ToString(ReadValue<std::int8_t>(value));
             break;
         case SQL_BIGINT:
-            text = value.m_isUnsigned ? std::to_string(ReadValue<std::uint64_t>(value))
-                                      : NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
+        {
+            if (!value.m_isUnsigned)
+            {
+                text = NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
+                break;
+            }
+            const std::uint64_t unsignedValue = ReadValue<std::uint64_t>(value);
+            // An integer parameter of the service is signed 64-bit.
+            const bool isInt64 = (CV_INT64 == in_type.GetValue()) || (CV_INTEGER == in_type.GetValue());
+            if (isInt64 && (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+            {
+                ORVEX_THROW(ErrorException(DIAG_NUM_VAL_OUT_OF_RANGE, V_ERROR, orvex_wstring("VParamBeyondInt64"),
+                                           std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
+                                           -1, in_number));
+            }
+            text = std::to_string(unsignedValue);
             break;
+        }
         case SQL_FLOAT:
         case SQL_DOUBLE:
             text = FloatingPointText(ReadValue<double>(value));
