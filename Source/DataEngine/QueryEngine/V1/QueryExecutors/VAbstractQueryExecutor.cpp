@@ -407,10 +407,30 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
                                        std::vector<orvex_wstring>{ utilities.GetStringForSqlType(value.m_sqlType) }));
         }
     }
+    const CorvantaDatatype target = in_type.GetValue();
+    const SqlDataTypeUtilities sqlTypes;
     // A BYTES parameter carries base64: character data stands for the bytes of its UTF-8 text.
-    if ((CV_BYTES == in_type.GetValue()) && SqlDataTypeUtilities().IsAnyCharacterType(value.m_sqlType))
+    if ((CV_BYTES == target) && sqlTypes.IsAnyCharacterType(value.m_sqlType))
     {
         text = m_codec->Base64Encode(text);
+    }
+    // A BOOL parameter takes true or false, which the integers 1 and 0 stand for.
+    else if (((CV_BOOL == target) || (CV_BOOLEAN == target)) && sqlTypes.IsIntegerType(value.m_sqlType))
+    {
+        if (("0" != text) && ("1" != text))
+        {
+            ORVEX_THROW(ErrorException(DIAG_NUM_VAL_OUT_OF_RANGE, V_ERROR, orvex_wstring("VParamNotBool"),
+                                       std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) }, -1,
+                                       in_number));
+        }
+        text = ("1" == text) ? "true" : "false";
+    }
+    // A number parameter takes digits: a bit stands for 1 or 0.
+    else if ((SQL_BIT == value.m_sqlType) &&
+             ((CV_INT64 == target) || (CV_INTEGER == target) || (CV_FLOAT64 == target) || (CV_FLOAT == target) ||
+              (CV_NUMERIC == target) || (CV_BIGNUMERIC == target)))
+    {
+        text = ("true" == text) ? "1" : "0";
     }
     parameter.value.reset(new std::string(std::move(text)));
     return parameter;
