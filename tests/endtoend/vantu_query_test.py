@@ -518,15 +518,21 @@ def check_unsigned_into_int64(c):
         cn.close()
 
 
-def check_integers_and_bools(c):
-    """pyodbc binds a Python int as an integer and a bool as a bit: against a BOOL column the integers 1
-    and 0 go as true and false (another one is refused with 22003), against an INT64 column a bool goes
-    as 1 or 0."""
+def check_values_take_the_parameter_type(c):
+    """A value bound as another SQL type than the column it is compared with goes in the form of the
+    column's type, as pyodbc binds it: against a BOOL column the integers 1 and 0 go as true and false
+    (another one is refused with 22003); against an INT64 column a bool goes as 1 or 0; against a DATE
+    column a datetime at midnight goes as its date (another time of day is refused with 22008); against
+    a TIME column a datetime goes as its time."""
+    d = datetime.datetime
     cases = [("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", 1, [(1,)]),
              ("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", 0, [(-2 ** 63,)]),
              ("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", 2, "22003"),
              ("SELECT c_bool FROM ds1.alltypes WHERE c_int = ?", True, [(True,)]),
-             ("SELECT c_bool FROM ds1.alltypes WHERE c_int = ?", False, [])]
+             ("SELECT c_bool FROM ds1.alltypes WHERE c_int = ?", False, []),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_date = ?", d(2024, 2, 29), [(1,)]),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_date = ?", d(2024, 2, 29, 0, 0, 1), "22008"),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_time = ?", d(1999, 1, 1, 23, 59, 59, 999999), [(1,)])]
     with c.connect() as cn:
         cur = cn.cursor()
         for sql, value, want in cases:
@@ -1306,8 +1312,8 @@ def check_isql(c):
 CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
-          check_output_parameters, check_unsigned_into_int64, check_integers_and_bools, check_python_parameters,
-          check_long_column_names,
+          check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
+          check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,

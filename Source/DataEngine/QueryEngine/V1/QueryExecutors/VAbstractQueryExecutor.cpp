@@ -389,7 +389,26 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
         {
             const TDWTimestamp timestamp = ReadValue<TDWTimestamp>(value);
             CheckMicroseconds(timestamp.Fraction, in_number);
-            text = timestamp.ToString(6, false);
+            // A DATE parameter takes the date of a timestamp at midnight, a TIME parameter its time.
+            if (CV_DATE == in_type.GetValue())
+            {
+                if ((0 != timestamp.Hour) || (0 != timestamp.Minute) || (0 != timestamp.Second) ||
+                    (0 != timestamp.Fraction))
+                {
+                    ORVEX_THROW(ErrorException(DIAG_DATETIME_OVERFLOW, V_ERROR, orvex_wstring("VParamTimeOfDayForDate"),
+                                               std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
+                                               -1, in_number));
+                }
+                text = TDWDate(timestamp.Year, timestamp.Month, timestamp.Day).ToString();
+            }
+            else if (CV_TIME == in_type.GetValue())
+            {
+                text = TDWTime(timestamp.Hour, timestamp.Minute, timestamp.Second, timestamp.Fraction).ToString(6, false);
+            }
+            else
+            {
+                text = timestamp.ToString(6, false);
+            }
             break;
         }
         case SQL_BIT:
