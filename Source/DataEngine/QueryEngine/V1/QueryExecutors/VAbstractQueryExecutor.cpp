@@ -96,15 +96,21 @@ std::string FloatingPointText(F in_value)
     }
 }
 
+// Refuses the value of a parameter, naming its number in the message and as the column.
+[[noreturn]] void RefuseParameter(DiagState in_state, const char* in_key, std::uint16_t in_number, int in_row = -1)
+{
+    ORVEX_THROW(ErrorException(in_state, V_ERROR, orvex_wstring(in_key),
+                               std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) }, in_row,
+                               in_number));
+}
+
 // The fraction of a time or timestamp parameter in the service's microseconds; a finer one
 // cannot be sent without losing digits, which is a datetime field overflow.
 void CheckMicroseconds(std::uint32_t in_nanoseconds, std::uint16_t in_number)
 {
     if (0 != (in_nanoseconds % 1000u))
     {
-        ORVEX_THROW(ErrorException(DIAG_DATETIME_OVERFLOW, V_ERROR, orvex_wstring("VParamFinerThanMicroseconds"),
-                                   std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) }, -1,
-                                   in_number));
+        RefuseParameter(DIAG_DATETIME_OVERFLOW, "VParamFinerThanMicroseconds", in_number);
     }
 }
 
@@ -127,9 +133,7 @@ void CheckEveryMarkerHasInput(IParameterSet& in_set)
     {
         if (!hasInput[number])
         {
-            ORVEX_THROW(ErrorException(DIAG_INVALID_PARAM_TYPE, V_ERROR, orvex_wstring("VParamNotInput"),
-                                       std::vector<orvex_wstring>{ orvex_wstring(std::to_string(number)) }, -1,
-                                       number));
+            RefuseParameter(DIAG_INVALID_PARAM_TYPE, "VParamNotInput", number);
         }
     }
 }
@@ -223,10 +227,8 @@ void VAbstractQueryExecutor::PushParamData(std::uint32_t in_paramSet, IParameter
     // A query parameter of the service has no default value to stand in for SQL_DEFAULT_PARAM.
     if (in_source && in_source->IsInputDefaultValue())
     {
-        const std::uint16_t number = in_source->GetParameterNumber();
-        ORVEX_THROW(ErrorException(DIAG_INVALID_DFLT_PARAM, V_ERROR, orvex_wstring("VParamNoDefault"),
-                                   std::vector<orvex_wstring>{ orvex_wstring(std::to_string(number)) },
-                                   static_cast<int>(in_paramSet), number));
+        RefuseParameter(DIAG_INVALID_DFLT_PARAM, "VParamNoDefault", in_source->GetParameterNumber(),
+                        static_cast<int>(in_paramSet));
     }
     DSDataAtExecQueryExecutor::PushParamData(in_paramSet, in_source);
 }
@@ -316,9 +318,7 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             // converted by then, so these bytes are UTF-8 or not text at all.
             if (!VUtilities::IsValidUtf8(text.data(), text.size()))
             {
-                ORVEX_THROW(ErrorException(DIAG_INVALID_CHAR_VAL_FOR_CAST, V_ERROR, orvex_wstring("VParamTextNotUtf8"),
-                                           std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
-                                           -1, in_number));
+                RefuseParameter(DIAG_INVALID_CHAR_VAL_FOR_CAST, "VParamTextNotUtf8", in_number);
             }
             break;
         case SQL_WCHAR:
@@ -358,9 +358,7 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             const bool isInt64 = (CV_INT64 == in_type.GetValue()) || (CV_INTEGER == in_type.GetValue());
             if (isInt64 && (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
             {
-                ORVEX_THROW(ErrorException(DIAG_NUM_VAL_OUT_OF_RANGE, V_ERROR, orvex_wstring("VParamBeyondInt64"),
-                                           std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
-                                           -1, in_number));
+                RefuseParameter(DIAG_NUM_VAL_OUT_OF_RANGE, "VParamBeyondInt64", in_number);
             }
             text = std::to_string(unsignedValue);
             break;
@@ -395,15 +393,14 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
                 if ((0 != timestamp.Hour) || (0 != timestamp.Minute) || (0 != timestamp.Second) ||
                     (0 != timestamp.Fraction))
                 {
-                    ORVEX_THROW(ErrorException(DIAG_DATETIME_OVERFLOW, V_ERROR, orvex_wstring("VParamTimeOfDayForDate"),
-                                               std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
-                                               -1, in_number));
+                    RefuseParameter(DIAG_DATETIME_OVERFLOW, "VParamTimeOfDayForDate", in_number);
                 }
                 text = TDWDate(timestamp.Year, timestamp.Month, timestamp.Day).ToString();
             }
             else if (CV_TIME == in_type.GetValue())
             {
-                text = TDWTime(timestamp.Hour, timestamp.Minute, timestamp.Second, timestamp.Fraction).ToString(6, false);
+                const TDWTime time(timestamp.Hour, timestamp.Minute, timestamp.Second, timestamp.Fraction);
+                text = time.ToString(6, false);
             }
             else
             {
@@ -438,9 +435,7 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
     {
         if (("0" != text) && ("1" != text))
         {
-            ORVEX_THROW(ErrorException(DIAG_NUM_VAL_OUT_OF_RANGE, V_ERROR, orvex_wstring("VParamNotBool"),
-                                       std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) }, -1,
-                                       in_number));
+            RefuseParameter(DIAG_NUM_VAL_OUT_OF_RANGE, "VParamNotBool", in_number);
         }
         text = ("1" == text) ? "true" : "false";
     }
