@@ -286,6 +286,21 @@ def check_described_sizes_bind_values(c):
     c.expect(stored == values, "BYTES values stored as %r" % [(b and b[:16], i) for b, i in stored])
 
 
+def check_text_into_bytes(c):
+    """Text bound for a BYTES parameter stands for the bytes of its UTF-8 form (Python's encoder is the
+    judge), whatever the text looks like: pyodbc binds a str as wide character data."""
+    texts = ["abcd", "\u00e9t\u00e9 \U0001F600", "AAH+/w==", ""]
+    with c.connect() as cn:
+        cur = cn.cursor()
+        cur.execute("CREATE TABLE ds2.text_bytes (id INT64, b BYTES)")
+        cur.execute("INSERT INTO ds2.text_bytes (id) VALUES %s" % ", ".join("(%d)" % i for i in range(len(texts))))
+        for i, text in enumerate(texts):
+            cur.execute("UPDATE ds2.text_bytes SET b = ? WHERE id = ?", text, i)
+        stored = [bytes(r[0]) if r[0] is not None else None
+                  for r in cur.execute("SELECT b FROM ds2.text_bytes ORDER BY id")]
+    c.expect(stored == [t.encode("utf-8") for t in texts], "text stored as the bytes %r" % stored)
+
+
 def check_failed_execution_keeps_columns(c):
     """A prepared statement whose execution fails still describes its columns, and runs again: through
     the driver manager, and through Perl DBI, which reads the columns after the failure."""
@@ -414,6 +429,17 @@ PARAMETER_CASES = [
     ("DOUBLE too large for INTEGER", v.SQL_C_DOUBLE, v.SQL_INTEGER, ctypes.c_double(3e9), 0, 0, 0, Refused("22003")),
     ("CHAR not a number", v.SQL_C_CHAR, v.SQL_INTEGER, ctypes.create_string_buffer(b"4x"), v.SQL_NTS, 0, 0, Refused("22018")),
     ("NULL", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(0), v.SQL_NULL_DATA, 0, 0, None),
+    # The service keeps microseconds: finer digits are refused, not cut, whatever digits the binding allows.
+    ("TIMESTAMP nanoseconds", v.SQL_C_TYPE_TIMESTAMP, v.SQL_TYPE_TIMESTAMP, ts(2024, 2, 29, 12, 34, 56, 123456789), 0,
+     29, 9, Refused("22008")),
+    ("TIMESTAMP microseconds at 9 digits", v.SQL_C_TYPE_TIMESTAMP, v.SQL_TYPE_TIMESTAMP,
+     ts(2024, 2, 29, 12, 34, 56, 123456000), 0, 29, 9, "2024-02-29 12:34:56.123456"),
+    ("CHAR time with nanoseconds", v.SQL_C_CHAR, v.SQL_TYPE_TIME, ctypes.create_string_buffer(b"10:11:12.1234567"),
+     v.SQL_NTS, 16, 7, Refused("22008")),
+    # SQL_DEFAULT_PARAM: a query parameter has no default value.
+    ("default SLONG", v.SQL_C_SLONG, v.SQL_INTEGER, ctypes.c_int32(5), v.SQL_DEFAULT_PARAM, 0, 0, Refused("07S01")),
+    ("default CHAR", v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.create_string_buffer(b"abc"), v.SQL_DEFAULT_PARAM, 10,
+     0, Refused("07S01")),
     ("GUID", v.SQL_C_GUID, v.SQL_GUID, guid(), 0, 0, 0, Refused("HY000")),
     ("INTERVAL DAY", v.SQL_C_INTERVAL_DAY, v.SQL_INTERVAL_DAY, interval_day(), 0, 2, 0, Refused("HY000")),
 ]
@@ -461,6 +487,91 @@ def check_parameter_types(c):
             c.expect(ok and same(got) and same_bits(got, want),
                      "%s: sent %r, expected the value %r as a query parameter" % (name, sent, want))
             c.expect(len(rows) == 1 and same(rows[0][0]), "%s: came back as %r" % (name, rows))
+    finally:
+        st.close()
+        cn.close()
+
+
+def check_unsigned_into_int64(c):
+    """An unsigned C integer compared with an INT64 column goes as an INT64 query parameter: one beyond
+    the signed 64-bit range is refused with 22003 before anything is sent."""
+    cases = [(2 ** 64 - 1, "22003"), (2 ** 63, "22003"), (2 ** 63 - 1, []), (1, [("1",)])]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("SELECT c_int FROM ds1.alltypes WHERE c_int = ?")
+        for value, want in cases:
+            st.reset()
+            st.bind(1, v.SQL_C_UBIGINT, v.SQL_BIGINT, ctypes.c_uint64(value), 0)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                got = st.fetch_all()
+                sent = [p["parameterValue"]["value"] for q in c.queries(mark) for p in q.get("queryParameters", [])]
+                c.expect(sent == [str(value)], "%d: sent %r" % (value, sent))
+            except OdbcError as e:
+                got = e.state
+                c.expect(not c.queries(mark), "%d: a refused value sends no job" % value)
+            c.expect(got == want, "%d: %r, expected %r" % (value, got, want))
+    finally:
+        st.close()
+        cn.close()
+
+
+def check_values_take_the_parameter_type(c):
+    """A value bound as another SQL type than the column it is compared with goes in the form of the
+    column's type, as pyodbc binds it: against a BOOL column the integers 1 and 0 go as true and false
+    (another one is refused with 22003); against an INT64 column a bool goes as 1 or 0; against a DATE
+    column a datetime at midnight goes as its date (another time of day is refused with 22008); against
+    a TIME column a datetime goes as its time."""
+    d = datetime.datetime
+    cases = [("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", 1, [(1,)]),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", 0, [(-2 ** 63,)]),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", 2, "22003"),
+             ("SELECT c_bool FROM ds1.alltypes WHERE c_int = ?", True, [(True,)]),
+             ("SELECT c_bool FROM ds1.alltypes WHERE c_int = ?", False, []),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_date = ?", d(2024, 2, 29), [(1,)]),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_date = ?", d(2024, 2, 29, 0, 0, 1), "22008"),
+             ("SELECT c_int FROM ds1.alltypes WHERE c_time = ?", d(1999, 1, 1, 23, 59, 59, 999999), [(1,)])]
+    with c.connect() as cn:
+        cur = cn.cursor()
+        for sql, value, want in cases:
+            try:
+                got = [tuple(r) for r in cur.execute(sql, value)]
+            except c.pyodbc.Error as e:
+                got = e.args[0]
+            c.expect(got == want, "%s with %r: %r, expected %r" % (sql, value, got, want))
+
+
+def check_output_parameters(c):
+    """The service takes an input value for every marker and hands back none: a marker bound for output
+    only is refused with HY105 before anything runs, instead of going as NULL or leaving the statement
+    unrun; an input-output marker goes as input."""
+    cases = [
+        # directions of the markers, the SQLSTATE of the refusal or the row
+        ((v.SQL_PARAM_OUTPUT,), "HY105"),
+        ((v.SQL_PARAM_INPUT, v.SQL_PARAM_OUTPUT), "HY105"),
+        ((v.SQL_PARAM_INPUT_OUTPUT,), [("1",)]),
+    ]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for directions, want in cases:
+            st.reset()
+            st.prepare("SELECT %s" % ", ".join("? AS p%d" % n for n in range(len(directions))))
+            for number, direction in enumerate(directions, 1):
+                value, indicator = ctypes.c_int32(number), v.SQLLEN(0)
+                st.keep += [value, indicator]
+                st.call("SQLBindParameter", number, direction, v.SQL_C_SLONG, v.SQL_INTEGER, 0, 0,
+                        ctypes.cast(ctypes.byref(value), ctypes.c_void_p), 4, ctypes.byref(indicator))
+            mark = c.run.mark()
+            try:
+                st.execute()
+                got = st.fetch_all()
+            except OdbcError as e:
+                got = e.state
+                c.expect(not c.queries(mark), "%r: a refused statement sends no job" % (directions,))
+            c.expect(got == want, "%r: %r, expected %r" % (directions, got, want))
     finally:
         st.close()
         cn.close()
@@ -1305,7 +1416,8 @@ def check_isql(c):
 
 CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
-          check_failed_execution_keeps_columns, check_parameter_types,
+          check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
+          check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,

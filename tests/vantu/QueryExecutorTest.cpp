@@ -646,8 +646,8 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
     {
         std::unique_ptr<PushedParamValue> value = Value(c.m_sqlType, c.m_bytes, c.m_length);
         value->m_isUnsigned = c.m_isUnsigned;
-        const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_INT64), value.get(), 1);
-        EXPECT_EQ(CV_INT64, parameter.type.GetValue());
+        const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_STRING), value.get(), 1);
+        EXPECT_EQ(CV_STRING, parameter.type.GetValue());
         if (!c.m_expected)
         {
             EXPECT_FALSE(parameter.value) << "SQL NULL has no text";
@@ -655,6 +655,27 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
         }
         ASSERT_TRUE(parameter.value) << c.m_sqlType;
         EXPECT_EQ(c.m_expected, *parameter.value) << c.m_sqlType;
+    }
+    // An INT64 parameter holds an unsigned value up to the largest signed one.
+    const std::uint64_t largestSigned = 9223372036854775807ull;
+    const std::uint64_t beyondSigned = 9223372036854775808ull;
+    for (const std::uint64_t* unsignedValue : { &largestSigned, &beyondSigned, &uint64 })
+    {
+        std::unique_ptr<PushedParamValue> value = Value(SQL_BIGINT, unsignedValue, sizeof(*unsignedValue));
+        value->m_isUnsigned = true;
+        try
+        {
+            const CorvantaParameter parameter =
+                executor.GetCorvantaParamFromPushedParam(VCVDatatype(CV_INT64), value.get(), 3);
+            EXPECT_EQ(&largestSigned, unsignedValue) << *unsignedValue << ": accepted";
+            EXPECT_EQ("9223372036854775807", *parameter.value);
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_NE(&largestSigned, unsignedValue) << *unsignedValue << ": refused";
+            EXPECT_EQ(Orvex::Support::DIAG_NUM_VAL_OUT_OF_RANGE, e.GetStateKey());
+            EXPECT_EQ(3, e.GetColumnNumber());
+        }
     }
     std::unique_ptr<PushedParamValue> guid = Value(SQL_GUID, bytes, sizeof(bytes));
     try

@@ -6,6 +6,7 @@
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSetIter.h"
 #include "DSI/IParameterSetStatusSet.h"
+#include "DSI/IParameterSource.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/IColumn.h"
 #include "Source/DataEngine/QueryEngine/V1/ResultSets/VPlaceholderResult.h"
@@ -40,6 +41,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -92,6 +94,48 @@ std::string FloatingPointText(F in_value)
     else
     {
         return NumberConverter::ConvertDouble64ToString(in_value);
+    }
+}
+
+// Refuses the value of a parameter, naming its number in the message and as the column.
+[[noreturn]] void RefuseParameter(DiagState in_state, const char* in_key, std::uint16_t in_number, int in_row = -1)
+{
+    ORVEX_THROW(ErrorException(in_state, V_ERROR, orvex_wstring(in_key),
+                               std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) }, in_row,
+                               in_number));
+}
+
+// The fraction of a time or timestamp parameter in the service's microseconds; a finer one
+// cannot be sent without losing digits, which is a datetime field overflow.
+void CheckMicroseconds(std::uint32_t in_nanoseconds, std::uint16_t in_number)
+{
+    if (0 != (in_nanoseconds % 1000u))
+    {
+        RefuseParameter(DIAG_DATETIME_OVERFLOW, "VParamFinerThanMicroseconds", in_number);
+    }
+}
+
+// Every marker takes an input value: the service hands back no output parameters, and a marker
+// without a value would go as NULL, or the statement would not run at all.
+void CheckEveryMarkerHasInput(IParameterSet& in_set)
+{
+    std::vector<IParameterSource*> sources;
+    in_set.GetParamSources(sources);
+    std::vector<bool> hasInput(in_set.GetTotalNumParams() + 1u, false);
+    for (IParameterSource* source : sources)
+    {
+        const std::uint16_t number = source ? source->GetParameterNumber() : 0;
+        if (number < hasInput.size())
+        {
+            hasInput[number] = true;
+        }
+    }
+    for (std::uint16_t number = 1; number < hasInput.size(); ++number)
+    {
+        if (!hasInput[number])
+        {
+            RefuseParameter(DIAG_INVALID_PARAM_TYPE, "VParamNotInput", number);
+        }
     }
 }
 
@@ -181,6 +225,12 @@ void VAbstractQueryExecutor::PopulateParameters(IParameterManager*)
 
 void VAbstractQueryExecutor::PushParamData(std::uint32_t in_paramSet, IParameterSource* in_source)
 {
+    // A query parameter of the service has no default value to stand in for SQL_DEFAULT_PARAM.
+    if (in_source && in_source->IsInputDefaultValue())
+    {
+        RefuseParameter(DIAG_INVALID_DFLT_PARAM, "VParamNoDefault", in_source->GetParameterNumber(),
+                        static_cast<int>(in_paramSet));
+    }
     DSDataAtExecQueryExecutor::PushParamData(in_paramSet, in_source);
 }
 
@@ -269,9 +319,7 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             // converted by then, so these bytes are UTF-8 or not text at all.
             if (!VUtilities::IsValidUtf8(text.data(), text.size()))
             {
-                ORVEX_THROW(ErrorException(DIAG_INVALID_CHAR_VAL_FOR_CAST, V_ERROR, orvex_wstring("VParamTextNotUtf8"),
-                                           std::vector<orvex_wstring>{ orvex_wstring(std::to_string(in_number)) },
-                                           -1, in_number));
+                RefuseParameter(DIAG_INVALID_CHAR_VAL_FOR_CAST, "VParamTextNotUtf8", in_number);
             }
             break;
         case SQL_WCHAR:
@@ -300,9 +348,22 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
                                       : NumberConverter::ConvertInt8ToString(ReadValue<std::int8_t>(value));
             break;
         case SQL_BIGINT:
-            text = value.m_isUnsigned ? std::to_string(ReadValue<std::uint64_t>(value))
-                                      : NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
+        {
+            if (!value.m_isUnsigned)
+            {
+                text = NumberConverter::ConvertInt64ToString(ReadValue<std::int64_t>(value));
+                break;
+            }
+            const std::uint64_t unsignedValue = ReadValue<std::uint64_t>(value);
+            // An integer parameter of the service is signed 64-bit.
+            const bool isInt64 = (CV_INT64 == in_type.GetValue()) || (CV_INTEGER == in_type.GetValue());
+            if (isInt64 && (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+            {
+                RefuseParameter(DIAG_NUM_VAL_OUT_OF_RANGE, "VParamBeyondInt64", in_number);
+            }
+            text = std::to_string(unsignedValue);
             break;
+        }
         case SQL_FLOAT:
         case SQL_DOUBLE:
             text = FloatingPointText(ReadValue<double>(value));
@@ -316,12 +377,38 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             break;
         case SQL_TIME:
         case SQL_TYPE_TIME:
-            text = ReadValue<TDWTime>(value).ToString(6, false);
+        {
+            const TDWTime time = ReadValue<TDWTime>(value);
+            CheckMicroseconds(time.Fraction, in_number);
+            text = time.ToString(6, false);
             break;
+        }
         case SQL_TIMESTAMP:
         case SQL_TYPE_TIMESTAMP:
-            text = ReadValue<TDWTimestamp>(value).ToString(6, false);
+        {
+            const TDWTimestamp timestamp = ReadValue<TDWTimestamp>(value);
+            CheckMicroseconds(timestamp.Fraction, in_number);
+            // A DATE parameter takes the date of a timestamp at midnight, a TIME parameter its time.
+            if (CV_DATE == in_type.GetValue())
+            {
+                if ((0 != timestamp.Hour) || (0 != timestamp.Minute) || (0 != timestamp.Second) ||
+                    (0 != timestamp.Fraction))
+                {
+                    RefuseParameter(DIAG_DATETIME_OVERFLOW, "VParamTimeOfDayForDate", in_number);
+                }
+                text = TDWDate(timestamp.Year, timestamp.Month, timestamp.Day).ToString();
+            }
+            else if (CV_TIME == in_type.GetValue())
+            {
+                const TDWTime time(timestamp.Hour, timestamp.Minute, timestamp.Second, timestamp.Fraction);
+                text = time.ToString(6, false);
+            }
+            else
+            {
+                text = timestamp.ToString(6, false);
+            }
             break;
+        }
         case SQL_BIT:
             text = (0 != ReadValue<unsigned char>(value)) ? "true" : "false";
             break;
@@ -336,6 +423,29 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
             ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VUnknownType"),
                                        std::vector<orvex_wstring>{ utilities.GetStringForSqlType(value.m_sqlType) }));
         }
+    }
+    const CorvantaDatatype target = in_type.GetValue();
+    const SqlDataTypeUtilities sqlTypes;
+    // A BYTES parameter carries base64: character data stands for the bytes of its UTF-8 text.
+    if ((CV_BYTES == target) && sqlTypes.IsAnyCharacterType(value.m_sqlType))
+    {
+        text = m_codec->Base64Encode(text);
+    }
+    // A BOOL parameter takes true or false, which the integers 1 and 0 stand for.
+    else if (((CV_BOOL == target) || (CV_BOOLEAN == target)) && sqlTypes.IsIntegerType(value.m_sqlType))
+    {
+        if (("0" != text) && ("1" != text))
+        {
+            RefuseParameter(DIAG_NUM_VAL_OUT_OF_RANGE, "VParamNotBool", in_number);
+        }
+        text = ("1" == text) ? "true" : "false";
+    }
+    // A number parameter takes digits: a bit stands for 1 or 0.
+    else if ((SQL_BIT == value.m_sqlType) &&
+             ((CV_INT64 == target) || (CV_INTEGER == target) || (CV_FLOAT64 == target) || (CV_FLOAT == target) ||
+              (CV_NUMERIC == target) || (CV_BIGNUMERIC == target)))
+    {
+        text = ("true" == text) ? "1" : "0";
     }
     parameter.value.reset(new std::string(std::move(text)));
     return parameter;
@@ -438,6 +548,7 @@ void VAbstractQueryExecutor::RunJobs(
     }
     try
     {
+        CheckEveryMarkerHasInput(*first);
         ConsolidateParameters(in_inputParamSetIter);
     }
     catch (const ErrorException&)
