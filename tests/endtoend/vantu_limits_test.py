@@ -17,6 +17,8 @@ DSN = "vantulimits"
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
 QUERY_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/queries"}
 PAGE_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/queries/.+"}
+JOBS_LIST_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
+JOB_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs/.+"}
 TOKEN_ROUTE = {"service": "iam", "method": "POST", "path_regex": r".*:generateAccessToken"}
 SILENT_MS = 30000
 SQL_ATTR_LOGIN_TIMEOUT = 103
@@ -162,6 +164,46 @@ def check_an_empty_last_page_short_of_the_total_is_an_error(c):
         c.run.admin("/scenarios/clear", {})
 
 
+# what fails, the route answered 503 on every try, the statement, the tries (a page is asked for twice); the
+# connection reads pages of 10 rows
+SERVER_ERROR_CASES = [
+    ("the poll of a running job", PAGE_ROUTE, "/* standin:polls=1 */ SELECT * FROM generated.rows_50", 5),
+    ("the list of a script's jobs", JOBS_LIST_ROUTE, "SELECT 1 AS a; SELECT 2 AS b", 5),
+    ("a script's job", JOB_ROUTE, "SELECT 1 AS a; SELECT 2 AS b", 5),
+    ("the job of a row count", JOB_ROUTE, "UPDATE ds2.limits SET v = 1 WHERE id > 0 /* standin:no_dml_count */", 5),
+    ("a later page", dict(PAGE_ROUTE, query_regex="pageToken"), "SELECT * FROM generated.rows_50", 2),
+]
+
+
+def check_server_errors_past_the_retries_are_errors(c):
+    """A route that answers 503 on every try: once the retries are spent the statement fails with the
+    status and the service's message, never as a finished job without rows or results."""
+    busy = {"status": 503, "repeat": 30, "json": {"error": {"code": 503, "message": "Backend busy", "errors": [
+        {"reason": "backendError", "message": "Backend busy"}]}}}
+    keys = "RowsFetchedPerBlock=10;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+    with c.connect(keys) as cn:
+        cn.cursor().execute("CREATE TABLE ds2.limits (id INT64, v INT64)")
+        cn.cursor().execute("INSERT INTO ds2.limits VALUES (1, 0), (2, 0)")
+        for name, route, sql, tries in SERVER_ERROR_CASES:
+            c.run.admin("/scenarios/clear", {})
+            c.scenario(route, busy)
+            mark = c.run.mark()
+            got = []
+
+            def run():
+                cur = cn.cursor().execute(sql)
+                while True:
+                    got.append(len(cur.fetchall()) if cur.description else cur.rowcount)
+                    if not cur.nextset():
+                        break
+            err, _ = c.failure(run)
+            refused = [e for e in v.journal_requests(c.run, mark) if e["status"] == 503]
+            c.expect(state_of(err) == "HY000" and "HTTP status 503" in str(err) and "Backend busy" in str(err),
+                     "%s answered 503 every time: %r, then %r" % (name, got, err))
+            c.expect(len(refused) == tries, "%s was asked %d times" % (name, len(refused)))
+    c.run.admin("/scenarios/clear", {})
+
+
 def check_token_requests(c):
     # One 503 and one reset on the token route: the connect retries and succeeds.
     c.scenario(TOKEN_ROUTE, {"status": 503, "json": {"error": "backendError"}}, {"reset": True})
@@ -201,7 +243,7 @@ def check_token_requests(c):
 CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
-          check_token_requests]
+          check_server_errors_past_the_retries_are_errors, check_token_requests]
 
 
 def main():

@@ -5,7 +5,6 @@
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
 #include "Source/Utils/VNotImplementedException.h"
-#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <optional>
@@ -124,15 +123,11 @@ void VFetchTask::Run()
             throw VNotImplementedException(LOG_CLASS, "Run", "The connection has no client of the service.");
         }
         m_clientManager->ExecuteRetriable(*m_request, *m_response);
-        const std::uint16_t status = m_response->GetResponseCode();
         // Server errors past the retries end the exchange without an error: the page fails
         // instead of passing as an empty last page.
         if (!m_request->IsCancelled() && !m_response->IsInterrupted())
         {
-            if (status < 200 || status > 299)
-            {
-                throw VHttpErrorException(status);
-            }
+            m_response->ThrowUnlessSucceeded();
             m_response->CheckPageRead();
             m_response->CheckFollowedPage();
         }

@@ -216,6 +216,8 @@ void VJobsInsertClient::GetChildJobs(VantuExecutionContext& io_context) const
         }
         VJobsListResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
+        // A list that ends on server errors is no list of the script's jobs.
+        response.ThrowUnlessSucceeded();
         std::vector<Job>& page = response.GetJobs();
         gathered.insert(gathered.begin(), page.begin(), page.end());
         pageToken = response.GetNextPageToken();
