@@ -164,6 +164,46 @@ def check_an_empty_last_page_short_of_the_total_is_an_error(c):
         c.run.admin("/scenarios/clear", {})
 
 
+def result_page(kind, first, last, token, total=12):
+    """A page of rows first to last - 1 of a two-column result of the job "jx"; kind "query" for the
+    jobs.query answer."""
+    page = {"kind": kind, "jobComplete": True, "totalRows": str(total),
+            "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"},
+            "schema": {"fields": [{"name": "id", "type": "INTEGER"}, {"name": "s", "type": "STRING"}]},
+            "rows": [{"f": [{"v": str(i)}, {"v": "r%d" % i}]} for i in range(first, last)]}
+    if token:
+        page["pageToken"] = token
+    return page
+
+
+# pages after the first (rows 0 to 2, token t1): the token asked with, the rows, the next token
+REPEATED_TOKENS = [
+    ("a page whose token is its own", [("t1", 3, 6, "t1")]),
+    ("a page whose token goes back to an earlier page", [("t1", 3, 6, "t2"), ("t2", 6, 9, "t1")]),
+]
+
+
+PAGE_ROAD = v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+
+
+def check_a_page_token_that_comes_again_is_an_error(c):
+    """A page token the result already followed: the rows up to it arrive once, then a general error,
+    instead of the same rows again and again."""
+    for name, pages in REPEATED_TOKENS:
+        c.run.admin("/scenarios/clear", {})
+        c.scenario(QUERY_ROUTE, {"json": result_page("query", 0, 3, "t1")})
+        for asked, first, last, token in pages:
+            c.scenario(dict(PAGE_ROUTE, query_regex="pageToken=%s(&|$)" % asked),
+                       {"json": result_page("queryResults", first, last, token), "repeat": 5})
+        with c.connect("RowsFetchedPerBlock=3;HTAPI_ActivationThreshold=%d" % PAGE_ROAD) as cn:
+            cursor = cn.cursor().execute("SELECT id, s FROM ds1.paged")
+            ids = []
+            err, _ = c.failure(lambda: ids.extend(row[0] for row in iter(cursor.fetchone, None)))
+        c.expect(ids == list(range(pages[-1][2])) and state_of(err) == "HY000" and "already followed" in str(err),
+                 "%s: %r, then %r" % (name, ids, err))
+    c.run.admin("/scenarios/clear", {})
+
+
 # what fails, the route answered 503 on every try, the statement, the tries (a page is asked for twice); the
 # connection reads pages of 10 rows
 SERVER_ERROR_CASES = [
@@ -243,7 +283,8 @@ def check_token_requests(c):
 CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
-          check_server_errors_past_the_retries_are_errors, check_token_requests]
+          check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
+          check_token_requests]
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
 
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -121,6 +122,10 @@ void VFetchTask::Run()
         {
             // Only a connected statement reaches the service: the page fails instead of the worker.
             throw VNotImplementedException(LOG_CLASS, "Run", "The connection has no client of the service.");
+        }
+        if (m_repeatedToken)
+        {
+            throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VPageTokenRepeated"));
         }
         m_clientManager->ExecuteRetriable(*m_request, *m_response);
         // Server errors past the retries end the exchange without an error: the page fails

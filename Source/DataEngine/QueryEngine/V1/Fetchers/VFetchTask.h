@@ -53,6 +53,8 @@ public:
     void Reset(std::string in_pageToken, std::shared_ptr<VRestResponseCache> in_cache);
     // The page-data future was cancelled.
     void Notify() override;
+    // A task for a token already followed fails its page without asking for it; set before posting.
+    void SetRepeatedToken(bool in_repeated) { m_repeatedToken = in_repeated; }
 
     // Taken after construction or Reset, before posting.
     DriverSupport::DSFuture<std::shared_ptr<VRestResponseCache>> GetPageDataFuture() const;
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<VFetchQueryResultsResponse> m_response;
     std::unique_ptr<VPageDataPromise> m_pageDataPromise;
     long long m_timeoutMs;
+    bool m_repeatedToken = false;
     // Serialises publishing and releasing the page-data promise between Run and Cancel.
     mutable std::recursive_mutex m_promiseLock;
 };
