@@ -17,6 +17,7 @@ DSN = "vantulimits"
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
 QUERY_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/queries"}
 PAGE_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/queries/.+"}
+INSERT_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
 JOBS_LIST_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
 JOB_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs/.+"}
 TOKEN_ROUTE = {"service": "iam", "method": "POST", "path_regex": r".*:generateAccessToken"}
@@ -244,6 +245,33 @@ def check_server_errors_past_the_retries_are_errors(c):
     c.run.admin("/scenarios/clear", {})
 
 
+def check_an_insert_sent_again_after_an_unreadable_answer_runs_once(c):
+    """A jobs.insert answered with a body that is not JSON is sent again with the same job id; the
+    service refuses the id as taken (409) and the statement goes on with the job the first try made:
+    it runs once and gives its results."""
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.once (id INT64)")
+        c.scenario(INSERT_ROUTE, {"pass": True, "insert_at": 0, "insert": "x"})
+        mark = c.run.mark()
+        counts = []
+
+        def script():
+            cur = cn.cursor().execute("INSERT INTO ds2.once VALUES (7); SELECT COUNT(*) AS n FROM ds2.once")
+            while True:
+                if cur.description:
+                    counts.extend(r[0] for r in cur.fetchall())
+                if not cur.nextset():
+                    break
+        err, _ = c.failure(script)
+        inserts = v.journal_requests(c.run, mark, "POST", suffix="/jobs")
+        c.run.admin("/scenarios/clear", {})
+        rows = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.once").fetchall()]
+    c.expect(err is None and counts == [1] and [e["status"] for e in inserts] == [200, 409]
+             and v.body(inserts[0])["jobReference"] == v.body(inserts[1])["jobReference"],
+             "an insert sent again: %r, counts %r, answers %r" % (err, counts, [e["status"] for e in inserts]))
+    c.expect(rows == [7], "the job ran once: %r" % rows)
+
+
 def check_token_requests(c):
     # One 503 and one reset on the token route: the connect retries and succeeds.
     c.scenario(TOKEN_ROUTE, {"status": 503, "json": {"error": "backendError"}}, {"reset": True})
@@ -284,7 +312,7 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_na
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
           check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
-          check_token_requests]
+          check_an_insert_sent_again_after_an_unreadable_answer_runs_once, check_token_requests]
 
 
 def main():
