@@ -7,6 +7,8 @@ cancel from another thread ends the exchange in flight.
     vantu_limits_test.py <driver library> <messages folder>
 """
 import ctypes
+import json
+import re
 import sys
 import threading
 import time
@@ -245,31 +247,32 @@ def check_server_errors_past_the_retries_are_errors(c):
     c.run.admin("/scenarios/clear", {})
 
 
-def check_an_insert_sent_again_after_an_unreadable_answer_runs_once(c):
-    """A jobs.insert answered with a body that is not JSON is sent again with the same job id; the
-    service refuses the id as taken (409) and the statement goes on with the job the first try made:
-    it runs once and gives its results."""
+# route, statement (its INSERT adds the row 7), the answers of the route, the member of the request
+# that names what the service ran
+SENT_AGAIN = [
+    (INSERT_ROUTE, "INSERT INTO ds2.once VALUES (7); SELECT COUNT(*) AS n FROM ds2.once", [200, 409], "jobReference"),
+    (QUERY_ROUTE, "INSERT INTO ds2.once VALUES (7)", [200, 200], "requestId"),
+]
+
+
+def check_a_request_sent_again_after_an_unreadable_answer_runs_once(c):
+    """A jobs.insert or jobs.query answered with a body that is not JSON is sent again, with the same
+    job id or request id: the service refuses the job id as taken (409), or answers with the job the
+    request id started, and the statement goes on with the job the first try made: it runs once."""
     with c.connect() as cn:
         cn.cursor().execute("CREATE TABLE ds2.once (id INT64)")
-        c.scenario(INSERT_ROUTE, {"pass": True, "insert_at": 0, "insert": "x"})
-        mark = c.run.mark()
-        counts = []
-
-        def script():
-            cur = cn.cursor().execute("INSERT INTO ds2.once VALUES (7); SELECT COUNT(*) AS n FROM ds2.once")
-            while True:
-                if cur.description:
-                    counts.extend(r[0] for r in cur.fetchall())
-                if not cur.nextset():
-                    break
-        err, _ = c.failure(script)
-        inserts = v.journal_requests(c.run, mark, "POST", suffix="/jobs")
-        c.run.admin("/scenarios/clear", {})
-        rows = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.once").fetchall()]
-    c.expect(err is None and counts == [1] and [e["status"] for e in inserts] == [200, 409]
-             and v.body(inserts[0])["jobReference"] == v.body(inserts[1])["jobReference"],
-             "an insert sent again: %r, counts %r, answers %r" % (err, counts, [e["status"] for e in inserts]))
-    c.expect(rows == [7], "the job ran once: %r" % rows)
+        for route, sql, statuses, member in SENT_AGAIN:
+            cn.cursor().execute("DELETE FROM ds2.once WHERE id > 0")
+            c.scenario(route, {"pass": True, "insert_at": 0, "insert": "x"})
+            mark = c.run.mark()
+            err, _ = c.failure(lambda: cn.cursor().execute(sql))
+            sent = [e for e in v.journal_requests(c.run, mark, "POST") if re.fullmatch(route["path_regex"], e["path"])]
+            c.run.admin("/scenarios/clear", {})
+            rows = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.once").fetchall()]
+            c.expect(err is None and [e["status"] for e in sent] == statuses and
+                     len({json.dumps(v.body(e).get(member)) for e in sent}) == 1,
+                     "%s sent again: %r, answers %r" % (sql, err, [e["status"] for e in sent]))
+            c.expect(rows == [7], "%s ran once: %r" % (sql, rows))
 
 
 def check_token_requests(c):
@@ -312,7 +315,7 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_query_timeout, check_stall_na
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
           check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
-          check_an_insert_sent_again_after_an_unreadable_answer_runs_once, check_token_requests]
+          check_a_request_sent_again_after_an_unreadable_answer_runs_once, check_token_requests]
 
 
 def main():
