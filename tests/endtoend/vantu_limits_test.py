@@ -7,6 +7,8 @@ cancel from another thread ends the exchange in flight.
     vantu_limits_test.py <driver library> <messages folder>
 """
 import ctypes
+import json
+import re
 import sys
 import threading
 import time
@@ -17,6 +19,9 @@ DSN = "vantulimits"
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
 QUERY_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/queries"}
 PAGE_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/queries/.+"}
+INSERT_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
+JOBS_LIST_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
+JOB_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs/.+"}
 TOKEN_ROUTE = {"service": "iam", "method": "POST", "path_regex": r".*:generateAccessToken"}
 SILENT_MS = 30000
 SQL_ATTR_LOGIN_TIMEOUT = 103
@@ -248,6 +253,114 @@ def check_an_empty_last_page_short_of_the_total_is_an_error(c):
         c.run.admin("/scenarios/clear", {})
 
 
+def result_page(kind, first, last, token, total=12):
+    """A page of rows first to last - 1 of a two-column result of the job "jx"; kind "query" for the
+    jobs.query answer."""
+    page = {"kind": kind, "jobComplete": True, "totalRows": str(total),
+            "jobReference": {"projectId": "p", "jobId": "jx", "location": "US"},
+            "schema": {"fields": [{"name": "id", "type": "INTEGER"}, {"name": "s", "type": "STRING"}]},
+            "rows": [{"f": [{"v": str(i)}, {"v": "r%d" % i}]} for i in range(first, last)]}
+    if token:
+        page["pageToken"] = token
+    return page
+
+
+# pages after the first (rows 0 to 2, token t1): the token asked with, the rows, the next token
+REPEATED_TOKENS = [
+    ("a page whose token is its own", [("t1", 3, 6, "t1")]),
+    ("a page whose token goes back to an earlier page", [("t1", 3, 6, "t2"), ("t2", 6, 9, "t1")]),
+]
+
+
+PAGE_ROAD = v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+
+
+def check_a_page_token_that_comes_again_is_an_error(c):
+    """A page token the result already followed: the rows up to it arrive once, then a general error,
+    instead of the same rows again and again."""
+    for name, pages in REPEATED_TOKENS:
+        c.run.admin("/scenarios/clear", {})
+        c.scenario(QUERY_ROUTE, {"json": result_page("query", 0, 3, "t1")})
+        for asked, first, last, token in pages:
+            c.scenario(dict(PAGE_ROUTE, query_regex="pageToken=%s(&|$)" % asked),
+                       {"json": result_page("queryResults", first, last, token), "repeat": 5})
+        with c.connect("RowsFetchedPerBlock=3;HTAPI_ActivationThreshold=%d" % PAGE_ROAD) as cn:
+            cursor = cn.cursor().execute("SELECT id, s FROM ds1.paged")
+            ids = []
+            err, _ = c.failure(lambda: ids.extend(row[0] for row in iter(cursor.fetchone, None)))
+        c.expect(ids == list(range(pages[-1][2])) and state_of(err) == "HY000" and "already followed" in str(err),
+                 "%s: %r, then %r" % (name, ids, err))
+    c.run.admin("/scenarios/clear", {})
+
+
+# what fails, the route answered 503 on every try, the statement, the tries (a page is asked for twice); the
+# connection reads pages of 10 rows
+SERVER_ERROR_CASES = [
+    ("the poll of a running job", PAGE_ROUTE, "/* standin:polls=1 */ SELECT * FROM generated.rows_50", 5),
+    ("the list of a script's jobs", JOBS_LIST_ROUTE, "SELECT 1 AS a; SELECT 2 AS b", 5),
+    ("a script's job", JOB_ROUTE, "SELECT 1 AS a; SELECT 2 AS b", 5),
+    ("the job of a row count", JOB_ROUTE, "UPDATE ds2.limits SET v = 1 WHERE id > 0 /* standin:no_dml_count */", 5),
+    ("a later page", dict(PAGE_ROUTE, query_regex="pageToken"), "SELECT * FROM generated.rows_50", 2),
+]
+
+
+def check_server_errors_past_the_retries_are_errors(c):
+    """A route that answers 503 on every try: once the retries are spent the statement fails with the
+    status and the service's message, never as a finished job without rows or results."""
+    busy = {"status": 503, "repeat": 30, "json": {"error": {"code": 503, "message": "Backend busy", "errors": [
+        {"reason": "backendError", "message": "Backend busy"}]}}}
+    keys = "RowsFetchedPerBlock=10;HTAPI_ActivationThreshold=%d" % v.PAGE_ROAD["HTAPI_ActivationThreshold"]
+    with c.connect(keys) as cn:
+        cn.cursor().execute("CREATE TABLE ds2.limits (id INT64, v INT64)")
+        cn.cursor().execute("INSERT INTO ds2.limits VALUES (1, 0), (2, 0)")
+        for name, route, sql, tries in SERVER_ERROR_CASES:
+            c.run.admin("/scenarios/clear", {})
+            c.scenario(route, busy)
+            mark = c.run.mark()
+            got = []
+
+            def run():
+                cur = cn.cursor().execute(sql)
+                while True:
+                    got.append(len(cur.fetchall()) if cur.description else cur.rowcount)
+                    if not cur.nextset():
+                        break
+            err, _ = c.failure(run)
+            refused = [e for e in v.journal_requests(c.run, mark) if e["status"] == 503]
+            c.expect(state_of(err) == "HY000" and "HTTP status 503" in str(err) and "Backend busy" in str(err),
+                     "%s answered 503 every time: %r, then %r" % (name, got, err))
+            c.expect(len(refused) == tries, "%s was asked %d times" % (name, len(refused)))
+    c.run.admin("/scenarios/clear", {})
+
+
+# route, statement (its INSERT adds the row 7), the answers of the route, the member of the request
+# that names what the service ran
+SENT_AGAIN = [
+    (INSERT_ROUTE, "INSERT INTO ds2.once VALUES (7); SELECT COUNT(*) AS n FROM ds2.once", [200, 409], "jobReference"),
+    (QUERY_ROUTE, "INSERT INTO ds2.once VALUES (7)", [200, 200], "requestId"),
+]
+
+
+def check_a_request_sent_again_after_an_unreadable_answer_runs_once(c):
+    """A jobs.insert or jobs.query answered with a body that is not JSON is sent again, with the same
+    job id or request id: the service refuses the job id as taken (409), or answers with the job the
+    request id started, and the statement goes on with the job the first try made: it runs once."""
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.once (id INT64)")
+        for route, sql, statuses, member in SENT_AGAIN:
+            cn.cursor().execute("DELETE FROM ds2.once WHERE id > 0")
+            c.scenario(route, {"pass": True, "insert_at": 0, "insert": "x"})
+            mark = c.run.mark()
+            err, _ = c.failure(lambda: cn.cursor().execute(sql))
+            sent = [e for e in v.journal_requests(c.run, mark, "POST") if re.fullmatch(route["path_regex"], e["path"])]
+            c.run.admin("/scenarios/clear", {})
+            rows = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.once").fetchall()]
+            c.expect(err is None and [e["status"] for e in sent] == statuses and
+                     len({json.dumps(v.body(e).get(member)) for e in sent}) == 1,
+                     "%s sent again: %r, answers %r" % (sql, err, [e["status"] for e in sent]))
+            c.expect(rows == [7], "%s ran once: %r" % (sql, rows))
+
+
 def check_token_requests(c):
     # One 503 and one reset on the token route: the connect retries and succeeds.
     c.scenario(TOKEN_ROUTE, {"status": 503, "json": {"error": "backendError"}}, {"reset": True})
@@ -288,7 +401,8 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, 
           check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
-          check_token_requests]
+          check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
+          check_a_request_sent_again_after_an_unreadable_answer_runs_once, check_token_requests]
 
 
 def main():

@@ -10,6 +10,9 @@ computes from the drawn values, not from the served text; its pages carry their 
 on every other page, or always before them with the marker "standin:token_first". A suffix "_wide_<W>"
 makes its strings about W characters long.
 
+A jobs.query whose "requestId" came before answers with the job that request started, as the service
+does, without running the statement again.
+
 Markers in a statement's comments: "standin:polls=N" (the job answers "not complete" N times),
 "standin:no_dml_count" (the DML answer leaves out its row count, so jobs.get is asked),
 "standin:dml_rows=N" (a DML statement reports N affected rows, whatever SQLite counted),
@@ -618,6 +621,7 @@ class Warehouse:
         os.makedirs(self.folder)
         self.lock = threading.Lock()
         self.jobs = {}
+        self.requests = {}  # (project, requestId of jobs.query) -> job
         self.sessions = {}  # id -> (connection, lock)
         self.count = 0
         self.schemas = {}  # "ds.table" -> fields
@@ -1027,7 +1031,15 @@ class Routes:
         if not isinstance(sql, str):
             raise ServiceError(400, "invalid", "Required parameter is missing: query", "INVALID_ARGUMENT")
         dry = doc.get("dryRun") is True
-        job = self.wh.execute(project, sql, doc, dry, location=doc.get("location"))
+        # A request id that came before names the job it started: the request is not run again.
+        request_id = doc.get("requestId") if isinstance(doc.get("requestId"), str) and not dry else None
+        with self.wh.lock:
+            job = self.wh.requests.get((project, request_id)) if request_id else None
+        if job is None:
+            job = self.wh.execute(project, sql, doc, dry, location=doc.get("location"))
+            if request_id:
+                with self.wh.lock:
+                    self.wh.requests[(project, request_id)] = job
         if job.error is not None:
             raise job.error
         out = {"kind": "query"}

@@ -371,6 +371,14 @@ class Dml(unittest.TestCase):
         job = call("GET", "%s/jobs/%s" % (BASE, doc["jobReference"]["jobId"]))[1]
         self.assertEqual(job["statistics"]["query"]["numDmlAffectedRows"], "5000000000")
 
+    def test_a_request_id_that_came_before_is_not_run_again(self):
+        table = scratch_table()
+        sql = "INSERT INTO %s VALUES (9, 'n')" % table
+        answers = [query(sql, requestId=rid)[1] for rid in ("r-" + table, "r-" + table, "s-" + table)]
+        self.assertEqual(answers[0]["jobReference"], answers[1]["jobReference"])
+        self.assertNotEqual(answers[0]["jobReference"], answers[2]["jobReference"])
+        self.assertEqual(cells(query("SELECT name FROM %s WHERE id = 9" % table)[1]), [["n"], ["n"]])
+
     def test_tables_need_their_dataset_outside_sessions_and_scripts(self):
         name = "unq_" + uuid.uuid4().hex[:8]
         for sql in ("CREATE TABLE %s (id INT64)" % name, "CREATE OR REPLACE TEMP TABLE %s AS SELECT 1 AS a" % name,

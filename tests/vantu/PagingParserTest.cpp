@@ -941,6 +941,13 @@ TEST(PagingParser, RowsOfAnotherShapeAreAnError)
         {"{\"rows\":[{\"f\":1}]}", 0, "the cells (\"f\") of a row are not an array"},
         {"{\"rows\":[{\"f\":{\"v\":\"1\"}}]}", 0, "the cells (\"f\") of a row are not an array"},
         {"{\"rows\":[" + good + ",{\"g\":[]}]}", 1, "a row holds no cells (\"f\")"},
+        // A cell that is no object, or an object without a value, would move the cells after it.
+        {"{\"rows\":[" + good + ",{\"f\":[\"3\",{\"v\":\"4\"}]}]}", 2, "a cell of a row is not a cell object"},
+        {"{\"rows\":[" + good + ",{\"f\":[null]}]}", 2, "a cell of a row is not a cell object"},
+        {"{\"rows\":[" + good + ",{\"f\":[[{\"v\":\"3\"}]]}]}", 2, "a cell of a row is not a cell object"},
+        {"{\"rows\":[" + good + ",{\"f\":[{},{\"v\":\"4\"}]}]}", 2, "a cell of a row holds no value (\"v\")"},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"w\":\"3\"}]}]}", 2, "a cell of a row holds no value (\"v\")"},
+        {"{\"rows\":[" + good + ",{\"f\":[{\"v\":3,\"w\":[{}]}]},{\"f\":[{\"w\":1,\"v\":\"4\"}]}]}", 4, nullptr},
         {"{\"rows\":[],\"schema\":{\"rows\":[1,\"x\"],\"f\":2},\"x\":[[1],{\"f\":3}]}", 0, nullptr},
         {"{\"statistics\":{\"query\":{\"f\":\"x\"}},\"rows\":[" + good + "," + good + "]}", 4, nullptr},
     };

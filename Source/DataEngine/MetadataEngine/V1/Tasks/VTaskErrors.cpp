@@ -4,7 +4,6 @@
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
-#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 
 #include <vector>
 
@@ -61,17 +60,10 @@ ErrorException VTaskErrors::AsErrorException(std::exception_ptr in_error)
 void VTaskErrors::ThrowUnlessSuccess(const CorvantaApi::V3::VHTTPRequest& in_request,
                                      const CorvantaApi::V3::VHTTPResponse& in_response)
 {
-    const std::uint16_t status = in_response.GetResponseCode();
-    if (in_request.IsCancelled() || in_response.IsInterrupted() || ((status >= 200) && (status <= 299)))
+    if (!in_request.IsCancelled())
     {
-        return;
+        in_response.ThrowUnlessSucceeded();
     }
-    if (in_response.IsParsed())
-    {
-        const CorvantaApi::V3::VCVApiError& error = in_response.GetApiError();
-        throw CorvantaApi::V3::VHttpErrorException(status, error.m_reason, error.m_errorMessage);
-    }
-    throw CorvantaApi::V3::VHttpErrorException(status);
 }
 
 } // namespace V1

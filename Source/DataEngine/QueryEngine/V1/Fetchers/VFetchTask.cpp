@@ -1,11 +1,11 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VFetchTask.h"
 
+#include "Source/Core/VantuErrorComponents.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
 #include "Source/Utils/VNotImplementedException.h"
-#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <optional>
@@ -131,16 +131,16 @@ void VFetchTask::Run()
             // Only a connected statement reaches the service: the page fails instead of the worker.
             throw VNotImplementedException(LOG_CLASS, "Run", "The connection has no client of the service.");
         }
+        if (m_repeatedToken)
+        {
+            throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VPageTokenRepeated"));
+        }
         m_clientManager->ExecuteRetriable(*m_request, *m_response);
-        const std::uint16_t status = m_response->GetResponseCode();
         // Server errors past the retries end the exchange without an error: the page fails
         // instead of passing as an empty last page.
         if (!m_request->IsCancelled() && !m_response->IsInterrupted())
         {
-            if (status < 200 || status > 299)
-            {
-                throw VHttpErrorException(status);
-            }
+            m_response->ThrowUnlessSucceeded();
             m_response->CheckPageRead();
             m_response->CheckFollowedPage();
         }

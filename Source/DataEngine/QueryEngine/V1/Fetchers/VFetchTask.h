@@ -54,6 +54,8 @@ public:
     void Reset(std::string in_pageToken, std::shared_ptr<VRestResponseCache> in_cache);
     // The page-data future was cancelled.
     void Notify() override;
+    // A task for a token already followed fails its page without asking for it; set before posting.
+    void SetRepeatedToken(bool in_repeated) { m_repeatedToken = in_repeated; }
 
     // Ties the page requests to the statement's cancel flag (may be null), so that a cancel ends
     // the transfer under way; the page then fails as cancelled, never passes as whole.
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<VPageDataPromise> m_pageDataPromise;
     long long m_timeoutMs;
     const std::atomic<bool>* m_cancelFlag = nullptr;
+    bool m_repeatedToken = false;
     // Serialises publishing and releasing the page-data promise between Run and Cancel.
     mutable std::recursive_mutex m_promiseLock;
 };

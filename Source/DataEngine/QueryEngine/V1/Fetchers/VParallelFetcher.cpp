@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -470,6 +471,8 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
     {
         INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "PostFetchTask", "Page token: %s", in_pageToken.c_str());
     }
+    const bool repeated =
+        !in_pageToken.empty() && !m_followedTokens.insert(std::hash<std::string>()(in_pageToken)).second;
     AutoPtr<VAbstractReusableTask> recycled = GetNextAvailableTask();
     // A page the reader has passed lends its room to the next, on a new task as on a recycled
     // one: fresh room costs the kernel a fault for every 4 KiB of it.
@@ -497,6 +500,7 @@ void VParallelFetcher::PostFetchTask(std::string in_pageToken)
         recycled.Reset(task);
     }
     task->SetCancelFlag(&m_context.m_isCancelled);
+    task->SetRepeatedToken(repeated);
     {
         CriticalSectionLock lock(m_pageFuturesLock);
         m_pageFutures.push_back(task->GetPageDataFuture());

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvex {
@@ -215,6 +216,9 @@ private:
     std::size_t m_pageBytes = 0;
     std::string m_deferredToken;
     bool m_hasDeferredToken;
+    // Hashes of the page tokens asked for (guarded by m_postLock): one that comes again would give
+    // rows already read.
+    std::unordered_set<std::size_t> m_followedTokens;
     // Where the character cell read in parts stands.
     DSI::ConvertedStringCursor m_textCursor;
     // The rows of the last block (runs, and the block row each starts at), the number of its

@@ -50,6 +50,7 @@ VStreamingParser::VStreamingParser(VPageTokenPromise* in_pageTokenPromise,
     m_depth(0),
     m_jsonStartDepth(0),
     m_column(0),
+    m_cellColumn(0),
     m_firstRowStart(out_firstRowStart),
     m_lastRowStart(out_lastRowStart),
     m_objectStart(NO_OFFSET),
@@ -234,11 +235,21 @@ void VStreamingParser::CheckRowsShape(ValueKind in_kind)
         }
         m_rowHasCells = true;
     }
+    else if ((CELL_DEPTH - 1 == m_depth) && m_rowCellsExpected)
+    {
+        // A cell that is no object would leave the cells after it a column too far to the left.
+        if (OBJECT_VALUE != in_kind)
+        {
+            throw VantuApiExceptions::VApiErrorException(
+                "The result page is malformed: a cell of a row is not a cell object.", Support::DIAG_GENERAL_ERROR);
+        }
+        m_cellColumn = m_column;
+    }
 }
 
 bool VStreamingParser::Scalar()
 {
-    if (m_depth <= ROW_DEPTH)
+    if (m_depth < CELL_DEPTH)
     {
         CheckRowsShape(SCALAR_VALUE);
     }
@@ -299,7 +310,7 @@ bool VStreamingParser::Key(const char* in_text, unsigned in_length, bool)
 bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
 {
     CheckText(in_text);
-    if (m_depth <= ROW_DEPTH)
+    if (m_depth < CELL_DEPTH)
     {
         CheckRowsShape(SCALAR_VALUE);
     }
@@ -384,7 +395,7 @@ void VStreamingParser::EndJsonObject()
 
 bool VStreamingParser::StartObject()
 {
-    if (m_depth <= ROW_DEPTH)
+    if (m_depth < CELL_DEPTH)
     {
         CheckRowsShape(OBJECT_VALUE);
     }
@@ -416,7 +427,7 @@ bool VStreamingParser::StartObject()
 bool VStreamingParser::StartArray()
 {
     const bool rowsArray = (1 == m_depth) && m_rowsValueExpected;
-    if (m_depth <= ROW_DEPTH)
+    if (m_depth < CELL_DEPTH)
     {
         CheckRowsShape(ARRAY_VALUE);
     }
@@ -490,6 +501,11 @@ bool VStreamingParser::EndObject(unsigned)
     if (CELL_DEPTH - 1 == m_depth && m_cellValueExpected)
     {
         AddCell(nullptr, 0);
+    }
+    else if ((CELL_DEPTH - 1 == m_depth) && m_rowCellsExpected && (m_column == m_cellColumn))
+    {
+        throw VantuApiExceptions::VApiErrorException(
+            "The result page is malformed: a cell of a row holds no value (\"v\").", Support::DIAG_GENERAL_ERROR);
     }
     if (0 == m_depth)
     {

@@ -168,6 +168,8 @@ private:
     int m_depth;
     int m_jsonStartDepth;
     int m_column;
+    // The cells of the row where the cell under way began.
+    int m_cellColumn;
     std::size_t& m_firstRowStart;
     std::size_t& m_lastRowStart;
     // Where the latest object at row depth began.

@@ -171,6 +171,8 @@ std::shared_ptr<VJobsGetQueryResultsResponse> VAbstractQueryClient::PollJob(Vant
         try
         {
             m_clientManager->ExecuteRetriable(request, *response);
+            // A poll that ends on server errors holds no job state: it is no finished job.
+            response->ThrowUnlessSucceeded();
         }
         catch (const VHttpErrorException& e)
         {
@@ -249,6 +251,7 @@ std::int64_t VAbstractQueryClient::GetNumDmlRowsAffected(
     }
     VJobsGetResponse response(m_log, request);
     m_clientManager->ExecuteRetriable(request, response);
+    response.ThrowUnlessSucceeded();
     return ReadRowCount(response.GetNumDmlAffectedRows());
 }
 
@@ -276,6 +279,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         }
         std::shared_ptr<VJobsGetQueryResultsResponse> page = std::make_shared<VJobsGetQueryResultsResponse>(m_log, request);
         m_clientManager->ExecuteRetriable(request, *page);
+        page->ThrowUnlessSucceeded();
         response = page;
     }
 
@@ -358,6 +362,7 @@ void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context,
         }
         VJobsGetResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
+        response.ThrowUnlessSucceeded();
         // A child that only evaluated an expression (DECLARE, SET) has no result and no table.
         job.m_isExpressionEvaluation = response.IsExpressionEvaluation();
         if (job.m_isExpressionEvaluation)

@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VTableReference.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsInsertRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VEncryptionConfiguration.h"
@@ -19,6 +20,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobConfigurationQuery.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobReference.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetQueryResultsResponse.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertRequestBody.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsInsertResponse.h"
@@ -160,13 +162,36 @@ std::shared_ptr<VJobsInsertResponse> VJobsInsertClient::DoJobsInsertRequest(Vant
     BuildJobReference(io_context, request.GetRequestBody());
     BuildJobConfiguration(io_context, request.GetRequestBody());
     std::shared_ptr<VJobsInsertResponse> response = std::make_shared<VJobsInsertResponse>(m_log, request);
-    const bool answered = m_clientManager->ExecuteRetriable(request, *response);
+    Job& job = *io_context.m_currentJob;
+    bool answered = false;
+    try
+    {
+        answered = m_clientManager->ExecuteRetriable(request, *response);
+    }
+    catch (const VHttpErrorException& e)
+    {
+        // A resend whose job id is taken: the attempt before it made the job and its answer was
+        // lost, so the job is read instead of run again.
+        if ((409 != e.GetStatusCode()) || (response->GetAttemptCount() < 2) || job.m_jobId.empty())
+        {
+            throw;
+        }
+        VJobsGetRequest get(m_log, m_settings.m_catalog, job.m_jobId);
+        get.SetCancelFlag(&io_context.m_isCancelled);
+        if (!job.m_location.empty())
+        {
+            get.SetLocation(job.m_location);
+        }
+        response = std::make_shared<VJobsInsertResponse>(m_log, get.GetBaseURL(), get.GetEndpoint(), false,
+                                                          m_settings.m_catalog);
+        answered = m_clientManager->ExecuteRetriable(get, *response);
+        response->ThrowUnlessSucceeded();
+    }
     CheckQueryCancel(io_context);
     if (!answered)
     {
         return std::shared_ptr<VJobsInsertResponse>();
     }
-    Job& job = *io_context.m_currentJob;
     job.m_jobId = response->GetJobId();
     job.m_location = response->GetLocation();
     job.m_isScriptJob = response->IsScriptJob();
@@ -216,6 +241,8 @@ void VJobsInsertClient::GetChildJobs(VantuExecutionContext& io_context) const
         }
         VJobsListResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
+        // A list that ends on server errors is no list of the script's jobs.
+        response.ThrowUnlessSucceeded();
         std::vector<Job>& page = response.GetJobs();
         gathered.insert(gathered.begin(), page.begin(), page.end());
         pageToken = response.GetNextPageToken();

@@ -284,6 +284,20 @@ bool VHTTPResponse::IsEmpty() const
     return m_data->m_body.empty();
 }
 
+void VHTTPResponse::ThrowUnlessSucceeded() const
+{
+    const std::uint16_t status = GetResponseCode();
+    if (IsInterrupted() || ((status >= 200) && (status <= 299)))
+    {
+        return;
+    }
+    if (m_data->IsParseOk())
+    {
+        throw VHttpErrorException(status, m_apiError.m_reason, m_apiError.m_errorMessage);
+    }
+    throw VHttpErrorException(status);
+}
+
 bool VHTTPResponse::ShouldRetry() const
 {
     if (IsInterrupted() || !m_isRetriable || (m_serverErrorCount > 4))

@@ -58,6 +58,10 @@ public:
     // Classifies the status: returns ShouldRetry() or throws a typed error.
     virtual bool DecideRetryOrThrow();
 
+    // The retries can end on a server error without an exception: an answer that was not
+    // interrupted raises its status and the service's error unless the status is a success.
+    void ThrowUnlessSucceeded() const;
+
     static std::size_t DefaultWriteResponseToString(char* in_bytes, std::size_t in_size, std::size_t in_count,
                                                     void* in_holder);
     static int DefaultProgressFunction(void* in_holder, std::int64_t, std::int64_t, std::int64_t, std::int64_t);
