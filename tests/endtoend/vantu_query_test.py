@@ -851,8 +851,34 @@ def check_parameter_arrays_of_selects(c):
                  "skipping results: %r" % ((skipped, first, more),))
         c.expect(st.fetch_all() == people_from(5) and st.more_results() == v.SQL_NO_DATA,
                  "the third result after skipping the others")
+        # Every set failing leaves the statement describing its columns, as a failed execution does; it
+        # runs again once its table is back.
+        admin = cn.statement()
+        st.reset()
+        admin.exec_direct("CREATE TABLE ds2.arrayed_rows (id INT64, name STRING)")
+        st.prepare("SELECT id, name FROM ds2.arrayed_rows WHERE id >= ? ORDER BY id")
+        admin.exec_direct("DROP TABLE ds2.arrayed_rows")
+        ids = (ctypes.c_int32 * 3)(1, 2, 3)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        for attempt in (1, 2):
+            got_rc, records = execute_with_records(c, st)
+            described = [st.describe_col(n) for n in range(1, st.num_result_cols() + 1)]
+            c.expect((got_rc, list(status), [r[3] for r in records]) == (v.SQL_ERROR, [5, 5, 5], [1, 2, 3]),
+                     "every set failing (%d): %d, statuses %r, records %r" % (attempt, got_rc, list(status), records))
+            c.expect(described == [("id", v.SQL_BIGINT), ("name", v.SQL_VARCHAR)],
+                     "every set failing (%d): columns %r" % (attempt, described))
+        admin.exec_direct("CREATE TABLE ds2.arrayed_rows (id INT64, name STRING)")
+        admin.exec_direct("INSERT INTO ds2.arrayed_rows VALUES (1, 'a'), (3, 'c')")
+        st.execute()
+        c.expect(walk_results(st) == [(["id", "name"], [("1", "a"), ("3", "c")]), (["id", "name"], [("3", "c")]),
+                                      (["id", "name"], [("3", "c")])], "the array runs once the table is back")
+        admin.close()
         # One set is one result, as before.
         st.reset()
+        st.prepare("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id")
         st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
         ids = ctypes.c_int32(3)
         st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)

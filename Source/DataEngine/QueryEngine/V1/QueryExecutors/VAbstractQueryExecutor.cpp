@@ -481,7 +481,11 @@ void VAbstractQueryExecutor::Execute(
     ResetExecute(in_paramSetStatusSet);
     try
     {
-        RunJobs(in_warningListener, in_inputParamSetIter, in_paramSetStatusSet);
+        // An array whose every set failed leaves the statement as a failed execution does.
+        if (RunJobs(in_warningListener, in_inputParamSetIter, in_paramSetStatusSet))
+        {
+            RestorePreparedColumns(prepared);
+        }
         // A cancel that ended the wait for the first page of the rows ends the execution.
         V2::VAbstractQueryClient::CheckQueryCancel(m_context);
     }
@@ -533,7 +537,7 @@ void VAbstractQueryExecutor::RestorePreparedColumns(AutoPtr<DSIResultSetColumns>
     m_results.AddResult(new VPlaceholderResult(&columns));
 }
 
-void VAbstractQueryExecutor::RunJobs(
+bool VAbstractQueryExecutor::RunJobs(
     IWarningListener* in_warningListener,
     IParameterSetIter* in_inputParamSetIter,
     IParameterSetStatusSet* in_paramSetStatusSet)
@@ -543,13 +547,13 @@ void VAbstractQueryExecutor::RunJobs(
     {
         GetQueryClient()->ExecuteQuery(m_context);
         ManageResultsAndAdd();
-        return;
+        return false;
     }
     // Every set ignored: nothing runs. The sets joined for an earlier execution are still held
     // until the next push, so they must not be walked.
     if (0 == in_inputParamSetIter->GetParameterSetCount())
     {
-        return;
+        return false;
     }
     try
     {
@@ -579,6 +583,7 @@ void VAbstractQueryExecutor::RunJobs(
     std::vector<Job> setJobs;
     std::string firstPage;
     std::vector<std::size_t> firstMarks;
+    std::size_t failed = 0;
     bool counted = false;
     bool known = true;
     std::int64_t total = 0;
@@ -608,6 +613,7 @@ void VAbstractQueryExecutor::RunJobs(
             }
             ErrorException perSet(e);
             in_warningListener->PostError(perSet.SetRowNumber(static_cast<int>(index + 1), true));
+            ++failed;
             continue;
         }
         const Job& job = *m_context.m_currentJob;
@@ -633,6 +639,7 @@ void VAbstractQueryExecutor::RunJobs(
     {
         AddSetResults(setJobs, firstPage, firstMarks);
     }
+    return !sets.empty() && (failed == sets.size());
 }
 
 void VAbstractQueryExecutor::KeepSetJob(

@@ -104,8 +104,8 @@ protected:
     VResults m_results;
 
 private:
-    // One job per parameter set, after ResetExecute.
-    void RunJobs(
+    // One job per parameter set, after ResetExecute; whether every set that ran failed.
+    bool RunJobs(
         Support::IWarningListener* in_warningListener,
         DSI::IParameterSetIter* in_inputParamSetIter,
         DSI::IParameterSetStatusSet* in_paramSetStatusSet);
