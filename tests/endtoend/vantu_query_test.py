@@ -876,6 +876,24 @@ def check_parameter_arrays_of_selects(c):
         c.expect(walk_results(st) == [(["id", "name"], [("1", "a"), ("3", "c")]), (["id", "name"], [("3", "c")]),
                                       (["id", "name"], [("3", "c")])], "the array runs once the table is back")
         admin.close()
+        # Results of many pages each: every set's later pages come from its own job.
+        paged = c.dm.connect("DSN=%s;RowsFetchedPerBlock=2" % DSN)
+        pst = paged.statement()
+        try:
+            pst.prepare("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id")
+            ids = (ctypes.c_int32 * 3)(1, 2, 6)
+            pst.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+            pst.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+            mark = c.run.mark()
+            pst.execute()
+            walked = walk_results(pst)
+            # The two sets of more than two rows ask their own jobs for later pages.
+            paged_jobs = {e["path"] for e in c.requests(mark, "GET") if "pageToken=" in (e.get("query") or "")}
+            c.expect(walked == [(["id", "name"], people_from(k)) for k in (1, 2, 6)] and len(paged_jobs) == 2,
+                     "results of two rows a page: %r, later pages of %r" % (walked, paged_jobs))
+        finally:
+            pst.close()
+            paged.close()
         # One set is one result, as before.
         st.reset()
         st.prepare("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id")
