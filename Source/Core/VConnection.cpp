@@ -362,7 +362,8 @@ void VConnection::SetConnectionPropertyValues()
         {DSI_CONN_INSERT_STATEMENT, 0},
         // One row count for a parameter array, the total over its sets (SQL_PARC_NO_BATCH).
         {DSI_CONN_PARAM_ARRAY_ROW_COUNTS, 2},
-        {DSI_CONN_PARAM_ARRAY_SELECTS, 0},
+        // One result set for each set of a parameter array that returns rows (SQL_PAS_NO_BATCH).
+        {DSI_CONN_PARAM_ARRAY_SELECTS, 2},
         // Forward-only cursors: SQLFetchScroll with SQL_FETCH_NEXT (SQL_CA1_NEXT), read-only
         // concurrency, and SQL_ATTR_MAX_ROWS bounding query and catalog results
         // (SQL_CA2_READ_ONLY_CONCURRENCY | SQL_CA2_MAX_ROWS_SELECT | SQL_CA2_MAX_ROWS_CATALOG).

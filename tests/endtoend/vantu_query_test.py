@@ -779,6 +779,134 @@ def check_parameter_arrays(c):
     c.expect(got == [10, 11, 12, 13], "executemany inserted %r" % got)
 
 
+def walk_results(st):
+    """Every result of the execution in order: (column names, rows as texts), SQLMoreResults between."""
+    walked = []
+    while True:
+        names = [st.describe_col(i)[0] for i in range(1, st.num_result_cols() + 1)]
+        walked.append((names, st.fetch_all()))
+        if st.more_results() == v.SQL_NO_DATA:
+            return walked
+
+
+def check_parameter_arrays_of_selects(c):
+    """An array of parameters on a statement that returns rows gives one result set per set, in set order,
+    each with its own rows (SQL_PAS_NO_BATCH); a set in error has none. The rows come from the stand-in's
+    tables as the test knows them."""
+    cn = c.dm.connect("DSN=" + DSN)
+    c.expect(cn.get_info(154, "i") == 2, "SQL_PARAM_ARRAY_SELECTS %r" % cn.get_info(154, "i"))
+    st = cn.statement()
+
+    def people_from(k):
+        return [(str(i), n) for i, n, _ in PEOPLE if i >= k]
+
+    alltypes = {1: [("1",)], 0: [(str(-2 ** 63),)]}
+    # statement, values, statuses (0 SQL_PARAM_SUCCESS, 5 SQL_PARAM_ERROR), columns, rows of each result
+    cases = [("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", (1, 1, 0), [0, 0, 0], ["c_int"],
+              [alltypes[1], alltypes[1], alltypes[0]]),
+             ("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id", (4, 1, 6), [0, 0, 0], ["id", "name"],
+              [people_from(4), people_from(1), people_from(6)]),
+             ("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id", (6, 6, 2), [0, 0, 0], ["id", "name"],
+              [people_from(6), people_from(6), people_from(2)]),
+             # 2 is no BOOL: that set fails for its row and gives no result.
+             ("SELECT c_int FROM ds1.alltypes WHERE c_bool = ?", (0, 2, 1), [0, 5, 0], ["c_int"],
+              [alltypes[0], alltypes[1]])]
+    try:
+        for sql, values, statuses, names, results in cases:
+            st.reset()
+            st.prepare(sql)
+            ids = (ctypes.c_int32 * 3)(*values)
+            status = (ctypes.c_ushort * 3)(9, 9, 9)
+            done = v.SQLULEN()
+            st.keep += [status, done]
+            st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+            st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+            st.set_attr(v.SQL_ATTR_PARAMS_PROCESSED_PTR, ctypes.cast(ctypes.byref(done), ctypes.c_void_p))
+            st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+            want = [(names, rows) for rows in results]
+            # Twice on the one prepared statement: the second execution gives the same results.
+            for attempt in (1, 2):
+                mark = c.run.mark()
+                got_rc, _ = execute_with_records(c, st)
+                sent = [b for b in c.queries(mark) if not b.get("dryRun")]
+                walked = walk_results(st) if got_rc in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO) else None
+                # A value refused by the driver sends no job for its set.
+                c.expect((list(status), done.value, len(sent)) == (statuses, 3, statuses.count(0)),
+                         "%s %r (%d): statuses %r, %d processed, %d jobs" % (sql, values, attempt, list(status),
+                                                                           done.value, len(sent)))
+                c.expect(walked == want, "%s %r (%d): results %r, expected %r" % (sql, values, attempt, walked,
+                                                                                 want))
+                st.call("SQLFreeStmt", v.SQL_CLOSE)
+        # A result left unread, or read in part, does not move into the next one.
+        st.reset()
+        st.prepare("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id")
+        ids = (ctypes.c_int32 * 3)(1, 3, 5)
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        st.execute()
+        skipped = st.more_results()
+        first = st.call("SQLFetch")
+        more = st.more_results()
+        c.expect((skipped, first, more) == (v.SQL_SUCCESS, v.SQL_SUCCESS, v.SQL_SUCCESS),
+                 "skipping results: %r" % ((skipped, first, more),))
+        c.expect(st.fetch_all() == people_from(5) and st.more_results() == v.SQL_NO_DATA,
+                 "the third result after skipping the others")
+        # Every set failing leaves the statement describing its columns, as a failed execution does; it
+        # runs again once its table is back.
+        admin = cn.statement()
+        st.reset()
+        admin.exec_direct("CREATE TABLE ds2.arrayed_rows (id INT64, name STRING)")
+        st.prepare("SELECT id, name FROM ds2.arrayed_rows WHERE id >= ? ORDER BY id")
+        admin.exec_direct("DROP TABLE ds2.arrayed_rows")
+        ids = (ctypes.c_int32 * 3)(1, 2, 3)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        for attempt in (1, 2):
+            got_rc, records = execute_with_records(c, st)
+            described = [st.describe_col(n) for n in range(1, st.num_result_cols() + 1)]
+            c.expect((got_rc, list(status), [r[3] for r in records]) == (v.SQL_ERROR, [5, 5, 5], [1, 2, 3]),
+                     "every set failing (%d): %d, statuses %r, records %r" % (attempt, got_rc, list(status), records))
+            c.expect(described == [("id", v.SQL_BIGINT), ("name", v.SQL_VARCHAR)],
+                     "every set failing (%d): columns %r" % (attempt, described))
+        admin.exec_direct("CREATE TABLE ds2.arrayed_rows (id INT64, name STRING)")
+        admin.exec_direct("INSERT INTO ds2.arrayed_rows VALUES (1, 'a'), (3, 'c')")
+        st.execute()
+        c.expect(walk_results(st) == [(["id", "name"], [("1", "a"), ("3", "c")]), (["id", "name"], [("3", "c")]),
+                                      (["id", "name"], [("3", "c")])], "the array runs once the table is back")
+        admin.close()
+        # Results of many pages each: every set's later pages come from its own job.
+        paged = c.dm.connect("DSN=%s;RowsFetchedPerBlock=2" % DSN)
+        pst = paged.statement()
+        try:
+            pst.prepare("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id")
+            ids = (ctypes.c_int32 * 3)(1, 2, 6)
+            pst.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+            pst.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+            mark = c.run.mark()
+            pst.execute()
+            walked = walk_results(pst)
+            # The two sets of more than two rows ask their own jobs for later pages.
+            paged_jobs = {e["path"] for e in c.requests(mark, "GET") if "pageToken=" in (e.get("query") or "")}
+            c.expect(walked == [(["id", "name"], people_from(k)) for k in (1, 2, 6)] and len(paged_jobs) == 2,
+                     "results of two rows a page: %r, later pages of %r" % (walked, paged_jobs))
+        finally:
+            pst.close()
+            paged.close()
+        # One set is one result, as before.
+        st.reset()
+        st.prepare("SELECT id, name FROM ds1.people WHERE id >= ? ORDER BY id")
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(1))
+        ids = ctypes.c_int32(3)
+        st.bind(1, v.SQL_C_SLONG, v.SQL_INTEGER, ids, 0)
+        st.execute()
+        c.expect(walk_results(st) == [(["id", "name"], people_from(3))], "one set: one result")
+    finally:
+        st.close()
+        cn.close()
+
+
 def put_all(st, pieces):
     """Answers SQLParamData with the pieces, each value in all of them; the final return code."""
     token = ctypes.c_void_p()
@@ -1365,7 +1493,7 @@ GETINFO = [
     ("SQL_CATALOG_USAGE", 92, "i", 1), ("SQL_CONVERT_FUNCTIONS", 48, "i", 3), ("SQL_SQL_CONFORMANCE", 118, "i", 1),
     ("SQL_DATETIME_LITERALS", 119, "i", 4), ("SQL_SYSTEM_FUNCTIONS", 51, "i", 4),
     ("SQL_DEFAULT_TXN_ISOLATION", 26, "i", 8), ("SQL_TXN_ISOLATION_OPTION", 72, "i", 8),
-    ("SQL_PARAM_ARRAY_ROW_COUNTS", 153, "i", 2),
+    ("SQL_PARAM_ARRAY_ROW_COUNTS", 153, "i", 2), ("SQL_PARAM_ARRAY_SELECTS", 154, "i", 2),
 ]
 
 
@@ -1419,7 +1547,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
           check_python_parameters, check_long_column_names,
-          check_parameter_arrays, check_data_at_execution, check_row_counts, check_dialects,
+          check_parameter_arrays, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors,

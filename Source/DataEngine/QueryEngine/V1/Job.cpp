@@ -13,6 +13,7 @@ Job::Job() :
     m_hasRowCountResult(false),
     m_rowCount(-1),
     m_isScriptJob(false),
+    m_hasSetResults(false),
     m_statementType(0)
 {
 }
@@ -34,6 +35,7 @@ Job::Job(const Job& in_other) :
     m_rowCount(in_other.m_rowCount),
     m_destinationTable(in_other.m_destinationTable),
     m_isScriptJob(in_other.m_isScriptJob),
+    m_hasSetResults(in_other.m_hasSetResults),
     m_childJobs(in_other.m_childJobs),
     m_statementType(in_other.m_statementType)
 {
@@ -57,6 +59,7 @@ Job& Job::operator=(const Job& in_other)
     m_rowCount = in_other.m_rowCount;
     m_destinationTable = in_other.m_destinationTable;
     m_isScriptJob = in_other.m_isScriptJob;
+    m_hasSetResults = in_other.m_hasSetResults;
     m_childJobs = in_other.m_childJobs;
     m_statementType = in_other.m_statementType;
     return *this;

@@ -39,6 +39,8 @@ public:
     std::int64_t m_rowCount;
     MetadataEngine::V1::VTableIdentifier m_destinationTable;
     bool m_isScriptJob;
+    // The child jobs are the jobs of a parameter array's sets that ran, in set order, each a result.
+    bool m_hasSetResults;
     std::vector<Job> m_childJobs;
     VJobStatementType m_statementType;
 };

@@ -481,7 +481,11 @@ void VAbstractQueryExecutor::Execute(
     ResetExecute(in_paramSetStatusSet);
     try
     {
-        RunJobs(in_warningListener, in_inputParamSetIter, in_paramSetStatusSet);
+        // An array whose every set failed leaves the statement as a failed execution does.
+        if (RunJobs(in_warningListener, in_inputParamSetIter, in_paramSetStatusSet))
+        {
+            RestorePreparedColumns(prepared);
+        }
         // A cancel that ended the wait for the first page of the rows ends the execution.
         V2::VAbstractQueryClient::CheckQueryCancel(m_context);
     }
@@ -495,7 +499,10 @@ void VAbstractQueryExecutor::Execute(
 AutoPtr<DSIResultSetColumns> VAbstractQueryExecutor::TakePreparedColumns()
 {
     AutoPtr<DSIResultSetColumns> kept;
-    DSIResultSetColumns* columns = m_context.m_job.m_columns.Get();
+    // After the results of a parameter array, the result shown is the current set's.
+    const Job& own = m_context.m_job;
+    const Job* shown = (own.m_hasSetResults && m_context.m_currentJob) ? m_context.m_currentJob : &own;
+    DSIResultSetColumns* columns = shown->m_columns.Get();
     IResult* current = m_results.GetCurrentResult();
     if (!columns || !current || (current->GetSelectColumns() != columns))
     {
@@ -519,6 +526,8 @@ void VAbstractQueryExecutor::RestorePreparedColumns(AutoPtr<DSIResultSetColumns>
     m_results.Reset();
     m_context.m_currentJob = &m_context.m_job;
     m_context.m_currentChildJob = nullptr;
+    m_context.m_job.m_hasSetResults = false;
+    m_context.m_job.m_childJobs.clear();
     DSIResultSetColumns& columns = *m_context.m_job.m_columns;
     columns.RemoveAllColumns();
     while (0 != io_kept->GetColumnCount())
@@ -528,7 +537,7 @@ void VAbstractQueryExecutor::RestorePreparedColumns(AutoPtr<DSIResultSetColumns>
     m_results.AddResult(new VPlaceholderResult(&columns));
 }
 
-void VAbstractQueryExecutor::RunJobs(
+bool VAbstractQueryExecutor::RunJobs(
     IWarningListener* in_warningListener,
     IParameterSetIter* in_inputParamSetIter,
     IParameterSetStatusSet* in_paramSetStatusSet)
@@ -538,13 +547,13 @@ void VAbstractQueryExecutor::RunJobs(
     {
         GetQueryClient()->ExecuteQuery(m_context);
         ManageResultsAndAdd();
-        return;
+        return false;
     }
     // Every set ignored: nothing runs. The sets joined for an earlier execution are still held
     // until the next push, so they must not be walked.
     if (0 == in_inputParamSetIter->GetParameterSetCount())
     {
-        return;
+        return false;
     }
     try
     {
@@ -569,8 +578,12 @@ void VAbstractQueryExecutor::RunJobs(
     const PushedParamSets& sets = GetPushedParamSets();
     // Each set is a job of its own: a failing one is reported for its set and the others still
     // run, unless the statement itself can go no further. The row counts of the sets make one
-    // count, their total.
+    // count, their total; rows make one result per set.
     const bool reportPerSet = (sets.size() > 1) && in_warningListener && in_paramSetStatusSet;
+    std::vector<Job> setJobs;
+    std::string firstPage;
+    std::vector<std::size_t> firstMarks;
+    std::size_t failed = 0;
     bool counted = false;
     bool known = true;
     std::int64_t total = 0;
@@ -600,9 +613,15 @@ void VAbstractQueryExecutor::RunJobs(
             }
             ErrorException perSet(e);
             in_warningListener->PostError(perSet.SetRowNumber(static_cast<int>(index + 1), true));
+            ++failed;
             continue;
         }
         const Job& job = *m_context.m_currentJob;
+        if (!m_context.m_job.m_isScriptJob && !job.m_hasRowCountResult && (sets.size() > 1))
+        {
+            KeepSetJob(setJobs, firstPage, firstMarks);
+            continue;
+        }
         if (m_context.m_job.m_isScriptJob || !job.m_hasRowCountResult)
         {
             ManageResultsAndAdd();
@@ -616,6 +635,52 @@ void VAbstractQueryExecutor::RunJobs(
     {
         AddRowCountResult(known ? total : -1);
     }
+    if (!setJobs.empty())
+    {
+        AddSetResults(setJobs, firstPage, firstMarks);
+    }
+    return !sets.empty() && (failed == sets.size());
+}
+
+void VAbstractQueryExecutor::KeepSetJob(
+    std::vector<Job>& io_setJobs,
+    std::string& io_firstPage,
+    std::vector<std::size_t>& io_firstMarks)
+{
+    Job& own = m_context.m_job;
+    // The copy takes the columns over: the next set describes its own into a new list.
+    io_setJobs.push_back(own);
+    own.m_columns.Attach(new DSIResultSetColumns(true));
+    if (1 == io_setJobs.size())
+    {
+        io_firstPage.swap(m_context.m_firstPage);
+        io_firstMarks.swap(m_context.m_firstPageRowMarks);
+        return;
+    }
+    // A later set's columns and first page are read again when its result is reached, as a
+    // script's next result is, so that no more than one page waits at a time.
+    io_setJobs.back().m_columns->RemoveAllColumns();
+    m_context.m_firstPage.clear();
+    m_context.m_firstPageRowMarks.clear();
+}
+
+void VAbstractQueryExecutor::AddSetResults(
+    std::vector<Job>& io_setJobs,
+    std::string& io_firstPage,
+    std::vector<std::size_t>& io_firstMarks)
+{
+    Job& own = m_context.m_job;
+    own.m_childJobs.swap(io_setJobs);
+    own.m_hasSetResults = true;
+    m_context.m_firstPage.swap(io_firstPage);
+    m_context.m_firstPageRowMarks.swap(io_firstMarks);
+    for (std::size_t i = 0; i < own.m_childJobs.size(); ++i)
+    {
+        m_context.m_currentJob = &own.m_childJobs[i];
+        m_results.AddResult(new VResultSet(m_log, m_clientManager, m_settings, m_context, 0 != i));
+    }
+    m_context.m_currentJob = &own.m_childJobs.front();
+    m_context.m_currentChildJob = m_context.m_currentJob;
 }
 
 void VAbstractQueryExecutor::AddRowCountResult(std::int64_t in_count)
@@ -652,9 +717,11 @@ void VAbstractQueryExecutor::ResetExecute(IParameterSetStatusSet* in_statuses)
     m_context.m_parameters.clear();
     m_context.m_currentJob = &m_context.m_job;
     m_context.m_currentChildJob = nullptr;
-    m_context.m_job.m_childJobs.clear();
+    // The results go before the jobs whose columns they show.
     m_results.Clear();
     m_results.Reset();
+    m_context.m_job.m_childJobs.clear();
+    m_context.m_job.m_hasSetResults = false;
 }
 
 } // namespace V1

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace Orvex {
 namespace DSI {
@@ -103,8 +104,8 @@ protected:
     VResults m_results;
 
 private:
-    // One job per parameter set, after ResetExecute.
-    void RunJobs(
+    // One job per parameter set, after ResetExecute; whether every set that ran failed.
+    bool RunJobs(
         Support::IWarningListener* in_warningListener,
         DSI::IParameterSetIter* in_inputParamSetIter,
         DSI::IParameterSetStatusSet* in_paramSetStatusSet);
@@ -113,6 +114,11 @@ private:
     Support::AutoPtr<DSI::DSIResultSetColumns> TakePreparedColumns();
     // After a failed execution the prepared statement describes those columns again.
     void RestorePreparedColumns(Support::AutoPtr<DSI::DSIResultSetColumns>& io_kept);
+    // Moves the job a set of an array that returns rows just ran out of the own job, into
+    // io_setJobs; the first set's page of rows goes into io_firstPage.
+    void KeepSetJob(std::vector<Job>& io_setJobs, std::string& io_firstPage, std::vector<std::size_t>& io_firstMarks);
+    // One result per kept set job, in set order, the first one current.
+    void AddSetResults(std::vector<Job>& io_setJobs, std::string& io_firstPage, std::vector<std::size_t>& io_firstMarks);
 
     std::mutex m_clientCreationLock;
     DSI::IStatement* m_statement = nullptr;

@@ -37,7 +37,7 @@ bool VResults::Next()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Next");
     Job& own = m_context.m_job;
-    if (!own.m_isScriptJob || !m_queryClient)
+    if ((!own.m_isScriptJob && !own.m_hasSetResults) || !m_queryClient)
     {
         return false;
     }

@@ -1,5 +1,5 @@
 // The result list of an executor: one result per executed parameter set, or one per shown child
-// job of a script, walked with Next.
+// job of a script or per set of a parameter array that returns rows, walked with Next.
 #pragma once
 
 #include "DSI/DSIResults.h"
