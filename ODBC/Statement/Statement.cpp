@@ -173,6 +173,13 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     {
         rc = HandleCurrentException(in_info.m_name);
     }
+    m_cursorClosedByCancel = false;
+    if (isCancelable)
+    {
+        // Unmarked first: a later cancel finds no running call.
+        cancelable.reset();
+        rc = EndCancelledCall(rc, cancelledWhileWaiting, in_info.m_name);
+    }
     if (in_info.m_secondStep && in_info.m_secondStepAlways)
     {
         StepUtilities::SendStepMessage(in_info.m_secondStep);
@@ -558,6 +565,33 @@ bool Statement::EndWaitingCall()
     return true;
 }
 
+SQLRETURN Statement::EndCancelledCall(SQLRETURN in_returnCode, bool in_cancelledWhileWaiting, const char* in_functionName)
+{
+    {
+        CriticalSectionLock stateLock(m_cancelLock);
+        if ((!m_isCanceled && !in_cancelledWhileWaiting) || !m_state->HasCursor())
+        {
+            return in_returnCode;
+        }
+    }
+    // The driver managers take a cancelled call's cursor for closed: it is, and a call that ended
+    // before it saw the cancel fails as cancelled all the same.
+    try
+    {
+        TransitionState(m_state->SQLFreeStmt(SQL_CLOSE));
+        m_cursorClosedByCancel = true;
+        if (SQL_ERROR == in_returnCode)
+        {
+            return in_returnCode;
+        }
+        throw DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled"));
+    }
+    catch (...)
+    {
+        return HandleCurrentException(in_functionName);
+    }
+}
+
 bool Statement::CancelRunningCall(SQLRETURN& out_result)
 {
     // Marked before the test: a call that leaves afterwards sees the mark and waits on the lock,
@@ -593,6 +627,7 @@ SQLRETURN Statement::CancelUnderStateLock()
     try
     {
         LogEntrance("SQLCancel");
+        const bool hadCursor = m_state->HasCursor();
         AutoPtr<StatementState> next = m_state->SQLCancel();
         if (next)
         {
@@ -603,6 +638,7 @@ SQLRETURN Statement::CancelUnderStateLock()
             else
             {
                 TransitionState(std::move(next));
+                m_cursorClosedByCancel = hadCursor && !m_state->HasCursor();
             }
         }
         return GetReturnCode(SQL_SUCCESS, m_diagMgr);
@@ -631,6 +667,12 @@ SQLRETURN Statement::CancelUnderStateLock()
 SQLRETURN Statement::SQLCloseCursor()
 {
     return RunEntry(s_entrySQLCloseCursor, [&]() -> SQLRETURN {
+        // A manager that took a cancel for one of a running call still sees the cursor the cancel
+        // closed: closing it once more is no error.
+        if (m_cursorClosedByCancel && !m_state->HasCursor())
+        {
+            return SQL_SUCCESS;
+        }
         TransitionState(m_state->SQLCloseCursor());
         return SQL_SUCCESS;
     });
@@ -776,10 +818,10 @@ SQLRETURN Statement::SQLGetDataHeld(
     {
         cancelable.emplace(*this);
     }
+    SQLRETURN rc = SQL_ERROR;
     try
     {
         ClearDiagnosticsForCall(in_self);
-        SQLRETURN rc;
         StatementState* state = m_state.Get();
         if (state->HasCursor())
         {
@@ -796,12 +838,18 @@ SQLRETURN Statement::SQLGetDataHeld(
             rc = ApplyResult(
                 *this, state->SQLGetData(in_column, in_targetType, out_targetValue, in_bufferLength, out_strLenOrInd));
         }
-        return GetReturnCode(rc, m_diagMgr);
+        rc = GetReturnCode(rc, m_diagMgr);
     }
     catch (...)
     {
-        return HandleCurrentException("SQLGetData");
+        rc = HandleCurrentException("SQLGetData");
     }
+    if (cancelable)
+    {
+        cancelable.reset();
+        rc = EndCancelledCall(rc, false, "SQLGetData");
+    }
+    return rc;
 }
 
 SQLRETURN Statement::SQLGetStmtAttrW(
