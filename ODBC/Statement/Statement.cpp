@@ -159,6 +159,10 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     {
         LogEntrance(in_info.m_entranceName);
         ClearDiagnosticsForCall(callLock.m_self);
+        if (m_closeCursorPending.load(std::memory_order_acquire))
+        {
+            CloseCursorOfPendingCancel();
+        }
         if (cancelledWhileWaiting)
         {
             throw DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled"));
@@ -532,9 +536,17 @@ SQLRETURN Statement::SQLCancel()
     {
         // The other call may have become cancelable meanwhile, or still be on its way there.
         CriticalSectionLock stateLock(m_cancelLock);
-        if (!CancelRunningCall(result) && (0 != m_callsWaiting.load(std::memory_order_acquire)))
+        if (!CancelRunningCall(result))
         {
-            m_cancelOfWaitingCall = true;
+            if (0 != m_callsWaiting.load(std::memory_order_acquire))
+            {
+                m_cancelOfWaitingCall = true;
+            }
+            else if (m_state->HasCursor())
+            {
+                // A call that cannot be cancelled holds the statement: the next entry closes.
+                m_closeCursorPending.store(true, std::memory_order_release);
+            }
         }
         return result;
     }
@@ -563,6 +575,20 @@ bool Statement::EndWaitingCall()
     ClearDiagnosticsForCall(callLock.m_self);
     m_diagMgr.PostError(DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled")));
     return true;
+}
+
+void Statement::CloseCursorOfPendingCancel()
+{
+    {
+        CriticalSectionLock stateLock(m_cancelLock);
+        m_closeCursorPending.store(false, std::memory_order_relaxed);
+        if (!m_state->HasCursor())
+        {
+            return;
+        }
+    }
+    TransitionState(m_state->SQLFreeStmt(SQL_CLOSE));
+    m_cursorClosedByCancel = true;
 }
 
 SQLRETURN Statement::EndCancelledCall(SQLRETURN in_returnCode, bool in_cancelledWhileWaiting, const char* in_functionName)

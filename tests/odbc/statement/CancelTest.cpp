@@ -3,6 +3,8 @@
 // pending until the next call clears it.
 #include "StatementTestSupport.h"
 
+#include "Support/CriticalSectionLock.h"
+
 #include <future>
 
 namespace StatementTest {
@@ -174,6 +176,46 @@ protected:
         }
     }
 };
+
+// A cancel from another thread while a call that cannot be cancelled holds the statement (its
+// call lock, held here by the test) returns at once, and the next call finds the cursor closed.
+TEST_F(Cancel, WhileACallThatCannotBeCancelledRunsClosesTheCursorForTheNextCall)
+{
+    Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}, {std::string("2")}});
+    for (const char* next : {"SQLExecDirect", "SQLCloseCursor", "SQLFetch"})
+    {
+        Orvex::ODBC::Statement& stmt = AllocStatement();
+        ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << next;
+        ASSERT_EQ(SQL_SUCCESS, stmt.SQLFetch()) << next;
+        {
+            Orvex::Support::CriticalSectionLock held(stmt.GetCriticalSection());
+            EXPECT_EQ(SQL_SUCCESS, std::async(std::launch::async, [&] { return stmt.SQLCancel(); }).get()) << next;
+            EXPECT_EQ("S6", StateOf(stmt)) << next;
+        }
+        if ("SQLExecDirect" == std::string(next))
+        {
+            ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << FirstMessage(stmt.GetDiagManager());
+            int rows = 0;
+            while (SQL_SUCCESS == stmt.SQLFetch())
+            {
+                ++rows;
+            }
+            EXPECT_EQ(2, rows);
+        }
+        else if ("SQLCloseCursor" == std::string(next))
+        {
+            EXPECT_EQ(SQL_SUCCESS, stmt.SQLCloseCursor());
+            EXPECT_EQ("S1", StateOf(stmt));
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, stmt.SQLFetch());
+            EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+            EXPECT_EQ("S1", StateOf(stmt));
+        }
+        EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt)) << next;
+    }
+}
 
 using CancelInCursorStateOdbc3 = CancelInCursorState<SQL_OV_ODBC3>;
 using CancelInCursorStateOdbc2 = CancelInCursorState<SQL_OV_ODBC2>;
