@@ -159,6 +159,10 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     {
         LogEntrance(in_info.m_entranceName);
         ClearDiagnosticsForCall(callLock.m_self);
+        if (m_closeCursorPending.load(std::memory_order_acquire))
+        {
+            CloseCursorOfPendingCancel();
+        }
         if (cancelledWhileWaiting)
         {
             throw DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled"));
@@ -172,6 +176,13 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     catch (...)
     {
         rc = HandleCurrentException(in_info.m_name);
+    }
+    m_cursorClosedByCancel = false;
+    if (isCancelable)
+    {
+        // Unmarked first: a later cancel finds no running call.
+        cancelable.reset();
+        rc = EndCancelledCall(rc, cancelledWhileWaiting, in_info.m_name);
     }
     if (in_info.m_secondStep && in_info.m_secondStepAlways)
     {
@@ -525,9 +536,17 @@ SQLRETURN Statement::SQLCancel()
     {
         // The other call may have become cancelable meanwhile, or still be on its way there.
         CriticalSectionLock stateLock(m_cancelLock);
-        if (!CancelRunningCall(result) && (0 != m_callsWaiting.load(std::memory_order_acquire)))
+        if (!CancelRunningCall(result))
         {
-            m_cancelOfWaitingCall = true;
+            if (0 != m_callsWaiting.load(std::memory_order_acquire))
+            {
+                m_cancelOfWaitingCall = true;
+            }
+            else if (m_state->HasCursor())
+            {
+                // A call that cannot be cancelled holds the statement: the next entry closes.
+                m_closeCursorPending.store(true, std::memory_order_release);
+            }
         }
         return result;
     }
@@ -556,6 +575,47 @@ bool Statement::EndWaitingCall()
     ClearDiagnosticsForCall(callLock.m_self);
     m_diagMgr.PostError(DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled")));
     return true;
+}
+
+void Statement::CloseCursorOfPendingCancel()
+{
+    {
+        CriticalSectionLock stateLock(m_cancelLock);
+        m_closeCursorPending.store(false, std::memory_order_relaxed);
+        if (!m_state->HasCursor())
+        {
+            return;
+        }
+    }
+    TransitionState(m_state->SQLFreeStmt(SQL_CLOSE));
+    m_cursorClosedByCancel = true;
+}
+
+SQLRETURN Statement::EndCancelledCall(SQLRETURN in_returnCode, bool in_cancelledWhileWaiting, const char* in_functionName)
+{
+    {
+        CriticalSectionLock stateLock(m_cancelLock);
+        if ((!m_isCanceled && !in_cancelledWhileWaiting) || !m_state->HasCursor())
+        {
+            return in_returnCode;
+        }
+    }
+    // The driver managers take a cancelled call's cursor for closed: it is, and a call that ended
+    // before it saw the cancel fails as cancelled all the same.
+    try
+    {
+        TransitionState(m_state->SQLFreeStmt(SQL_CLOSE));
+        m_cursorClosedByCancel = true;
+        if (SQL_ERROR == in_returnCode)
+        {
+            return in_returnCode;
+        }
+        throw DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled"));
+    }
+    catch (...)
+    {
+        return HandleCurrentException(in_functionName);
+    }
 }
 
 bool Statement::CancelRunningCall(SQLRETURN& out_result)
@@ -593,6 +653,7 @@ SQLRETURN Statement::CancelUnderStateLock()
     try
     {
         LogEntrance("SQLCancel");
+        const bool hadCursor = m_state->HasCursor();
         AutoPtr<StatementState> next = m_state->SQLCancel();
         if (next)
         {
@@ -603,6 +664,7 @@ SQLRETURN Statement::CancelUnderStateLock()
             else
             {
                 TransitionState(std::move(next));
+                m_cursorClosedByCancel = hadCursor && !m_state->HasCursor();
             }
         }
         return GetReturnCode(SQL_SUCCESS, m_diagMgr);
@@ -631,6 +693,12 @@ SQLRETURN Statement::CancelUnderStateLock()
 SQLRETURN Statement::SQLCloseCursor()
 {
     return RunEntry(s_entrySQLCloseCursor, [&]() -> SQLRETURN {
+        // A manager that took a cancel for one of a running call still sees the cursor the cancel
+        // closed: closing it once more is no error.
+        if (m_cursorClosedByCancel && !m_state->HasCursor())
+        {
+            return SQL_SUCCESS;
+        }
         TransitionState(m_state->SQLCloseCursor());
         return SQL_SUCCESS;
     });
@@ -776,10 +844,10 @@ SQLRETURN Statement::SQLGetDataHeld(
     {
         cancelable.emplace(*this);
     }
+    SQLRETURN rc = SQL_ERROR;
     try
     {
         ClearDiagnosticsForCall(in_self);
-        SQLRETURN rc;
         StatementState* state = m_state.Get();
         if (state->HasCursor())
         {
@@ -796,12 +864,18 @@ SQLRETURN Statement::SQLGetDataHeld(
             rc = ApplyResult(
                 *this, state->SQLGetData(in_column, in_targetType, out_targetValue, in_bufferLength, out_strLenOrInd));
         }
-        return GetReturnCode(rc, m_diagMgr);
+        rc = GetReturnCode(rc, m_diagMgr);
     }
     catch (...)
     {
-        return HandleCurrentException("SQLGetData");
+        rc = HandleCurrentException("SQLGetData");
     }
+    if (cancelable)
+    {
+        cancelable.reset();
+        rc = EndCancelledCall(rc, false, "SQLGetData");
+    }
+    return rc;
 }
 
 SQLRETURN Statement::SQLGetStmtAttrW(

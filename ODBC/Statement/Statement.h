@@ -276,6 +276,12 @@ private:
     // SQLCancel's test for a running cancelable call, under the state lock: cancels it, marked
     // CANCEL_RUNNING, and returns true, else returns false.
     bool CancelRunningCall(SQLRETURN& out_result);
+    // The end of a cancelable call, its section left: after a cancel that reached it, or that it
+    // waited through, a cursor is closed and the call fails with HY008 unless it failed already.
+    SQLRETURN EndCancelledCall(SQLRETURN in_returnCode, bool in_cancelledWhileWaiting, const char* in_functionName);
+    // Closes the cursor of a cancel that came while a call that cannot be cancelled ran; the call
+    // lock is held.
+    void CloseCursorOfPendingCancel();
     void LogAttribute(SQLINTEGER in_attribute);
 
     Support::AutoPtr<StatementState> m_state;
@@ -307,6 +313,10 @@ private:
     // of running.
     std::atomic<unsigned> m_callsWaiting{0};
     bool m_cancelOfWaitingCall = false;
+    // A cancel closed the cursor and no call has run since (under the call lock).
+    bool m_cursorClosedByCancel = false;
+    // A cancel came while a call that cannot be cancelled held the statement with a cursor.
+    std::atomic<bool> m_closeCursorPending{false};
     // The thread whose call posted the current diagnostics, under the call lock: a cancel from
     // another thread leaves them for that thread to read.
     pthread_t m_diagnosticsThread;

@@ -163,12 +163,12 @@ StatementStatePtr StatementStateCursor::SQLCancel()
         }
         return StatementStatePtr();
     }
+    // With no call running a cancel closes the cursor, as the driver managers take it.
     if (SQL_OV_ODBC2 == m_statement.GetDiagManager().GetODBCVersion())
     {
         m_statement.GetDiagManager().OnCancelTreatedAsCloseCursor();
-        return CloseCursorState();
     }
-    return StatementStatePtr();
+    return CloseCursorState();
 }
 
 StatementStatePtr StatementStateCursor::SQLCloseCursor()

@@ -160,6 +160,93 @@ def check_cancel_ends_a_waiting_fetch(c):
             c.expect(ids == list(range(450)), "%s: the statement after the cancel: %d rows" % (name, len(ids)))
 
 
+SQL_FETCH_NEXT = 1
+
+
+def fetch_by(statement, how):
+    """One move of the cursor by SQLFetch, SQLFetchScroll or SQLExtendedFetch: its return code."""
+    lib = statement.dm.lib
+    if how == "SQLFetch":
+        return lib.SQLFetch(statement.h)
+    if how == "SQLFetchScroll":
+        return lib.SQLFetchScroll(statement.h, SQL_FETCH_NEXT, 0)
+    rows, status = v.SQLULEN(), (ctypes.c_ushort * 1)()
+    return lib.SQLExtendedFetch(statement.h, SQL_FETCH_NEXT, 0, ctypes.byref(rows), status)
+
+
+def check_cancel_closes_the_cursor(c):
+    """Through the driver managers' C interface (ctypes), a cancel closes the cursor as the manager
+    takes it: after a fetch that waits for the next page and is cancelled from another thread (HY008),
+    and after a cancel while no call runs. The statement then runs again at once and gives every row:
+    unixODBC takes the cursor for closed and passes SQLExecDirect or SQLExecute straight on; iODBC
+    still sees it after a cancelled fetch, and the SQLCloseCursor it wants first succeeds."""
+    keys = {"RowsFetchedPerBlock": 100, "HTAPI_ActivationThreshold": v.PAGE_ROAD["HTAPI_ActivationThreshold"]}
+    # manager, fetch function, prepared, a fetch waits (else the cancel comes between two calls)
+    cases = [("unixODBC", how, False, True) for how in ("SQLFetch", "SQLFetchScroll", "SQLExtendedFetch")]
+    cases += [("unixODBC", "SQLFetch", True, True), ("unixODBC", "SQLFetch", False, False),
+              ("unixODBC", "SQLFetch", True, False), ("iODBC", "SQLFetch", False, True),
+              ("iODBC", "SQLFetch", True, False)]
+    for manager, how, prepared, waiting in cases:
+        name = "%s, %s%s, %s" % (manager, "prepared, " if prepared else "", how,
+                                 "a waiting fetch cancelled" if waiting else "a cancel between calls")
+        c.run.admin("/scenarios/clear", {})
+        if manager == "unixODBC":
+            dm = v.DriverManager()
+            text = "DSN=%s;%s" % (DSN, ";".join("%s=%s" % kv for kv in keys.items()))
+        else:
+            dm = v.DriverManager("libiodbc.so.2")
+            setting = dict(v.standin_keys(c.run), **keys)
+            text = "DRIVER=%s;%s" % (sys.argv[1], ";".join("%s=%s" % kv for kv in setting.items()))
+        cn = dm.connect(text)
+        st = cn.statement()
+        sql = "SELECT * FROM generated.rows_450"
+        if prepared:
+            st.prepare(sql)
+        run = st.execute if prepared else (lambda: st.exec_direct(sql))  # noqa: E731
+        try:
+            # The first page comes with the query's answer; the second one is held.
+            c.scenario(PAGE_ROUTE, {"delay_ms": SILENT_MS})
+            mark = c.run.mark()
+            run()
+            fetched = sum(fetch_by(st, how) == v.SQL_SUCCESS for _ in range(100))
+            c.expect(fetched == 100, "%s: the first page's rows: %d" % (name, fetched))
+            if waiting:
+                outcome = {}
+
+                def fetch():
+                    outcome["rc"] = fetch_by(st, how)
+                    outcome["states"] = [d[0] for d in dm.diag(v.SQL_HANDLE_STMT, st.h)]
+
+                worker = threading.Thread(target=fetch, daemon=True)
+                worker.start()
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "GET", contains="/queries/"):
+                    time.sleep(0.02)
+                # The fetch is then inside its wait.
+                time.sleep(0.3)
+                c.expect(st.dm.lib.SQLCancel(st.h) == v.SQL_SUCCESS, "%s: SQLCancel" % name)
+                worker.join(20)
+                if worker.is_alive():
+                    v.fail("%s: the cancelled fetch did not return" % name)
+                c.expect(outcome.get("rc") == v.SQL_ERROR and outcome.get("states", [""])[0] == "HY008",
+                         "%s: the fetch ended with %r" % (name, outcome))
+            else:
+                c.expect(st.dm.lib.SQLCancel(st.h) == v.SQL_SUCCESS, "%s: SQLCancel" % name)
+            c.run.admin("/scenarios/clear", {})
+            if manager == "iODBC" and waiting:
+                st.call("SQLCloseCursor")
+            run()
+            rows = st.fetch_all()
+            c.expect([int(r[0]) for r in rows] == list(range(450)),
+                     "%s: the statement after the cancel: %d rows" % (name, len(rows)))
+        except v.OdbcError as e:
+            c.expect(False, "%s: %s" % (name, e))
+        finally:
+            st.close()
+            cn.close()
+            dm.close()
+
+
 def check_stall_ends_near_its_setting(c):
     """A page whose answer stops for longer than StallTimeout: the transfer is given up about when the
     setting says, not seconds later, and the page is asked for again."""
@@ -397,7 +484,8 @@ def check_token_requests(c):
     c.run.admin("/scenarios/clear", {})
 
 
-CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, check_stall_ends_near_its_setting,
+CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, check_cancel_closes_the_cursor,
+          check_stall_ends_near_its_setting,
           check_query_timeout, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,

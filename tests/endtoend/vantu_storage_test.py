@@ -352,8 +352,8 @@ def cancel_mid_stream(run):
                  if e.get("method") == route["method"]]
         check(len(calls) == 1 and (calls[0].get("cancelled") is True or calls[0].get("code") == "CANCELLED"),
               "cancel, %s: the call was not cancelled: %s" % (name, [(e.get("code"), e.get("cancelled")) for e in calls]))
-        # The driver manager takes a cancelled fetch for a closed cursor.
-        odbc.close_cursor_if_open()
+        # The driver manager takes a cancelled fetch for a closed cursor, and so does the driver:
+        # the statement runs again without a close.
         run.admin("/scenarios/clear", {})
         odbc.execute("SELECT * FROM generated.rows_300")
         count = 0

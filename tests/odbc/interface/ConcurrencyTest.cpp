@@ -185,8 +185,9 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataAndAsynchronousStartsOnOneStatementNever
 }
 
 // A watchdog thread cancels the statement over and over while the reader executes, fetches and
-// reads every cell with SQLGetData: every cancel returns at once, and the reader either goes on
-// or ends its current call with HY008. A deadlock ends the program instead of hanging the suite.
+// reads every cell with SQLGetData: every cancel returns at once, and the reader either goes on,
+// ends its current call with HY008, or finds the cursor that a cancel between two calls closed
+// (HY010). A deadlock ends the program instead of hanging the suite.
 TEST_F(ConcurrencyTest, CancelFromAnotherThreadWhileReadingWithGetDataNeverBlocks)
 {
     SQLHSTMT statement = NewStatement(m_connection);
@@ -220,7 +221,7 @@ TEST_F(ConcurrencyTest, CancelFromAnotherThreadWhileReadingWithGetDataNeverBlock
             {
                 // A cancel landing after the failure leaves its record for this thread.
                 const std::string state = State(SQL_HANDLE_STMT, statement);
-                if ("HY008" == state)
+                if (("HY008" == state) || ("HY010" == state))
                 {
                     ++cancelled;
                 }
@@ -234,11 +235,12 @@ TEST_F(ConcurrencyTest, CancelFromAnotherThreadWhileReadingWithGetDataNeverBlock
         readerDone = true;
     });
     std::thread watchdog([&] {
-        // Each cancel waits for the reader to move on, so that cancels land in every call.
+        // Each cancel waits for the reader to read a cell, so that cancels land in every call
+        // after the execution (one after each failure would end every execution).
         int seen = -1;
         while (!readerDone)
         {
-            const int now = cells + cancelled;
+            const int now = cells;
             if (now != seen)
             {
                 seen = now;

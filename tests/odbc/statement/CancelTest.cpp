@@ -1,7 +1,9 @@
 // SQLCancel: from another thread it ends a blocking execution with HY008 without waiting; on an
-// idle statement it clears the diagnostics of its own thread's calls and stays pending until the
-// next call clears it.
+// idle statement it clears the diagnostics of its own thread's calls, closes a cursor and stays
+// pending until the next call clears it.
 #include "StatementTestSupport.h"
+
+#include "Support/CriticalSectionLock.h"
 
 #include <future>
 
@@ -119,33 +121,113 @@ TEST_F(Cancel, WhileIdleFromAnotherThreadKeepsTheLastCallsDiagnostics)
     EXPECT_EQ("", FirstState(stmt.GetDiagManager()));
 }
 
-TEST_F(Cancel, InCursorStateUnderOdbc3DoesNothing)
-{
-    Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}});
-    Orvex::ODBC::Statement& stmt = AllocStatement();
-    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << FirstMessage(stmt.GetDiagManager());
-    ASSERT_EQ("S5", StateOf(stmt));
-    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
-    EXPECT_EQ("S5", StateOf(stmt));
-    EXPECT_TRUE(stmt.HasCursor());
-}
-
-class CancelOdbc2 : public StatementFixture
+// With no call running, a cancel closes a cursor as SQLFreeStmt(SQL_CLOSE) does, under either
+// version: the statement runs again at once, and the one SQLCloseCursor of a manager that still
+// sees the cursor succeeds.
+template <SQLINTEGER VERSION>
+class CancelInCursorState : public StatementFixture
 {
 protected:
-    SQLINTEGER Version() const override { return SQL_OV_ODBC2; }
+    SQLINTEGER Version() const override { return VERSION; }
+
+    void ExpectTheCancelClosesTheCursor()
+    {
+        Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}, {std::string("2")}});
+        struct Case
+        {
+            const char* m_route;
+            bool m_fetchFirst;
+            const char* m_closed;
+        };
+        const Case cases[] = {
+            {"direct", false, "S1"}, {"direct", true, "S1"}, {"prepared", false, "S3"}, {"prepared", true, "S3"}};
+        for (const Case& c : cases)
+        {
+            const std::string label = std::string(c.m_route) + (c.m_fetchFirst ? " fetched" : " executed");
+            const bool prepared = ("prepared" == std::string(c.m_route));
+            Orvex::ODBC::Statement& stmt = AllocStatement();
+            if (prepared)
+            {
+                ASSERT_TRUE(SQL_SUCCEEDED(Prepare(stmt, "SELECT id FROM t"))) << label;
+            }
+            const auto run = [&]() { return prepared ? Execute(stmt) : ExecDirect(stmt, "SELECT id FROM t"); };
+            ASSERT_TRUE(SQL_SUCCEEDED(run())) << label << " " << FirstMessage(stmt.GetDiagManager());
+            if (c.m_fetchFirst)
+            {
+                ASSERT_EQ(SQL_SUCCESS, stmt.SQLFetch()) << label;
+            }
+            // The driver manager is unixODBC here: no 01S05 warning.
+            EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel()) << label;
+            EXPECT_EQ(c.m_closed, StateOf(stmt)) << label;
+            EXPECT_FALSE(stmt.HasCursor()) << label;
+            EXPECT_EQ(SQL_SUCCESS, stmt.SQLCloseCursor()) << label;
+            EXPECT_EQ(SQL_ERROR, stmt.SQLCloseCursor()) << label;
+            EXPECT_EQ("24000", FirstState(stmt.GetDiagManager())) << label;
+
+            // The next execution gives every row.
+            ASSERT_TRUE(SQL_SUCCEEDED(run())) << label << " " << FirstMessage(stmt.GetDiagManager());
+            int rows = 0;
+            while (SQL_SUCCESS == stmt.SQLFetch())
+            {
+                ++rows;
+            }
+            EXPECT_EQ(2, rows) << label << " " << FirstMessage(stmt.GetDiagManager());
+            EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt)) << label;
+        }
+    }
 };
 
-TEST_F(CancelOdbc2, InCursorStateClosesTheCursor)
+// A cancel from another thread while a call that cannot be cancelled holds the statement (its
+// call lock, held here by the test) returns at once, and the next call finds the cursor closed.
+TEST_F(Cancel, WhileACallThatCannotBeCancelledRunsClosesTheCursorForTheNextCall)
 {
-    Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}});
-    Orvex::ODBC::Statement& stmt = AllocStatement();
-    ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << FirstMessage(stmt.GetDiagManager());
-    ASSERT_EQ("S5", StateOf(stmt));
-    // The driver manager is unixODBC here: no 01S05 warning.
-    EXPECT_EQ(SQL_SUCCESS, stmt.SQLCancel());
-    EXPECT_EQ("S1", StateOf(stmt));
-    EXPECT_FALSE(stmt.HasCursor());
+    Script("SELECT id FROM t", Script::RESULT_SET, 0, {{std::string("1")}, {std::string("2")}});
+    for (const char* next : {"SQLExecDirect", "SQLCloseCursor", "SQLFetch"})
+    {
+        Orvex::ODBC::Statement& stmt = AllocStatement();
+        ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << next;
+        ASSERT_EQ(SQL_SUCCESS, stmt.SQLFetch()) << next;
+        {
+            Orvex::Support::CriticalSectionLock held(stmt.GetCriticalSection());
+            EXPECT_EQ(SQL_SUCCESS, std::async(std::launch::async, [&] { return stmt.SQLCancel(); }).get()) << next;
+            EXPECT_EQ("S6", StateOf(stmt)) << next;
+        }
+        if ("SQLExecDirect" == std::string(next))
+        {
+            ASSERT_TRUE(SQL_SUCCEEDED(ExecDirect(stmt, "SELECT id FROM t"))) << FirstMessage(stmt.GetDiagManager());
+            int rows = 0;
+            while (SQL_SUCCESS == stmt.SQLFetch())
+            {
+                ++rows;
+            }
+            EXPECT_EQ(2, rows);
+        }
+        else if ("SQLCloseCursor" == std::string(next))
+        {
+            EXPECT_EQ(SQL_SUCCESS, stmt.SQLCloseCursor());
+            EXPECT_EQ("S1", StateOf(stmt));
+        }
+        else
+        {
+            EXPECT_EQ(SQL_ERROR, stmt.SQLFetch());
+            EXPECT_EQ("HY010", FirstState(stmt.GetDiagManager()));
+            EXPECT_EQ("S1", StateOf(stmt));
+        }
+        EXPECT_EQ(SQL_SUCCESS, FreeStatement(stmt)) << next;
+    }
+}
+
+using CancelInCursorStateOdbc3 = CancelInCursorState<SQL_OV_ODBC3>;
+using CancelInCursorStateOdbc2 = CancelInCursorState<SQL_OV_ODBC2>;
+
+TEST_F(CancelInCursorStateOdbc3, ClosesTheCursor)
+{
+    ExpectTheCancelClosesTheCursor();
+}
+
+TEST_F(CancelInCursorStateOdbc2, ClosesTheCursor)
+{
+    ExpectTheCancelClosesTheCursor();
 }
 
 } // namespace
