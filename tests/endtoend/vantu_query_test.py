@@ -26,6 +26,7 @@ from vantu_dm import OdbcError
 DSN = "vantuquery"
 SQL_ATTR_PARAM_OPERATION_PTR = 19
 SQL_LEN_DATA_AT_EXEC_OFFSET = -100
+SQL_ATTR_NOSCAN, SQL_NOSCAN_ON = 2, 1
 PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "\u00c9mile", 6.5)]
 
 
@@ -1397,6 +1398,30 @@ def check_native_sql(c):
                 c.expect(not c.queries(mark), "%s %s(%r): nothing is sent" % (key, call, text))
         finally:
             cn.close()
+    # With SQL_ATTR_NOSCAN on, a statement's text goes out as written, through SQLExecDirect and
+    # SQLPrepare alike, a malformed escape too; SQLNativeSql still translates.
+    cn = c.dm.connect("DSN=%s" % DSN)
+    try:
+        for text in (NATIVE[0][1], MALFORMED[0][1]):
+            for call in ("SQLExecDirect", "SQLPrepare"):
+                st = cn.statement()
+                st.set_attr(SQL_ATTR_NOSCAN, SQL_NOSCAN_ON)
+                mark = c.run.mark()
+                try:
+                    if call == "SQLExecDirect":
+                        st.exec_direct(text)
+                    else:
+                        st.prepare(text)
+                        st.execute()
+                except OdbcError:
+                    pass  # the service does not know the escape
+                st.close()
+                sent = [q["query"] for q in c.queries(mark)]
+                c.expect(sent and all(s == text for s in sent), "NOSCAN %s(%r) sent %r" % (call, text, sent))
+        native = cn.native_sql(NATIVE[0][1])
+        c.expect(native == NATIVE[0][2], "SQLNativeSql(%r) with NOSCAN statements gave %r" % (NATIVE[0][1], native))
+    finally:
+        cn.close()
 
 
 def check_escape_markers(c):
