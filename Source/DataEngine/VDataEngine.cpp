@@ -28,6 +28,8 @@
 #include "Source/Utils/VNotImplementedException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
 
+#include <sqlext.h>
+
 using namespace Orvex::Support;
 using namespace Orvex::DSI;
 
@@ -92,6 +94,12 @@ std::uint32_t VDataEngine::QueryTimeoutSeconds() const
     }
     const std::uint64_t seconds = value->GetUIntNativeValue();
     return (seconds > 0xFFFFFFFFull) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(seconds);
+}
+
+bool VDataEngine::NoScan() const
+{
+    const AttributeData* const value = m_statement ? m_statement->GetProperty(DSI_STMT_NOSCAN) : nullptr;
+    return (nullptr != value) && (SQL_NOSCAN_ON == value->GetUIntNativeValue());
 }
 
 AutoPtr<DSIMetadataSource> VDataEngine::MakeNewMetadataTable(
@@ -214,7 +222,8 @@ AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, b
         // Only a connected statement reaches the service.
         ORVEX_THROW(VNotImplementedException(LOG_CLASS, FN_PREPARE, "The connection has no client of the service."));
     }
-    const std::string query = RewriteEscapes(in_sqlQuery);
+    // With SQL_NOSCAN_ON the text goes to the service as the application wrote it.
+    const std::string query = NoScan() ? in_sqlQuery.GetAsUTF8() : RewriteEscapes(in_sqlQuery);
     // Statement text can carry secrets in its literals: never at INFO.
     DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, FN_PREPARE, "Query after escape: %s", query.c_str());
 

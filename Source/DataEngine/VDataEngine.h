@@ -94,6 +94,8 @@ private:
                                                         bool in_filterAsIdentifier);
     // The statement's SQL_ATTR_QUERY_TIMEOUT; 0 for none.
     std::uint32_t QueryTimeoutSeconds() const;
+    // The statement's SQL_ATTR_NOSCAN is SQL_NOSCAN_ON: its text is not scanned for escape sequences.
+    bool NoScan() const;
 
     Support::ILogger* m_log;
     const VantuSettings& m_settings;

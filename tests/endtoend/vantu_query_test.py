@@ -26,6 +26,7 @@ from vantu_dm import OdbcError
 DSN = "vantuquery"
 SQL_ATTR_PARAM_OPERATION_PTR = 19
 SQL_LEN_DATA_AT_EXEC_OFFSET = -100
+SQL_ATTR_NOSCAN, SQL_NOSCAN_ON = 2, 1
 PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "\u00c9mile", 6.5)]
 
 
@@ -1240,6 +1241,21 @@ def check_reconnect_session(c):
 
 # --- 5. service errors ------------------------------------------------------------------------------
 
+ONE = {"name": "one", "type": "INTEGER"}
+
+
+def answer_of(fields, cells, jobless=False):
+    """A finished jobs.query answer of one row of the given cells; no schema when fields is None."""
+    doc = {"kind": "query", "jobComplete": True, "totalRows": "1", "rows": [{"f": [{"v": v} for v in cells]}]}
+    if jobless:
+        doc["queryId"] = "qx"
+    else:
+        doc["jobReference"] = {"projectId": "p", "jobId": "jx", "location": "US"}
+    if fields is not None:
+        doc["schema"] = {"fields": fields}
+    return {"json": doc}
+
+
 def check_service_errors(c):
     quota = {"status": 403, "json": {"error": {"code": 403, "message": "Quota exceeded: too many bytes",
                                                "errors": [{"reason": "quotaExceeded", "message": "Quota"}]}}}
@@ -1275,6 +1291,19 @@ def check_service_errors(c):
                                                   "schema": {"fields": [{"name": "one", "type": "INTEGER"}]},
                                                   "rows": [["1"]]}}],
          "SELECT 1 AS one", "HY000", 'an entry of its "rows" is not a row object', 1),
+        # Rows whose columns cannot be told: a field without its type or name would shift the cells
+        # of the later fields, rows without a schema would pass as a statement without a result.
+        ("a field without a type", "", [answer_of(fields=[{"name": "a"}, ONE], cells=["7", "1"])],
+         "SELECT 1 AS one", "HY000", 'The schema is malformed: one of its fields has no "name" or no "type".', 1),
+        ("a field without a name, jobless", "", [answer_of(fields=[{"type": "STRING"}, ONE], cells=["7", "1"],
+                                                           jobless=True)],
+         "SELECT 1 AS one", "HY000", 'The schema is malformed: one of its fields has no "name" or no "type".', 1),
+        ("rows without a schema", "", [answer_of(fields=None, cells=["1"])], "SELECT 1 AS one", "HY000",
+         "The result is malformed: it holds rows but its schema names no column.", 1),
+        ("rows whose fields are no array, jobless", "", [answer_of(fields=ONE, cells=["1"], jobless=True)],
+         "SELECT 1 AS one", "HY000", "The result is malformed: it holds rows but its schema names no column.", 1),
+        ("rows of no fields", "", [answer_of(fields=[], cells=["1"])], "SELECT 1 AS one", "HY000",
+         "The result is malformed: it holds rows but its schema names no column.", 1),
         ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
          "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
     ]
@@ -1369,6 +1398,30 @@ def check_native_sql(c):
                 c.expect(not c.queries(mark), "%s %s(%r): nothing is sent" % (key, call, text))
         finally:
             cn.close()
+    # With SQL_ATTR_NOSCAN on, a statement's text goes out as written, through SQLExecDirect and
+    # SQLPrepare alike, a malformed escape too; SQLNativeSql still translates.
+    cn = c.dm.connect("DSN=%s" % DSN)
+    try:
+        for text in (NATIVE[0][1], MALFORMED[0][1]):
+            for call in ("SQLExecDirect", "SQLPrepare"):
+                st = cn.statement()
+                st.set_attr(SQL_ATTR_NOSCAN, SQL_NOSCAN_ON)
+                mark = c.run.mark()
+                try:
+                    if call == "SQLExecDirect":
+                        st.exec_direct(text)
+                    else:
+                        st.prepare(text)
+                        st.execute()
+                except OdbcError:
+                    pass  # the service does not know the escape
+                st.close()
+                sent = [q["query"] for q in c.queries(mark)]
+                c.expect(sent and all(s == text for s in sent), "NOSCAN %s(%r) sent %r" % (call, text, sent))
+        native = cn.native_sql(NATIVE[0][1])
+        c.expect(native == NATIVE[0][2], "SQLNativeSql(%r) with NOSCAN statements gave %r" % (NATIVE[0][1], native))
+    finally:
+        cn.close()
 
 
 def check_escape_markers(c):

@@ -129,10 +129,10 @@ const SchemaCase SCHEMAS[] = {
     {WIDE, R"({"name":"s","type":"STRING"},{"name":"j","type":"JSON"},{"name":"b","type":"BYTES"},{"name":"o","type":"FOO"})",
      {"s STRING -9 16384/16384/0 1 cs STRING", "j JSON -9 16384/16384/0 1 cs JSON", "b BYTES -3 16384/16384/0 1 ci BYTES",
       "o FOO -9 1/0/0 1 cs FOO"}},
-    // A case-insensitive collation, a default value, a range and a field without a type.
+    // A case-insensitive collation, a default value and a range.
     {{}, R"({"name":"n","type":"STRING","collation":"und:ci"},{"name":"m","type":"STRING","collation":"und:cs"},)"
          R"x({"name":"l","type":"DATETIME","defaultValueExpression":"CURRENT_DATETIME()"},)x"
-         R"({"name":"r","type":"RANGE","rangeElementType":{"type":"DATE"}},{"name":"notype"})",
+         R"({"name":"r","type":"RANGE","rangeElementType":{"type":"DATE"}})",
      {"n STRING 12 16384/16384/0 1 ci STRING", "m STRING 12 16384/16384/0 1 cs STRING",
       "l DATETIME 93 26/6/0 1 ci DATETIME =CURRENT_DATETIME()", "r RANGE 12 16384/16384/0 1 cs RANGE"}},
 };
@@ -175,6 +175,27 @@ TEST(ColumnHelperSchemaErrors, RefusedFieldsStopTheSchema)
               SchemaError(PICOS, R"({"name":"t","type":"TIMESTAMP","timestampPrecision":"13"})", count));
     EXPECT_EQ(0u, SchemaError({}, R"({"name":"n","type":"NUMERIC","precision":"ten"})", count).find("StrToNumConvFailed"));
     EXPECT_EQ("ok", SchemaError({}, R"({"name":"a","type":"INT64"})", count));
+    // A field without a name or a type, wherever it stands: left out, it would put the cells of the
+    // fields after it into the wrong columns.
+    const struct
+    {
+        HelperSettings m_settings;
+        const char* m_fields;
+        std::uint16_t m_made;
+    } nameless[] = {
+        {{}, R"({"name":"a"},{"name":"b","type":"STRING"})", 0},
+        {{}, R"({"type":"STRING"},{"name":"b","type":"STRING"})", 0},
+        {{}, R"({"name":"b","type":"STRING"},{"name":"notype"})", 1},
+        {LEGACY, R"({"name":"r","type":"RECORD","fields":[{"name":"x"},{"name":"y","type":"INT64"}]})", 0},
+    };
+    for (const auto& c : nameless)
+    {
+        EXPECT_EQ("VAPIErr | [Orvex][Corvanta] (1000200) REST API error: The schema is malformed: one of its fields "
+                  "has no \"name\" or no \"type\".",
+                  SchemaError(c.m_settings, c.m_fields, count))
+            << c.m_fields;
+        EXPECT_EQ(c.m_made, count) << c.m_fields;
+    }
     // A document without "schema" or "fields" makes no column.
     for (const char* document : {"{}", "{\"schema\":{}}"})
     {

@@ -17,6 +17,7 @@
 #include "Source/Utils/VCVDatatype.h"
 #include "Source/Utils/VUtilities.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 
 #include <algorithm>
 
@@ -234,9 +235,11 @@ void VColumnHelper::GetColumnMetadata(const std::string& in_project, const std::
     const bool standard = (1 == m_sqlDialect);
     for (const VJsonValue& field : in_fields.GetArray())
     {
+        // Without it the cells of this field and of every later one would be read into wrong columns.
         if (!VJsonFields::Has(field, "name") || !VJsonFields::Has(field, "type"))
         {
-            continue;
+            throw VantuApiExceptions::VApiErrorException(
+                "The schema is malformed: one of its fields has no \"name\" or no \"type\".", DIAG_GENERAL_ERROR);
         }
         const std::string name = in_namePrefix + MemberText(field, "name");
         std::string type = MemberText(field, "type");

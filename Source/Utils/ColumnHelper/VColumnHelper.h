@@ -43,7 +43,8 @@ public:
     static void ApplySizeRule(const VJsonValue* in_field, const std::string& in_type, std::uint32_t in_defaultStringLength,
                               Support::SqlTypeMetadata& io_type);
 
-    // The columns of the document's "schema"."fields"; a document without them adds none.
+    // The columns of the document's "schema"."fields"; a document without them adds none. A field
+    // without a name or a type refuses the schema.
     void ExtractSchemaAsColumns(const std::string& in_project, const std::string& in_dataset,
                                 const std::string& in_table, const VJsonValue& in_document,
                                 DSI::DSIResultSetColumns& io_columns) const;

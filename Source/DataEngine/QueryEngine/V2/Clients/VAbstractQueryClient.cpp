@@ -23,6 +23,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -340,7 +341,19 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         io_context.m_firstPageRowMarks = response->TakeRowMarks();
     }
     InitializeMetadata(io_context, document);
+    RequireColumnsOfRows(io_context, *response);
     return response;
+}
+
+void VAbstractQueryClient::RequireColumnsOfRows(const VantuExecutionContext& in_context,
+                                                const VHTTPResponse& in_answer)
+{
+    const Job& job = *in_context.m_currentJob;
+    if ((0 != in_answer.GetRowCount()) && (job.m_columns.IsNull() || (0 == job.m_columns->GetColumnCount())))
+    {
+        ORVEX_THROW(VantuApiExceptions::VApiErrorException(
+            "The result is malformed: it holds rows but its schema names no column.", DIAG_GENERAL_ERROR));
+    }
 }
 
 void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context, const VJsonDocument& in_document) const

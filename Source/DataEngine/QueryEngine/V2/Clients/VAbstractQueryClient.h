@@ -20,6 +20,7 @@ class Job;
 namespace CorvantaApi {
 namespace V3 {
 class VClientManager;
+class VHTTPResponse;
 class VJobsGetQueryResultsResponse;
 class IHasDmlQueryMetadata;
 template <typename Body> class VHasQueryParameters;
@@ -69,6 +70,10 @@ public:
         CorvantaApi::V3::VHasQueryProperties<Body>& io_body) const;
 
 protected:
+    // Raises the malformed-result error when the answer holds rows but the current job has no
+    // column to read them into (no schema, or "fields" not an array or empty).
+    static void RequireColumnsOfRows(const VantuExecutionContext& in_context,
+                                     const CorvantaApi::V3::VHTTPResponse& in_answer);
     // Whether sessions are on and the connection has no session id yet (read under its lock).
     bool CreatesSession() const;
     // Whether sessions are on and the connection has a session id (read under its lock).

@@ -199,6 +199,7 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::FinalizeExecute(
     io_context.m_firstPage = jobsQuery->TakeBody();
     io_context.m_firstPageRowMarks = jobsQuery->TakeRowMarks();
     InitializeMetadata(io_context, jobsQuery->GetDocument());
+    RequireColumnsOfRows(io_context, *jobsQuery);
     return in_response;
 }
 
