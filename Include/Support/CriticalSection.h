@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <pthread.h>
 
 namespace Orvex
@@ -95,6 +97,10 @@ namespace Support
             return true;
         }
 
+        /// Locks, waiting until the given time at most; true when it locked (the lock then needs its
+        /// Leave), false when another thread still held the section then.
+        bool TryEnterUntil(std::chrono::steady_clock::time_point in_until) const;
+
         /// Unlocks once.
         void Leave() const
         {
@@ -141,6 +147,8 @@ namespace Support
 
         // A contended light entry: marks the section contended and waits until it is taken free.
         void WaitForLight() const;
+        // As WaitForLight until the given monotonic time; false when it passed first.
+        bool WaitForLightUntil(const timespec& in_until) const;
         void WakeLightWaiter() const;
 
         [[noreturn]] static void EnterFailed();

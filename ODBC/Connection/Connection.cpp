@@ -19,6 +19,7 @@
 #include "Exceptions/NoDataException.h"
 #include "Exceptions/ODBCInternalException.h"
 #include "Statement/Statement.h"
+#include "Support/CallStart.h"
 #include "Support/ComponentId.h"
 #include "Support/ConditionalCriticalSectionLock.h"
 #include "Support/CriticalSectionLock.h"
@@ -33,6 +34,8 @@
 #include <utility>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 using namespace Orvex::Support;
@@ -303,20 +306,76 @@ namespace ODBC
             return in_body();
         }
 
-        // A statement's call that needs the connection: it waits for the connection's call lock,
-        // which another statement may hold for long (a cancel meanwhile ends the call with HY008
-        // before it runs), then runs its body in its section between the lock's step messages.
+        // The longest a statement's call sleeps on the connection's call lock before it looks for a
+        // cancel of the call.
+        const std::chrono::milliseconds CANCEL_POLL_INTERVAL(20);
+
+        // Takes the call lock for a statement's call, which waits while another statement holds it,
+        // perhaps for long: within the statement's query timeout counted from the call's start (0:
+        // without limit), and only until a cancel of the waiting call. False, the lock not held and
+        // the statement's HY008 or HYT00 posted, when the call is not to run.
+        bool EnterForStatement(const Support::CriticalSection& io_callLock, Statement& io_statement)
+        {
+            if (io_callLock.TryEnter())
+            {
+                if (io_statement.EndWaitingCall())
+                {
+                    io_callLock.Leave();
+                    return false;
+                }
+                return true;
+            }
+            const std::uint32_t seconds = io_statement.GetQueryTimeoutSeconds();
+            const std::chrono::steady_clock::time_point end = Support::CallStart::Get() + std::chrono::seconds(seconds);
+            for (;;)
+            {
+                const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+                if ((0 != seconds) && (now >= end))
+                {
+                    io_statement.EndExpiredWaitingCall(seconds);
+                    return false;
+                }
+                std::chrono::steady_clock::time_point until = now + CANCEL_POLL_INTERVAL;
+                if ((0 != seconds) && (end < until))
+                {
+                    until = end;
+                }
+                if (io_callLock.TryEnterUntil(until))
+                {
+                    if (io_statement.EndWaitingCall())
+                    {
+                        io_callLock.Leave();
+                        return false;
+                    }
+                    return true;
+                }
+                if (io_statement.IsWaitingCallCancelled())
+                {
+                    io_statement.EndWaitingCall();
+                    return false;
+                }
+            }
+        }
+
+        // A statement's call that needs the connection: it takes the connection's call lock as
+        // EnterForStatement does, then runs its body in its section between the lock's step
+        // messages. The call's time limits count from before the wait.
         template <class Body>
         SQLRETURN RunForStatement(Connection& in_connection, Support::CriticalSection& io_callLock,
             Statement& io_statement, SectionKind in_kind, const char* in_function, const char* in_lockedStep,
             const char* in_freedStep, Body&& in_body)
         {
+            const Support::CallStart::Scope callStart;
             io_statement.BeginWaitingCall();
-            CriticalSectionLock lock(io_callLock);
-            if (io_statement.EndWaitingCall())
+            if (!EnterForStatement(io_callLock, io_statement))
             {
                 return SQL_ERROR;
             }
+            struct Leave
+            {
+                const Support::CriticalSection& m_lock;
+                ~Leave() { m_lock.Leave(); }
+            } leave{io_callLock};
             StepUtilities::SendStepMessage(in_lockedStep);
             const SQLRETURN rc = RunInSection(in_connection, in_kind, in_function, std::forward<Body>(in_body));
             StepUtilities::SendStepMessage(in_freedStep);

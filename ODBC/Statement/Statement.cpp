@@ -21,6 +21,7 @@
 #include "Statement/StatementLogNames.h"
 #include "Statement/StatementState1.h"
 #include "Statement/StatementStateCursor.h"
+#include "Support/AttributeData.h"
 #include "Support/ConditionalCriticalSectionLock.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
@@ -32,6 +33,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace Orvex::Support;
 
@@ -561,20 +563,59 @@ SQLRETURN Statement::SQLCancel()
 
 bool Statement::EndWaitingCall()
 {
+    return EndWait(nullptr);
+}
+
+void Statement::EndExpiredWaitingCall(std::uint32_t in_seconds)
+{
+    const std::vector<orvex_wstring> parameters{orvex_wstring(std::to_string(in_seconds))};
+    const ErrorException expiry(DIAG_TIMEOUT_EXPIRED, ODBC_COMPONENT, orvex_wstring("QueryTimeoutExpired"), parameters);
+    EndWait(&expiry);
+}
+
+bool Statement::EndWait(const ErrorException* in_expiry)
+{
+    bool cancelled = false;
     {
         CriticalSectionLock stateLock(m_cancelLock);
         m_callsWaiting.fetch_sub(1, std::memory_order_acq_rel);
-        if (!m_cancelOfWaitingCall)
-        {
-            return false;
-        }
+        cancelled = m_cancelOfWaitingCall;
         m_cancelOfWaitingCall = false;
+    }
+    if (!cancelled && (nullptr == in_expiry))
+    {
+        return false;
     }
     // The records are the call's, under the call lock as every call's.
     const CallLock callLock(m_criticalSection, pthread_self());
     ClearDiagnosticsForCall(callLock.m_self);
-    m_diagMgr.PostError(DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled")));
+    if (cancelled)
+    {
+        m_diagMgr.PostError(DSI::OperationCanceledException(ODBC_COMPONENT, orvex_wstring("OperationCanceled")));
+    }
+    else
+    {
+        m_diagMgr.PostError(*in_expiry);
+    }
     return true;
+}
+
+bool Statement::IsWaitingCallCancelled()
+{
+    CriticalSectionLock stateLock(m_cancelLock);
+    return m_cancelOfWaitingCall;
+}
+
+std::uint32_t Statement::GetQueryTimeoutSeconds()
+{
+    const CallLock callLock(m_criticalSection, pthread_self());
+    const AttributeData* const value = m_attributes->GetAttribute(SQL_ATTR_QUERY_TIMEOUT);
+    if (nullptr == value)
+    {
+        return 0;
+    }
+    const std::uint64_t seconds = value->GetUIntNativeValue();
+    return (seconds > 0xFFFFFFFFull) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(seconds);
 }
 
 void Statement::CloseCursorOfPendingCancel()

@@ -22,6 +22,7 @@
 #include <sqlucode.h>
 
 #include <atomic>
+#include <cstdint>
 #include <pthread.h>
 #include <vector>
 
@@ -32,6 +33,7 @@ class IStatement;
 class IMessageSource;
 } // namespace DSI
 namespace Support {
+class ErrorException;
 class ILogger;
 class SqlCTypeMetadata;
 class SqlTypeMetadata;
@@ -225,6 +227,13 @@ public:
     // when a cancel came meanwhile; the call then runs no further.
     void BeginWaitingCall() { m_callsWaiting.fetch_add(1, std::memory_order_acq_rel); }
     bool EndWaitingCall();
+    // The end of such a wait when the query timeout of in_seconds ran out: HY008 posted when a
+    // cancel came meanwhile, HYT00 otherwise.
+    void EndExpiredWaitingCall(std::uint32_t in_seconds);
+    // Whether a cancel came for a call waiting as above.
+    bool IsWaitingCallCancelled();
+    // SQL_ATTR_QUERY_TIMEOUT in seconds (0: no limit), read under the call lock.
+    std::uint32_t GetQueryTimeoutSeconds();
     // HY008 when a cancel arrived while a cancelable function runs.
     void CheckAndThrowCanceledOperation();
 
@@ -282,6 +291,9 @@ private:
     // Closes the cursor of a cancel that came while a call that cannot be cancelled ran; the call
     // lock is held.
     void CloseCursorOfPendingCancel();
+    // The end of a wait for the connection: true, with HY008 posted, after a cancel; else true, with
+    // in_expiry posted, when there is one; else false.
+    bool EndWait(const Support::ErrorException* in_expiry);
     void LogAttribute(SQLINTEGER in_attribute);
 
     Support::AutoPtr<StatementState> m_state;

@@ -4,8 +4,11 @@
 #include "Support/OrvexThrow.h"
 #include "orvextools.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -70,6 +73,16 @@ namespace
     {
         return syscall(SYS_futex, reinterpret_cast<int*>(&in_word), in_operation, in_value, nullptr, nullptr, 0);
     }
+
+    // The kernel reads the time of this call in the width of a long.
+    static_assert(sizeof(timespec::tv_sec) == sizeof(long), "the futex call takes the native timespec");
+
+    // Waits while the word holds in_value, until the absolute monotonic time in_until.
+    long FutexWaitUntil(std::atomic<int>& in_word, int in_value, const timespec& in_until)
+    {
+        return syscall(SYS_futex, reinterpret_cast<int*>(&in_word), FUTEX_WAIT_BITSET_PRIVATE, in_value, &in_until,
+            nullptr, FUTEX_BITSET_MATCH_ANY);
+    }
 #else
     const bool LIGHT_WAIT = false;
 #endif
@@ -94,6 +107,93 @@ void CriticalSection::WaitForLight() const
         }
     }
 #endif
+}
+
+bool CriticalSection::WaitForLightUntil(const timespec& in_until) const
+{
+#if defined(__linux__)
+    // As WaitForLight; a waiter that gives up leaves the section marked contended, which costs its
+    // holder no more than one wake without a sleeper.
+    while (FREE != m_state.exchange(CONTENDED, std::memory_order_acquire))
+    {
+        const long rc = FutexWaitUntil(m_state, CONTENDED, in_until);
+        if (0 != rc)
+        {
+            if (ETIMEDOUT == errno)
+            {
+                return false;
+            }
+            if ((EAGAIN != errno) && (EINTR != errno))
+            {
+                EnterFailed();
+            }
+        }
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+namespace
+{
+    // The absolute time on in_clock at which in_until comes, by the time left until it.
+    timespec ClockTimeOf(clockid_t in_clock, std::chrono::steady_clock::time_point in_until)
+    {
+        const std::int64_t left = std::max<std::int64_t>(0,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(in_until - std::chrono::steady_clock::now()).count());
+        timespec now;
+        ORVEX_ASSERT(!clock_gettime(in_clock, &now));
+        const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_nsec) + left % 1000000000;
+        const std::int64_t seconds =
+            static_cast<std::int64_t>(now.tv_sec) + left / 1000000000 + nanoseconds / 1000000000;
+        timespec until;
+        if (seconds > static_cast<std::int64_t>(std::numeric_limits<time_t>::max()))
+        {
+            until.tv_sec = std::numeric_limits<time_t>::max();
+            until.tv_nsec = 999999999;
+        }
+        else
+        {
+            until.tv_sec = static_cast<time_t>(seconds);
+            until.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+        }
+        return until;
+    }
+}
+
+bool CriticalSection::TryEnterUntil(std::chrono::steady_clock::time_point in_until) const
+{
+    if (m_light)
+    {
+        const pthread_t self = pthread_self();
+        if (m_owner.load(std::memory_order_relaxed) == self)
+        {
+            ++m_depth;
+            return true;
+        }
+        int free = FREE;
+        if (!m_state.compare_exchange_strong(free, HELD, std::memory_order_acquire, std::memory_order_relaxed) &&
+            !WaitForLightUntil(ClockTimeOf(CLOCK_MONOTONIC, in_until)))
+        {
+            return false;
+        }
+        m_owner.store(self, std::memory_order_relaxed);
+        m_depth = 1;
+        return true;
+    }
+    // The mutex waits on the wall clock: a step of it during the wait moves the wait's end.
+    const timespec until = ClockTimeOf(CLOCK_REALTIME, in_until);
+    const int result = pthread_mutex_timedlock(&m_criticalSection, &until);
+    if (ETIMEDOUT == result)
+    {
+        return false;
+    }
+    if (0 != result)
+    {
+        EnterFailed();
+    }
+    return true;
 }
 
 void CriticalSection::WakeLightWaiter() const

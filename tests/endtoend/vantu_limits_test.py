@@ -277,6 +277,58 @@ def check_query_timeout(c):
     c.run.admin("/scenarios/clear", {})
 
 
+def check_the_wait_for_the_connection_counts(c):
+    """Two cursors of one connection, the first's query held by the service: the second's execute or
+    catalog call, which waits for the connection meanwhile, ends with HYT00 once its query timeout of
+    1 s has passed, and with HY008 at once when it is cancelled, sending nothing; after the first is
+    cancelled both run normally."""
+    calls = [("execute", lambda cur: cur.execute("SELECT id FROM ds1.people WHERE id = 1")),
+             ("tables", lambda cur: cur.tables(table="people", schema="ds1"))]
+    for label, call in calls:
+        c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
+        with c.connect() as cn:
+            # pyodbc gives a cursor the connection's timeout when it makes it (and sets the
+            # connection's own time-out too, which must not apply while the first query is held).
+            cn.timeout = 1
+            timed = cn.cursor()
+            cn.timeout = 0
+            first = cn.cursor()
+            waiting = cn.cursor()
+            mark = c.run.mark()
+            held = {}
+
+            def execute():
+                try:
+                    first.execute("SELECT id FROM ds1.people")
+                except c.pyodbc.Error as e:
+                    held["error"] = e
+
+            holder = threading.Thread(target=execute, daemon=True)
+            holder.start()
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "POST", suffix="/queries"):
+                time.sleep(0.02)
+            sent = len(c.run.journal(mark))
+            err, took = c.failure(lambda: call(timed))
+            c.expect(state_of(err) == "HYT00" and "SQL_ATTR_QUERY_TIMEOUT" in str(err),
+                     "%s: the wait for the connection timed out: %r" % (label, err))
+            c.expect(0.9 < took < 3, "%s: the time-out of 1 s came after %.2f s" % (label, took))
+            err, ended, returned = cancel_while_waiting(c, waiting, lambda: call(waiting), lambda: True)
+            c.expect(state_of(err) == "HY008", "%s: the cancel ended the wait: %r" % (label, err))
+            c.expect(ended < 1 and returned < 1, "%s: the cancelled wait ended after %.2f s" % (label, ended))
+            c.expect(holder.is_alive(), "%s: the first query was still held" % label)
+            c.expect(len(c.run.journal(mark)) == sent, "%s: the waiting calls sent nothing" % label)
+            first.cancel()
+            holder.join(20)
+            c.expect(not holder.is_alive() and state_of(held.get("error")) == "HY008",
+                     "%s: the first query was cancelled: %r" % (label, held.get("error")))
+            c.run.admin("/scenarios/clear", {})
+            for cur in (first, timed, waiting):
+                c.expect([r[0] for r in cur.execute("SELECT id FROM ds1.people WHERE id = 1")] == [1],
+                         "%s: each cursor runs afterwards" % label)
+            call(timed).fetchall()
+
+
 def check_stall_names_the_endpoint(c):
     c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
     with c.connect("StallTimeout=1") as cn:
@@ -486,7 +538,7 @@ def check_token_requests(c):
 
 CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, check_cancel_closes_the_cursor,
           check_stall_ends_near_its_setting,
-          check_query_timeout, check_stall_names_the_endpoint,
+          check_query_timeout, check_the_wait_for_the_connection_counts, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
           check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,

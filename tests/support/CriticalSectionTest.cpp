@@ -265,6 +265,122 @@ TEST(CriticalSectionTest, EveryFormExcludesContendingThreads)
     }
 }
 
+namespace
+{
+    /// Whether another thread gets the section by a wait until in_until (and gives it back).
+    bool OtherThreadTakesBy(const CriticalSection& in_section, std::chrono::steady_clock::time_point in_until)
+    {
+        bool taken = false;
+        std::thread other([&]() {
+            taken = in_section.TryEnterUntil(in_until);
+            if (taken)
+            {
+                in_section.Leave();
+            }
+        });
+        other.join();
+        return taken;
+    }
+}
+
+// A timed entry gives up at its time while another thread holds the section, takes it as soon as
+// it is left, and enters again at once on the thread that holds it.
+TEST(CriticalSectionTest, EveryFormEnteredByATimedWaitGivesUpOnlyWhileHeld)
+{
+    using Clock = std::chrono::steady_clock;
+    for (const bool light : {false, true})
+    {
+        SCOPED_TRACE(light ? "light" : "recursive mutex");
+        std::unique_ptr<CriticalSection> section = MakeSection(light);
+        // Free: taken even by a time already past.
+        EXPECT_TRUE(OtherThreadTakesBy(*section, Clock::now() - std::chrono::seconds(1)));
+        EXPECT_TRUE(OtherThreadTakesBy(*section, Clock::time_point()));
+
+        section->Enter();
+        EXPECT_TRUE(section->TryEnterUntil(Clock::now()));
+        section->Leave();
+        const Clock::time_point start = Clock::now();
+        EXPECT_FALSE(OtherThreadTakesBy(*section, start + std::chrono::milliseconds(200)));
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(200));
+        EXPECT_FALSE(OtherThreadTakesBy(*section, start - std::chrono::seconds(1)));
+
+        // A waiter that gave up leaves no trace: a plain waiter still gets the section when it is
+        // left, and so does a timed one.
+        std::atomic<bool> entered{false};
+        std::thread waiter([&]() {
+            CriticalSectionLock lock(*section);
+            entered = true;
+        });
+        EXPECT_FALSE(OtherThreadTakesBy(*section, Clock::now() + std::chrono::milliseconds(50)));
+        EXPECT_FALSE(entered);
+        section->Leave();
+        waiter.join();
+        EXPECT_TRUE(entered);
+
+        section->Enter();
+        std::atomic<bool> timedEntered{false};
+        std::thread timed([&]() {
+            if (section->TryEnterUntil(Clock::now() + std::chrono::seconds(60)))
+            {
+                timedEntered = true;
+                section->Leave();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(timedEntered);
+        section->Leave();
+        timed.join();
+        EXPECT_TRUE(timedEntered);
+        EXPECT_TRUE(OtherThreadTakes(*section));
+    }
+}
+
+// Timed entries mixed with plain ones keep the section exclusive.
+TEST(CriticalSectionTest, EveryFormExcludesThreadsThatWaitWithATimeLimit)
+{
+    const int THREADS = 4;
+    const int ROUNDS = 5000;
+    for (const bool light : {false, true})
+    {
+        SCOPED_TRACE(light ? "light" : "recursive mutex");
+        std::unique_ptr<CriticalSection> section = MakeSection(light);
+        long long total = 0;
+        std::atomic<long long> gaveUp{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+        {
+            threads.emplace_back([&, t]() {
+                for (int i = 0; i < ROUNDS; ++i)
+                {
+                    if (0 == t % 2)
+                    {
+                        CriticalSectionLock lock(*section);
+                        ++total;
+                        continue;
+                    }
+                    // Some waits short enough to give up.
+                    const auto wait = std::chrono::microseconds((0 == i % 4) ? 1 : 100000);
+                    if (section->TryEnterUntil(std::chrono::steady_clock::now() + wait))
+                    {
+                        ++total;
+                        section->Leave();
+                    }
+                    else
+                    {
+                        ++gaveUp;
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        CriticalSectionLock lock(*section);
+        EXPECT_EQ(static_cast<long long>(THREADS) * ROUNDS, total + gaveUp.load());
+    }
+}
+
 TEST(CriticalSectionDeathTest, LightLeaveByAnotherThreadAborts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

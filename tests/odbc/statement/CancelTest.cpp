@@ -3,8 +3,10 @@
 // pending until the next call clears it.
 #include "StatementTestSupport.h"
 
+#include "CatalogFunctions/CatalogFunctionId.h"
 #include "Support/CriticalSectionLock.h"
 
+#include <functional>
 #include <future>
 
 namespace StatementTest {
@@ -80,6 +82,89 @@ TEST_F(Cancel, FromAnotherThreadEndsAnExecutionWaitingForTheConnection)
     EXPECT_EQ("HY008", FirstState(second.GetDiagManager()));
     // The statement runs again afterwards.
     EXPECT_EQ(SQL_SUCCESS, ExecDirect(second, "UPDATE t SET a = 1"));
+}
+
+// A call waiting for the connection while another statement holds it ends there, the other still
+// running: with HYT00 once its query timeout has passed, with HY008 at once after a cancel. Either
+// way it ran nothing, and it runs normally once the connection is free.
+TEST_F(Cancel, OrTheQueryTimeoutEndsACallWaitingForTheConnection)
+{
+    Script("WAIT FOR CANCEL", Script::BLOCK_UNTIL_CANCELLED);
+    Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
+    using Call = std::function<SQLRETURN(Orvex::ODBC::Statement&)>;
+    struct Case
+    {
+        const char* m_label;
+        bool m_prepare;
+        Call m_call;
+    };
+    const Case calls[] = {
+        {"SQLExecDirect", false, [this](Orvex::ODBC::Statement& s) { return ExecDirect(s, "UPDATE t SET a = 1"); }},
+        {"SQLExecute", true, [this](Orvex::ODBC::Statement& s) { return Execute(s); }},
+        {"a catalog function", false,
+            [this](Orvex::ODBC::Statement& s) {
+                return Catalog(s, Orvex::ODBC::CATALOG_FUNCTION_GET_TYPE_INFO,
+                    {Orvex::Support::Variant(static_cast<short>(SQL_ALL_TYPES))});
+            }},
+    };
+    for (const Case& call : calls)
+    {
+        for (const bool timeout : {true, false})
+        {
+            SCOPED_TRACE(std::string(call.m_label) + (timeout ? ", timeout" : ", cancel"));
+            EngineLog::Get().m_blockedExecutions = 0;
+            EngineLog::Get().m_cancelRequested = false;
+            Orvex::ODBC::Statement& first = AllocStatement();
+            Orvex::ODBC::Statement& second = AllocStatement();
+            if (call.m_prepare)
+            {
+                ASSERT_EQ(SQL_SUCCESS, Prepare(second, "UPDATE t SET a = 1"));
+            }
+            // A cancel must not be beaten by the timeout.
+            const SQLULEN seconds = timeout ? 1 : 600;
+            ASSERT_EQ(SQL_SUCCESS,
+                second.SQLSetStmtAttrW(SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(seconds), 0));
+            ASSERT_EQ(seconds, second.GetQueryTimeoutSeconds());
+            std::future<SQLRETURN> blocking =
+                std::async(std::launch::async, [&] { return ExecDirect(first, "WAIT FOR CANCEL"); });
+            ASSERT_TRUE(WaitForBlockedExecution());
+            const std::size_t tablesBefore = EngineLog::Get().m_metadataTables.size();
+
+            const auto start = std::chrono::steady_clock::now();
+            std::future<SQLRETURN> waiting = std::async(std::launch::async, [&] { return call.m_call(second); });
+            const auto deadline = start + std::chrono::seconds(10);
+            while (!second.HasWaitingCall() && (std::chrono::steady_clock::now() < deadline))
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!timeout)
+            {
+                EXPECT_EQ(std::future_status::timeout, waiting.wait_for(std::chrono::milliseconds(100)));
+                EXPECT_EQ(SQL_SUCCESS, second.SQLCancel());
+            }
+            ASSERT_EQ(std::future_status::ready, waiting.wait_for(std::chrono::seconds(15)));
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(SQL_ERROR, waiting.get());
+            EXPECT_EQ(timeout ? "HYT00" : "HY008", FirstState(second.GetDiagManager()));
+            if (timeout)
+            {
+                EXPECT_GE(took, std::chrono::milliseconds(950));
+                EXPECT_NE(std::string::npos, FirstMessage(second.GetDiagManager()).find("SQL_ATTR_QUERY_TIMEOUT"));
+            }
+            EXPECT_FALSE(second.HasWaitingCall());
+            // The first still runs, and the waiting call reached nothing.
+            EXPECT_EQ(std::future_status::timeout, blocking.wait_for(std::chrono::milliseconds(0)));
+            EXPECT_EQ(tablesBefore, EngineLog::Get().m_metadataTables.size());
+
+            EXPECT_EQ(SQL_SUCCESS, first.SQLCancel());
+            ASSERT_EQ(std::future_status::ready, blocking.wait_for(std::chrono::seconds(15)));
+            EXPECT_EQ(SQL_ERROR, blocking.get());
+            EXPECT_EQ(SQL_SUCCESS, call.m_call(second));
+            EXPECT_EQ(SQL_SUCCESS, ExecDirect(first, "UPDATE t SET a = 1"));
+            EXPECT_EQ(SQL_SUCCESS, FreeStatement(first));
+            EXPECT_EQ(SQL_SUCCESS, FreeStatement(second));
+        }
+    }
 }
 
 TEST_F(Cancel, WhileIdleClearsDiagnosticsAndStaysPendingUntilTheNextCall)

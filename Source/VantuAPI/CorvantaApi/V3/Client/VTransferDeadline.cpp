@@ -1,6 +1,7 @@
 #include "VTransferDeadline.h"
 
 #include "Source/Core/VantuErrorComponents.h"
+#include "Support/CallStart.h"
 #include "Support/ErrorException.h"
 
 #include <algorithm>
@@ -18,8 +19,12 @@ namespace {
 thread_local const VTransferDeadline* t_current = nullptr;
 } // namespace
 
+// A query's limit counts from the start of the call that runs it: the call's wait for the
+// connection has used part of it.
 VTransferDeadline::VTransferDeadline(Kind in_kind, std::uint32_t in_seconds) :
-    m_kind(in_kind), m_seconds(in_seconds), m_end(std::chrono::steady_clock::now() + std::chrono::seconds(in_seconds))
+    m_kind(in_kind),
+    m_seconds(in_seconds),
+    m_end(((QUERY == in_kind) ? CallStart::Get() : std::chrono::steady_clock::now()) + std::chrono::seconds(in_seconds))
 {
 }
 

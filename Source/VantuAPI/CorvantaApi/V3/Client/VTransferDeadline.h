@@ -21,8 +21,9 @@ public:
         QUERY
     };
 
-    // Sets the calling thread's deadline in seconds from now (0: no limit) until it ends; an
-    // earlier deadline of an outer scope stays in force.
+    // Sets the calling thread's deadline in seconds (0: no limit) until it ends, counted from now
+    // for a login and from the start of the thread's call for a query; an earlier deadline of an
+    // outer scope stays in force.
     class Scope
     {
     public:
