@@ -481,23 +481,30 @@ SQLRETURN SQLFreeHandle_IMPL(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
 }
 
 // Takes a task of the statement that is still waiting in the pool's queue off the queue; it then
-// ends with HY008 as a cancelled call does.
-void CancelQueuedTask(Statement& io_statement)
+// ends with HY008 as a cancelled call does. True when the statement's task had already finished
+// running: its call ended before the cancel, and the next poll hands over its result as it is.
+bool CancelQueuedTask(Statement& io_statement)
 {
     ODBCTaskContainer& container = io_statement;
     Support::CriticalSectionLock lock(container.m_criticalSection);
     IODBCTask* task = container.m_task;
-    if ((nullptr == task) || task->IsFinished() || !Support::SingletonWrapperT<Support::ThreadPool>::HasInstance())
+    if (nullptr == task)
     {
-        return;
+        return false;
     }
-    if (Support::SingletonWrapperT<Support::ThreadPool>::GetInstance().CancelTask(*task))
+    if (task->IsFinished())
+    {
+        return true;
+    }
+    if (Support::SingletonWrapperT<Support::ThreadPool>::HasInstance() &&
+        Support::SingletonWrapperT<Support::ThreadPool>::GetInstance().CancelTask(*task))
     {
         io_statement.GetDiagManager().Clear();
         io_statement.GetDiagManager().PostError(ErrorException(Support::DIAG_OPER_CANCELED, 1, orvex_wstring(L"OperationCanceled")));
         task->FinishWithoutRunning(SQL_ERROR);
         container.NotifyTaskFinished();
     }
+    return false;
 }
 
 // Diagnostics are read, never posted: an error of the read itself is only logged.
@@ -698,8 +705,13 @@ SQLRETURN SQL_API SQLBrowseConnectW(SQLHDBC hdbc, SQLWCHAR* szConnStrIn, SQLSMAL
 SQLRETURN SQL_API SQLCancel(SQLHSTMT StatementHandle)
 {
     ORVEX_FRAME("SQLCancel");
-    return Direct<Statement>("SQLCancel", StatementHandle, SQL_API_SQLCANCEL, [&](Statement& s) {
-        CancelQueuedTask(s);
+    return Direct<Statement>("SQLCancel", StatementHandle, SQL_API_SQLCANCEL, [&](Statement& s) -> SQLRETURN {
+        if (CancelQueuedTask(s))
+        {
+            // The managers keep the statement as it was until the poll that hands the result
+            // over: a cursor the call opened stays for it.
+            return SQL_SUCCESS;
+        }
         return s.SQLCancel();
     });
 }

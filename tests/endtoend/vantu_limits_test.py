@@ -247,6 +247,109 @@ def check_cancel_closes_the_cursor(c):
             dm.close()
 
 
+SQL_STILL_EXECUTING = 2
+SQL_ATTR_ASYNC_ENABLE, SQL_ASYNC_ENABLE_ON = 4, 1
+
+
+def poll(call):
+    """Calls an asynchronous function again until it no longer returns SQL_STILL_EXECUTING: its code."""
+    deadline = time.monotonic() + 60
+    while True:
+        rc = call()
+        if rc != SQL_STILL_EXECUTING or time.monotonic() > deadline:
+            return rc
+        time.sleep(0.02)
+
+
+def check_asynchronous_cancel(c):
+    """Asynchronous execution through the driver managers' C interface (ctypes), cancelled from the same
+    thread while the call returns SQL_STILL_EXECUTING: the call, polled on, ends with HY008, and the
+    statement then runs again at once and gives every row. So for an execution that waits for its job and
+    for a fetch that waits for the next page (through iODBC, which then takes the cursor for closed). A
+    cancel that comes after the execution ended leaves the poll its result: success, and every row.
+    (A waiting fetch through unixODBC is left out: unixODBC lets only a fetch that succeeds follow a
+    cancelled one, and the cancel ends the reading of the result.)"""
+    keys = {"RowsFetchedPerBlock": 100, "HTAPI_ActivationThreshold": v.PAGE_ROAD["HTAPI_ActivationThreshold"]}
+    sql = b"SELECT * FROM generated.rows_450"
+    # manager, what runs when the cancel comes
+    cases = [(m, w) for m in ("unixODBC", "iODBC") for w in ("a waiting execution", "an ended execution")]
+    cases += [("iODBC", "a waiting fetch")]
+    for manager, what in cases:
+        name = "%s, %s" % (manager, what)
+        c.run.admin("/scenarios/clear", {})
+        if manager == "unixODBC":
+            dm = v.DriverManager()
+            text = "DSN=%s;%s" % (DSN, ";".join("%s=%s" % kv for kv in keys.items()))
+        else:
+            dm = v.DriverManager("libiodbc.so.2")
+            setting = dict(v.standin_keys(c.run), **keys)
+            text = "DRIVER=%s;%s" % (sys.argv[1], ";".join("%s=%s" % kv for kv in setting.items()))
+        cn = dm.connect(text)
+        st = cn.statement()
+        lib = dm.lib
+
+        def states():
+            return [d[0] for d in dm.diag(v.SQL_HANDLE_STMT, st.h)]
+
+        def rows():
+            """The ids of every row, each call polled."""
+            ids = []
+            buf, ind = ctypes.create_string_buffer(64), v.SQLLEN()
+            while poll(lambda: lib.SQLFetch(st.h)) == v.SQL_SUCCESS:
+                lib.SQLGetData(st.h, 1, v.SQL_C_CHAR, buf, 64, ctypes.byref(ind))
+                ids.append(int(buf.value))
+            return ids
+
+        try:
+            st.set_attr(SQL_ATTR_ASYNC_ENABLE, ctypes.c_void_p(SQL_ASYNC_ENABLE_ON))
+            mark = c.run.mark()
+            if what == "a waiting execution":
+                waiting = b"SELECT id FROM ds1.people /* standin:polls=100000 */"
+                call = lambda: lib.SQLExecDirect(st.h, waiting, v.SQL_NTS)  # noqa: E731
+                ready = lambda: v.journal_requests(c.run, mark, "GET", contains="/queries/")  # noqa: E731
+            elif what == "an ended execution":
+                call = lambda: lib.SQLExecDirect(st.h, sql, v.SQL_NTS)  # noqa: E731
+                ready = lambda: v.journal_requests(c.run, mark, "POST", suffix="/queries")  # noqa: E731
+            else:
+                # The first page comes with the query's answer; the second one is held.
+                c.scenario(PAGE_ROUTE, {"delay_ms": SILENT_MS})
+                c.expect(poll(lambda: lib.SQLExecDirect(st.h, sql, v.SQL_NTS)) == v.SQL_SUCCESS, "%s: the execution"
+                         % name)
+                fetched = sum(poll(lambda: lib.SQLFetch(st.h)) == v.SQL_SUCCESS for _ in range(100))
+                c.expect(fetched == 100, "%s: the first page's rows: %d" % (name, fetched))
+                call = lambda: lib.SQLFetch(st.h)  # noqa: E731
+                ready = lambda: v.journal_requests(c.run, mark, "GET", contains="/queries/")  # noqa: E731
+            c.expect(call() == SQL_STILL_EXECUTING, "%s: the call runs asynchronously" % name)
+            deadline = time.monotonic() + 30
+            while time.monotonic() < deadline and not ready():
+                time.sleep(0.02)
+            # The call is then inside its wait, or has ended and waits for the poll.
+            time.sleep(1.0 if what == "an ended execution" else 0.3)
+            c.expect(lib.SQLCancel(st.h) == v.SQL_SUCCESS, "%s: SQLCancel: %r" % (name, states()))
+            rc = poll(call)
+            outcome = (rc, states())
+            c.run.admin("/scenarios/clear", {})
+            if what == "an ended execution":
+                c.expect(rc == v.SQL_SUCCESS, "%s: the poll after the cancel: %r" % (name, outcome))
+            else:
+                c.expect(rc == v.SQL_ERROR and outcome[1][:1] == ["HY008"], "%s: the call ended with %r"
+                         % (name, outcome))
+                rc = poll(lambda: lib.SQLExecDirect(st.h, sql, v.SQL_NTS))
+                c.expect(rc == v.SQL_SUCCESS, "%s: the execution after the cancel: %r" % (name, states()))
+            ids = rows()
+            c.expect(ids == list(range(450)), "%s: the rows after the cancel: %d %r" % (name, len(ids), states()))
+            if manager == "iODBC":
+                # unixODBC (2.3.11) keeps a statement whose asynchronous fetch ended with SQL_NO_DATA
+                # as still executing, and refuses SQLCloseCursor.
+                c.expect(lib.SQLCloseCursor(st.h) == v.SQL_SUCCESS, "%s: SQLCloseCursor: %r" % (name, states()))
+        except v.OdbcError as e:
+            c.expect(False, "%s: %s" % (name, e))
+        finally:
+            st.close()
+            cn.close()
+            dm.close()
+
+
 def check_stall_ends_near_its_setting(c):
     """A page whose answer stops for longer than StallTimeout: the transfer is given up about when the
     setting says, not seconds later, and the page is asked for again."""
@@ -537,6 +640,7 @@ def check_token_requests(c):
 
 
 CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, check_cancel_closes_the_cursor,
+          check_asynchronous_cancel,
           check_stall_ends_near_its_setting,
           check_query_timeout, check_the_wait_for_the_connection_counts, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,

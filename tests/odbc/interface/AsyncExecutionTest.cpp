@@ -89,6 +89,34 @@ TEST_F(AsyncExecutionTest, CancelEndsARunningTaskWithHY008)
     EXPECT_EQ("HY008", State(SQL_HANDLE_STMT, m_statement));
 }
 
+// A cancel that comes after the task ended, before the poll that collects it: the call completed,
+// so the poll hands over its result and the cursor it opened, as the driver managers take it.
+TEST_F(AsyncExecutionTest, ACancelAfterTheTaskEndedLeavesTheResultToThePoll)
+{
+    const char* const sql = "SELECT id FROM slow";
+    const std::size_t before = Executions(sql);
+    ASSERT_EQ(SQL_STILL_EXECUTING, Execute(sql));
+    ASSERT_TRUE(WaitForExecutions(sql, before + 1));
+    // Past its delay of 1.5 s the pool thread stores the result at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLCancel)(m_statement)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLRETURN result = SQL_ERROR;
+    PollUntilDone([&] { return Execute(sql); }, result);
+    ASSERT_EQ(SQL_SUCCESS, result) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    int rows = 0;
+    while (SQL_SUCCESS == (result = [&] {
+               SQLRETURN rc = SQL_ERROR;
+               PollUntilDone([&] { return ORVEX_ODBC(SQLFetch)(m_statement); }, rc);
+               return rc;
+           }()))
+    {
+        ++rows;
+    }
+    EXPECT_EQ(SQL_NO_DATA, result) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    EXPECT_EQ(1, rows);
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLCloseCursor)(m_statement)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+}
+
 TEST_F(AsyncExecutionTest, ReleasingAStatementWaitsForItsRunningTask)
 {
     ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE slow SET x = 1"));
