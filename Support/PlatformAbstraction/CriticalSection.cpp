@@ -164,21 +164,17 @@ namespace
 
 bool CriticalSection::TryEnterUntil(std::chrono::steady_clock::time_point in_until) const
 {
+    if (TryEnter())
+    {
+        return true;
+    }
     if (m_light)
     {
-        const pthread_t self = pthread_self();
-        if (m_owner.load(std::memory_order_relaxed) == self)
-        {
-            ++m_depth;
-            return true;
-        }
-        int free = FREE;
-        if (!m_state.compare_exchange_strong(free, HELD, std::memory_order_acquire, std::memory_order_relaxed) &&
-            !WaitForLightUntil(ClockTimeOf(CLOCK_MONOTONIC, in_until)))
+        if (!WaitForLightUntil(ClockTimeOf(CLOCK_MONOTONIC, in_until)))
         {
             return false;
         }
-        m_owner.store(self, std::memory_order_relaxed);
+        m_owner.store(pthread_self(), std::memory_order_relaxed);
         m_depth = 1;
         return true;
     }

@@ -174,6 +174,19 @@ def fetch_by(statement, how):
     return lib.SQLExtendedFetch(statement.h, SQL_FETCH_NEXT, 0, ctypes.byref(rows), status)
 
 
+def connect_through(c, manager, keys):
+    """The manager and a connection through it: unixODBC by the run's DSN, iODBC by the driver's path, with
+    the given keys."""
+    if manager == "unixODBC":
+        dm = v.DriverManager()
+        text = "DSN=%s;%s" % (DSN, ";".join("%s=%s" % kv for kv in keys.items()))
+    else:
+        dm = v.DriverManager("libiodbc.so.2")
+        setting = dict(v.standin_keys(c.run), **keys)
+        text = "DRIVER=%s;%s" % (sys.argv[1], ";".join("%s=%s" % kv for kv in setting.items()))
+    return dm, dm.connect(text)
+
+
 def check_cancel_closes_the_cursor(c):
     """Through the driver managers' C interface (ctypes), a cancel closes the cursor as the manager
     takes it: after a fetch that waits for the next page and is cancelled from another thread (HY008),
@@ -190,14 +203,7 @@ def check_cancel_closes_the_cursor(c):
         name = "%s, %s%s, %s" % (manager, "prepared, " if prepared else "", how,
                                  "a waiting fetch cancelled" if waiting else "a cancel between calls")
         c.run.admin("/scenarios/clear", {})
-        if manager == "unixODBC":
-            dm = v.DriverManager()
-            text = "DSN=%s;%s" % (DSN, ";".join("%s=%s" % kv for kv in keys.items()))
-        else:
-            dm = v.DriverManager("libiodbc.so.2")
-            setting = dict(v.standin_keys(c.run), **keys)
-            text = "DRIVER=%s;%s" % (sys.argv[1], ";".join("%s=%s" % kv for kv in setting.items()))
-        cn = dm.connect(text)
+        dm, cn = connect_through(c, manager, keys)
         st = cn.statement()
         sql = "SELECT * FROM generated.rows_450"
         if prepared:
@@ -277,14 +283,7 @@ def check_asynchronous_cancel(c):
     for manager, what in cases:
         name = "%s, %s" % (manager, what)
         c.run.admin("/scenarios/clear", {})
-        if manager == "unixODBC":
-            dm = v.DriverManager()
-            text = "DSN=%s;%s" % (DSN, ";".join("%s=%s" % kv for kv in keys.items()))
-        else:
-            dm = v.DriverManager("libiodbc.so.2")
-            setting = dict(v.standin_keys(c.run), **keys)
-            text = "DRIVER=%s;%s" % (sys.argv[1], ";".join("%s=%s" % kv for kv in setting.items()))
-        cn = dm.connect(text)
+        dm, cn = connect_through(c, manager, keys)
         st = cn.statement()
         lib = dm.lib
 
