@@ -380,6 +380,39 @@ TEST_F(StorageStandIn, StatusesThatEndARead)
     }
 }
 
+// A cancel that comes while the driver backs off after a broken stream ends the read with HY008:
+// the stream is not opened again.
+TEST_F(StorageStandIn, ACancelDuringTheBackOffEndsTheReadWithoutAnotherStream)
+{
+    std::atomic<bool> cancelled{false};
+    std::vector<std::int64_t> waits;
+    VHighThroughputAPIClient::SetSleepForTesting([&](std::int64_t in_ms) {
+        waits.push_back(in_ms);
+        cancelled = true;
+    });
+    Scenario("CreateReadSession", "[{\"rows_per_block\": 1}]");
+    Scenario("ReadRows", "[{\"after_blocks\": 2, \"code\": \"UNAVAILABLE\", \"message\": \"Connection reset\"}]");
+    std::unique_ptr<VHighThroughputAPIClient> driver = Driver();
+    driver->SetCancelFlag(&cancelled);
+    std::vector<std::int64_t> ids;
+    try
+    {
+        ids = ReadAll(*driver);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VOperationCanceled", VantuTest::KeyOf(e));
+        EXPECT_EQ(Orvex::Support::DIAG_OPER_CANCELED, e.GetStateKey());
+    }
+    VHighThroughputAPIClient::SetSleepForTesting(nullptr);
+    EXPECT_EQ(1u, waits.size());
+    const std::vector<GrpcCall> calls = Calls(m_mark, 2);
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("ReadRows", calls[1].m_method);
+    EXPECT_EQ("UNAVAILABLE", calls[1].m_code);
+}
+
 TEST_F(StorageStandIn, SessionFailuresAndSessionsWithoutAStream)
 {
     Scenario("CreateReadSession", "[{\"code\": \"PERMISSION_DENIED\", \"message\": \"no read permission\"},"

@@ -1,5 +1,8 @@
 #include "VHighThroughputAPIClient.h"
 
+#include "DSI/OperationCanceledException.h"
+#include "Source/Core/VantuErrorComponents.h"
+
 #include "Source/Core/VantuSettings.h"
 #include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
 #include "Support/ILogger.h"
@@ -12,6 +15,7 @@
 #include "Source/VantuAPI/HighThroughputAPI/V3/VHighThroughputAPI.h"
 #include "Source/VantuAPI/ServiceUris.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -49,21 +53,35 @@ const char* const TRANSIENT_MARKERS[] = {
 std::mutex s_sleepLock;
 std::function<void(std::int64_t)> s_sleepForTesting;
 
-// Sleeps the whole time, also when a signal interrupts the sleep.
-void SleepMs(std::int64_t in_ms)
+// Steps of a back-off wait, between which a cancel is seen.
+const std::int64_t CANCEL_CHECK_MS = 20;
+
+bool IsCancelled(const std::atomic<bool>* in_flag)
+{
+    return (nullptr != in_flag) && in_flag->load();
+}
+
+// Sleeps the whole time, also when a signal interrupts the sleep, unless in_cancel is set first;
+// true when it was.
+bool SleepMs(std::int64_t in_ms, const std::atomic<bool>* in_cancel)
 {
     {
         std::lock_guard<std::mutex> lock(s_sleepLock);
         if (s_sleepForTesting)
         {
             s_sleepForTesting(in_ms);
-            return;
+            return IsCancelled(in_cancel);
         }
     }
-    timespec left{static_cast<std::time_t>(in_ms / 1000), static_cast<long>((in_ms % 1000) * 1000000)};
-    while ((0 != ::nanosleep(&left, &left)) && (EINTR == errno))
+    for (std::int64_t rest = in_ms; (rest > 0) && !IsCancelled(in_cancel); rest -= CANCEL_CHECK_MS)
     {
+        const std::int64_t step = std::min(rest, CANCEL_CHECK_MS);
+        timespec left{0, static_cast<long>(step * 1000000)};
+        while ((0 != ::nanosleep(&left, &left)) && (EINTR == errno))
+        {
+        }
     }
+    return IsCancelled(in_cancel);
 }
 
 bool HasTransientMarker(const std::string& in_message)
@@ -208,9 +226,9 @@ bool VHighThroughputAPIClient::GetNextResponse(VHighThroughputAPIResponseCache& 
         }
         TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextResponse", "Backing off for %lld milliseconds.",
             static_cast<long long>(wait));
-        if (wait > 0)
+        if (((wait > 0) && SleepMs(wait, m_cancelFlag)) || IsCancelled(m_cancelFlag))
         {
-            SleepMs(wait);
+            throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
         }
         DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextResponse", "Re-preparing the row request.");
         const bool ok = m_client->PrepareRowRequest(static_cast<std::int64_t>(io_cache.m_rowsRead));
@@ -227,6 +245,7 @@ bool VHighThroughputAPIClient::GetNextResponse(VHighThroughputAPIResponseCache& 
 
 void VHighThroughputAPIClient::SetCancelFlag(const std::atomic<bool>* in_flag)
 {
+    m_cancelFlag = in_flag;
     m_client->SetCancelFlag(in_flag);
 }
 

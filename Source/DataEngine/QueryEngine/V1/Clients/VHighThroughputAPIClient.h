@@ -69,7 +69,8 @@ public:
     // Cancels the calls in flight and closes the session; the client hands out no more blocks.
     void Cancel();
 
-    // The statement's cancel flag (may be null): once it is set, a wait for the stream ends with HY008.
+    // The statement's cancel flag (may be null): once it is set, a wait for the stream or a back-off
+    // wait between reads ends with HY008.
     void SetCancelFlag(const std::atomic<bool>* in_flag);
 
     // Replaces the back-off waits (milliseconds); an empty function restores real sleeping.
@@ -81,6 +82,7 @@ private:
 
     Support::ILogger* m_log;
     std::unique_ptr<HighThroughputAPI::IVHighThroughputAPI> m_client;
+    const std::atomic<bool>* m_cancelFlag = nullptr;
     bool m_isActive;
     std::int64_t m_retryBudgetMs;
     std::shared_ptr<HighThroughputAPI::V2::VReadOptions> m_readOptions;
