@@ -316,14 +316,18 @@ namespace ODBC
         // the statement's HY008 or HYT00 posted, when the call is not to run.
         bool EnterForStatement(const Support::CriticalSection& io_callLock, Statement& io_statement)
         {
-            if (io_callLock.TryEnter())
-            {
+            // The lock taken: the call runs unless it was cancelled while it waited.
+            const auto entered = [&]() {
                 if (io_statement.EndWaitingCall())
                 {
                     io_callLock.Leave();
                     return false;
                 }
                 return true;
+            };
+            if (io_callLock.TryEnter())
+            {
+                return entered();
             }
             const std::uint32_t seconds = io_statement.GetQueryTimeoutSeconds();
             const std::chrono::steady_clock::time_point end = Support::CallStart::Get() + std::chrono::seconds(seconds);
@@ -342,12 +346,7 @@ namespace ODBC
                 }
                 if (io_callLock.TryEnterUntil(until))
                 {
-                    if (io_statement.EndWaitingCall())
-                    {
-                        io_callLock.Leave();
-                        return false;
-                    }
-                    return true;
+                    return entered();
                 }
                 if (io_statement.IsWaitingCallCancelled())
                 {
