@@ -6,7 +6,8 @@
 // the checksum, the wall time of SQLExecDirect and the fetch together, the process CPU and the
 // peak RSS. The checksum's own CPU (the application's share) is printed apart: it is taken a block
 // of rows at a time, column by column, so SQLGetData fills a block of 1000 rows before the block
-// is summed. The CRC goes by carry-less multiplication where the processor has it, else by tables;
+// is summed. So is the CPU of the application's thread over the same span: its calls into the
+// driver and the checksum, the part of the fetch that the driver's workers cannot take over. The CRC goes by carry-less multiplication where the processor has it, else by tables;
 // both are checked against zlib's at the start.
 // bench/peer_fetch.py runs it against this driver and a peer driver.
 //   bench_peer_fetch <connection string> <statement> <char|native|getdata>
@@ -939,6 +940,7 @@ int main(int argc, char** argv)
         SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     }
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double start = Seconds(CLOCK_MONOTONIC);
     if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(argv[2]), SQL_NTS)))
     {
@@ -1005,6 +1007,7 @@ int main(int argc, char** argv)
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     const double end = Seconds(CLOCK_MONOTONIC);
     const double cpuEnd = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double threadCpuEnd = Seconds(CLOCK_THREAD_CPUTIME_ID);
     // The process's own peak (ru_maxrss would keep the parent's across exec).
     long peakKb = -1;
     std::ifstream status("/proc/self/status");
@@ -1016,8 +1019,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("rows=%" PRIu64 " checksum=%" PRIu64 " seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f "
-                "app_cpu_seconds=%.4f peak_rss_kb=%ld\n",
-        row, checksum, end - start, executed - start, cpuEnd - cpu, appCpu, peakKb);
+                "app_cpu_seconds=%.4f thread_cpu_seconds=%.4f peak_rss_kb=%ld\n",
+        row, checksum, end - start, executed - start, cpuEnd - cpu, appCpu, threadCpuEnd - threadCpu, peakKb);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);

@@ -390,19 +390,22 @@ def main():
                     results.setdefault((mode, name), []).append(out)
         print("%d rows, checksum %s, cpus %s" % (args.rows, expected, args.cpus or "all"))
         # "app ns/row": the fetch program's own checksum, inside "cpu ns/row" (0 for the pyodbc roads,
-        # which sum after the clock).
-        print("%-8s %-7s %12s %10s %12s %12s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
-                                                           "app ns/row", "server ns/row", "peak RSS MiB"))
+        # which sum after the clock); "thread ns/row": the CPU of the program's thread, its calls into
+        # the driver and the checksum (0 for the pyodbc roads).
+        print("%-8s %-7s %12s %10s %12s %12s %13s %14s %12s" % ("road", "driver", "rows/s", "exec ms", "cpu ns/row",
+                                                                "app ns/row", "thread ns/row", "server ns/row",
+                                                                "peak RSS MiB"))
         for mode in args.modes.split(","):
             rates = {}
             for name, *_ in roads:
                 runs = results[(mode, name)]
                 best = min(runs, key=lambda r: float(r["seconds"]))
                 rates[name] = args.rows / float(best["seconds"])
-                print("%-8s %-7s %12.0f %10.1f %12.0f %12.0f %14.0f %12.1f" % (
+                print("%-8s %-7s %12.0f %10.1f %12.0f %12.0f %13.0f %14.0f %12.1f" % (
                     mode, name, rates[name], 1000 * float(best["execute_seconds"]),
                     1e9 * float(best["cpu_seconds"]) / args.rows,
-                    1e9 * float(best.get("app_cpu_seconds", 0)) / args.rows, 1e9 * best["server_cpu_seconds"] / args.rows,
+                    1e9 * float(best.get("app_cpu_seconds", 0)) / args.rows,
+                    1e9 * float(best.get("thread_cpu_seconds", 0)) / args.rows, 1e9 * best["server_cpu_seconds"] / args.rows,
                     max(int(r["peak_rss_kb"]) for r in runs) / 1024))
             print("%-8s ratio   %12.2f" % (mode, rates["driver"] / rates["peer"]))
             if baseline:
