@@ -82,6 +82,12 @@ ADC_USER_ELSEWHERE = refused("28000", "User Account authentication is not suppor
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
 
 
+def echoing(service, path, description):
+    """A scenario: every token request refused with a description that quotes what the request sent."""
+    return {"service": service, "path": path, "answers": [{"status": 400, "echo": True, "repeat": 4, "json": {
+        "error": "invalid_grant", "error_description": description}}]}
+
+
 def cases(files, fx, info):
     """(name, connection keys, environment, expectation per universe, checks, mode)."""
     user = "ClientId=%s;ClientSecret=%s;RefreshToken=%s" % (USER["client_id"], USER["client_secret"],
@@ -127,6 +133,18 @@ def cases(files, fx, info):
          % (USER["client_id"], USER["client_secret"]), {},
          {"default": refused("28000", "invalid_grant. error_description: unknown client or refresh token"),
           "other": USER_ELSEWHERE}, [], None),
+        # A refusal that quotes the grant's secrets shows none of them.
+        ("user-echoed-secrets", "OAuthMechanism=1;" + user, {},
+         {"default": refused("28000", "error_description: client *** with refresh token *** refused"),
+          "other": USER_ELSEWHERE}, [],
+         {"scenario": echoing("oauth2", "/token", "client {form:client_secret} with refresh token "
+                              "{form:refresh_token} refused")}),
+        ("sa-echoed-assertion", "OAuthMechanism=0;KeyFile=" + fx["service_account"], {},
+         {"default": refused("28000", "error_description: assertion *** refused"), "other": ok()}, [],
+         {"scenario": echoing("oauth2", "/token", "assertion {form:assertion} refused")}),
+        ("ext-user-echoed-secret", "OAuthMechanism=4;KeyFile=" + files["external_user"], {},
+         both(refused("28000", "error_description: refresh token *** refused")), [],
+         {"scenario": echoing("sts", "/v1/oauthtoken", "refresh token {form:refresh_token} refused")}),
         # The settings check asks for a refresh token before the connect.
         ("user-no-token", "OAuthMechanism=1;ClientId=%s;ClientSecret=%s" % (USER["client_id"], USER["client_secret"]),
          {}, both(refused("08001", "RefreshToken_Enc")), [], None),
@@ -577,6 +595,17 @@ def check(run, folder, driver, messages, universe):
     if got["state"] != "query 28000" or "No subject token." not in got.get("message", "") or len(exchanges) != 1:
         failures.append("single subject token: %s %r after %d exchanges" % (got["state"], got.get("message"),
                                                                            len(exchanges)))
+
+    # A service error that quotes the bearer it was sent shows no token.
+    run.admin("/scenario", {"service": "corvanta", "path_prefix": "/corvanta/v2/projects/p/queries", "answers": [
+        {"status": 401, "echo": True, "repeat": 8, "json": {"error": {
+            "code": 401, "status": "UNAUTHENTICATED", "message": "Invalid Credentials: Bearer {bearer}"}}}]})
+    got = run_pyodbc(env, base + "OAuthMechanism=0;KeyFile=" + fx["service_account"])
+    run.admin("/scenarios/clear", {})
+    messages_seen.append(got.get("message", ""))
+    print("%-22s %-6s -> %s" % ("rest-echoed-bearer", "pyodbc", got["state"]))
+    if got["state"] != "query HY000" or "Invalid Credentials: Bearer ***" not in got.get("message", ""):
+        failures.append("echoed bearer: %s %r" % (got["state"], got.get("message")))
 
     # Secrets: the run's own, the test key and every token and JWT signature the stand-in saw.
     failures += check_secrets(run, logs, messages_seen, completed_strings_of(env, completed))
