@@ -110,6 +110,9 @@ def cases(files, fx, info):
          None),
         ("sa-not-json", "OAuthMechanism=0;KeyFile=" + fx["not_json"], {},
          both(refused("28000", "The JSON text could not be parsed")), [], None),
+        ("sa-fifo", "OAuthMechanism=0;KeyFile=" + files["fifo_json"], {},
+         both(refused("28000", "The key file %s could not be opened: Could not open key file." % files["fifo_json"])),
+         [], None),
         ("sa-missing-file", "OAuthMechanism=0;KeyFile=" + files["missing"], {},
          both(refused("28000", "The key file %s could not be opened: File does not exist." % files["missing"])), [],
          None),
@@ -172,6 +175,8 @@ def cases(files, fx, info):
         # An unusable file named by the variable falls back to the metadata server.
         ("adc-not-json-fallback", "OAuthMechanism=3", dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["not_json"]),
          both(ok("md")), [], None),
+        ("adc-fifo-fallback", "OAuthMechanism=3", dict(metadata, YONDAR_APPLICATION_CREDENTIALS=files["fifo_json"]),
+         both(ok("md")), [], None),
         ("adc-unknown-type-fallback", "OAuthMechanism=3",
          dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["unknown_type"]), both(ok("md")), [], None),
         ("adc-relative", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": "relative/adc.json"},
@@ -181,6 +186,8 @@ def cases(files, fx, info):
         ("ext-json", "OAuthMechanism=4;KeyFile=" + braced(ext_json), {}, both(ok("sts")), [], None),
         ("ext-impersonated", "OAuthMechanism=4;KeyFile=" + fx["external_account_impersonated"], {},
          both(ok("sts", "imp")), [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "600s"})], None),
+        ("ext-file-fifo", "OAuthMechanism=4;KeyFile=" + files["external_fifo"], {},
+         both(refused("28000", "No subject token.")), [], None),
         ("ext-url", "OAuthMechanism=4;KeyFile=" + fx["external_account_url"], {}, both(ok("sts")), [fetched_subject],
          None),
         ("ext-user", "OAuthMechanism=4;KeyFile=" + files["external_user"], {}, both(ok("sts")), [], None),
@@ -477,6 +484,11 @@ def make_files(folder, fx):
                                            dict(ext, audience="//elsewhere.test/pools/p"))
     url["credential_source"] = dict(url["credential_source"], url=url["credential_source"]["url"] + "-none")
     files["external_url_404"] = write(folder, "external_url_404.json", url)
+    # A FIFO where a file is read: nothing writes to it, so a read would wait forever.
+    files["fifo_json"] = os.path.join(folder, "fifo.json")
+    os.mkfifo(files["fifo_json"])
+    files["external_fifo"] = write(folder, "external_fifo.json",
+                                   dict(ext, credential_source={"file": files["fifo_json"], "format": {"type": "text"}}))
     imp = json.load(open(fx["impersonated_service_account"], encoding="utf-8"))
     files["impersonated_user"] = write(folder, "impersonated_user.json",
                                        dict(imp, source_credentials=dict(type="authorized_user", **USER)))
