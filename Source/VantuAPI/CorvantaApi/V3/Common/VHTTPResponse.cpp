@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 using namespace Orvex::Support;
 
@@ -274,8 +276,19 @@ DriverSupport::HTTPResponse& VHTTPResponse::AddHeader(const std::string& in_line
     const unsigned long long limit = 1ULL << 30;
     if ((end != digits) && (length < limit) && m_data->m_body.empty())
     {
-        // One more for the terminator of the in-place parse.
-        m_data->m_body.reserve(static_cast<std::size_t>(length) + 1);
+        // One more for the terminator of the in-place parse. The room is a head start only, and
+        // this runs inside the HTTP library's callback: a length the memory cannot hold now leaves
+        // the body to grow as it comes.
+        try
+        {
+            m_data->m_body.reserve(static_cast<std::size_t>(length) + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        catch (const std::length_error&)
+        {
+        }
     }
     return *this;
 }
