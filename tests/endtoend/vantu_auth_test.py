@@ -82,6 +82,12 @@ ADC_USER_ELSEWHERE = refused("28000", "User Account authentication is not suppor
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
 
 
+def echoing(service, path, description):
+    """A scenario: every token request refused with a description that quotes what the request sent."""
+    return {"service": service, "path": path, "answers": [{"status": 400, "echo": True, "repeat": 4, "json": {
+        "error": "invalid_grant", "error_description": description}}]}
+
+
 def cases(files, fx, info):
     """(name, connection keys, environment, expectation per universe, checks, mode)."""
     user = "ClientId=%s;ClientSecret=%s;RefreshToken=%s" % (USER["client_id"], USER["client_secret"],
@@ -104,6 +110,9 @@ def cases(files, fx, info):
          None),
         ("sa-not-json", "OAuthMechanism=0;KeyFile=" + fx["not_json"], {},
          both(refused("28000", "The JSON text could not be parsed")), [], None),
+        ("sa-fifo", "OAuthMechanism=0;KeyFile=" + files["fifo_json"], {},
+         both(refused("28000", "The key file %s could not be opened: Could not open key file." % files["fifo_json"])),
+         [], None),
         ("sa-missing-file", "OAuthMechanism=0;KeyFile=" + files["missing"], {},
          both(refused("28000", "The key file %s could not be opened: File does not exist." % files["missing"])), [],
          None),
@@ -127,6 +136,18 @@ def cases(files, fx, info):
          % (USER["client_id"], USER["client_secret"]), {},
          {"default": refused("28000", "invalid_grant. error_description: unknown client or refresh token"),
           "other": USER_ELSEWHERE}, [], None),
+        # A refusal that quotes the grant's secrets shows none of them.
+        ("user-echoed-secrets", "OAuthMechanism=1;" + user, {},
+         {"default": refused("28000", "error_description: client *** with refresh token *** refused"),
+          "other": USER_ELSEWHERE}, [],
+         {"scenario": echoing("oauth2", "/token", "client {form:client_secret} with refresh token "
+                              "{form:refresh_token} refused")}),
+        ("sa-echoed-assertion", "OAuthMechanism=0;KeyFile=" + fx["service_account"], {},
+         {"default": refused("28000", "error_description: assertion *** refused"), "other": ok()}, [],
+         {"scenario": echoing("oauth2", "/token", "assertion {form:assertion} refused")}),
+        ("ext-user-echoed-secret", "OAuthMechanism=4;KeyFile=" + files["external_user"], {},
+         both(refused("28000", "error_description: refresh token *** refused")), [],
+         {"scenario": echoing("sts", "/v1/oauthtoken", "refresh token {form:refresh_token} refused")}),
         # The settings check asks for a refresh token before the connect.
         ("user-no-token", "OAuthMechanism=1;ClientId=%s;ClientSecret=%s" % (USER["client_id"], USER["client_secret"]),
          {}, both(refused("08001", "RefreshToken_Enc")), [], None),
@@ -154,6 +175,8 @@ def cases(files, fx, info):
         # An unusable file named by the variable falls back to the metadata server.
         ("adc-not-json-fallback", "OAuthMechanism=3", dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["not_json"]),
          both(ok("md")), [], None),
+        ("adc-fifo-fallback", "OAuthMechanism=3", dict(metadata, YONDAR_APPLICATION_CREDENTIALS=files["fifo_json"]),
+         both(ok("md")), [], None),
         ("adc-unknown-type-fallback", "OAuthMechanism=3",
          dict(metadata, YONDAR_APPLICATION_CREDENTIALS=fx["unknown_type"]), both(ok("md")), [], None),
         ("adc-relative", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": "relative/adc.json"},
@@ -163,6 +186,8 @@ def cases(files, fx, info):
         ("ext-json", "OAuthMechanism=4;KeyFile=" + braced(ext_json), {}, both(ok("sts")), [], None),
         ("ext-impersonated", "OAuthMechanism=4;KeyFile=" + fx["external_account_impersonated"], {},
          both(ok("sts", "imp")), [has_iam_body({"scope": [CLOUD_SCOPE], "lifetime": "600s"})], None),
+        ("ext-file-fifo", "OAuthMechanism=4;KeyFile=" + files["external_fifo"], {},
+         both(refused("28000", "No subject token.")), [], None),
         ("ext-url", "OAuthMechanism=4;KeyFile=" + fx["external_account_url"], {}, both(ok("sts")), [fetched_subject],
          None),
         ("ext-user", "OAuthMechanism=4;KeyFile=" + files["external_user"], {}, both(ok("sts")), [], None),
@@ -459,6 +484,11 @@ def make_files(folder, fx):
                                            dict(ext, audience="//elsewhere.test/pools/p"))
     url["credential_source"] = dict(url["credential_source"], url=url["credential_source"]["url"] + "-none")
     files["external_url_404"] = write(folder, "external_url_404.json", url)
+    # A FIFO where a file is read: nothing writes to it, so a read would wait forever.
+    files["fifo_json"] = os.path.join(folder, "fifo.json")
+    os.mkfifo(files["fifo_json"])
+    files["external_fifo"] = write(folder, "external_fifo.json",
+                                   dict(ext, credential_source={"file": files["fifo_json"], "format": {"type": "text"}}))
     imp = json.load(open(fx["impersonated_service_account"], encoding="utf-8"))
     files["impersonated_user"] = write(folder, "impersonated_user.json",
                                        dict(imp, source_credentials=dict(type="authorized_user", **USER)))
@@ -577,6 +607,17 @@ def check(run, folder, driver, messages, universe):
     if got["state"] != "query 28000" or "No subject token." not in got.get("message", "") or len(exchanges) != 1:
         failures.append("single subject token: %s %r after %d exchanges" % (got["state"], got.get("message"),
                                                                            len(exchanges)))
+
+    # A service error that quotes the bearer it was sent shows no token.
+    run.admin("/scenario", {"service": "corvanta", "path_prefix": "/corvanta/v2/projects/p/queries", "answers": [
+        {"status": 401, "echo": True, "repeat": 8, "json": {"error": {
+            "code": 401, "status": "UNAUTHENTICATED", "message": "Invalid Credentials: Bearer {bearer}"}}}]})
+    got = run_pyodbc(env, base + "OAuthMechanism=0;KeyFile=" + fx["service_account"])
+    run.admin("/scenarios/clear", {})
+    messages_seen.append(got.get("message", ""))
+    print("%-22s %-6s -> %s" % ("rest-echoed-bearer", "pyodbc", got["state"]))
+    if got["state"] != "query HY000" or "Invalid Credentials: Bearer ***" not in got.get("message", ""):
+        failures.append("echoed bearer: %s %r" % (got["state"], got.get("message")))
 
     # Secrets: the run's own, the test key and every token and JWT signature the stand-in saw.
     failures += check_secrets(run, logs, messages_seen, completed_strings_of(env, completed))

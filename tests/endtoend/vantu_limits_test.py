@@ -8,7 +8,9 @@ cancel from another thread ends the exchange in flight.
 """
 import ctypes
 import json
+import os
 import re
+import subprocess
 import sys
 import threading
 import time
@@ -638,6 +640,37 @@ def check_token_requests(c):
     c.run.admin("/scenarios/clear", {})
 
 
+# Connects, then limits its own address space to what it uses and the room given (MB), and lists the
+# catalogs: the answer's length header claims far more than that room.
+LIMITED_CHILD = r"""
+import resource, sys, pyodbc
+pyodbc.pooling = False
+cn = pyodbc.connect(sys.argv[1], autocommit=True)
+used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+limit = used + int(sys.argv[2]) * (1 << 20)
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+try:
+    print([r[0] for r in cn.cursor().tables(catalog="%", schema="", table="").fetchall()])
+except pyodbc.Error as e:
+    print("error: %s" % e)
+"""
+
+
+def check_a_length_beyond_the_memory_is_not_reserved(c):
+    """An answer whose length header claims more than the process can hold, sent in chunks as it really is:
+    the answer is read as it comes."""
+    if "san" in os.environ.get("LD_PRELOAD", ""):
+        print("  skipped: a sanitizer runtime reserves address space of its own")
+        return
+    c.scenario({"service": "corvanta", "method": "GET", "path": "/corvanta/v2/projects"},
+               {"chunked": 64, "headers": [["Content-Length", "1000000000"]],
+                "json": {"projects": [{"id": "p", "projectReference": {"projectId": "p"}}]}})
+    done = subprocess.run([sys.executable, "-c", LIMITED_CHILD, "DSN=%s" % DSN, "300"], capture_output=True,
+                          text=True, timeout=120)
+    c.run.admin("/scenarios/clear", {})
+    c.expect(done.stdout.strip() == "['p']", "a claimed length beyond the memory: %r %r" % (done.stdout, done.stderr[-500:]))
+
+
 CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, check_cancel_closes_the_cursor,
           check_asynchronous_cancel,
           check_stall_ends_near_its_setting,
@@ -645,7 +678,8 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, 
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
           check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
           check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
-          check_a_request_sent_again_after_an_unreadable_answer_runs_once, check_token_requests]
+          check_a_request_sent_again_after_an_unreadable_answer_runs_once, check_token_requests,
+          check_a_length_beyond_the_memory_is_not_reserved]
 
 
 def main():

@@ -1057,6 +1057,28 @@ def check_dialects(c):
              "legacy SQL sends no query parameters")
 
 
+def check_default_dataset(c):
+    """The default dataset goes out as its project and dataset on every road a job takes: jobs.query,
+    jobs.insert (a KMS key asks for it) and the transaction statements of a session."""
+    want = {"projectId": "p", "datasetId": "ds1"}
+    for keys, autocommit in (("DefaultDataset=ds1", True), ("DefaultDataset=p:ds1;KMSKeyName=k", True),
+                             ("DefaultDataset=ds1;EnableSession=1", False)):
+        mark = c.run.mark()
+        cn = c.connect(keys, autocommit=autocommit)
+        try:
+            got = [tuple(r) for r in cn.cursor().execute("SELECT name FROM people WHERE id = 3")]
+            if not autocommit:
+                cn.commit()
+        except c.pyodbc.Error as e:
+            got = str(e)
+        finally:
+            cn.close()
+        sent = [b.get("defaultDataset") for b in c.queries(mark)]
+        c.expect(got == [("Chen",)], "%s: rows %r" % (keys, got))
+        c.expect(len(sent) >= (1 if autocommit else 3) and all(d == want for d in sent),
+                 "%s: default datasets sent %r" % (keys, sent))
+
+
 # --- 3. long jobs -----------------------------------------------------------------------------------
 
 def polls_of(c, since):
@@ -1601,6 +1623,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
+          check_default_dataset,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors,

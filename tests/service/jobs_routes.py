@@ -23,7 +23,8 @@ types become the values the fixture tables hold: ISO texts, and epoch seconds fo
 at most PAGE_BYTES bytes of rows' JSON (the admin route /jobs/page_bytes sets another cap). A column of
 picosecond timestamps is written as ISO text only when the request asks for ISO timestamps, else in
 epoch seconds like any timestamp. A table or view created with a name without its dataset is refused
-outside a session or script, as the service refuses it."""
+outside a session or script, as the service refuses it. A job whose "defaultDataset" names a dataset
+the warehouse project does not hold fails with 404, as the service fails it."""
 import base64
 import bisect
 import datetime
@@ -841,6 +842,11 @@ class Warehouse:
             job.error = ServiceError(400, "invalid", "Session %s not found" % session, "INVALID_ARGUMENT")
             return self.keep(job)
         job.session = session
+        default = config.get("defaultDataset")
+        if default is not None and (default.get("projectId") != PROJECT or default.get("datasetId") not in self.datasets()):
+            job.error = ServiceError(404, "notFound", "Not found: Dataset %s:%s was not found in location %s"
+                                     % (default.get("projectId"), default.get("datasetId"), job.location), "NOT_FOUND")
+            return job if dry else self.keep(job)
         if "INFORMATION_SCHEMA.KEY_COLUMN_USAGE" in sql:
             job.type = "SELECT"
             try:

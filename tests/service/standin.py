@@ -56,8 +56,10 @@ real route. Answer: {"status", "headers" ({} or [[k, v]]), "json" | "body" | "bo
 "delay_ms" (before the status line), "body_delay_ms" (after the headers), "chunked" (bytes per chunk),
 "chunk_delay_ms", "cut_after" (close after N body bytes), "close", "reset" (RST instead of an answer),
 "reset_after" (RST after N body bytes), "insert_at" + "insert" (the text put into the body at byte N),
-"repeat" (N copies), "pass" (the real route answers, with this answer's delivery options: gzip,
-delays, chunks, cut-off, close), "hold" (a gate's name: the answer waits, after its journal entry, until
+"repeat" (N copies), "echo" (the body's "{bearer}" and "{form:NAME}" become the request's bearer and
+its decoded form field NAME, as a service quoting what it was sent does; JSON-escaped in a "json"
+answer), "pass" (the real route answers, with this answer's delivery options: gzip, delays, chunks,
+cut-off, close), "hold" (a gate's name: the answer waits, after its journal entry, until
 POST /gate {"name", "open": true} opens that gate)}.
 """
 import argparse
@@ -139,6 +141,18 @@ class Answer:
         opts = {k: spec[k] for k in ("gzip", "delay_ms", "body_delay_ms", "cut_after", "reset", "reset_after",
                                       "close", "chunked", "chunk_delay_ms", "hold", "insert_at", "insert") if k in spec}
         return Answer(int(spec.get("status", 200)), body, headers, **opts)
+
+
+def echoed(req, body, in_json):
+    """The body with "{bearer}" and "{form:NAME}" replaced by what the request sent."""
+    def quoted(value):
+        return json.dumps(value)[1:-1] if in_json else value
+    text = body.decode("utf-8")
+    auth = req.header("Authorization") or ""
+    text = text.replace("{bearer}", quoted(auth[len("Bearer "):] if auth.startswith("Bearer ") else ""))
+    for name, value in req.form_raw():
+        text = text.replace("{form:%s}" % name, quoted(urllib.parse.unquote_plus(value)))
+    return text.encode("utf-8")
 
 
 class Request:
@@ -714,6 +728,8 @@ class Standin:
             answer = denied
         elif spec is not None and not spec.get("pass"):
             answer = Answer.from_spec(spec)
+            if spec.get("echo"):
+                answer.body = echoed(req, answer.body, "json" in spec)
         else:
             if spec is None:
                 scenario = None

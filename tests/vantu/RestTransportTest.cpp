@@ -262,6 +262,56 @@ TEST(RestResponse, StatusDecisions)
     }
 }
 
+TEST(RestResponse, ErrorTextsHideTheRequestSecrets)
+{
+    // A form body: the secret fields of 8 bytes or more, as sent and decoded; other fields stay.
+    VHTTPRequest form(nullptr, HTTPRequestType::HTTP_POST, HTTPContentType::HTTP_CONTENT_FORM_URLENCODED, "https://h",
+        "token");
+    form.SetBody("client_id=c&client_secret=csec-12345&refresh_token=r%2Fx%2By%3D1234&grant_type=refresh_token"
+                 "&code=short&assertion=");
+    form.SetAuthCredentials(VHttpCredentials(HTTP_CREDENTIALS_BEARER, "tok", 3600));
+    EXPECT_EQ((std::vector<std::string>{"tok", "csec-12345", "r%2Fx%2By%3D1234", "r/x+y=1234"}), form.GetSecrets());
+    VHTTPRequest json(nullptr, HTTPRequestType::HTTP_POST, HTTPContentType::HTTP_CONTENT_JSON, "https://h", "x");
+    json.SetBody("client_secret=csec-12345");
+    EXPECT_TRUE(json.GetSecrets().empty());
+
+    struct Case
+    {
+        std::uint16_t m_status;
+        std::string m_message; // as the service sent it
+        std::string m_shown;   // in the error raised
+    };
+    const std::vector<Case> cases = {
+        {401, "Bearer tok-abc/def expired", "Bearer *** expired"},
+        {400, "bad tok-abc\\/def", "bad ***"},
+        {400, "form refresh_token=tok-abc%2Fdef twice tok-abc/def", "form refresh_token=*** twice ***"},
+        // The longer secret first: nothing of it is left around the shorter one.
+        {403, "key tok-abc/def-long", "key ***"},
+        {400, "nothing secret", "nothing secret"},
+    };
+    const std::vector<std::string> secrets = {"tok-abc/def", "tok-abc/def-long"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_message);
+        Fed fed(c.m_status, ErrorDoc(c.m_status, "r", c.m_message.c_str()));
+        fed.m_response.SetRequestSecrets(secrets);
+        try
+        {
+            fed.m_response.PostProcess();
+            ADD_FAILURE() << "no error";
+        }
+        catch (const VHttpErrorException& e)
+        {
+            EXPECT_EQ(c.m_shown, Params(e).back());
+        }
+    }
+    // A success keeps its text, secrets and all.
+    Fed ok(200, "{\"access_token\":\"tok-abc/def\"}");
+    ok.m_response.SetRequestSecrets(secrets);
+    ok.m_response.PostProcess();
+    EXPECT_EQ("tok-abc/def", std::string(ok.m_response.GetDocument()["access_token"].GetString()));
+}
+
 TEST(RestResponse, TypedClassesPerStatus)
 {
     EXPECT_THROW(Fed(400, ErrorDoc(400, "invalid")).m_response.PostProcess(), VHttpBadRequestException);

@@ -181,6 +181,7 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         }
         if (transient)
         {
+            io_response.HideRequestSecrets();
             std::string text = io_response.GetPayload().m_body.substr(0, 300);
             if (text.empty())
             {

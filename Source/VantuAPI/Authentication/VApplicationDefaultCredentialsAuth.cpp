@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
 #include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
 #include "Source/VantuAPI/Authentication/VAuthExceptions.h"
+#include "Source/VantuAPI/Authentication/VCredentialFile.h"
 #include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonDocument.h"
 #include "Source/VantuAPI/ServiceUris.h"
@@ -19,8 +20,6 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem/operations.hpp>
 
-#include <fstream>
-#include <iterator>
 
 using namespace Orvex::Support;
 using Orvex::VantuOAuthExceptions::VOAuthKeyOpenFailException;
@@ -176,12 +175,11 @@ void VApplicationDefaultCredentialsAuth::Builder::DiscoverFromFile(const VantuSe
     {
         ThrowKeyOpen("Unsupported credentials filetype. Must be a JSON file.");
     }
-    std::ifstream stream(path.string(), std::ios::in | std::ios::binary);
-    if (!stream.is_open() || boost::filesystem::is_directory(path, error))
+    std::string text;
+    if (!VCredentialFile::ReadRegularFile(path.string(), text))
     {
         ThrowKeyOpen("Could not open Application Default Credentials file.");
     }
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     VJsonDocument document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject())

@@ -7,8 +7,11 @@
 
 #include <boost/filesystem/operations.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Orvex::Support;
 
@@ -43,14 +46,47 @@ void VCredentialFile::ReadFile(const boost::filesystem::path& in_path, const std
     {
         refuse(in_extensionText);
     }
-    std::ifstream stream(in_path.string(), std::ios::in | std::ios::binary);
-    if (!stream.is_open() || boost::filesystem::is_directory(status))
+    std::string text;
+    if (!ReadRegularFile(in_path.string(), text))
     {
         refuse(in_openText);
     }
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    stream.close();
     ParseText(text, out_document);
+}
+
+bool VCredentialFile::ReadRegularFile(const std::string& in_path, std::string& out_text)
+{
+    out_text.clear();
+    // Not blocking while it opens, so that a FIFO under the name cannot hold the open.
+    const int fd = open(in_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+    {
+        return false;
+    }
+    struct stat status;
+    const int flags = fcntl(fd, F_GETFL);
+    bool read = (0 == fstat(fd, &status)) && S_ISREG(status.st_mode) && (flags >= 0) &&
+        (0 == fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
+    char buffer[8192];
+    while (read)
+    {
+        const ssize_t count = ::read(fd, buffer, sizeof(buffer));
+        if (count > 0)
+        {
+            out_text.append(buffer, static_cast<std::size_t>(count));
+        }
+        else if ((0 == count) || (EINTR != errno))
+        {
+            read = (0 == count);
+            break;
+        }
+    }
+    close(fd);
+    if (!read)
+    {
+        out_text.clear();
+    }
+    return read;
 }
 
 } // namespace Authentication

@@ -124,7 +124,7 @@ void VJobsInsertClient::BuildJobConfiguration(VantuExecutionContext& io_context,
     query->SetCreateSession(CreatesSession());
     if (std::shared_ptr<VDatasetReference> dataset = io_context.m_defaultDataset.lock())
     {
-        AutoPtr<VDatasetReference> reference(new VDatasetReference(dataset->GetDatasetId(), dataset->GetProjectId()));
+        AutoPtr<VDatasetReference> reference(new VDatasetReference(dataset->GetProjectId(), dataset->GetDatasetId()));
         query->SetDefaultDataset(reference);
     }
     if (!IsRowCountJob(job) && IsLargeResultsMode(m_settings))

@@ -101,7 +101,7 @@ std::shared_ptr<VJobsQueryResponse> VJobsQueryClient::DoJobsQueryRequest(const V
     }
     if (std::shared_ptr<VDatasetReference> dataset = in_context.m_defaultDataset.lock())
     {
-        AutoPtr<VDatasetReference> reference(new VDatasetReference(dataset->GetDatasetId(), dataset->GetProjectId()));
+        AutoPtr<VDatasetReference> reference(new VDatasetReference(dataset->GetProjectId(), dataset->GetDatasetId()));
         body.SetDefaultDataset(reference);
     }
     if (JOB_CREATION_OPTIONAL == in_context.m_jobCreationMode.GetValue())

@@ -80,7 +80,7 @@ void VTransactionClient::BuildJobConfiguration(const VantuExecutionContext& in_c
     query->SetCreateSession(CreatesSession());
     if (std::shared_ptr<VDatasetReference> dataset = in_context.m_defaultDataset.lock())
     {
-        AutoPtr<VDatasetReference> reference(new VDatasetReference(dataset->GetDatasetId(), dataset->GetProjectId()));
+        AutoPtr<VDatasetReference> reference(new VDatasetReference(dataset->GetProjectId(), dataset->GetDatasetId()));
         query->SetDefaultDataset(reference);
     }
     if (!in_context.m_queryProperties.empty() || HasSession())

@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/Authentication/VAbstractAuth.h"
 #include "Source/VantuAPI/Authentication/VAuthExceptions.h"
 #include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
+#include "Source/VantuAPI/Authentication/VCredentialFile.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
@@ -25,8 +26,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -264,20 +265,10 @@ std::string FileCredentialSourceStrategy::GetSubjectToken()
     {
         return std::string();
     }
+    // The lines joined without their line ends; a file that is no regular file reads as empty.
     std::string content;
-    try
-    {
-        std::ifstream stream(m_path);
-        std::string line;
-        while (stream.is_open() && std::getline(stream, line))
-        {
-            content += line;
-        }
-    }
-    catch (...)
-    {
-        content.clear();
-    }
+    VCredentialFile::ReadRegularFile(m_path, content);
+    content.erase(std::remove(content.begin(), content.end(), '\n'), content.end());
     return m_handler->ExtractSubjectToken(content);
 }
 

@@ -82,6 +82,7 @@ bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
     // A cancel of the request ends the transfer through the progress and write callbacks.
     VHTTPResponse::PayloadHolder& holder = out_response.GetPayload();
     holder.SetRequest(&in_request);
+    out_response.SetRequestSecrets(in_request.GetSecrets());
     m_errorText[0] = '\0';
     CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorText));
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Send HTTP Request.");

@@ -2,6 +2,8 @@
 
 #include "Support/CriticalSectionLock.h"
 #include "Support/ILogger.h"
+#include "Support/StringHelpers.h"
+#include "Source/Utils/VUtilities.h"
 
 using namespace Orvex::DriverSupport;
 using namespace Orvex::Support;
@@ -148,6 +150,51 @@ bool VHTTPRequest::IsCancelled() const
 void VHTTPRequest::SetAuthCredentials(const VHttpCredentials& in_credentials)
 {
     m_credentials = in_credentials;
+}
+
+std::vector<std::string> VHTTPRequest::GetSecrets() const
+{
+    static const char* const SECRET_FIELDS[] = {
+        "assertion", "client_id", "client_secret", "code", "code_verifier", "refresh_token", "subject_token"};
+    const std::string::size_type SHORTEST = 8;
+    std::vector<std::string> secrets;
+    const HttpCredentialsType kind = m_credentials.GetKind();
+    if (((HTTP_CREDENTIALS_BASIC == kind) || (HTTP_CREDENTIALS_BEARER == kind)) &&
+        !m_credentials.GetValueText().empty())
+    {
+        secrets.push_back(m_credentials.GetValueText());
+    }
+    if (HTTPContentType::HTTP_CONTENT_FORM_URLENCODED != GetContentType())
+    {
+        return secrets;
+    }
+    for (const std::string& field : SplitAll(GetBody(), '&'))
+    {
+        const std::string::size_type equals = field.find('=');
+        if (std::string::npos == equals)
+        {
+            continue;
+        }
+        const std::string name = field.substr(0, equals);
+        for (const char* secret : SECRET_FIELDS)
+        {
+            if (name == secret)
+            {
+                const std::string sent = field.substr(equals + 1);
+                const std::string decoded = VUtilities::UrlDecode(sent);
+                if (decoded.size() >= SHORTEST)
+                {
+                    secrets.push_back(sent);
+                    if (decoded != sent)
+                    {
+                        secrets.push_back(decoded);
+                    }
+                }
+                break;
+            }
+        }
+    }
+    return secrets;
 }
 
 } // namespace V3

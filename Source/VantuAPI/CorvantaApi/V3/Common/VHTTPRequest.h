@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Orvex {
 namespace Support {
@@ -67,6 +68,11 @@ public:
 
     void SetAuthCredentials(const VHttpCredentials& in_credentials);
     const VHttpCredentials& GetAuthCredentials() const { return m_credentials; }
+
+    // What no message may show of this request: the value of its credential and, in a form body,
+    // the values of the secret fields, decoded and as sent; values shorter than 8 bytes are left
+    // out, since hiding them would hide ordinary words.
+    std::vector<std::string> GetSecrets() const;
 
     VHTTPHeaders& GetVHeaders() { return *m_vheaders; }
 

@@ -2,6 +2,7 @@
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "DriverSupport/DataConversion/DSRapidJsonErrors.h"
+#include "DriverSupport/HTTP/Uri.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 using namespace Orvex::Support;
 
@@ -273,8 +276,19 @@ DriverSupport::HTTPResponse& VHTTPResponse::AddHeader(const std::string& in_line
     const unsigned long long limit = 1ULL << 30;
     if ((end != digits) && (length < limit) && m_data->m_body.empty())
     {
-        // One more for the terminator of the in-place parse.
-        m_data->m_body.reserve(static_cast<std::size_t>(length) + 1);
+        // One more for the terminator of the in-place parse. The room is a head start only, and
+        // this runs inside the HTTP library's callback: a length the memory cannot hold now leaves
+        // the body to grow as it comes.
+        try
+        {
+            m_data->m_body.reserve(static_cast<std::size_t>(length) + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        catch (const std::length_error&)
+        {
+        }
     }
     return *this;
 }
@@ -311,12 +325,74 @@ bool VHTTPResponse::ShouldRetry() const
     return m_maxRetries >= m_attemptCount;
 }
 
+bool VHTTPResponse::HideSecrets(const std::vector<std::string>& in_secrets, std::string& io_text)
+{
+    std::vector<std::string> forms;
+    for (const std::string& secret : in_secrets)
+    {
+        if (secret.empty())
+        {
+            continue;
+        }
+        forms.push_back(secret);
+        forms.push_back(DriverSupport::Uri::PercentEncode(secret));
+        std::string escaped;
+        for (const char c : secret)
+        {
+            if ('/' == c)
+            {
+                escaped += '\\';
+            }
+            escaped += c;
+        }
+        forms.push_back(escaped);
+    }
+    // The longest first, so that a secret inside another leaves none of the other.
+    std::sort(forms.begin(), forms.end(),
+              [](const std::string& in_a, const std::string& in_b) { return in_a.size() > in_b.size(); });
+    bool changed = false;
+    for (const std::string& form : forms)
+    {
+        for (std::string::size_type at = io_text.find(form); std::string::npos != at; at = io_text.find(form, at + 3))
+        {
+            io_text.replace(at, form.size(), "***");
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void VHTTPResponse::HideRequestSecrets()
+{
+    const std::uint16_t status = GetResponseCode();
+    std::string& body = m_data->m_body;
+    if (m_requestSecrets.empty() || body.empty() || ((status >= 200) && (status <= 299)))
+    {
+        return;
+    }
+    std::string hidden(body);
+    if (!HideSecrets(m_requestSecrets, hidden))
+    {
+        return;
+    }
+    // The skim that follows the body reads it: it ends before the body changes, and the parse
+    // skims the new text from its start.
+    if (m_data->m_follower)
+    {
+        m_data->m_follower->Finish();
+        m_data->m_follower.reset();
+    }
+    m_data->m_rowsProgress = VJsonSkimmer::RowsProgress();
+    body.assign(hidden);
+}
+
 void VHTTPResponse::ParseBody()
 {
     if (m_data->m_isParsed)
     {
         return;
     }
+    HideRequestSecrets();
     std::string& body = m_data->m_body;
     m_bodyRowCount = 0;
     m_rowMarks.clear();

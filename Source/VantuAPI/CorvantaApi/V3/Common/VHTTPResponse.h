@@ -98,6 +98,18 @@ public:
     // The message key of a parse-error code ("DSkParseError...").
     static const char* ParseErrorKey(int in_code);
 
+    // The secrets of the request answered (VHTTPRequest::GetSecrets), which the answer's error
+    // texts must not show.
+    void SetRequestSecrets(std::vector<std::string> in_secrets) { m_requestSecrets = std::move(in_secrets); }
+
+    // In the body of an answer that is no success, every secret of the request (as it stands,
+    // percent-encoded or with its "/" escaped for JSON) becomes "***", before any error text is
+    // taken from it; the parse does this itself.
+    void HideRequestSecrets();
+
+    // Replaces every one of the secrets in the text by "***"; true when the text changed.
+    static bool HideSecrets(const std::vector<std::string>& in_secrets, std::string& io_text);
+
 protected:
     // Installs a holder of a derived type; the write buffer follows it.
     void SetPayload(std::unique_ptr<PayloadHolder> in_holder);
@@ -124,6 +136,7 @@ protected:
     // The elements of the root's "rows" array that the last parse left in the body.
     std::size_t m_bodyRowCount;
     std::vector<std::size_t> m_rowMarks;
+    std::vector<std::string> m_requestSecrets;
     std::uint8_t m_maxRetries;
     std::uint8_t m_serverErrorCount;
     std::uint8_t m_attemptCount;
