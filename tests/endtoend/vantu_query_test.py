@@ -1043,6 +1043,11 @@ def check_dialects(c):
         sent = c.queries(mark)
         c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT name FROM [ds1.people] WHERE id = 4",
                  "legacy execution %r" % sent)
+        # A line comment at the end stays inside the wrapper.
+        st.reset()
+        st.prepare("SELECT name FROM [ds1.people] WHERE id = 4 -- c")
+        st.execute()
+        c.expect(st.fetch_all() == [("Dara",)], "legacy prepared rows after a line comment")
     finally:
         st.close()
         cn.close()

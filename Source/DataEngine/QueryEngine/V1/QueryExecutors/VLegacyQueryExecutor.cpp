@@ -41,7 +41,10 @@ VLegacyQueryExecutor::~VLegacyQueryExecutor() = default;
 IColumns* VLegacyQueryExecutor::PrepareColumnMetadata()
 {
     const std::string kept = m_context.m_query;
-    m_context.m_query = "SELECT * FROM (" + kept + ") LIMIT 0";
+    // A line comment at the statement's end would take the closing parenthesis with it.
+    const bool mayEndInComment = std::string::npos != kept.find("--") || std::string::npos != kept.find('#') ||
+                                 std::string::npos != kept.find("//");
+    m_context.m_query = "SELECT * FROM (" + kept + (mayEndInComment ? "\n) LIMIT 0" : ") LIMIT 0");
     try
     {
         GetQueryClient()->ExecuteDryRun(m_context);
