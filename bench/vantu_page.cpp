@@ -371,7 +371,8 @@ void PageCellsInto(benchmark::State& io_state, std::uint16_t in_column, std::int
 // The page's cells of a column into a bound SQL_C_CHAR array in runs of 128 cells, each set out
 // by in_setOut(cell, its text or nothing, the words the page read), then converted in one call
 // each; with in_noneAlone, a cell of a text that the run leaves alone fails the benchmark. Every
-// row's cell, no value repeated but by the page's own values.
+// row's cell, no value repeated but by the page's own values; the cell some rows on asked for
+// ahead, as the block reader's walk down a column asks for it.
 template <typename SetOut>
 void CellsIntoCharRuns(benchmark::State& io_state, const ParsedPage& in_page, std::uint16_t in_column, bool in_noneAlone,
     SetOut in_setOut)
@@ -396,6 +397,10 @@ void CellsIntoCharRuns(benchmark::State& io_state, const ParsedPage& in_page, st
             const std::size_t count = std::min(RUN, rows.size() - first);
             for (std::size_t i = 0; i < count; ++i)
             {
+                if (first + i + VRestResponseCache::CELLS_AHEAD < rows.size())
+                {
+                    VRestResponseCache::PrefetchCell(rows[first + i + VRestResponseCache::CELLS_AHEAD], column);
+                }
                 SqlRunCell& out = runCells[i];
                 const std::uint64_t* words = nullptr;
                 const std::optional<std::string_view> text = VRestResponseCache::GetCellData(rows[first + i], column, words);

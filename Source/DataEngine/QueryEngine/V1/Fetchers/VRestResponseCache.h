@@ -144,8 +144,13 @@ public:
             }
             const std::uint32_t first = m_first + in_begin;
             const Cell* cell = m_cells + ((0 == first) ? 0 : m_rowEnds[first - 1]) + in_column;
-            for (std::uint32_t i = 0; i < in_end - in_begin; ++i, cell += m_stride)
+            const std::uint32_t count = in_end - in_begin;
+            for (std::uint32_t i = 0; i < count; ++i, cell += m_stride)
             {
+                if (i + CELLS_AHEAD < count)
+                {
+                    __builtin_prefetch(cell + CELLS_AHEAD * m_stride);
+                }
                 const std::uint64_t* words = nullptr;
                 const std::optional<std::string_view> text = CellData(*cell, m_text, m_words, words);
                 in_visit(text, words, i);
@@ -243,6 +248,21 @@ public:
     }
     // The current row; an empty one before the first row and at the end.
     const RowView& GetCurrentRow() const { return m_row; }
+    // A walk down a column asks for the cell this many rows on ahead of its read: a page's rows
+    // are seldom in the cache when a column is first walked, and each row's cells take their own
+    // cache lines.
+    static constexpr std::uint32_t CELLS_AHEAD = 16;
+    // Asks for a row's cell ahead of its read by GetCellData. Inline at any rate: a call of its
+    // own, which returns nothing, is taken for one without effect and left out.
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    static void PrefetchCell(const RowView& in_row, unsigned short in_column)
+    {
+        // Its address without a test of the row's cells: a prefetch of any address is harmless.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(in_row.m_cells) +
+                                                         in_column * sizeof(Cell)));
+    }
     // The same for a row of the page.
     static std::optional<std::string_view> GetCellData(const RowView& in_row,
                                                        unsigned short in_column,
