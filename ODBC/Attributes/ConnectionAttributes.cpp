@@ -80,7 +80,17 @@ void ConnectionAttributes::Reset()
 {
     CriticalSectionLock lock(m_lock);
     m_connection->GetDSIConnection()->Reset();
+    // Statement attributes set on the connection go too: new statements start from the defaults.
+    for (auto& held : m_attributes)
+    {
+        delete held.second;
+    }
+    m_attributes.clear();
     SetDefaults();
+    // The connection has no statements now; the modes the attributes stand for follow them.
+    m_connection->SetStatementExecutionMode(false);
+    m_connection->SetExecutionModeAtomic(false);
+    m_connection->GetAndSetAutocommitEnabled();
 }
 
 void ConnectionAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)

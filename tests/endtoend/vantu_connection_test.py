@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A connection's life through unixODBC against the stand-in: a disconnect while another thread's
 call still runs on one of the connection's statements waits for that call, and the statement's
-handle is invalid afterwards.
+handle is invalid afterwards; SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh
+one of the same connection string shows it, in both SQL dialects, its statements included.
 
     vantu_connection_test.py <driver library> <messages folder> [check...]
 """
@@ -13,6 +14,16 @@ import vantu_dm as v
 
 DSN = "vantuconnection"
 PREPARE = b"SELECT id, name FROM ds1.people WHERE id = ?"
+SQL_ATTR_QUERY_TIMEOUT, SQL_ATTR_MAX_ROWS, SQL_ATTR_ASYNC_ENABLE = 0, 1, 4
+SQL_ATTR_ACCESS_MODE, SQL_ATTR_AUTOCOMMIT, SQL_ATTR_CURRENT_CATALOG = 101, 102, 109
+SQL_ATTR_RESET_CONNECTION, SQL_ATTR_METADATA_ID = 116, 10014
+# SQLGetInfo items the connection answers from its own properties: text ("s"), 32-bit ("i").
+INFO = [(16, "s", "SQL_DATABASE_NAME"), (25, "s", "SQL_DATA_SOURCE_READ_ONLY"), (29, "s", "SQL_IDENTIFIER_QUOTE_CHAR"),
+        (42, "s", "SQL_CATALOG_TERM"), (39, "s", "SQL_SCHEMA_TERM"), (17, "s", "SQL_DBMS_NAME"),
+        (13, "s", "SQL_SERVER_NAME"), (49, "i", "SQL_NUMERIC_FUNCTIONS"), (50, "i", "SQL_STRING_FUNCTIONS"),
+        (52, "i", "SQL_TIMEDATE_FUNCTIONS"), (110, "i", "SQL_TIMEDATE_DIFF_INTERVALS"),
+        (48, "i", "SQL_CONVERT_FUNCTIONS"), (56, "i", "SQL_CONVERT_INTEGER"), (46, "i", "SQL_TXN_CAPABLE"),
+        (26, "i", "SQL_DEFAULT_TXN_ISOLATION")]
 
 
 class Context:
@@ -28,7 +39,65 @@ class Context:
 
     def connect(self, extra=""):
         dm = v.DriverManager()
+        lib = dm.lib
+        lib.SQLSetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.SQLGetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                          ctypes.POINTER(ctypes.c_int)]
+        lib.SQLTables.argtypes = [ctypes.c_void_p] + [ctypes.c_char_p, ctypes.c_short] * 4
+        lib.SQLSetConnectAttr.restype = lib.SQLGetConnectAttr.restype = lib.SQLTables.restype = ctypes.c_short
         return dm, dm.connect("DSN=%s%s" % (DSN, extra))
+
+
+def set_attr(dm, cn, attribute, value):
+    """SQLSetConnectAttr of a number, or of a text (SQL_NTS); the return code and the records."""
+    if isinstance(value, str):
+        text = ctypes.create_string_buffer(value.encode())
+        rc = dm.lib.SQLSetConnectAttr(cn.dbc, attribute, ctypes.cast(text, ctypes.c_void_p), v.SQL_NTS)
+    else:
+        rc = dm.lib.SQLSetConnectAttr(cn.dbc, attribute, ctypes.c_void_p(value), 0)
+    return rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc) if rc != v.SQL_SUCCESS else []
+
+
+def get_attr(dm, cn, attribute, text=False):
+    """SQLGetConnectAttr as a number or a text, or the SQLSTATE of its refusal."""
+    buf = ctypes.create_string_buffer(256) if text else v.SQLULEN()
+    rc = dm.lib.SQLGetConnectAttr(cn.dbc, attribute, ctypes.byref(buf), 256 if text else 0, None)
+    if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+        return "refused " + "".join(r[0] for r in dm.diag(v.SQL_HANDLE_DBC, cn.dbc))
+    return buf.value.decode() if text else buf.value
+
+
+def snapshot(dm, cn):
+    """What an application sees of a connection: attributes, information items, a statement's own
+    attributes, the rows of a query and the tables of the current catalog."""
+    seen = {"catalog": get_attr(dm, cn, SQL_ATTR_CURRENT_CATALOG, text=True)}
+    for name, attribute in (("metadata id", SQL_ATTR_METADATA_ID), ("access mode", SQL_ATTR_ACCESS_MODE),
+                            ("autocommit", SQL_ATTR_AUTOCOMMIT), ("async", SQL_ATTR_ASYNC_ENABLE),
+                            ("max rows", SQL_ATTR_MAX_ROWS), ("query timeout", SQL_ATTR_QUERY_TIMEOUT)):
+        seen[name] = get_attr(dm, cn, attribute)
+    for code, kind, name in INFO:
+        seen[name] = cn.get_info(code, kind)
+    st = cn.statement()
+    for name, attribute in (("statement max rows", SQL_ATTR_MAX_ROWS), ("statement async", SQL_ATTR_ASYNC_ENABLE),
+                            ("statement timeout", SQL_ATTR_QUERY_TIMEOUT)):
+        value = v.SQLULEN()
+        st.call("SQLGetStmtAttr", attribute, ctypes.byref(value), 0, None)
+        seen[name] = value.value
+    # An asynchronous statement answers SQL_STILL_EXECUTING first; it is polled to its end.
+    query = b"SELECT id FROM ds1.people ORDER BY id"
+    rc = seen["execute"] = dm.lib.SQLExecDirect(st.h, query, v.SQL_NTS)
+    while rc == 2:
+        time.sleep(0.05)
+        rc = dm.lib.SQLExecDirect(st.h, query, v.SQL_NTS)
+    try:
+        seen["rows"] = st.fetch_all()
+        st.call("SQLCloseCursor")
+        st.call("SQLTables", None, 0, None, 0, None, 0, None, 0)
+        seen["tables"] = [row[:3] for row in st.fetch_all()]
+    except v.OdbcError as e:
+        seen["failure"] = e.records
+    st.close()
+    return seen
 
 
 def check_disconnect_during_prepare(c):
@@ -60,7 +129,27 @@ def check_disconnect_during_prepare(c):
     dm.close()
 
 
-CHECKS = [check_disconnect_during_prepare]
+def check_reset_connection(c):
+    for dialect in ("1", "0"):
+        extra = ";SQLDialect=" + dialect
+        dm, cn = c.connect(extra)
+        fresh = snapshot(dm, cn)
+        changes = [(SQL_ATTR_CURRENT_CATALOG, "beta-proj"), (SQL_ATTR_METADATA_ID, 1), (SQL_ATTR_ACCESS_MODE, 1),
+                   (SQL_ATTR_MAX_ROWS, 2), (SQL_ATTR_QUERY_TIMEOUT, 33), (SQL_ATTR_ASYNC_ENABLE, 1)]
+        for attribute, value in changes:
+            rc, records = set_attr(dm, cn, attribute, value)
+            c.expect(rc == v.SQL_SUCCESS, "dialect %s: setting %d: %d %s" % (dialect, attribute, rc, records))
+        rc, records = set_attr(dm, cn, SQL_ATTR_RESET_CONNECTION, 1)
+        c.expect(rc == v.SQL_SUCCESS, "dialect %s: the reset succeeds without a warning: %d %s" % (dialect, rc, records))
+        after = snapshot(dm, cn)
+        for key in fresh:
+            c.expect(after.get(key) == fresh[key], "dialect %s: after the reset %s is %r, on a fresh connection %r" %
+                     (dialect, key, after.get(key), fresh[key]))
+        cn.close()
+        dm.close()
+
+
+CHECKS = [check_disconnect_during_prepare, check_reset_connection]
 
 
 def main():
