@@ -2,7 +2,8 @@
 """A connection's life through unixODBC against the stand-in: a disconnect while another thread's
 call still runs on one of the connection's statements waits for that call, and the statement's
 handle is invalid afterwards; SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh
-one of the same connection string shows it, in both SQL dialects, its statements included.
+one of the same connection string shows it, in both SQL dialects, its statements included; the
+attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals.
 
     vantu_connection_test.py <driver library> <messages folder> [check...]
 """
@@ -129,6 +130,52 @@ def check_disconnect_during_prepare(c):
     dm.close()
 
 
+def attribute_call(dm, cn, wide, op, attribute, value):
+    """The SQLSTATE of one SQLSetConnectAttr or SQLGetConnectAttr in either form ("" on success)."""
+    lib = dm.lib
+    name = ("SQLSetConnectAttr" if op == "set" else "SQLGetConnectAttr") + ("W" if wide else "")
+    fn = getattr(lib, name)
+    fn.restype = ctypes.c_short
+    if op == "set":
+        fn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        rc = fn(cn.dbc, attribute, ctypes.c_void_p(value), 0)
+    else:
+        fn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        out = v.SQLULEN()
+        rc = fn(cn.dbc, attribute, ctypes.byref(out), 0, None)
+    records = dm.diag(v.SQL_HANDLE_DBC, cn.dbc) if rc != v.SQL_SUCCESS else []
+    return records[0][0] if records else ("" if rc == v.SQL_SUCCESS else "rc%d" % rc)
+
+
+def check_attribute_refusals(c):
+    dm, cn = c.connect()
+    cases = [
+        # (operation, attribute, value, SQLSTATE)
+        ("get", 1207, 0, "HYC00"),           # SQL_ATTR_ENLIST_IN_DTC
+        ("set", 1207, 1, "HYC00"),
+        ("get", 1208, 0, "HYC00"),           # SQL_ATTR_ENLIST_IN_XA
+        ("set", 1208, 1, "HYC00"),
+        ("get", 9999, 0, "HY092"),
+        ("set", 9999, 1, "HY092"),
+        ("set", 1209, 1, "HY092"),           # SQL_ATTR_CONNECTION_DEAD, read-only
+        ("get", 1209, 0, ""),
+        ("get", SQL_ATTR_RESET_CONNECTION, 0, "HY092"),
+        ("set", SQL_ATTR_AUTOCOMMIT, 2, "HY024"),
+        ("set", SQL_ATTR_ACCESS_MODE, 5, "HY024"),
+        ("set", SQL_ATTR_METADATA_ID, 2, "HY024"),
+        ("set", 108, 3, "HY024"),            # SQL_ATTR_TXN_ISOLATION: no such level
+        ("set", 108, 2, "01S02"),            # read committed: serializable stays
+        ("set", 112, 8192, "HY011"),         # SQL_ATTR_PACKET_SIZE once connected
+    ]
+    for wide in (False, True):
+        for op, attribute, value, state in cases:
+            got = attribute_call(dm, cn, wide, op, attribute, value)
+            c.expect(got == state, "%s %d (%s form): %r, not %r" % (op, attribute, "wide" if wide else "ANSI", got,
+                                                                     state))
+    cn.close()
+    dm.close()
+
+
 def check_reset_connection(c):
     for dialect in ("1", "0"):
         extra = ";SQLDialect=" + dialect
@@ -149,7 +196,7 @@ def check_reset_connection(c):
         dm.close()
 
 
-CHECKS = [check_disconnect_during_prepare, check_reset_connection]
+CHECKS = [check_disconnect_during_prepare, check_reset_connection, check_attribute_refusals]
 
 
 def main():
