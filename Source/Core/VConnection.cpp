@@ -1424,6 +1424,10 @@ void VConnection::HandleDoReset()
         ApplyConvertClaims(standard, m_settings.m_useWVarChar);
         ApplyCatalogProperties(standard);
     }
+    // The session, with its temporary tables and variables, was the previous user's: the next job
+    // opens a new one.
+    CriticalSectionLock lock(m_context.m_criticalSection);
+    m_context.m_sessionId.clear();
 }
 
 void VConnection::HandleUpdateConnectionSettings(

@@ -2,7 +2,8 @@
 """A connection's life through unixODBC against the stand-in: a disconnect while another thread's
 call still runs on one of the connection's statements waits for that call, and the statement's
 handle is invalid afterwards; SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh
-one of the same connection string shows it, in both SQL dialects, its statements included; the
+one of the same connection string shows it, in both SQL dialects, its statements included, and
+in a new session; the
 attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals.
 
     vantu_connection_test.py <driver library> <messages folder> [check...]
@@ -130,6 +131,47 @@ def check_disconnect_during_prepare(c):
     dm.close()
 
 
+def sessions_sent(run, since):
+    """The session of each job posted after the mark: "new" when it asks for one, else its id."""
+    out = []
+    for entry in v.journal_requests(run, since, method="POST"):
+        sent = v.body(entry)
+        config = sent.get("configuration", {}).get("query", sent)
+        ids = [p.get("value") for p in config.get("connectionProperties", []) if p.get("key") == "session_id"]
+        out.append("new" if config.get("createSession") else (ids[0] if ids else None))
+    return out
+
+
+def check_reset_leaves_the_session(c):
+    dm, cn = c.connect(";EnableSession=1")
+    st = cn.statement()
+    st.exec_direct("CREATE TEMP TABLE kept AS SELECT 42 AS x")
+    st.call("SQLFreeStmt", v.SQL_CLOSE)
+    since = c.run.mark()
+    st.exec_direct("SELECT x FROM kept")
+    c.expect(st.fetch_all() == [("42",)], "the session holds the temporary table")
+    before = sessions_sent(c.run, since)
+    st.close()
+    rc, records = set_attr(dm, cn, SQL_ATTR_RESET_CONNECTION, 1)
+    c.expect(rc == v.SQL_SUCCESS, "the reset succeeds: %d %s" % (rc, records))
+    st = cn.statement()
+    since = c.run.mark()
+    try:
+        st.exec_direct("SELECT x FROM kept")
+        c.expect(False, "after the reset the temporary table is gone: %r" % (st.fetch_all(),))
+    except v.OdbcError as e:
+        c.expect("kept" in e.text, "the table is not found: %s" % e)
+    after = sessions_sent(c.run, since)
+    c.expect(len(before) == 1 and before[0] not in (None, "new") and before[0] not in after,
+             "the job after the reset leaves the session %r: %r" % (before, after))
+    st.call("SQLFreeStmt", v.SQL_CLOSE)
+    st.exec_direct("SELECT 1")
+    c.expect(st.fetch_all() == [("1",)], "the connection runs queries after the reset")
+    st.close()
+    cn.close()
+    dm.close()
+
+
 def attribute_call(dm, cn, wide, op, attribute, value):
     """The SQLSTATE of one SQLSetConnectAttr or SQLGetConnectAttr in either form ("" on success)."""
     lib = dm.lib
@@ -196,7 +238,8 @@ def check_reset_connection(c):
         dm.close()
 
 
-CHECKS = [check_disconnect_during_prepare, check_reset_connection, check_attribute_refusals]
+CHECKS = [check_disconnect_during_prepare, check_reset_connection, check_reset_leaves_the_session,
+          check_attribute_refusals]
 
 
 def main():
