@@ -4,7 +4,8 @@ call still runs on one of the connection's statements waits for that call, and t
 handle is invalid afterwards; SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh
 one of the same connection string shows it, in both SQL dialects, its statements included, and
 in a new session; the
-attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals.
+attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals, and a
+text attribute reports its length in bytes of the form it is read in, with a buffer or without one.
 
     vantu_connection_test.py <driver library> <messages folder> [check...]
 """
@@ -218,6 +219,38 @@ def check_attribute_refusals(c):
     dm.close()
 
 
+def check_text_attribute_lengths(c):
+    dm, cn = c.connect()
+    lib = dm.lib
+    for name, fn in (("SQLGetConnectAttr", lib.SQLGetConnectAttr), ("SQLGetConnectAttrW", lib.SQLGetConnectAttrW),
+                     ("SQLSetConnectAttrW", lib.SQLSetConnectAttrW)):
+        fn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int] + \
+            ([ctypes.POINTER(ctypes.c_int)] if name.startswith("SQLGet") else [])
+        fn.restype = ctypes.c_short
+    for catalog in ("beta-proj", "gr\u00fc\u00dfe-\u20ac-\U0001f600"):
+        wide = catalog.encode("utf-16-le")
+        given = ctypes.create_string_buffer(wide + b"\0\0", len(wide) + 2)
+        rc = lib.SQLSetConnectAttrW(cn.dbc, SQL_ATTR_CURRENT_CATALOG, ctypes.cast(given, ctypes.c_void_p), len(wide))
+        c.expect(rc == v.SQL_SUCCESS, "%r is set: %d %s" % (catalog, rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc)))
+        for form, fn, encoded, unit in (("ANSI", lib.SQLGetConnectAttr, catalog.encode("utf-8"), 1),
+                                        ("wide", lib.SQLGetConnectAttrW, wide, 2)):
+            length = ctypes.c_int(-9)
+            rc = fn(cn.dbc, SQL_ATTR_CURRENT_CATALOG, None, 0, ctypes.byref(length))
+            c.expect((rc, length.value) == (v.SQL_SUCCESS, len(encoded)),
+                     "%s %r without a buffer: %d, length %d, not %d" % (form, catalog, rc, length.value, len(encoded)))
+            for size in (len(encoded) + unit, unit + unit):
+                out = ctypes.create_string_buffer(size)
+                length = ctypes.c_int(-9)
+                rc = fn(cn.dbc, SQL_ATTR_CURRENT_CATALOG, out, size, ctypes.byref(length))
+                fits = size > len(encoded)
+                c.expect(rc == (v.SQL_SUCCESS if fits else v.SQL_SUCCESS_WITH_INFO) and length.value == len(encoded),
+                         "%s %r in %d bytes: %d, length %d" % (form, catalog, size, rc, length.value))
+                if fits:
+                    c.expect(out.raw[:len(encoded)] == encoded, "%s %r reads back %r" % (form, catalog, out.raw))
+    cn.close()
+    dm.close()
+
+
 def check_reset_connection(c):
     for dialect in ("1", "0"):
         extra = ";SQLDialect=" + dialect
@@ -239,7 +272,7 @@ def check_reset_connection(c):
 
 
 CHECKS = [check_disconnect_during_prepare, check_reset_connection, check_reset_leaves_the_session,
-          check_attribute_refusals]
+          check_attribute_refusals, check_text_attribute_lengths]
 
 
 def main():
