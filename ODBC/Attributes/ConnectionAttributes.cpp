@@ -188,7 +188,13 @@ void ConnectionAttributes::GetAttribute(
     SQLINTEGER* out_stringLength)
 {
     CriticalSectionLock lock(m_lock);
-    ExtractAttrData(m_warningListener, GetAttribute(in_attribute), in_bufferLength, out_value, out_stringLength);
+    const AttributeData* value = GetAttribute(in_attribute);
+    // A text goes only into a buffer of a length.
+    if ((nullptr != out_value) && (in_bufferLength < 0) && (nullptr != value) && (ATTR_WSTRING == value->GetType()))
+    {
+        ORVEX_THROW(ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, orvex_wstring("InvalidStrOrBuffLen")));
+    }
+    ExtractAttrData(m_warningListener, value, in_bufferLength, out_value, out_stringLength);
 }
 
 const AttributeData* ConnectionAttributes::GetODBCAttribute(SQLINTEGER in_attribute)

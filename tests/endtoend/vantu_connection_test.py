@@ -247,6 +247,12 @@ def check_text_attribute_lengths(c):
                          "%s %r in %d bytes: %d, length %d" % (form, catalog, size, rc, length.value))
                 if fits:
                     c.expect(out.raw[:len(encoded)] == encoded, "%s %r reads back %r" % (form, catalog, out.raw))
+            for size in (-1, v.SQL_NTS):
+                out = ctypes.create_string_buffer(64)
+                rc = fn(cn.dbc, SQL_ATTR_CURRENT_CATALOG, out, size, None)
+                records = dm.diag(v.SQL_HANDLE_DBC, cn.dbc)
+                c.expect(rc == v.SQL_ERROR and [r[0] for r in records] == ["HY090"],
+                         "%s %r with the buffer length %d: %d %s" % (form, catalog, size, rc, records))
     cn.close()
     dm.close()
 
