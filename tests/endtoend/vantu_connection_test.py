@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""A connection's life through unixODBC against the stand-in: a disconnect while another thread's
-call still runs on one of the connection's statements waits for that call, and the statement's
-handle is invalid afterwards; SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh
-one of the same connection string shows it, in both SQL dialects, its statements included, and
-in a new session; the
-attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals, and a
-text attribute reports its length in bytes of the form it is read in, with a buffer or without one.
+"""A connection's life through unixODBC against the stand-in:
+- a disconnect while another thread's call still runs on one of the connection's statements waits
+  for that call, and the statement's handle is invalid afterwards;
+- SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh one of the same connection
+  string shows it, in both SQL dialects, its statements included, and in a new session;
+- the attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals;
+- a text attribute reports its length in bytes of the form it is read in, with a buffer or without.
 
     vantu_connection_test.py <driver library> <messages folder> [check...]
 """
