@@ -200,6 +200,9 @@ public:
     static bool IsSecretProperty(DSIConnPropertyKey in_key);
 
 protected:
+    // True while Reset gives the properties their defaults and runs DoReset.
+    bool IsBeingReset() const { return m_isBeingReset; }
+
     IEnvironment* m_environment;
 
 private:

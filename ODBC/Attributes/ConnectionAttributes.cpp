@@ -80,7 +80,17 @@ void ConnectionAttributes::Reset()
 {
     CriticalSectionLock lock(m_lock);
     m_connection->GetDSIConnection()->Reset();
+    // Statement attributes set on the connection go too: new statements start from the defaults.
+    for (auto& held : m_attributes)
+    {
+        delete held.second;
+    }
+    m_attributes.clear();
     SetDefaults();
+    // The connection has no statements now; the modes the attributes stand for follow them.
+    m_connection->SetStatementExecutionMode(false);
+    m_connection->SetExecutionModeAtomic(false);
+    m_connection->GetAndSetAutocommitEnabled();
 }
 
 void ConnectionAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_stringLength)
@@ -178,7 +188,13 @@ void ConnectionAttributes::GetAttribute(
     SQLINTEGER* out_stringLength)
 {
     CriticalSectionLock lock(m_lock);
-    ExtractAttrData(m_warningListener, GetAttribute(in_attribute), in_bufferLength, out_value, out_stringLength);
+    const AttributeData* value = GetAttribute(in_attribute);
+    // A text goes only into a buffer of a length.
+    if ((nullptr != out_value) && (in_bufferLength < 0) && (nullptr != value) && (ATTR_WSTRING == value->GetType()))
+    {
+        ORVEX_THROW(ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, orvex_wstring("InvalidStrOrBuffLen")));
+    }
+    ExtractAttrData(m_warningListener, value, in_bufferLength, out_value, out_stringLength);
 }
 
 const AttributeData* ConnectionAttributes::GetODBCAttribute(SQLINTEGER in_attribute)

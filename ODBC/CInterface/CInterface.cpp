@@ -960,15 +960,16 @@ SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribu
 {
     ORVEX_FRAME("SQLGetConnectAttr");
     return Direct<Connection>("SQLGetConnectAttr", ConnectionHandle, SQL_API_SQLGETCONNECTATTR, [&](Connection& c) -> SQLRETURN {
-        if ((Support::ATTR_WSTRING != TextTaskDetail::ConnectionAttributeType(c, Attribute)) || (nullptr == Value))
+        if (Support::ATTR_WSTRING != TextTaskDetail::ConnectionAttributeType(c, Attribute))
         {
             return c.SQLGetConnectAttr(Attribute, Value, BufferLength, StringLength);
         }
-        if (BufferLength < 0)
+        // Without a buffer only the length is asked for, in bytes of the narrow text.
+        if ((nullptr != Value) && (BufferLength < 0))
         {
             ORVEX_THROW(InvalidLength());
         }
-        const SQLINTEGER bytes =
+        const SQLINTEGER bytes = (nullptr == Value) ? 0 :
             static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(BufferLength, std::numeric_limits<std::int32_t>::max()));
         return AnsiConversion::ReadBytesNarrowed(c.GetDiagManager(), Value, BufferLength, bytes, StringLength,
             [&](SQLPOINTER wide, SQLINTEGER wideBytes) { return c.SQLGetConnectAttr(Attribute, wide, wideBytes, StringLength); });

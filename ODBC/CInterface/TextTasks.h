@@ -75,6 +75,11 @@ inline Support::AttributeType ConnectionAttributeType(Connection& in_connection,
     {
         return in_connection.GetAttributes()->GetCustomAttributeType(in_attribute);
     }
+    // A number the connection names only to refuse it: refused as the store refuses it.
+    if (const AttributeRule* rule = ConnectionAttributesInfo::s_instance.Find(in_attribute))
+    {
+        rule->Refuse();
+    }
     ORVEX_THROW(Support::ErrorException(Support::DIAG_INVALID_ATTR_OPT_IDENT, 1, Support::orvex_wstring(L"InvalidAttrIdent"),
         std::vector<Support::orvex_wstring>(1, Support::orvex_wstring(std::to_string(in_attribute)))));
 }

@@ -876,8 +876,6 @@ namespace ODBC
                     ++withCursor;
                 }
                 const SQLHANDLE handle = statement->GetHandle();
-                delete statement;
-                ++destroyed;
                 if (ObjectWithHandle::InvalidHandleValue() != handle)
                 {
                     try
@@ -888,6 +886,12 @@ namespace ODBC
                     {
                     }
                 }
+                // No later call finds the statement; one that another thread runs in it ends first.
+                {
+                    CriticalSectionLock running(statement->GetCriticalSection());
+                }
+                delete statement;
+                ++destroyed;
             }
         }
         m_stateManager.NotifyCursorClosed(withCursor);

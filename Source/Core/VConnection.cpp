@@ -553,13 +553,18 @@ bool VConnection::ApplyDialect()
     const bool standard = (1 == m_settings.m_sqlDialect);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "SQL Dialect %s", standard ? "Standard SQL" : "Legacy SQL");
     m_settings.m_allowLargeResults = standard ? true : ValueOrDefault(ALLOW_LARGE_RESULTS).GetBoolValue();
-    SetNumericProperty(DSI_CONN_NUMERIC_FUNCTIONS, standard ? 0x7FFFFF : 0x7FEFFF);
-    SetNumericProperty(DSI_CONN_TIMEDATE_FUNCTIONS, standard ? 0x1FFFFF : 0xFE3FF);
-    SetNumericProperty(DSI_CONN_STRING_FUNCTIONS, standard ? 0x5D7FDF : 0x51FDF);
-    SetNumericProperty(DSI_CONN_TIMEDATE_ADD_INTERVALS, 0x1FE);
-    SetNumericProperty(DSI_CONN_TIMEDATE_DIFF_INTERVALS, standard ? 0x1DE : 0x10);
+    ApplyDialectFunctions(standard);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Allow Large Results %s", EnabledText(m_settings.m_allowLargeResults));
     return standard;
+}
+
+void VConnection::ApplyDialectFunctions(bool in_standard)
+{
+    SetNumericProperty(DSI_CONN_NUMERIC_FUNCTIONS, in_standard ? 0x7FFFFF : 0x7FEFFF);
+    SetNumericProperty(DSI_CONN_TIMEDATE_FUNCTIONS, in_standard ? 0x1FFFFF : 0xFE3FF);
+    SetNumericProperty(DSI_CONN_STRING_FUNCTIONS, in_standard ? 0x5D7FDF : 0x51FDF);
+    SetNumericProperty(DSI_CONN_TIMEDATE_ADD_INTERVALS, 0x1FE);
+    SetNumericProperty(DSI_CONN_TIMEDATE_DIFF_INTERVALS, in_standard ? 0x1DE : 0x10);
 }
 
 void VConnection::ReadLargeResultsSettings()
@@ -686,11 +691,7 @@ void VConnection::ApplyCatalog(bool in_standardDialect, bool in_isYcd)
     ILogger* const log = GetLog();
     const char* const fn = "SetupConnection";
     const VConnectionPropertyReader& reader = *m_propertyReader;
-    SetTextProperty(DSI_CONN_CURRENT_CATALOG, Wide(m_settings.m_catalog));
-    if (!in_standardDialect)
-    {
-        SetTextProperty(DSI_CONN_IDENTIFIER_QUOTE_CHAR, orvex_wstring(L""));
-    }
+    ApplyCatalogProperties(in_standardDialect);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Catalog: %s", m_settings.m_catalog.c_str());
     ReadNumberSetting(DEFAULT_STRING_COLUMN_LENGTH, m_settings.m_defaultStringColumnLength);
 
@@ -699,6 +700,15 @@ void VConnection::ApplyCatalog(bool in_standardDialect, bool in_isYcd)
     if (m_settings.m_defaultDataset && !m_settings.m_defaultDataset->GetDatasetId().empty())
     {
         m_settings.m_filterTablesOnDefaultDataset = reader.GetOptionalSetting(FILTER_TABLES_ON_DEFAULT_DATASET).GetBoolValue();
+    }
+}
+
+void VConnection::ApplyCatalogProperties(bool in_standardDialect)
+{
+    SetTextProperty(DSI_CONN_CURRENT_CATALOG, Wide(m_settings.m_catalog));
+    if (!in_standardDialect)
+    {
+        SetTextProperty(DSI_CONN_IDENTIFIER_QUOTE_CHAR, orvex_wstring(L""));
     }
 }
 
@@ -1358,7 +1368,9 @@ void VConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_value
         const std::uint32_t level = value->GetUInt32Value();
         if (1 == level || 2 == level || 4 == level)
         {
-            if (IWarningListener* const listener = GetWarningListener())
+            // The data store's default, which a reset offers, is no request of the application's.
+            IWarningListener* const listener = IsBeingReset() ? nullptr : GetWarningListener();
+            if (nullptr != listener)
             {
                 listener->PostWarning(DIAG_OPT_VAL_CHANGED, V_ERROR, orvex_wstring("VTxnLimited"), -1, -1);
             }
@@ -1400,7 +1412,23 @@ SqlDataFactory* VConnection::GetSqlDataFactory()
     return m_sqlDataFactory.Get();
 }
 
-void VConnection::HandleDoReset() {}
+void VConnection::HandleDoReset()
+{
+    // The reset gave every property the data store's default: the driver's own values come back,
+    // and, on a connection, those of the settings it was opened with.
+    SetConnectionPropertyValues();
+    if (m_isConnected)
+    {
+        const bool standard = (1 == m_settings.m_sqlDialect);
+        ApplyDialectFunctions(standard);
+        ApplyConvertClaims(standard, m_settings.m_useWVarChar);
+        ApplyCatalogProperties(standard);
+    }
+    // The session, with its temporary tables and variables, was the previous user's: the next job
+    // opens a new one.
+    CriticalSectionLock lock(m_context.m_criticalSection);
+    m_context.m_sessionId.clear();
+}
 
 void VConnection::HandleUpdateConnectionSettings(
     const DSIConnSettingRequestMap& in_settings,

@@ -155,6 +155,8 @@ private:
     void ReadHighThroughputSettings();
     // The SQL dialect and the functions it offers; true for standard SQL.
     bool ApplyDialect();
+    // The functions SQLGetInfo claims for the dialect.
+    void ApplyDialectFunctions(bool in_standard);
     // The dataset and expiration time of large results.
     void ReadLargeResultsSettings();
     // Whether text columns are reported as wide characters, and the conversions of that type.
@@ -170,6 +172,8 @@ private:
     // The catalog as the current one, the identifier quote of the dialect, the default string
     // length and the default dataset.
     void ApplyCatalog(bool in_standardDialect, bool in_isYcd);
+    // The catalog as the current one and the identifier quote of the dialect.
+    void ApplyCatalogProperties(bool in_standardDialect);
     void ReadTimeouts();
     void ReadSchemaMode();
     // Sessions and their location (refused beyond its length).

@@ -46,8 +46,9 @@ endif()
 # Statement text, parameters, cells and column names of an application whose narrow text is Latin-1
 # (ansi_encoding). The forward-only cursor against what SQLGetInfo says of it: fetch orientations,
 # row limits over pages and catalogs, ODBC 2 scroll options and row-wise bind offsets (cursors).
+# A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors)
+        ansi_encoding cursors connection)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")

@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""A connection's life through unixODBC against the stand-in:
+- a disconnect while another thread's call still runs on one of the connection's statements waits
+  for that call, and the statement's handle is invalid afterwards;
+- SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh one of the same connection
+  string shows it, in both SQL dialects, its statements included, and in a new session;
+- the attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals;
+- a text attribute reports its length in bytes of the form it is read in, with a buffer or without.
+
+    vantu_connection_test.py <driver library> <messages folder> [check...]
+"""
+import ctypes
+import threading
+import time
+
+import vantu_dm as v
+
+DSN = "vantuconnection"
+PREPARE = b"SELECT id, name FROM ds1.people WHERE id = ?"
+SQL_ATTR_QUERY_TIMEOUT, SQL_ATTR_MAX_ROWS, SQL_ATTR_ASYNC_ENABLE = 0, 1, 4
+SQL_ATTR_ACCESS_MODE, SQL_ATTR_AUTOCOMMIT, SQL_ATTR_CURRENT_CATALOG = 101, 102, 109
+SQL_ATTR_RESET_CONNECTION, SQL_ATTR_METADATA_ID = 116, 10014
+# SQLGetInfo items the connection answers from its own properties: text ("s"), 32-bit ("i").
+INFO = [(16, "s", "SQL_DATABASE_NAME"), (25, "s", "SQL_DATA_SOURCE_READ_ONLY"), (29, "s", "SQL_IDENTIFIER_QUOTE_CHAR"),
+        (42, "s", "SQL_CATALOG_TERM"), (39, "s", "SQL_SCHEMA_TERM"), (17, "s", "SQL_DBMS_NAME"),
+        (13, "s", "SQL_SERVER_NAME"), (49, "i", "SQL_NUMERIC_FUNCTIONS"), (50, "i", "SQL_STRING_FUNCTIONS"),
+        (52, "i", "SQL_TIMEDATE_FUNCTIONS"), (110, "i", "SQL_TIMEDATE_DIFF_INTERVALS"),
+        (48, "i", "SQL_CONVERT_FUNCTIONS"), (56, "i", "SQL_CONVERT_INTEGER"), (46, "i", "SQL_TXN_CAPABLE"),
+        (26, "i", "SQL_DEFAULT_TXN_ISOLATION")]
+
+
+class Context:
+    def __init__(self, run):
+        self.run = run
+        self.errors = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.errors.append(message)
+            print("  not as expected: " + message)
+        return condition
+
+    def connect(self, extra=""):
+        dm = v.DriverManager()
+        lib = dm.lib
+        lib.SQLSetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.SQLGetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                          ctypes.POINTER(ctypes.c_int)]
+        lib.SQLTables.argtypes = [ctypes.c_void_p] + [ctypes.c_char_p, ctypes.c_short] * 4
+        lib.SQLSetConnectAttr.restype = lib.SQLGetConnectAttr.restype = lib.SQLTables.restype = ctypes.c_short
+        return dm, dm.connect("DSN=%s%s" % (DSN, extra))
+
+
+def set_attr(dm, cn, attribute, value):
+    """SQLSetConnectAttr of a number, or of a text (SQL_NTS); the return code and the records."""
+    if isinstance(value, str):
+        text = ctypes.create_string_buffer(value.encode())
+        rc = dm.lib.SQLSetConnectAttr(cn.dbc, attribute, ctypes.cast(text, ctypes.c_void_p), v.SQL_NTS)
+    else:
+        rc = dm.lib.SQLSetConnectAttr(cn.dbc, attribute, ctypes.c_void_p(value), 0)
+    return rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc) if rc != v.SQL_SUCCESS else []
+
+
+def get_attr(dm, cn, attribute, text=False):
+    """SQLGetConnectAttr as a number or a text, or the SQLSTATE of its refusal."""
+    buf = ctypes.create_string_buffer(256) if text else v.SQLULEN()
+    rc = dm.lib.SQLGetConnectAttr(cn.dbc, attribute, ctypes.byref(buf), 256 if text else 0, None)
+    if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+        return "refused " + "".join(r[0] for r in dm.diag(v.SQL_HANDLE_DBC, cn.dbc))
+    return buf.value.decode() if text else buf.value
+
+
+def snapshot(dm, cn):
+    """What an application sees of a connection: attributes, information items, a statement's own
+    attributes, the rows of a query and the tables of the current catalog."""
+    seen = {"catalog": get_attr(dm, cn, SQL_ATTR_CURRENT_CATALOG, text=True)}
+    for name, attribute in (("metadata id", SQL_ATTR_METADATA_ID), ("access mode", SQL_ATTR_ACCESS_MODE),
+                            ("autocommit", SQL_ATTR_AUTOCOMMIT), ("async", SQL_ATTR_ASYNC_ENABLE),
+                            ("max rows", SQL_ATTR_MAX_ROWS), ("query timeout", SQL_ATTR_QUERY_TIMEOUT)):
+        seen[name] = get_attr(dm, cn, attribute)
+    for code, kind, name in INFO:
+        seen[name] = cn.get_info(code, kind)
+    st = cn.statement()
+    for name, attribute in (("statement max rows", SQL_ATTR_MAX_ROWS), ("statement async", SQL_ATTR_ASYNC_ENABLE),
+                            ("statement timeout", SQL_ATTR_QUERY_TIMEOUT)):
+        value = v.SQLULEN()
+        st.call("SQLGetStmtAttr", attribute, ctypes.byref(value), 0, None)
+        seen[name] = value.value
+    # An asynchronous statement answers SQL_STILL_EXECUTING first; it is polled to its end.
+    query = b"SELECT id FROM ds1.people ORDER BY id"
+    rc = seen["execute"] = dm.lib.SQLExecDirect(st.h, query, v.SQL_NTS)
+    while rc == 2:
+        time.sleep(0.05)
+        rc = dm.lib.SQLExecDirect(st.h, query, v.SQL_NTS)
+    try:
+        seen["rows"] = st.fetch_all()
+        st.call("SQLCloseCursor")
+        st.call("SQLTables", None, 0, None, 0, None, 0, None, 0)
+        seen["tables"] = [row[:3] for row in st.fetch_all()]
+    except v.OdbcError as e:
+        seen["failure"] = e.records
+    st.close()
+    return seen
+
+
+def check_disconnect_during_prepare(c):
+    # The prepare's dry run waits at the service; the statement holds no cursor, so the disconnect
+    # frees it at once unless it waits for the prepare.
+    dm, cn = c.connect()
+    lib = dm.lib
+    st = cn.statement()
+    c.run.scenario(service="corvanta", method="POST", path_prefix="/corvanta/v2/projects/p/jobs",
+                   answers=[{"pass": True, "delay_ms": 1500}])
+    since = c.run.mark()
+    prepared = {}
+
+    def prepare():
+        prepared["rc"] = lib.SQLPrepare(st.h, PREPARE, v.SQL_NTS)
+
+    worker = threading.Thread(target=prepare)
+    worker.start()
+    c.run.wait_journal(since, "request", timeout=10)
+    time.sleep(0.2)
+    rc = lib.SQLDisconnect(cn.dbc)
+    worker.join(30)
+    c.expect(rc == v.SQL_SUCCESS, "the disconnect succeeds: %d %s" % (rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc)))
+    c.expect(prepared.get("rc") == v.SQL_SUCCESS, "the prepare ends as it would have: %r" % prepared)
+    count = ctypes.c_short()
+    rc = lib.SQLNumResultCols(st.h, ctypes.byref(count))
+    c.expect(rc == -2, "the statement went with the connection: SQLNumResultCols gives %d" % rc)
+    lib.SQLFreeHandle(v.SQL_HANDLE_DBC, cn.dbc)
+    dm.close()
+
+
+def sessions_sent(run, since):
+    """The session of each job posted after the mark: "new" when it asks for one, else its id."""
+    out = []
+    for entry in v.journal_requests(run, since, method="POST"):
+        sent = v.body(entry)
+        config = sent.get("configuration", {}).get("query", sent)
+        ids = [p.get("value") for p in config.get("connectionProperties", []) if p.get("key") == "session_id"]
+        out.append("new" if config.get("createSession") else (ids[0] if ids else None))
+    return out
+
+
+def check_reset_leaves_the_session(c):
+    dm, cn = c.connect(";EnableSession=1")
+    st = cn.statement()
+    st.exec_direct("CREATE TEMP TABLE kept AS SELECT 42 AS x")
+    st.call("SQLFreeStmt", v.SQL_CLOSE)
+    since = c.run.mark()
+    st.exec_direct("SELECT x FROM kept")
+    c.expect(st.fetch_all() == [("42",)], "the session holds the temporary table")
+    before = sessions_sent(c.run, since)
+    st.close()
+    rc, records = set_attr(dm, cn, SQL_ATTR_RESET_CONNECTION, 1)
+    c.expect(rc == v.SQL_SUCCESS, "the reset succeeds: %d %s" % (rc, records))
+    st = cn.statement()
+    since = c.run.mark()
+    try:
+        st.exec_direct("SELECT x FROM kept")
+        c.expect(False, "after the reset the temporary table is gone: %r" % (st.fetch_all(),))
+    except v.OdbcError as e:
+        c.expect("kept" in e.text, "the table is not found: %s" % e)
+    after = sessions_sent(c.run, since)
+    c.expect(len(before) == 1 and before[0] not in (None, "new") and before[0] not in after,
+             "the job after the reset leaves the session %r: %r" % (before, after))
+    st.call("SQLFreeStmt", v.SQL_CLOSE)
+    st.exec_direct("SELECT 1")
+    c.expect(st.fetch_all() == [("1",)], "the connection runs queries after the reset")
+    st.close()
+    cn.close()
+    dm.close()
+
+
+def attribute_call(dm, cn, wide, op, attribute, value):
+    """The SQLSTATE of one SQLSetConnectAttr or SQLGetConnectAttr in either form ("" on success)."""
+    lib = dm.lib
+    name = ("SQLSetConnectAttr" if op == "set" else "SQLGetConnectAttr") + ("W" if wide else "")
+    fn = getattr(lib, name)
+    fn.restype = ctypes.c_short
+    if op == "set":
+        fn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        rc = fn(cn.dbc, attribute, ctypes.c_void_p(value), 0)
+    else:
+        fn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        out = v.SQLULEN()
+        rc = fn(cn.dbc, attribute, ctypes.byref(out), 0, None)
+    records = dm.diag(v.SQL_HANDLE_DBC, cn.dbc) if rc != v.SQL_SUCCESS else []
+    return records[0][0] if records else ("" if rc == v.SQL_SUCCESS else "rc%d" % rc)
+
+
+def check_attribute_refusals(c):
+    dm, cn = c.connect()
+    cases = [
+        # (operation, attribute, value, SQLSTATE)
+        ("get", 1207, 0, "HYC00"),           # SQL_ATTR_ENLIST_IN_DTC
+        ("set", 1207, 1, "HYC00"),
+        ("get", 1208, 0, "HYC00"),           # SQL_ATTR_ENLIST_IN_XA
+        ("set", 1208, 1, "HYC00"),
+        ("get", 9999, 0, "HY092"),
+        ("set", 9999, 1, "HY092"),
+        ("set", 1209, 1, "HY092"),           # SQL_ATTR_CONNECTION_DEAD, read-only
+        ("get", 1209, 0, ""),
+        ("get", SQL_ATTR_RESET_CONNECTION, 0, "HY092"),
+        ("set", SQL_ATTR_AUTOCOMMIT, 2, "HY024"),
+        ("set", SQL_ATTR_ACCESS_MODE, 5, "HY024"),
+        ("set", SQL_ATTR_METADATA_ID, 2, "HY024"),
+        ("set", 108, 3, "HY024"),            # SQL_ATTR_TXN_ISOLATION: no such level
+        ("set", 108, 2, "01S02"),            # read committed: serializable stays
+        ("set", 112, 8192, "HY011"),         # SQL_ATTR_PACKET_SIZE once connected
+    ]
+    for wide in (False, True):
+        for op, attribute, value, state in cases:
+            got = attribute_call(dm, cn, wide, op, attribute, value)
+            c.expect(got == state, "%s %d (%s form): %r, not %r" % (op, attribute, "wide" if wide else "ANSI", got,
+                                                                     state))
+    cn.close()
+    dm.close()
+
+
+def check_text_attribute_lengths(c):
+    dm, cn = c.connect()
+    lib = dm.lib
+    for name, fn in (("SQLGetConnectAttr", lib.SQLGetConnectAttr), ("SQLGetConnectAttrW", lib.SQLGetConnectAttrW),
+                     ("SQLSetConnectAttrW", lib.SQLSetConnectAttrW)):
+        fn.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int] + \
+            ([ctypes.POINTER(ctypes.c_int)] if name.startswith("SQLGet") else [])
+        fn.restype = ctypes.c_short
+    for catalog in ("beta-proj", "gr\u00fc\u00dfe-\u20ac-\U0001f600"):
+        wide = catalog.encode("utf-16-le")
+        given = ctypes.create_string_buffer(wide + b"\0\0", len(wide) + 2)
+        rc = lib.SQLSetConnectAttrW(cn.dbc, SQL_ATTR_CURRENT_CATALOG, ctypes.cast(given, ctypes.c_void_p), len(wide))
+        c.expect(rc == v.SQL_SUCCESS, "%r is set: %d %s" % (catalog, rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc)))
+        for form, fn, encoded, unit in (("ANSI", lib.SQLGetConnectAttr, catalog.encode("utf-8"), 1),
+                                        ("wide", lib.SQLGetConnectAttrW, wide, 2)):
+            length = ctypes.c_int(-9)
+            rc = fn(cn.dbc, SQL_ATTR_CURRENT_CATALOG, None, 0, ctypes.byref(length))
+            c.expect((rc, length.value) == (v.SQL_SUCCESS, len(encoded)),
+                     "%s %r without a buffer: %d, length %d, not %d" % (form, catalog, rc, length.value, len(encoded)))
+            for size in (len(encoded) + unit, unit + unit):
+                out = ctypes.create_string_buffer(size)
+                length = ctypes.c_int(-9)
+                rc = fn(cn.dbc, SQL_ATTR_CURRENT_CATALOG, out, size, ctypes.byref(length))
+                fits = size > len(encoded)
+                c.expect(rc == (v.SQL_SUCCESS if fits else v.SQL_SUCCESS_WITH_INFO) and length.value == len(encoded),
+                         "%s %r in %d bytes: %d, length %d" % (form, catalog, size, rc, length.value))
+                if fits:
+                    c.expect(out.raw[:len(encoded)] == encoded, "%s %r reads back %r" % (form, catalog, out.raw))
+            for size in (-1, v.SQL_NTS):
+                out = ctypes.create_string_buffer(64)
+                rc = fn(cn.dbc, SQL_ATTR_CURRENT_CATALOG, out, size, None)
+                records = dm.diag(v.SQL_HANDLE_DBC, cn.dbc)
+                c.expect(rc == v.SQL_ERROR and [r[0] for r in records] == ["HY090"],
+                         "%s %r with the buffer length %d: %d %s" % (form, catalog, size, rc, records))
+    cn.close()
+    dm.close()
+
+
+def check_reset_connection(c):
+    for dialect in ("1", "0"):
+        extra = ";SQLDialect=" + dialect
+        dm, cn = c.connect(extra)
+        fresh = snapshot(dm, cn)
+        changes = [(SQL_ATTR_CURRENT_CATALOG, "beta-proj"), (SQL_ATTR_METADATA_ID, 1), (SQL_ATTR_ACCESS_MODE, 1),
+                   (SQL_ATTR_MAX_ROWS, 2), (SQL_ATTR_QUERY_TIMEOUT, 33), (SQL_ATTR_ASYNC_ENABLE, 1)]
+        for attribute, value in changes:
+            rc, records = set_attr(dm, cn, attribute, value)
+            c.expect(rc == v.SQL_SUCCESS, "dialect %s: setting %d: %d %s" % (dialect, attribute, rc, records))
+        rc, records = set_attr(dm, cn, SQL_ATTR_RESET_CONNECTION, 1)
+        c.expect(rc == v.SQL_SUCCESS, "dialect %s: the reset succeeds without a warning: %d %s" % (dialect, rc, records))
+        after = snapshot(dm, cn)
+        for key in fresh:
+            c.expect(after.get(key) == fresh[key], "dialect %s: after the reset %s is %r, on a fresh connection %r" %
+                     (dialect, key, after.get(key), fresh[key]))
+        cn.close()
+        dm.close()
+
+
+CHECKS = [check_disconnect_during_prepare, check_reset_connection, check_reset_leaves_the_session,
+          check_attribute_refusals, check_text_attribute_lengths]
+
+
+def main():
+    import sys
+    chosen = [a for a in sys.argv[3:] if not a.startswith("--")]
+    v.run_checks(CHECKS, DSN, lambda run, setup, pyodbc: Context(run), chosen)
+
+
+if __name__ == "__main__":
+    main()
