@@ -178,9 +178,14 @@ bool CriticalSection::TryEnterUntil(std::chrono::steady_clock::time_point in_unt
         m_depth = 1;
         return true;
     }
-    // The mutex waits on the wall clock: a step of it during the wait moves the wait's end.
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 30)
+    const timespec until = ClockTimeOf(CLOCK_MONOTONIC, in_until);
+    const int result = pthread_mutex_clocklock(&m_criticalSection, CLOCK_MONOTONIC, &until);
+#else
+    // The mutex waits on the wall clock: a step or slew of it during the wait moves the wait's end.
     const timespec until = ClockTimeOf(CLOCK_REALTIME, in_until);
     const int result = pthread_mutex_timedlock(&m_criticalSection, &until);
+#endif
     if (ETIMEDOUT == result)
     {
         return false;
