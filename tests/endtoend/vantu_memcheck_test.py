@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Fetches results with FLOAT columns through the warehouse driver under valgrind's memcheck, whose
-long double arithmetic runs at double precision: isql and iusql (SQLGetData into SQL_C_CHAR and
+"""Fetches results with FLOAT and NUMERIC columns through the warehouse driver under valgrind's memcheck,
+whose long double arithmetic runs at double precision: isql and iusql (SQLGetData into SQL_C_CHAR and
 SQL_C_WCHAR) and a C client of bound row arrays as text, narrow and wide. Each run completes without
 a memcheck error and writes, byte for byte, what the same run writes without valgrind; the row
 arrays write what isql writes.
@@ -16,9 +16,11 @@ import vantu_dm as v  # noqa: E402
 
 DSN = "vantumc"
 # Past the float column's table of 1013 values (the type's edges among them), in pages of 400 rows
-# that end inside row arrays; and the NaN and the edges of the typed table.
+# that end inside row arrays; the NaN and the edges of the typed table; its exact numbers, whose
+# cells are converted from their text alone.
 STATEMENTS = ["SELECT * FROM generated.rows_1100_seed_7",
-              "SELECT c_float, c_int, c_string FROM ds1.alltypes"]
+              "SELECT c_float, c_int, c_string FROM ds1.alltypes",
+              "SELECT c_numeric, c_bignumeric FROM ds1.alltypes"]
 ARRAY = "250"
 
 
