@@ -442,8 +442,9 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
                     return SQL_INVALID_HANDLE;
                 }
                 events.StartStatementFunction(statement->GetDSIStatement());
-                // A task still running on the statement uses it: wait, holding no lock.
-                statement->WaitForRunningTask();
+                // A task or a call of another thread still running on the statement uses it: wait,
+                // holding no lock.
+                statement->WaitForCalls();
                 return statement->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_STMT, in_handle);
             },
             [&](const ErrorException& in_error) { LogErrorMessage<Statement>(in_handle, in_error, "SQLFreeHandle"); });

@@ -849,6 +849,8 @@ namespace ODBC
                 *it = m_statements.back();
                 m_statements.pop_back();
             }
+            // No call finds the statement once it starts going.
+            Driver::GetDriverUnchecked()->UnregisterStatement(in_statement->GetHandle());
             delete in_statement;
         }
         if (hadCursor)

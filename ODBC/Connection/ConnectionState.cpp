@@ -279,7 +279,6 @@ namespace ODBC
                 throw ODBCInternalException(L"InvalidStmt");
             }
             in_connection.DeleteStatement(statement);
-            driver->UnregisterStatement(Handle);
             return;
         }
         if (SQL_HANDLE_DESC == HandleType)

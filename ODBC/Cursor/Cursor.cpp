@@ -1216,7 +1216,8 @@ inline bool Cursor::SetOutWhole(std::uint16_t in_column, GetDataCache& io_cache,
     {
         return false;
     }
-    Support::SqlRunCell cell;
+    // A reader leaves the value of a cell it does not set out unset: none then.
+    Support::SqlRunCell cell{};
     try
     {
         if (!m_rowBlocks->RetrieveCurrentCell(static_cast<std::uint16_t>(in_column - 1), cell))

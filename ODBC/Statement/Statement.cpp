@@ -362,6 +362,13 @@ Statement::~Statement()
     m_dataEngine.Reset();
 }
 
+void Statement::WaitForCalls()
+{
+    WaitForRunningTask();
+    WaitForSynchronousCalls();
+    const CriticalSectionLock callLock(m_criticalSection);
+}
+
 void Statement::InitializeDescriptors(const SharedPtr<DSI::IMessageSource>& in_messageSource)
 {
     Driver* driver = Driver::GetDriverUnchecked();

@@ -205,6 +205,10 @@ public:
 
     StatementAttributes* GetAttributes() { return m_attributes.Get(); }
     Support::CriticalSection& GetCriticalSection() { return m_criticalSection; }
+    // Blocks, holding no lock, until the calls running on the statement have ended: a task, a
+    // synchronous call that holds the mark, a fetch that holds the call lock alone. The statement
+    // is released only after this; calls that begin meanwhile are not waited for.
+    void WaitForCalls();
 
     // Installs the query manager (owned); none also destroys the data engine.
     void ReplaceQueryManager(Support::AutoPtr<QueryManager> in_queryManager);

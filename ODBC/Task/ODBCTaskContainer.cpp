@@ -104,6 +104,21 @@ void ODBCTaskContainer::WaitForRunningTask() const
     }
 }
 
+void ODBCTaskContainer::WaitForSynchronousCalls()
+{
+    Support::CriticalSectionLock lock(m_criticalSection);
+    while (!TakeMark())
+    {
+        WaitForSynchronousCall();
+    }
+    // Given back under the lock, which EndSynchronousCall would take again for the waiters.
+    m_operationExecutingSynchronously.store(false);
+    if (0 != m_synchronousWaiters.load())
+    {
+        m_criticalSection.NotifyAll();
+    }
+}
+
 void ODBCTaskContainer::NotifyTaskFinished() const
 {
     m_criticalSection.NotifyAll();

@@ -54,6 +54,10 @@ public:
     // running; a handle is released only after this.
     void WaitForRunningTask() const;
 
+    // Blocks, without any other lock held by the caller, until the synchronous call that holds the
+    // mark, if any, has given it back; calls that begin afterwards are not waited for.
+    void WaitForSynchronousCalls();
+
     // Wakes the threads waiting on the container; a task calls it after storing its result.
     void NotifyTaskFinished() const;
 

@@ -406,5 +406,35 @@ TEST_F(ConcurrencyTest, ReadsWithGetDataStayWholeWhileAnotherThreadTogglesAsyncA
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement));
 }
 
+// With handle validation on, so that a call after the free finds no statement.
+class FreeWhileRunningTest : public ConcurrencyTest
+{
+protected:
+    std::string Settings() const override { return "EnableODBCHandleValidation=1"; }
+};
+
+// SQLFreeHandle on a statement while another thread's execution runs on it waits for that call:
+// the execution ends as it would have, the statement goes after it, and the handle is then invalid.
+TEST_F(FreeWhileRunningTest, FreeingAStatementWaitsForTheCallAnotherThreadRunsOnIt)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    const std::string sql = "SELECT id FROM slow";
+    const std::size_t before = Executions(sql);
+    SQLRETURN executed = SQL_ERROR;
+    std::thread runner([&] {
+        SQLCHAR text[] = "SELECT id FROM slow";
+        executed = ORVEX_ODBC(SQLExecDirect)(statement, text, SQL_NTS);
+    });
+    // The data store notes the statement when it starts running.
+    const bool running = WaitForExecutions(sql, before + 1);
+    EXPECT_TRUE(running);
+    const SQLRETURN freed = ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement);
+    runner.join();
+    EXPECT_EQ(SQL_SUCCESS, freed);
+    EXPECT_EQ(SQL_SUCCESS, executed);
+    SQLSMALLINT columns = 0;
+    EXPECT_EQ(SQL_INVALID_HANDLE, ORVEX_ODBC(SQLNumResultCols)(statement, &columns));
+}
+
 } // namespace
 } // namespace OrvexTest
