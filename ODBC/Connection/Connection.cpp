@@ -864,19 +864,15 @@ namespace ODBC
     {
         std::uint32_t withCursor = 0;
         std::uint32_t destroyed = 0;
+        std::vector<Statement*> statements;
         {
             CriticalSectionLock lock(m_statementListLock);
-            std::vector<Statement*> statements;
             {
                 CriticalSectionLock nameLock(m_cursorNameLock);
                 statements.swap(m_statements);
             }
             for (Statement* statement : statements)
             {
-                if (statement->HasCursor())
-                {
-                    ++withCursor;
-                }
                 const SQLHANDLE handle = statement->GetHandle();
                 if (ObjectWithHandle::InvalidHandleValue() != handle)
                 {
@@ -888,13 +884,19 @@ namespace ODBC
                     {
                     }
                 }
-                // No later call finds the statement; one that another thread runs in it ends first.
-                {
-                    CriticalSectionLock running(statement->GetCriticalSection());
-                }
-                delete statement;
-                ++destroyed;
             }
+        }
+        // No later call finds the statements; a call that another thread still runs in one ends
+        // first, waited for without the list's lock, which such a call may take.
+        for (Statement* statement : statements)
+        {
+            statement->WaitForCalls();
+            if (statement->HasCursor())
+            {
+                ++withCursor;
+            }
+            delete statement;
+            ++destroyed;
         }
         m_stateManager.NotifyCursorClosed(withCursor);
         m_stateManager.NotifyStatementFreed(destroyed);
