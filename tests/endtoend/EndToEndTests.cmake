@@ -45,9 +45,10 @@ endif()
 # by SQLGetData of changing types and lengths and under a cancel, against the drawn values (text_cells).
 # Statement text, parameters, cells and column names of an application whose narrow text is Latin-1
 # (ansi_encoding). The forward-only cursor against what SQLGetInfo says of it: fetch orientations,
-# row limits over pages and catalogs, ODBC 2 scroll options and row-wise bind offsets (cursors).
+# row limits over pages and catalogs, ODBC 2 scroll options and row-wise bind offsets (cursors). The
+# length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors)
+        ansi_encoding cursors diagnostics)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
