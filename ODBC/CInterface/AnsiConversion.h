@@ -81,6 +81,17 @@ public:
     static SQLRETURN ReadBytesNarrowed(DiagManager& io_diagnostics, SQLPOINTER out_value, SQLINTEGER in_narrowBytes,
         SQLINTEGER in_wideBytes, L* io_length, Read&& in_read)
     {
+        bool cut = false;
+        const SQLRETURN result = NarrowBytesRead(out_value, in_narrowBytes, in_wideBytes, io_length, cut, in_read);
+        return cut ? Truncated(io_diagnostics, result) : result;
+    }
+
+    // ReadBytesNarrowed without the warning: out_cut tells whether the narrowed text was cut.
+    template <class L, class Read>
+    static SQLRETURN NarrowBytesRead(SQLPOINTER out_value, SQLINTEGER in_narrowBytes, SQLINTEGER in_wideBytes, L* io_length,
+        bool& out_cut, Read&& in_read)
+    {
+        out_cut = false;
         Support::AutoArrayPtr<wchar_t> wide;
         if (nullptr != out_value)
         {
@@ -116,11 +127,8 @@ public:
         {
             BytesToCharacters(io_length);
         }
-        if ((nullptr != out_value) && Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), bytes / CodeUnitSize(),
-                                          static_cast<SQLCHAR*>(out_value), in_narrowBytes, io_length))
-        {
-            return Truncated(io_diagnostics, result);
-        }
+        out_cut = (nullptr != out_value) && Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), bytes / CodeUnitSize(),
+                                                static_cast<SQLCHAR*>(out_value), in_narrowBytes, io_length);
         return result;
     }
 
@@ -133,6 +141,17 @@ public:
     static SQLRETURN ReadCharactersNarrowed(DiagManager& io_diagnostics, SQLCHAR* out_text, SQLINTEGER in_narrowLength,
         SQLINTEGER in_wideUnits, L* io_length, Read&& in_read)
     {
+        bool cut = false;
+        const SQLRETURN result = NarrowCharactersRead(out_text, in_narrowLength, in_wideUnits, io_length, cut, in_read);
+        return cut ? Truncated(io_diagnostics, result) : result;
+    }
+
+    // ReadCharactersNarrowed without the warning: out_cut tells whether the narrowed text was cut.
+    template <class L, class Read>
+    static SQLRETURN NarrowCharactersRead(SQLCHAR* out_text, SQLINTEGER in_narrowLength, SQLINTEGER in_wideUnits, L* io_length,
+        bool& out_cut, Read&& in_read)
+    {
+        out_cut = false;
         Support::AutoArrayPtr<wchar_t> wide;
         if (nullptr != out_text)
         {
@@ -166,10 +185,7 @@ public:
                 return result;
             }
         }
-        if ((nullptr != out_text) && Narrow(buffer, units, out_text, in_narrowLength, io_length))
-        {
-            return Truncated(io_diagnostics, result);
-        }
+        out_cut = (nullptr != out_text) && Narrow(buffer, units, out_text, in_narrowLength, io_length);
         return result;
     }
 

@@ -1171,26 +1171,16 @@ SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLS
         {
             return SQL_ERROR;
         }
-        Support::AutoArrayPtr<wchar_t> wide;
-        SQLSMALLINT wideBytes = BufferLength;
-        if (nullptr != DiagInfo)
-        {
-            wideBytes = static_cast<SQLSMALLINT>(AnsiConversion::WideBytesFor(BufferLength, 32767));
-            wide = AnsiConversion::MakeBuffer(wideBytes);
-        }
-        SQLSMALLINT length = -1;
-        const SQLRETURN result = CInterfaceUtilities::DoGetDiagFieldW(
-            HandleType, Handle, RecNumber, DiagIdentifier, wide.Get(), wideBytes, &length, "SQLGetDiagField");
-        if (!Succeeded(result) || (-1 == length))
-        {
-            return result;
-        }
-        if (nullptr != StringLength)
-        {
-            *StringLength = static_cast<SQLSMALLINT>(length / AnsiConversion::CodeUnitSize());
-        }
-        if ((nullptr != DiagInfo) && AnsiConversion::Narrow(reinterpret_cast<SQLWCHAR*>(wide.Get()), wideBytes / AnsiConversion::CodeUnitSize(),
-                                         static_cast<SQLCHAR*>(DiagInfo), BufferLength, StringLength))
+        // The length is that of the whole narrow text, whatever the buffer; reading posts nothing.
+        const SQLINTEGER wideBytes =
+            (nullptr != DiagInfo) ? static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(BufferLength, 32767)) : BufferLength;
+        bool cut = false;
+        const SQLRETURN result = AnsiConversion::NarrowBytesRead(DiagInfo, BufferLength, wideBytes, StringLength, cut,
+            [&](SQLPOINTER wide, SQLINTEGER bytes) {
+                return CInterfaceUtilities::DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, wide,
+                    static_cast<SQLSMALLINT>(bytes), StringLength, "SQLGetDiagField");
+            });
+        if (cut)
         {
             LogDiagTruncation("SQLGetDiagField");
             return SQL_SUCCESS_WITH_INFO;
@@ -1221,17 +1211,16 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMA
             return SQL_ERROR;
         }
         Support::AutoArrayPtr<wchar_t> state = AnsiConversion::MakeBuffer(6 * 4);
-        Support::AutoArrayPtr<wchar_t> message;
-        SQLSMALLINT messageUnits = BufferLength;
-        if (nullptr != MessageText)
-        {
-            messageUnits = static_cast<SQLSMALLINT>(AnsiConversion::WideUnitsFor(BufferLength, 32767));
-            message = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(messageUnits) * AnsiConversion::CodeUnitSize());
-        }
         SQLWCHAR* wideState = reinterpret_cast<SQLWCHAR*>(state.Get());
-        SQLWCHAR* wideMessage = reinterpret_cast<SQLWCHAR*>(message.Get());
-        const SQLRETURN result = CInterfaceUtilities::DoGetDiagRecW(
-            HandleType, Handle, RecNumber, wideState, NativeError, wideMessage, messageUnits, TextLength, "SQLGetDiagRec");
+        // The length is that of the whole narrow text, whatever the buffer; reading posts nothing.
+        const SQLINTEGER messageUnits =
+            (nullptr != MessageText) ? static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(BufferLength, 32767)) : BufferLength;
+        bool cut = false;
+        const SQLRETURN result = AnsiConversion::NarrowCharactersRead(MessageText, BufferLength, messageUnits, TextLength, cut,
+            [&](SQLWCHAR* wide, SQLINTEGER units) {
+                return CInterfaceUtilities::DoGetDiagRecW(HandleType, Handle, RecNumber, wideState, NativeError, wide,
+                    static_cast<SQLSMALLINT>(units), TextLength, "SQLGetDiagRec");
+            });
         if (!Succeeded(result))
         {
             return result;
@@ -1247,7 +1236,7 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMA
             }
             std::memcpy(Sqlstate, narrow, 6);
         }
-        if ((nullptr != MessageText) && AnsiConversion::Narrow(wideMessage, messageUnits, MessageText, BufferLength, TextLength))
+        if (cut)
         {
             LogDiagTruncation("SQLGetDiagRec");
             return SQL_SUCCESS_WITH_INFO;

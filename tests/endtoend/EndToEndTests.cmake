@@ -47,8 +47,9 @@ endif()
 # (ansi_encoding). The forward-only cursor against what SQLGetInfo says of it: fetch orientations,
 # row limits over pages and catalogs, ODBC 2 scroll options and row-wise bind offsets (cursors).
 # A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
+# The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors connection)
+        ansi_encoding cursors connection diagnostics)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")

@@ -2,6 +2,7 @@
 // character with the full length reported, and an allocation that cannot be made is HY001.
 #include "Connected.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -55,6 +56,60 @@ TEST_F(AnsiConversionTest, ACutDiagnosticMessageEndsOnAWholeCharacterWithTheFull
     EXPECT_EQ(message.substr(0, umlaut), std::string(reinterpret_cast<char*>(cut)));
     EXPECT_EQ(fullLength, cutLength);
     // Reading the record posted nothing.
+    SQLINTEGER records = 0;
+    EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_STMT, m_statement, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
+    EXPECT_EQ(1, records);
+}
+
+// SQLGetDiagRec and SQLGetDiagField report the whole message's length in bytes whatever buffer
+// they are given, none or one far too small included; the text is cut on a whole character and
+// terminated, SQL_SUCCESS_WITH_INFO tells of the cut and reading posts no record.
+TEST_F(AnsiConversionTest, AnAnsiDiagnosticMessageReportsItsWholeLengthInBytesWhateverTheBuffer)
+{
+    SQLCHAR text[] = "SELECT * FROM umlauts";
+    ASSERT_EQ(SQL_ERROR, ORVEX_ODBC(SQLExecDirect)(m_statement, text, SQL_NTS));
+    SQLCHAR full[512] = {};
+    SQLSMALLINT fullLength = 0;
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagRec)(SQL_HANDLE_STMT, m_statement, 1, nullptr, nullptr, full, sizeof(full), &fullLength));
+    const std::string message(reinterpret_cast<char*>(full));
+    ASSERT_NE(std::string::npos, message.find("\xC3\x84")) << message;
+    ASSERT_EQ(message.size(), static_cast<std::size_t>(fullLength));
+
+    // The longest run of whole UTF-8 characters of the message that leaves room for the terminator.
+    const auto fitting = [&message](std::size_t in_buffer) {
+        std::size_t end = std::min(message.size(), in_buffer - 1);
+        while ((end < message.size()) && (0x80 == (static_cast<unsigned char>(message[end]) & 0xC0)))
+        {
+            --end;
+        }
+        return message.substr(0, end);
+    };
+    const std::size_t umlaut = message.find("\xC3\x84");
+    const auto readRec = [&](SQLCHAR* b, SQLSMALLINT n, SQLSMALLINT& l) {
+        return ORVEX_ODBC(SQLGetDiagRec)(SQL_HANDLE_STMT, m_statement, 1, nullptr, nullptr, b, n, &l);
+    };
+    const auto readField = [&](SQLCHAR* b, SQLSMALLINT n, SQLSMALLINT& l) {
+        return ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_STMT, m_statement, 1, SQL_DIAG_MESSAGE_TEXT, b, n, &l);
+    };
+    const std::vector<std::size_t> sizes = { 1, 2, 5, 9, umlaut + 1, umlaut + 2, umlaut + 3, message.size(), message.size() + 1 };
+    for (const auto& read : { std::make_pair("SQLGetDiagRec", std::function<SQLRETURN(SQLCHAR*, SQLSMALLINT, SQLSMALLINT&)>(readRec)),
+                              std::make_pair("SQLGetDiagField", std::function<SQLRETURN(SQLCHAR*, SQLSMALLINT, SQLSMALLINT&)>(readField)) })
+    {
+        SQLSMALLINT measured = -1;
+        EXPECT_EQ(SQL_SUCCESS, read.second(nullptr, 0, measured)) << read.first << " without a buffer";
+        EXPECT_EQ(fullLength, measured) << read.first << " without a buffer";
+        for (const std::size_t size : sizes)
+        {
+            std::vector<SQLCHAR> buffer(size + 8, 'z');
+            SQLSMALLINT length = -1;
+            const bool cuts = size <= message.size();
+            EXPECT_EQ(cuts ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, read.second(buffer.data(), static_cast<SQLSMALLINT>(size), length))
+                << read.first << " into " << size;
+            EXPECT_EQ(fullLength, length) << read.first << " into " << size;
+            EXPECT_EQ(fitting(size), std::string(reinterpret_cast<char*>(buffer.data()))) << read.first << " into " << size;
+            EXPECT_EQ('z', buffer[size]) << read.first << " wrote past a buffer of " << size;
+        }
+    }
     SQLINTEGER records = 0;
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_STMT, m_statement, 0, SQL_DIAG_NUMBER, &records, 0, nullptr));
     EXPECT_EQ(1, records);

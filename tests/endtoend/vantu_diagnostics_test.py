@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""The message of a service error read back through unixODBC's C interface (ctypes): SQLGetDiagRec and
+SQLGetDiagField report the whole message's length in bytes of UTF-8 whatever buffer they are given
+(none, one byte, or one that cuts a character of several bytes), cut the text on a whole character
+and terminate it, and tell of the cut by SQL_SUCCESS_WITH_INFO. Reading the record posts none.
+
+    vantu_diagnostics_test.py <driver library> <messages folder>
+"""
+import ctypes
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
+
+DSN = "vantu"
+SQL_DIAG_NUMBER, SQL_DIAG_MESSAGE_TEXT = 2, 6
+# Characters of two, three and four bytes in UTF-8.
+MESSAGE = "Syntax error: unexpected \u00c9t\u00e9 \u2713 \U0001F600 end"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+
+
+def fitting(text, size):
+    """The longest run of whole characters of the UTF-8 text that leaves room for the terminator."""
+    end = min(len(text), size - 1)
+    while 0 < end < len(text) and (text[end] & 0xC0) == 0x80:
+        end -= 1
+    return text[:end]
+
+
+def failed_statement(run, connection):
+    """A statement whose execution the service refused with MESSAGE."""
+    run.admin("/scenarios/clear", {})
+    error = {"code": 400, "message": MESSAGE, "errors": [{"reason": "invalidQuery", "message": MESSAGE}]}
+    run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
+                 answers=[{"status": 400, "json": {"error": error}}])
+    statement = connection.statement()
+    rc = statement.dm.lib.SQLExecDirect(statement.h, b"SELECT 1", v.SQL_NTS)
+    check(rc == v.SQL_ERROR, "the refused statement returned %d" % rc)
+    return statement
+
+
+def message_lengths(run):
+    dm = v.DriverManager()
+    lib = dm.lib
+    lib.SQLGetDiagRec.argtypes = [ctypes.c_short, ctypes.c_void_p, ctypes.c_short, ctypes.c_void_p, ctypes.c_void_p,
+                                  ctypes.c_void_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short)]
+    connection = dm.connect(v.connection_string(run, DSN))
+    try:
+        statement = failed_statement(run, connection)
+        whole = ctypes.create_string_buffer(4096)
+        length = ctypes.c_short()
+        rc = lib.SQLGetDiagRec(v.SQL_HANDLE_STMT, statement.h, 1, None, None, whole, 4096, ctypes.byref(length))
+        text = whole.value
+        check(rc == v.SQL_SUCCESS and text.endswith(MESSAGE.encode("utf-8")) and length.value == len(text),
+              "SQLGetDiagRec: %d, length %d, %r" % (rc, length.value, text))
+
+        def rec(buffer, size, length):
+            return lib.SQLGetDiagRec(v.SQL_HANDLE_STMT, statement.h, 1, None, None, buffer, size, length)
+
+        def field(buffer, size, length):
+            return lib.SQLGetDiagField(v.SQL_HANDLE_STMT, statement.h, 1, SQL_DIAG_MESSAGE_TEXT, buffer, size, length)
+
+        smiley = text.index("\U0001F600".encode("utf-8"))
+        sizes = [1, 2, 5, smiley, smiley + 1, smiley + 2, smiley + 4, len(text), len(text) + 1]
+        for name, read in (("SQLGetDiagRec", rec), ("SQLGetDiagField", field)):
+            measured = ctypes.c_short(-1)
+            rc = read(None, 0, ctypes.byref(measured))
+            check((rc, measured.value) == (v.SQL_SUCCESS, len(text)),
+                  "%s without a buffer: %d, length %d of %d" % (name, rc, measured.value, len(text)))
+            for size in sizes:
+                buffer = ctypes.create_string_buffer(b"\xa5" * (size + 8))
+                got = ctypes.c_short(-1)
+                rc = read(buffer, size, ctypes.byref(got))
+                want_rc = v.SQL_SUCCESS_WITH_INFO if size <= len(text) else v.SQL_SUCCESS
+                check((rc, got.value, buffer.value, buffer.raw[size]) == (want_rc, len(text), fitting(text, size), 0xA5),
+                      "%s into %d bytes: %d, length %d, %r" % (name, size, rc, got.value, buffer.raw[:size + 1]))
+        records = ctypes.c_int(-1)
+        lib.SQLGetDiagField(v.SQL_HANDLE_STMT, statement.h, 0, SQL_DIAG_NUMBER, ctypes.byref(records), 0, None)
+        check(records.value == 1, "%d records after the reads" % records.value)
+        statement.close()
+    finally:
+        run.admin("/scenarios/clear", {})
+        connection.close()
+        dm.close()
+
+
+def main():
+    v.main([message_lengths], check, failures, DSN)
+
+
+if __name__ == "__main__":
+    main()
