@@ -49,19 +49,13 @@ IDENTIFIERS = dict(ARGUMENTS, SQLTables=("alpha-proj", "sales", "orders", None),
                    SQLColumnPrivileges=("alpha-proj", "sales", "orders", "id"))
 
 
-class Context:
+class Context(v.Checks):
     def __init__(self, run, setup, pyodbc):
         self.run = run
         self.setup = setup
         self.pyodbc = pyodbc
         self.client = sys.argv[3]
-        self.errors = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.errors.append(message)
-            print("  not as expected: " + message)
-        return condition
+        v.Checks.__init__(self)
 
     def connect(self, **keys):
         return self.pyodbc.connect("DSN=%s" % DSN + "".join(";%s=%s" % kv for kv in keys.items()), autocommit=True)

@@ -29,16 +29,10 @@ INFO = [(16, "s", "SQL_DATABASE_NAME"), (25, "s", "SQL_DATA_SOURCE_READ_ONLY"), 
         (26, "i", "SQL_DEFAULT_TXN_ISOLATION")]
 
 
-class Context:
+class Context(v.Checks):
     def __init__(self, run):
         self.run = run
-        self.errors = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.errors.append(message)
-            print("  not as expected: " + message)
-        return condition
+        v.Checks.__init__(self)
 
     def connect(self, extra=""):
         dm = v.DriverManager()

@@ -30,16 +30,10 @@ ROW_SUCCESS, ROW_NOROW = 0, 3
 PEOPLE = [(1, "Ada"), (2, "Brian"), (3, "Chen"), (4, "Dara"), (5, "\u00c9mile")]
 
 
-class Context:
+class Context(v.Checks):
     def __init__(self, run):
         self.run = run
-        self.errors = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.errors.append(message)
-            print("  not as expected: " + message)
-        return condition
+        v.Checks.__init__(self)
 
     def connect(self, odbc2=False):
         dm = v.DriverManager()

@@ -104,6 +104,19 @@ def main(cases, check, failures, dsn="vantu", driver_keys=None, time_limit=600):
     print("PASS")
 
 
+class Checks:
+    """The expectations a run of checks (run_checks) found not met, in errors."""
+
+    def __init__(self):
+        self.errors = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.errors.append(message)
+            print("  not as expected: " + message)
+        return condition
+
+
 def run_checks(checks, dsn, make_context, chosen=()):
     """The body of a test program <driver library> <messages folder>: the stand-in, a DSN of its keys
     applied to this process and pyodbc loaded; each check (only the chosen ones when any is named, with

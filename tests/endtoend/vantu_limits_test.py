@@ -29,21 +29,15 @@ SILENT_MS = 30000
 SQL_ATTR_LOGIN_TIMEOUT = 103
 
 
-class Context:
+class Context(v.Checks):
     def __init__(self, run, pyodbc):
         self.run = run
         self.pyodbc = pyodbc
-        self.errors = []
+        v.Checks.__init__(self)
 
     def connect(self, extra="", timeout=0):
         return self.pyodbc.connect("DSN=%s%s" % (DSN, (";" + extra) if extra else ""), autocommit=True,
                                    timeout=timeout)
-
-    def expect(self, condition, message):
-        if not condition:
-            self.errors.append(message)
-            print("  not as expected: " + message)
-        return condition
 
     def scenario(self, route, *answers):
         self.run.scenario(answers=list(answers), **route)

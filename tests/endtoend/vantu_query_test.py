@@ -30,22 +30,16 @@ SQL_ATTR_NOSCAN, SQL_NOSCAN_ON = 2, 1
 PEOPLE = [(1, "Ada", 9.5), (2, "Brian", 7.25), (3, "Chen", 8.0), (4, "Dara", None), (5, "\u00c9mile", 6.5)]
 
 
-class Context:
+class Context(v.Checks):
     def __init__(self, run, setup, pyodbc, dm):
         self.run = run
         self.setup = setup
         self.pyodbc = pyodbc
         self.dm = dm
-        self.errors = []
+        v.Checks.__init__(self)
 
     def connect(self, extra="", autocommit=True):
         return self.pyodbc.connect("DSN=%s%s" % (DSN, (";" + extra) if extra else ""), autocommit=autocommit)
-
-    def expect(self, condition, message):
-        if not condition:
-            self.errors.append(message)
-            print("  not as expected: " + message)
-        return condition
 
     def requests(self, since, method=None, suffix=None, contains=None):
         return v.journal_requests(self.run, since, method, suffix, contains)
