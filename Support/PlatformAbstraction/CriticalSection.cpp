@@ -178,7 +178,9 @@ bool CriticalSection::TryEnterUntil(std::chrono::steady_clock::time_point in_unt
         m_depth = 1;
         return true;
     }
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 30)
+    // ThreadSanitizer has no interceptor for pthread_mutex_clocklock: under it the mutex would seem
+    // left without having been entered.
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 30) && !defined(__SANITIZE_THREAD__)
     const timespec until = ClockTimeOf(CLOCK_MONOTONIC, in_until);
     const int result = pthread_mutex_clocklock(&m_criticalSection, CLOCK_MONOTONIC, &until);
 #else
