@@ -356,6 +356,62 @@ def cell_values(run):
     odbc.close()
 
 
+def small_parts(run):
+    """A cell read in parts into buffers that hold one or a few characters: every call gives what the
+    buffer holds before the terminator (a binary value's hexadecimal text by single digits where one
+    fits), the length is what is left from that call on (or SQL_NO_TOTAL before the last part), and the
+    parts make the whole value."""
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    lib, h = odbc.dm.lib, odbc.statement.h
+    lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                               ctypes.c_void_p]
+
+    def parts(c_type, size):
+        unit = 2 if c_type == v.SQL_C_WCHAR else 1
+        calls, data = [], b""
+        for _ in range(64):
+            buffer = ctypes.create_string_buffer(b"\xab" * size, size)
+            indicator = v.SQLLEN(12345)
+            rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+            if rc == v.SQL_NO_DATA:
+                return data, calls
+            states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, h)] if rc != v.SQL_SUCCESS else []
+            raw = buffer.raw
+            end = next((i for i in range(0, size - unit + 1, unit) if raw[i:i + unit] == b"\0" * unit), None)
+            calls.append((rc, indicator.value, states, end))
+            if end is None or rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+                return data, calls
+            data += raw[:end]
+        return data, calls
+
+    # column, row (1-based), the value's text as the C types give it
+    cells = [("c_bytes", 1, jobs_routes.ALLTYPES_ROWS[0][6].hex().upper())]
+    for column, row, text in cells:
+        for c_type, sizes in ((v.SQL_C_CHAR, (2, 3, 4, 5)), (v.SQL_C_WCHAR, (4, 5, 6, 7))):
+            unit = 2 if c_type == v.SQL_C_WCHAR else 1
+            want = text.encode("utf-16-le" if unit == 2 else "ascii")
+            for size in sizes:
+                odbc.close_cursor_if_open()
+                odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % column)
+                for _ in range(row):
+                    check(odbc.fetch(), "small parts: no row %d" % row)
+                data, calls = parts(c_type, size)
+                label = "%s row %d as C type %d into %d bytes" % (column, row, c_type, size)
+                check(data == want, "%s: %r, expected %r (calls %r)" % (label, data, want, calls))
+                step = (size // unit - 1) * unit
+                left = len(want)
+                for n, (rc, indicator, states, end) in enumerate(calls):
+                    last = left <= step
+                    if not last and indicator == v.SQL_NO_TOTAL:
+                        indicator = left
+                    expected_call = (v.SQL_SUCCESS, left, [], left) if last else (
+                        v.SQL_SUCCESS_WITH_INFO, left, ["01004"], step)
+                    check((rc, indicator, states, end) == expected_call,
+                          "%s, call %d: %r, expected %r" % (label, n + 1, (rc, indicator, states, end), expected_call))
+                    left -= step
+    odbc.close()
+
+
 def shrinking_buffers(run):
     """Each cell of the seeded result read into a buffer of 8 bytes after the row before was read into
     one of 64 gives what it gives when every row is read into 8: nothing written past the buffer."""
@@ -460,7 +516,7 @@ def repeated_reads(run):
 
 
 def main():
-    v.main([cell_values, shrinking_buffers, repeated_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+    v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 
