@@ -6,6 +6,8 @@
   fetch with an error that stays; SQLCloseCursor in the middle of a download stops the page requests;
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
   natural C type, against values derived here from the fixture data (decimal, datetime, base64);
+- cells read in parts into buffers of one or a few characters: every call gives what fits (a single
+  hexadecimal digit of binary, one byte of a UTF-8 character, one half of a surrogate pair);
 - cells read into a smaller buffer than the row before's give what they give read alone, and nothing
   is written past the buffer; cells read as the row before read them give what they give after a
   read of nothing.
@@ -384,19 +386,22 @@ def small_parts(run):
             data += raw[:end]
         return data, calls
 
-    # column, row (1-based), the value's text as the C types give it
-    cells = [("c_bytes", 1, jobs_routes.ALLTYPES_ROWS[0][6].hex().upper())]
-    for column, row, text in cells:
+    # a statement whose first cell is read, the cell's text as the C types give it: the hexadecimal
+    # digits of binary, and characters of several UTF-8 bytes or of a surrogate pair, which are cut
+    # by code unit
+    cells = [("SELECT c_bytes FROM ds1.alltypes ORDER BY rowid", jobs_routes.ALLTYPES_ROWS[0][6].hex().upper()),
+             ("SELECT name FROM ds1.people WHERE id = 5", "\u00c9mile"),
+             ("SELECT '\U0001F600x\u20acy' AS s", "\U0001F600x\u20acy")]
+    for statement, text in cells:
         for c_type, sizes in ((v.SQL_C_CHAR, (2, 3, 4, 5)), (v.SQL_C_WCHAR, (4, 5, 6, 7))):
             unit = 2 if c_type == v.SQL_C_WCHAR else 1
-            want = text.encode("utf-16-le" if unit == 2 else "ascii")
+            want = text.encode("utf-16-le" if unit == 2 else "utf-8")
             for size in sizes:
                 odbc.close_cursor_if_open()
-                odbc.execute("SELECT %s FROM ds1.alltypes ORDER BY rowid" % column)
-                for _ in range(row):
-                    check(odbc.fetch(), "small parts: no row %d" % row)
+                odbc.execute(statement)
+                check(odbc.fetch(), "small parts: no row for %s" % statement)
                 data, calls = parts(c_type, size)
-                label = "%s row %d as C type %d into %d bytes" % (column, row, c_type, size)
+                label = "%r as C type %d into %d bytes" % (statement, c_type, size)
                 check(data == want, "%s: %r, expected %r (calls %r)" % (label, data, want, calls))
                 step = (size // unit - 1) * unit
                 left = len(want)
