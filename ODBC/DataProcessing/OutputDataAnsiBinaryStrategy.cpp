@@ -73,7 +73,7 @@ bool OutputDataAnsiBinaryStrategy::PutHalfByte(unsigned char* out_target, std::i
 {
     const std::int64_t unit = DigitUnit();
     // One digit and the terminator.
-    if (in_room < 2 * unit)
+    if ((nullptr == m_target->GetBufferAtOffset()) || (in_room < 2 * unit))
     {
         return false;
     }
@@ -136,6 +136,11 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
             written = DigitUnit();
             ++m_retrievedLength;
             m_hasMoreData = m_adaptor->DataRemaining();
+        }
+        else if ((nullptr != target) && (bufferLength >= DigitUnit()))
+        {
+            // No room for the digit: the terminator alone.
+            std::memset(target, 0, static_cast<std::size_t>(DigitUnit()));
         }
     }
     const std::int64_t allowed = SourceBytesForBuffer(bufferLength - static_cast<SQLLEN>(written));

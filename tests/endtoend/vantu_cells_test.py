@@ -414,6 +414,26 @@ def small_parts(run):
                     check((rc, indicator, states, end) == expected_call,
                           "%s, call %d: %r, expected %r" % (label, n + 1, (rc, indicator, states, end), expected_call))
                     left -= step
+    # A buffer that holds only the terminator between the two digits of a byte: nothing goes out and
+    # the length stays; the owed digit comes with the next buffer that holds it.
+    for c_type, unit, sizes in ((v.SQL_C_CHAR, 1, (2, 1, 2, 64)), (v.SQL_C_WCHAR, 2, (4, 3, 4, 64))):
+        odbc.close_cursor_if_open()
+        odbc.execute(cells[0][0])
+        check(odbc.fetch(), "owed digit: no row")
+        got = []
+        for size in sizes:
+            buffer = ctypes.create_string_buffer(b"\xab" * size, size)
+            indicator = v.SQLLEN(12345)
+            rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+            raw = buffer.raw[:size - size % unit]
+            end = next((i for i in range(0, len(raw), unit) if raw[i:i + unit] == b"\0" * unit), len(raw))
+            length = indicator.value if indicator.value == v.SQL_NO_TOTAL else indicator.value // unit
+            got.append((rc, length, raw[:end].decode("utf-16-le" if unit == 2 else "latin-1")))
+        want = [(v.SQL_SUCCESS_WITH_INFO, 8, "0"), (v.SQL_SUCCESS_WITH_INFO, 7, ""),
+                (v.SQL_SUCCESS_WITH_INFO, 7, "0"), (v.SQL_SUCCESS, 6, cells[0][1][2:])]
+        got = [(rc, w[1] if (rc == v.SQL_SUCCESS_WITH_INFO and length == v.SQL_NO_TOTAL) else length, text)
+               for (rc, length, text), w in zip(got, want)]
+        check(got == want, "owed digit as C type %d: %r, expected %r" % (c_type, got, want))
     odbc.close()
 
 
