@@ -27,10 +27,9 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <limits>
+#include <functional>
 #include <new>
 #include <stdexcept>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -584,7 +583,7 @@ TEST(RestCallbacks, AFailureEndsTheCallbackWithinItAndIsKept)
     VCURLHTTPClient::WriteTarget target{&text, nullptr};
     char byte = 'x';
     // A count no text can hold: the append or the header line raises before it reads a byte.
-    const std::size_t huge = std::numeric_limits<std::size_t>::max() / 2;
+    const std::size_t huge = std::string().max_size() + 1;
     struct Case
     {
         const char* m_name;
