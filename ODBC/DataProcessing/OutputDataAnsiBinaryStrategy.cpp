@@ -16,6 +16,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Orvex {
 namespace ODBC {
@@ -36,6 +37,16 @@ int WideUnitSize()
     return 1;
 }
 
+// Writes one hexadecimal digit of in_value's low four bits as one code unit of in_unit bytes.
+void WriteHexDigit(unsigned in_value, std::int64_t in_unit, unsigned char* out_target)
+{
+    static const char s_digits[] = "0123456789ABCDEF";
+    std::memset(out_target, 0, static_cast<std::size_t>(in_unit));
+    const Support::EncodingType wide = OutputDataSettings::GetWideEncoding();
+    const bool bigEndian = (1 < in_unit) && ((Support::ENC_UTF16_BE == wide) || (Support::ENC_UTF32_BE == wide));
+    out_target[bigEndian ? (in_unit - 1) : 0] = static_cast<unsigned char>(s_digits[in_value & 0x0F]);
+}
+
 } // namespace
 
 OutputDataAnsiBinaryStrategy::OutputDataAnsiBinaryStrategy(OutputDataMultipartConverter& in_converter,
@@ -43,8 +54,38 @@ OutputDataAnsiBinaryStrategy::OutputDataAnsiBinaryStrategy(OutputDataMultipartCo
     OutputDataMultipartStrategy(in_converter, in_adaptor, in_targetType, in_fetchExtraDataForLength),
     m_elementSize(-1),
     m_window(new Support::SqlCData(*in_converter.GetConnection().GetSqlCTypeMetadataFactory(), in_targetType)),
-    m_hex(((SQL_C_CHAR == in_targetType) || (SQL_C_WCHAR == in_targetType)) && in_adaptor.GetMetadata()->IsBinaryType())
+    m_hex(((SQL_C_CHAR == in_targetType) || (SQL_C_WCHAR == in_targetType)) && in_adaptor.GetMetadata()->IsBinaryType()),
+    m_lowDigitOwed(false)
 {
+}
+
+void OutputDataAnsiBinaryStrategy::ChildReInitialize()
+{
+    m_lowDigitOwed = false;
+}
+
+std::int64_t OutputDataAnsiBinaryStrategy::DigitUnit() const
+{
+    return (SQL_C_CHAR == m_targetType) ? 1 : WideUnitSize();
+}
+
+bool OutputDataAnsiBinaryStrategy::PutHalfByte(unsigned char* out_target, std::int64_t in_room, bool in_high)
+{
+    const std::int64_t unit = DigitUnit();
+    // One digit and the terminator.
+    if ((nullptr == m_target->GetBufferAtOffset()) || (in_room < 2 * unit))
+    {
+        return false;
+    }
+    Support::SqlData* data = m_adaptor->GetData(m_retrievedLength, 1);
+    if (data->IsNull() || (0 == data->GetLength()))
+    {
+        return false;
+    }
+    const unsigned value = *data->GetBuffer();
+    WriteHexDigit(in_high ? (value >> 4) : value, unit, out_target);
+    std::memset(out_target + unit, 0, static_cast<std::size_t>(unit));
+    return true;
 }
 
 OutputDataAnsiBinaryStrategy::~OutputDataAnsiBinaryStrategy() {}
@@ -84,7 +125,25 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
 {
     Support::SqlCTypeMetadata* targetMeta = m_target->GetMetadata();
     const SQLLEN bufferLength = targetMeta->GetOctetLength();
-    const std::int64_t allowed = SourceBytesForBuffer(bufferLength);
+    unsigned char* target = m_target->GetBufferAtOffset();
+    std::int64_t written = 0;
+    if (m_lowDigitOwed)
+    {
+        // The byte whose first digit the last call gave: its second digit first.
+        if (PutHalfByte(target, bufferLength, false))
+        {
+            m_lowDigitOwed = false;
+            written = DigitUnit();
+            ++m_retrievedLength;
+            m_hasMoreData = m_adaptor->DataRemaining();
+        }
+        else if ((nullptr != target) && (bufferLength >= DigitUnit()))
+        {
+            // No room for the digit: the terminator alone.
+            std::memset(target, 0, static_cast<std::size_t>(DigitUnit()));
+        }
+    }
+    const std::int64_t allowed = SourceBytesForBuffer(bufferLength - static_cast<SQLLEN>(written));
     if (m_window->GetMetadata()->GetCType() != m_target->GetMetadata()->GetCType())
     {
         m_window->SetSqlCType(m_target->GetMetadata()->GetCType());
@@ -92,11 +151,9 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
     }
     const std::int64_t expansion = Expansion();
     const std::int64_t chunk = OutputDataSettings::GetChunkSize();
-    unsigned char* target = m_target->GetBufferAtOffset();
     m_target->SetNull(false);
-    std::int64_t written = 0;
     std::int64_t readThisCall = 0;
-    do
+    while (m_hasMoreData && !m_lowDigitOwed)
     {
         const std::int32_t ask = static_cast<std::int32_t>(std::min(chunk, allowed - readThisCall));
         Support::SqlData* data = m_adaptor->GetData(m_retrievedLength, ask);
@@ -141,11 +198,20 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
         {
             result->Check(*m_converter->GetDiagManager(), 0, 0, true);
         }
-        if (0 == placed)
+        if ((0 == placed) || (readThisCall >= allowed))
         {
             break;
         }
-    } while (m_hasMoreData && (readThisCall < allowed));
+    }
+    if (m_hex && m_hasMoreData && !m_lowDigitOwed &&
+        PutHalfByte(target + written, bufferLength - static_cast<SQLLEN>(written), true))
+    {
+        // Room for one digit only: the first of the next byte, the second on the next call.
+        m_lowDigitOwed = true;
+        written += DigitUnit();
+    }
+    // The second digit of a byte half given.
+    const std::int64_t owed = m_lowDigitOwed ? DigitUnit() : 0;
     m_target->SetProducedLength(static_cast<SQLLEN>(written));
     if (nullptr != out_indicator)
     {
@@ -163,14 +229,15 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
     {
         if (m_adaptor->IsRemainingLengthKnown())
         {
-            *out_length = CapLength(written + m_adaptor->GetRemainingLength() * expansion);
+            *out_length = CapLength(written + owed + m_adaptor->GetRemainingLength() * expansion);
         }
         else if (m_fetchExtraDataForLength)
         {
+            const std::int64_t from = m_retrievedLength + (m_lowDigitOwed ? 1 : 0);
             std::int64_t readAhead = 0;
             while (!m_adaptor->IsRemainingLengthKnown() && m_adaptor->DataRemaining())
             {
-                Support::SqlData* ahead = m_adaptor->GetData(m_retrievedLength + readAhead, static_cast<std::int32_t>(chunk));
+                Support::SqlData* ahead = m_adaptor->GetData(from + readAhead, static_cast<std::int32_t>(chunk));
                 if (ahead->IsNull())
                 {
                     ORVEX_THROW_ASSERTION("%s", "!retrieved.IsNull()");
@@ -182,7 +249,7 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
                 readAhead += ahead->GetLength();
             }
             *out_length = m_adaptor->IsRemainingLengthKnown()
-                ? CapLength(written + (readAhead + m_adaptor->GetRemainingLength()) * expansion)
+                ? CapLength(written + owed + (readAhead + m_adaptor->GetRemainingLength()) * expansion)
                 : SQL_NO_TOTAL;
         }
         else

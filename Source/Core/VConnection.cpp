@@ -694,6 +694,9 @@ void VConnection::ApplyCatalog(bool in_standardDialect, bool in_isYcd)
     ApplyCatalogProperties(in_standardDialect);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Catalog: %s", m_settings.m_catalog.c_str());
     ReadNumberSetting(DEFAULT_STRING_COLUMN_LENGTH, m_settings.m_defaultStringColumnLength);
+    // Column sizes go out as signed 32-bit values: a longer default is reported as the largest.
+    m_settings.m_defaultStringColumnLength =
+        std::min<std::uint32_t>(m_settings.m_defaultStringColumnLength, 2147483647u);
 
     m_settings.m_defaultDataset = ParseDefaultDataset(
         reader.GetOptionalSetting(DEFAULT_DATASET).GetStringValue(), m_settings.m_catalog, in_isYcd);

@@ -6,6 +6,8 @@
   fetch with an error that stays; SQLCloseCursor in the middle of a download stops the page requests;
 - every column type of the fixture table read with SQLGetData as SQL_C_CHAR, SQL_C_WCHAR and its
   natural C type, against values derived here from the fixture data (decimal, datetime, base64);
+- cells read in parts into buffers of one or a few characters: every call gives what fits (a single
+  hexadecimal digit of binary, one byte of a UTF-8 character, one half of a surrogate pair);
 - cells read into a smaller buffer than the row before's give what they give read alone, and nothing
   is written past the buffer; cells read as the row before read them give what they give after a
   read of nothing.
@@ -356,6 +358,85 @@ def cell_values(run):
     odbc.close()
 
 
+def small_parts(run):
+    """A cell read in parts into buffers that hold one or a few characters: every call gives what the
+    buffer holds before the terminator (a binary value's hexadecimal text by single digits where one
+    fits), the length is what is left from that call on (or SQL_NO_TOTAL before the last part), and the
+    parts make the whole value."""
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    lib, h = odbc.dm.lib, odbc.statement.h
+    lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                               ctypes.c_void_p]
+
+    def parts(c_type, size):
+        unit = 2 if c_type == v.SQL_C_WCHAR else 1
+        calls, data = [], b""
+        for _ in range(64):
+            buffer = ctypes.create_string_buffer(b"\xab" * size, size)
+            indicator = v.SQLLEN(12345)
+            rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+            if rc == v.SQL_NO_DATA:
+                return data, calls
+            states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, h)] if rc != v.SQL_SUCCESS else []
+            raw = buffer.raw
+            end = next((i for i in range(0, size - unit + 1, unit) if raw[i:i + unit] == b"\0" * unit), None)
+            calls.append((rc, indicator.value, states, end))
+            if end is None or rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+                return data, calls
+            data += raw[:end]
+        return data, calls
+
+    # a statement whose first cell is read, the cell's text as the C types give it: the hexadecimal
+    # digits of binary, and characters of several UTF-8 bytes or of a surrogate pair, which are cut
+    # by code unit
+    cells = [("SELECT c_bytes FROM ds1.alltypes ORDER BY rowid", jobs_routes.ALLTYPES_ROWS[0][6].hex().upper()),
+             ("SELECT name FROM ds1.people WHERE id = 5", "\u00c9mile"),
+             ("SELECT '\U0001F600x\u20acy' AS s", "\U0001F600x\u20acy")]
+    for statement, text in cells:
+        for c_type, sizes in ((v.SQL_C_CHAR, (2, 3, 4, 5)), (v.SQL_C_WCHAR, (4, 5, 6, 7))):
+            unit = 2 if c_type == v.SQL_C_WCHAR else 1
+            want = text.encode("utf-16-le" if unit == 2 else "utf-8")
+            for size in sizes:
+                odbc.close_cursor_if_open()
+                odbc.execute(statement)
+                check(odbc.fetch(), "small parts: no row for %s" % statement)
+                data, calls = parts(c_type, size)
+                label = "%r as C type %d into %d bytes" % (statement, c_type, size)
+                check(data == want, "%s: %r, expected %r (calls %r)" % (label, data, want, calls))
+                step = (size // unit - 1) * unit
+                left = len(want)
+                for n, (rc, indicator, states, end) in enumerate(calls):
+                    last = left <= step
+                    if not last and indicator == v.SQL_NO_TOTAL:
+                        indicator = left
+                    expected_call = (v.SQL_SUCCESS, left, [], left) if last else (
+                        v.SQL_SUCCESS_WITH_INFO, left, ["01004"], step)
+                    check((rc, indicator, states, end) == expected_call,
+                          "%s, call %d: %r, expected %r" % (label, n + 1, (rc, indicator, states, end), expected_call))
+                    left -= step
+    # A buffer that holds only the terminator between the two digits of a byte: nothing goes out and
+    # the length stays; the owed digit comes with the next buffer that holds it.
+    for c_type, unit, sizes in ((v.SQL_C_CHAR, 1, (2, 1, 2, 64)), (v.SQL_C_WCHAR, 2, (4, 3, 4, 64))):
+        odbc.close_cursor_if_open()
+        odbc.execute(cells[0][0])
+        check(odbc.fetch(), "owed digit: no row")
+        got = []
+        for size in sizes:
+            buffer = ctypes.create_string_buffer(b"\xab" * size, size)
+            indicator = v.SQLLEN(12345)
+            rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+            raw = buffer.raw[:size - size % unit]
+            end = next((i for i in range(0, len(raw), unit) if raw[i:i + unit] == b"\0" * unit), len(raw))
+            length = indicator.value if indicator.value == v.SQL_NO_TOTAL else indicator.value // unit
+            got.append((rc, length, raw[:end].decode("utf-16-le" if unit == 2 else "latin-1")))
+        want = [(v.SQL_SUCCESS_WITH_INFO, 8, "0"), (v.SQL_SUCCESS_WITH_INFO, 7, ""),
+                (v.SQL_SUCCESS_WITH_INFO, 7, "0"), (v.SQL_SUCCESS, 6, cells[0][1][2:])]
+        got = [(rc, w[1] if (rc == v.SQL_SUCCESS_WITH_INFO and length == v.SQL_NO_TOTAL) else length, text)
+               for (rc, length, text), w in zip(got, want)]
+        check(got == want, "owed digit as C type %d: %r, expected %r" % (c_type, got, want))
+    odbc.close()
+
+
 def shrinking_buffers(run):
     """Each cell of the seeded result read into a buffer of 8 bytes after the row before was read into
     one of 64 gives what it gives when every row is read into 8: nothing written past the buffer."""
@@ -460,7 +541,7 @@ def repeated_reads(run):
 
 
 def main():
-    v.main([cell_values, shrinking_buffers, repeated_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+    v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 

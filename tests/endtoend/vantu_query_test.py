@@ -74,6 +74,12 @@ def check_select_rows(c):
     c.expect(len(sent) == 1 and sent[0]["query"] == "SELECT id, name, score FROM ds1.people ORDER BY id",
              "one jobs.query with the statement text: %r" % sent)
     c.expect(sent and sent[0].get("useLegacySql") is False, "the standard dialect is the default")
+    # The setting gives the size; one beyond the largest signed 32-bit size is reported as that.
+    for setting, size in [("100", 100), ("2147483647", 2147483647), ("2147483648", 2147483647),
+                          ("4294967295", 2147483647)]:
+        with c.connect("DefaultStringColumnLength=" + setting) as cn:
+            got = cn.cursor().execute("SELECT name FROM ds1.people").description[0][3]
+        c.expect(got == size, "DefaultStringColumnLength=%s: column size %r" % (setting, got))
     # Without a job (JobCreationMode 2) the rows come from the answer itself.
     mark = c.run.mark()
     with c.connect("JobCreationMode=2") as cn:

@@ -1,10 +1,11 @@
 // The REST transport's value types and decisions without a network: credential expiry, the URL
 // layout of a request, the status decisions of a response, the error record, the JSON extraction,
-// the URI splitter and the texts of the API exceptions.
+// the URI splitter, the texts of the API exceptions and the callbacks' failures.
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferWatch.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
@@ -20,12 +21,19 @@
 #include "Source/VantuAPI/Helpers/VJson.h"
 #include "Source/Utils/ICodec.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::CorvantaApi::V3;
@@ -549,3 +557,86 @@ TEST(RestExceptions, TextsAndParameters)
 }
 
 } // namespace
+
+namespace {
+
+// A write callback that fails as an append the memory cannot hold does.
+std::size_t FailingWrite(char*, std::size_t, std::size_t, void*)
+{
+    try
+    {
+        throw std::bad_alloc();
+    }
+    catch (...)
+    {
+        VCallbackFailure::Keep();
+        return 0;
+    }
+}
+
+} // namespace
+
+TEST(RestCallbacks, AFailureEndsTheCallbackWithinItAndIsKept)
+{
+    VHTTPResponse response(nullptr, "https://h/", "e");
+    std::string text;
+    VCURLHTTPClient::WriteTarget target{&text, nullptr};
+    char byte = 'x';
+    // A count no text can hold: the append or the header line raises before it reads a byte.
+    const std::size_t huge = std::string().max_size() + 1;
+    struct Case
+    {
+        const char* m_name;
+        std::size_t (*m_callback)(char*, std::size_t, std::size_t, void*);
+        void* m_data;
+    };
+    const Case cases[] = {
+        {"response body", &VHTTPResponse::DefaultWriteResponseToString, &response.GetPayload()},
+        {"client body", &VCURLHTTPClient::WriteResponseToString, &target},
+        {"header", &VCURLHTTPClient::WriteHeaderToResponse, static_cast<Orvex::DriverSupport::IHTTPResponse*>(&response)},
+        {"header, redirects followed", &VCURLHTTPClient::WriteHeaderToResponseForRedirect,
+            static_cast<Orvex::DriverSupport::IHTTPResponse*>(&response)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        EXPECT_FALSE(VCallbackFailure::Take());
+        std::size_t written = 1;
+        EXPECT_NO_THROW(written = c.m_callback(&byte, 1, huge, c.m_data));
+        EXPECT_EQ(0u, written);
+        const std::exception_ptr failure = VCallbackFailure::Take();
+        ASSERT_TRUE(failure);
+        EXPECT_THROW(std::rethrow_exception(failure), std::length_error);
+        EXPECT_EQ(1u, c.m_callback(&byte, 1, 1, c.m_data));
+        EXPECT_FALSE(VCallbackFailure::Take());
+    }
+    EXPECT_EQ("x", text);
+}
+
+TEST(RestCallbacks, ATransferACallbackFailedRaisesTheFailureOnceAfterIt)
+{
+    char path[] = "/tmp/rest_callbacks_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_LE(0, fd);
+    ASSERT_EQ(5, write(fd, "hello", 5));
+    close(fd);
+    VCURLHTTPClient client(nullptr, "agent", Orvex::DriverSupport::HTTPClientConfig());
+    CURL* const curl = client.GetCurlHandle();
+    ASSERT_EQ(CURLE_OK, curl_easy_setopt(curl, CURLOPT_URL, (std::string("file://") + path).c_str()));
+    VHTTPResponse response(nullptr, "file://", path);
+    ASSERT_EQ(CURLE_OK, curl_easy_setopt(curl, CURLOPT_HEADERDATA,
+        static_cast<Orvex::DriverSupport::IHTTPResponse*>(&response)));
+    ASSERT_EQ(CURLE_OK, curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &FailingWrite));
+    EXPECT_EQ(CURLE_WRITE_ERROR, client.Perform());
+    EXPECT_THROW(client.ThrowCallbackFailure(), std::bad_alloc);
+    EXPECT_NO_THROW(client.ThrowCallbackFailure());
+    // The next transfer starts with nothing kept.
+    std::string text;
+    VCURLHTTPClient::WriteTarget target{&text, nullptr};
+    ASSERT_EQ(CURLE_OK, curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &VCURLHTTPClient::WriteResponseToString));
+    ASSERT_EQ(CURLE_OK, curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target));
+    EXPECT_EQ(CURLE_OK, client.Perform());
+    EXPECT_NO_THROW(client.ThrowCallbackFailure());
+    EXPECT_EQ("hello", text);
+    std::remove(path);
+}

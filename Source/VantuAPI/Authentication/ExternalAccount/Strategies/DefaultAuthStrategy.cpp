@@ -119,7 +119,15 @@ int DebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size, v
 
 size_t WriteCallback(char* in_bytes, size_t in_size, size_t in_count, void* in_body)
 {
-    static_cast<std::string*>(in_body)->append(in_bytes, in_size * in_count);
+    try
+    {
+        static_cast<std::string*>(in_body)->append(in_bytes, in_size * in_count);
+    }
+    catch (...)
+    {
+        // Nothing may unwind through the library: a short count ends the request with an error.
+        return 0;
+    }
     return in_size * in_count;
 }
 

@@ -90,6 +90,7 @@ bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
     const CURLcode code = in_request.IsCancelled() ? CURLE_ABORTED_BY_CALLBACK : Perform();
     const auto end = std::chrono::steady_clock::now();
     holder.SetRequest(nullptr);
+    ThrowCallbackFailure();
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Received response in %f  seconds.",
         std::chrono::duration<double>(end - start).count());
     long status = 0;

@@ -1,6 +1,7 @@
 #include "VCURLHTTPClient.h"
 
 #include "Source/Core/VantuErrorComponents.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "DriverSupport/HTTP/DSCURLInfoHelper.h"
 #include "DriverSupport/HTTP/DSSSLCallbacks.h"
 #include "DriverSupport/HTTP/IHTTPResponse.h"
@@ -12,6 +13,7 @@
 #include <boost/regex.hpp>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace Orvex::DriverSupport;
 using namespace Orvex::Support;
@@ -90,6 +92,8 @@ CURLcode VCURLHTTPClient::Perform()
         return (CURLM_OUT_OF_MEMORY == added) ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
     }
     CURLcode result = CURLE_OK;
+    m_callbackFailure = nullptr;
+    VCallbackFailure::Take();
     for (;;)
     {
         int running = 0;
@@ -126,7 +130,18 @@ CURLcode VCURLHTTPClient::Perform()
         }
     }
     curl_multi_remove_handle(m_multi, m_curl);
+    m_callbackFailure = VCallbackFailure::Take();
     return result;
+}
+
+void VCURLHTTPClient::ThrowCallbackFailure()
+{
+    std::exception_ptr failure;
+    std::swap(failure, m_callbackFailure);
+    if (failure)
+    {
+        std::rethrow_exception(failure);
+    }
 }
 
 void VCURLHTTPClient::Execute(IHTTPRequest&, IHTTPResponse&)
@@ -253,7 +268,16 @@ std::size_t VCURLHTTPClient::WriteResponseToString(char* in_bytes, std::size_t i
         return 0;
     }
     const std::size_t length = in_size * in_count;
-    target->m_text->append(in_bytes, length);
+    try
+    {
+        target->m_text->append(in_bytes, length);
+    }
+    catch (...)
+    {
+        // A count short of the length ends the transfer.
+        VCallbackFailure::Keep();
+        return 0;
+    }
     return length;
 }
 
@@ -265,7 +289,15 @@ std::size_t VCURLHTTPClient::WriteHeaderToResponse(char* in_bytes, std::size_t i
         return 0;
     }
     const std::size_t length = in_size * in_count;
-    static_cast<IHTTPResponse*>(in_response)->AddHeader(std::string(in_bytes, length));
+    try
+    {
+        static_cast<IHTTPResponse*>(in_response)->AddHeader(std::string(in_bytes, length));
+    }
+    catch (...)
+    {
+        VCallbackFailure::Keep();
+        return 0;
+    }
     return length;
 }
 
@@ -278,16 +310,24 @@ std::size_t VCURLHTTPClient::WriteHeaderToResponseForRedirect(char* in_bytes, st
     }
     const std::size_t length = in_size * in_count;
     IHTTPResponse* const response = static_cast<IHTTPResponse*>(in_response);
-    const std::string line(in_bytes, length);
-    boost::smatch match;
-    if (boost::regex_search(line, match, StatusLinePattern()))
+    try
     {
-        response->SetResponseCode(static_cast<std::uint16_t>(std::atoi(match[1].str().c_str())));
+        const std::string line(in_bytes, length);
+        boost::smatch match;
+        if (boost::regex_search(line, match, StatusLinePattern()))
+        {
+            response->SetResponseCode(static_cast<std::uint16_t>(std::atoi(match[1].str().c_str())));
+        }
+        const std::uint16_t status = response->GetResponseCode();
+        if ((status < 300) || (status > 399))
+        {
+            response->AddHeader(line);
+        }
     }
-    const std::uint16_t status = response->GetResponseCode();
-    if ((status < 300) || (status > 399))
+    catch (...)
     {
-        response->AddHeader(line);
+        VCallbackFailure::Keep();
+        return 0;
     }
     return length;
 }

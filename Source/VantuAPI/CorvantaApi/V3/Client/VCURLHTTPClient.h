@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,7 +66,11 @@ public:
 
     // Runs the transfer the easy handle is set up for. The progress callback runs at least every
     // PROGRESS_INTERVAL_MS, whether bytes move or not, so that it can end a transfer at once.
+    // An exception a callback raised ends the transfer, and ThrowCallbackFailure raises it after.
     CURLcode Perform();
+
+    // Raises, once, what a callback of the last Perform raised; nothing when none raised.
+    void ThrowCallbackFailure();
 
     static const int PROGRESS_INTERVAL_MS = 50;
 
@@ -87,6 +92,7 @@ protected:
     curl_write_callback m_writeFunction;
     curl_write_callback m_headerFunction;
     curl_debug_callback m_debugFunction;
+    std::exception_ptr m_callbackFailure;
 };
 
 } // namespace V3

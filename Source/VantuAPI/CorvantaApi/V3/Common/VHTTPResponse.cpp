@@ -6,6 +6,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
@@ -620,23 +621,32 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
         holder->m_rowsProgress = holder->m_follower->Finish();
         holder->m_follower.reset();
     }
-    body.append(in_bytes, length);
-    if (holder->m_follower)
+    try
     {
-        holder->m_follower->Publish(body.size());
+        body.append(in_bytes, length);
+        if (holder->m_follower)
+        {
+            holder->m_follower->Publish(body.size());
+        }
+        else if (holder->m_skimsRows)
+        {
+            // The rows are skimmed while the rest comes; a 0 byte, which ends the text that the
+            // parse skims, ends this skim too.
+            if (nullptr != std::memchr(in_bytes, 0, length))
+            {
+                holder->m_skimsRows = false;
+            }
+            else
+            {
+                VJsonSkimmer::AdvanceRows(body.data(), body.size(), holder->m_rowsProgress, ROW_MARK_EVERY);
+            }
+        }
     }
-    else if (holder->m_skimsRows)
+    catch (...)
     {
-        // The rows are skimmed while the rest comes; a 0 byte, which ends the text that the
-        // parse skims, ends this skim too.
-        if (nullptr != std::memchr(in_bytes, 0, length))
-        {
-            holder->m_skimsRows = false;
-        }
-        else
-        {
-            VJsonSkimmer::AdvanceRows(body.data(), body.size(), holder->m_rowsProgress, ROW_MARK_EVERY);
-        }
+        // A count short of the length ends the transfer; the client raises this after it.
+        VCallbackFailure::Keep();
+        return 0;
     }
     return length;
 }
