@@ -83,6 +83,9 @@ protected:
 
 const std::string OK_JSON = "{\"status\": 200, \"json\": {\"kind\": \"ok\"}}";
 
+// A success whose body breaks off inside an object.
+const std::string UNREADABLE_OK = "{\"status\": 200, \"body\": \"{\\\"schema\\\": {\\\"fields\\\": [{\\\"name\\\":\"}";
+
 std::string Error(int in_status, const char* in_reason, const char* in_message = "m")
 {
     return "{\"status\": " + std::to_string(in_status) + ", \"json\": {\"error\": {\"code\": " +
@@ -127,6 +130,9 @@ TEST_F(RestScenario, StatusScenarios)
         {"not-found-html", "[{\"status\": 404, \"body\": \"<html/>\"}]", "VHttpError", false, 404, 1, 0},
         {"no-content", "[{\"status\": 204}]", "", true, 204, 1, 0},
         {"empty-then-json", "[{\"status\": 200, \"body\": \"\"}, " + OK_JSON + "]", "", true, 200, 2, 0},
+        {"unreadable-twice-then-ok", "[" + Times(UNREADABLE_OK, 2) + ", " + OK_JSON + "]", "", true, 200, 3, 0},
+        {"unreadable-five", "[" + Times(UNREADABLE_OK, 5) + ", " + OK_JSON + "]", "DSkParseErrorValueInvalid",
+            false, 200, 5, 0},
         {"created", "[{\"status\": 201, \"json\": {}}]", "VHttpError", false, 201, 1, 0},
         {"gzip", "[{\"status\": 200, \"json\": {\"kind\": \"zipped\"}, \"gzip\": true}]", "", true, 200, 1, 0},
     };
@@ -210,6 +216,28 @@ TEST_F(RestScenario, PersistentServerErrorWithoutTimeoutEndsAfterThreeHundredMil
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     EXPECT_LE(Sent(resource).size(), 5u);
+}
+
+TEST_F(RestScenario, UnreadableSuccessWithoutTimeoutWaitsAndEndsAfterFiveAttempts)
+{
+    m_settings->m_timeoutMs = 0;
+    const std::string resource = "projects/rest/queries/unreadable-forever";
+    Play(resource, "[" + Times(UNREADABLE_OK, 40) + "]");
+    TestRequest request(HTTPRequestType::HTTP_GET, resource);
+    VHTTPResponse response(nullptr, request);
+    const auto start = std::chrono::steady_clock::now();
+    try
+    {
+        m_manager->ExecuteRetriable(request, response);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("DSkParseErrorValueInvalid", Key(e));
+    }
+    // Four waits of the back-off, each at least 85 per cent of 250, 500, 1000 and 2000 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3180));
+    EXPECT_EQ(5u, Sent(resource).size());
 }
 
 TEST_F(RestScenario, WhatIsSent)
