@@ -639,6 +639,12 @@ def check_token_requests(c):
     c.expect(state_of(err) == "HYT01" and "stalled" in str(err) and "generateAccessToken" in str(err),
              "a stalled token endpoint: %r" % err)
     c.run.admin("/scenarios/clear", {})
+    # A silent token endpoint under a short Timeout: each try ends by the time budget, not by StallTimeout.
+    c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS, "repeat": 10})
+    err, took = c.failure(lambda: c.connect("Timeout=2;" + SAI))
+    c.expect(err is not None and "generateAccessToken" in str(err) and "timed out" in str(err) and took < 10,
+             "a silent token endpoint under Timeout=2: %r after %.1f s" % (err, took))
+    c.run.admin("/scenarios/clear", {})
     # A silent token endpoint and SQL_ATTR_LOGIN_TIMEOUT: HYT00 in time.
     # The driver manager's own calls: pyodbc connects again without the time-out after a failure.
     c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS})
