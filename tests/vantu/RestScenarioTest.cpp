@@ -23,6 +23,11 @@
 #include <set>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::CorvantaApi::V3;
 using Orvex::DriverSupport::HTTPRequestType;
@@ -238,6 +243,38 @@ TEST_F(RestScenario, UnreadableSuccessWithoutTimeoutWaitsAndEndsAfterFiveAttempt
     // Four waits of the back-off, each at least 85 per cent of 250, 500, 1000 and 2000 ms.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3180));
     EXPECT_EQ(5u, Sent(resource).size());
+}
+
+TEST_F(RestScenario, AnOwnLimitBelowTheConnectTimeOutIsNotReportedAsIt)
+{
+    // The link is taken but the TLS handshake is never answered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_LE(0, listener);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    ASSERT_EQ(0, ::listen(listener, 4));
+    ASSERT_EQ(0, ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
+    std::unique_ptr<VantuSettings> settings =
+        StandIn::Get().MakeSettings("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    ASSERT_LT(300, settings->m_connectTimeoutMs);
+    VClientManager silent(m_auth, *settings, nullptr);
+    TestRequest request(HTTPRequestType::HTTP_POST, "projects/rest/queries/handshake");
+    request.SetTimeout(300);
+    VHTTPResponse response(nullptr, request);
+    try
+    {
+        silent.ExecuteRetriable(request, response);
+        ADD_FAILURE() << "no time-out";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VTransferTimedOut", Key(e));
+        EXPECT_NE(std::string::npos, FirstParam(e).find("queries/handshake")) << FirstParam(e);
+    }
+    ::close(listener);
 }
 
 TEST_F(RestScenario, WhatIsSent)
