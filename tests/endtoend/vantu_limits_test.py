@@ -24,6 +24,7 @@ PAGE_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/
 INSERT_ROUTE = {"service": "corvanta", "method": "POST", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
 JOBS_LIST_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs"}
 JOB_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r"/corvanta/v2/projects/[^/]+/jobs/.+"}
+TABLE_ROUTE = {"service": "corvanta", "method": "GET", "path_regex": r".*/tables/people"}
 TOKEN_ROUTE = {"service": "iam", "method": "POST", "path_regex": r".*:generateAccessToken"}
 SILENT_MS = 30000
 SQL_ATTR_LOGIN_TIMEOUT = 103
@@ -471,6 +472,29 @@ def check_a_malformed_page_is_an_error(c):
     c.run.admin("/scenarios/clear", {})
 
 
+def check_an_unreadable_catalog_answer_is_sent_again_a_few_times(c):
+    """A tables.get answered 200 with a body that breaks off is sent again after back-off waits, also
+    without a time budget: a later good answer gives the columns, and one that never comes ends after
+    the fifth try with an error that names the JSON fault."""
+    unreadable = {"status": 200, "body": '{"schema":{"fields":[{"name":'}
+    with c.connect("Timeout=0") as cn:
+        for repeat, fails in ((2, False), (5000, True)):
+            c.scenario(TABLE_ROUTE, dict(unreadable, repeat=repeat))
+            mark = c.run.mark()
+            names = []
+            err, took = c.failure(lambda: names.extend(
+                r.column_name for r in cn.cursor().columns(table="people", schema="ds1").fetchall()))
+            sent = [e for e in v.journal_requests(c.run, mark, "GET") if re.fullmatch(TABLE_ROUTE["path_regex"], e["path"])]
+            c.run.admin("/scenarios/clear", {})
+            if fails:
+                c.expect(state_of(err) == "HY000" and "JSON" in str(err) and len(sent) == 5 and took > 3,
+                         "an answer that stays unreadable: %r, %d requests in %.1f s" % (err, len(sent), took))
+            else:
+                c.expect(err is None and "id" in names and len(sent) == 3 and took > 0.6,
+                         "two unreadable answers, then a good one: %r %r, %d requests in %.1f s" %
+                         (err, names, len(sent), took))
+
+
 def check_an_empty_last_page_short_of_the_total_is_an_error(c):
     """A page answered without rows and without a next page's token while the result's count says more
     rows follow: the rows before it arrive, then a general error names how many of how many came."""
@@ -615,6 +639,12 @@ def check_token_requests(c):
     c.expect(state_of(err) == "HYT01" and "stalled" in str(err) and "generateAccessToken" in str(err),
              "a stalled token endpoint: %r" % err)
     c.run.admin("/scenarios/clear", {})
+    # A silent token endpoint under a short Timeout: each try ends by the time budget, not by StallTimeout.
+    c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS, "repeat": 10})
+    err, took = c.failure(lambda: c.connect("Timeout=2;" + SAI))
+    c.expect(err is not None and "generateAccessToken" in str(err) and "timed out" in str(err) and took < 10,
+             "a silent token endpoint under Timeout=2: %r after %.1f s" % (err, took))
+    c.run.admin("/scenarios/clear", {})
     # A silent token endpoint and SQL_ATTR_LOGIN_TIMEOUT: HYT00 in time.
     # The driver manager's own calls: pyodbc connects again without the time-out after a failure.
     c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS})
@@ -670,7 +700,8 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, 
           check_stall_ends_near_its_setting,
           check_query_timeout, check_the_wait_for_the_connection_counts, check_stall_names_the_endpoint,
           check_connect_time_out_names_the_endpoint, check_pages_cut_or_reset_are_read_again,
-          check_a_malformed_page_is_an_error, check_an_empty_last_page_short_of_the_total_is_an_error,
+          check_a_malformed_page_is_an_error, check_an_unreadable_catalog_answer_is_sent_again_a_few_times,
+          check_an_empty_last_page_short_of_the_total_is_an_error,
           check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
           check_a_request_sent_again_after_an_unreadable_answer_runs_once, check_token_requests,
           check_a_length_beyond_the_memory_is_not_reserved]

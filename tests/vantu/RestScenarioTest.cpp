@@ -23,6 +23,11 @@
 #include <set>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::CorvantaApi::V3;
 using Orvex::DriverSupport::HTTPRequestType;
@@ -83,6 +88,9 @@ protected:
 
 const std::string OK_JSON = "{\"status\": 200, \"json\": {\"kind\": \"ok\"}}";
 
+// A success whose body breaks off inside an object.
+const std::string UNREADABLE_OK = "{\"status\": 200, \"body\": \"{\\\"schema\\\": {\\\"fields\\\": [{\\\"name\\\":\"}";
+
 std::string Error(int in_status, const char* in_reason, const char* in_message = "m")
 {
     return "{\"status\": " + std::to_string(in_status) + ", \"json\": {\"error\": {\"code\": " +
@@ -127,6 +135,9 @@ TEST_F(RestScenario, StatusScenarios)
         {"not-found-html", "[{\"status\": 404, \"body\": \"<html/>\"}]", "VHttpError", false, 404, 1, 0},
         {"no-content", "[{\"status\": 204}]", "", true, 204, 1, 0},
         {"empty-then-json", "[{\"status\": 200, \"body\": \"\"}, " + OK_JSON + "]", "", true, 200, 2, 0},
+        {"unreadable-twice-then-ok", "[" + Times(UNREADABLE_OK, 2) + ", " + OK_JSON + "]", "", true, 200, 3, 0},
+        {"unreadable-five", "[" + Times(UNREADABLE_OK, 5) + ", " + OK_JSON + "]", "DSkParseErrorValueInvalid",
+            false, 200, 5, 0},
         {"created", "[{\"status\": 201, \"json\": {}}]", "VHttpError", false, 201, 1, 0},
         {"gzip", "[{\"status\": 200, \"json\": {\"kind\": \"zipped\"}, \"gzip\": true}]", "", true, 200, 1, 0},
     };
@@ -210,6 +221,60 @@ TEST_F(RestScenario, PersistentServerErrorWithoutTimeoutEndsAfterThreeHundredMil
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     EXPECT_LE(Sent(resource).size(), 5u);
+}
+
+TEST_F(RestScenario, UnreadableSuccessWithoutTimeoutWaitsAndEndsAfterFiveAttempts)
+{
+    m_settings->m_timeoutMs = 0;
+    const std::string resource = "projects/rest/queries/unreadable-forever";
+    Play(resource, "[" + Times(UNREADABLE_OK, 40) + "]");
+    TestRequest request(HTTPRequestType::HTTP_GET, resource);
+    VHTTPResponse response(nullptr, request);
+    const auto start = std::chrono::steady_clock::now();
+    try
+    {
+        m_manager->ExecuteRetriable(request, response);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("DSkParseErrorValueInvalid", Key(e));
+    }
+    // Four waits of the back-off, each at least 85 per cent of 250, 500, 1000 and 2000 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3180));
+    EXPECT_EQ(5u, Sent(resource).size());
+}
+
+TEST_F(RestScenario, AnOwnLimitBelowTheConnectTimeOutIsNotReportedAsIt)
+{
+    // The link is taken but the TLS handshake is never answered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_LE(0, listener);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(0, ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    ASSERT_EQ(0, ::listen(listener, 4));
+    ASSERT_EQ(0, ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length));
+    std::unique_ptr<VantuSettings> settings =
+        StandIn::Get().MakeSettings("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    ASSERT_LT(300, settings->m_connectTimeoutMs);
+    VClientManager silent(m_auth, *settings, nullptr);
+    TestRequest request(HTTPRequestType::HTTP_POST, "projects/rest/queries/handshake");
+    request.SetTimeout(300);
+    VHTTPResponse response(nullptr, request);
+    try
+    {
+        silent.ExecuteRetriable(request, response);
+        ADD_FAILURE() << "no time-out";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VTransferTimedOut", Key(e));
+        EXPECT_NE(std::string::npos, FirstParam(e).find("queries/handshake")) << FirstParam(e);
+    }
+    ::close(listener);
 }
 
 TEST_F(RestScenario, WhatIsSent)

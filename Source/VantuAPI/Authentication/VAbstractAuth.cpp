@@ -14,6 +14,8 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "Source/VantuAPI/ServiceUris.h"
 
+#include <algorithm>
+
 using namespace Orvex::Support;
 using namespace Orvex::Vantu::CorvantaApi::V3;
 
@@ -24,6 +26,8 @@ namespace Authentication {
 namespace {
 const char* const LOG_NAMESPACE = "Orvex::Corvanta";
 const char* const LOG_CLASS = "VAbstractAuth";
+// Beyond a stall limit, what the stall watch may take to notice a quiet transfer.
+const std::int64_t STALL_ROOM_MS = 2000;
 } // namespace
 
 const std::set<std::string> VAbstractAuth::Constants::DEFAULT_SCOPE_SET = {
@@ -138,8 +142,31 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
     ENTRANCE_LOG(io_client.GetLogger(), LOG_NAMESPACE, LOG_CLASS, "ExecuteTokenRequest");
     const int ATTEMPTS = 5;
     std::unique_ptr<VExponentialBackoff> backoff(VExponentialBackoff::CreateDefaultExponentialBackoff(io_client.GetLogger()));
-    backoff->SetMaxElapsedTime(io_client.GetSettings().m_timeoutMs);
+    const std::int64_t budget = io_client.GetSettings().m_timeoutMs;
+    backoff->SetMaxElapsedTime(budget);
     backoff->Reset();
+    // An attempt ends by the end of the time budget, or by the request's own limit when sooner. A
+    // stall limit within the budget keeps room to fire first: a quiet answer is reported as a stall.
+    const std::int64_t ownLimit = in_request.GetTimeout();
+    struct RestoreLimit
+    {
+        VHTTPRequest& m_request;
+        const std::int64_t m_limit;
+        ~RestoreLimit() { m_request.SetTimeout(m_limit); }
+    } restore{in_request, ownLimit};
+    const std::int64_t stallLimit = io_client.GetStallLimitMs();
+    const auto limitAttempt = [&]() {
+        if (budget <= 0)
+        {
+            return;
+        }
+        std::int64_t left = std::max<std::int64_t>(budget - backoff->GetElapsedTime(), 1);
+        if ((stallLimit > 0) && (stallLimit <= left))
+        {
+            left = std::max<std::int64_t>(left, stallLimit + STALL_ROOM_MS);
+        }
+        in_request.SetTimeout(((ownLimit > 0) && (ownLimit < left)) ? ownLimit : left);
+    };
     // Waits before the next attempt; false when the attempts or the time are spent.
     const auto waitToRetry = [&](int in_attempt) {
         if (in_attempt >= ATTEMPTS)
@@ -152,13 +179,15 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
             return false;
         }
         VClientManager::WaitUnlessCancelled(in_request, wait);
-        return true;
+        // No attempt starts once the wait has spent the budget: the last failure stands.
+        return !backoff->IsTimedOut();
     };
     for (int attempt = 1;; ++attempt)
     {
         bool transient = false;
         io_client.Reset();
         io_response.Reset();
+        limitAttempt();
         try
         {
             io_client.Execute(in_request, io_response);

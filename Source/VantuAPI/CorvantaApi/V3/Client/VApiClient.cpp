@@ -303,7 +303,10 @@ void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)
             curl_off_t secured = 0;
             curl_easy_getinfo(m_curl, CURLINFO_APPCONNECT_TIME_T, &secured);
             const bool tls = (0 == endpoint.compare(0, 6, "https:"));
-            if ((0 == connected) || (tls && (0 == secured)))
+            // A limit of the request's own below the connect time-out is the one that ran out.
+            const std::int64_t own = in_request.GetTimeout();
+            const bool connectLimit = (own <= 0) || (own >= m_settings.m_connectTimeoutMs);
+            if (connectLimit && ((0 == connected) || (tls && (0 == secured))))
             {
                 throw VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VConnectTimedOut",
                     {endpoint, std::to_string(m_settings.m_connectTimeoutMs)});

@@ -213,21 +213,7 @@ bool VClientManager::ExecuteRetriable(VHTTPRequest& in_request, VHTTPResponse& o
             }
             continue;
         }
-        if (ok)
-        {
-            if (!out_response.ShouldRetry())
-            {
-                break;
-            }
-            // A success that asks again is resent at once; the budget still bounds the repetitions.
-            if (general->IsTimedOut())
-            {
-                throw VOperationTimedOutException("Error happened in ExecuteRetriable. Error Code:" +
-                    std::to_string(out_response.GetResponseCode()) + ". Error Message:" +
-                    out_response.GetApiError().m_message);
-            }
-            continue;
-        }
+        // A success that asks again (a body that did not parse) waits like every other retry.
         if (!out_response.ShouldRetry())
         {
             break;

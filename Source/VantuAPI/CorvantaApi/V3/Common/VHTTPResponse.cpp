@@ -551,7 +551,12 @@ bool VHTTPResponse::DecideRetryOrThrow()
     switch (status)
     {
         case 200:
+            // A body that did not parse is counted with the server errors, which bound its retries.
             m_isRetriable = !parsed;
+            if (!parsed)
+            {
+                ++m_serverErrorCount;
+            }
             break;
         case 204:
             m_isRetriable = false;

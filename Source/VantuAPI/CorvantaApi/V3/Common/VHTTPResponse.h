@@ -52,7 +52,8 @@ public:
     virtual void SetBaseUrl(const std::string& in_baseUrl) { m_baseUrl = in_baseUrl; }
     virtual void SetEndpoint(const std::string& in_endpoint) { m_endpoint = in_endpoint; }
 
-    // False when interrupted, not retriable or past four server errors; else within the limit.
+    // False when interrupted, not retriable or past four server errors (a success whose body did not
+    // parse counts as one); else within the limit.
     virtual bool ShouldRetry() const;
 
     // Classifies the status: returns ShouldRetry() or throws a typed error.
