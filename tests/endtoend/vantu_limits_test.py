@@ -57,26 +57,38 @@ def state_of(error):
     return error.args[0] if error and error.args else ""
 
 
+def in_thread(c, call):
+    """Starts call() on a thread of its own: (the thread, a dict that gets the pyodbc error the call
+    ended with under "error" and the time it ended under "end")."""
+    outcome = {}
+
+    def run():
+        try:
+            call()
+        except c.pyodbc.Error as e:
+            outcome["error"] = e
+        outcome["end"] = time.monotonic()
+
+    worker = threading.Thread(target=run, daemon=True)
+    worker.start()
+    return worker, outcome
+
+
+def wait_for_request(c, mark, method, **where):
+    """Waits up to 30 s for the stand-in's journal to show a request since mark (v.journal_requests)."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not v.journal_requests(c.run, mark, method, **where):
+        time.sleep(0.02)
+
+
 def check_cancel_ends_a_stalled_query(c):
     """cursor.cancel() from another thread while jobs.query waits for an answer that never comes."""
     c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
     with c.connect() as cn:
         cur = cn.cursor()
         mark = c.run.mark()
-        outcome = {}
-
-        def execute():
-            try:
-                cur.execute("SELECT id FROM ds1.people")
-            except c.pyodbc.Error as e:
-                outcome["error"] = e
-            outcome["end"] = time.monotonic()
-
-        worker = threading.Thread(target=execute)
-        worker.start()
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "POST", suffix="/queries"):
-            time.sleep(0.02)
+        worker, outcome = in_thread(c, lambda: cur.execute("SELECT id FROM ds1.people"))
+        wait_for_request(c, mark, "POST", suffix="/queries")
         start = time.monotonic()
         cur.cancel()
         returned = time.monotonic() - start
@@ -94,17 +106,7 @@ def check_cancel_ends_a_stalled_query(c):
 def cancel_while_waiting(c, cur, call, ready):
     """Runs call() on another thread, waits until ready() holds, then cancels the statement: (error the
     call ended with, seconds from the cancel to the call's end, seconds SQLCancel took)."""
-    outcome = {}
-
-    def run():
-        try:
-            call()
-        except c.pyodbc.Error as e:
-            outcome["error"] = e
-        outcome["end"] = time.monotonic()
-
-    worker = threading.Thread(target=run, daemon=True)
-    worker.start()
+    worker, outcome = in_thread(c, call)
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline and not ready() and worker.is_alive():
         time.sleep(0.02)
@@ -222,9 +224,7 @@ def check_cancel_closes_the_cursor(c):
 
                 worker = threading.Thread(target=fetch, daemon=True)
                 worker.start()
-                deadline = time.monotonic() + 30
-                while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "GET", contains="/queries/"):
-                    time.sleep(0.02)
+                wait_for_request(c, mark, "GET", contains="/queries/")
                 # The fetch is then inside its wait.
                 time.sleep(0.3)
                 c.expect(st.dm.lib.SQLCancel(st.h) == v.SQL_SUCCESS, "%s: SQLCancel" % name)
@@ -394,19 +394,8 @@ def check_the_wait_for_the_connection_counts(c):
             first = cn.cursor()
             waiting = cn.cursor()
             mark = c.run.mark()
-            held = {}
-
-            def execute():
-                try:
-                    first.execute("SELECT id FROM ds1.people")
-                except c.pyodbc.Error as e:
-                    held["error"] = e
-
-            holder = threading.Thread(target=execute, daemon=True)
-            holder.start()
-            deadline = time.monotonic() + 30
-            while time.monotonic() < deadline and not v.journal_requests(c.run, mark, "POST", suffix="/queries"):
-                time.sleep(0.02)
+            holder, held = in_thread(c, lambda: first.execute("SELECT id FROM ds1.people"))
+            wait_for_request(c, mark, "POST", suffix="/queries")
             sent = len(c.run.journal(mark))
             err, took = c.failure(lambda: call(timed))
             c.expect(state_of(err) == "HYT00" and "SQL_ATTR_QUERY_TIMEOUT" in str(err),
