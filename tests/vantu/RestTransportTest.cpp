@@ -561,17 +561,9 @@ TEST(RestExceptions, TextsAndParameters)
 namespace {
 
 // A write callback that fails as an append the memory cannot hold does.
-std::size_t FailingWrite(char*, std::size_t, std::size_t, void*)
+std::size_t FailingWrite(char*, std::size_t in_size, std::size_t in_count, void*)
 {
-    try
-    {
-        throw std::bad_alloc();
-    }
-    catch (...)
-    {
-        VCallbackFailure::Keep();
-        return 0;
-    }
+    return VCallbackFailure::CountOf(in_size * in_count, []() { throw std::bad_alloc(); });
 }
 
 } // namespace

@@ -268,17 +268,7 @@ std::size_t VCURLHTTPClient::WriteResponseToString(char* in_bytes, std::size_t i
         return 0;
     }
     const std::size_t length = in_size * in_count;
-    try
-    {
-        target->m_text->append(in_bytes, length);
-    }
-    catch (...)
-    {
-        // A count short of the length ends the transfer.
-        VCallbackFailure::Keep();
-        return 0;
-    }
-    return length;
+    return VCallbackFailure::CountOf(length, [&]() { target->m_text->append(in_bytes, length); });
 }
 
 std::size_t VCURLHTTPClient::WriteHeaderToResponse(char* in_bytes, std::size_t in_size, std::size_t in_count,
@@ -289,16 +279,9 @@ std::size_t VCURLHTTPClient::WriteHeaderToResponse(char* in_bytes, std::size_t i
         return 0;
     }
     const std::size_t length = in_size * in_count;
-    try
-    {
+    return VCallbackFailure::CountOf(length, [&]() {
         static_cast<IHTTPResponse*>(in_response)->AddHeader(std::string(in_bytes, length));
-    }
-    catch (...)
-    {
-        VCallbackFailure::Keep();
-        return 0;
-    }
-    return length;
+    });
 }
 
 std::size_t VCURLHTTPClient::WriteHeaderToResponseForRedirect(char* in_bytes, std::size_t in_size,
@@ -310,8 +293,7 @@ std::size_t VCURLHTTPClient::WriteHeaderToResponseForRedirect(char* in_bytes, st
     }
     const std::size_t length = in_size * in_count;
     IHTTPResponse* const response = static_cast<IHTTPResponse*>(in_response);
-    try
-    {
+    return VCallbackFailure::CountOf(length, [&]() {
         const std::string line(in_bytes, length);
         boost::smatch match;
         if (boost::regex_search(line, match, StatusLinePattern()))
@@ -323,13 +305,7 @@ std::size_t VCURLHTTPClient::WriteHeaderToResponseForRedirect(char* in_bytes, st
         {
             response->AddHeader(line);
         }
-    }
-    catch (...)
-    {
-        VCallbackFailure::Keep();
-        return 0;
-    }
-    return length;
+    });
 }
 
 int VCURLHTTPClient::DSCURLDebugCallback(CURL*, curl_infotype in_kind, char* in_bytes, std::size_t in_size,

@@ -2,6 +2,7 @@
 // that ran the callback has ended: nothing may unwind through the library's frames.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 
 namespace Orvex {
@@ -17,6 +18,23 @@ public:
 
     // Hands over what is kept (null when nothing is) and forgets it.
     static std::exception_ptr Take() noexcept;
+
+    // The count a callback returns: in_length after in_body; 0, which ends the transfer, when
+    // in_body raised, its exception kept.
+    template <typename Body>
+    static std::size_t CountOf(std::size_t in_length, Body&& in_body) noexcept
+    {
+        try
+        {
+            in_body();
+            return in_length;
+        }
+        catch (...)
+        {
+            Keep();
+            return 0;
+        }
+    }
 };
 
 } // namespace V3

@@ -626,8 +626,8 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
         holder->m_rowsProgress = holder->m_follower->Finish();
         holder->m_follower.reset();
     }
-    try
-    {
+    // The client raises a failure here after the transfer.
+    return VCallbackFailure::CountOf(length, [&]() {
         body.append(in_bytes, length);
         if (holder->m_follower)
         {
@@ -646,14 +646,7 @@ std::size_t VHTTPResponse::DefaultWriteResponseToString(char* in_bytes, std::siz
                 VJsonSkimmer::AdvanceRows(body.data(), body.size(), holder->m_rowsProgress, ROW_MARK_EVERY);
             }
         }
-    }
-    catch (...)
-    {
-        // A count short of the length ends the transfer; the client raises this after it.
-        VCallbackFailure::Keep();
-        return 0;
-    }
-    return length;
+    });
 }
 
 int VHTTPResponse::DefaultProgressFunction(void* in_holder, std::int64_t, std::int64_t, std::int64_t, std::int64_t)
