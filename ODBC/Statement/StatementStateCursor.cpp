@@ -143,11 +143,19 @@ StatementStatePtr StatementStateCursor::CloseCursorState()
     if (m_statement.GetPreparedBySQLPrepare())
     {
         m_statement.GetAttributes()->RevertToSavedSettings();
-        return StatementStatePtr(new StatementState3(m_statement));
+        return PreparedStateAfterCursor();
     }
     m_statement.ReplaceQueryManager(AutoPtr<QueryManager>());
     m_statement.GetAttributes()->RevertToSavedSettings();
     return StatementStatePtr(new StatementState1(m_statement));
+}
+
+StatementStatePtr StatementStateCursor::PreparedStateAfterCursor()
+{
+    // Closing the cursor emptied the IRD; the prepared statement still describes its result.
+    QueryManager* queryManager = m_statement.GetQueryManager();
+    m_statement.GetIRD()->PopulateRecords(queryManager ? queryManager->GetPrepareMetadata() : nullptr);
+    return StatementStatePtr(new StatementState3(m_statement));
 }
 
 StatementStatePtr StatementStateCursor::SQLCancel()
@@ -214,7 +222,7 @@ StatementStateResult StatementStateCursor::EndTransaction(SQLSMALLINT in_complet
         }
         if (m_statement.GetPreparedBySQLPrepare())
         {
-            return StatementStateResult(new StatementState3(m_statement), SQL_SUCCESS);
+            return StatementStateResult(PreparedStateAfterCursor(), SQL_SUCCESS);
         }
         return StatementStateResult(new StatementState1(m_statement), SQL_SUCCESS);
     }
@@ -407,7 +415,7 @@ StatementStateResult StatementStateCursor::SQLMoreResults()
     m_statement.GetDiagManager().OnNoResult();
     if (m_statement.GetPreparedBySQLPrepare())
     {
-        return StatementStateResult(new StatementState3(m_statement), SQL_NO_DATA);
+        return StatementStateResult(PreparedStateAfterCursor(), SQL_NO_DATA);
     }
     return StatementStateResult(new StatementState1(m_statement), SQL_NO_DATA);
 }

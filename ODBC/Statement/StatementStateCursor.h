@@ -63,6 +63,10 @@ protected:
 private:
     [[noreturn]] static void RefuseFetchReturnCode();
 
+    // The prepared state that a closed cursor leaves: S3, its IRD describing the prepared result
+    // again.
+    StatementStatePtr PreparedStateAfterCursor();
+
     // Runs a fetch and records whether it left a rowset to read; an orientation refused with HY106
     // leaves the rowset as it was.
     template <class Fetch>

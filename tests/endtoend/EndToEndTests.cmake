@@ -48,8 +48,9 @@ endif()
 # row limits over pages and catalogs, ODBC 2 scroll options and row-wise bind offsets (cursors).
 # A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
 # The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
+# Every statement function in every statement state, loaded directly and through unixODBC (states).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors connection diagnostics)
+        ansi_encoding cursors connection diagnostics states)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
