@@ -1348,9 +1348,10 @@ void VConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_value
         const std::int16_t model = value->GetInt16Value();
         if (-1 == model)
         {
-            if (m_isConnected && m_auth)
+            if (m_isConnected && m_clientManager)
             {
-                m_auth->GetAuthCredentials(true);
+                // Under the credential lock of the connection's other requests.
+                m_clientManager->ShareAuth()->GetAuthCredentials(true);
                 if (IWarningListener* const listener = GetWarningListener())
                 {
                     listener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, orvex_wstring("AutoRefreshChanged"), -1, -1);

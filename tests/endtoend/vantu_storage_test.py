@@ -12,7 +12,9 @@ resolves the service's name):
 - SQLCloseCursor in the middle of the stream cancels it;
 - SQLCancel from another thread while a fetch waits for the read session or the stream's next
   block ends the fetch with HY008 within a second and cancels that call;
-- with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages.
+- with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages;
+- statements of one connection on several threads, over the storage read path and over REST, while
+  every use of the token needs a new one: the refreshes take turns and every result is whole.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
@@ -384,6 +386,56 @@ def system_trust(run):
             os.environ["SSL_CERT_FILE"] = saved
 
 
+def refresh_on_threads(run):
+    """Threads of one connection read over the storage read path and over REST while a token lives
+    within the driver's expiry margin, so that each use refreshes it: every result is whole, and the
+    connection then runs another statement."""
+    run.admin("/scenarios/clear", {})
+    run.admin("/policy", {"kind": "*", "expires_in": 30})
+    threads, rounds = 4, 6
+    outcome = {}
+    dm = v.DriverManager()
+    try:
+        conn = dm.connect(v.connection_string(run, DSN, **storage_keys(RowsFetchedPerBlock=500)))
+        mark = run.mark()
+
+        def work(i):
+            stmt = conn.statement()
+            got = []
+            try:
+                for _ in range(rounds):
+                    sql, want = (("SELECT * FROM generated.rows_2000", list(range(2000))) if i % 2 else
+                                 ("SELECT 1", [1]))
+                    stmt.exec_direct(sql)
+                    got.append([int(r[0]) for r in stmt.fetch_all()] == want)
+                    stmt.reset()
+            except v.OdbcError as e:
+                got.append(str(e))
+            stmt.close()
+            outcome[i] = got
+
+        workers = [threading.Thread(target=work, args=(i,)) for i in range(threads)]
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join(120)
+        grants = [e for e in run.journal(mark) if e.get("service") == "oauth2"]
+        streams = [e for e in run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
+        print("refresh on threads: %d token grants, %d streams, %s" % (len(grants), len(streams), outcome))
+        for i in range(threads):
+            check(outcome.get(i) == [True] * rounds, "refresh on threads: thread %d read %s" % (i, outcome.get(i)))
+        check(len(streams) == rounds * (threads // 2) and all(e.get("code") == "OK" for e in streams),
+              "refresh on threads: streams %s" % [e.get("code") for e in streams])
+        after = conn.statement()
+        after.exec_direct("SELECT 1")
+        check(after.fetch_all() == [("1",)], "refresh on threads: the connection is unusable afterwards")
+        after.close()
+        conn.close()
+    finally:
+        dm.close()
+        run.admin("/policy", {"kind": "*", "expires_in": 3600})
+
+
 def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
@@ -391,7 +443,7 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            cancel_mid_stream, system_trust], check,
+            cancel_mid_stream, system_trust, refresh_on_threads], check,
            failures, DSN, time_limit=900)
 
 

@@ -8,6 +8,7 @@
 #include "Source/Utils/VUtilities.h"
 #include "Source/VantuAPI/Authentication/IAuth.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VLockedAuth.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
@@ -58,7 +59,11 @@ bool VClientManager::WaitUnlessCancelled(const VHTTPRequest& in_request, std::in
 
 VClientManager::VClientManager(std::shared_ptr<Authentication::IAuth> in_auth, const VantuSettings& in_settings,
                                ILogger* in_log, std::string in_userAgent) :
-    m_log(in_log), m_auth(std::move(in_auth)), m_settings(in_settings), m_userAgent(std::move(in_userAgent))
+    m_log(in_log),
+    m_auth(std::move(in_auth)),
+    m_authLock(std::make_shared<CriticalSection>()),
+    m_settings(in_settings),
+    m_userAgent(std::move(in_userAgent))
 {
 }
 
@@ -79,6 +84,11 @@ bool VClientManager::Authenticate()
 
 void VClientManager::SetCurlLogging(bool) {}
 
+std::shared_ptr<Authentication::IAuth> VClientManager::ShareAuth() const
+{
+    return std::make_shared<VLockedAuth>(m_auth, m_authLock);
+}
+
 std::size_t VClientManager::GetIdleClientCount() const
 {
     CriticalSectionLock lock(m_poolLock);
@@ -90,7 +100,7 @@ bool VClientManager::GetNextClientAndExecute(VHTTPRequest& in_request, VHTTPResp
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextClientAndExecute");
     {
-        CriticalSectionLock lock(m_authLock);
+        CriticalSectionLock lock(*m_authLock);
         // After a 401, a token that another request has already replaced is not refreshed again.
         const bool force = in_forceRefresh &&
             (m_auth->GetAuthCredentials(false).GetValueText() == in_request.GetAuthCredentials().GetValueText());

@@ -62,10 +62,15 @@ public:
 
     const std::shared_ptr<Authentication::IAuth>& GetAuth() const { return m_auth; }
 
+    // The authenticator for a user outside this manager (one thread at a time): its fetches take
+    // the same credential lock as this manager's requests.
+    std::shared_ptr<Authentication::IAuth> ShareAuth() const;
+
 private:
     Support::ILogger* m_log;
     std::shared_ptr<Authentication::IAuth> m_auth;
-    Support::CriticalSection m_authLock;
+    // Shared with the authenticators ShareAuth gives, which may outlive the manager.
+    std::shared_ptr<Support::CriticalSection> m_authLock;
     std::list<std::unique_ptr<VApiClient>> m_idleClients;
     Support::CriticalSection m_poolLock;
     const VantuSettings& m_settings;
