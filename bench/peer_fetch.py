@@ -6,7 +6,10 @@ result of eight columns: bound SQL_C_CHAR row arrays, bound native C types and S
 and through pyodbc (fetchall, fetchmany; pyodbc_fetch.py), interleaved round by round. Both must return the stand-in's checksum over every cell. Prints rows/s,
 the process CPU per row, the server's CPU (the stand-in's, the cluster's) and the peak RSS side by
 side; with --sax the page bytes are captured once and bench_sax_pages parses them on one core in each round,
-and curl asks for the same pages over TLS on that core and drops them (the CPU of receiving them alone).
+and curl asks for the same pages over TLS on that core and drops them (the CPU of receiving them alone);
+curl also asks for them over as many connections at once as the driver has workers, on the fetches'
+processors, and the rounds whose fetch took little longer than that hand-out are counted: there the
+stand-in set the pace, not the driver.
 
     peer_fetch.py <build folder> [--rows N] [--rounds R] [--cpus LIST] [--modes char,native,getdata,...]
                   [--page ROWS] [--threads N] [--sax] [--rss ROWS,...:WIDTH,...]
@@ -34,6 +37,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "endtoend"))
@@ -260,6 +264,25 @@ def receive_pass(args, curl):
     return usage.ru_utime + usage.ru_stime
 
 
+def delivery_pass(args, curl):
+    """The wall seconds of curl asking for the captured pages over as many connections at once as
+    the driver has workers, on the fetches' processors, and dropping them: how fast the stand-in
+    hands out the pages to a client that costs next to nothing, a bound on any fetch's time; and
+    curl's CPU seconds, which tell that the bound is the stand-in's where they are well below the
+    wall seconds times the processors."""
+    command, config = curl
+    start = time.monotonic()
+    parallel = ["--no-progress-meter", "--parallel", "--parallel-immediate", "--parallel-max", str(args.threads)]
+    child = subprocess.Popen((["taskset", "-c", args.cpus] if args.cpus else []) + command[:1] + parallel + command[1:],
+                             stdin=subprocess.PIPE)
+    child.stdin.write(config.encode())
+    child.stdin.close()
+    _, status, usage = os.wait4(child.pid, 0)
+    if 0 != status:
+        v.fail("curl asking for the pages at once ended with status %d" % status)
+    return time.monotonic() - start, usage.ru_utime + usage.ru_stime
+
+
 def peak_rss(args, program, setup, run):
     """The peak RSS of one bound char fetch of this driver per process, for each row count and
     string width."""
@@ -372,12 +395,14 @@ def main():
         results = {}
         saxes = []
         receives = []
+        deliveries = []
         if args.sax:
             paths, curl = capture_pages(run, args.rows, args.page, folder)
         for turn in range(args.rounds):
             if args.sax:
                 saxes.append(sax_pass(args, paths))
                 receives.append(receive_pass(args, curl))
+                deliveries.append(delivery_pass(args, curl))
             for mode in args.modes.split(","):
                 # Each road takes each place in the rounds in turn: the first fetch after the others
                 # tends to be slower, which would favour the roads after it.
@@ -436,6 +461,25 @@ def main():
                           1e9 * statistics.median(float(r["cpu_seconds"]) for r in runs) / args.rows / median_sax,
                           1e9 * statistics.median(float(r["seconds"]) for r in runs) / args.rows / median_sax,
                           statistics.median(paired), min(paired), max(paired)))
+            # Where a round's fetch takes little longer than the stand-in takes to hand out the
+            # same pages, the stand-in sets its time, not the driver.
+            cores = len(args.cpus.split(",")) if args.cpus else len(os.sched_getaffinity(0))
+            walls = [wall for wall, _ in deliveries]
+            print("the stand-in hands out the pages to curl on %d connections on the fetches' processors in %.1f ms "
+                  "at best, %.1f ms median (%.2fx SAX); curl keeps the processors busy %.0f%% (median)" % (
+                      args.threads, 1000 * min(walls), 1000 * statistics.median(walls),
+                      1e9 * statistics.median(walls) / args.rows / median_sax,
+                      100 * statistics.median(cpu / wall / cores for wall, cpu in deliveries)))
+            for mode in args.modes.split(","):
+                runs = results[(mode, "driver")]
+                paired = [float(r["seconds"]) / d for r, d in zip(runs, walls)]
+                capped = sum(1 for x in paired if x < 1.15)
+                busy = [float(r["cpu_seconds"]) / float(r["seconds"]) / cores for r in runs]
+                print("%-8s fetch time against its round's hand-out: median %.2fx, %.2fx to %.2fx; %d of %d rounds "
+                      "within 15%% of it (the stand-in's pace); the fetch's processors busy: median %.0f%%, "
+                      "%.0f%% to %.0f%%" % (mode, statistics.median(paired), min(paired), max(paired), capped,
+                                            len(paired), 100 * statistics.median(busy), 100 * min(busy),
+                                            100 * max(busy)))
     finally:
         if cluster:
             cluster.stop()
