@@ -300,6 +300,16 @@ SQLINTEGER ImplRowDescriptor::GetOctetLength(DSI::IColumn* in_column) const
         }
         return static_cast<SQLINTEGER>(product);
     }
+    // A wide character column is read as SQLWCHAR text, whose code units are the driver
+    // manager's (4 bytes under a UTF-32 manager), not those the column is held in.
+    if (meta.IsWideCharacterType())
+    {
+        const std::uint64_t held = static_cast<std::uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(meta.GetEncoding()));
+        const std::uint64_t sent =
+            static_cast<std::uint64_t>(EncodingInfo::GetNumBytesInCodeUnit(orvex_wstring::s_driverManagerEncoding));
+        const std::uint64_t product = static_cast<std::uint64_t>(octetLength) / held * sent;
+        return (product > static_cast<std::uint64_t>(MAX_INT32)) ? SQL_NO_TOTAL : static_cast<SQLINTEGER>(product);
+    }
     return static_cast<SQLINTEGER>(octetLength);
 }
 

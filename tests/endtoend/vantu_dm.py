@@ -290,6 +290,8 @@ class DriverManager:
             "SQLCloseCursor": [h],
             "SQLGetData": [h, ctypes.c_ushort, ctypes.c_short, h, SQLLEN, ctypes.POINTER(SQLLEN)],
             "SQLNumResultCols": [h, ctypes.POINTER(ctypes.c_short)],
+            "SQLColAttribute": [h, ctypes.c_ushort, ctypes.c_ushort, h, ctypes.c_short, ctypes.POINTER(ctypes.c_short),
+                                ctypes.POINTER(SQLLEN)],
             "SQLDescribeCol": [h, ctypes.c_ushort, ctypes.c_char_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short),
                                ctypes.POINTER(ctypes.c_short), ctypes.POINTER(SQLULEN), ctypes.POINTER(ctypes.c_short),
                                ctypes.POINTER(ctypes.c_short)],

@@ -12,7 +12,8 @@ SQL_C_WCHAR, keep the same answers on every row (the seeded result, its values f
 tables). Through pyodbc, which takes a truncated part as its buffer less the terminator, text with
 characters beyond the basic plane of lengths around its 4096-byte parts comes back exactly, read as
 it reads by default and as UTF-8 SQL_C_CHAR; a SQLGetData loop with room for one code unit makes
-progress and ends; and a bound column cut by its buffer is filled the same way."""
+progress and ends; and a bound column cut by its buffer is filled the same way. A value read as its
+default C type fits the column's SQL_DESC_OCTET_LENGTH under unixODBC and iODBC."""
 import ctypes
 import sys
 
@@ -281,8 +282,34 @@ def bound_parts(run):
         odbc.close()
 
 
+def default_type_in_octet_length(run):
+    """A value within the column's size, read as its default C type into a buffer of the column's
+    SQL_DESC_OCTET_LENGTH, comes whole through unixODBC (UTF-16 SQLWCHAR) and iODBC (UTF-32), as
+    SQL_VARCHAR and as SQL_WVARCHAR."""
+    text = "a\u00e9\u20ac" * 3000
+    managers = (("unixODBC", None, "utf-16-le", vs.connection_string(run, dsn="vantu")),
+                ("iODBC", "libiodbc.so.2", "utf-32-le", "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
+                    sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])))
+    for manager, library, wide_encoding, connection in managers:
+        for wide in (0, 1):
+            where = "%s, UseWVarChar=%d" % (manager, wide)
+            odbc = vs.Odbc(connection + ";UseWVarChar=%d" % wide, library)
+            odbc.execute("SELECT '%s' AS v" % text)
+            octets = vs.SQLLEN()
+            odbc.statement.call("SQLColAttribute", 1, 1013, None, 0, None, ctypes.byref(octets))
+            buffer = ctypes.create_string_buffer(octets.value)
+            indicator = vs.SQLLEN()
+            odbc.fetch()
+            rc = odbc.dm.lib.SQLGetData(odbc.statement.h, 1, 99, buffer, octets.value, ctypes.byref(indicator))
+            got = buffer.raw[:max(indicator.value, 0)].decode(wide_encoding if wide else "utf-8", "replace")
+            check(rc == vs.SQL_SUCCESS and got == text,
+                  "%s: %d characters in %d octets: %d, told %d" % (where, len(text), octets.value, rc, indicator.value))
+            odbc.close()
+
+
 def main():
-    vs.main([long_values, short_values, pyodbc_texts, one_unit_parts, bound_parts], check, failures)
+    vs.main([long_values, short_values, pyodbc_texts, one_unit_parts, bound_parts, default_type_in_octet_length],
+            check, failures)
 
 
 if __name__ == "__main__":

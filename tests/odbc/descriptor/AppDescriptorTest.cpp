@@ -410,15 +410,17 @@ TEST(ImplParamDescriptorTest, RegistrationNumbersAndSetDescRec)
 }
 
 // Octet lengths of the IRD: a binary column reports its byte length, a narrow character column
-// its length in the bytes of the application's narrow encoding.
+// its length in the bytes of the application's narrow encoding, a wide one its length in the
+// driver manager's SQLWCHAR units (2 bytes under UTF-16, 4 under UTF-32).
 TEST(ImplRowDescriptorTest, OctetLengths)
 {
     Descriptors d;
-    d.PopulateIrd({SQL_VARBINARY, SQL_VARCHAR, SQL_INTEGER});
+    d.PopulateIrd({SQL_VARBINARY, SQL_VARCHAR, SQL_INTEGER, SQL_WVARCHAR});
     const Orvex::DSI::IColumns& columns = *d.m_ird->GetColumns();
     columns.GetColumn(0)->GetMetadata()->SetLength(10);
     columns.GetColumn(0)->GetMetadata()->SetBinaryOctetLengthMode(1);
     columns.GetColumn(1)->GetMetadata()->SetLength(10);
+    columns.GetColumn(3)->GetMetadata()->SetLength(10);
     AttributeData* encoding = d.m_connection.GetProperty(Orvex::DSI::DSI_CONN_APP_CHAR_ENCODING);
     ASSERT_NE(nullptr, encoding);
     const SQLLEN narrowBytes = EncodingInfo::GetMaxBytesInCodePoint(static_cast<EncodingType>(encoding->GetInt16Value()));
@@ -430,6 +432,16 @@ TEST(ImplRowDescriptorTest, OctetLengths)
     EXPECT_EQ(10 * narrowBytes, octets);
     ASSERT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(3, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr));
     EXPECT_EQ(4, octets);
+    const EncodingType manager = orvex_wstring::s_driverManagerEncoding;
+    for (const auto& [encoding, bytes] : {std::pair<EncodingType, SQLLEN>(ENC_UTF16_LE, 20),
+             std::pair<EncodingType, SQLLEN>(ENC_UTF32_LE, 40)})
+    {
+        orvex_wstring::s_driverManagerEncoding = encoding;
+        octets = 0;
+        EXPECT_EQ(SQL_SUCCESS, d.m_ird->SQLGetDescFieldW(4, SQL_DESC_OCTET_LENGTH, &octets, 0, nullptr));
+        EXPECT_EQ(bytes, octets) << EncodingInfo::GetEncodingName(encoding);
+    }
+    orvex_wstring::s_driverManagerEncoding = manager;
 
     columns.GetColumn(1)->GetMetadata()->SetLength(0x100000000ull);
     SQLULEN length = 1;
