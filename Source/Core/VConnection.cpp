@@ -56,6 +56,7 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1253,6 +1254,12 @@ void VConnection::SetupSSLCertification(const DSIConnSettingRequestMap& in_setti
         {
             const std::string path = trusted->GetStringValue();
             VUtilities::ValidateFilePath(boost::filesystem::path(path));
+            // A FIFO or a device under the name would hold the first handshake that reads it.
+            struct stat status;
+            if ((0 == stat(path.c_str(), &status)) && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            {
+                ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, DS_ERROR, orvex_wstring("DSCaCertsFileLoadError")));
+            }
             ssl.m_trustedCerts = path;
         }
         else

@@ -38,6 +38,7 @@ CASES = [
     ("DefaultDataset=a:b:c:d", "HY000", "Invalid format for DefaultDataset property was provided."),
     ("PrivateServiceConnectUris=corvanta=http://corvanta.localhost", "HY000", "http://corvanta.localhost"),
     ("TrustedCerts=relative/ca.pem", "HY000", "relative/ca.pem"),
+    ("TrustedCerts=/dev/zero", "HY000", "The trusted certificate file could not be loaded."),
     ("QueryProperties=a=1,a=2", "HY000", "a"),
     # A key that the settings check requires is asked for again.
     ("ProxyHost=proxy.localhost", "08001", "ProxyPort"),

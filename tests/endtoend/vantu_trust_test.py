@@ -8,9 +8,14 @@ and a proxy that refuses the credentials.
     vantu_trust_test.py <driver library> <messages folder>
 """
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 import vantu_dm as v
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
 failures = []
@@ -35,6 +40,17 @@ def outcome(text):
         return e.text
     finally:
         odbc.close()
+
+
+def outcome_within(text, seconds=60):
+    """outcome() in a process of its own; "hung" when it has not ended within the seconds given."""
+    script = "import sys; sys.path.insert(0, sys.argv[1]); import vantu_trust_test as t; print(t.outcome(sys.argv[2]))"
+    try:
+        done = subprocess.run([sys.executable, "-c", script, HERE, text], capture_output=True, text=True,
+                              timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return "hung"
+    return done.stdout.strip() or done.stderr.strip()
 
 
 def without_trusted_certs(fragment):
@@ -64,6 +80,26 @@ def case_trust_sources(run):
     os.environ["SSL_CERT_FILE"] = SYSTEM_BUNDLE
 
 
+def case_trust_file_kinds(run):
+    """A FIFO or a device named by TrustedCerts is refused as a file that does not load, where a
+    handshake reading it would wait without end."""
+    plain = without_trusted_certs(run.info["connection"])
+    folder = os.path.realpath(tempfile.mkdtemp(prefix="orvex-trust-"))
+    try:
+        garbage = os.path.join(folder, "garbage.pem")
+        with open(garbage, "w") as f:
+            f.write("not a certificate\n")
+        fifo = os.path.join(folder, "fifo.pem")
+        os.mkfifo(fifo)
+        expected = outcome(base(run, plain + ";TrustedCerts=" + garbage))
+        check("could not be loaded" in expected, "a trust file without a certificate: " + expected)
+        for path in (fifo, "/dev/zero"):
+            got = outcome_within(base(run, plain + ";TrustedCerts=" + path))
+            check(got == expected, "TrustedCerts=%s: %s" % (path, got))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def case_host_names(run):
     negative = run.info["negative"]
     got = outcome(base(run, negative["wrong_host"]["connection"]))
@@ -88,5 +124,5 @@ def case_proxy_refuses_credentials(run):
 
 
 if __name__ == "__main__":
-    v.main([case_trust_sources, case_host_names, case_proxy_refuses_credentials], check, failures,
-           time_limit=300)
+    v.main([case_trust_sources, case_trust_file_kinds, case_host_names, case_proxy_refuses_credentials], check,
+           failures, time_limit=300)

@@ -16,6 +16,7 @@
 #include "Source/Utils/VOpenSslCodec.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -256,6 +257,54 @@ TEST_F(Auth2Standin, UrlSourceAnswers)
         std::string token;
         const std::string outcome = Outcome([&] { token = strategy.GetSubjectToken(); });
         EXPECT_EQ(c.m_expected, ("ok" == outcome) ? token : outcome) << c.m_path << " " << c.m_format;
+    }
+}
+
+// A subject-token URL that answers too much or too late ends the fetch by the limits of the
+// token request, with an error naming the URL; the login deadline gives its own time-out.
+TEST_F(Auth2Standin, UrlSourceFetchIsBounded)
+{
+    const std::string url = RestTest::Member(StandIn::Get().GetInfo(), "plain") + "/subject-limits";
+    const std::string failed = "VAuthFail:Failed to retrieve subject token from URL `" + url + "`: ";
+    const std::string held = "{\"status\": 200, \"body\": \"late-token\", \"delay_ms\": 20000}";
+    struct Case
+    {
+        const char* m_name;
+        std::string m_answer;
+        std::int64_t m_stallMs;
+        std::int64_t m_timeoutMs;
+        std::uint32_t m_loginSeconds;
+        std::string m_expected;
+    };
+    const std::vector<Case> cases = {
+        {"just below the cap", "{\"status\": 200, \"body\": \"" +
+             std::string(UrlCredentialSourceStrategy::MAX_BODY_BYTES - 1, 't') + "\"}", 60000, 300000, 0,
+            std::string(UrlCredentialSourceStrategy::MAX_BODY_BYTES - 1, 't')},
+        {"over the cap", "{\"status\": 200, \"body\": \"" +
+             std::string(2 * UrlCredentialSourceStrategy::MAX_BODY_BYTES, 't') + "\"}", 60000, 300000, 0,
+            failed + "the answer is longer than 1048576 bytes."},
+        {"stall", held, 1000, 300000, 0, failed + "nothing came for 1 seconds."},
+        {"Timeout budget", held, 0, 1000, 0, failed + "Operation timed out after "},
+        {"login time-out", held, 0, 0, 1, "VLoginTimeoutExpired:1"},
+    };
+    for (const Case& c : cases)
+    {
+        StandIn::Get().ClearScenarios();
+        StandIn::Get().AddScenario("{\"service\": \"metadata\", \"path\": \"/subject-limits\", \"answers\": [" +
+                                   c.m_answer + "]}");
+        m_settings->m_stallTimeoutMs = c.m_stallMs;
+        m_settings->m_timeoutMs = c.m_timeoutMs;
+        UrlCredentialSource source;
+        source.ParseJson(Parse("{\"url\": \"" + url + "\", \"format\": {\"type\": \"text\"}}"));
+        UrlCredentialSourceStrategy strategy(nullptr, source, std::string(), *m_settings);
+        std::string token;
+        std::string outcome;
+        {
+            VTransferDeadline::Scope login(VTransferDeadline::LOGIN, c.m_loginSeconds);
+            outcome = Outcome([&] { token = strategy.GetSubjectToken(); });
+        }
+        EXPECT_EQ(0u, (("ok" == outcome) ? token : outcome).find(c.m_expected))
+            << c.m_name << ": " << outcome.substr(0, 200);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VDatasetReference.h"
 #include "Source/VantuAPI/ServiceUris.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Orvex::Support;
@@ -156,6 +157,11 @@ TEST(VantuConnection, AliasesAndCaseSetTheirKeysAndTheCanonicalNameWins)
 TEST(VantuConnection, BadSettingsGiveTheirDiagnostics)
 {
     const char* const uid = "VAuthFail";
+    // A TrustedCerts FIFO or device is refused as a file that does not load, before a handshake reads it.
+    char folder[] = "/tmp/orvex-trustXXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(folder));
+    const std::string fifo = std::string(folder) + "/ca.pem";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
     const struct
     {
         std::map<std::string, std::string> m_settings;
@@ -178,6 +184,8 @@ TEST(VantuConnection, BadSettingsGiveTheirDiagnostics)
         {Base({{"EnableSession", "1"}, {"SessionLocation", std::string(51, 'l')}}),
             "Session location size should be less that 50 characters.", ""},
         {Base({{"TrustedCerts", "relative/ca.pem"}}), "VInvalidFile", "relative/ca.pem"},
+        {Base({{"TrustedCerts", fifo}}), "DSCaCertsFileLoadError", ""},
+        {Base({{"TrustedCerts", "/dev/zero"}}), "DSCaCertsFileLoadError", ""},
         {Base({{"PrivateServiceConnectUris", "corvanta=http://corvanta.example.com"}}), "InvalidUri",
             "http://corvanta.example.com"},
         {Base({{"EnableYCD", "1"}, {"PrivateService", "bad_name"}}), "InvalidUri", "//corvantastorage-bad_name.p.yondarapis.com:443"},
@@ -201,6 +209,8 @@ TEST(VantuConnection, BadSettingsGiveTheirDiagnostics)
         }
         EXPECT_FALSE(connection->IsConnected());
     }
+    ::unlink(fifo.c_str());
+    ::rmdir(folder);
     (void)uid;
 }
 

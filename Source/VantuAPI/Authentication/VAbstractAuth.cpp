@@ -137,6 +137,21 @@ void VAbstractAuth::ExchangeForCredential(CorvantaApi::V3::VHTTPRequest& in_requ
     io_response.ConsumeCredentials(*m_credentials);
 }
 
+std::int64_t VAbstractAuth::AttemptLimitMs(std::int64_t in_budgetMs, std::int64_t in_spentMs, std::int64_t in_stallMs,
+                                           std::int64_t in_ownMs)
+{
+    if (in_budgetMs <= 0)
+    {
+        return in_ownMs;
+    }
+    std::int64_t left = std::max<std::int64_t>(in_budgetMs - in_spentMs, 1);
+    if ((in_stallMs > 0) && (in_stallMs <= left))
+    {
+        left = std::max<std::int64_t>(left, in_stallMs + STALL_ROOM_MS);
+    }
+    return ((in_ownMs > 0) && (in_ownMs < left)) ? in_ownMs : left;
+}
+
 void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_request, VHTTPResponse& io_response)
 {
     ENTRANCE_LOG(io_client.GetLogger(), LOG_NAMESPACE, LOG_CLASS, "ExecuteTokenRequest");
@@ -156,16 +171,7 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
     } restore{in_request, ownLimit};
     const std::int64_t stallLimit = io_client.GetStallLimitMs();
     const auto limitAttempt = [&]() {
-        if (budget <= 0)
-        {
-            return;
-        }
-        std::int64_t left = std::max<std::int64_t>(budget - backoff->GetElapsedTime(), 1);
-        if ((stallLimit > 0) && (stallLimit <= left))
-        {
-            left = std::max<std::int64_t>(left, stallLimit + STALL_ROOM_MS);
-        }
-        in_request.SetTimeout(((ownLimit > 0) && (ownLimit < left)) ? ownLimit : left);
+        in_request.SetTimeout(AttemptLimitMs(budget, backoff->GetElapsedTime(), stallLimit, ownLimit));
     };
     // Waits before the next attempt; false when the attempts or the time are spent.
     const auto waitToRetry = [&](int in_attempt) {

@@ -98,6 +98,12 @@ public:
     static void ExecuteTokenRequest(CorvantaApi::V3::VApiClient& io_client, CorvantaApi::V3::VHTTPRequest& in_request,
                                     CorvantaApi::V3::VHTTPResponse& io_response);
 
+    // The time limit in milliseconds of an auth request sent when the given part of the Timeout
+    // budget is spent: the rest of the budget, with room for a stall limit within it to fire
+    // first, or the request's own limit when sooner; the own limit when there is no budget.
+    static std::int64_t AttemptLimitMs(std::int64_t in_budgetMs, std::int64_t in_spentMs, std::int64_t in_stallMs,
+                                       std::int64_t in_ownMs);
+
 protected:
     // Sends a token request on a fresh token client and takes the credential from the answer,
     // making the cached credential object on the first call.

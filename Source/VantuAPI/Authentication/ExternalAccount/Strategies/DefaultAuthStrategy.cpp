@@ -13,7 +13,10 @@
 #include "Source/VantuAPI/Authentication/VAuthExceptions.h"
 #include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
 #include "Source/VantuAPI/Authentication/VCredentialFile.h"
+#include "Source/Core/VantuSettings.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferWatch.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
@@ -28,6 +31,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -117,18 +122,38 @@ int DebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size, v
     return 0;
 }
 
-size_t WriteCallback(char* in_bytes, size_t in_size, size_t in_count, void* in_body)
+// The answer of a subject-token request, up to a limit.
+struct BodyTarget
 {
+    std::string m_body;
+    bool m_tooLong = false;
+};
+
+size_t WriteCallback(char* in_bytes, size_t in_size, size_t in_count, void* in_target)
+{
+    BodyTarget& target = *static_cast<BodyTarget*>(in_target);
+    const size_t count = in_size * in_count;
+    if (count > UrlCredentialSourceStrategy::MAX_BODY_BYTES - target.m_body.size())
+    {
+        target.m_tooLong = true;
+        return 0;
+    }
     try
     {
-        static_cast<std::string*>(in_body)->append(in_bytes, in_size * in_count);
+        target.m_body.append(in_bytes, count);
     }
     catch (...)
     {
         // Nothing may unwind through the library: a short count ends the request with an error.
         return 0;
     }
-    return in_size * in_count;
+    return count;
+}
+
+const VantuSettings& DefaultLimits()
+{
+    static const VantuSettings s_defaults;
+    return s_defaults;
 }
 
 // Releases the libcurl handles of one subject-token request on every path.
@@ -137,6 +162,7 @@ struct CurlRequest
     CURL* m_easy = nullptr;
     CURLU* m_url = nullptr;
     curl_slist* m_headers = nullptr;
+    char m_errorText[CURL_ERROR_SIZE] = {'\0'};
     ~CurlRequest()
     {
         curl_slist_free_all(m_headers);
@@ -281,8 +307,9 @@ std::string FileCredentialSourceStrategy::GetSubjectToken()
 }
 
 UrlCredentialSourceStrategy::UrlCredentialSourceStrategy(ILogger* in_logger, const UrlCredentialSource& in_source,
-                                                         std::string in_firstToken) :
+                                                         std::string in_firstToken, const VantuSettings& in_limits) :
     m_logger(in_logger),
+    m_limits(in_limits),
     m_firstToken(std::move(in_firstToken)),
     m_url(VantuApi::UriFactory::ParseUri(in_source.url)),
     m_headers(in_source.headers),
@@ -290,8 +317,14 @@ UrlCredentialSourceStrategy::UrlCredentialSourceStrategy(ILogger* in_logger, con
 {
 }
 
+UrlCredentialSourceStrategy::UrlCredentialSourceStrategy(ILogger* in_logger, const UrlCredentialSource& in_source,
+                                                         std::string in_firstToken) :
+    UrlCredentialSourceStrategy(in_logger, in_source, std::move(in_firstToken), DefaultLimits())
+{
+}
+
 UrlCredentialSourceStrategy::UrlCredentialSourceStrategy(ILogger* in_logger, const UrlCredentialSource& in_source) :
-    UrlCredentialSourceStrategy(in_logger, in_source, std::string())
+    UrlCredentialSourceStrategy(in_logger, in_source, std::string(), DefaultLimits())
 {
 }
 
@@ -336,10 +369,49 @@ std::string UrlCredentialSourceStrategy::GetSubjectToken()
         curl_easy_setopt(curl.m_easy, CURLOPT_DEBUGDATA, &context);
         curl_easy_setopt(curl.m_easy, CURLOPT_VERBOSE, 1L);
     }
-    std::string body;
+    BodyTarget target;
     curl_easy_setopt(curl.m_easy, CURLOPT_WRITEFUNCTION, WriteCallback);
-    curl_easy_setopt(curl.m_easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl.m_easy, CURLOPT_WRITEDATA, &target);
+    curl_easy_setopt(curl.m_easy, CURLOPT_ERRORBUFFER, curl.m_errorText);
+    // The limits of the token request: the connect time-out, the stall watch, the Timeout budget
+    // and the thread's deadline.
+    if (m_limits.m_connectTimeoutMs > 0)
+    {
+        curl_easy_setopt(curl.m_easy, CURLOPT_CONNECTTIMEOUT_MS,
+            static_cast<long>(std::min<std::int64_t>(m_limits.m_connectTimeoutMs, LONG_MAX)));
+    }
+    const std::int64_t stallMs = VApiClient::StallLimitMs(m_limits);
+    VTransferWatch watch;
+    watch.Begin(curl.m_easy, stallMs, nullptr, nullptr);
+    curl_easy_setopt(curl.m_easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl.m_easy, CURLOPT_XFERINFOFUNCTION, &VTransferWatch::OnProgress);
+    curl_easy_setopt(curl.m_easy, CURLOPT_XFERINFODATA, static_cast<void*>(&watch));
+    bool byDeadline = false;
+    const std::int64_t limitMs = VTransferDeadline::TransferLimitMs(
+        VAbstractAuth::AttemptLimitMs(m_limits.m_timeoutMs, 0, stallMs, 0), byDeadline);
+    curl_easy_setopt(curl.m_easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<std::int64_t>(limitMs, LONG_MAX)));
     const CURLcode result = curl_easy_perform(curl.m_easy);
+    const std::string source = "Failed to retrieve subject token from URL `" + urlText + "`: ";
+    if (target.m_tooLong)
+    {
+        ORVEX_THROW(VAuthFailException(
+            source + "the answer is longer than " + std::to_string(MAX_BODY_BYTES) + " bytes."));
+    }
+    if ((CURLE_ABORTED_BY_CALLBACK == result) && watch.HasStalled())
+    {
+        ORVEX_THROW(VAuthFailException(
+            source + "nothing came for " + std::to_string((stallMs + 999) / 1000) + " seconds."));
+    }
+    if (CURLE_OPERATION_TIMEDOUT == result)
+    {
+        const VTransferDeadline* const deadline = VTransferDeadline::Current();
+        if ((nullptr != deadline) && (byDeadline || deadline->HasExpired()))
+        {
+            deadline->ThrowExpired();
+        }
+        ORVEX_THROW(VAuthFailException(
+            source + (('\0' != curl.m_errorText[0]) ? curl.m_errorText : curl_easy_strerror(result))));
+    }
     if (CURLE_OK != result)
     {
         ORVEX_THROW(VAuthFailException(
@@ -352,7 +424,7 @@ std::string UrlCredentialSourceStrategy::GetSubjectToken()
         ORVEX_THROW(VAuthFailException("Failed to retrieve subject token from URL `" + urlText + "`." +
             " HTTP response code: " + std::to_string(code)));
     }
-    return m_handler->ExtractSubjectToken(body);
+    return m_handler->ExtractSubjectToken(target.m_body);
 }
 
 std::string AwsCredentialSourceStrategy::GetSubjectToken()
@@ -584,8 +656,8 @@ DefaultAuthStrategy::DefaultAuthStrategy(ILogger* in_logger, VApiClient& in_apiC
                 dynamic_cast<const FileCredentialSource&>(*source), m_subjectToken));
             break;
         case CredentialSourceType::URL:
-            m_source.reset(new UrlCredentialSourceStrategy(
-                m_logger, dynamic_cast<const UrlCredentialSource&>(*source), m_subjectToken));
+            m_source.reset(new UrlCredentialSourceStrategy(m_logger, dynamic_cast<const UrlCredentialSource&>(*source),
+                m_subjectToken, m_apiClient.GetSettings()));
             break;
         case CredentialSourceType::AWS:
             m_source.reset(new AwsCredentialSourceStrategy(dynamic_cast<const AwsCredentialSource&>(*source)));

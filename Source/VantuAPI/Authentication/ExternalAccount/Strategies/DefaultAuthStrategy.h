@@ -5,6 +5,7 @@
 #include "Source/VantuAPI/Authentication/ExternalAccount/AbstractAuthStrategy.h"
 #include "Source/VantuAPI/Authentication/VAuthTokenRequest.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace Orvex {
 namespace Vantu {
+struct VantuSettings;
 namespace Authentication {
 namespace ExternalAccount {
 
@@ -180,9 +182,16 @@ private:
     std::unique_ptr<IFormatHandler> m_handler;
 };
 
+// Each fetch is bounded as the token request is: the connect time-out, the stall limit, the
+// Timeout budget and the calling thread's deadline of the settings given (the defaults when none);
+// an answer longer than MAX_BODY_BYTES is refused.
 class UrlCredentialSourceStrategy : public DefaultAuthStrategy::ISubjectTokenSourceStrategy
 {
 public:
+    static const std::size_t MAX_BODY_BYTES = 1024 * 1024;
+
+    UrlCredentialSourceStrategy(Support::ILogger* in_logger, const UrlCredentialSource& in_source,
+                                std::string in_firstToken, const VantuSettings& in_limits);
     UrlCredentialSourceStrategy(Support::ILogger* in_logger, const UrlCredentialSource& in_source,
                                 std::string in_firstToken);
     UrlCredentialSourceStrategy(Support::ILogger* in_logger, const UrlCredentialSource& in_source);
@@ -190,6 +199,7 @@ public:
 
 private:
     Support::ILogger* m_logger;
+    const VantuSettings& m_limits;
     std::string m_firstToken;
     DriverSupport::Uri m_url;
     std::map<std::string, std::string> m_headers;

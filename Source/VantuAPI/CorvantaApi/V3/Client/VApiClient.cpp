@@ -176,22 +176,7 @@ void VApiClient::DoRequestSetup(VHTTPRequest& in_request)
         in_request.SetHeader(credentials.GetAuthHeader());
     }
     SetupCurlHeaders(in_request);
-    std::int64_t timeout = in_request.GetTimeout();
-    if (timeout < 0)
-    {
-        timeout = 0;
-    }
-    m_deadlineLimits = false;
-    if (const VTransferDeadline* deadline = VTransferDeadline::Current())
-    {
-        const std::int64_t left = deadline->RemainingMs();
-        if (0 == left)
-        {
-            deadline->ThrowExpired();
-        }
-        m_deadlineLimits = (0 == timeout) || (left <= timeout);
-        timeout = m_deadlineLimits ? left : timeout;
-    }
+    std::int64_t timeout = VTransferDeadline::TransferLimitMs(in_request.GetTimeout(), m_deadlineLimits);
     if (m_settings.m_connectTimeoutMs > 0)
     {
         CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS,
@@ -260,10 +245,10 @@ void VApiClient::CheckCurlError(CURLcode in_code)
     throw VantuApiExceptions::VApiErrorException(text, DIAG_GENERAL_ERROR);
 }
 
-std::int64_t VApiClient::GetStallLimitMs() const
+std::int64_t VApiClient::StallLimitMs(const VantuSettings& in_settings)
 {
-    const std::int64_t attribute = m_settings.m_connectionTimeoutMs;
-    return (attribute > 0) ? attribute : m_settings.m_stallTimeoutMs;
+    const std::int64_t attribute = in_settings.m_connectionTimeoutMs;
+    return (attribute > 0) ? attribute : in_settings.m_stallTimeoutMs;
 }
 
 void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)

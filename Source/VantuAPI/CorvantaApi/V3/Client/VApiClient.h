@@ -51,7 +51,8 @@ public:
 
     // Milliseconds a transfer may go without a byte: SQL_ATTR_CONNECTION_TIMEOUT when set, else
     // StallTimeout; 0 for no limit.
-    std::int64_t GetStallLimitMs() const;
+    std::int64_t GetStallLimitMs() const { return StallLimitMs(m_settings); }
+    static std::int64_t StallLimitMs(const VantuSettings& in_settings);
     virtual void CheckCurlUrlError(CURLUcode in_code);
 
     std::uint16_t GetResponseCode() const { return m_responseCode; }

@@ -88,6 +88,23 @@ std::int64_t VTransferDeadline::Clamp(std::int64_t in_waitMs)
     return (nullptr == t_current) ? in_waitMs : std::min(in_waitMs, t_current->RemainingMs());
 }
 
+std::int64_t VTransferDeadline::TransferLimitMs(std::int64_t in_ownMs, bool& out_byDeadline)
+{
+    const std::int64_t own = std::max<std::int64_t>(in_ownMs, 0);
+    out_byDeadline = false;
+    if (nullptr == t_current)
+    {
+        return own;
+    }
+    const std::int64_t left = t_current->RemainingMs();
+    if (0 == left)
+    {
+        t_current->ThrowExpired();
+    }
+    out_byDeadline = (0 == own) || (left <= own);
+    return out_byDeadline ? left : own;
+}
+
 } // namespace V3
 } // namespace CorvantaApi
 } // namespace Vantu

@@ -68,6 +68,11 @@ public:
     // A wait shortened to the calling thread's deadline.
     static std::int64_t Clamp(std::int64_t in_waitMs);
 
+    // The time limit of a transfer whose own limit is given (0 or less: none), shortened to the
+    // rest of the calling thread's deadline; out_byDeadline tells whether the deadline set it.
+    // Throws when the deadline has passed.
+    static std::int64_t TransferLimitMs(std::int64_t in_ownMs, bool& out_byDeadline);
+
 private:
     VTransferDeadline(Kind in_kind, std::uint32_t in_seconds);
 
