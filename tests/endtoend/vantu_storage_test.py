@@ -17,7 +17,8 @@ resolves the service's name):
   every use of the token needs a new one: the refreshes take turns and every result is whole;
 - SQLCancel while a token refresh stalls ends the waiting fetch or execution with HY008 within a
   second on both roads, whether it makes the refresh or waits for another statement's, while the
-  other statement of the connection waits on for the refresh.
+  other statement of the connection waits on for the refresh;
+- a session or stream refused as unauthenticated is opened again at the same row after one refresh.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
@@ -545,6 +546,49 @@ def cancel_during_refresh(run):
         dm.close()
 
 
+def rejected_token(run):
+    """A session or stream that the service refuses as unauthenticated before the token's end is opened
+    once more, at the same row, after one refresh; a second refusal ends the fetch with it."""
+    sql = "SELECT * FROM generated.rows_20000"
+    session = (CREATE_SESSION, {"rows_per_block": 1000})
+    breaks = (READ_ROWS, {"code": "INTERNAL", "message": TRANSIENT, "after_blocks": 3})
+    refused = {"code": "UNAUTHENTICATED", "message": "token refused", "after_blocks": 0}
+    cases = [
+        # (name, scenarios, revoke the tokens after this many rows, rows, error text, ReadRows (code, offset);
+        # the service reads no offset from a call whose token it refuses)
+        ("revoked before a reopen", [session, breaks], 10, 20000, None,
+         [("INTERNAL", 0), ("UNAUTHENTICATED", None), ("OK", 3000)]),
+        ("a session refused once", [(CREATE_SESSION, dict(refused, rows_per_block=1000))], None, 20000, None,
+         [("OK", 0)]),
+        ("a stream refused once", [session, (READ_ROWS, refused)], None, 20000, None,
+         [("UNAUTHENTICATED", 0), ("OK", 0)]),
+        ("a stream refused twice", [session, (READ_ROWS, dict(refused, repeat=2))], None, 0,
+         "code: UNAUTHENTICATED, message: token refused", [("UNAUTHENTICATED", 0), ("UNAUTHENTICATED", 0)]),
+    ]
+    for name, scenarios, revoke_at, want_rows, text, want_streams in cases:
+        run.admin("/scenarios/clear", {})
+        for route, answer in scenarios:
+            run.scenario(answers=[answer], **route)
+        mark = run.mark()
+        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=500, **v.STORAGE_ROAD))
+        count, error = 0, None
+        try:
+            odbc.execute(sql)
+            while odbc.fetch():
+                count += 1
+                if count == revoke_at:
+                    run.admin("/revoke", {})
+        except v.OdbcError as e:
+            error = e
+        odbc.close()
+        streams = [(e.get("code"), e.get("offset")) for e in run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
+        print("rejected token, %s: %d rows, %s, streams %s" % (name, count, error and error.text, streams))
+        check(count == want_rows and (error is None if text is None else (error.state == "HY000" and text in error.text))
+              and streams == want_streams, "rejected token, %s: %d rows, %s, streams %s"
+              % (name, count, error and (error.state, error.text), streams))
+    run.admin("/scenarios/clear", {})
+
+
 def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
@@ -552,7 +596,7 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            cancel_mid_stream, system_trust, refresh_on_threads, cancel_during_refresh], check,
+            cancel_mid_stream, system_trust, refresh_on_threads, cancel_during_refresh, rejected_token], check,
            failures, DSN, time_limit=900)
 
 
