@@ -1357,7 +1357,7 @@ void VConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_value
         {
             if (m_isConnected && m_clientManager)
             {
-                // Under the credential lock of the connection's other requests.
+                // Through the credential gate of the connection's other requests.
                 m_clientManager->ShareAuth()->GetAuthCredentials(true);
                 if (IWarningListener* const listener = GetWarningListener())
                 {

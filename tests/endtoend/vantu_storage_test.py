@@ -14,7 +14,11 @@ resolves the service's name):
   block ends the fetch with HY008 within a second and cancels that call;
 - with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages;
 - statements of one connection on several threads, over the storage read path and over REST, while
-  every use of the token needs a new one: the refreshes take turns and every result is whole.
+  every use of the token needs a new one: the refreshes take turns and every result is whole;
+- SQLCancel while a token refresh stalls ends the waiting fetch or execution with HY008 within a
+  second on both roads, whether it makes the refresh or waits for another statement's, while the
+  other statement of the connection waits on for the refresh;
+- a session or stream refused as unauthenticated is opened again at the same row after one refresh.
 
     vantu_storage_test.py <driver library> <messages folder> <checksum program>
 """
@@ -436,6 +440,155 @@ def refresh_on_threads(run):
         run.admin("/policy", {"kind": "*", "expires_in": 3600})
 
 
+def token_requests(run, since, count, timeout=20):
+    """The token requests after the mark, once there are count of them (or the time is up)."""
+    end = time.monotonic() + timeout
+    while True:
+        got = [e for e in run.journal(since, "request") if e.get("service") == "oauth2"]
+        if len(got) >= count or time.monotonic() > end:
+            return got
+        time.sleep(0.05)
+
+
+def cancel_during_refresh(run):
+    """A token refresh stalls while a statement of a connection fetches or executes and another one runs
+    SELECT 1: SQLCancel of the first ends its call with HY008 within a second on both roads, whether it
+    made the refresh or waits for the other's, and the other goes on waiting and ends well once the
+    refresh does."""
+    # name, keys, scenarios, the query, whether it fetches rows before the refresh (else it executes
+    # during it), whether its statement starts first (and makes the refresh)
+    reopen = [(CREATE_SESSION, {"rows_per_block": 1000}),
+              (READ_ROWS, {"code": "INTERNAL", "message": TRANSIENT, "after_blocks": 3})]
+    cases = [("pages, fetch", v.PAGE_ROAD, [], "SELECT * FROM generated.rows_400000", True, True),
+             ("pages, execute", v.PAGE_ROAD, [], "SELECT * FROM generated.rows_400000", False, True),
+             ("storage, a stream reopened", v.STORAGE_ROAD, reopen, "SELECT * FROM generated.rows_20000", True, True),
+             ("storage, a stream reopened while the other refreshes", v.STORAGE_ROAD, reopen,
+              "SELECT * FROM generated.rows_20000", True, False)]
+    dm = v.DriverManager()
+    try:
+        for number, (name, keys, scenarios, sql, fetches, first) in enumerate(cases):
+            gate = "refresh-%d" % number
+            run.admin("/scenarios/clear", {})
+            for route, answer in scenarios:
+                run.scenario(answers=[answer], **route)
+            # Every use of a token within the driver's expiry margin refreshes it.
+            run.admin("/policy", {"kind": "*", "expires_in": 31})
+            conn = dm.connect(v.connection_string(run, DSN, RowsFetchedPerBlock=500, **keys))
+            stmts = [conn.statement(), conn.statement()]
+            if fetches:
+                stmts[0].exec_direct(sql)
+                for _ in range(10):
+                    stmts[0].call("SQLFetch")
+            mark = run.mark()
+            run.admin("/scenario", {"service": "oauth2", "method": "POST",
+                                    "answers": [{"pass": True, "hold": gate, "repeat": 10}]})
+            # A token lives on for a second beyond the margin.
+            time.sleep(1.5)
+            outcome = [{}, {}]
+
+            def query():
+                if fetches:
+                    while stmts[0].call("SQLFetch") != v.SQL_NO_DATA:
+                        pass
+                else:
+                    stmts[0].exec_direct(sql)
+
+            def select_1():
+                stmts[1].exec_direct("SELECT 1")
+                outcome[1]["rows"] = stmts[1].fetch_all()
+
+            def work(i, body):
+                try:
+                    body()
+                except v.OdbcError as e:
+                    outcome[i]["error"] = e
+                outcome[i]["end"] = time.monotonic()
+
+            workers = [threading.Thread(target=work, args=(0, query), daemon=True),
+                       threading.Thread(target=work, args=(1, select_1), daemon=True)]
+            order = workers if first else workers[::-1]
+            order[0].start()
+            token_requests(run, mark, 1)
+            time.sleep(0.3)
+            order[1].start()
+            # Both statements now wait for the held refresh.
+            time.sleep(1.0)
+            start = time.monotonic()
+            stmts[0].cancel()
+            workers[0].join(10)
+            err = outcome[0].get("error")
+            took = outcome[0].get("end", 1e9) - start
+            waiting = workers[1].is_alive()
+            held = len(token_requests(run, mark, 1, timeout=0))
+            run.admin("/policy", {"kind": "*", "expires_in": 3600})
+            run.admin("/gate", {"name": gate, "open": True})
+            for w in workers:
+                w.join(60)
+            print("cancel during a refresh, %s: %s %.2f s after the cancel; the other %s, then %s"
+                  % (name, err and err.state, took, "waited" if waiting else "did not wait", outcome[1]))
+            check(err is not None and err.state == "HY008" and took < 1.0,
+                  "cancel during a refresh, %s: %r %.2f s after the cancel" % (name, err, took))
+            check(waiting and held == 1, "cancel during a refresh, %s: the other statement waited: %s, token "
+                  "requests %d" % (name, waiting, held))
+            check(outcome[1].get("rows") == [("1",)],
+                  "cancel during a refresh, %s: the other statement then gave %s" % (name, outcome[1]))
+            for stmt in stmts:
+                stmt.reset()
+            stmts[0].exec_direct("SELECT 1")
+            check(stmts[0].fetch_all() == [("1",)], "cancel during a refresh, %s: the statement cannot run again"
+                  % name)
+            for stmt in stmts:
+                stmt.close()
+            conn.close()
+    finally:
+        run.admin("/scenarios/clear", {})
+        run.admin("/policy", {"kind": "*", "expires_in": 3600})
+        dm.close()
+
+
+def rejected_token(run):
+    """A session or stream that the service refuses as unauthenticated before the token's end is opened
+    once more, at the same row, after one refresh; a second refusal ends the fetch with it."""
+    sql = "SELECT * FROM generated.rows_20000"
+    session = (CREATE_SESSION, {"rows_per_block": 1000})
+    breaks = (READ_ROWS, {"code": "INTERNAL", "message": TRANSIENT, "after_blocks": 3})
+    refused = {"code": "UNAUTHENTICATED", "message": "token refused", "after_blocks": 0}
+    cases = [
+        # (name, scenarios, revoke the tokens after this many rows, rows, error text, ReadRows (code, offset);
+        # the service reads no offset from a call whose token it refuses)
+        ("revoked before a reopen", [session, breaks], 10, 20000, None,
+         [("INTERNAL", 0), ("UNAUTHENTICATED", None), ("OK", 3000)]),
+        ("a session refused once", [(CREATE_SESSION, dict(refused, rows_per_block=1000))], None, 20000, None,
+         [("OK", 0)]),
+        ("a stream refused once", [session, (READ_ROWS, refused)], None, 20000, None,
+         [("UNAUTHENTICATED", 0), ("OK", 0)]),
+        ("a stream refused twice", [session, (READ_ROWS, dict(refused, repeat=2))], None, 0,
+         "code: UNAUTHENTICATED, message: token refused", [("UNAUTHENTICATED", 0), ("UNAUTHENTICATED", 0)]),
+    ]
+    for name, scenarios, revoke_at, want_rows, text, want_streams in cases:
+        run.admin("/scenarios/clear", {})
+        for route, answer in scenarios:
+            run.scenario(answers=[answer], **route)
+        mark = run.mark()
+        odbc = v.Odbc(v.connection_string(run, DSN, RowsFetchedPerBlock=500, **v.STORAGE_ROAD))
+        count, error = 0, None
+        try:
+            odbc.execute(sql)
+            while odbc.fetch():
+                count += 1
+                if count == revoke_at:
+                    run.admin("/revoke", {})
+        except v.OdbcError as e:
+            error = e
+        odbc.close()
+        streams = [(e.get("code"), e.get("offset")) for e in run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
+        print("rejected token, %s: %d rows, %s, streams %s" % (name, count, error and error.text, streams))
+        check(count == want_rows and (error is None if text is None else (error.state == "HY000" and text in error.text))
+              and streams == want_streams, "rejected token, %s: %d rows, %s, streams %s"
+              % (name, count, error and (error.state, error.text), streams))
+    run.admin("/scenarios/clear", {})
+
+
 def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
@@ -443,7 +596,7 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            cancel_mid_stream, system_trust, refresh_on_threads], check,
+            cancel_mid_stream, system_trust, refresh_on_threads, cancel_during_refresh, rejected_token], check,
            failures, DSN, time_limit=900)
 
 

@@ -36,6 +36,9 @@ public:
     // The current credential, renewed first when forced or expired; owned by the authenticator.
     virtual CorvantaApi::V3::VHttpCredentials& GetAuthCredentials(bool in_forceRefresh) = 0;
 
+    // True when the next unforced GetAuthCredentials fetches a new token; false when unknown.
+    virtual bool IsRefreshDue() const { return false; }
+
     virtual const VAuthType& GetAuthType() const = 0;
 
     // The URL of the token service this authenticator talks to.

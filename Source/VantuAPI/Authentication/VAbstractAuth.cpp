@@ -10,6 +10,8 @@
 #include "Source/Utils/VExponentialBackoff.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VCredentialGate.h"
+#include "DSI/OperationCanceledException.h"
 #include "Source/VantuAPI/Exceptions/VTransferException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "Source/VantuAPI/ServiceUris.h"
@@ -85,15 +87,17 @@ VAbstractAuth::~VAbstractAuth()
     m_apiClient.reset();
 }
 
+bool VAbstractAuth::IsRefreshDue() const
+{
+    return !m_credentials || (m_autoRefresh && m_credentials->IsExpired());
+}
+
 VHttpCredentials& VAbstractAuth::GetAuthCredentials(bool in_forceRefresh)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "GetAuthCredentials");
-    if (m_credentials && !in_forceRefresh)
+    if (!in_forceRefresh && !IsRefreshDue())
     {
-        if (!m_autoRefresh || !m_credentials->IsExpired())
-        {
-            return *m_credentials;
-        }
+        return *m_credentials;
     }
     RefreshCredential();
     if (m_credentials)
@@ -184,12 +188,20 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         {
             return false;
         }
-        VClientManager::WaitUnlessCancelled(in_request, wait);
         // No attempt starts once the wait has spent the budget: the last failure stands.
-        return !backoff->IsTimedOut();
+        return VClientManager::WaitUnlessCancelled(in_request, wait) && !backoff->IsTimedOut();
+    };
+    // A renewal that nobody waits for any more is aborted.
+    VCredentialGate::BindAbort(in_request);
+    const auto checkAborted = [&]() {
+        if (in_request.IsCancelled())
+        {
+            throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+        }
     };
     for (int attempt = 1;; ++attempt)
     {
+        checkAborted();
         bool transient = false;
         io_client.Reset();
         io_response.Reset();
@@ -197,6 +209,7 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         try
         {
             io_client.Execute(in_request, io_response);
+            checkAborted();
             const std::uint16_t status = io_response.GetResponseCode();
             transient = (429 == status) || (status >= 500);
         }

@@ -71,6 +71,7 @@ public:
     // Returns the cached credential unless none is cached, a refresh is forced, or auto-refresh is
     // on and it expired; then RefreshCredential renews it first.
     CorvantaApi::V3::VHttpCredentials& GetAuthCredentials(bool in_forceRefresh) override;
+    bool IsRefreshDue() const override;
     const VAuthType& GetAuthType() const override { return m_authType; }
     const std::string& GetBaseUrl() const override { return m_baseUrl; }
     std::string_view GetUniverseDomain() const override { return m_universeDomain; }
@@ -94,7 +95,7 @@ public:
     // One token request on the client, sent again with back-off after a failed transfer or a
     // status 429 or 5xx, within the attempts and the Timeout budget of REST requests; then the
     // answer is post-processed. A transient failure that persists names the endpoint and the
-    // HTTP status.
+    // HTTP status. A renewal that nobody waits for any more ends with HY008.
     static void ExecuteTokenRequest(CorvantaApi::V3::VApiClient& io_client, CorvantaApi::V3::VHTTPRequest& in_request,
                                     CorvantaApi::V3::VHTTPResponse& io_response);
 

@@ -468,6 +468,7 @@ VHighThroughputStatus VHighThroughputAPI::GetNextDataBlock(
         case grpc::StatusCode::UNKNOWN:
         case grpc::StatusCode::INTERNAL:
         case grpc::StatusCode::UNAVAILABLE:
+        case grpc::StatusCode::UNAUTHENTICATED:
             TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextDataBlock", "Encountered status code: %s",
                 status.ToString().c_str());
             return status;

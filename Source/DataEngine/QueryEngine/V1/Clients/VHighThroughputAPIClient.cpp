@@ -145,8 +145,13 @@ void VHighThroughputAPIClient::CreateReadSession()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CreateReadSession");
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    const VHighThroughputStatus status =
+    VHighThroughputStatus status =
         m_client->CreateReadSession(m_projectId, m_datasetId, m_tableId, VUtilities::GetUserAgentString());
+    if (grpc::StatusCode::UNAUTHENTICATED == status.GetCode())
+    {
+        RenewRejectedToken();
+        status = m_client->CreateReadSession(m_projectId, m_datasetId, m_tableId, VUtilities::GetUserAgentString());
+    }
     if (grpc::StatusCode::OK != status.GetCode())
     {
         throw VHighThroughputApiErrorException(status.GetMessage());
@@ -197,6 +202,7 @@ bool VHighThroughputAPIClient::GetNextResponse(VHighThroughputAPIResponseCache& 
     }
     std::unique_ptr<VExponentialBackoff> backoff(VExponentialBackoff::CreateDefaultExponentialBackoff(m_log));
     backoff->SetMaxElapsedTime(m_retryBudgetMs);
+    bool renewed = false;
     for (int read = 1;; ++read)
     {
         io_cache.ResetBlock();
@@ -211,6 +217,21 @@ bool VHighThroughputAPIClient::GetNextResponse(VHighThroughputAPIResponseCache& 
         if (grpc::StatusCode::OK == status.GetCode())
         {
             return 0 != io_cache.m_blockRowCount;
+        }
+        if (grpc::StatusCode::UNAUTHENTICATED == status.GetCode())
+        {
+            // The stream is opened again at once where it broke, after one renewal of the token.
+            if (renewed)
+            {
+                throw VHighThroughputApiErrorException(status.ToString());
+            }
+            renewed = true;
+            RenewRejectedToken();
+            if (!m_client->PrepareRowRequest(static_cast<std::int64_t>(io_cache.m_rowsRead)))
+            {
+                throw VHighThroughputApiErrorException(status.ToString());
+            }
+            continue;
         }
         CheckRetriable(code, status.GetMessage());
         if (MAX_READS == read)
@@ -241,6 +262,12 @@ bool VHighThroughputAPIClient::GetNextResponse(VHighThroughputAPIResponseCache& 
                 "Original gRPC error: (" + std::to_string(code) + ") " + status.GetMessage());
         }
     }
+}
+
+void VHighThroughputAPIClient::RenewRejectedToken()
+{
+    INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "RenewRejectedToken", "The service rejected the access token.");
+    m_client->GetAuthentication()->GetAuthCredentials(true);
 }
 
 void VHighThroughputAPIClient::SetCancelFlag(const std::atomic<bool>* in_flag)

@@ -1,7 +1,9 @@
 // Drives one read of one result table over the storage read path: opens the read session and feeds
 // the row cache one block at a time. A stream that breaks in a way judged transient is reopened,
 // after a randomised exponential back-off, at the first row the cache has not yet delivered, within
-// ten reads and the retry budget (HTAPI_SessionRetryTimeout) of one call.
+// ten reads and the retry budget (HTAPI_SessionRetryTimeout) of one call. A session or a stream
+// that the service refuses as unauthenticated is opened once more, at the same row, after one
+// forced renewal of the token (none when another thread has already replaced it).
 //
 // Calling order: CreateReadSession; PrepareRowRequest(0); GetReadOptions to make the cache;
 // GetNextResponse; GetAvroSchema for the cache; GetNextResponse whenever the cache runs out of
@@ -79,6 +81,9 @@ public:
 private:
     // The read of one block failed; returns when it may be retried, raises otherwise.
     void CheckRetriable(std::int32_t in_code, const std::string& in_message) const;
+
+    // Forces a renewal of the token the service has rejected.
+    void RenewRejectedToken();
 
     Support::ILogger* m_log;
     std::unique_ptr<HighThroughputAPI::IVHighThroughputAPI> m_client;

@@ -99,9 +99,9 @@ void VResultSet::InitializeFetcher()
     {
         // The rows of the job's destination table are read over the storage read path.
         const MetadataEngine::V1::VTableIdentifier& table = job.m_destinationTable;
-        VHighThroughputAPIFetcher* fetcher = new VHighThroughputAPIFetcher(
-            m_log, m_settings, m_clientManager->ShareAuth(), table.GetProject(), table.GetDataset(), table.GetTable(),
-            m_cellMetadata);
+        VHighThroughputAPIFetcher* fetcher = new VHighThroughputAPIFetcher(m_log, m_settings,
+            m_clientManager->ShareAuth(&m_context.m_isCancelled), table.GetProject(), table.GetDataset(),
+            table.GetTable(), m_cellMetadata);
         m_fetcher.reset(fetcher);
         fetcher->SetCancelFlag(&m_context.m_isCancelled);
         return;

@@ -8,6 +8,7 @@
 #include "Source/Utils/VUtilities.h"
 #include "Source/VantuAPI/Authentication/IAuth.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VCredentialGate.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VLockedAuth.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
@@ -61,7 +62,7 @@ VClientManager::VClientManager(std::shared_ptr<Authentication::IAuth> in_auth, c
                                ILogger* in_log, std::string in_userAgent) :
     m_log(in_log),
     m_auth(std::move(in_auth)),
-    m_authLock(std::make_shared<CriticalSection>()),
+    m_gate(std::make_shared<VCredentialGate>(m_auth)),
     m_settings(in_settings),
     m_userAgent(std::move(in_userAgent))
 {
@@ -84,9 +85,9 @@ bool VClientManager::Authenticate()
 
 void VClientManager::SetCurlLogging(bool) {}
 
-std::shared_ptr<Authentication::IAuth> VClientManager::ShareAuth() const
+std::shared_ptr<Authentication::IAuth> VClientManager::ShareAuth(const std::atomic<bool>* in_cancelFlag) const
 {
-    return std::make_shared<VLockedAuth>(m_auth, m_authLock);
+    return std::make_shared<VLockedAuth>(m_auth, m_gate, in_cancelFlag);
 }
 
 std::size_t VClientManager::GetIdleClientCount() const
@@ -100,11 +101,13 @@ bool VClientManager::GetNextClientAndExecute(VHTTPRequest& in_request, VHTTPResp
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "GetNextClientAndExecute");
     {
-        CriticalSectionLock lock(*m_authLock);
         // After a 401, a token that another request has already replaced is not refreshed again.
-        const bool force = in_forceRefresh &&
-            (m_auth->GetAuthCredentials(false).GetValueText() == in_request.GetAuthCredentials().GetValueText());
-        in_request.SetAuthCredentials(m_auth->GetAuthCredentials(force));
+        VHttpCredentials credential;
+        if (m_gate->Fetch(in_forceRefresh, in_request.GetAuthCredentials().GetValueText(),
+                [&in_request]() { return in_request.IsCancelled(); }, credential))
+        {
+            in_request.SetAuthCredentials(credential);
+        }
     }
     if (in_request.IsCancelled())
     {

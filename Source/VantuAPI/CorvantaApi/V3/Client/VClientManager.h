@@ -5,6 +5,7 @@
 
 #include "Support/CriticalSection.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -23,6 +24,7 @@ namespace CorvantaApi {
 namespace V3 {
 
 class VApiClient;
+class VCredentialGate;
 class VHTTPRequest;
 class VHTTPResponse;
 
@@ -62,15 +64,16 @@ public:
 
     const std::shared_ptr<Authentication::IAuth>& GetAuth() const { return m_auth; }
 
-    // The authenticator for a user outside this manager (one thread at a time): its fetches take
-    // the same credential lock as this manager's requests.
-    std::shared_ptr<Authentication::IAuth> ShareAuth() const;
+    // The authenticator for a user outside this manager (one thread at a time): its fetches pass
+    // the same credential gate as this manager's requests, and end with HY008 once the cancel flag
+    // (may be null) is set.
+    std::shared_ptr<Authentication::IAuth> ShareAuth(const std::atomic<bool>* in_cancelFlag = nullptr) const;
 
 private:
     Support::ILogger* m_log;
     std::shared_ptr<Authentication::IAuth> m_auth;
     // Shared with the authenticators ShareAuth gives, which may outlive the manager.
-    std::shared_ptr<Support::CriticalSection> m_authLock;
+    std::shared_ptr<VCredentialGate> m_gate;
     std::list<std::unique_ptr<VApiClient>> m_idleClients;
     Support::CriticalSection m_poolLock;
     const VantuSettings& m_settings;

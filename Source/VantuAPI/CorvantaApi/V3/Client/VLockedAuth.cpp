@@ -1,6 +1,10 @@
 #include "VLockedAuth.h"
 
-#include "Support/CriticalSectionLock.h"
+#include "DSI/OperationCanceledException.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VCredentialGate.h"
+
+#include <functional>
 
 using namespace Orvex::Support;
 
@@ -9,15 +13,24 @@ namespace Vantu {
 namespace CorvantaApi {
 namespace V3 {
 
-VLockedAuth::VLockedAuth(std::shared_ptr<Authentication::IAuth> in_auth, std::shared_ptr<CriticalSection> in_lock) :
-    m_auth(std::move(in_auth)), m_lock(std::move(in_lock))
+VLockedAuth::VLockedAuth(std::shared_ptr<Authentication::IAuth> in_auth, std::shared_ptr<VCredentialGate> in_gate,
+                         const std::atomic<bool>* in_cancelFlag) :
+    m_auth(std::move(in_auth)), m_gate(std::move(in_gate)), m_cancelFlag(in_cancelFlag)
 {
 }
 
 VHttpCredentials& VLockedAuth::GetAuthCredentials(bool in_forceRefresh)
 {
-    CriticalSectionLock lock(*m_lock);
-    m_copy = m_auth->GetAuthCredentials(in_forceRefresh);
+    const std::atomic<bool>* const flag = m_cancelFlag;
+    std::function<bool()> isCancelled;
+    if (nullptr != flag)
+    {
+        isCancelled = [flag]() { return flag->load(); };
+    }
+    if (!m_gate->Fetch(in_forceRefresh, m_copy.GetValueText(), isCancelled, m_copy))
+    {
+        throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+    }
     return m_copy;
 }
 
@@ -38,8 +51,7 @@ std::string_view VLockedAuth::GetUniverseDomain() const
 
 void VLockedAuth::SetAutoRefresh(bool in_autoRefresh)
 {
-    CriticalSectionLock lock(*m_lock);
-    m_auth->SetAutoRefresh(in_autoRefresh);
+    m_gate->Run([in_autoRefresh](Authentication::IAuth& io_auth) { io_auth.SetAutoRefresh(in_autoRefresh); });
 }
 
 } // namespace V3
