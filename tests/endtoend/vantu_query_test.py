@@ -1378,6 +1378,54 @@ print "end ", ($sth->err ? $sth->state . " " . $sth->errstr : "clean"), "\n";
         c.run.admin("/scenarios/clear", {})
 
 
+def check_row_width(c):
+    """A row of other cells than the result's columns ends the fetch with HY000 naming both counts, after
+    the rows before it (in arrays, the array that holds it fails): the legacy dialect describes a RECORD column as one column for each of its fields,
+    and the service nests them in one cell; canned rows of one cell too few or too many."""
+    with c.connect("SQLDialect=0") as cn:
+        try:
+            rows = cn.cursor().execute("SELECT * FROM [ds1.alltypes]").fetchall()
+            c.expect(False, "legacy SELECT * gives rows %r" % rows[:1])
+        except c.pyodbc.Error as e:
+            c.expect(state_of(e) == "HY000" and "a row holds 18 cells for 19 result columns" in str(e),
+                     "legacy SELECT *: %s" % e)
+    two = [{"name": "a", "type": "INTEGER"}, {"name": "b", "type": "STRING"}]
+    for name, bad in (("short", ["3"]), ("long", ["3", "c", "x"])):
+        answer = {"json": dict(answer_of(two, [])["json"], totalRows="3",
+                               rows=[{"f": [{"v": x} for x in cells]} for cells in (["1", "a"], ["2", "b"], bad)])}
+        c.run.admin("/scenarios/clear", {})
+        c.run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
+                       answers=[answer] * 2)
+        for rows_at_once in (1, 10):
+            # Bound arrays of rows_at_once rows: the rows before the bad one, then its error.
+            cn = c.dm.connect("DSN=%s" % DSN)
+            st = cn.statement()
+            try:
+                st.exec_direct("SELECT a, b FROM t")
+                st.set_attr(27, ctypes.c_void_p(rows_at_once))  # SQL_ATTR_ROW_ARRAY_SIZE
+                fetched = v.SQLULEN()
+                st.set_attr(26, ctypes.byref(fetched))  # SQL_ATTR_ROWS_FETCHED_PTR
+                numbers = (ctypes.c_longlong * rows_at_once)()
+                indicators = (v.SQLLEN * rows_at_once)()
+                st.call("SQLBindCol", 1, v.SQL_C_SBIGINT, numbers, 8, indicators)
+                got = []
+                error = None
+                try:
+                    while st.call("SQLFetch") != v.SQL_NO_DATA:
+                        got += list(numbers[:fetched.value])
+                except OdbcError as e:
+                    error = e
+                want = "a row holds %d cells for 2 result columns" % len(bad)
+                # An array holding the bad row fails whole.
+                c.expect(error is not None and error.state == "HY000" and want in error.text and
+                         got == ([1, 2] if rows_at_once == 1 else []),
+                         "%s row, arrays of %d: %s after %r" % (name, rows_at_once, error, got))
+            finally:
+                st.close()
+                cn.close()
+    c.run.admin("/scenarios/clear", {})
+
+
 def check_service_errors(c):
     quota = {"status": 403, "json": {"error": {"code": 403, "message": "Quota exceeded: too many bytes",
                                                "errors": [{"reason": "quotaExceeded", "message": "Quota"}]}}}
@@ -1726,7 +1774,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_default_dataset,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
-          check_service_errors, check_declared_numeric_scales,
+          check_service_errors, check_declared_numeric_scales, check_row_width,
           check_native_sql, check_escape_markers, check_function_claims, check_convert_claims, check_getinfo, check_isql]
 
 
