@@ -47,6 +47,20 @@ std::int32_t VNumericSqlData::PadText(
     return static_cast<std::int32_t>(length);
 }
 
+void VNumericSqlData::NarrowScale(Support::TDWExactNumericType& io_value, std::int32_t in_scale)
+{
+    if ((in_scale < 0) || (in_scale >= io_value.GetScale()))
+    {
+        return;
+    }
+    Support::TDWExactNumericType narrowed(io_value);
+    bool outOfRange = false;
+    if (!narrowed.SetScale(static_cast<std::int16_t>(in_scale), outOfRange) && !outOfRange)
+    {
+        io_value = narrowed;
+    }
+}
+
 void VNumericSqlData::SetCorvantaValue(std::string_view in_text)
 {
     m_textLength = 0;

@@ -43,6 +43,9 @@ public:
     static std::int32_t PadText(
         std::string_view in_text, std::int32_t in_fractionDigits, std::int32_t in_scale, char* out_text);
 
+    // Gives the value the smaller scale where only zeros go; else leaves it as it is.
+    static void NarrowScale(Support::TDWExactNumericType& io_value, std::int32_t in_scale);
+
     // Keeps the text of the held value when it is a plain text (an optional minus, digits that
     // start with 1 to 9, an optional point with at most as many digits as the value's scale) of a
     // value of at most four words and a scale below 10; else keeps none.

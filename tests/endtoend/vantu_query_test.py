@@ -1283,6 +1283,149 @@ def answer_of(fields, cells, jobless=False):
     return {"json": doc}
 
 
+DECLARED_NUMERICS = [{"name": "n_10_2", "type": "NUMERIC", "precision": "10", "scale": "2"},
+                     {"name": "n_5_0", "type": "NUMERIC", "precision": "5", "scale": "0"},
+                     {"name": "bn_40_10", "type": "BIGNUMERIC", "precision": "40", "scale": "10"},
+                     {"name": "n", "type": "NUMERIC"}, {"name": "bn", "type": "BIGNUMERIC"}]
+# The cells of each row, and whether each has the scale of its column (a text with more fraction digits
+# than the column declares keeps them).
+DECLARED_ROWS = [
+    (["12345678.12", "99999", "123456789012345678901234567890.0123456789", "12.5", "-3.25"], [True] * 5),
+    (["-99999999.99", "-12345", "-1", "-99999999999999999999999999999.999999999", "1"], [True] * 5),
+    (["7.1", "3.0", "2.00000000000", "1", "2.5"], [True] * 5),
+    (["1.125", "42", "5.00000000001", "3", "4"], [False, True, False, True, True]),
+]
+
+
+def as_decimal(text):
+    import decimal
+    try:
+        return decimal.Decimal(text)
+    except decimal.InvalidOperation:
+        return None
+
+
+def check_declared_numeric_scales(c):
+    """A NUMERIC or BIGNUMERIC column whose precision and scale the service declares gives its values at
+    that scale: read as SQL_C_CHAR into a buffer of its DISPLAY_SIZE + 1 bytes each is whole, with the
+    scale's fraction digits and its value; pyodbc's Decimals have the scale's exponent, and Perl DBI, which
+    sizes its buffers from the description, fetches every row. Columns without them keep their type's
+    scale, SQL_C_DOUBLE reads are the values, and a text with more fraction digits keeps them."""
+    import decimal
+    scales = [int(f.get("scale", 9 if f["type"] == "NUMERIC" else 38)) for f in DECLARED_NUMERICS]
+    answer = {"json": dict(answer_of(DECLARED_NUMERICS, [])["json"], totalRows=str(len(DECLARED_ROWS)),
+                           rows=[{"f": [{"v": x} for x in cells]} for cells, _ in DECLARED_ROWS])}
+    sql = "SELECT " + ", ".join(f["name"] for f in DECLARED_NUMERICS) + " FROM declared"
+    c.run.admin("/scenarios/clear", {})
+    c.run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
+                   answers=[answer] * 6)
+    try:
+        odbc = v.Odbc("DSN=%s" % DSN)
+        try:
+            odbc.execute(sql)
+            displays = []
+            for i in range(1, len(DECLARED_NUMERICS) + 1):
+                size = v.SQLLEN()
+                odbc.statement.call("SQLColAttribute", i, 6, None, 0, None, ctypes.byref(size))  # DISPLAY_SIZE
+                displays.append(size.value)
+                got = odbc.statement.describe_col(i, True)[2:]
+                c.expect(got == (int(DECLARED_NUMERICS[i - 1].get("precision", 38 if scales[i - 1] == 9 else 77)),
+                                 scales[i - 1]), "column %d is described as %r" % (i, got))
+            r = 0
+            while odbc.fetch():
+                cells, at_scale = DECLARED_ROWS[r]
+                for i, sent in enumerate(cells):
+                    text = odbc.get(i + 1, v.SQL_C_CHAR, displays[i] + 1).decode("ascii")
+                    fraction = len(text.partition(".")[2])
+                    c.expect(as_decimal(text) == decimal.Decimal(sent) and len(text) <= displays[i] and
+                             (fraction == scales[i] if at_scale[i] else fraction >= len(sent.partition(".")[2])),
+                             "row %d column %d: %r as %r (display size %d)" % (r, i + 1, sent, text, displays[i]))
+                r += 1
+            c.expect(r == len(DECLARED_ROWS), "%d rows read as text" % r)
+            odbc.close_cursor()
+            odbc.execute(sql)
+            r = 0
+            while odbc.fetch():
+                for i, sent in enumerate(DECLARED_ROWS[r][0]):
+                    number = odbc.get(i + 1, v.SQL_C_DOUBLE)
+                    c.expect(number == float(sent), "row %d column %d: %r as the double %r" % (r, i + 1, sent, number))
+                r += 1
+        finally:
+            odbc.close()
+        with c.connect() as cn:
+            rows = [tuple(x) for x in cn.cursor().execute(sql).fetchall()]
+        for r, (cells, at_scale) in enumerate(DECLARED_ROWS):
+            got = rows[r] if r < len(rows) else ()
+            c.expect(len(got) == len(cells) and
+                     all(g == decimal.Decimal(x) and (g.as_tuple().exponent == -s or not a)
+                         for g, x, s, a in zip(got, cells, scales, at_scale)),
+                     "pyodbc row %d: %r for %r" % (r, got, cells))
+        perl = r"""
+use DBI;
+my $dbh = DBI->connect("dbi:ODBC:DSN=%s", "", "", {RaiseError => 0, PrintError => 0});
+my $sth = $dbh->prepare("%s");
+$sth->execute or print "execute ", $sth->state, "\n";
+while (my $row = $sth->fetchrow_arrayref) { print join(" ", @$row), "\n"; }
+print "end ", ($sth->err ? $sth->state . " " . $sth->errstr : "clean"), "\n";
+""" % (DSN, sql)
+        out = subprocess.run(["perl", "-e", perl], capture_output=True, text=True, timeout=120)
+        lines = out.stdout.splitlines()
+        values = [[as_decimal(x) for x in line.split(" ")] for line in lines[:-1]]
+        c.expect(out.returncode == 0 and lines[-1:] == ["end clean"] and
+                 values == [[decimal.Decimal(x) for x in cells] for cells, _ in DECLARED_ROWS],
+                 "Perl DBI: %d %r %r" % (out.returncode, out.stdout, out.stderr))
+    finally:
+        c.run.admin("/scenarios/clear", {})
+
+
+def check_row_width(c):
+    """A row of other cells than the result's columns ends the fetch with HY000 naming both counts, after
+    the rows before it (in arrays, the array that holds it fails): the legacy dialect describes a RECORD column as one column for each of its fields,
+    and the service nests them in one cell; canned rows of one cell too few or too many."""
+    with c.connect("SQLDialect=0") as cn:
+        try:
+            rows = cn.cursor().execute("SELECT * FROM [ds1.alltypes]").fetchall()
+            c.expect(False, "legacy SELECT * gives rows %r" % rows[:1])
+        except c.pyodbc.Error as e:
+            c.expect(state_of(e) == "HY000" and "a row holds 18 cells for 19 result columns" in str(e),
+                     "legacy SELECT *: %s" % e)
+    two = [{"name": "a", "type": "INTEGER"}, {"name": "b", "type": "STRING"}]
+    for name, bad in (("short", ["3"]), ("long", ["3", "c", "x"])):
+        answer = {"json": dict(answer_of(two, [])["json"], totalRows="3",
+                               rows=[{"f": [{"v": x} for x in cells]} for cells in (["1", "a"], ["2", "b"], bad)])}
+        c.run.admin("/scenarios/clear", {})
+        c.run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
+                       answers=[answer] * 2)
+        for rows_at_once in (1, 10):
+            # Bound arrays of rows_at_once rows: the rows before the bad one, then its error.
+            cn = c.dm.connect("DSN=%s" % DSN)
+            st = cn.statement()
+            try:
+                st.exec_direct("SELECT a, b FROM t")
+                st.set_attr(27, ctypes.c_void_p(rows_at_once))  # SQL_ATTR_ROW_ARRAY_SIZE
+                fetched = v.SQLULEN()
+                st.set_attr(26, ctypes.byref(fetched))  # SQL_ATTR_ROWS_FETCHED_PTR
+                numbers = (ctypes.c_longlong * rows_at_once)()
+                indicators = (v.SQLLEN * rows_at_once)()
+                st.call("SQLBindCol", 1, v.SQL_C_SBIGINT, numbers, 8, indicators)
+                got = []
+                error = None
+                try:
+                    while st.call("SQLFetch") != v.SQL_NO_DATA:
+                        got += list(numbers[:fetched.value])
+                except OdbcError as e:
+                    error = e
+                want = "a row holds %d cells for 2 result columns" % len(bad)
+                # An array holding the bad row fails whole.
+                c.expect(error is not None and error.state == "HY000" and want in error.text and
+                         got == ([1, 2] if rows_at_once == 1 else []),
+                         "%s row, arrays of %d: %s after %r" % (name, rows_at_once, error, got))
+            finally:
+                st.close()
+                cn.close()
+    c.run.admin("/scenarios/clear", {})
+
+
 def check_service_errors(c):
     quota = {"status": 403, "json": {"error": {"code": 403, "message": "Quota exceeded: too many bytes",
                                                "errors": [{"reason": "quotaExceeded", "message": "Quota"}]}}}
@@ -1631,7 +1774,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_default_dataset,
           check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
-          check_service_errors,
+          check_service_errors, check_declared_numeric_scales, check_row_width,
           check_native_sql, check_escape_markers, check_function_claims, check_convert_claims, check_getinfo, check_isql]
 
 

@@ -173,7 +173,8 @@ TEST_F(PagingFetcherStandIn, FirstPageFromTheAnswerThenPagesByToken)
 // lacks. A row count that is no number fails the result after the rows before it.
 TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
 {
-    const std::string rows = "\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"}]}]";
+    const std::string rows =
+        "\"rows\":[{\"f\":[{\"v\":\"1\"},{\"v\":null}]},{\"f\":[{\"v\":\"2\"},{\"v\":null}]}]";
     const struct
     {
         const char* m_name;
@@ -185,7 +186,7 @@ TEST_F(PagingFetcherStandIn, FirstPageTokenAsksForTheNextPageOnce)
         {"token last", "{" + rows + ",\"pageToken\":\"tok-2\"}", {"1", "2", "4", "5", "6"}, 1},
         {"no token", "{" + rows + ",\"totalRows\":\"2\"}", {"1", "2"}, 0},
         {"token, then a row that does not parse",
-         "{\"pageToken\":\"tok-2\",\"rows\":[{\"f\":[{\"v\":\"1\"}]},{\"f\":[{\"v\":\"2\"]}]}",
+         "{\"pageToken\":\"tok-2\",\"rows\":[{\"f\":[{\"v\":\"1\"},{\"v\":null}]},{\"f\":[{\"v\":\"2\"]}]}",
          {"1", "4", "5", "6", "error VResultEndedEarly: 4"}, 1},
         {"token, then a row count that is no number", "{\"pageToken\":\"tok-2\",\"totalRows\":\"many\"," + rows + "}",
          {"error StrToNumConvFailed: many"}, 1},

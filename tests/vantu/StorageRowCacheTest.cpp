@@ -72,6 +72,7 @@ struct RoadCase
     const char* m_avro;       // the Avro value (AvroTestSupport.h)
     const char* m_expected;   // the value as text (ValueText), or the text of the error both raise
     bool m_fails;
+    std::int16_t m_scale = -1; // the scale a NUMERIC column is described with (below 0: none)
 };
 
 const char* const NULLABLE_LONG = "[\"null\",\"long\"]";
@@ -182,6 +183,23 @@ const RoadCase CASES[] = {
     {"numeric of scale 2", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false, "{\"v\":\"1.5\"}",
      "[\"null\",{\"type\":\"bytes\",\"logicalType\":\"decimal\",\"precision\":10,\"scale\":2}]", "\"0x0096\"",
      "1.500000000", false},
+    // A column described with a smaller scale gives its values at that scale where only zeros go; a
+    // value of more fraction digits keeps them.
+    {"numeric described (10,2)", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false, "{\"v\":\"12345678.12\"}",
+     NUMERIC_TYPE, "\"0x0000000000000000002BDC542EDA9A00\"", "12345678.12", false, 2},
+    {"numeric described (10,2) negative", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false,
+     "{\"v\":\"-7.1\"}", NUMERIC_TYPE, "\"0xFFFFFFFFFFFFFFFFFFFFFFFE58CE9900\"", "-7.10", false, 2},
+    {"numeric described (5,0)", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false, "{\"v\":\"99999\"}",
+     NUMERIC_TYPE, "\"0x000000000000000000005AF2D4DF7600\"", "99999", false, 0},
+    {"numeric described (10,2) of three fraction digits", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false,
+     "{\"v\":\"1.125\"}", NUMERIC_TYPE, "\"0x000000000000000000000000430E2340\"", "1.125000000", false, 2},
+    {"numeric described (10,2) of Avro scale 2", SQL_NUMERIC, "NUMERIC", false, false, "", 0, "", false,
+     "{\"v\":\"1.5\"}", "[\"null\",{\"type\":\"bytes\",\"logicalType\":\"decimal\",\"precision\":10,\"scale\":2}]",
+     "\"0x0096\"", "1.50", false, 2},
+    {"bignumeric described (40,10)", SQL_NUMERIC, "BIGNUMERIC", false, false, "", 0, "", false,
+     "{\"v\":\"123456789012345678901234567890.0123456789\"}", BIGNUMERIC_TYPE,
+     "\"0x00000000753AAED77FE1AA5508B3E1DB6DDF2E026C4EB7206248344650000000\"",
+     "123456789012345678901234567890.0123456789", false, 10},
     {"bignumeric", SQL_NUMERIC, "BIGNUMERIC", false, false, "", 0, "", false,
      "{\"v\":\"1.00000000000000000000000000000000000001\"}", BIGNUMERIC_TYPE,
      "\"0x000000000000000000000000000000004B3B4CA85A86C47A098A224000000001\"",
@@ -402,6 +420,7 @@ TEST_P(StorageRoadValues, BothRoadsGiveTheSameValue)
     cells[0].isRepeated = c.m_repeated;
     cells[0].rangeElementType = c.m_range;
     cells[0].timestampPrecision = c.m_precision;
+    cells[0].scale = c.m_scale;
     cells[0].name = "c";
     AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
     type->SetTypeName(orvex_wstring(c.m_type));

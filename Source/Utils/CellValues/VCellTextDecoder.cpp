@@ -311,7 +311,10 @@ const std::size_t PLAIN_NUMERIC_SCALE = VNumericSqlData::PLAIN_SCALE;
 
 // PlainNumericDigits for a text of at most 19 digits before the point, read in 64 bits; false
 // for any other text, which the general reading then takes.
-bool ShortNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
+bool ShortNumericDigits(std::string_view in_text,
+                        std::size_t in_scale,
+                        Support::UInt128& out_value,
+                        bool& out_negative)
 {
     const char* const at = in_text.data();
     const std::size_t size = in_text.size();
@@ -330,26 +333,27 @@ bool ShortNumericDigits(std::string_view in_text, Support::UInt128& out_value, b
     if (i < size)
     {
         fractionDigits = size - i - 1;
-        if (('.' != at[i]) || (fractionDigits - 1 >= PLAIN_NUMERIC_SCALE) ||
-            !DigitsValue(at + i + 1, fractionDigits, fraction))
+        if (('.' != at[i]) || (fractionDigits - 1 >= in_scale) || !DigitsValue(at + i + 1, fractionDigits, fraction))
         {
             return false;
         }
     }
     Support::UInt128 value = wholeValue;
-    out_value = value * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE] + fraction * POWERS_OF_TEN[PLAIN_NUMERIC_SCALE - fractionDigits];
+    out_value = value * POWERS_OF_TEN[in_scale] + fraction * POWERS_OF_TEN[in_scale - fractionDigits];
     out_negative = negative;
     return true;
 }
 
-// The magnitude at scale 9 and the sign of a plain NUMERIC text (see PlainNumeric).
-bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, bool& out_negative)
+// The magnitude at the scale (at most 9) and the sign of a plain NUMERIC text (see PlainNumeric).
+bool PlainNumericDigits(std::string_view in_text,
+                        std::size_t in_scale,
+                        Support::UInt128& out_value,
+                        bool& out_negative)
 {
-    if (ShortNumericDigits(in_text, out_value, out_negative))
+    if (ShortNumericDigits(in_text, in_scale, out_value, out_negative))
     {
         return true;
     }
-    const std::size_t SCALE = PLAIN_NUMERIC_SCALE;
     const bool negative = !in_text.empty() && ('-' == in_text[0]);
     std::size_t position = negative ? 1 : 0;
     const std::size_t start = position;
@@ -360,7 +364,7 @@ bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, b
     const bool leadingZeros = (start != position);
     Support::UInt128 value = 0;
     const std::size_t digits = AppendDigits(in_text, position, value);
-    if ((!leadingZeros && (0 == digits)) || (digits > 38 - SCALE))
+    if ((!leadingZeros && (0 == digits)) || (digits > 38 - PLAIN_NUMERIC_SCALE))
     {
         return false;
     }
@@ -373,37 +377,40 @@ bool PlainNumericDigits(std::string_view in_text, Support::UInt128& out_value, b
         }
         ++position;
         fraction = AppendDigits(in_text, position, value);
-        if ((position < in_text.size()) || (0 == fraction) || (fraction > SCALE))
+        if ((position < in_text.size()) || (0 == fraction) || (fraction > in_scale))
         {
             return false;
         }
     }
-    out_value = value * POWERS_OF_TEN[SCALE - fraction];
+    out_value = value * POWERS_OF_TEN[in_scale - fraction];
     out_negative = negative;
     return true;
 }
 
-void SetPlainNumeric(const Support::UInt128& in_value, bool in_negative, TDWExactNumericType& out_value)
+void SetPlainNumeric(const Support::UInt128& in_value,
+                     bool in_negative,
+                     std::size_t in_scale,
+                     TDWExactNumericType& out_value)
 {
     const std::uint32_t words[4] = {static_cast<std::uint32_t>(in_value), static_cast<std::uint32_t>(in_value >> 32),
                                     static_cast<std::uint32_t>(in_value >> 64),
                                     static_cast<std::uint32_t>(in_value >> 96)};
-    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(PLAIN_NUMERIC_SCALE), in_negative ? -1 : 1);
+    out_value = TDWExactNumericType(words, 4, static_cast<std::int32_t>(in_scale), in_negative ? -1 : 1);
 }
 
-// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to 9 digits)
-// set at scale 9, as the number parser and the fitting to (38, 9) leave it; false for any other
-// text, and for more than 29 digits before the point, which the number parser then reads (and
-// refuses with its own error when it must).
-bool PlainNumeric(std::string_view in_text, TDWExactNumericType& out_value)
+// A NUMERIC text of the plain form (an optional minus, digits, and a point with 1 to in_scale
+// digits) set at the scale (at most 9), as the number parser and the fitting to (38, 9) and then
+// to the scale leave it; false for any other text, and for more than 29 digits before the point,
+// which the number parser then reads (and refuses with its own error when it must).
+bool PlainNumeric(std::string_view in_text, std::size_t in_scale, TDWExactNumericType& out_value)
 {
     Support::UInt128 value = 0;
     bool negative = false;
-    if (!PlainNumericDigits(in_text, value, negative))
+    if (!PlainNumericDigits(in_text, in_scale, value, negative))
     {
         return false;
     }
-    SetPlainNumeric(value, negative, out_value);
+    SetPlainNumeric(value, negative, in_scale, out_value);
     return true;
 }
 
@@ -959,7 +966,7 @@ unsigned VCellTextDecoder::ReadValueOfKind(const IVCellValueReader& in_reader,
             // The magnitude is below 10^38, so the top bit is free for the sign.
             Support::UInt128 magnitude = 0;
             bool negative = false;
-            if (!PlainNumericDigits(in_text, magnitude, negative))
+            if (!PlainNumericDigits(in_text, PLAIN_NUMERIC_SCALE, magnitude, negative))
             {
                 return 0;
             }
@@ -1092,13 +1099,13 @@ void VCellTextDecoder::StoreValue(const _CVCellMetadata& in_cell,
             {
                 const Support::UInt128 magnitude =
                     (Support::UInt128(in_words[1] & ~NUMERIC_SIGN) << 64) | Support::UInt128(in_words[0]);
-                SetPlainNumeric(magnitude, 0 != (in_words[1] & NUMERIC_SIGN),
+                SetPlainNumeric(magnitude, 0 != (in_words[1] & NUMERIC_SIGN), PLAIN_NUMERIC_SCALE,
                                 *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
             }
             else
             {
                 RestStringToNumeric(in_cell.cvType.GetValue(), in_text,
-                                    *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()));
+                                    *reinterpret_cast<TDWExactNumericType*>(io_data->GetBuffer()), in_cell.scale);
             }
             if (typeid(*io_data) == typeid(VNumericSqlData))
             {
@@ -1314,20 +1321,21 @@ void VCellTextDecoder::RestStringToTime(std::string_view in_text, TDWTime& out_v
 
 void VCellTextDecoder::RestStringToNumeric(CorvantaDatatype in_type,
                                            std::string_view in_text,
-                                           TDWExactNumericType& out_value)
+                                           TDWExactNumericType& out_value,
+                                           std::int16_t in_scale)
 {
-    if ((CV_BIGNUMERIC != in_type) && PlainNumeric(in_text, out_value))
+    const bool big = (CV_BIGNUMERIC == in_type);
+    const std::int16_t own = big ? 38 : static_cast<std::int16_t>(PLAIN_NUMERIC_SCALE);
+    const std::int16_t scale = ((in_scale >= 0) && (in_scale < own)) ? in_scale : own;
+    if (!big && PlainNumeric(in_text, static_cast<std::size_t>(scale), out_value))
     {
         return;
     }
     out_value.Set(in_text.data(), static_cast<std::uint32_t>(in_text.size()), true);
-    if (CV_BIGNUMERIC == in_type)
+    out_value.Adjust(big ? 77 : 38, own, nullptr);
+    if (scale < own)
     {
-        out_value.Adjust(77, 38, nullptr);
-    }
-    else
-    {
-        out_value.Adjust(38, 9, nullptr);
+        VNumericSqlData::NarrowScale(out_value, scale);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Support/TypedDataWrapper/TDWDate.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 #include "Source/Utils/VCVDatatype.h"
+#include "Source/Utils/VNumericSqlData.h"
 #include "orvextools/digits.h"
 
 #include <sqlext.h>
@@ -142,11 +143,13 @@ public:
     }
 
     // Whether a cell of the column is a NUMERIC read at VNumericSqlData::PLAIN_SCALE, from its
-    // words or from its text alike, its holder then keeping the text that shapes at that scale.
+    // words or from its text alike, its holder then keeping the text that shapes at that scale:
+    // not one described with a smaller scale, whose values take that one.
     static bool KeepsPlainNumericText(const _CVCellMetadata& in_cell)
     {
         return ((SQL_NUMERIC == in_cell.sqlType) || (SQL_DECIMAL == in_cell.sqlType)) &&
-               (CV_BIGNUMERIC != in_cell.cvType.GetValue());
+               (CV_BIGNUMERIC != in_cell.cvType.GetValue()) &&
+               ((in_cell.scale < 0) || (in_cell.scale >= VNumericSqlData::PLAIN_SCALE));
     }
 
     // Whether a BIGINT cell's text is its value's plain decimal form, which the value would be
@@ -249,9 +252,12 @@ public:
     }
     static void RestStringToDate(std::string_view in_text, Support::TDWDate& out_value);
     static void RestStringToTime(std::string_view in_text, Support::TDWTime& out_value);
+    // A NUMERIC (at most 38 digits, scale 9) or BIGNUMERIC (77, 38) text; with in_scale below the
+    // type's scale (a column described so), at that scale where only zeros go.
     static void RestStringToNumeric(CorvantaDatatype in_type,
                                     std::string_view in_text,
-                                    Support::TDWExactNumericType& out_value);
+                                    Support::TDWExactNumericType& out_value,
+                                    std::int16_t in_scale = -1);
     void RestStringToVarBinary(const std::string& in_text, Support::AutoArrayPtr<unsigned char>& out_value) const;
     void RestStringToTimestamp(std::string_view in_text,
                                const VCVDatatype& in_type,

@@ -20,6 +20,7 @@
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Support/TypedDataWrapper/SqlRunCell.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
+#include "Source/VantuAPI/Exceptions/VApiErrorException.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
 #include <sql.h>
@@ -652,9 +653,24 @@ bool VParallelFetcher::MoveToNextRowOrFail()
             ThrowPageFailure();
         }
     }
+    // A row of other cells than the columns would be read into the wrong columns.
+    const std::uint32_t cells = m_currentPage->GetCurrentRow().GetCellCount();
+    if (cells != m_cellMetadata.size())
+    {
+        throw RowWidthError(cells);
+    }
     ++m_rowCount;
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "current row: %d", static_cast<int>(m_rowCount));
     return true;
+}
+
+ErrorException VParallelFetcher::RowWidthError(std::uint32_t in_cells) const
+{
+    return VantuApiExceptions::VApiErrorException(
+        ("The result page is malformed: a row holds " + std::to_string(in_cells) + " cells for " +
+         std::to_string(m_cellMetadata.size()) + " result columns.")
+            .c_str(),
+        DIAG_GENERAL_ERROR);
 }
 
 void VParallelFetcher::ThrowPageFailure() const
@@ -713,6 +729,25 @@ std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows, std::uint3
         if (0 == rows)
         {
             break;
+        }
+        if (run.GetStride() != m_cellMetadata.size())
+        {
+            // A row of other cells than the columns would be read into the wrong columns: it ends
+            // the result, at once and at every later move.
+            for (std::uint32_t i = 0; i < rows; ++i)
+            {
+                const std::uint32_t cells = run.GetRow(i).GetCellCount();
+                if (cells != m_cellMetadata.size())
+                {
+                    m_failure.reset(new ErrorException(RowWidthError(cells)));
+                    m_currentPage.reset();
+                    m_blockRuns.clear();
+                    m_blockRunStarts.clear();
+                    m_blockRows = 0;
+                    StopFetching();
+                    throw *m_failure;
+                }
+            }
         }
         m_blockRuns.push_back(run);
         m_blockRunStarts.push_back(m_blockRows);

@@ -152,6 +152,8 @@ private:
     void RecycleCurrentPage();
     // Raises the error a followed current page was closed with, if any.
     void ThrowPageFailure() const;
+    // The malformed-page error of a row of in_cells cells, which are not one per column.
+    Support::ErrorException RowWidthError(std::uint32_t in_cells) const;
     // Keeps the largest result row count ("totalRows") that the current page gave.
     void NoteTotalRows();
     // Posts the page that the read-ahead limit held back, if any.

@@ -103,6 +103,9 @@ public:
             return row;
         }
 
+        // The cells of each row where every row of the run holds as many, else 0.
+        std::uint32_t GetStride() const { return m_stride; }
+
         // in_visit(row, i) for rows in_begin to in_end - 1 of the run in turn, i counted from 0;
         // each row starts where the one before it ended.
         template <typename Visit>

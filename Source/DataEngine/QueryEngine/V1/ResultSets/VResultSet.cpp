@@ -68,6 +68,10 @@ void VResultSet::Initialize()
         const SqlTypeMetadata* type = column->GetMetadata();
         cell.sqlType = type->GetSqlType();
         cell.cvType = VCVDatatype(type->GetTypeName().GetAsUTF8());
+        if ((SQL_NUMERIC == cell.sqlType) || (SQL_DECIMAL == cell.sqlType))
+        {
+            cell.scale = type->GetScale();
+        }
         if (const VColumnMetadata* metadata = dynamic_cast<const VColumnMetadata*>(column->GetColumnMetadata()))
         {
             cell.isNested = metadata->m_isNested;

@@ -18,6 +18,8 @@ struct _CVCellMetadata
     std::string name;
     std::string rangeElementType;
     std::int16_t timestampPrecision = 0;
+    // The scale a NUMERIC or BIGNUMERIC column is described with; below 0, its type's own.
+    std::int16_t scale = -1;
 };
 
 } // namespace Vantu

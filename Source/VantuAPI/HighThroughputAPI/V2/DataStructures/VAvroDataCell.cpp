@@ -158,9 +158,16 @@ std::unique_ptr<VAvroDataCell> VAvroDataCell::BuildDefaultAvroCell(const _CVCell
         case CV_TIMESTAMP:
             return std::unique_ptr<VAvroDataCell>(new VAvroLong(type));
         case CV_NUMERIC:
-            return std::unique_ptr<VAvroDataCell>(new VAvroNumeric(type));
         case CV_BIGNUMERIC:
-            return std::unique_ptr<VAvroDataCell>(new VAvroBigNumeric(type));
+        {
+            std::unique_ptr<VAvroNumeric> number(
+                (CV_NUMERIC == type) ? new VAvroNumeric(type) : new VAvroBigNumeric(type));
+            if (in_column.scale >= 0)
+            {
+                number->SetDescribedScale(static_cast<std::uint32_t>(in_column.scale));
+            }
+            return std::unique_ptr<VAvroDataCell>(number.release());
+        }
         case CV_DATETIME:
         case CV_STRING:
         case CV_GEOGRAPHY:

@@ -2,6 +2,7 @@
 
 #include "Support/NumberCast.h"
 #include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Source/Utils/VNumericSqlData.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
 
 #include <cstring>
@@ -28,7 +29,8 @@ VAvroNumeric::VAvroNumeric(CorvantaDatatype in_type,
     m_precision(in_precision),
     m_scale(in_scale),
     m_columnPrecision(in_precision),
-    m_columnScale(in_scale)
+    m_columnScale(in_scale),
+    m_describedScale(in_scale)
 {
 }
 
@@ -52,7 +54,8 @@ VAvroNumeric::VAvroNumeric(const VAvroNumeric& in_other) :
     m_precision(in_other.m_precision),
     m_scale(in_other.m_scale),
     m_columnPrecision(in_other.m_columnPrecision),
-    m_columnScale(in_other.m_columnScale)
+    m_columnScale(in_other.m_columnScale),
+    m_describedScale(in_other.m_describedScale)
 {
 }
 
@@ -65,6 +68,7 @@ VAvroNumeric& VAvroNumeric::operator=(const VAvroNumeric& in_other)
     m_scale = in_other.m_scale;
     m_columnPrecision = in_other.m_columnPrecision;
     m_columnScale = in_other.m_columnScale;
+    m_describedScale = in_other.m_describedScale;
     return *this;
 }
 
@@ -116,6 +120,10 @@ void VAvroNumeric::ConvertToTDWExactNumeric(TDWExactNumericType& out_value)
     if (m_scale != m_columnScale)
     {
         out_value.Adjust(static_cast<std::uint16_t>(m_columnPrecision), static_cast<std::int16_t>(m_columnScale), nullptr);
+    }
+    if (m_describedScale < m_columnScale)
+    {
+        VNumericSqlData::NarrowScale(out_value, static_cast<std::int32_t>(m_describedScale));
     }
 }
 

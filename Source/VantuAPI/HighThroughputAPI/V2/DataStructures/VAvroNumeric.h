@@ -37,9 +37,12 @@ public:
     // The scale of the unscaled values to come (the schema's).
     void SetScale(std::uint32_t in_scale) { m_scale = in_scale; }
     std::uint32_t GetScale() const { return m_scale; }
+    // The scale the column is described with: below the column's own, the values take it where
+    // only zeros go.
+    void SetDescribedScale(std::uint32_t in_scale) { m_describedScale = in_scale; }
     bool IsNegative() const { return m_isNegative; }
 
-    // The value, fitted to the column's precision and scale. Bytes shorter than the words are
+    // The value, fitted to the column's precision and scale, then to the described scale. Bytes shorter than the words are
     // sign-extended; longer ones must only repeat the sign, else VHighThroughputApiErrorException.
     void ConvertToTDWExactNumeric(Support::TDWExactNumericType& out_value);
 
@@ -59,6 +62,7 @@ protected:
     // The column's digits (those of NUMERIC or BIGNUMERIC).
     std::uint32_t m_columnPrecision;
     std::uint32_t m_columnScale;
+    std::uint32_t m_describedScale;
 };
 
 } // namespace V2
