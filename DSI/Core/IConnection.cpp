@@ -71,6 +71,11 @@ bool IConnection::CanPrompt(const ConnectionSettingsRequest&)
     return true;
 }
 
+bool IConnection::RunsStatementsInTurn()
+{
+    return false;
+}
+
 bool IConnection::PromptDialog(DSIConnSettingResponseMap&, DSIConnSettingRequestMap&, void*, PromptType)
 {
     ORVEX_THROW(DSIException(orvex_wstring(L"Orvex::DSI::IConnection::PromptDialog not implemented")));

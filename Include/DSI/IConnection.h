@@ -148,6 +148,10 @@ public:
     // True.
     virtual bool CanPrompt(const ConnectionSettingsRequest& in_connSettingsRequest);
 
+    // Whether the connection's statements must reach the data store one at a time, in the order
+    // of their calls; false: they may run side by side.
+    virtual bool RunsStatementsInTurn();
+
     // Raises "Orvex::DSI::IConnection::PromptDialog not implemented".
     virtual bool PromptDialog(
         DSIConnSettingResponseMap& io_connResponseMap,

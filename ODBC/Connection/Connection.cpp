@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 using namespace Orvex::Support;
@@ -72,7 +73,7 @@ namespace ODBC
         m_parentEnvironment(in_parentEnvironment),
         m_log(m_dsiConnection->GetLog()),
         m_defaultQueryTimeout(0),
-        m_inCancelableFunction(false),
+        m_cancelableCalls(0),
         m_credentials(std::move(in_credentials)),
         m_delayedAutocommitOff(false),
         m_numChildStatementsInAsync(0),
@@ -208,13 +209,13 @@ namespace ODBC
             m_connection.m_dsiConnection->ClearCancel();
             m_connection.m_cancelPending = false;
         }
-        m_connection.m_inCancelableFunction = true;
+        ++m_connection.m_cancelableCalls;
     }
 
     Connection::CancelableConnectionSection::~CancelableConnectionSection()
     {
         CriticalSectionLock lock(m_connection.m_cancelLock);
-        m_connection.m_inCancelableFunction = false;
+        --m_connection.m_cancelableCalls;
     }
 
     Connection::NonCancelableConnectionSection::NonCancelableConnectionSection(Connection& in_connection) :
@@ -224,7 +225,6 @@ namespace ODBC
         try
         {
             m_connection.ClearPendingCancel();
-            m_connection.m_inCancelableFunction = false;
         }
         catch (...)
         {
@@ -254,6 +254,11 @@ namespace ODBC
             m_dsiConnection->ClearCancel();
             m_cancelPending = false;
         }
+    }
+
+    bool Connection::RunsStatementsInTurn()
+    {
+        return !m_transactionManager.GetAutoCommitEnabled() || m_dsiConnection->RunsStatementsInTurn();
     }
 
     // ---- the call protocol -------------------------------------------------------------------
@@ -310,24 +315,16 @@ namespace ODBC
         // cancel of the call.
         const std::chrono::milliseconds CANCEL_POLL_INTERVAL(20);
 
-        // Takes the call lock for a statement's call, which waits while another statement holds it,
-        // perhaps for long: within the statement's query timeout counted from the call's start (0:
-        // without limit), and only until a cancel of the waiting call. False, the lock not held and
-        // the statement's HY008 or HYT00 posted, when the call is not to run.
-        bool EnterForStatement(const Support::CriticalSection& io_callLock, Statement& io_statement)
+        // Takes a lock of the connection for a statement's call, which waits while another call
+        // holds it, perhaps for long: within the statement's query timeout counted from the call's
+        // start (0: without limit), and only until a cancel of the waiting call. True with the lock
+        // held, the call still waiting; false, the lock not held, the wait ended and the
+        // statement's HY008 or HYT00 posted, when the call is not to run.
+        bool WaitForLock(const Support::CriticalSection& io_lock, Statement& io_statement)
         {
-            // The lock taken: the call runs unless it was cancelled while it waited.
-            const auto entered = [&]() {
-                if (io_statement.EndWaitingCall())
-                {
-                    io_callLock.Leave();
-                    return false;
-                }
-                return true;
-            };
-            if (io_callLock.TryEnter())
+            if (io_lock.TryEnter())
             {
-                return entered();
+                return true;
             }
             const std::uint32_t seconds = io_statement.GetQueryTimeoutSeconds();
             const std::chrono::steady_clock::time_point end = Support::CallStart::Get() + std::chrono::seconds(seconds);
@@ -344,9 +341,9 @@ namespace ODBC
                 {
                     until = end;
                 }
-                if (io_callLock.TryEnterUntil(until))
+                if (io_lock.TryEnterUntil(until))
                 {
-                    return entered();
+                    return true;
                 }
                 if (io_statement.IsWaitingCallCancelled())
                 {
@@ -357,8 +354,12 @@ namespace ODBC
         }
 
         // A statement's call that needs the connection: it takes the connection's call lock as
-        // EnterForStatement does, then runs its body in its section between the lock's step
-        // messages. The call's time limits count from before the wait.
+        // WaitForLock does, then runs its body in its section between the lock's step messages.
+        // While the driver allows increased statement concurrency the call lock is left once the
+        // call is counted as running (the calls that change the connection wait for it), so that
+        // the connection's other calls and statements go on meanwhile; where the statements run
+        // one at a time the call then takes the turn lock, as it took the call lock. The call's
+        // time limits count from before the wait.
         template <class Body>
         SQLRETURN RunForStatement(Connection& in_connection, Support::CriticalSection& io_callLock,
             Statement& io_statement, SectionKind in_kind, const char* in_function, const char* in_lockedStep,
@@ -366,15 +367,44 @@ namespace ODBC
         {
             const Support::CallStart::Scope callStart;
             io_statement.BeginWaitingCall();
-            if (!EnterForStatement(io_callLock, io_statement))
+            if (!WaitForLock(io_callLock, io_statement))
             {
                 return SQL_ERROR;
             }
+            // Left after the lock below, so that no call sees the connection free while it is held.
+            std::optional<StatementCallGate::Running> running;
             struct Leave
             {
-                const Support::CriticalSection& m_lock;
-                ~Leave() { m_lock.Leave(); }
-            } leave{io_callLock};
+                const Support::CriticalSection* m_lock;
+                ~Leave()
+                {
+                    if (nullptr != m_lock)
+                    {
+                        m_lock->Leave();
+                    }
+                }
+            } leave{&io_callLock};
+            if (Driver::s_allowIncreasedStmtConc)
+            {
+                StatementCallGate& gate = in_connection.GetStatementCallGate();
+                const bool inTurn = in_connection.RunsStatementsInTurn();
+                running.emplace(gate);
+                leave.m_lock = nullptr;
+                io_callLock.Leave();
+                if (inTurn)
+                {
+                    if (!WaitForLock(gate.GetTurnLock(), io_statement))
+                    {
+                        return SQL_ERROR;
+                    }
+                    leave.m_lock = &gate.GetTurnLock();
+                }
+            }
+            // The call runs unless it was cancelled while it waited.
+            if (io_statement.EndWaitingCall())
+            {
+                return SQL_ERROR;
+            }
             StepUtilities::SendStepMessage(in_lockedStep);
             const SQLRETURN rc = RunInSection(in_connection, in_kind, in_function, std::forward<Body>(in_body));
             StepUtilities::SendStepMessage(in_freedStep);
@@ -425,6 +455,7 @@ namespace ODBC
     SQLRETURN Connection::SQLDisconnect()
     {
         CriticalSectionLock lock(m_callLock);
+        m_statementCallGate.WaitForRunningCalls();
         return RunInSection(*this, SECTION_CANCELABLE, "SQLDisconnect", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("SQLDisconnect")
             if (m_transactionManager.GetTransactionInProgress())
@@ -456,6 +487,7 @@ namespace ODBC
         DiagManager* in_parentEnvDiagManager)
     {
         CriticalSectionLock lock(m_callLock);
+        m_statementCallGate.WaitForRunningCalls();
         return RunInSection(*this, SECTION_CANCELABLE, "SQLEndTran", [&]() -> SQLRETURN {
             SQLRETURN rc = SQL_ERROR;
             ENTRANCE_LOG_SWALLOW_EXCEPTIONS(m_log, NS, CLS, "SQLEndTran");
@@ -582,6 +614,7 @@ namespace ODBC
                     static_cast<unsigned>(numAsync), static_cast<unsigned>(numNeedData));
                 throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, L"FuncSeqErr");
             }
+            m_statementCallGate.WaitForRunningCalls();
             m_stateManager.GetCurrentState()->SQLSetConnectAttr(*this, in_attribute, in_value, in_stringLength);
             return ApplyReturnCodeRule(SQL_SUCCESS);
             ORVEX_CONNECTION_ENTRY_END("SQLSetConnectAttr")
@@ -712,6 +745,7 @@ namespace ODBC
         SQLUSMALLINT in_driverCompletion)
     {
         CriticalSectionLock lock(m_callLock);
+        m_statementCallGate.WaitForRunningCalls();
         return RunInSection(*this, SECTION_CANCELABLE, "SQLDriverConnectW", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("SQLDriverConnectW")
             const SQLRETURN rc = m_stateManager.GetCurrentState()->SQLDriverConnectW(*this, in_windowHandle,
@@ -732,6 +766,7 @@ namespace ODBC
         SQLSMALLINT in_nameLength3)
     {
         CriticalSectionLock lock(m_callLock);
+        m_statementCallGate.WaitForRunningCalls();
         return RunInSection(*this, SECTION_CANCELABLE, "SQLConnectW", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("SQLConnectW")
             const SQLRETURN rc = m_stateManager.GetCurrentState()->SQLConnectW(*this, in_serverName, in_nameLength1,
@@ -750,6 +785,7 @@ namespace ODBC
         SQLSMALLINT* out_stringLength)
     {
         CriticalSectionLock lock(m_callLock);
+        m_statementCallGate.WaitForRunningCalls();
         return RunInSection(*this, SECTION_CANCELABLE, "SQLBrowseConnectW", [&]() -> SQLRETURN {
             ORVEX_CONNECTION_ENTRY_BEGIN("SQLBrowseConnectW")
             const SQLRETURN rc = m_stateManager.GetCurrentState()->SQLBrowseConnectW(

@@ -5,6 +5,7 @@
 #include "Connection/ConnectionStateManager.h"
 #include "Connection/ConnectionTransactionManager.h"
 #include "Connection/OdbcContextImpl.h"
+#include "Connection/StatementCallGate.h"
 #include "DSI/IConnection.h"
 #include "Include/DiagManager.h"
 #include "Include/ObjectWithHandle.h"
@@ -58,7 +59,13 @@ namespace ODBC
         DSI::IConnection* GetDSIConnection() { return m_dsiConnection.Get(); }
         ConnectionStateManager& GetStateManager() { return m_stateManager; }
         ConnectionTransactionManager& GetTransactionManager() { return m_transactionManager; }
-        bool IsInCancelableFunction() const { return m_inCancelableFunction; }
+        // Whether a cancelable call runs on the connection (read under the cancel lock).
+        bool IsInCancelableFunction() const { return 0 != m_cancelableCalls; }
+        // The executions and catalog functions running without the call lock.
+        StatementCallGate& GetStatementCallGate() { return m_statementCallGate; }
+        // Whether the connection's statements run one at a time: in a session of the data store,
+        // or in a transaction of manual commit, their order on the service is the application's.
+        bool RunsStatementsInTurn();
 
         // ---- entry methods
         SQLRETURN SQLAllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHANDLE* out_outputHandle);
@@ -202,6 +209,7 @@ namespace ODBC
         Support::ILogger* m_log;
         std::vector<AppDescriptor*> m_explicitAppDescriptors;
         Support::CriticalSection m_callLock;
+        StatementCallGate m_statementCallGate;
         Support::CriticalSection m_descriptorListLock;
         Support::CriticalSection m_cancelLock;
         Support::CriticalSection m_informationLock;
@@ -214,7 +222,8 @@ namespace ODBC
         std::map<SQLUSMALLINT, Support::AttributeData*> m_informationValues;
         std::string m_locale;
         std::uint32_t m_defaultQueryTimeout;
-        bool m_inCancelableFunction;
+        // Cancelable calls in their section, under the cancel lock.
+        std::uint32_t m_cancelableCalls;
         Support::AutoPtr<Support::ICredentials> m_credentials;
         bool m_delayedAutocommitOff;
         Support::CriticalSection m_counterLock;

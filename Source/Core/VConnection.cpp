@@ -1395,6 +1395,11 @@ void VConnection::SetProperty(DSIConnPropertyKey in_key, AttributeData* in_value
     DSCommonConnection::SetProperty(in_key, value.Detach());
 }
 
+bool VConnection::RunsStatementsInTurn()
+{
+    return m_settings.m_enableSession;
+}
+
 bool VConnection::IsSensitiveAttribute(const orvex_wstring& in_key)
 {
     // Beyond the list of sensitive names, every key whose value is a secret (the encrypted

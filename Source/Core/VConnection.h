@@ -52,6 +52,8 @@ public:
     Support::SqlConverterFactory* GetSqlConverterFactory() override;
     Support::SqlDataFactory* GetSqlDataFactory() override;
     bool IsSensitiveAttribute(const Support::orvex_wstring& in_key) override;
+    // In a session: its queries see each other's effects (temporary tables, variables) in order.
+    bool RunsStatementsInTurn() override;
     bool CanPrompt(const DSI::ConnectionSettingsRequest& in_request) override;
     bool PromptDialog(
         DSI::DSIConnSettingResponseMap& io_connResponseMap,

@@ -2,6 +2,10 @@
 """A connection's life through unixODBC against the stand-in:
 - a disconnect while another thread's call still runs on one of the connection's statements waits
   for that call, and the statement's handle is invalid afterwards;
+- while one statement's execution waits for its job, synchronous or asynchronous, through unixODBC
+  or with the driver loaded directly, the connection answers SQLGetInfo and SQLGetConnectAttr and
+  another statement runs its query; in a session the other query waits for its turn; a commit
+  waits for the running execution;
 - SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh one of the same connection
   string shows it, in both SQL dialects, its statements included, and in a new session;
 - the attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals;
@@ -10,6 +14,7 @@
     vantu_connection_test.py <driver library> <messages folder> [check...]
 """
 import ctypes
+import sys
 import threading
 import time
 
@@ -124,6 +129,102 @@ def check_disconnect_during_prepare(c):
     c.expect(rc == -2, "the statement went with the connection: SQLNumResultCols gives %d" % rc)
     lib.SQLFreeHandle(v.SQL_HANDLE_DBC, cn.dbc)
     dm.close()
+
+
+WAITING = b"SELECT id FROM ds1.people /* standin:polls=100000 */"
+SQL_COMMIT, SQL_STILL_EXECUTING = 0, 2
+# (what, the driver loaded directly, the first statement asynchronous, connection keys, the second
+# statement's query waits for the first's end)
+BESIDE = [
+    ("a synchronous execution through unixODBC", False, False, "", False),
+    ("an asynchronous execution through unixODBC", False, True, "", False),
+    ("a synchronous execution, the driver loaded directly", True, False, "", False),
+    ("an asynchronous execution, the driver loaded directly", True, True, "", False),
+    ("a synchronous execution in a session", False, False, ";EnableSession=1", True),
+    ("an asynchronous execution in a session, the driver loaded directly", True, True, ";EnableSession=1", True),
+]
+
+
+def in_thread(box, name, call):
+    """Runs call on a thread of its own; its result, or the OdbcError it raised, goes to box[name]."""
+    def body():
+        try:
+            box[name] = call()
+        except v.OdbcError as e:
+            box[name] = e
+
+    worker = threading.Thread(target=body, daemon=True)
+    worker.start()
+    return worker
+
+
+def check_calls_beside_a_running_execution(c):
+    for what, direct, asynchronous, keys, in_turn in BESIDE:
+        dm = v.DriverManager(sys.argv[1] if direct else None)
+        lib = dm.lib
+        lib.SQLEndTran.argtypes = [ctypes.c_short, ctypes.c_void_p, ctypes.c_short]
+        lib.SQLEndTran.restype = ctypes.c_short
+        lib.SQLGetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                          ctypes.POINTER(ctypes.c_int)]
+        lib.SQLGetConnectAttr.restype = ctypes.c_short
+        cn = dm.connect((v.connection_string(c.run) if direct else "DSN=" + DSN) + keys)
+        first, second = cn.statement(), cn.statement()
+        box, workers = {}, {}
+        since = c.run.mark()
+        if asynchronous:
+            lib.SQLSetStmtAttr(first.h, SQL_ATTR_ASYNC_ENABLE, ctypes.c_void_p(1), 0)
+            started = lib.SQLExecDirect(first.h, WAITING, v.SQL_NTS)
+            c.expect(started == SQL_STILL_EXECUTING, "%s starts: %d" % (what, started))
+        else:
+            workers["first"] = in_thread(box, "first", lambda: lib.SQLExecDirect(first.h, WAITING, v.SQL_NTS))
+        # The job is posted and polled at least once: the execution waits for the service.
+        c.run.wait_journal(since, "request", count=2, timeout=10)
+        workers["info"] = in_thread(box, "info", lambda: cn.get_info(17, "s"))  # SQL_DBMS_NAME
+        workers["attribute"] = in_thread(box, "attribute", lambda: get_attr(dm, cn, SQL_ATTR_AUTOCOMMIT))
+        workers["second"] = in_thread(box, "second", lambda: (
+            second.exec_direct("SELECT id FROM ds1.people ORDER BY id"), second.fetch_all())[1])
+        for name in ("info", "attribute"):
+            workers[name].join(30)
+        workers["second"].join(1 if in_turn else 30)
+        if not (asynchronous or in_turn):
+            # After the other query: the commit closes cursors. unixODBC itself refuses a commit
+            # while a statement of the connection runs asynchronously.
+            workers["commit"] = in_thread(box, "commit", lambda: lib.SQLEndTran(v.SQL_HANDLE_DBC, cn.dbc,
+                                                                                SQL_COMMIT))
+            workers["commit"].join(1)
+        c.expect(isinstance(box.get("info"), str) and box["info"] != "",
+                 "%s: SQLGetInfo answers meanwhile: %r" % (what, box.get("info")))
+        c.expect(box.get("attribute") == 1, "%s: SQLGetConnectAttr answers meanwhile: %r" % (what, box.get("attribute")))
+        if in_turn:
+            c.expect(workers["second"].is_alive(), "%s: the other query waits for its turn: %r" % (what, box.get("second")))
+        else:
+            c.expect(isinstance(box.get("second"), list) and len(box["second"]) > 0,
+                     "%s: the other statement's query runs meanwhile: %r" % (what, box.get("second")))
+        if "commit" in workers:
+            c.expect(workers["commit"].is_alive(), "%s: the commit waits for the execution: %r" % (what, box.get("commit")))
+        lib.SQLCancel(first.h)
+        if asynchronous:
+            deadline = time.monotonic() + 30
+            rc = SQL_STILL_EXECUTING
+            while rc == SQL_STILL_EXECUTING and time.monotonic() < deadline:
+                time.sleep(0.02)
+                rc = lib.SQLExecDirect(first.h, WAITING, v.SQL_NTS)
+        else:
+            workers["first"].join(30)
+            rc = box.get("first")
+        states = [r[0] for r in dm.diag(v.SQL_HANDLE_STMT, first.h)]
+        c.expect(rc == v.SQL_ERROR and states[:1] == ["HY008"], "%s: the cancel ends it: %r %r" % (what, rc, states))
+        for name in ("second", "commit"):
+            if name in workers:
+                workers[name].join(30)
+        c.expect(isinstance(box.get("second"), list) and len(box["second"]) > 0,
+                 "%s: the other query runs in the end: %r" % (what, box.get("second")))
+        if "commit" in workers:
+            c.expect(box.get("commit") == v.SQL_SUCCESS, "%s: the commit ends: %r" % (what, box.get("commit")))
+        first.close()
+        second.close()
+        cn.close()
+        dm.close()
 
 
 def sessions_sent(run, since):
@@ -271,8 +372,8 @@ def check_reset_connection(c):
         dm.close()
 
 
-CHECKS = [check_disconnect_during_prepare, check_reset_connection, check_reset_leaves_the_session,
-          check_attribute_refusals, check_text_attribute_lengths]
+CHECKS = [check_disconnect_during_prepare, check_calls_beside_a_running_execution, check_reset_connection,
+          check_reset_leaves_the_session, check_attribute_refusals, check_text_attribute_lengths]
 
 
 def main():

@@ -377,15 +377,15 @@ def check_query_timeout(c):
 
 
 def check_the_wait_for_the_connection_counts(c):
-    """Two cursors of one connection, the first's query held by the service: the second's execute or
-    catalog call, which waits for the connection meanwhile, ends with HYT00 once its query timeout of
-    1 s has passed, and with HY008 at once when it is cancelled, sending nothing; after the first is
-    cancelled both run normally."""
+    """Two cursors of one connection in a session, whose statements run in turn, the first's query
+    held by the service: the second's execute or catalog call, which waits for its turn meanwhile,
+    ends with HYT00 once its query timeout of 1 s has passed, and with HY008 at once when it is
+    cancelled, sending nothing; after the first is cancelled both run normally."""
     calls = [("execute", lambda cur: cur.execute("SELECT id FROM ds1.people WHERE id = 1")),
              ("tables", lambda cur: cur.tables(table="people", schema="ds1"))]
     for label, call in calls:
         c.scenario(QUERY_ROUTE, {"delay_ms": SILENT_MS})
-        with c.connect() as cn:
+        with c.connect("EnableSession=1") as cn:
             # pyodbc gives a cursor the connection's timeout when it makes it (and sets the
             # connection's own time-out too, which must not apply while the first query is held).
             cn.timeout = 1

@@ -52,10 +52,59 @@ TEST_F(Cancel, FromAnotherThreadEndsABlockingExecutionWithHY008)
     EXPECT_FALSE(stmt.IsInCancelableFunction());
 }
 
-// A statement whose execution waits for another statement of its connection is cancelled there:
-// once the other ends, it fails with HY008 instead of running.
+// While one statement's execution blocks at the data store, the connection answers and another
+// statement runs; a call that changes the connection (an end of transaction, an attribute) waits
+// for the execution, and runs once a cancel ends it.
+TEST_F(Cancel, AnExecutionBlockingAtTheDataStoreLeavesTheConnectionToTheOthers)
+{
+    Script("WAIT FOR CANCEL", Script::BLOCK_UNTIL_CANCELLED);
+    Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
+    Orvex::ODBC::Statement& first = AllocStatement();
+    Orvex::ODBC::Statement& second = AllocStatement();
+    std::future<SQLRETURN> blocking = std::async(std::launch::async, [&] { return ExecDirect(first, "WAIT FOR CANCEL"); });
+    ASSERT_TRUE(WaitForBlockedExecution());
+
+    std::future<SQLRETURN> other = std::async(std::launch::async, [&] { return ExecDirect(second, "UPDATE t SET a = 1"); });
+    std::future<SQLRETURN> info = std::async(std::launch::async, [&] {
+        SQLUSMALLINT value = 0;
+        return Conn().SQLGetInfoW(SQL_MAX_CONCURRENT_ACTIVITIES, &value, sizeof(value), nullptr);
+    });
+    std::future<SQLRETURN> attribute = std::async(std::launch::async, [&] {
+        SQLUINTEGER value = 0;
+        return Conn().SQLGetConnectAttr(SQL_ATTR_AUTOCOMMIT, &value, 0, nullptr);
+    });
+    ASSERT_EQ(std::future_status::ready, other.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_SUCCESS, other.get());
+    ASSERT_EQ(std::future_status::ready, info.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_SUCCESS, info.get());
+    ASSERT_EQ(std::future_status::ready, attribute.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_SUCCESS, attribute.get());
+
+    std::future<SQLRETURN> end = std::async(std::launch::async, [&] { return Conn().SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr); });
+    std::future<SQLRETURN> set = std::async(std::launch::async, [&] {
+        return Conn().SQLSetConnectAttr(SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_TRUE)),
+            SQL_IS_UINTEGER);
+    });
+    EXPECT_EQ(std::future_status::timeout, end.wait_for(std::chrono::milliseconds(100)));
+    EXPECT_EQ(std::future_status::timeout, set.wait_for(std::chrono::milliseconds(0)));
+    EXPECT_EQ(std::future_status::timeout, blocking.wait_for(std::chrono::milliseconds(0)));
+
+    EXPECT_EQ(SQL_SUCCESS, first.SQLCancel());
+    ASSERT_EQ(std::future_status::ready, blocking.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_ERROR, blocking.get());
+    EXPECT_EQ("HY008", FirstState(first.GetDiagManager()));
+    ASSERT_EQ(std::future_status::ready, end.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_SUCCESS, end.get());
+    ASSERT_EQ(std::future_status::ready, set.wait_for(std::chrono::seconds(15)));
+    EXPECT_EQ(SQL_SUCCESS, set.get());
+    EXPECT_EQ(SQL_SUCCESS, ExecDirect(first, "UPDATE t SET a = 1"));
+}
+
+// A statement whose execution waits for its turn after another statement of its connection is
+// cancelled there: once the other ends, it fails with HY008 instead of running.
 TEST_F(Cancel, FromAnotherThreadEndsAnExecutionWaitingForTheConnection)
 {
+    EngineLog::Get().m_statementsInTurn = true;
     Script("WAIT FOR CANCEL", Script::BLOCK_UNTIL_CANCELLED);
     Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
     Orvex::ODBC::Statement& first = AllocStatement();
@@ -84,11 +133,12 @@ TEST_F(Cancel, FromAnotherThreadEndsAnExecutionWaitingForTheConnection)
     EXPECT_EQ(SQL_SUCCESS, ExecDirect(second, "UPDATE t SET a = 1"));
 }
 
-// A call waiting for the connection while another statement holds it ends there, the other still
-// running: with HYT00 once its query timeout has passed, with HY008 at once after a cancel. Either
-// way it ran nothing, and it runs normally once the connection is free.
+// A call waiting for its turn while another statement of the connection runs ends there, the other
+// still running: with HYT00 once its query timeout has passed, with HY008 at once after a cancel.
+// Either way it ran nothing, and it runs normally once the connection is free.
 TEST_F(Cancel, OrTheQueryTimeoutEndsACallWaitingForTheConnection)
 {
+    EngineLog::Get().m_statementsInTurn = true;
     Script("WAIT FOR CANCEL", Script::BLOCK_UNTIL_CANCELLED);
     Script("UPDATE t SET a = 1", Script::ROW_COUNT, 1);
     using Call = std::function<SQLRETURN(Orvex::ODBC::Statement&)>;

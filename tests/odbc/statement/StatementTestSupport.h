@@ -92,6 +92,8 @@ struct EngineLog
     std::atomic<bool> m_transactions{false};
     std::atomic<int> m_begins{0};
     std::atomic<int> m_commits{0};
+    // The data store takes the connection's statements one at a time.
+    std::atomic<bool> m_statementsInTurn{false};
 
     static EngineLog& Get()
     {
@@ -113,6 +115,7 @@ struct EngineLog
         m_transactions = false;
         m_begins = 0;
         m_commits = 0;
+        m_statementsInTurn = false;
     }
 };
 
@@ -311,6 +314,8 @@ public:
             TestConnection::Rollback();
         }
     }
+
+    bool RunsStatementsInTurn() override { return EngineLog::Get().m_statementsInTurn; }
 };
 
 class EngineEnvironment : public OrvexTest::TestDataStore::TestEnvironment
