@@ -1286,14 +1286,15 @@ def answer_of(fields, cells, jobless=False):
 DECLARED_NUMERICS = [{"name": "n_10_2", "type": "NUMERIC", "precision": "10", "scale": "2"},
                      {"name": "n_5_0", "type": "NUMERIC", "precision": "5", "scale": "0"},
                      {"name": "bn_40_10", "type": "BIGNUMERIC", "precision": "40", "scale": "10"},
-                     {"name": "n", "type": "NUMERIC"}, {"name": "bn", "type": "BIGNUMERIC"}]
+                     {"name": "n", "type": "NUMERIC"}, {"name": "bn", "type": "BIGNUMERIC"},
+                     {"name": "n_7", "type": "NUMERIC", "precision": "7"}]
 # The cells of each row, and whether each has the scale of its column (a text with more fraction digits
 # than the column declares keeps them).
 DECLARED_ROWS = [
-    (["12345678.12", "99999", "123456789012345678901234567890.0123456789", "12.5", "-3.25"], [True] * 5),
-    (["-99999999.99", "-12345", "-1", "-99999999999999999999999999999.999999999", "1"], [True] * 5),
-    (["7.1", "3.0", "2.00000000000", "1", "2.5"], [True] * 5),
-    (["1.125", "42", "5.00000000001", "3", "4"], [False, True, False, True, True]),
+    (["12345678.12", "99999", "123456789012345678901234567890.0123456789", "12.5", "-3.25", "1234567"], [True] * 6),
+    (["-99999999.99", "-12345", "-1", "-99999999999999999999999999999.999999999", "1", "-9999999"], [True] * 6),
+    (["7.1", "3.0", "2.00000000000", "1", "2.5", "0"], [True] * 6),
+    (["1.125", "42", "5.00000000001", "3", "4", "12"], [False, True, False, True, True, True]),
 ]
 
 
@@ -1312,7 +1313,9 @@ def check_declared_numeric_scales(c):
     sizes its buffers from the description, fetches every row. Columns without them keep their type's
     scale, SQL_C_DOUBLE reads are the values, and a text with more fraction digits keeps them."""
     import decimal
-    scales = [int(f.get("scale", 9 if f["type"] == "NUMERIC" else 38)) for f in DECLARED_NUMERICS]
+    # A precision without a scale declares scale 0, which the service leaves out.
+    scales = [int(f.get("scale", 0 if "precision" in f else 9 if f["type"] == "NUMERIC" else 38))
+              for f in DECLARED_NUMERICS]
     answer = {"json": dict(answer_of(DECLARED_NUMERICS, [])["json"], totalRows=str(len(DECLARED_ROWS)),
                            rows=[{"f": [{"v": x} for x in cells]} for cells, _ in DECLARED_ROWS])}
     sql = "SELECT " + ", ".join(f["name"] for f in DECLARED_NUMERICS) + " FROM declared"
@@ -1329,7 +1332,8 @@ def check_declared_numeric_scales(c):
                 odbc.statement.call("SQLColAttribute", i, 6, None, 0, None, ctypes.byref(size))  # DISPLAY_SIZE
                 displays.append(size.value)
                 got = odbc.statement.describe_col(i, True)[2:]
-                c.expect(got == (int(DECLARED_NUMERICS[i - 1].get("precision", 38 if scales[i - 1] == 9 else 77)),
+                field = DECLARED_NUMERICS[i - 1]
+                c.expect(got == (int(field.get("precision", 38 if field["type"] == "NUMERIC" else 77)),
                                  scales[i - 1]), "column %d is described as %r" % (i, got))
             r = 0
             while odbc.fetch():

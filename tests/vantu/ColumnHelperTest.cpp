@@ -118,8 +118,10 @@ const SchemaCase SCHEMAS[] = {
     {{}, R"({"name":"c","type":"STRING","maxLength":"10"},{"name":"x","type":"BYTES","maxLength":"3000000000"},)"
          R"({"name":"n","type":"STRING","maxLength":12})",
      {"c STRING 12 10/16384/0 1 cs STRING", "x BYTES -3 2147483647/16384/0 1 ci BYTES", "n STRING 12 12/16384/0 1 cs STRING"}},
-    {{}, R"({"name":"a","type":"NUMERIC"},{"name":"b","type":"BIGNUMERIC"},{"name":"c","type":"NUMERIC","precision":"10","scale":"2"})",
-     {"a NUMERIC 2 0/38/9 1 ci NUMERIC", "b BIGNUMERIC 2 0/77/38 1 ci BIGNUMERIC", "c NUMERIC 2 0/10/2 1 ci NUMERIC"}},
+    {{}, R"({"name":"a","type":"NUMERIC"},{"name":"b","type":"BIGNUMERIC"},{"name":"c","type":"NUMERIC","precision":"10","scale":"2"},)"
+     R"({"name":"d","type":"NUMERIC","precision":"5"},{"name":"e","type":"BIGNUMERIC","precision":"40"})",
+     {"a NUMERIC 2 0/38/9 1 ci NUMERIC", "b BIGNUMERIC 2 0/77/38 1 ci BIGNUMERIC", "c NUMERIC 2 0/10/2 1 ci NUMERIC",
+      "d NUMERIC 2 0/5/0 1 ci NUMERIC", "e BIGNUMERIC 2 0/40/0 1 ci BIGNUMERIC"}},
     {PICOS, R"({"name":"t","type":"TIMESTAMP","timestampPrecision":"12"},{"name":"u","type":"TIMESTAMP","precision":"6"})",
      {"t TIMESTAMP_PICOS 12 32/12/0 1 cs TIMESTAMP_PICOS", "u TIMESTAMP_PICOS 12 32/12/0 1 cs TIMESTAMP_PICOS"}},
     {{}, R"({"name":"t","type":"TIMESTAMP","timestampPrecision":"12"},{"name":"w","type":"DATETIME"})",

@@ -169,12 +169,12 @@ void VColumnHelper::ApplySizeRule(const VJsonValue* in_field, const std::string&
         case CV_BIGNUMERIC:
         {
             const bool big = (CV_BIGNUMERIC == VCVDatatype(in_type).GetValue());
-            io_type.SetPrecision((in_field && NumberText(*in_field, "precision", text))
-                                     ? NumberConverter::ConvertStringToInt16(text, true)
-                                     : (big ? 77 : 38));
+            const bool declared = in_field && NumberText(*in_field, "precision", text);
+            io_type.SetPrecision(declared ? NumberConverter::ConvertStringToInt16(text, true) : (big ? 77 : 38));
+            // A declared precision without a scale is NUMERIC(P): scale 0, which the service leaves out.
             io_type.SetScale((in_field && NumberText(*in_field, "scale", text))
                                  ? NumberConverter::ConvertStringToInt16(text, true)
-                                 : (big ? 38 : 9));
+                                 : (declared ? 0 : (big ? 38 : 9)));
             return;
         }
         default:
