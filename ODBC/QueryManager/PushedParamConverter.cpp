@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Orvex {
 namespace ODBC {
@@ -72,6 +73,48 @@ std::uint64_t MaxBytesFor(const Support::SqlTypeMetadata& in_sqlType)
     }
     const std::uint64_t unit = IsUtf16(in_sqlType.GetEncoding()) ? 2 : (IsUtf32(in_sqlType.GetEncoding()) ? 4 : 1);
     return (declared > none / unit) ? none : declared * unit;
+}
+
+// The bytes of the whole characters that begin `in_data`: a piece of text may end inside a
+// character (a part of a code unit, a lead surrogate, the start of a UTF-8 sequence), which the
+// next piece completes.
+std::size_t WholeCharacterBytes(const unsigned char* in_data, std::size_t in_length, Support::EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case Support::ENC_UTF8:
+    {
+        // The last lead byte, and whether its sequence ends within the piece.
+        std::size_t lead = in_length;
+        while ((lead > 0) && (in_length - lead < 4) && (0x80 == (in_data[lead - 1] & 0xC0)))
+        {
+            --lead;
+        }
+        if (0 == lead)
+        {
+            return in_length;
+        }
+        const unsigned char first = in_data[lead - 1];
+        const std::size_t size = (0xF0 == (first & 0xF8)) ? 4 : (0xE0 == (first & 0xF0)) ? 3 : (0xC0 == (first & 0xE0)) ? 2 : 1;
+        return (in_length - (lead - 1) < size) ? lead - 1 : in_length;
+    }
+    case Support::ENC_UTF16_LE:
+    case Support::ENC_UTF16_BE:
+    {
+        const std::size_t whole = in_length - (in_length % 2);
+        if (whole < 2)
+        {
+            return whole;
+        }
+        const unsigned char high = in_data[(Support::ENC_UTF16_LE == in_encoding) ? whole - 1 : whole - 2];
+        return (0xD8 == (high & 0xFC)) ? whole - 2 : whole;
+    }
+    case Support::ENC_UTF32_LE:
+    case Support::ENC_UTF32_BE:
+        return in_length - (in_length % 4);
+    default:
+        return in_length;
+    }
 }
 
 Support::AutoPtr<Support::IWStreamConverter> MakeStreamConverter(Support::EncodingType in_source,
@@ -163,6 +206,7 @@ void PushedParamConverter::Reset(const PushedParamCoord& in_coord, bool in_disca
     }
     m_state = m_kind;
     m_bytesSoFar = 0;
+    m_carry.clear();
     m_coord = in_coord;
     m_discard = in_discard;
 }
@@ -258,6 +302,7 @@ void PushedParamConverter::Target(const PushedParamCoord& in_coord, const Parame
     m_kind = kind;
     m_maxBytes = MaxBytesFor(sqlType);
     m_bytesSoFar = 0;
+    m_carry.clear();
     m_measureEncoding = (SQL_C_BINARY == cType) ? Support::ENC_US_ASCII : (cDefault ? sqlType.GetEncoding() : cEncoding);
     m_targetEncoding = sqlType.GetEncoding();
     m_pairSize = IsUtf16(cEncoding) ? 4 : (IsUtf32(cEncoding) ? 8 : 2);
@@ -340,11 +385,27 @@ void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_len
 void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target)
 {
     Support::SqlData& target = *GetPushParamSource().GetSqlData();
-    const SQLLEN length = MeasuredLength(in_data, in_length, m_measureEncoding);
-    if (length > std::numeric_limits<std::int32_t>::max())
+    const SQLLEN measured = MeasuredLength(in_data, in_length, m_measureEncoding);
+    if (measured > std::numeric_limits<std::int32_t>::max() - static_cast<SQLLEN>(m_carry.size()))
     {
         ThrowForCurrent(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, "InvalidStrOrBuffLen", Support::ODBC_ERROR);
     }
+    // The end of the last piece that was not a whole character goes first; the end of this one
+    // that is not waits for the next piece.
+    const unsigned char* source = static_cast<const unsigned char*>(in_data);
+    std::size_t size = static_cast<std::size_t>(measured);
+    std::vector<unsigned char> joined;
+    if (!m_carry.empty())
+    {
+        joined.reserve(m_carry.size() + size);
+        joined.assign(m_carry.begin(), m_carry.end());
+        joined.insert(joined.end(), source, source + size);
+        source = joined.data();
+        size = joined.size();
+    }
+    const std::size_t whole = WholeCharacterBytes(source, size, m_measureEncoding);
+    m_carry.assign(source + whole, source + size);
+    const SQLLEN length = static_cast<SQLLEN>(whole);
     target.SetNull(false);
     const std::uint64_t chunk = static_cast<std::uint64_t>(PushChunkSize());
     const std::uint64_t bound =
@@ -376,7 +437,7 @@ void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_len
         {
             break;
         }
-        stream.SetSource(in_data, static_cast<std::int32_t>(length));
+        stream.SetSource(source, static_cast<std::int32_t>(length));
         fed = true;
     }
     if (0 == length)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Orvex {
 namespace Support {
@@ -102,6 +103,8 @@ private:
     std::int32_t m_pairSize;
     std::uint64_t m_maxBytes;
     std::uint64_t m_bytesSoFar;
+    // The string kind's bytes of a character the last piece began and did not end.
+    std::vector<unsigned char> m_carry;
 };
 
 } // namespace ODBC
