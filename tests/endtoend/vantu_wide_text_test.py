@@ -1,8 +1,9 @@
 """Text of a data-at-execution parameter sent with SQLPutData in pieces that end inside a character,
 through unixODBC (UTF-16 SQLWCHAR) and iODBC (UTF-32 SQLWCHAR), against the stand-in: as
-SQL_C_WCHAR and as UTF-8 SQL_C_CHAR, for SQL_WVARCHAR and SQL_VARCHAR parameters, in two pieces cut
-at every byte of the value and in pieces of one byte each. The piece lengths split code units,
-surrogate pairs and UTF-8 sequences; the value read back is the text sent."""
+SQL_C_WCHAR and as UTF-8 SQL_C_CHAR, for SQL_WVARCHAR and SQL_VARCHAR parameters whose column size
+is the text's number of characters, in two pieces cut at every byte of the value and in pieces of
+one byte each. The piece lengths split code units, surrogate pairs and UTF-8 sequences; the value
+read back is the text sent."""
 import ctypes
 import sys
 
@@ -35,7 +36,7 @@ def sent_in_pieces(odbc, c_type, sql_type, pieces):
     odbc.dm.lib.SQLFreeStmt(statement.h, vs.SQL_RESET_PARAMS)
     indicator = vs.SQLLEN(-100)  # SQL_LEN_DATA_AT_EXEC(0)
     statement.keep = [indicator]
-    statement.call("SQLBindParameter", 1, vs.SQL_PARAM_INPUT, c_type, sql_type, 50, 0, ctypes.c_void_p(1), 0,
+    statement.call("SQLBindParameter", 1, vs.SQL_PARAM_INPUT, c_type, sql_type, len(TEXT), 0, ctypes.c_void_p(1), 0,
                    ctypes.byref(indicator))
     lib = odbc.dm.lib
     rc = lib.SQLExecDirect(statement.h, b"SELECT ? AS v", vs.SQL_NTS)
