@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Orvex {
 namespace ODBC {
@@ -57,21 +58,89 @@ bool IsUtf32(Support::EncodingType in_encoding)
     return (Support::ENC_UTF32_LE == in_encoding) || (Support::ENC_UTF32_BE == in_encoding);
 }
 
-// The byte limit of a pushed value from its declared length; no limit for a length of 0.
-std::uint64_t MaxBytesFor(const Support::SqlTypeMetadata& in_sqlType)
+// The limit of a pushed value from its declared length, in characters for a character type (its
+// column size) and in bytes for any other; no limit for a length of 0.
+std::uint64_t LimitFor(const Support::SqlTypeMetadata& in_sqlType)
 {
-    const std::uint64_t none = std::numeric_limits<std::uint64_t>::max();
     const std::uint64_t declared = in_sqlType.GetLength();
-    if (0 == declared)
+    return (0 == declared) ? std::numeric_limits<std::uint64_t>::max() : declared;
+}
+
+// The characters that start in `in_length` bytes of text that lie `in_offset` bytes into a value:
+// the UTF-8 lead bytes, the UTF-16 units other than trail surrogates, the UTF-32 units; a byte each
+// in any other encoding. A piece may end inside a character or a code unit.
+std::uint64_t CharacterStarts(const unsigned char* in_data, std::uint64_t in_length, std::uint64_t in_offset,
+    Support::EncodingType in_encoding)
+{
+    std::uint64_t count = 0;
+    switch (in_encoding)
     {
-        return none;
-    }
-    if (!(in_sqlType.IsCharacterType() || in_sqlType.IsWideCharacterType()))
+    case Support::ENC_UTF8:
+        for (std::uint64_t i = 0; i < in_length; ++i)
+        {
+            count += (0x80 != (in_data[i] & 0xC0)) ? 1 : 0;
+        }
+        return count;
+    case Support::ENC_UTF16_LE:
+    case Support::ENC_UTF16_BE:
     {
-        return declared;
+        // A unit is counted at its high byte.
+        const std::uint64_t high = (Support::ENC_UTF16_LE == in_encoding) ? 1 : 0;
+        for (std::uint64_t i = ((in_offset % 2) == high) ? 0 : 1; i < in_length; i += 2)
+        {
+            count += (0xDC != (in_data[i] & 0xFC)) ? 1 : 0;
+        }
+        return count;
     }
-    const std::uint64_t unit = IsUtf16(in_sqlType.GetEncoding()) ? 2 : (IsUtf32(in_sqlType.GetEncoding()) ? 4 : 1);
-    return (declared > none / unit) ? none : declared * unit;
+    case Support::ENC_UTF32_LE:
+    case Support::ENC_UTF32_BE:
+        // A unit is counted at its last byte.
+        return (in_offset % 4 + in_length) / 4;
+    default:
+        return in_length;
+    }
+}
+
+// The bytes of the whole characters that begin `in_data`: a piece of text may end inside a
+// character (a part of a code unit, a lead surrogate, the start of a UTF-8 sequence), which the
+// next piece completes.
+std::size_t WholeCharacterBytes(const unsigned char* in_data, std::size_t in_length, Support::EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case Support::ENC_UTF8:
+    {
+        // The last lead byte, and whether its sequence ends within the piece.
+        std::size_t lead = in_length;
+        while ((lead > 0) && (in_length - lead < 4) && (0x80 == (in_data[lead - 1] & 0xC0)))
+        {
+            --lead;
+        }
+        if (0 == lead)
+        {
+            return in_length;
+        }
+        const unsigned char first = in_data[lead - 1];
+        const std::size_t size = (0xF0 == (first & 0xF8)) ? 4 : (0xE0 == (first & 0xF0)) ? 3 : (0xC0 == (first & 0xE0)) ? 2 : 1;
+        return (in_length - (lead - 1) < size) ? lead - 1 : in_length;
+    }
+    case Support::ENC_UTF16_LE:
+    case Support::ENC_UTF16_BE:
+    {
+        const std::size_t whole = in_length - (in_length % 2);
+        if (whole < 2)
+        {
+            return whole;
+        }
+        const unsigned char high = in_data[(Support::ENC_UTF16_LE == in_encoding) ? whole - 1 : whole - 2];
+        return (0xD8 == (high & 0xFC)) ? whole - 2 : whole;
+    }
+    case Support::ENC_UTF32_LE:
+    case Support::ENC_UTF32_BE:
+        return in_length - (in_length % 4);
+    default:
+        return in_length;
+    }
 }
 
 Support::AutoPtr<Support::IWStreamConverter> MakeStreamConverter(Support::EncodingType in_source,
@@ -100,7 +169,9 @@ PushedParamConverter::PushedParamConverter(Statement& in_statement, ParamValueCo
     m_targetEncoding(Support::ENC_US_ASCII),
     m_stream(nullptr),
     m_pairSize(2),
-    m_maxBytes(std::numeric_limits<std::uint64_t>::max()),
+    m_limit(std::numeric_limits<std::uint64_t>::max()),
+    m_countsCharacters(false),
+    m_countedSoFar(0),
     m_bytesSoFar(0)
 {
 }
@@ -162,7 +233,9 @@ void PushedParamConverter::Reset(const PushedParamCoord& in_coord, bool in_disca
         CompleteStringValue();
     }
     m_state = m_kind;
+    m_countedSoFar = 0;
     m_bytesSoFar = 0;
+    m_carry.clear();
     m_coord = in_coord;
     m_discard = in_discard;
 }
@@ -256,8 +329,11 @@ void PushedParamConverter::Target(const PushedParamCoord& in_coord, const Parame
         kind = KIND_SINGLE_SHOT_CHECKED;
     }
     m_kind = kind;
-    m_maxBytes = MaxBytesFor(sqlType);
+    m_limit = LimitFor(sqlType);
+    m_countsCharacters = sqlText;
+    m_countedSoFar = 0;
     m_bytesSoFar = 0;
+    m_carry.clear();
     m_measureEncoding = (SQL_C_BINARY == cType) ? Support::ENC_US_ASCII : (cDefault ? sqlType.GetEncoding() : cEncoding);
     m_targetEncoding = sqlType.GetEncoding();
     m_pairSize = IsUtf16(cEncoding) ? 4 : (IsUtf32(cEncoding) ? 8 : 2);
@@ -285,13 +361,16 @@ void PushedParamConverter::Target(const PushedParamCoord& in_coord, const Parame
     m_active = true;
 }
 
-void PushedParamConverter::CheckLimit(std::uint64_t in_more) const
+void PushedParamConverter::CheckLimit(const unsigned char* in_data, std::uint64_t in_more)
 {
     // Checked before the bytes go out, so nothing over-long reaches the data store or the cache.
-    if ((m_bytesSoFar > m_maxBytes) || (in_more > m_maxBytes - m_bytesSoFar))
+    const std::uint64_t more =
+        m_countsCharacters ? CharacterStarts(in_data, in_more, m_bytesSoFar, m_targetEncoding) : in_more;
+    if ((m_countedSoFar > m_limit) || (more > m_limit - m_countedSoFar))
     {
         ThrowForCurrent(Support::DIAG_STR_RIGHT_TRUNC_ERR, "StrRightTruncErr", Support::SUPPORT_ERROR);
     }
+    m_countedSoFar += more;
 }
 
 void PushedParamConverter::Deliver(Support::SqlData& io_data, ConversionTarget& io_target)
@@ -325,7 +404,7 @@ void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_len
     do
     {
         const std::int64_t size = std::min<std::int64_t>(chunk, static_cast<std::int64_t>(length) - done);
-        CheckLimit(static_cast<std::uint64_t>(size));
+        CheckLimit(in_data + done, static_cast<std::uint64_t>(size));
         target.SetLength(static_cast<std::uint32_t>(size));
         if (size > 0)
         {
@@ -340,11 +419,27 @@ void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_len
 void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target)
 {
     Support::SqlData& target = *GetPushParamSource().GetSqlData();
-    const SQLLEN length = MeasuredLength(in_data, in_length, m_measureEncoding);
-    if (length > std::numeric_limits<std::int32_t>::max())
+    const SQLLEN measured = MeasuredLength(in_data, in_length, m_measureEncoding);
+    if (measured > std::numeric_limits<std::int32_t>::max() - static_cast<SQLLEN>(m_carry.size()))
     {
         ThrowForCurrent(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, "InvalidStrOrBuffLen", Support::ODBC_ERROR);
     }
+    // The end of the last piece that was not a whole character goes first; the end of this one
+    // that is not waits for the next piece.
+    const unsigned char* source = static_cast<const unsigned char*>(in_data);
+    std::size_t size = static_cast<std::size_t>(measured);
+    std::vector<unsigned char> joined;
+    if (!m_carry.empty())
+    {
+        joined.reserve(m_carry.size() + size);
+        joined.assign(m_carry.begin(), m_carry.end());
+        joined.insert(joined.end(), source, source + size);
+        source = joined.data();
+        size = joined.size();
+    }
+    const std::size_t whole = WholeCharacterBytes(source, size, m_measureEncoding);
+    m_carry.assign(source + whole, source + size);
+    const SQLLEN length = static_cast<SQLLEN>(whole);
     target.SetNull(false);
     const std::uint64_t chunk = static_cast<std::uint64_t>(PushChunkSize());
     const std::uint64_t bound =
@@ -363,7 +458,7 @@ void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_len
             {
                 break;
             }
-            CheckLimit(static_cast<std::uint64_t>(produced));
+            CheckLimit(target.GetBuffer(), static_cast<std::uint64_t>(produced));
             m_bytesSoFar += static_cast<std::uint64_t>(produced);
             target.SetLength(static_cast<std::uint32_t>(produced));
             Deliver(target, io_target);
@@ -376,7 +471,7 @@ void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_len
         {
             break;
         }
-        stream.SetSource(in_data, static_cast<std::int32_t>(length));
+        stream.SetSource(source, static_cast<std::int32_t>(length));
         fed = true;
     }
     if (0 == length)
@@ -408,7 +503,7 @@ void PushedParamConverter::ConvertCharToBinaryPiece(const unsigned char* in_data
         m_valueConverter.ConvertInputParamValue(
             &size, &size, cData, static_cast<std::int32_t>(m_coord.m_paramSet), m_coord.m_paramNum, source);
         target.SetNull(false);
-        CheckLimit(target.GetLength());
+        CheckLimit(target.GetBuffer(), target.GetLength());
         Deliver(target, io_target);
         m_bytesSoFar += target.GetLength();
         done += size;
@@ -431,7 +526,7 @@ void PushedParamConverter::ConvertSingleShot(void* in_data, SQLLEN in_length, Co
         &length, &length, cData, static_cast<std::int32_t>(m_coord.m_paramSet), m_coord.m_paramNum, source);
     if ((KIND_SINGLE_SHOT_CHECKED == m_kind) && !target.IsNull())
     {
-        CheckLimit(target.GetLength());
+        CheckLimit(target.GetBuffer(), target.GetLength());
     }
     Deliver(target, io_target);
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Orvex {
 namespace Support {
@@ -74,7 +75,8 @@ private:
     // Drains nothing more from the string kind's stream converter: FlushFailed when output is left.
     void CompleteStringValue();
     void Deliver(Support::SqlData& io_data, ConversionTarget& io_target);
-    void CheckLimit(std::uint64_t in_more) const;
+    // Counts the next bytes of the value against its limit: StrRightTruncErr past it.
+    void CheckLimit(const unsigned char* in_data, std::uint64_t in_more);
     SQLLEN MeasuredLength(const void* in_data, SQLLEN in_length, Support::EncodingType in_encoding) const;
     void CopyPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target);
     void ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target);
@@ -100,8 +102,13 @@ private:
     Support::IWStreamConverter* m_stream;
     // Bytes of two hexadecimal digits in the C encoding (character to binary).
     std::int32_t m_pairSize;
-    std::uint64_t m_maxBytes;
+    // The declared length: characters of a character target, else bytes.
+    std::uint64_t m_limit;
+    bool m_countsCharacters;
+    std::uint64_t m_countedSoFar;
     std::uint64_t m_bytesSoFar;
+    // The string kind's bytes of a character the last piece began and did not end.
+    std::vector<unsigned char> m_carry;
 };
 
 } // namespace ODBC

@@ -49,8 +49,9 @@ endif()
 # A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
 # The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 # Every statement function in every statement state, loaded directly and through unixODBC (states).
+# Data-at-execution text in pieces that end inside a character, through unixODBC and iODBC (wide_text).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors connection diagnostics states)
+        ansi_encoding cursors connection diagnostics states wide_text)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
