@@ -7,6 +7,7 @@
 #include "VantuTestSupport.h"
 
 #include "Source/VantuAPI/Authentication/CloudEngineAuth.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
 #include "Source/VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
 #include "Source/VantuAPI/Authentication/UserAccount/VInteractiveUserAuth.h"
 #include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
@@ -323,10 +324,19 @@ TEST_F(AuthStandin, ARenewalNobodyWaitsForEndsWithoutItsAnswer)
              builder.SetAuthCode("code-held");
              return builder.BuildAuth();
          }},
+        {"subject-token URL", "metadata", "/subject",
+         [&settings]() {
+             return ExternalAccount::VExternalAuth::Builder::FromJson(nullptr, *settings,
+                 ReadText(Fixture("external_account_url")))->BuildAuth();
+         }},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_label);
+        if ((std::string("/subject") == c.m_path) && Fixture("external_account_url").empty())
+        {
+            continue;
+        }
         const int mark = StandIn::Get().Mark();
         const std::string gateName = std::string("held-renewal-") + std::to_string(mark);
         StandIn::Get().AddScenario(std::string("{\"service\": \"") + c.m_service + "\", \"path\": \"" + c.m_path +
