@@ -1,20 +1,28 @@
 // The authenticators against the local stand-in: what each grant sends (the stand-in checks the
 // form, the JWT's claims and its RS256 signature with the test key, and refuses anything else),
-// refresh of short-lived tokens, the metadata server and application default credentials.
+// refresh of short-lived tokens, the metadata server and application default credentials, and
+// renewals that the credential gate aborts while the token answer is held.
 #include "AuthTestSupport.h"
 #include "RestTestSupport.h"
 #include "VantuTestSupport.h"
 
 #include "Source/VantuAPI/Authentication/CloudEngineAuth.h"
+#include "Source/VantuAPI/Authentication/ExternalAccount/VExternalAuth.h"
 #include "Source/VantuAPI/Authentication/ServiceAccount/VServiceAuth.h"
+#include "Source/VantuAPI/Authentication/UserAccount/VInteractiveUserAuth.h"
 #include "Source/VantuAPI/Authentication/UserAccount/VUserAuth.h"
 #include "Source/VantuAPI/Authentication/VApplicationDefaultCredentialsAuth.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VCredentialGate.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::Authentication;
@@ -289,5 +297,83 @@ TEST_F(AuthStandin, ConnectionAuthenticatesByEachMechanism)
         const VantuTest::Outcome outcome = VantuTest::ConnectOutcome(*connection, VantuTest::Settings(settings));
         EXPECT_EQ("connected", outcome.m_key) << outcome.m_param << " " << c.more.begin()->second;
         EXPECT_TRUE(connection->IsConnected()) << c.more.rbegin()->first;
+    }
+}
+
+// The token answer is held at the stand-in while the only caller of the gate waits for the
+// renewal; once that caller is cancelled it leaves, the renewal is aborted, and the gate's end
+// (as at a disconnect) does not wait for the held answer.
+TEST_F(AuthStandin, ARenewalNobodyWaitsForEndsWithoutItsAnswer)
+{
+    const ScopedEnv host("YCE_METADATA_HOST", MetadataHost());
+    const std::unique_ptr<VantuSettings>& settings = m_settings;
+    const struct
+    {
+        const char* m_label;
+        const char* m_service;
+        const char* m_path;
+        std::function<std::shared_ptr<IAuth>()> m_build;
+    } cases[] = {
+        {"metadata server", "metadata", "/computeMetadata/v1/instance/service-accounts/default/token",
+         [&settings]() { return CloudEngineAuth::Builder(nullptr, *settings).BuildAuth(); }},
+        {"authorization code", "oauth2", "/token",
+         [&settings]() {
+             UserAccount::VInteractiveUserAuth::Builder builder(nullptr, *settings);
+             builder.SetClientId("c");
+             builder.SetClientSecret("s");
+             builder.SetAuthCode("code-held");
+             return builder.BuildAuth();
+         }},
+        {"subject-token URL", "metadata", "/subject",
+         [&settings]() {
+             return ExternalAccount::VExternalAuth::Builder::FromJson(nullptr, *settings,
+                 ReadText(Fixture("external_account_url")))->BuildAuth();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_label);
+        if ((std::string("/subject") == c.m_path) && Fixture("external_account_url").empty())
+        {
+            continue;
+        }
+        const int mark = StandIn::Get().Mark();
+        const std::string gateName = std::string("held-renewal-") + std::to_string(mark);
+        StandIn::Get().AddScenario(std::string("{\"service\": \"") + c.m_service + "\", \"path\": \"" + c.m_path +
+                                   "\", \"answers\": [{\"pass\": true, \"hold\": \"" + gateName + "\"}]}");
+        const auto open = [&gateName]() {
+            StandIn::Get().Admin("/gate", "{\"name\": \"" + gateName + "\", \"open\": true}");
+        };
+        std::unique_ptr<VCredentialGate> gate(new VCredentialGate(c.m_build()));
+        std::atomic<bool> cancelled{false};
+        bool fetched = true;
+        VHttpCredentials credential;
+        std::thread caller([&]() {
+            fetched = gate->Fetch(false, std::string(), [&cancelled]() { return cancelled.load(); }, credential);
+        });
+        const bool asked =
+            RestTest::WaitFor([&]() { return !StandIn::Get().Requests(mark, c.m_service, c.m_path).empty(); });
+        EXPECT_TRUE(asked);
+        cancelled = true;
+        caller.join();
+        EXPECT_FALSE(fetched);
+        // The gate ends on a thread of its own: a renewal still waiting for the answer is let go
+        // after a few seconds, so that the case ends either way.
+        std::atomic<bool> ended{false};
+        const auto start = std::chrono::steady_clock::now();
+        std::thread closer([&]() {
+            gate.reset();
+            ended = true;
+        });
+        while (!ended && (std::chrono::steady_clock::now() - start < std::chrono::seconds(5)))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(ended && (seconds < 2.0)) << "the gate ended after " << seconds << " s";
+        open();
+        closer.join();
+        EXPECT_EQ(1u, StandIn::Get().Requests(mark, c.m_service, c.m_path).size());
+        StandIn::Get().ClearScenarios();
     }
 }

@@ -191,25 +191,15 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         // No attempt starts once the wait has spent the budget: the last failure stands.
         return VClientManager::WaitUnlessCancelled(in_request, wait) && !backoff->IsTimedOut();
     };
-    // A renewal that nobody waits for any more is aborted.
-    VCredentialGate::BindAbort(in_request);
-    const auto checkAborted = [&]() {
-        if (in_request.IsCancelled())
-        {
-            throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
-        }
-    };
     for (int attempt = 1;; ++attempt)
     {
-        checkAborted();
         bool transient = false;
         io_client.Reset();
         io_response.Reset();
         limitAttempt();
         try
         {
-            io_client.Execute(in_request, io_response);
-            checkAborted();
+            SendAbortable(io_client, in_request, io_response);
             const std::uint16_t status = io_response.GetResponseCode();
             transient = (429 == status) || (status >= 500);
         }
@@ -242,6 +232,22 @@ void VAbstractAuth::ExecuteTokenRequest(VApiClient& io_client, VHTTPRequest& in_
         break;
     }
     io_response.PostProcess();
+}
+
+void VAbstractAuth::SendAbortable(VApiClient& io_client, VHTTPRequest& io_request, VHTTPResponse& io_response)
+{
+    // A renewal that nobody waits for any more is aborted.
+    VCredentialGate::BindAbort(io_request);
+    const auto checkAborted = [&]() {
+        if (io_request.IsCancelled())
+        {
+            throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+        }
+    };
+    checkAborted();
+    io_client.Execute(io_request, io_response);
+    // An aborted transfer leaves an interrupted answer, not an error.
+    checkAborted();
 }
 
 std::string VAbstractAuth::PercentEncode(const std::string& in_text)

@@ -106,6 +106,11 @@ public:
                                        std::int64_t in_ownMs);
 
 protected:
+    // Sends the request once on the client; HY008 when it is cancelled or the renewal that the
+    // calling thread makes is aborted, before the transfer or during it.
+    static void SendAbortable(CorvantaApi::V3::VApiClient& io_client, CorvantaApi::V3::VHTTPRequest& io_request,
+                              CorvantaApi::V3::VHTTPResponse& io_response);
+
     // Sends a token request on a fresh token client and takes the credential from the answer,
     // making the cached credential object on the first call.
     void ExchangeForCredential(CorvantaApi::V3::VHTTPRequest& in_request, VAuthTokenResponse& io_response);

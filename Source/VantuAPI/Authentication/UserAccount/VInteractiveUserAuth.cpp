@@ -208,7 +208,8 @@ VHttpCredentials& VInteractiveUserAuth::GetCredentialsFromAuthCode()
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "GetCredentialsFromAuthCode", "Sending request to %s.", url.c_str());
     VAuthCodeTokenResponse response(m_logger, m_baseUrl);
     m_apiClient->Reset();
-    m_apiClient->Execute(request, response);
+    // Sent once: a code is spent by its first use.
+    SendAbortable(*m_apiClient, request, response);
     response.PostProcess();
     std::shared_ptr<VRefreshTokenCredentials> credential =
         std::make_shared<VRefreshTokenCredentials>(response.GetRefreshTokenCredentials());

@@ -1,6 +1,7 @@
 #include "Source/VantuAPI/Authentication/ExternalAccount/Strategies/DefaultAuthStrategy.h"
 
 #include "Source/Core/VantuErrorComponents.h"
+#include "DSI/OperationCanceledException.h"
 #include "DriverSupport/HTTP/DSCURLInfoHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -15,6 +16,7 @@
 #include "Source/VantuAPI/Authentication/VCredentialFile.h"
 #include "Source/Core/VantuSettings.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VApiClient.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VCredentialGate.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferWatch.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/InvalidJsonException.h"
@@ -30,6 +32,7 @@
 #include <boost/filesystem.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -55,6 +58,20 @@ const char* const ACCESS_TOKEN_TYPE = "urn:ietf:params:oauth:token-type:access_t
 const char* const DS_CURL_DEBUG_INFO_TYPENAME[] = {"CURLINFO_TEXT", "CURLINFO_HEADER_IN", "CURLINFO_HEADER_OUT",
     "CURLINFO_DATA_IN", "CURLINFO_DATA_OUT", "CURLINFO_SSL_DATA_IN", "CURLINFO_SSL_DATA_OUT", "CURLINFO_END"};
 
+
+// Ends the transfer once the flag it is given, the abort of a renewal, is set.
+int AbortProgress(void* in_abort, std::int64_t, std::int64_t, std::int64_t, std::int64_t)
+{
+    return static_cast<const std::atomic<bool>*>(in_abort)->load() ? 1 : 0;
+}
+
+void ThrowIfAborted(const std::atomic<bool>* in_abort)
+{
+    if ((nullptr != in_abort) && in_abort->load())
+    {
+        throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
+    }
+}
 
 std::string Compact(const VJsonValue& in_value)
 {
@@ -381,8 +398,12 @@ std::string UrlCredentialSourceStrategy::GetSubjectToken()
             static_cast<long>(std::min<std::int64_t>(m_limits.m_connectTimeoutMs, LONG_MAX)));
     }
     const std::int64_t stallMs = VApiClient::StallLimitMs(m_limits);
+    // A renewal that nobody waits for any more ends the fetch.
+    const std::atomic<bool>* const abort = VCredentialGate::CurrentAbort();
+    ThrowIfAborted(abort);
     VTransferWatch watch;
-    watch.Begin(curl.m_easy, stallMs, nullptr, nullptr);
+    watch.Begin(curl.m_easy, stallMs, (nullptr != abort) ? &AbortProgress : nullptr,
+        const_cast<void*>(static_cast<const void*>(abort)));
     curl_easy_setopt(curl.m_easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl.m_easy, CURLOPT_XFERINFOFUNCTION, &VTransferWatch::OnProgress);
     curl_easy_setopt(curl.m_easy, CURLOPT_XFERINFODATA, static_cast<void*>(&watch));
@@ -391,6 +412,7 @@ std::string UrlCredentialSourceStrategy::GetSubjectToken()
         VAbstractAuth::AttemptLimitMs(m_limits.m_timeoutMs, 0, stallMs, 0), byDeadline);
     curl_easy_setopt(curl.m_easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<std::int64_t>(limitMs, LONG_MAX)));
     const CURLcode result = curl_easy_perform(curl.m_easy);
+    ThrowIfAborted(abort);
     const std::string source = "Failed to retrieve subject token from URL `" + urlText + "`: ";
     if (target.m_tooLong)
     {

@@ -55,6 +55,11 @@ void VCredentialGate::BindAbort(VHTTPRequest& io_request)
     }
 }
 
+const std::atomic<bool>* VCredentialGate::CurrentAbort()
+{
+    return t_abort;
+}
+
 bool VCredentialGate::Leaves(const std::function<bool()>& in_isCancelled)
 {
     const VTransferDeadline* const deadline = VTransferDeadline::Current();

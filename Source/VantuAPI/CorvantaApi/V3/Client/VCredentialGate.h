@@ -48,6 +48,9 @@ public:
     // Gives a token request the abort flag of the renewal that the calling thread makes, if any.
     static void BindAbort(VHTTPRequest& io_request);
 
+    // The abort flag of the renewal that the calling thread makes; null when it makes none.
+    static const std::atomic<bool>* CurrentAbort();
+
 private:
     struct Renewal;
 
