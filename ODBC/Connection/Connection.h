@@ -213,6 +213,9 @@ namespace ODBC
         Support::ILogger* m_log;
         std::vector<AppDescriptor*> m_explicitAppDescriptors;
         Support::CriticalSection m_callLock;
+        // Taken by CompleteExecution in the call lock's place: it runs inside the statement's own
+        // call, and executions take the call lock before a statement's, so it never takes that one.
+        Support::CriticalSection m_completionLock;
         StatementCallGate m_statementCallGate;
         Support::CriticalSection m_descriptorListLock;
         Support::CriticalSection m_cancelLock;
