@@ -697,6 +697,12 @@ namespace ODBC
         });
     }
 
+    SQLRETURN Connection::CompleteExecution(Statement* in_statement, const std::function<SQLRETURN()>& in_execution)
+    {
+        return RunForStatement(*this, m_completionLock, *in_statement, SECTION_CANCELABLE_KEEP_PENDING, "SQLParamData",
+            "GetConnectionLock_SQLParamData", "FreeConnectionLock_SQLParamData", in_execution);
+    }
+
     SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, SQLWCHAR* in_statementText, SQLINTEGER in_textLength)
     {
         return RunForStatement(*this, m_callLock, *in_statement, SECTION_CANCELABLE_KEEP_PENDING, "SQLExecDirectW",

@@ -20,6 +20,7 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ namespace ODBC
             const std::vector<Support::Variant>& in_arguments);
         SQLRETURN SQLExecute(Statement* in_statement);
         SQLRETURN SQLExecDirectW(Statement* in_statement, SQLWCHAR* in_statementText, SQLINTEGER in_textLength);
+        // The execution that the last SQLParamData of a data-at-execution call completes: counted
+        // and taken in turn with the connection's other statements, as SQLExecute is.
+        SQLRETURN CompleteExecution(Statement* in_statement, const std::function<SQLRETURN()>& in_execution);
         SQLRETURN SQLDriverConnectW(
             SQLHWND in_windowHandle,
             SQLWCHAR* in_connectionString,
@@ -209,6 +213,9 @@ namespace ODBC
         Support::ILogger* m_log;
         std::vector<AppDescriptor*> m_explicitAppDescriptors;
         Support::CriticalSection m_callLock;
+        // Taken by CompleteExecution in the call lock's place: it runs inside the statement's own
+        // call, and executions take the call lock before a statement's, so it never takes that one.
+        Support::CriticalSection m_completionLock;
         StatementCallGate m_statementCallGate;
         Support::CriticalSection m_descriptorListLock;
         Support::CriticalSection m_cancelLock;

@@ -586,7 +586,7 @@ bool Statement::EndWait(const ErrorException* in_expiry)
     {
         CriticalSectionLock stateLock(m_cancelLock);
         m_callsWaiting.fetch_sub(1, std::memory_order_acq_rel);
-        cancelled = m_cancelOfWaitingCall;
+        cancelled = m_cancelOfWaitingCall || IsCancelOfRunningCall();
         m_cancelOfWaitingCall = false;
     }
     if (!cancelled && (nullptr == in_expiry))
@@ -610,7 +610,13 @@ bool Statement::EndWait(const ErrorException* in_expiry)
 bool Statement::IsWaitingCallCancelled()
 {
     CriticalSectionLock stateLock(m_cancelLock);
-    return m_cancelOfWaitingCall;
+    return m_cancelOfWaitingCall || IsCancelOfRunningCall();
+}
+
+// A cancel of a cancelable call marks no waiting call: the wait inside that call sees it here.
+bool Statement::IsCancelOfRunningCall() const
+{
+    return m_isCanceled && IsInCancelableFunction();
 }
 
 std::uint32_t Statement::GetQueryTimeoutSeconds()

@@ -226,9 +226,10 @@ public:
     }
     // Whether a cancelable call waits for the connection or the call lock.
     bool HasWaitingCall() const { return 0 != m_callsWaiting.load(std::memory_order_acquire); }
-    // A call of the statement that waits for its connection before it reaches the statement:
-    // begun before the wait, ended after it. The end is true, with HY008 posted on the statement,
-    // when a cancel came meanwhile; the call then runs no further.
+    // A call of the statement that waits for its connection before it reaches the statement, or
+    // from inside a cancelable call of the statement (the last SQLParamData): begun before the
+    // wait, ended after it. The end is true, with HY008 posted on the statement, when a cancel
+    // came meanwhile (or, inside a cancelable call, during that call); the call then runs no further.
     void BeginWaitingCall() { m_callsWaiting.fetch_add(1, std::memory_order_acq_rel); }
     bool EndWaitingCall();
     // The end of such a wait when the query timeout of in_seconds ran out: HY008 posted when a
@@ -277,6 +278,8 @@ private:
     // The common call protocol of an entry; the work returns the state's code.
     template <typename Work>
     SQLRETURN RunEntry(const EntryInfo& in_info, Work&& in_work);
+    // Under the state lock: a cancel reached the cancelable call that runs.
+    bool IsCancelOfRunningCall() const;
 
     // Runs the common exception guard for one entry; posts and logs, gives SQL_ERROR.
     SQLRETURN HandleCurrentException(const char* in_functionName);

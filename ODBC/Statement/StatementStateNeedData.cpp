@@ -1,5 +1,6 @@
 #include "Statement/StatementStateNeedData.h"
 
+#include "Connection/Connection.h"
 #include "DSI/IResult.h"
 #include "DSI/IStatement.h"
 #include "Descriptor/AppDescriptor.h"
@@ -126,7 +127,8 @@ StatementStateResult StatementStateNeedData::DoParamData(SQLPOINTER* out_value, 
             case NEED_DATA_SOURCE_EXECUTE:
             {
                 m_statement.GetDiagManager().Clear();
-                const SQLRETURN rc = executor->CompleteExecution();
+                const SQLRETURN rc = m_statement.GetParentConnection()->CompleteExecution(
+                    &m_statement, [executor]() { return executor->CompleteExecution(); });
                 if (SQL_ERROR == rc)
                 {
                     failedExecution = rc;

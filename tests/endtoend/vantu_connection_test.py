@@ -5,7 +5,9 @@
 - while one statement's execution waits for its job, synchronous or asynchronous, through unixODBC
   or with the driver loaded directly, the connection answers SQLGetInfo and SQLGetConnectAttr and
   another statement runs its query; in a session the other query waits for its turn; a commit
-  waits for the running execution;
+  waits for the running execution; the execution that the last SQLParamData completes runs beside
+  the other statements too, and in turn with them in a session or with autocommit off, where a
+  cancel of it while it waits for its turn ends it with HY008;
 - SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh one of the same connection
   string shows it, in both SQL dialects, its statements included, and in a new session;
 - the attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals;
@@ -227,6 +229,98 @@ def check_calls_beside_a_running_execution(c):
         dm.close()
 
 
+# (the driver loaded directly, connection keys, autocommit, the other statement's query waits for the
+# first's end)
+AT_EXECUTION = [(False, "", True, False), (True, "", True, False), (False, ";EnableSession=1", True, True),
+                (True, ";EnableSession=1", True, True), (False, "", False, True)]
+
+
+def check_data_at_execution_takes_its_turn(c):
+    """The execution that the last SQLParamData completes runs beside the connection's other
+    statements, or in turn with them in a session."""
+    for direct, keys, autocommit, in_turn in AT_EXECUTION:
+        what = "%s%s%s" % ("the driver loaded directly" if direct else "through unixODBC", keys,
+                           "" if autocommit else ", autocommit off")
+        dm = v.DriverManager(sys.argv[1] if direct else None)
+        cn = dm.connect((v.connection_string(c.run) if direct else "DSN=" + DSN) + keys)
+        if not autocommit:
+            c.expect(set_attr(dm, cn, SQL_ATTR_AUTOCOMMIT, 0)[0] == v.SQL_SUCCESS, "%s: autocommit off" % what)
+        first, second = cn.statement(), cn.statement()
+        first.prepare("SELECT ? AS v")
+        first.bind(1, v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.c_char(), v.SQL_DATA_AT_EXEC, size=100)
+        token = ctypes.c_void_p()
+        c.expect(dm.lib.SQLExecute(first.h) == v.SQL_NEED_DATA and
+                 dm.lib.SQLParamData(first.h, ctypes.byref(token)) == v.SQL_NEED_DATA, "%s: data asked" % what)
+        dm.lib.SQLPutData(first.h, ctypes.cast(ctypes.c_char_p(b"piece"), ctypes.c_void_p), 5)
+        gate = "at-execution-%d" % len(c.run.journal())
+        c.run.scenario(service="corvanta", method="POST", path_regex=r".*/jobs",
+                       answers=[{"pass": True, "hold": gate}])
+        since = c.run.mark()
+        box = {}
+        workers = [in_thread(box, "first", lambda: dm.lib.SQLParamData(first.h, ctypes.byref(token)))]
+        c.run.wait_journal(since, "request", count=1, timeout=10)
+        workers.append(in_thread(box, "second", lambda: (
+            second.exec_direct("SELECT 7 AS seven"), second.fetch_all())[1]))
+        workers[1].join(1 if in_turn else 30)
+        c.expect(workers[1].is_alive() == in_turn, "%s: the other query %s: %r" % (
+            what, "waits for its turn" if in_turn else "runs meanwhile", box.get("second")))
+        c.run.admin("/gate", {"name": gate, "open": True})
+        for worker in workers:
+            worker.join(30)
+        c.expect(box.get("first") == v.SQL_SUCCESS and first.fetch_all() == [("piece",)],
+                 "%s: the execution ends: %r %r" % (what, box.get("first"), dm.diag(v.SQL_HANDLE_STMT, first.h)))
+        c.expect(box.get("second") == [("7",)], "%s: the other query ends: %r" % (what, box.get("second")))
+        if not autocommit:
+            set_attr(dm, cn, SQL_ATTR_AUTOCOMMIT, 1)
+        first.close()
+        second.close()
+        cn.close()
+        dm.close()
+
+
+def check_cancel_of_data_at_execution_waiting_its_turn(c):
+    """In a session, SQLCancel of a last SQLParamData that waits for another statement's query ends
+    it with HY008 at once; the statement then executes again."""
+    dm = v.DriverManager()
+    cn = dm.connect("DSN=%s;EnableSession=1" % DSN)
+    first, second = cn.statement(), cn.statement()
+    lib = dm.lib
+    token = ctypes.c_void_p()
+
+    def ask(piece):
+        c.expect(lib.SQLExecute(first.h) == v.SQL_NEED_DATA and
+                 lib.SQLParamData(first.h, ctypes.byref(token)) == v.SQL_NEED_DATA, "data asked")
+        lib.SQLPutData(first.h, ctypes.cast(ctypes.c_char_p(piece), ctypes.c_void_p), len(piece))
+
+    first.prepare("SELECT ? AS v")
+    first.bind(1, v.SQL_C_CHAR, v.SQL_VARCHAR, ctypes.c_char(), v.SQL_DATA_AT_EXEC, size=100)
+    ask(b"cancelled")
+    gate = "turn-%d" % len(c.run.journal())
+    c.run.scenario(service="corvanta", method="POST", path_regex=r".*/queries", answers=[{"pass": True, "hold": gate}])
+    since = c.run.mark()
+    box = {}
+    other = in_thread(box, "second", lambda: (second.exec_direct("SELECT 7 AS seven"), second.fetch_all())[1])
+    c.run.wait_journal(since, "request", count=1, timeout=10)
+    waiting = in_thread(box, "first", lambda: lib.SQLParamData(first.h, ctypes.byref(token)))
+    waiting.join(0.5)
+    c.expect(waiting.is_alive(), "the last SQLParamData waits for its turn: %r" % box.get("first"))
+    lib.SQLCancel(first.h)
+    waiting.join(1)
+    states = [r[0] for r in dm.diag(v.SQL_HANDLE_STMT, first.h)]
+    c.expect(box.get("first") == v.SQL_ERROR and states[:1] == ["HY008"],
+             "the cancel ends the waiting SQLParamData: %r %r" % (box.get("first"), states))
+    c.run.admin("/gate", {"name": gate, "open": True})
+    other.join(30)
+    c.expect(box.get("second") == [("7",)], "the other query ends: %r" % box.get("second"))
+    ask(b"again")
+    rc = lib.SQLParamData(first.h, ctypes.byref(token))
+    c.expect(rc == v.SQL_SUCCESS and first.fetch_all() == [("again",)], "the statement executes again: %d" % rc)
+    first.close()
+    second.close()
+    cn.close()
+    dm.close()
+
+
 def sessions_sent(run, since):
     """The session of each job posted after the mark: "new" when it asks for one, else its id."""
     out = []
@@ -372,7 +466,8 @@ def check_reset_connection(c):
         dm.close()
 
 
-CHECKS = [check_disconnect_during_prepare, check_calls_beside_a_running_execution, check_reset_connection,
+CHECKS = [check_disconnect_during_prepare, check_calls_beside_a_running_execution, check_data_at_execution_takes_its_turn,
+          check_cancel_of_data_at_execution_waiting_its_turn, check_reset_connection,
           check_reset_leaves_the_session, check_attribute_refusals, check_text_attribute_lengths]
 
 
