@@ -320,33 +320,33 @@ def check_table(probe, manager, errors):
                 errors.append("%s in %s: %s, then %s; expected %s" % (call, state, got[0], got[1], cell))
 
 
+def run_steps(probe, steps, what, cell, errors):
+    """Runs the steps on a new statement of the probe; the last one's outcome and the state it leaves
+    must be the cell's."""
+    st = probe.statement()
+    try:
+        for step in steps:
+            got = probe.calls[step](st)
+        got = (got, probe.state_of(st))
+    finally:
+        probe.run.admin("/scenarios/clear", {})
+        probe.free(st)
+    if got != expected(cell, ""):
+        errors.append("%s: %s, then %s; expected %s" % (what, got[0], got[1], cell))
+
+
 def check_failures(probe, errors):
     for what, steps, cell in FAILURES:
-        st = probe.statement()
-        try:
-            for step in steps:
-                got = probe.calls[step](st)
-            got = (got, probe.state_of(st))
-        finally:
-            probe.run.admin("/scenarios/clear", {})
-            probe.free(st)
-        if got != expected(cell, ""):
-            errors.append("%s: %s, then %s; expected %s" % (what, got[0], got[1], cell))
+        run_steps(probe, steps, what, cell, errors)
 
 
 def check_transactions(run, library, errors):
     for steps, cell in TRANSACTIONS:
         probe = Probe(run, library, EnableSession=1)
-        st = probe.statement()
         try:
-            for step in steps:
-                got = probe.calls[step](st)
-            got = (got, probe.state_of(st))
+            run_steps(probe, steps, ", ".join(steps), cell, errors)
         finally:
-            probe.free(st)
             probe.close()
-        if got != expected(cell, ""):
-            errors.append("%s: %s, then %s; expected %s" % (", ".join(steps), got[0], got[1], cell))
 
 
 def check_async(probe, manager, errors):

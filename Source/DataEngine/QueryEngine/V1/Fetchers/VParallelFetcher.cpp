@@ -565,10 +565,8 @@ bool VParallelFetcher::MoveToNextRow()
     {
         // A page that failed because the statement was cancelled ends the fetch as cancelled.
         const bool cancelled = m_context.m_isCancelled;
-        m_failure.reset(cancelled ? new DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"))
-                                  : new ErrorException(error));
-        m_currentPage.reset();
-        StopFetching();
+        EndResult(cancelled ? new DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"))
+                            : new ErrorException(error));
         if (cancelled)
         {
             throw *m_failure;
@@ -664,6 +662,16 @@ bool VParallelFetcher::MoveToNextRowOrFail()
     return true;
 }
 
+void VParallelFetcher::EndResult(ErrorException* in_failure)
+{
+    m_failure.reset(in_failure);
+    m_currentPage.reset();
+    m_blockRuns.clear();
+    m_blockRunStarts.clear();
+    m_blockRows = 0;
+    StopFetching();
+}
+
 ErrorException VParallelFetcher::RowWidthError(std::uint32_t in_cells) const
 {
     return VantuApiExceptions::VApiErrorException(
@@ -739,12 +747,7 @@ std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows, std::uint3
                 const std::uint32_t cells = run.GetRow(i).GetCellCount();
                 if (cells != m_cellMetadata.size())
                 {
-                    m_failure.reset(new ErrorException(RowWidthError(cells)));
-                    m_currentPage.reset();
-                    m_blockRuns.clear();
-                    m_blockRunStarts.clear();
-                    m_blockRows = 0;
-                    StopFetching();
+                    EndResult(new ErrorException(RowWidthError(cells)));
                     throw *m_failure;
                 }
             }

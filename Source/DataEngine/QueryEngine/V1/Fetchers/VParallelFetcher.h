@@ -152,6 +152,9 @@ private:
     void RecycleCurrentPage();
     // Raises the error a followed current page was closed with, if any.
     void ThrowPageFailure() const;
+    // Ends the result with in_failure (taken), raised by every later move.
+    void EndResult(Support::ErrorException* in_failure);
+
     // The malformed-page error of a row of in_cells cells, which are not one per column.
     Support::ErrorException RowWidthError(std::uint32_t in_cells) const;
     // Keeps the largest result row count ("totalRows") that the current page gave.
