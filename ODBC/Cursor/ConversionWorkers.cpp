@@ -1,5 +1,6 @@
 #include "Cursor/ConversionWorkers.h"
 
+#include "Support/AsyncSignalBlock.h"
 #include "Support/UsableProcessors.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ ConversionWorkers::ConversionWorkers(unsigned in_helpers) :
 {
     try
     {
+        const Support::AsyncSignalBlock blocked;
         for (unsigned i = 0; i < in_helpers; ++i)
         {
             m_threads.emplace_back(&ConversionWorkers::Serve, this);

@@ -3,8 +3,9 @@
 calls) against one stand-in of the service, whose journal is the witness of what the driver sent:
 rows, prepared parameters and their types, descriptions and sizes (against the columns they stand
 for), parameters of every C type as query parameters, narrow text that is not UTF-8 refused, row
-counts, both SQL dialects, a long job polled, cancelled and timed out, scripts, transactions in one
-session, service errors, the rewritten escape sequences and the fixed SQLGetInfo answers.
+counts, both SQL dialects, a long job polled, cancelled (also from a Perl signal handler) and timed
+out, scripts, transactions in one session, service errors, the rewritten escape sequences and the
+fixed SQLGetInfo answers.
 
     vantu_query_test.py <driver library> <messages folder> [check...] [--shuffle]
 """
@@ -1147,6 +1148,48 @@ def check_cancel(c):
     cn.close()
 
 
+def check_signals_reach_the_application_thread(c):
+    """A Perl DBI program that cancels a fetch from its SIGALRM handler, as DBD::ODBC shows it: the
+    driver's threads block the process's signals, so the handler runs on the program's own thread
+    (a handler run on a thread of the driver crashes Perl) and its cancel ends the waiting fetch."""
+    gate = "signals-%d" % c.run.mark()
+    c.run.scenario(service="corvanta", method="GET", path_regex=r".*/queries/.*", query_regex="pageToken",
+                   answers=[{"pass": True, "hold": gate}])
+    perl = r'''
+use strict; use warnings; use DBI; use POSIX qw(:signal_h);
+my $dbh = DBI->connect("dbi:ODBC:DSN=%s;HTAPI_ActivationThreshold=4294967295", "", "", {RaiseError => 1, PrintError => 0});
+my $sth = $dbh->prepare("SELECT * FROM generated.rows_250000");
+my $ran = "";
+POSIX::sigaction(SIGALRM, POSIX::SigAction->new(sub { $ran = readlink("/proc/thread-self"); $sth->cancel }));
+$sth->execute;
+$sth->{RaiseError} = 0;
+my ($rows, $threads, $open) = (0, 0, 0);
+while ($sth->fetchrow_arrayref) {
+    next unless ++$rows == 1000;
+    # SIGINT, SIGUSR1, SIGALRM, SIGTERM and SIGCHLD blocked on every thread but this one
+    for my $task (glob("/proc/$$/task/*")) {
+        next if $task eq "/proc/$$/task/$$";
+        open(my $status, "<", "$task/status") or next;
+        my ($mask) = map { /^SigBlk:\s+(\S+)/ ? $1 : () } <$status>;
+        $threads++;
+        $open++ if (hex(substr($mask, -8)) & 0x16202) != 0x16202;
+    }
+    alarm(1);
+}
+print "threads ", ($threads ? "some" : "none"), ", open $open\n";
+print "handler on ", ($ran eq "$$/task/$$" ? "the program's thread" : "'$ran'"), "\n";
+print "fetch $rows ", ($sth->state // ""), "\n";
+''' % DSN
+    try:
+        out = subprocess.run(["perl", "-e", perl], capture_output=True, text=True, timeout=120)
+    finally:
+        c.run.admin("/gate", {"name": gate, "open": True})
+        c.run.admin("/scenarios/clear", {})
+    c.expect(out.returncode == 0 and out.stdout.splitlines() == [
+        "threads some, open 0", "handler on the program's thread", "fetch 100000 HY008"],
+        "Perl DBI cancel from SIGALRM: %d %r %r" % (out.returncode, out.stdout, out.stderr))
+
+
 def check_timeout(c):
     mark = c.run.mark()
     with c.connect("Timeout=1") as cn:
@@ -1776,7 +1819,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
-          check_long_job, check_cancel, check_timeout, check_script, check_datetime_escapes, check_transactions,
+          check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors, check_declared_numeric_scales, check_row_width,
           check_native_sql, check_escape_markers, check_function_claims, check_convert_claims, check_getinfo, check_isql]

@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <pthread.h>
 #include <thread>
 
 using namespace Orvex::Support;
@@ -65,6 +67,31 @@ namespace
             {
                 throw std::runtime_error("body failed");
             }
+        }
+    };
+
+    sigset_t CurrentMask()
+    {
+        sigset_t mask;
+        sigemptyset(&mask);
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        return mask;
+    }
+
+    class MaskRecordingThread : public Thread
+    {
+    public:
+        ~MaskRecordingThread() override
+        {
+            Join();
+        }
+
+        sigset_t m_mask;
+
+    protected:
+        void DoExecute() override
+        {
+            m_mask = CurrentMask();
         }
     };
 
@@ -154,6 +181,44 @@ TEST(ThreadTest, DetachedThreadRunsTheFunction)
     catch (const std::runtime_error& e)
     {
         EXPECT_THAT(e.what(), testing::EndsWith(": in_function"));
+    }
+}
+
+TEST(ThreadTest, NewThreadsLeaveTheProcesssSignalsToTheApplication)
+{
+    // A signal the application sends itself (alarm, interrupt, child, its own) must not run its
+    // handler on one of these threads; faults and profiling stay with the thread that causes them.
+    const int blocked[] = {SIGALRM, SIGINT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2, SIGPIPE, SIGRTMIN};
+    const int deliverable[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGPROF};
+    const sigset_t before = CurrentMask();
+
+    MaskRecordingThread joinable;
+    joinable.Start();
+    joinable.Join();
+
+    std::promise<sigset_t> detachedMask;
+    Thread::StartDetachedThread(
+        [](void* in_data) { static_cast<std::promise<sigset_t>*>(in_data)->set_value(CurrentMask()); },
+        &detachedMask);
+    const sigset_t detached = detachedMask.get_future().get();
+
+    const sigset_t joined = joinable.m_mask;
+    for (const sigset_t* mask : {&joined, &detached})
+    {
+        for (const int signal : blocked)
+        {
+            EXPECT_EQ(1, sigismember(mask, signal)) << "signal " << signal;
+        }
+        for (const int signal : deliverable)
+        {
+            EXPECT_EQ(0, sigismember(mask, signal)) << "signal " << signal;
+        }
+    }
+    // The starting thread's own mask is as it was.
+    const sigset_t after = CurrentMask();
+    for (int signal = 1; signal < SIGRTMAX; ++signal)
+    {
+        EXPECT_EQ(sigismember(&before, signal), sigismember(&after, signal)) << "signal " << signal;
     }
 }
 

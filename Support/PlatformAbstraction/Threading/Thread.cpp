@@ -1,5 +1,6 @@
 #include "Support/Thread.h"
 
+#include "Support/AsyncSignalBlock.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
@@ -127,7 +128,11 @@ void Thread::Start()
         // Started by another thread meanwhile, or still being joined there.
         ORVEX_THROW(ProductException(L"ThreadAlreadyStarted"));
     }
-    const int rc = pthread_create(&m_threadId, nullptr, &Thread::StartThreadFunction, this);
+    int rc = 0;
+    {
+        const AsyncSignalBlock blocked;
+        rc = pthread_create(&m_threadId, nullptr, &Thread::StartThreadFunction, this);
+    }
     if (0 != rc)
     {
         m_threadId = pthread_t();
@@ -186,7 +191,11 @@ void Thread::StartDetachedThread(void (*in_function)(void*), void* in_data)
 
     std::unique_ptr<DetachedThreadParameters> parameters(new DetachedThreadParameters{in_function, in_data});
     pthread_t threadId;
-    const int rc = pthread_create(&threadId, attr.Get(), &DetachedThreadFunctionWrapper, parameters.get());
+    int rc = 0;
+    {
+        const AsyncSignalBlock blocked;
+        rc = pthread_create(&threadId, attr.Get(), &DetachedThreadFunctionWrapper, parameters.get());
+    }
     if (0 != rc)
     {
         ThrowCreationFailed(rc);

@@ -5,6 +5,7 @@
 #include "DriverSupport/GeneralUtils/DSEncryptionUtils.h"
 #include "DriverSupport/Proxy/Proxy.h"
 #include "DSI/OperationCanceledException.h"
+#include "Support/AsyncSignalBlock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Source/VantuAPI/Authentication/IAuth.h"
@@ -52,6 +53,13 @@ int ClampToInt(std::int64_t in_value)
 std::chrono::system_clock::time_point After(std::int64_t in_ms)
 {
     return std::chrono::system_clock::now() + std::chrono::milliseconds(in_ms);
+}
+
+// gRPC starts its threads with the first queue and channels: they take the driver's thread mask.
+grpc::CompletionQueue* NewQueue()
+{
+    const AsyncSignalBlock blocked;
+    return new grpc::CompletionQueue();
 }
 
 } // namespace
@@ -146,7 +154,7 @@ VHighThroughputAPI::VHighThroughputAPI(
     m_auth(std::move(in_auth)),
     m_certsFilePath(std::move(in_certsFilePath)),
     m_isSessionOpen(false),
-    m_queue(new grpc::CompletionQueue()),
+    m_queue(NewQueue()),
     m_readOptions(std::move(in_readOptions)),
     m_connectLimitMs(0),
     m_stallLimitMs(0),
@@ -558,6 +566,7 @@ std::shared_ptr<grpc::Channel> VHighThroughputAPI::SetupChannel(
     SetUpChannelArguments(in_userAgent);
     const std::shared_ptr<grpc::ChannelArguments> args = m_channelArgsFactory.CreateChannelArgs();
     const std::string target = GetReadApiUrl();
+    const AsyncSignalBlock blocked;
     return grpc::CreateCustomChannel(target, in_credentials, *args);
 }
 

@@ -1,6 +1,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
 
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
+#include "Support/AsyncSignalBlock.h"
 
 #include <utility>
 
@@ -20,6 +21,7 @@ VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
     m_pageTokenPromise(std::move(in_pageTokenPromise)),
     m_stop(false)
 {
+    const Support::AsyncSignalBlock blocked;
     // Started last: the thread uses every member.
     m_thread = std::thread(&VWholePageParser::Run, this);
 }
@@ -37,6 +39,7 @@ VWholePageParser::VWholePageParser(std::shared_ptr<VRestResponseCache> in_cache,
     m_pageTokenPromise(std::move(in_pageTokenPromise)),
     m_stop(false)
 {
+    const Support::AsyncSignalBlock blocked;
     m_thread = std::thread(&VWholePageParser::Run, this);
 }
 

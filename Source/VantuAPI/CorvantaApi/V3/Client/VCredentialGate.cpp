@@ -4,6 +4,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPRequest.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Support/AsyncSignalBlock.h"
 
 #include <chrono>
 
@@ -155,6 +156,7 @@ bool VCredentialGate::Fetch(bool in_force, const std::string& in_seen, const std
     }
     try
     {
+        const Support::AsyncSignalBlock blocked;
         m_worker = std::thread([this, renewal, forced]() { Renew(renewal, forced); });
     }
     catch (...)

@@ -1,5 +1,6 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VBodyFollower.h"
 
+#include "Support/AsyncSignalBlock.h"
 #include "Support/UsableProcessors.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ VBodyFollower::VBodyFollower(char* in_text, std::size_t in_room, std::size_t in_
 #if defined(__linux__)
     m_transferCpu = ::sched_getcpu();
 #endif
+    const Support::AsyncSignalBlock blocked;
     m_thread = std::thread(&VBodyFollower::Run, this);
 }
 
