@@ -396,13 +396,18 @@ bool VHighThroughputAPI::DoRead(const char*& out_data, std::uint32_t& out_size, 
             TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DoRead", "No more data to read from stream.");
             return false;
         }
+        const std::string& rows = m_response->avro_rows().serialized_binary_rows();
         if (0 != m_response->row_count())
         {
-            const std::string& rows = m_response->avro_rows().serialized_binary_rows();
             out_data = rows.data();
             out_size = static_cast<std::uint32_t>(rows.size());
             out_rowCount = static_cast<std::uint32_t>(m_response->row_count());
             return true;
+        }
+        if (!rows.empty())
+        {
+            throw VHighThroughputApiErrorException("A row block without a row count holds " +
+                                                   std::to_string(rows.size()) + " bytes.");
         }
     }
 }
