@@ -32,6 +32,7 @@ Scenarios (admin /scenario) with "service": "read_api", "method": "CreateReadSes
   "empty_at"               ReadRows sends a response without rows before that block
   "row_count_delta", "at_block"   ReadRows reports that block's row count off by this many rows
   "cut_bytes", "at_block"  ReadRows sends that block without its last N bytes
+  "end_at"                 ReadRows ends with OK before that block, as if the stream had no more rows
 
 Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table path), "headers"
 (call metadata), "token" (the accepted bearer), "routing" (x-yond-request-params), "user_agent",
@@ -556,6 +557,8 @@ class Service:
                 if after is not None and index == after:
                     raise Abort(spec["code"], spec.get("message", ""))
                 if start >= source.total:
+                    break
+                if spec.get("end_at") is not None and index == int(spec["end_at"]):
                     break
                 if index == at_block and spec.get("delay_ms"):
                     ended.wait(spec["delay_ms"] / 1000.0)
