@@ -288,7 +288,8 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     {
         // The session did not come within the driver's own limits: a time-out, as for a stream.
         throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferTimedOut",
-            {GetReadApiUrl(), "no read session within " + std::to_string(limitMs) + " ms (ConnectTimeout and StallTimeout)"});
+            {GetReadApiUrl(),
+             "no read session within " + std::to_string(limitMs) + " ms (ConnectTimeout and StallTimeout)"});
     }
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Created read session. Message: %s",
         status.error_message().c_str());

@@ -412,7 +412,7 @@ bool VHighThroughputAPIResponseCache::MoveToNextRow(bool in_newBlock)
     }
     if (m_blockRowIndex > m_blockRowCount)
     {
-        if ((nullptr != m_blockData) && (m_blockRowIndex == std::uint64_t(m_blockRowCount) + 1))
+        if ((nullptr != m_blockData) && (m_blockRowIndex == static_cast<std::uint64_t>(m_blockRowCount) + 1))
         {
             CheckBlockEnd();
         }
