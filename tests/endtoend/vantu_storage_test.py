@@ -9,8 +9,9 @@ resolves the service's name):
 - a large result whose stream breaks in a transient way every few blocks: the checksum over every
   cell equals the stand-in's, and each stream reopens at the first row not yet delivered;
 - a permanent status, a refused session, the retry budget and a block whose bytes and row count
-  disagree (cut, counted too high, too low or empty) and a stream that ends without an error before
-  the result's rows end the fetch with their errors after the rows that decode;
+  disagree (cut, counted too high, too low or empty), and a stream that ends without an error, or a
+  session without a stream, before the result's rows end the fetch with their errors after the rows
+  that decode;
 - SQLCloseCursor in the middle of the stream cancels it;
 - SQLCancel from another thread while a fetch waits for the read session or the stream's next
   block ends the fetch with HY008 within a second and cancels that call;
@@ -257,6 +258,8 @@ def failures_end_the_fetch(run):
          "The Avro row could not be decoded"),
         ("a stream ending early without an error", [(READ_ROWS, {"end_at": 2})], {}, 2000, "HY000",
          "The result ended after 2000 of its 5000 rows"),
+        ("a session without a stream", [(CREATE_SESSION, {"no_streams": True})], {}, 0, "HY000",
+         "The result ended after 0 of its 5000 rows"),
     ]
     for name, scenarios, keys, want_rows, state, text in cases:
         run.admin("/scenarios/clear", {})
