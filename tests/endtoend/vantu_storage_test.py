@@ -8,7 +8,10 @@ resolves the service's name):
   UnsupportedHTAPIFallback is off;
 - a large result whose stream breaks in a transient way every few blocks: the checksum over every
   cell equals the stand-in's, and each stream reopens at the first row not yet delivered;
-- a permanent status, a refused session and the retry budget end the fetch with their errors;
+- a permanent status, a refused session, the retry budget and a block whose bytes and row count
+  disagree (cut, counted too high, too low or empty), and a stream that ends without an error, or a
+  session without a stream, before the result's rows end the fetch with their errors after the rows
+  that decode;
 - SQLCloseCursor in the middle of the stream cancels it;
 - SQLCancel from another thread while a fetch waits for the read session or the stream's next
   block ends the fetch with HY008 within a second and cancels that call;
@@ -244,6 +247,19 @@ def failures_end_the_fetch(run):
         ("the retry budget", [(READ_ROWS, {"code": "INTERNAL", "message": TRANSIENT, "after_blocks": 0,
                                            "repeat": 12})],
          {"HTAPI_SessionRetryTimeout": 1}, 0, "HY000", "GetNextResponse"),
+        # Blocks whose bytes and row counts disagree: the rows that decode come, then the error.
+        ("a block counting a row too few", [(READ_ROWS, {"row_count_delta": -1, "at_block": 2})], {}, 2999,
+         "HY000", "The row block holds more than its 999 rows."),
+        ("a block counted empty", [(READ_ROWS, {"row_count_delta": -1000, "at_block": 2})], {}, 2000,
+         "HY000", "without a row count"),
+        ("a block counting a row too many", [(READ_ROWS, {"row_count_delta": 1, "at_block": 2})], {}, 3000,
+         "HY000", "The Avro row could not be decoded"),
+        ("a cut block", [(READ_ROWS, {"cut_bytes": 1, "at_block": 2})], {}, 2999, "HY000",
+         "The Avro row could not be decoded"),
+        ("a stream ending early without an error", [(READ_ROWS, {"end_at": 2})], {}, 2000, "HY000",
+         "The result ended after 2000 of its 5000 rows"),
+        ("a session without a stream", [(CREATE_SESSION, {"no_streams": True})], {}, 0, "HY000",
+         "The result ended after 0 of its 5000 rows"),
     ]
     for name, scenarios, keys, want_rows, state, text in cases:
         run.admin("/scenarios/clear", {})

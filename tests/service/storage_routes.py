@@ -30,6 +30,9 @@ Scenarios (admin /scenario) with "service": "read_api", "method": "CreateReadSes
                            (a "grpc_hold" entry marks the start of the wait); CreateReadSession
                            waits before its answer the same way
   "empty_at"               ReadRows sends a response without rows before that block
+  "row_count_delta", "at_block"   ReadRows reports that block's row count off by this many rows
+  "cut_bytes", "at_block"  ReadRows sends that block without its last N bytes
+  "end_at"                 ReadRows ends with OK before that block, as if the stream had no more rows
 
 Journal entries {"kind": "grpc", "listener": "read_api", "method", "path" (table path), "headers"
 (call metadata), "token" (the accepted bearer), "routing" (x-yond-request-params), "user_agent",
@@ -555,6 +558,8 @@ class Service:
                     raise Abort(spec["code"], spec.get("message", ""))
                 if start >= source.total:
                     break
+                if spec.get("end_at") is not None and index == int(spec["end_at"]):
+                    break
                 if index == at_block and spec.get("delay_ms"):
                     ended.wait(spec["delay_ms"] / 1000.0)
                 if index == at_block and spec.get("hold"):
@@ -567,7 +572,11 @@ class Service:
                 if ended.is_set():
                     break
                 data, n = source.block(start, per_block, session["schema"], session["picos"])
-                response = self.pb.ReadRowsResponse(row_count=n)
+                reported = n
+                if index == at_block:
+                    reported += int(spec.get("row_count_delta", 0))
+                    data = data[:len(data) - int(spec.get("cut_bytes", 0))]
+                response = self.pb.ReadRowsResponse(row_count=reported)
                 response.avro_rows.serialized_binary_rows = data
                 # Counted when offered: the call may end while the block is on its way.
                 entry["blocks"].append([start, n])

@@ -274,6 +274,21 @@ class Faults(unittest.TestCase):
         counts = [r.row_count for r in STUB.ReadRows(PB.ReadRowsRequest(read_stream=sess.streams[0].name))]
         self.assertEqual(counts, [0, 3, 2])
 
+    def test_miscounted_cut_and_short_streams(self):
+        RUN.scenario(service="read_api", method="CreateReadSession", path=self.TABLE, answers=[{"rows_per_block": 2}])
+        sess = session(self.TABLE)
+        whole = [(r.row_count, r.avro_rows.serialized_binary_rows)
+                 for r in STUB.ReadRows(PB.ReadRowsRequest(read_stream=sess.streams[0].name))]
+        RUN.scenario(service="read_api", method="ReadRows", path=self.TABLE, answers=[
+            {"row_count_delta": -1, "at_block": 1}, {"cut_bytes": 3, "at_block": 0}, {"end_at": 2}])
+        miscounted, cut, ended = [[(r.row_count, r.avro_rows.serialized_binary_rows)
+                                   for r in STUB.ReadRows(PB.ReadRowsRequest(read_stream=sess.streams[0].name))]
+                                  for _ in range(3)]
+        self.assertEqual([n for n, _ in whole], [2, 2, 1])
+        self.assertEqual(miscounted, [whole[0], (1, whole[1][1]), whole[2]])
+        self.assertEqual(cut, [(2, whole[0][1][:-3])] + whole[1:])
+        self.assertEqual(ended, whole[:2])
+
 
 if __name__ == "__main__":
     if len(sys.argv) > 2 and sys.argv[1] == "--universe":

@@ -632,6 +632,82 @@ TEST_F(TypeSingletons, StorageRowCacheRefusesWhatItCannotRead)
     }
 }
 
+// A block whose row count leaves rows out fails on the move past its counted rows, after handing
+// them all out, whichever block it is; a block of exactly its rows ends quietly. The text of a
+// decoding failure names that failure alone, not the failures read before it.
+TEST_F(TypeSingletons, StorageRowCacheRefusesRowsPastABlocksCount)
+{
+    const std::vector<_CVCellMetadata> columns = {Column("id", SQL_BIGINT, "INT64")};
+    const std::string schema = AvroTest::RecordSchema({"{\"name\":\"id\",\"type\":[\"null\",\"long\"]}"});
+    const std::string three = AvroTest::Block(schema, {"{\"id\":1}", "{\"id\":2}", "{\"id\":3}"});
+    struct Case
+    {
+        const char* m_name;
+        std::uint32_t m_firstCount;  // the count the first block (three rows) reports
+        std::uint32_t m_secondCount; // and the second (three rows)
+        std::vector<std::int64_t> m_ids;
+        bool m_fails;
+    };
+    const Case cases[] = {
+        {"exact counts", 3, 3, {1, 2, 3, 1, 2, 3}, false},
+        {"first block one short", 2, 3, {1, 2}, true},
+        {"last block one short", 3, 2, {1, 2, 3, 1, 2}, true},
+    };
+    for (const Case& c : cases)
+    {
+        CachedBlock block(columns, schema, {"{\"id\":1}", "{\"id\":2}", "{\"id\":3}"});
+        block.Feed(block.m_block, c.m_firstCount);
+        std::vector<std::int64_t> ids;
+        std::string error;
+        try
+        {
+            bool more = block.m_cache.MoveToNextRow(false);
+            for (int blocks = 1; more || (blocks < 2);)
+            {
+                if (!more)
+                {
+                    block.Feed(three, c.m_secondCount);
+                    ++blocks;
+                    more = block.m_cache.MoveToNextRow(true);
+                    continue;
+                }
+                ids.push_back(IdOf(block.m_cache));
+                more = block.m_cache.MoveToNextRow(false);
+            }
+        }
+        catch (const ErrorException& e)
+        {
+            error = e.GetMessageKeyOrText().GetAsUTF8() + " " + e.GetMessageParams()[0].GetAsUTF8();
+        }
+        EXPECT_EQ(c.m_ids, ids) << c.m_name;
+        EXPECT_EQ(c.m_fails, !error.empty()) << c.m_name << ": " << error;
+        if (c.m_fails)
+        {
+            EXPECT_NE(std::string::npos, error.find("more than its")) << c.m_name << ": " << error;
+        }
+    }
+
+    // Two cut blocks, one after the other on this thread: the second's text is its own.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2; ++i)
+    {
+        CachedBlock cut(columns, schema, {"{\"id\":1}"});
+        const std::string cutBlock = three.substr(0, 1);
+        cut.Feed(cutBlock, 1);
+        try
+        {
+            cut.m_cache.MoveToNextRow(true);
+            ADD_FAILURE() << "a cut block was read";
+        }
+        catch (const ErrorException& e)
+        {
+            texts.push_back(e.GetMessageParams()[0].GetAsUTF8());
+        }
+    }
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(texts[0], texts[1]);
+}
+
 // A long text read in parts, narrow and wide, comes out as it does whole.
 TEST_F(TypeSingletons, StorageRowCacheDeliversCharactersInParts)
 {

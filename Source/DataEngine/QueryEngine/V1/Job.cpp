@@ -6,6 +6,7 @@ namespace Vantu {
 Job::Job() :
     m_columns(new DSI::DSIResultSetColumns(true)),
     m_useStorageRead(false),
+    m_totalRows(-1),
     m_isDdl(false),
     m_isDml(false),
     m_isScript(false),
@@ -26,6 +27,7 @@ Job::Job(const Job& in_other) :
     m_columns(in_other.m_columns.Detach()),
     m_location(in_other.m_location),
     m_useStorageRead(in_other.m_useStorageRead),
+    m_totalRows(in_other.m_totalRows),
     m_isDdl(in_other.m_isDdl),
     m_isDml(in_other.m_isDml),
     m_isScript(in_other.m_isScript),
@@ -50,6 +52,7 @@ Job& Job::operator=(const Job& in_other)
     m_columns.Attach(in_other.m_columns.Detach());
     m_location = in_other.m_location;
     m_useStorageRead = in_other.m_useStorageRead;
+    m_totalRows = in_other.m_totalRows;
     m_isDdl = in_other.m_isDdl;
     m_isDml = in_other.m_isDml;
     m_isScript = in_other.m_isScript;

@@ -16,7 +16,7 @@ namespace Vantu {
 class Job
 {
 public:
-    // New empty owning column list, empty texts, flags false, row count -1, statement type UNKNOWN.
+    // New empty owning column list, empty texts, flags false, row counts -1, statement type UNKNOWN.
     Job();
     ~Job();
 
@@ -29,6 +29,8 @@ public:
     mutable Support::AutoPtr<DSI::DSIResultSetColumns> m_columns;
     std::string m_location;
     bool m_useStorageRead;
+    // The result's row count ("totalRows") when its rows go over the storage read path; -1 otherwise.
+    std::int64_t m_totalRows;
     bool m_isDdl;
     bool m_isDml;
     bool m_isScript;

@@ -251,9 +251,11 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     }
     m_sessionRequest->set_parent("projects/" + in_projectId);
     m_sessionRequest->set_max_stream_count(1);
-    if (m_stallLimitMs > 0)
+    const std::int64_t limitMs = (m_stallLimitMs > 0) ? m_connectLimitMs + m_stallLimitMs : 0;
+    const std::chrono::system_clock::time_point deadline = After(limitMs);
+    if (limitMs > 0)
     {
-        m_sessionContext->set_deadline(After(m_connectLimitMs + m_stallLimitMs));
+        m_sessionContext->set_deadline(deadline);
     }
     // The reply replaces the session that was sent. The call is waited for in slices, so that a
     // cancel of the statement ends it.
@@ -289,6 +291,14 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
     }
     SetLastStatus(VHighThroughputStatus(status));
+    if ((limitMs > 0) && (grpc::StatusCode::DEADLINE_EXCEEDED == status.error_code()) &&
+        (std::chrono::system_clock::now() >= deadline))
+    {
+        // The session did not come within the driver's own limits: a time-out, as for a stream.
+        throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferTimedOut",
+            {GetReadApiUrl(),
+             "no read session within " + std::to_string(limitMs) + " ms (ConnectTimeout and StallTimeout)"});
+    }
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Created read session. Message: %s",
         status.error_message().c_str());
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Read session name: %s",
@@ -404,13 +414,18 @@ bool VHighThroughputAPI::DoRead(const char*& out_data, std::uint32_t& out_size, 
             TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "DoRead", "No more data to read from stream.");
             return false;
         }
+        const std::string& rows = m_response->avro_rows().serialized_binary_rows();
         if (0 != m_response->row_count())
         {
-            const std::string& rows = m_response->avro_rows().serialized_binary_rows();
             out_data = rows.data();
             out_size = static_cast<std::uint32_t>(rows.size());
             out_rowCount = static_cast<std::uint32_t>(m_response->row_count());
             return true;
+        }
+        if (!rows.empty())
+        {
+            throw VHighThroughputApiErrorException("A row block without a row count holds " +
+                                                   std::to_string(rows.size()) + " bytes.");
         }
     }
 }

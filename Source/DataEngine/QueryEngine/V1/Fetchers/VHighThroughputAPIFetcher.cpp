@@ -2,6 +2,8 @@
 
 #include "Source/DataEngine/QueryEngine/V1/Clients/VHighThroughputAPIClient.h"
 #include "Source/DataEngine/QueryEngine/V1/ResponseCaches/VHighThroughputAPIResponseCache.h"
+#include "Source/Core/VantuErrorComponents.h"
+#include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlData.h"
 #include "Source/VantuAPI/Authentication/IAuth.h"
@@ -22,11 +24,13 @@ VHighThroughputAPIFetcher::VHighThroughputAPIFetcher(Support::ILogger* in_log,
                                                      std::string in_projectId,
                                                      std::string in_datasetId,
                                                      std::string in_tableId,
-                                                     const std::vector<_CVCellMetadata>& in_columns) :
+                                                     const std::vector<_CVCellMetadata>& in_columns,
+                                                     std::int64_t in_totalRows) :
     m_log(in_log),
     m_client(new VHighThroughputAPIClient(in_log, in_settings, std::move(in_auth), std::move(in_projectId),
                                           std::move(in_datasetId), std::move(in_tableId))),
-    m_columns(in_columns)
+    m_columns(in_columns),
+    m_totalRows(in_totalRows)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VHighThroughputAPIFetcher");
 }
@@ -62,8 +66,22 @@ bool VHighThroughputAPIFetcher::MoveToNextRow()
     // fetch held but did not hand out.
     try
     {
-        return m_cache->MoveToNextRow(false) ||
-            (m_client->GetNextResponse(*m_cache) && m_cache->MoveToNextRow(true));
+        if (m_cache->MoveToNextRow(false) || (m_client->GetNextResponse(*m_cache) && m_cache->MoveToNextRow(true)))
+        {
+            return true;
+        }
+        const std::uint64_t read = m_cache->m_rowsRead;
+        if (!m_stopped && (m_totalRows >= 0) && (read < static_cast<std::uint64_t>(m_totalRows)))
+        {
+            // The stream ended, without an error, before the rows that the service counted.
+            ERROR_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "The stream ended after %llu of %lld rows.",
+                static_cast<unsigned long long>(read), static_cast<long long>(m_totalRows));
+            throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, V_ERROR,
+                Support::orvex_wstring("VStreamEndedEarly"),
+                std::vector<Support::orvex_wstring>{Support::orvex_wstring(std::to_string(read)),
+                                                    Support::orvex_wstring(std::to_string(m_totalRows))});
+        }
+        return false;
     }
     catch (...)
     {
@@ -93,6 +111,7 @@ void VHighThroughputAPIFetcher::SetCancelFlag(const std::atomic<bool>* in_flag)
 void VHighThroughputAPIFetcher::StopFetching()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "StopFetching");
+    m_stopped = true;
     m_client->Cancel();
 }
 

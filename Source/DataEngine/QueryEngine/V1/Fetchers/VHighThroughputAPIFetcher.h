@@ -32,14 +32,16 @@ class VHighThroughputAPIFetcher final : public IVQueryResultsFetcher
 {
 public:
     // Makes the read-session driver of the table; nothing is sent yet. The column descriptions
-    // stay the result set's.
+    // stay the result set's. A stream that ends before in_totalRows rows (unless below 0) ends the
+    // result with an error.
     VHighThroughputAPIFetcher(Support::ILogger* in_log,
                               const VantuSettings& in_settings,
                               std::shared_ptr<Authentication::IAuth> in_auth,
                               std::string in_projectId,
                               std::string in_datasetId,
                               std::string in_tableId,
-                              const std::vector<_CVCellMetadata>& in_columns);
+                              const std::vector<_CVCellMetadata>& in_columns,
+                              std::int64_t in_totalRows = -1);
     ~VHighThroughputAPIFetcher() override;
 
     bool MoveToNextRow() override;
@@ -61,6 +63,9 @@ private:
     std::unique_ptr<VHighThroughputAPIClient> m_client;
     std::unique_ptr<VHighThroughputAPIResponseCache> m_cache;
     const std::vector<_CVCellMetadata>& m_columns;
+    const std::int64_t m_totalRows;
+    // Set by StopFetching: the rows after the current block are dropped on purpose.
+    bool m_stopped = false;
     // The error of a read after the first block, raised again by every later move.
     std::exception_ptr m_failure;
 };

@@ -84,9 +84,17 @@ bool IsRange(const VJsonValue* in_type)
     return MemberIs(in_type, AVRO_SCHEMA_SQL_TYPE, AVRO_SCHEMA_TYPE_RANGE);
 }
 
+// avro-c puts the text of a failure in front of the text it holds: each failure starts afresh.
+void ClearAvroError()
+{
+    avro_set_error("%s", "");
+}
+
 [[noreturn]] void ThrowAvroError(const char* in_what)
 {
-    throw VHighThroughputApiErrorException(std::string(in_what) + ": " + avro_strerror());
+    const std::string text = std::string(in_what) + ": " + avro_strerror();
+    ClearAvroError();
+    throw VHighThroughputApiErrorException(text);
 }
 
 [[noreturn]] void ThrowTypeUnknown()
@@ -237,6 +245,7 @@ void VHighThroughputAPIResponseCache::SetAvroSchema(const std::string& in_schema
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "SetAvroSchema");
     m_schemaText = in_schema;
+    ClearAvroError();
     std::unique_ptr<AvroState> state(new AvroState());
     Check(avro_schema_from_json_length(m_schemaText.data(), m_schemaText.size(), &state->m_schema),
           "The read session's Avro schema could not be read");
@@ -403,6 +412,10 @@ bool VHighThroughputAPIResponseCache::MoveToNextRow(bool in_newBlock)
     }
     if (m_blockRowIndex > m_blockRowCount)
     {
+        if ((nullptr != m_blockData) && (m_blockRowIndex == static_cast<std::uint64_t>(m_blockRowCount) + 1))
+        {
+            CheckBlockEnd();
+        }
         INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "MoveToNextRow", "Out Of Data");
         return false;
     }
@@ -414,6 +427,19 @@ bool VHighThroughputAPIResponseCache::MoveToNextRow(bool in_newBlock)
     FillNextRow();
     ++m_rowsRead;
     return true;
+}
+
+void VHighThroughputAPIResponseCache::CheckBlockEnd()
+{
+    // The counted rows take up the whole block: bytes after them are rows that the count left out.
+    char next = 0;
+    const bool more = (0 == avro_read(m_avro->m_reader, &next, 1));
+    ClearAvroError();
+    if (more)
+    {
+        throw VHighThroughputApiErrorException("The row block holds more than its " +
+                                               std::to_string(m_blockRowCount) + " rows.");
+    }
 }
 
 void VHighThroughputAPIResponseCache::FillNextRow()

@@ -95,6 +95,9 @@ private:
     // Decodes the current record's fields into the cells.
     void FillNextRow();
 
+    // Refuses a block with bytes left after its counted rows.
+    void CheckBlockEnd();
+
     // Text of nested values. Every value but a range outside a record or an array is a cell
     // ({"v":...}); a record is {"f":[cells]}, an array [cells]; in_type is the JSON schema node of
     // the value's type (a union whose branch the value names, a type object, or a type's name).

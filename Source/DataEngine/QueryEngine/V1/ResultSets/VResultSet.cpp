@@ -105,7 +105,7 @@ void VResultSet::InitializeFetcher()
         const MetadataEngine::V1::VTableIdentifier& table = job.m_destinationTable;
         VHighThroughputAPIFetcher* fetcher = new VHighThroughputAPIFetcher(m_log, m_settings,
             m_clientManager->ShareAuth(&m_context.m_isCancelled), table.GetProject(), table.GetDataset(),
-            table.GetTable(), m_cellMetadata);
+            table.GetTable(), m_cellMetadata, job.m_totalRows);
         m_fetcher.reset(fetcher);
         fetcher->SetCancelFlag(&m_context.m_isCancelled);
         return;

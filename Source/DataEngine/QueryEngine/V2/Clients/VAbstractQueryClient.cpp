@@ -286,6 +286,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
 
     const VJsonDocument& document = response->GetDocument();
     job.m_useStorageRead = false;
+    job.m_totalRows = -1;
     bool useStorageRead = false;
     if (m_settings.m_sslSettings.m_useSystemTrustStore)
     {
@@ -330,6 +331,7 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
         else
         {
             useStorageRead = true;
+            job.m_totalRows = static_cast<std::int64_t>(std::min<std::uint64_t>(total, INT64_MAX));
         }
     }
     job.m_useStorageRead = useStorageRead;
