@@ -146,6 +146,11 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
         waiting.Leave();
         cancelledWhileWaiting = m_cancelOfWaitingCall;
         m_cancelOfWaitingCall = false;
+        // While a task is registered, no other cancelable call of the statement runs: this is its call.
+        if (m_taskWaiting.exchange(false, std::memory_order_acq_rel))
+        {
+            cancelledWhileWaiting = m_cancelOfTask.exchange(false, std::memory_order_acq_rel) || cancelledWhileWaiting;
+        }
     }
     else if (SECTION_NON_CANCELABLE == in_info.m_section)
     {
@@ -547,6 +552,7 @@ SQLRETURN Statement::SQLCancel()
         CriticalSectionLock stateLock(m_cancelLock);
         if (!CancelRunningCall(result))
         {
+            CancelWaitingTask();
             if (0 != m_callsWaiting.load(std::memory_order_acquire))
             {
                 m_cancelOfWaitingCall = true;
@@ -703,6 +709,10 @@ SQLRETURN Statement::CancelUnderStateLock()
     if (!inCancelableFunction && (0 != m_callsWaiting.load(std::memory_order_acquire)))
     {
         m_cancelOfWaitingCall = true;
+    }
+    if (!inCancelableFunction)
+    {
+        CancelWaitingTask();
     }
     try
     {
@@ -1240,13 +1250,25 @@ bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType
     return !sqlIsTextLike;
 }
 
+void Statement::CancelWaitingTask()
+{
+    if (m_taskWaiting.load(std::memory_order_acquire))
+    {
+        m_cancelOfTask.store(true, std::memory_order_release);
+    }
+}
+
 void Statement::OnTaskStarted()
 {
     m_parentConnection->OnChildStatementStartAsync();
+    // A cancel of an earlier task that came as it was collected is dropped here.
+    m_cancelOfTask.store(false, std::memory_order_release);
+    m_taskWaiting.store(true, std::memory_order_release);
 }
 
 void Statement::OnTaskFinished()
 {
+    m_taskWaiting.store(false, std::memory_order_release);
     m_parentConnection->OnChildStatementFinishAsync();
 }
 

@@ -289,6 +289,8 @@ private:
     void ClearDiagnosticsForCall(pthread_t in_self);
     // The body of SQLCancel; the state lock is held.
     SQLRETURN CancelUnderStateLock();
+    // Records a cancel for a posted task whose call is not cancelable yet (under the cancel lock).
+    void CancelWaitingTask();
     // SQLCancel's test for a running cancelable call, under the state lock: cancels it, marked
     // CANCEL_RUNNING, and returns true, else returns false.
     bool CancelRunningCall(SQLRETURN& out_result);
@@ -332,6 +334,12 @@ private:
     // of running.
     std::atomic<unsigned> m_callsWaiting{0};
     bool m_cancelOfWaitingCall = false;
+    // From the posting of an asynchronous task until its call is marked cancelable or the task is
+    // collected; a cancel meanwhile, before the pool has run the call that far, sets
+    // m_cancelOfTask, and the call then fails with HY008. Atomic: the task hooks run under the
+    // container lock, which is taken after the cancel lock.
+    std::atomic<bool> m_taskWaiting{false};
+    std::atomic<bool> m_cancelOfTask{false};
     // A cancel closed the cursor and no call has run since (under the call lock).
     bool m_cursorClosedByCancel = false;
     // A cancel came while a call that cannot be cancelled held the statement with a cursor.

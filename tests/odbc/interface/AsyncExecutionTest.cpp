@@ -89,6 +89,35 @@ TEST_F(AsyncExecutionTest, CancelEndsARunningTaskWithHY008)
     EXPECT_EQ("HY008", State(SQL_HANDLE_STMT, m_statement));
 }
 
+// A cancel right after the posting, before a pool thread has started the task or while it is on
+// its way to the call: the task ends with HY008 all the same, never running on unnoticed.
+TEST_F(AsyncExecutionTest, ACancelBeforeTheTaskStartsEndsItWithHY008)
+{
+    int lost = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE endless SET x = 1"));
+        EXPECT_TRUE(SQL_SUCCEEDED(ORVEX_ODBC(SQLCancel)(m_statement))) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        SQLRETURN result = SQL_SUCCESS;
+        while (SQL_STILL_EXECUTING == (result = Execute("UPDATE endless SET x = 1")))
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                // The cancel was lost: a second one reaches the running call, so that the test ends.
+                ++lost;
+                ORVEX_ODBC(SQLCancel)(m_statement);
+                PollUntilDone([&] { return Execute("UPDATE endless SET x = 1"); }, result);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(SQL_ERROR, result);
+        EXPECT_EQ("HY008", State(SQL_HANDLE_STMT, m_statement));
+    }
+    EXPECT_EQ(0, lost);
+}
+
 // A cancel that comes after the task ended, before the poll that collects it: the call completed,
 // so the poll hands over its result and the cursor it opened, as the driver managers take it.
 TEST_F(AsyncExecutionTest, ACancelAfterTheTaskEndedLeavesTheResultToThePoll)
