@@ -335,6 +335,15 @@ Statement::~Statement()
         Driver* driver = Driver::GetDriverUnchecked();
         if (driver)
         {
+            // Calls that found an implicit descriptor end first; later ones find none.
+            Descriptor* const implicit[] = {m_implParamDesc.Get(), m_implRowDesc.Get(), m_implicitAPD.Get(), m_implicitARD.Get()};
+            for (Descriptor* descriptor : implicit)
+            {
+                if (nullptr != descriptor)
+                {
+                    descriptor->BeginRelease();
+                }
+            }
             if (m_implParamDesc)
             {
                 driver->UnregisterImplDescriptor(m_implParamDesc->GetHandle());
@@ -350,6 +359,13 @@ Statement::~Statement()
             if (m_implicitARD)
             {
                 driver->UnregisterAppDescriptor(m_implicitARD->GetHandle());
+            }
+            for (Descriptor* descriptor : implicit)
+            {
+                if (nullptr != descriptor)
+                {
+                    descriptor->WaitForCallsToLeave();
+                }
             }
         }
     }
@@ -1149,6 +1165,13 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
         throw ODBCInternalException(orvex_wstring("ExplAppDescNotFound"));
     }
     SetARDExplicitDescriptor(m_implicitARD.Get());
+}
+
+void Statement::DropDescriptorAfterCalls(Descriptor* in_descriptor)
+{
+    // A call of another thread that reads the descriptor ends before it goes.
+    const CriticalSectionLock callLock(m_criticalSection);
+    DropDescriptor(in_descriptor);
 }
 
 void Statement::ReplaceQueryManager(AutoPtr<QueryManager> in_queryManager)

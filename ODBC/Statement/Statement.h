@@ -202,6 +202,9 @@ public:
     bool IsOriginalImplicitARD(AppDescriptor* in_descriptor) const;
     bool IsOriginalImplicitAPD(AppDescriptor* in_descriptor) const;
     void DropDescriptor(Descriptor* in_descriptor) override;
+    void DropDescriptorAfterCalls(Descriptor* in_descriptor) override;
+    bool EnterDrop() override { return EnterCall(); }
+    void LeaveDrop() override { LeaveCall(); }
 
     StatementAttributes* GetAttributes() { return m_attributes.Get(); }
     Support::CriticalSection& GetCriticalSection() { return m_criticalSection; }
