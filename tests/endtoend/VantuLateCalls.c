@@ -13,9 +13,10 @@
    from a moment before the release on, is one of close (SQLFreeStmt SQL_CLOSE), execute
    (SQLExecDirect, then SQLFreeStmt SQL_CLOSE), fetch (SQLFetch over a long result), getdata
    (SQLGetData of the fetched row), colattribute (SQLColAttribute), diagrec (SQLGetDiagRec of the
-   statement's record). The release is disconnect (SQLDisconnect, again while it answers HY010),
-   freestmt (SQLFreeHandle of the statement) or freedesc (SQLFreeHandle of the explicit row
-   descriptor the statement fetches into; the calls go on afterwards and must still succeed).
+   statement's record) or info (SQLGetInfo on the connection). The release is disconnect
+   (SQLDisconnect, again while it answers HY010), freeconn (the same, then SQLFreeHandle of the
+   connection), freestmt (SQLFreeHandle of the statement) or freedesc (SQLFreeHandle of the explicit
+   row descriptor the statement fetches into; the calls go on afterwards and must still succeed).
    Writes "case <case> rounds <n> calls <calls> last <code>" per case; a call that ends otherwise
    than with success, no data, an error of a closed statement or, once the statement is gone,
    SQL_INVALID_HANDLE writes "unexpected ..." and the program exits 1. A crash or a hang is what
@@ -136,14 +137,15 @@ static void Require(SQLRETURN in_rc, const char* in_what, SQLSMALLINT in_kind, S
     }
 }
 
-enum Call { CLOSE, EXECUTE, FETCH, GETDATA, COLATTRIBUTE, DIAGREC };
-enum Release { DISCONNECT, FREESTMT, FREEDESC };
+enum Call { CLOSE, EXECUTE, FETCH, GETDATA, COLATTRIBUTE, DIAGREC, INFO };
+enum Release { DISCONNECT, FREESTMT, FREEDESC, FREECONN };
 
 struct Round
 {
     enum Call m_call;
     enum Release m_release;
     SQLHSTMT m_stmt;
+    SQLHDBC m_dbc;
     atomic_long m_calls;
     atomic_int m_released;
     SQLRETURN m_last;
@@ -178,6 +180,8 @@ static SQLRETURN CallOnce(struct Round* io_round)
         return calls.ColAttribute(stmt, 1, SQL_DESC_NAME, buffer, sizeof(buffer), &size, NULL);
     case DIAGREC:
         return calls.GetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, (SQLCHAR*)buffer, sizeof(buffer), &size);
+    case INFO:
+        return calls.GetInfo(io_round->m_dbc, SQL_DBMS_NAME, buffer, sizeof(buffer), &size);
     }
     return rc;
 }
@@ -269,13 +273,19 @@ static int RunRound(SQLHENV in_env, const char* in_connection, enum Call in_call
     round.m_call = in_call;
     round.m_release = in_release;
     round.m_stmt = stmt;
+    round.m_dbc = dbc;
     if (callsToDriver)
     {
-        /* The driver's own handle of the statement, which the manager's release frees. */
+        /* The driver's own handles of the statement and the connection, which the manager's
+           release frees. */
         SQLHSTMT driverStmt = stmt;
+        SQLHDBC driverDbc = NULL;
         Require(odbc.GetInfo(dbc, SQL_DRIVER_HSTMT, &driverStmt, sizeof(driverStmt), NULL), "SQLGetInfo", SQL_HANDLE_DBC,
                 dbc);
+        Require(odbc.GetInfo(dbc, SQL_DRIVER_HDBC, &driverDbc, sizeof(driverDbc), NULL), "SQLGetInfo", SQL_HANDLE_DBC,
+                dbc);
         round.m_stmt = driverStmt;
+        round.m_dbc = driverDbc;
     }
     atomic_init(&round.m_calls, 0);
     atomic_init(&round.m_released, 0);
@@ -291,6 +301,7 @@ static int RunRound(SQLHENV in_env, const char* in_connection, enum Call in_call
     Pause(in_delay);
     switch (in_release)
     {
+    case FREECONN:
     case DISCONNECT:
         /* HY010 while a call of the other thread runs: again. */
         while (!Succeeded(rc = odbc.Disconnect(dbc)) && (0 == strcmp("HY010", State(SQL_HANDLE_DBC, dbc))) &&
@@ -299,6 +310,10 @@ static int RunRound(SQLHENV in_env, const char* in_connection, enum Call in_call
             Pause(100);
         }
         Require(rc, "SQLDisconnect", SQL_HANDLE_DBC, dbc);
+        if (FREECONN == in_release)
+        {
+            Require(odbc.FreeHandle(SQL_HANDLE_DBC, dbc), "SQLFreeHandle(DBC)", SQL_HANDLE_DBC, dbc);
+        }
         break;
     case FREESTMT:
         Require(odbc.FreeHandle(SQL_HANDLE_STMT, stmt), "SQLFreeHandle(STMT)", SQL_HANDLE_STMT, stmt);
@@ -320,18 +335,21 @@ static int RunRound(SQLHENV in_env, const char* in_connection, enum Call in_call
     {
         Require(odbc.FreeHandle(SQL_HANDLE_STMT, stmt), "SQLFreeHandle(STMT)", SQL_HANDLE_DBC, dbc);
     }
-    if (DISCONNECT != in_release)
+    if ((DISCONNECT != in_release) && (FREECONN != in_release))
     {
         Require(odbc.Disconnect(dbc), "SQLDisconnect", SQL_HANDLE_DBC, dbc);
     }
-    Require(odbc.FreeHandle(SQL_HANDLE_DBC, dbc), "SQLFreeHandle(DBC)", SQL_HANDLE_DBC, dbc);
+    if (FREECONN != in_release)
+    {
+        Require(odbc.FreeHandle(SQL_HANDLE_DBC, dbc), "SQLFreeHandle(DBC)", SQL_HANDLE_DBC, dbc);
+    }
     return 1;
 }
 
 static int Parse(const char* in_case, enum Call* out_call, enum Release* out_release)
 {
-    static const char* const calls[] = {"close", "execute", "fetch", "getdata", "colattribute", "diagrec"};
-    static const char* const releases[] = {"disconnect", "freestmt", "freedesc"};
+    static const char* const calls[] = {"close", "execute", "fetch", "getdata", "colattribute", "diagrec", "info"};
+    static const char* const releases[] = {"disconnect", "freestmt", "freedesc", "freeconn"};
     const char* colon = strchr(in_case, ':');
     size_t i;
     int found = 0;
@@ -361,6 +379,7 @@ static int Parse(const char* in_case, enum Call* out_call, enum Release* out_rel
 int main(int argc, char** argv)
 {
     SQLHENV env = NULL;
+    SQLHDBC keeper = NULL;
     int rounds = 0;
     int i;
     int failed = 0;
@@ -381,14 +400,13 @@ int main(int argc, char** argv)
             SQL_HANDLE_ENV, env);
     if ((argc > 6) && (0 == strcmp("--driver", argv[4])))
     {
-        /* The manager has loaded the driver by now; its functions are the ones of that copy. */
-        SQLHDBC dbc = NULL;
-        Require(odbc.AllocHandle(SQL_HANDLE_DBC, env, &dbc), "SQLAllocHandle(DBC)", SQL_HANDLE_ENV, env);
-        Require(odbc.DriverConnect(dbc, NULL, (SQLCHAR*)argv[2], SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT),
-                "SQLDriverConnect", SQL_HANDLE_DBC, dbc);
+        /* The manager has loaded the driver by now; its functions are the ones of that copy. The
+           connection stays to the end: the manager releases the driver's environment with its
+           last connection, and the driver goes with its last environment. */
+        Require(odbc.AllocHandle(SQL_HANDLE_DBC, env, &keeper), "SQLAllocHandle(DBC)", SQL_HANDLE_ENV, env);
+        Require(odbc.DriverConnect(keeper, NULL, (SQLCHAR*)argv[2], SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT),
+                "SQLDriverConnect", SQL_HANDLE_DBC, keeper);
         Load(argv[5], RTLD_NOW | RTLD_NOLOAD, &calls);
-        odbc.Disconnect(dbc);
-        odbc.FreeHandle(SQL_HANDLE_DBC, dbc);
         callsToDriver = 1;
         first = 6;
     }
@@ -416,6 +434,11 @@ int main(int argc, char** argv)
             }
         }
         printf("case %s rounds %d calls %ld last %d\n", argv[i], rounds, calls, (int)last);
+    }
+    if (NULL != keeper)
+    {
+        odbc.Disconnect(keeper);
+        odbc.FreeHandle(SQL_HANDLE_DBC, keeper);
     }
     odbc.FreeHandle(SQL_HANDLE_ENV, env);
     return failed;

@@ -17,7 +17,7 @@ import vantu_dm as v
 DSN = "vantulatecalls"
 CASES = ["close:disconnect", "execute:disconnect", "fetch:disconnect", "getdata:disconnect",
          "colattribute:disconnect", "diagrec:disconnect", "close:freestmt", "fetch:freestmt",
-         "getdata:freestmt", "diagrec:freestmt", "fetch:freedesc"]
+         "getdata:freestmt", "diagrec:freestmt", "fetch:freedesc", "info:freeconn", "close:freeconn"]
 
 
 def main():
