@@ -22,7 +22,6 @@
 #include "Statement/StatementState1.h"
 #include "Statement/StatementStateCursor.h"
 #include "Support/AttributeData.h"
-#include "Support/ConditionalCriticalSectionLock.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -30,6 +29,7 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <chrono>
 #include <new>
 #include <optional>
 #include <string>
@@ -129,7 +129,34 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
         m_callsWaiting.fetch_add(1, std::memory_order_acq_rel);
     }
     const bool takeConnectionLock = in_info.m_conditionalConnectionLock && !Driver::s_allowIncreasedStmtConc;
-    ConditionalCriticalSectionLock connectionLock(m_parentConnection->GetCriticalSection(), takeConnectionLock);
+    // The connection's lock, given up when the statement's release begins meanwhile: the release
+    // (a disconnect) may hold it and wait for this call.
+    struct ConnectionLock
+    {
+        const Support::CriticalSection* m_lock;
+        ~ConnectionLock()
+        {
+            if (nullptr != m_lock)
+            {
+                m_lock->Leave();
+            }
+        }
+    } connectionLock{nullptr};
+    if (takeConnectionLock)
+    {
+        const Support::CriticalSection& lock = m_parentConnection->GetCriticalSection();
+        if (!lock.TryEnter())
+        {
+            while (!lock.TryEnterUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)))
+            {
+                if (IsReleasing())
+                {
+                    return SQL_INVALID_HANDLE;
+                }
+            }
+        }
+        connectionLock.m_lock = &lock;
+    }
     if (in_info.m_firstStep)
     {
         StepUtilities::SendStepMessage(in_info.m_firstStep);
