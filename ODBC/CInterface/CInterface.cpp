@@ -454,15 +454,37 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
                     return SQL_INVALID_HANDLE;
                 }
                 events.StartStatementFunction(statement->GetDSIStatement());
+                // While statements do not run beside each other the free takes the connection's lock
+                // first, as their calls do; a disconnect that holds it releases the statement itself.
+                Connection* const connection = statement->GetParentConnection();
+                struct ConnectionLock
+                {
+                    Connection* m_connection;
+                    ~ConnectionLock()
+                    {
+                        if (nullptr != m_connection)
+                        {
+                            m_connection->GetCriticalSection().Leave();
+                        }
+                    }
+                } connectionLock{nullptr};
+                if (!Driver::s_allowIncreasedStmtConc)
+                {
+                    if (!statement->EnterConnectionLock())
+                    {
+                        return SQL_INVALID_HANDLE;
+                    }
+                    connectionLock.m_connection = connection;
+                }
                 if (!hold.BeginRelease())
                 {
                     return SQL_INVALID_HANDLE;
                 }
                 // A task or a call of another thread still running on the statement uses it: wait,
-                // holding no lock. Calls that begin later find no statement.
+                // holding no lock of the statement. Calls that begin later find no statement.
                 statement->WaitForCallsToLeave();
                 statement->WaitForCalls();
-                return statement->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_STMT, in_handle);
+                return connection->SQLFreeHandle(SQL_HANDLE_STMT, in_handle);
             },
             [&](const ErrorException& in_error) { LogErrorMessage<Statement>(in_handle, in_error, "SQLFreeHandle"); });
     case SQL_HANDLE_DESC:

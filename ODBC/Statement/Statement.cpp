@@ -144,18 +144,11 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     } connectionLock{nullptr};
     if (takeConnectionLock)
     {
-        const Support::CriticalSection& lock = m_parentConnection->GetCriticalSection();
-        if (!lock.TryEnter())
+        if (!EnterConnectionLock())
         {
-            while (!lock.TryEnterUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)))
-            {
-                if (IsReleasing())
-                {
-                    return SQL_INVALID_HANDLE;
-                }
-            }
+            return SQL_INVALID_HANDLE;
         }
-        connectionLock.m_lock = &lock;
+        connectionLock.m_lock = &m_parentConnection->GetCriticalSection();
     }
     if (in_info.m_firstStep)
     {
@@ -403,6 +396,23 @@ Statement::~Statement()
     // The query manager goes before the data engine, both before the descriptors.
     m_queryManager.Reset();
     m_dataEngine.Reset();
+}
+
+bool Statement::EnterConnectionLock()
+{
+    const Support::CriticalSection& lock = m_parentConnection->GetCriticalSection();
+    if (lock.TryEnter())
+    {
+        return true;
+    }
+    while (!lock.TryEnterUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)))
+    {
+        if (IsReleasing())
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Statement::WaitForCalls()

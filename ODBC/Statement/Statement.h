@@ -212,6 +212,10 @@ public:
     // synchronous call that holds the mark, a fetch that holds the call lock alone. The statement
     // is released only after this; calls that begin meanwhile are not waited for.
     void WaitForCalls();
+    // Takes the connection's call lock for a call of the statement, which leaves it: false, the lock
+    // not held, when the statement's release begins while another thread holds the lock (a
+    // disconnect that holds it may wait for this call).
+    bool EnterConnectionLock();
 
     // Installs the query manager (owned); none also destroys the data engine.
     void ReplaceQueryManager(Support::AutoPtr<QueryManager> in_queryManager);
