@@ -5,12 +5,18 @@
 // The driver layers are linked into the program (the same code as the test driver library), so that
 // the statement object can be called too.
 //   Arguments: FE_INEXACT raised before the calls (0 no, 1 yes); road (0 the export, 1 the object).
-// BM_Guard times the floating-point guard alone. Built over an earlier ODBC layer (its sources
+// BM_Guard times the floating-point guard alone; BM_HandleLookup the lookup of a handle in each kind
+// of registry, alone and with the call counted on the object and given back, as the frame does it.
+// Built over an earlier ODBC layer (its sources
 // checked out into the build), the same program gives the figures to compare with.
 #include "DirectLoad.h"
 
 #include "CInterface/FPExceptionDisabler.h"
 #include "CInterface/HandleLookup.h"
+#include "Driver/GeneratedHandleMap.h"
+#include "Driver/HandleGenerator.h"
+#include "Driver/PointerToHandleMap.h"
+#include "Include/HandleHold.h"
 #include "Statement/Statement.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +27,7 @@
 #include <cfenv>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using Orvex::ODBC::Statement;
@@ -254,7 +261,48 @@ void Arguments(benchmark::internal::Benchmark* io_benchmark)
     }
 }
 
+struct Looked : public Orvex::ODBC::ObjectWithHandle
+{
+};
+
+// Arguments: registry (0 the handle is the address, 1 generated values); counted (0 the lookup alone,
+// 1 the call counted and given back).
+void BM_HandleLookup(benchmark::State& io_state)
+{
+    using namespace Orvex::ODBC;
+    HandleGenerator<void*> generator(1, 4294967295U);
+    std::unique_ptr<HandleMap<Looked>> map;
+    if (0 == io_state.range(0))
+    {
+        map.reset(new PointerToHandleMap<Looked>());
+    }
+    else
+    {
+        map.reset(new GeneratedHandleMap<Looked>(&generator));
+    }
+    Looked object;
+    const SQLHANDLE handle = map->GenerateHandle(&object);
+    HandleMap<Looked>& registry = *map;
+    io_state.SetLabel(std::string(io_state.range(0) ? "generated" : "address") + (io_state.range(1) ? ", counted" : ", lookup"));
+    if (0 == io_state.range(1))
+    {
+        for (auto _ : io_state)
+        {
+            Looked* found = registry.MapHandle(handle);
+            benchmark::DoNotOptimize(found);
+        }
+        return;
+    }
+    for (auto _ : io_state)
+    {
+        HandleHold hold;
+        Looked* found = registry.EnterCall(handle, hold);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
 BENCHMARK(BM_Guard)->ArgName("inexact")->Arg(0)->Arg(1);
+BENCHMARK(BM_HandleLookup)->ArgNames({"registry", "counted"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1});
 BENCHMARK(BM_RowCount)->Apply(Arguments);
 BENCHMARK(BM_Fetch)->Apply(Arguments);
 BENCHMARK(BM_GetData)->Apply(Arguments)->UseManualTime();

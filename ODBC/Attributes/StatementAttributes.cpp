@@ -395,7 +395,7 @@ void StatementAttributes::SetDescHandleAttr(SQLINTEGER in_attribute, SQLPOINTER 
         return;
     }
     AppDescriptor* descriptor = Driver::GetDriverUnchecked()->GetAppDescriptor(static_cast<SQLHANDLE>(in_value));
-    if (nullptr == descriptor)
+    if ((nullptr == descriptor) || descriptor->IsReleasing())
     {
         // No live application descriptor behind the handle.
         ORVEX_THROW(ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, orvex_wstring("InvalidAttrVal")));

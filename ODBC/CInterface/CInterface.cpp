@@ -141,16 +141,18 @@ void StartFor(EventHandlerHelper& io_events, Descriptor& in_descriptor)
     io_events.StartConnectionFunction(connection->GetDSIConnection());
 }
 
-// The direct frame: entrance record, event guard, handle lookup, start report, the body, and
-// the error conversion of CallGuard posted on the handle.
+// The direct frame: entrance record, event guard, handle lookup (the call counted on the object
+// until the error is posted), start report, the body, and the error conversion of CallGuard
+// posted on the handle.
 template <class H, class Body>
 SQLRETURN Direct(const char* in_functionName, SQLHANDLE in_handle, SQLUSMALLINT in_functionId, Body&& in_body)
 {
     ProfileLogger profile(in_functionName);
     EventHandlerHelper events(in_functionId);
+    HandleHold hold;
     return CallGuard::Run(
         [&]() -> SQLRETURN {
-            H* handle = GetHandleObject<H>(in_handle, in_functionName);
+            H* handle = EnterHandleCall<H>(in_handle, in_functionName, hold);
             if (nullptr == handle)
             {
                 return SQL_INVALID_HANDLE;
@@ -240,6 +242,8 @@ SQLRETURN AllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHA
         }
         bool keepDriver = !created;
         SQLHANDLE undoEnvironment = nullptr;
+        // The connection's count for a new statement or descriptor, until its error is posted.
+        HandleHold connectionHold;
         {
             ProfileLogger profile("SQLAllocHandle");
             EventHandlerHelper events(SQL_API_SQLALLOCHANDLE);
@@ -307,7 +311,7 @@ SQLRETURN AllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHA
                 {
                     log->LogInfo("", "CInterface", "SQLAllocHandle", "Allocating statement handle.");
                 }
-                Connection* connection = driver->m_connectionHandleMap->MapHandle(in_inputHandle);
+                Connection* connection = driver->m_connectionHandleMap->EnterCall(in_inputHandle, connectionHold);
                 if (nullptr == connection)
                 {
                     log->LogError("", "CInterface", "SQLAllocHandle", "Invalid connection handle.");
@@ -396,6 +400,8 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
     Support::AutoPtr<Driver> handedOver;
     ProfileLogger profile("SQLFreeHandle");
     EventHandlerHelper events(SQL_API_SQLFREEHANDLE);
+    // The call on the handle, which releases its object; emptied when the object is destroyed.
+    HandleHold hold;
     Driver* driver = Driver::GetDriverUnchecked();
     Support::ILogger* log = driver->GetDSILog();
     auto info = [&](const char* in_text) {
@@ -422,12 +428,18 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
         info("Freeing connection handle.");
         return CallGuard::Run(
             [&]() -> SQLRETURN {
-                Connection* connection = GetHandleObject<Connection>(in_handle, "SQLFreeHandle");
+                Connection* connection = EnterHandleCall<Connection>(in_handle, "SQLFreeHandle", hold);
                 if (nullptr == connection)
                 {
                     return SQL_INVALID_HANDLE;
                 }
                 events.StartConnectionFunction(connection->GetDSIConnection());
+                if (!hold.BeginRelease())
+                {
+                    return SQL_INVALID_HANDLE;
+                }
+                // Calls of other threads that found the connection end first; later ones find nothing.
+                connection->WaitForCallsToLeave();
                 connection->WaitForRunningTask();
                 return connection->GetParentEnvironment()->SQLFreeHandle(SQL_HANDLE_DBC, in_handle);
             },
@@ -436,28 +448,67 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
         info("Freeing statement handle.");
         return CallGuard::Run(
             [&]() -> SQLRETURN {
-                Statement* statement = GetHandleObject<Statement>(in_handle, "SQLFreeHandle");
+                Statement* statement = EnterHandleCall<Statement>(in_handle, "SQLFreeHandle", hold);
                 if (nullptr == statement)
                 {
                     return SQL_INVALID_HANDLE;
                 }
                 events.StartStatementFunction(statement->GetDSIStatement());
+                // While statements do not run beside each other the free takes the connection's lock
+                // first, as their calls do; a disconnect that holds it releases the statement itself.
+                Connection* const connection = statement->GetParentConnection();
+                struct ConnectionLock
+                {
+                    Connection* m_connection;
+                    ~ConnectionLock()
+                    {
+                        if (nullptr != m_connection)
+                        {
+                            m_connection->GetCriticalSection().Leave();
+                        }
+                    }
+                } connectionLock{nullptr};
+                if (!Driver::s_allowIncreasedStmtConc)
+                {
+                    if (!statement->EnterConnectionLock())
+                    {
+                        return SQL_INVALID_HANDLE;
+                    }
+                    connectionLock.m_connection = connection;
+                }
+                if (!hold.BeginRelease())
+                {
+                    return SQL_INVALID_HANDLE;
+                }
                 // A task or a call of another thread still running on the statement uses it: wait,
-                // holding no lock.
+                // holding no lock of the statement. Calls that begin later find no statement.
+                statement->WaitForCallsToLeave();
                 statement->WaitForCalls();
-                return statement->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_STMT, in_handle);
+                return connection->SQLFreeHandle(SQL_HANDLE_STMT, in_handle);
             },
             [&](const ErrorException& in_error) { LogErrorMessage<Statement>(in_handle, in_error, "SQLFreeHandle"); });
     case SQL_HANDLE_DESC:
         info("Freeing descriptor handle.");
         return CallGuard::Run(
             [&]() -> SQLRETURN {
-                Descriptor* descriptor = GetHandleObject<Descriptor>(in_handle, "SQLFreeHandle");
+                Descriptor* descriptor = EnterHandleCall<Descriptor>(in_handle, "SQLFreeHandle", hold);
                 if (nullptr == descriptor)
                 {
                     return SQL_INVALID_HANDLE;
                 }
                 StartFor(events, *descriptor);
+                if (!descriptor->IsExplicit())
+                {
+                    // Refused by the connection (HY017); never released here.
+                    return descriptor->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_DESC, in_handle);
+                }
+                if (!hold.BeginRelease())
+                {
+                    return SQL_INVALID_HANDLE;
+                }
+                descriptor->WaitForCallsToLeave();
+                // A statement's call that reads the descriptor ends before the statement leaves it.
+                descriptor->DetachListeners();
                 return descriptor->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_DESC, in_handle);
             },
             [&](const ErrorException& in_error) { LogErrorMessage<Descriptor>(in_handle, in_error, "SQLFreeHandle"); });
@@ -788,7 +839,8 @@ SQLRETURN SQL_API SQLCopyDesc(SQLHDESC SourceDescHandle, SQLHDESC TargetDescHand
 {
     ORVEX_FRAME("SQLCopyDesc");
     return Direct<Descriptor>("SQLCopyDesc", TargetDescHandle, SQL_API_SQLCOPYDESC, [&](Descriptor& target) -> SQLRETURN {
-        Descriptor* source = GetHandleObject<Descriptor>(SourceDescHandle, "SQLCopyDesc");
+        HandleHold sourceHold;
+        Descriptor* source = EnterHandleCall<Descriptor>(SourceDescHandle, "SQLCopyDesc", sourceHold);
         if (nullptr == source)
         {
             return SQL_INVALID_HANDLE;
@@ -1036,9 +1088,10 @@ SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber
         SQLGetDataTask::TaskParameters p{ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind};
         return DoTask<SQLGetDataTask>("SQLGetData", StatementHandle, p);
     }
+    HandleHold hold;
     return CallGuard::Run(
         [&]() -> SQLRETURN {
-            Statement* statement = GetHandleObject<Statement>(StatementHandle, "SQLGetData");
+            Statement* statement = EnterHandleCall<Statement>(StatementHandle, "SQLGetData", hold);
             if (nullptr == statement)
             {
                 return SQL_INVALID_HANDLE;

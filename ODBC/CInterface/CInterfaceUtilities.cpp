@@ -157,7 +157,8 @@ SQLINTEGER CInterfaceUtilities::GetDMMaxCodeUnitsPerChar()
     }
 }
 
-DiagManager* CInterfaceUtilities::GetDiagManager(Driver* in_driver, SQLSMALLINT in_handleType, SQLHANDLE in_handle)
+DiagManager* CInterfaceUtilities::GetDiagManager(
+    Driver* in_driver, SQLSMALLINT in_handleType, SQLHANDLE in_handle, HandleHold& io_hold)
 {
     if ((nullptr == in_driver) || (nullptr == in_handle))
     {
@@ -172,19 +173,19 @@ DiagManager* CInterfaceUtilities::GetDiagManager(Driver* in_driver, SQLSMALLINT 
         }
         break;
     case SQL_HANDLE_DBC:
-        if (Connection* connection = in_driver->m_connectionHandleMap->MapHandle(in_handle))
+        if (Connection* connection = in_driver->m_connectionHandleMap->EnterCall(in_handle, io_hold))
         {
             return &connection->GetDiagManager();
         }
         break;
     case SQL_HANDLE_STMT:
-        if (Statement* statement = in_driver->m_statementHandleMap->MapHandle(in_handle))
+        if (Statement* statement = in_driver->m_statementHandleMap->EnterCall(in_handle, io_hold))
         {
             return &statement->GetDiagManager();
         }
         break;
     case SQL_HANDLE_DESC:
-        if (Descriptor* descriptor = in_driver->GetDescriptor(in_handle))
+        if (Descriptor* descriptor = in_driver->EnterDescriptorCall(in_handle, io_hold))
         {
             return &descriptor->GetDiagManager();
         }
@@ -387,7 +388,8 @@ SQLRETURN CInterfaceUtilities::DoGetDiagFieldW(
         return SQL_ERROR;
     }
     Driver* driver = DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked() : nullptr;
-    if (DiagManager* diagnostics = GetDiagManager(driver, in_handleType, in_handle))
+    HandleHold hold;
+    if (DiagManager* diagnostics = GetDiagManager(driver, in_handleType, in_handle, hold))
     {
         return diagnostics->SQLGetDiagFieldW(in_recNumber, in_diagIdentifier, out_diagInfo, in_bufferLength, out_stringLength);
     }
@@ -412,7 +414,8 @@ SQLRETURN CInterfaceUtilities::DoGetDiagRecW(
 {
     Assert(nullptr != in_callerFunction, "in_callerFunction");
     Driver* driver = DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked() : nullptr;
-    if (DiagManager* diagnostics = GetDiagManager(driver, in_handleType, in_handle))
+    HandleHold hold;
+    if (DiagManager* diagnostics = GetDiagManager(driver, in_handleType, in_handle, hold))
     {
         return diagnostics->SQLGetDiagRecW(in_recNumber, out_sqlState, out_nativeError, out_messageText, in_bufferLength, out_textLength);
     }

@@ -22,13 +22,16 @@ namespace ODBC {
 
 class DiagManager;
 class Driver;
+class HandleHold;
 class Statement;
 
 class CInterfaceUtilities
 {
 public:
-    // The handle's diagnostics manager, or null for an unknown type or handle.
-    static DiagManager* GetDiagManager(Driver* in_driver, SQLSMALLINT in_handleType, SQLHANDLE in_handle);
+    // The handle's diagnostics manager, or null for an unknown type or handle; a call is counted on
+    // a connection, statement or descriptor in the empty hold, as long as the manager is read.
+    static DiagManager* GetDiagManager(
+        Driver* in_driver, SQLSMALLINT in_handleType, SQLHANDLE in_handle, HandleHold& io_hold);
 
     // A text given with a 16-bit length (SQL_NTS included) holds at most 32767 characters:
     // HY090 "StringTooLong" for a longer one.

@@ -4,6 +4,7 @@
 
 #include "Driver/Driver.h"
 #include "Driver/DriverSingleton.h"
+#include "Include/HandleHold.h"
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -24,6 +25,8 @@ struct HandleKind<Environment>
 {
     static constexpr const char* INVALID = "Invalid environment handle.";
     static Environment* Find(Driver& in_driver, void* in_handle) { return in_driver.GetEnvironment(in_handle); }
+    // Environments are released only when nothing else is left: their calls are not counted.
+    static Environment* Enter(Driver& in_driver, void* in_handle, HandleHold&) { return Find(in_driver, in_handle); }
 };
 
 template <>
@@ -33,6 +36,10 @@ struct HandleKind<Connection>
     static Connection* Find(Driver& in_driver, void* in_handle)
     {
         return in_driver.m_connectionHandleMap->MapHandle(in_handle);
+    }
+    static Connection* Enter(Driver& in_driver, void* in_handle, HandleHold& io_hold)
+    {
+        return in_driver.m_connectionHandleMap->EnterCall(in_handle, io_hold);
     }
 };
 
@@ -44,6 +51,10 @@ struct HandleKind<Statement>
     {
         return in_driver.m_statementHandleMap->MapHandle(in_handle);
     }
+    static Statement* Enter(Driver& in_driver, void* in_handle, HandleHold& io_hold)
+    {
+        return in_driver.m_statementHandleMap->EnterCall(in_handle, io_hold);
+    }
 };
 
 template <>
@@ -51,6 +62,10 @@ struct HandleKind<Descriptor>
 {
     static constexpr const char* INVALID = "Invalid descriptor handle.";
     static Descriptor* Find(Driver& in_driver, void* in_handle) { return in_driver.GetDescriptor(in_handle); }
+    static Descriptor* Enter(Driver& in_driver, void* in_handle, HandleHold& io_hold)
+    {
+        return in_driver.EnterDescriptorCall(in_handle, io_hold);
+    }
 };
 
 } // namespace HandleLookupDetail
@@ -70,6 +85,25 @@ __attribute__((always_inline)) inline H* GetHandleObject(void* in_handle, const 
     if ((nullptr != in_handle) && (nullptr != driver))
     {
         result = HandleLookupDetail::HandleKind<H>::Find(*driver, in_handle);
+    }
+    if (nullptr == result)
+    {
+        ReportInvalidHandle<H>(in_functionName);
+    }
+    return result;
+}
+
+// As GetHandleObject, the call counted on the object in the empty hold until the hold goes: a
+// release of the object waits for the call, and a call that comes after the release began finds
+// nothing. Inline: the start of every call.
+template <class H>
+__attribute__((always_inline)) inline H* EnterHandleCall(void* in_handle, const char* in_functionName, HandleHold& io_hold)
+{
+    H* result = nullptr;
+    Driver* const driver = DriverSingleton::s_instance.FindInstance();
+    if ((nullptr != in_handle) && (nullptr != driver))
+    {
+        result = HandleLookupDetail::HandleKind<H>::Enter(*driver, in_handle, io_hold);
     }
     if (nullptr == result)
     {

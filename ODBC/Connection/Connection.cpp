@@ -145,6 +145,7 @@ namespace ODBC
         m_attributes = nullptr;
         for (AppDescriptor* descriptor : m_explicitAppDescriptors)
         {
+            descriptor->BeginRelease();
             try
             {
                 Driver::GetDriverUnchecked()->UnregisterAppDescriptor(descriptor->GetHandle());
@@ -152,6 +153,7 @@ namespace ODBC
             catch (...)
             {
             }
+            descriptor->WaitForCallsToLeave();
             delete descriptor;
         }
         m_explicitAppDescriptors.clear();
@@ -317,9 +319,10 @@ namespace ODBC
 
         // Takes a lock of the connection for a statement's call, which waits while another call
         // holds it, perhaps for long: within the statement's query timeout counted from the call's
-        // start (0: without limit), and only until a cancel of the waiting call. True with the lock
-        // held, the call still waiting; false, the lock not held, the wait ended and the
-        // statement's HY008 or HYT00 posted, when the call is not to run.
+        // start (0: without limit), and only until a cancel of the waiting call or the start of the
+        // statement's release (which the holder of the lock, a disconnect, may run). True with the
+        // lock held, the call still waiting; false, the lock not held, the wait ended and the
+        // statement's HY008 or HYT00 posted (nothing for a release), when the call is not to run.
         bool WaitForLock(const Support::CriticalSection& io_lock, Statement& io_statement)
         {
             if (io_lock.TryEnter())
@@ -345,6 +348,11 @@ namespace ODBC
                 {
                     return true;
                 }
+                if (io_statement.IsReleasing())
+                {
+                    io_statement.EndWaitingCall();
+                    return false;
+                }
                 if (io_statement.IsWaitingCallCancelled())
                 {
                     io_statement.EndWaitingCall();
@@ -369,7 +377,8 @@ namespace ODBC
             io_statement.BeginWaitingCall();
             if (!WaitForLock(io_callLock, io_statement))
             {
-                return SQL_ERROR;
+                // A call that reached the connection only after the statement's release began.
+                return io_statement.IsReleasing() ? SQL_INVALID_HANDLE : SQL_ERROR;
             }
             // Left after the lock below, so that no call sees the connection free while it is held.
             std::optional<StatementCallGate::Running> running;
@@ -395,7 +404,7 @@ namespace ODBC
                 {
                     if (!WaitForLock(gate.GetTurnLock(), io_statement))
                     {
-                        return SQL_ERROR;
+                        return io_statement.IsReleasing() ? SQL_INVALID_HANDLE : SQL_ERROR;
                     }
                     leave.m_lock = &gate.GetTurnLock();
                 }
@@ -915,6 +924,8 @@ namespace ODBC
             }
             for (Statement* statement : statements)
             {
+                // Marked before it is unregistered: later calls are refused either way.
+                statement->BeginRelease();
                 const SQLHANDLE handle = statement->GetHandle();
                 if (ObjectWithHandle::InvalidHandleValue() != handle)
                 {
@@ -932,6 +943,7 @@ namespace ODBC
         // first, waited for without the list's lock, which such a call may take.
         for (Statement* statement : statements)
         {
+            statement->WaitForCallsToLeave();
             statement->WaitForCalls();
             if (statement->HasCursor())
             {

@@ -292,8 +292,9 @@ namespace ODBC
             {
                 throw ErrorException(DIAG_INVALID_USE_AUTO_DSCPTR_HANDLE, ODBC_ERROR, L"FreeImplicitAppDesc");
             }
-            in_connection.DeleteExplicitAppDescriptor(descriptor);
+            // Unregistered first: no call finds the descriptor once it starts going.
             driver->UnregisterAppDescriptor(Handle);
+            in_connection.DeleteExplicitAppDescriptor(descriptor);
             return;
         }
         throw ODBCInternalException(L"FreeNonStmtDescInConn");

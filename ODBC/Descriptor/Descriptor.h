@@ -42,6 +42,9 @@ public:
     // Refused: only explicit application descriptors keep listeners.
     virtual void RegisterListener(IDescriptorListener* in_listener);
     virtual void UnregisterListener(IDescriptorListener* in_listener);
+    // Before the descriptor is freed: the listeners that take part (IDescriptorListener::EnterDrop)
+    // stop using it, each after the call that runs on it. Called holding no lock; none here.
+    virtual void DetachListeners() {}
 
     virtual void GetField(
         Support::IWarningListener* in_listener,

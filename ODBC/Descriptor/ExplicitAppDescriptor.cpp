@@ -58,6 +58,36 @@ void ExplicitAppDescriptor::RegisterListener(IDescriptorListener* in_listener)
     m_listeners.insert(in_listener);
 }
 
+void ExplicitAppDescriptor::DetachListeners()
+{
+    // Held under the lock, so that a listener cannot go before it is told; told without the lock,
+    // which a listener's call may take.
+    std::vector<IDescriptorListener*> held;
+    {
+        CriticalSectionLock lock(m_ownLock);
+        held.reserve(m_listeners.size());
+        for (IDescriptorListener* listener : m_listeners)
+        {
+            if (listener->EnterDrop())
+            {
+                held.push_back(listener);
+            }
+        }
+    }
+    for (IDescriptorListener* listener : held)
+    {
+        try
+        {
+            listener->DropDescriptorAfterCalls(this);
+        }
+        catch (...)
+        {
+            // As in the destructor: the listener keeps its state.
+        }
+        listener->LeaveDrop();
+    }
+}
+
 void ExplicitAppDescriptor::UnregisterListener(IDescriptorListener* in_listener)
 {
     CriticalSectionLock lock(m_ownLock);

@@ -36,6 +36,7 @@ public:
     bool IsExplicit() const override { return true; }
     void RegisterListener(IDescriptorListener* in_listener) override;
     void UnregisterListener(IDescriptorListener* in_listener) override;
+    void DetachListeners() override;
 
     std::size_t GetListenerCount() const;
 

@@ -438,5 +438,15 @@ namespace ODBC
         }
         return result;
     }
+
+    Descriptor* Driver::EnterDescriptorCall(SQLHANDLE in_handle, HandleHold& io_hold)
+    {
+        Descriptor* result = m_implDescriptorHandleMap->EnterCall(in_handle, io_hold);
+        if (nullptr == result)
+        {
+            result = m_appDescriptorHandleMap->EnterCall(in_handle, io_hold);
+        }
+        return result;
+    }
 }
 }

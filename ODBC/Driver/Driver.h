@@ -74,6 +74,8 @@ namespace ODBC
         Environment* GetEnvironment(SQLHANDLE in_handle);
         AppDescriptor* GetAppDescriptor(SQLHANDLE in_handle);
         Descriptor* GetDescriptor(SQLHANDLE in_handle);
+        // The descriptor with a call counted on it (HandleMap::EnterCall), or null.
+        Descriptor* EnterDescriptorCall(SQLHANDLE in_handle, HandleHold& io_hold);
 
         // Process-wide switches fixed by start-up.
         static bool s_allowIncreasedStmtConc;

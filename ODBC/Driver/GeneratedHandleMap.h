@@ -52,6 +52,26 @@ namespace ODBC
             return result;
         }
 
+        // Counted under the read lock: an object is destroyed only after its handle was removed
+        // under the write lock.
+        T* EnterCall(SQLHANDLE in_handle, HandleHold& io_hold) override
+        {
+            const std::uintptr_t raw = reinterpret_cast<std::uintptr_t>(in_handle);
+            T* result = nullptr;
+            m_tableLock.AcquireRead();
+            if (raw - 1 < m_handleMap.size())
+            {
+                result = m_handleMap[raw - 1];
+                if ((nullptr != result) && !result->EnterCall())
+                {
+                    result = nullptr;
+                }
+            }
+            m_tableLock.ReleaseRead();
+            io_hold.Adopt(result);
+            return result;
+        }
+
     protected:
         SQLHANDLE DoGenerateHandle(T* in_object) override
         {

@@ -2,6 +2,7 @@
 #define ORVEX_ODBC_HANDLEMAP_H
 
 #include "Driver/HandleMapBase.h"
+#include "Include/HandleHold.h"
 #include "Include/ObjectWithHandle.h"
 
 #include <sql.h>
@@ -22,6 +23,10 @@ namespace ODBC
 
         // The object a handle stands for, or null.
         virtual T* MapHandle(SQLHANDLE in_handle) = 0;
+
+        // The object a handle stands for with a call counted on it (ObjectWithHandle::EnterCall)
+        // that the empty hold takes over, or null when there is none or it is being released.
+        virtual T* EnterCall(SQLHANDLE in_handle, HandleHold& io_hold) = 0;
 
         // Issues a handle for the object and stores it in the object; on failure to store it
         // the handle is withdrawn again and the exception propagates.

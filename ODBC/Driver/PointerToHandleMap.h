@@ -19,6 +19,18 @@ namespace ODBC
             return static_cast<T*>(in_handle);
         }
 
+        // Sound while the object exists: a call that starts after its destruction cannot be told.
+        T* EnterCall(SQLHANDLE in_handle, HandleHold& io_hold) override
+        {
+            T* result = static_cast<T*>(in_handle);
+            if ((nullptr == result) || !result->EnterCall())
+            {
+                return nullptr;
+            }
+            io_hold.Adopt(result);
+            return result;
+        }
+
     protected:
         SQLHANDLE DoGenerateHandle(T* in_object) override
         {

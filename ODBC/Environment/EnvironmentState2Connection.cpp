@@ -70,8 +70,9 @@ namespace ODBC
         {
             throw ODBCInternalException(L"InvalidConn");
         }
-        m_environment->DeleteConnection(connection);
+        // Unregistered first: no call finds the connection once it starts going.
         driver->UnregisterConnection(in_handle);
+        m_environment->DeleteConnection(connection);
         if (0 == m_environment->NumAssociatedConnections())
         {
             try

@@ -3,11 +3,17 @@
 
 #include <sql.h>
 
+#include <atomic>
+#include <cstdint>
+
 namespace Orvex
 {
 namespace ODBC
 {
-    // Base of every handle object: the handle value the driver issued for it.
+    class HandleHold;
+
+    // Base of every handle object: the handle value the driver issued for it, and the calls that
+    // found it and still run.
     class ObjectWithHandle
     {
     public:
@@ -26,11 +32,59 @@ namespace ODBC
         // The value of SQL_INVALID_HANDLE carried in a handle.
         static SQLHANDLE InvalidHandleValue();
 
+        // Counts a call that found the handle; false, nothing counted, once the object is being
+        // released. A registry calls it under its lock, so that the object cannot go meanwhile.
+        __attribute__((always_inline)) bool EnterCall()
+        {
+            if (0 == (m_calls.fetch_add(1, std::memory_order_acquire) & RELEASERS))
+            {
+                return true;
+            }
+            LeaveCall();
+            return false;
+        }
+
+        // The end of a counted call; wakes a release that waits for it.
+        __attribute__((always_inline)) void LeaveCall()
+        {
+            if (0 != (m_calls.fetch_sub(1, std::memory_order_release) & RELEASERS))
+            {
+                WakeReleases();
+            }
+        }
+
+        // Marks the object as being released: calls that look for it from now on are refused.
+        // True when no other release had marked it. Every mark needs its EndRelease unless the
+        // object is destroyed.
+        bool BeginRelease();
+
+        // Takes back a mark of BeginRelease (a release that did not destroy the object).
+        void EndRelease();
+
+        // Whether a release has marked the object.
+        bool IsReleasing() const { return 0 != (m_calls.load(std::memory_order_acquire) & RELEASERS); }
+
+        // Blocks until the counted calls have ended but the one the calling thread releases the
+        // object in (HandleHold::BeginRelease). Called by a release, holding no lock that such a
+        // call may wait for.
+        void WaitForCallsToLeave() const;
+
+        // The calls counted now.
+        std::uint32_t GetCallCount() const { return m_calls.load(std::memory_order_acquire) & CALLS; }
+
     protected:
         virtual void OnHandleSet();
 
     private:
+        // The low bits count the calls; the high bits the releases that marked the object.
+        static constexpr std::uint32_t RELEASE_UNIT = 1U << 24;
+        static constexpr std::uint32_t CALLS = RELEASE_UNIT - 1;
+        static constexpr std::uint32_t RELEASERS = ~CALLS;
+
+        void WakeReleases() const;
+
         SQLHANDLE m_handle;
+        std::atomic<std::uint32_t> m_calls;
     };
 }
 }

@@ -22,7 +22,6 @@
 #include "Statement/StatementState1.h"
 #include "Statement/StatementStateCursor.h"
 #include "Support/AttributeData.h"
-#include "Support/ConditionalCriticalSectionLock.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -30,6 +29,7 @@
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <chrono>
 #include <new>
 #include <optional>
 #include <string>
@@ -129,7 +129,27 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
         m_callsWaiting.fetch_add(1, std::memory_order_acq_rel);
     }
     const bool takeConnectionLock = in_info.m_conditionalConnectionLock && !Driver::s_allowIncreasedStmtConc;
-    ConditionalCriticalSectionLock connectionLock(m_parentConnection->GetCriticalSection(), takeConnectionLock);
+    // The connection's lock, given up when the statement's release begins meanwhile: the release
+    // (a disconnect) may hold it and wait for this call.
+    struct ConnectionLock
+    {
+        const Support::CriticalSection* m_lock;
+        ~ConnectionLock()
+        {
+            if (nullptr != m_lock)
+            {
+                m_lock->Leave();
+            }
+        }
+    } connectionLock{nullptr};
+    if (takeConnectionLock)
+    {
+        if (!EnterConnectionLock())
+        {
+            return SQL_INVALID_HANDLE;
+        }
+        connectionLock.m_lock = &m_parentConnection->GetCriticalSection();
+    }
     if (in_info.m_firstStep)
     {
         StepUtilities::SendStepMessage(in_info.m_firstStep);
@@ -340,6 +360,15 @@ Statement::~Statement()
         Driver* driver = Driver::GetDriverUnchecked();
         if (driver)
         {
+            // Calls that found an implicit descriptor end first; later ones find none.
+            Descriptor* const implicit[] = {m_implParamDesc.Get(), m_implRowDesc.Get(), m_implicitAPD.Get(), m_implicitARD.Get()};
+            for (Descriptor* descriptor : implicit)
+            {
+                if (nullptr != descriptor)
+                {
+                    descriptor->BeginRelease();
+                }
+            }
             if (m_implParamDesc)
             {
                 driver->UnregisterImplDescriptor(m_implParamDesc->GetHandle());
@@ -356,6 +385,13 @@ Statement::~Statement()
             {
                 driver->UnregisterAppDescriptor(m_implicitARD->GetHandle());
             }
+            for (Descriptor* descriptor : implicit)
+            {
+                if (nullptr != descriptor)
+                {
+                    descriptor->WaitForCallsToLeave();
+                }
+            }
         }
     }
     catch (...)
@@ -365,6 +401,23 @@ Statement::~Statement()
     // The query manager goes before the data engine, both before the descriptors.
     m_queryManager.Reset();
     m_dataEngine.Reset();
+}
+
+bool Statement::EnterConnectionLock()
+{
+    const Support::CriticalSection& lock = m_parentConnection->GetCriticalSection();
+    if (lock.TryEnter())
+    {
+        return true;
+    }
+    while (!lock.TryEnterUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20)))
+    {
+        if (IsReleasing())
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Statement::WaitForCalls()
@@ -1159,6 +1212,13 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
         throw ODBCInternalException(orvex_wstring("ExplAppDescNotFound"));
     }
     SetARDExplicitDescriptor(m_implicitARD.Get());
+}
+
+void Statement::DropDescriptorAfterCalls(Descriptor* in_descriptor)
+{
+    // A call of another thread that reads the descriptor ends before it goes.
+    const CriticalSectionLock callLock(m_criticalSection);
+    DropDescriptor(in_descriptor);
 }
 
 void Statement::ReplaceQueryManager(AutoPtr<QueryManager> in_queryManager)

@@ -202,6 +202,9 @@ public:
     bool IsOriginalImplicitARD(AppDescriptor* in_descriptor) const;
     bool IsOriginalImplicitAPD(AppDescriptor* in_descriptor) const;
     void DropDescriptor(Descriptor* in_descriptor) override;
+    void DropDescriptorAfterCalls(Descriptor* in_descriptor) override;
+    bool EnterDrop() override { return EnterCall(); }
+    void LeaveDrop() override { LeaveCall(); }
 
     StatementAttributes* GetAttributes() { return m_attributes.Get(); }
     Support::CriticalSection& GetCriticalSection() { return m_criticalSection; }
@@ -209,6 +212,10 @@ public:
     // synchronous call that holds the mark, a fetch that holds the call lock alone. The statement
     // is released only after this; calls that begin meanwhile are not waited for.
     void WaitForCalls();
+    // Takes the connection's call lock for a call of the statement, which leaves it: false, the lock
+    // not held, when the statement's release begins while another thread holds the lock (a
+    // disconnect that holds it may wait for this call).
+    bool EnterConnectionLock();
 
     // Installs the query manager (owned); none also destroys the data engine.
     void ReplaceQueryManager(Support::AutoPtr<QueryManager> in_queryManager);

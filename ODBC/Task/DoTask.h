@@ -123,9 +123,11 @@ SQLRETURN DoTask(const char* in_functionName, void* in_handle, typename T::TaskP
 {
     typedef typename T::HandleType H;
     ProfileLogger profile(in_functionName);
+    // Counts the call on the handle until its error is posted.
+    HandleHold hold;
     return CallGuard::Run(
         [&]() -> SQLRETURN {
-            H* handle = GetHandleObject<H>(in_handle, in_functionName);
+            H* handle = EnterHandleCall<H>(in_handle, in_functionName, hold);
             if (nullptr == handle)
             {
                 return SQL_INVALID_HANDLE;

@@ -92,6 +92,19 @@ set_tests_properties(DriverManager.vantu_catalog PROPERTIES TIMEOUT 600)
 if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST DriverManager.vantu_catalog APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
 endif()
+# Calls on a statement that another thread's disconnect, free of the statement or free of its row
+# descriptor overtakes: each runs before the release or finds no statement, never a crash or a hang;
+# the driver loaded directly and under unixODBC (a C client of both).
+add_executable(vantu_late_calls ${CMAKE_CURRENT_LIST_DIR}/VantuLateCalls.c)
+target_link_libraries(vantu_late_calls PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+target_compile_options(vantu_late_calls PRIVATE ${ORVEX_TEST_WARNINGS})
+add_test(NAME DriverManager.vantu_late_calls
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_late_calls_test.py $<TARGET_FILE:yondarcorvantaodbc>
+          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_late_calls>)
+set_tests_properties(DriverManager.vantu_late_calls PROPERTIES TIMEOUT 600)
+if(ORVEX_SANITIZE OR ORVEX_TSAN)
+  set_property(TEST DriverManager.vantu_late_calls APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+endif()
 # FLOAT columns fetched as text under memcheck, by SQLGetData (isql, iusql) and in bound row arrays
 # (a C client), give what they give without it.
 if(ORVEX_VALGRIND AND NOT ORVEX_SANITIZE AND NOT ORVEX_TSAN)

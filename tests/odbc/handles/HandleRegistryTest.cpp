@@ -4,10 +4,16 @@
 #include "Driver/GeneratedHandleMap.h"
 #include "Driver/HandleGenerator.h"
 #include "Driver/PointerToHandleMap.h"
+#include "Include/HandleHold.h"
 #include "Support/ErrorException.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace Orvex::ODBC;
 
@@ -133,6 +139,175 @@ TEST(HandleRegistry, InvalidHandleValueCannotBeSet)
     Thing thing;
     EXPECT_THROW(thing.SetHandle(ObjectWithHandle::InvalidHandleValue()), std::runtime_error);
     EXPECT_EQ(0, thing.m_handleSets);
+}
+
+// Calls counted on the objects the registries resolve, refused once a release marked the object.
+struct RegistryKind
+{
+    const char* m_name;
+    std::function<std::unique_ptr<HandleMap<Thing>>(HandleGenerator<void*>&)> m_make;
+};
+
+const RegistryKind REGISTRIES[] = {
+    {"generated", [](HandleGenerator<void*>& g) { return std::unique_ptr<HandleMap<Thing>>(new GeneratedHandleMap<Thing>(&g)); }},
+    {"pointer", [](HandleGenerator<void*>&) { return std::unique_ptr<HandleMap<Thing>>(new PointerToHandleMap<Thing>()); }},
+};
+
+TEST(HandleCalls, CountedUntilTheHoldGoesAndRefusedWhileAReleaseMarksTheObject)
+{
+    for (const RegistryKind& kind : REGISTRIES)
+    {
+        SCOPED_TRACE(kind.m_name);
+        HandleGenerator<void*> generator(1, 4294967295U);
+        std::unique_ptr<HandleMap<Thing>> map = kind.m_make(generator);
+        Thing thing;
+        const SQLHANDLE handle = map->GenerateHandle(&thing);
+        {
+            HandleHold first;
+            HandleHold second;
+            EXPECT_EQ(&thing, map->EnterCall(handle, first));
+            EXPECT_EQ(&thing, map->EnterCall(handle, second));
+            EXPECT_EQ(static_cast<ObjectWithHandle*>(&thing), first.Get());
+            EXPECT_EQ(2u, thing.GetCallCount());
+        }
+        EXPECT_EQ(0u, thing.GetCallCount());
+
+        EXPECT_TRUE(thing.BeginRelease());
+        EXPECT_FALSE(thing.BeginRelease());
+        HandleHold refused;
+        EXPECT_EQ(nullptr, map->EnterCall(handle, refused));
+        EXPECT_EQ(nullptr, refused.Get());
+        EXPECT_EQ(0u, thing.GetCallCount());
+        thing.EndRelease();
+        EXPECT_TRUE(thing.IsReleasing());
+        thing.EndRelease();
+        EXPECT_FALSE(thing.IsReleasing());
+        HandleHold again;
+        EXPECT_EQ(&thing, map->EnterCall(handle, again));
+        HandleHold none;
+        EXPECT_EQ(nullptr, map->EnterCall(nullptr, none));
+    }
+}
+
+TEST(HandleCalls, AReleaseWaitsForTheCallsOfOtherThreadsOnly)
+{
+    Thing thing;
+    std::unique_ptr<HandleHold> other(new HandleHold());
+    ASSERT_TRUE(thing.EnterCall());
+    other->Adopt(&thing);
+    std::atomic<bool> marked{false};
+    std::atomic<bool> left{false};
+    std::atomic<bool> sawLeft{false};
+    std::atomic<unsigned> countAfter{99};
+    // The releasing thread's own call is not waited for (else it would wait for itself); the other
+    // thread's call is.
+    std::thread releaser([&] {
+        HandleHold own;
+        if (!thing.EnterCall())
+        {
+            return;
+        }
+        own.Adopt(&thing);
+        marked = own.BeginRelease();
+        thing.WaitForCallsToLeave();
+        sawLeft = left.load();
+        countAfter = thing.GetCallCount();
+    });
+    while (!marked.load())
+    {
+        std::this_thread::yield();
+    }
+    left = true;
+    other.reset();
+    releaser.join();
+    EXPECT_TRUE(sawLeft.load());
+    EXPECT_EQ(1u, countAfter.load());
+    EXPECT_FALSE(thing.IsReleasing());
+    EXPECT_EQ(0u, thing.GetCallCount());
+}
+
+TEST(HandleCalls, TheReleasingHoldGivesTheMarkBackOrIsEmptiedByTheDestruction)
+{
+    // A release that does not destroy the object: calls enter again afterwards.
+    Thing kept;
+    {
+        HandleHold hold;
+        ASSERT_TRUE(kept.EnterCall());
+        hold.Adopt(&kept);
+        ASSERT_TRUE(hold.BeginRelease());
+        EXPECT_FALSE(hold.BeginRelease());
+        EXPECT_FALSE(kept.EnterCall());
+    }
+    EXPECT_FALSE(kept.IsReleasing());
+    EXPECT_EQ(0u, kept.GetCallCount());
+
+    // Another release came first: the hold marks nothing and leaves that mark alone.
+    {
+        HandleHold hold;
+        ASSERT_TRUE(kept.EnterCall());
+        hold.Adopt(&kept);
+        ASSERT_TRUE(kept.BeginRelease());
+        EXPECT_FALSE(hold.BeginRelease());
+    }
+    EXPECT_TRUE(kept.IsReleasing());
+    kept.EndRelease();
+
+    // The release destroys the object: the hold is emptied and touches nothing afterwards.
+    HandleHold hold;
+    Thing* destroyed = new Thing();
+    ASSERT_TRUE(destroyed->EnterCall());
+    hold.Adopt(destroyed);
+    ASSERT_TRUE(hold.BeginRelease());
+    destroyed->WaitForCallsToLeave();
+    delete destroyed;
+    EXPECT_EQ(nullptr, hold.Get());
+}
+
+// Threads look the handle up again and again while another releases and destroys the object: each
+// lookup finds the object with its call counted, or nothing; none touches it after its destruction
+// (the sanitizer builds see that).
+TEST(HandleCalls, LookupsRacingTheReleaseFindTheObjectOrNothing)
+{
+    HandleGenerator<void*> generator(1, 4294967295U);
+    GeneratedHandleMap<Thing> map(&generator);
+    for (int round = 0; round < 50; ++round)
+    {
+        Thing* thing = new Thing();
+        const SQLHANDLE handle = map.GenerateHandle(thing);
+        std::atomic<int> started{0};
+        std::atomic<long> found{0};
+        std::vector<std::thread> callers;
+        for (int i = 0; i < 3; ++i)
+        {
+            callers.emplace_back([&] {
+                started.fetch_add(1);
+                for (;;)
+                {
+                    HandleHold hold;
+                    Thing* seen = map.EnterCall(handle, hold);
+                    if (nullptr == seen)
+                    {
+                        return;
+                    }
+                    EXPECT_EQ(handle, seen->GetHandle());
+                    found.fetch_add(1);
+                }
+            });
+        }
+        while (started.load() < 3)
+        {
+            std::this_thread::yield();
+        }
+        thing->BeginRelease();
+        map.RemoveHandle(handle);
+        thing->WaitForCallsToLeave();
+        EXPECT_EQ(0u, thing->GetCallCount());
+        delete thing;
+        for (std::thread& caller : callers)
+        {
+            caller.join();
+        }
+    }
 }
 
 class DriverRegistry : public HandlesTest::HandlesFixture
