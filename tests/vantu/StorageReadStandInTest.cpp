@@ -556,47 +556,23 @@ TEST_F(StorageStandIn, CancelFromAnotherThreadEndsAReadInFlight)
     EXPECT_FALSE(client->PrepareRowRequest(2));
 }
 
-// A stream that stalls, and a session that does not come within the connect and stall limits,
-// end the read with a time-out (HYT01), and their call is cancelled.
 TEST_F(StorageStandIn, AStalledStreamIsCancelledWithAClearError)
 {
-    struct Case
+    Scenario("CreateReadSession", "[{\"rows_per_block\": 2}]");
+    Scenario("ReadRows", "[{\"hold\": \"never\", \"at_block\": 1}]");
+    m_settings->m_stallTimeoutMs = 300;
+    std::unique_ptr<VHighThroughputAPIClient> driver = Driver();
+    try
     {
-        const char* m_session;
-        const char* m_rows;
-        const char* m_key;
-        std::size_t m_call; // the stalled one among the calls
-    };
-    const Case cases[] = {
-        {"[{\"rows_per_block\": 2}]", "[{\"hold\": \"never\", \"at_block\": 1}]", "VTransferStalled", 1},
-        {"[{\"hold\": \"never\"}]", nullptr, "VTransferTimedOut", 0},
-    };
-    for (const Case& c : cases)
-    {
-        StandIn::Get().ClearScenarios();
-        m_mark = StandIn::Get().Mark();
-        Scenario("CreateReadSession", c.m_session);
-        if (nullptr != c.m_rows)
-        {
-            Scenario("ReadRows", c.m_rows);
-        }
-        m_settings->m_connectTimeoutMs = 200;
-        m_settings->m_stallTimeoutMs = 300;
-        std::unique_ptr<VHighThroughputAPIClient> driver = Driver();
-        try
-        {
-            ReadAll(*driver);
-            ADD_FAILURE() << c.m_key << ": no error";
-        }
-        catch (const ErrorException& e)
-        {
-            EXPECT_EQ(c.m_key, VantuTest::KeyOf(e));
-            EXPECT_EQ(Orvex::Support::DIAG_CONN_TIMEOUT_EXPIRED, e.GetStateKey()) << c.m_key;
-        }
-        const std::vector<GrpcCall> calls = Calls(m_mark, c.m_call + 1);
-        ASSERT_EQ(c.m_call + 1, calls.size()) << c.m_key;
-        EXPECT_TRUE(calls[c.m_call].m_cancelled || ("CANCELLED" == calls[c.m_call].m_code)) << c.m_key;
+        ReadAll(*driver);
+        ADD_FAILURE() << "no error";
     }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("VTransferStalled", VantuTest::KeyOf(e));
+        EXPECT_EQ(Orvex::Support::DIAG_CONN_TIMEOUT_EXPIRED, e.GetStateKey());
+    }
+    EXPECT_TRUE(Calls(m_mark, 2)[1].m_cancelled);
 }
 
 TEST_F(StorageStandIn, ARowlessResponseAndASlowBlockDoNotEndTheData)

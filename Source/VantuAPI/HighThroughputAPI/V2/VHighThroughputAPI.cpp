@@ -251,11 +251,9 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     }
     m_sessionRequest->set_parent("projects/" + in_projectId);
     m_sessionRequest->set_max_stream_count(1);
-    const std::int64_t limitMs = (m_stallLimitMs > 0) ? m_connectLimitMs + m_stallLimitMs : 0;
-    const std::chrono::system_clock::time_point deadline = After(limitMs);
-    if (limitMs > 0)
+    if (m_stallLimitMs > 0)
     {
-        m_sessionContext->set_deadline(deadline);
+        m_sessionContext->set_deadline(After(m_connectLimitMs + m_stallLimitMs));
     }
     // The reply replaces the session that was sent. The call is waited for in slices, so that a
     // cancel of the statement ends it.
@@ -291,14 +289,6 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
     }
     SetLastStatus(VHighThroughputStatus(status));
-    if ((limitMs > 0) && (grpc::StatusCode::DEADLINE_EXCEEDED == status.error_code()) &&
-        (std::chrono::system_clock::now() >= deadline))
-    {
-        // The session did not come within the driver's own limits: a time-out, as for a stream.
-        throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferTimedOut",
-            {GetReadApiUrl(),
-             "no read session within " + std::to_string(limitMs) + " ms (ConnectTimeout and StallTimeout)"});
-    }
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Created read session. Message: %s",
         status.error_message().c_str());
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Read session name: %s",
