@@ -9,6 +9,7 @@ after the release can only be told from a call before it by the handle.
     vantu_late_calls_test.py <driver library> <messages folder> <vantu_late_calls program> [rounds [case...]]
 """
 import ctypes.util
+import re
 import subprocess
 import sys
 
@@ -50,7 +51,8 @@ def main():
             print(output)
             if done.returncode != 0:
                 failures.append("%s: exit %d (a negative one is a signal)" % (what, done.returncode))
-            seen = [line for line in output.splitlines() if line.startswith("case ")]
+            # Found anywhere in a line: a sanitizer's warnings end without a line break.
+            seen = re.findall(r"case (\S+) rounds \d+", output)
             if len(seen) != len(cases):
                 failures.append("%s: %d of %d cases ran" % (what, len(seen), len(cases)))
     finally:
