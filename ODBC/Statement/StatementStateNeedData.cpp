@@ -177,17 +177,18 @@ StatementStateResult StatementStateNeedData::DoParamData(SQLPOINTER* out_value, 
 StatementStatePtr StatementStateNeedData::SQLCancel()
 {
     LogEntrance(CLASS_NAME, "SQLCancel");
-    if (m_statement.IsInCancelableFunction())
+    const bool running = m_statement.IsInCancelableFunction();
+    if (running)
     {
         m_statement.GetDSIStatement()->OnCancel();
-        return StatementStatePtr();
     }
+    // A running call may be the last SQLParamData, executing the statement: its data store is told.
     QueryManager* queryManager = m_statement.GetQueryManager();
     if (queryManager)
     {
-        queryManager->CancelOperation(m_statement.IsInCancelableFunction());
+        queryManager->CancelOperation(running);
     }
-    return MakeNewLeaveNeedDataState();
+    return running ? StatementStatePtr() : MakeNewLeaveNeedDataState();
 }
 
 void StatementStateNeedData::SQLSetStmtAttrW(SQLINTEGER in_attribute, SQLPOINTER, SQLINTEGER)

@@ -146,6 +146,49 @@ TEST_F(AsyncExecutionTest, ACancelAfterTheTaskEndedLeavesTheResultToThePoll)
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLCloseCursor)(m_statement)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
 }
 
+// The last SQLParamData of a data-at-execution sequence runs the statement on the calling thread;
+// a cancel from another thread meanwhile ends it with HY008, and the statement can run again.
+TEST_F(AsyncExecutionTest, ACancelFromAnotherThreadEndsTheExecutionOfTheLastParamData)
+{
+    const char* const sql = "UPDATE endless SET x = ?";
+    SQLCHAR text[] = "UPDATE endless SET x = ?";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLPrepare)(m_statement, text, SQL_NTS)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+    SQLLEN atExecution = SQL_LEN_DATA_AT_EXEC(0);
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLBindParameter)(m_statement, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
+                               reinterpret_cast<SQLPOINTER>(1), 0, &atExecution));
+    for (int round = 0; round < 2; ++round)
+    {
+        SQLRETURN result = SQL_ERROR;
+        PollUntilDone([&] { return ORVEX_ODBC(SQLExecute)(m_statement); }, result);
+        ASSERT_EQ(SQL_NEED_DATA, result) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+        SQLPOINTER token = nullptr;
+        ASSERT_EQ(SQL_NEED_DATA, ORVEX_ODBC(SQLParamData)(m_statement, &token));
+        char value[] = "7";
+        ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLPutData)(m_statement, value, SQL_NTS));
+        if (1 == round)
+        {
+            // No cancel now: the sequence ends by a cancel that finds no call running.
+            EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLCancel)(m_statement)) << Diagnostic(SQL_HANDLE_STMT, m_statement);
+            EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLParamData)(m_statement, &token));
+            EXPECT_EQ("HY010", State(SQL_HANDLE_STMT, m_statement));
+            break;
+        }
+        const std::size_t before = Executions(sql);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread canceller([&] {
+            if (WaitForExecutions(sql, before + 1))
+            {
+                EXPECT_TRUE(SQL_SUCCEEDED(ORVEX_ODBC(SQLCancel)(m_statement)));
+            }
+        });
+        result = ORVEX_ODBC(SQLParamData)(m_statement, &token);
+        canceller.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(SQL_ERROR, result);
+        EXPECT_EQ("HY008", State(SQL_HANDLE_STMT, m_statement));
+    }
+}
+
 TEST_F(AsyncExecutionTest, ReleasingAStatementWaitsForItsRunningTask)
 {
     ASSERT_EQ(SQL_STILL_EXECUTING, Execute("UPDATE slow SET x = 1"));
