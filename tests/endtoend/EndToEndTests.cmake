@@ -35,6 +35,22 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   set_property(TEST EndToEnd.checksum EndToEnd.checksum.storage APPEND PROPERTY ENVIRONMENT
     "ORVEX_CLIENT_PRELOAD=${preload}" "ORVEX_CLIENT_OPTIONS=${options}")
 endif()
+# A test of the warehouse driver against the stand-in: the script with the driver library, the
+# messages folder and ARGS; SKIPPABLE where it may find its tools missing (exit 77). The sanitizer
+# runtime is loaded first in the instrumented builds.
+function(orvex_vantu_test name script timeout)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "SKIPPABLE" "" "ARGS")
+  add_test(NAME ${name}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/${script} $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR} ${arg_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
+  if(arg_SKIPPABLE)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+  if(ORVEX_SANITIZE OR ORVEX_TSAN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
+  endif()
+endfunction()
 # The warehouse driver through unixODBC against the stand-in: the connect road up to the
 # authentication set-up (connect); pages, page failures and cell values (cells); row arrays against
 # the same bindings fetched one row at a time (row_arrays); long text values read with SQLGetData in
@@ -56,55 +72,25 @@ foreach(case connect cells row_arrays long_text limits iodbctest trust row_array
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
   string(REPLACE "_" "-" option "${option}")
-  add_test(NAME DriverManager.vantu_${case}
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_${script}_test.py $<TARGET_FILE:yondarcorvantaodbc>
-            ${ORVEX_MESSAGES_DIR} ${option})
-  set_tests_properties(DriverManager.vantu_${case} PROPERTIES TIMEOUT 300)
-  if(ORVEX_SANITIZE OR ORVEX_TSAN)
-    set_property(TEST DriverManager.vantu_${case} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-  endif()
+  orvex_vantu_test(DriverManager.vantu_${case} vantu_${script}_test.py 300 ARGS ${option})
 endforeach()
 # Results over the storage read path, against both roads' values, in the stand-in's default universe
 # (its namespace); the large results are read by the end-to-end checksum program.
-add_test(NAME DriverManager.vantu_storage
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_storage_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_checksum>)
-set_tests_properties(DriverManager.vantu_storage PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_storage APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE ARGS $<TARGET_FILE:vantu_checksum>)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
-add_test(NAME DriverManager.vantu_query
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_query_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR} --shuffle)
-set_tests_properties(DriverManager.vantu_query PROPERTIES TIMEOUT 600)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_query APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
 # a C client of the ANSI entry points and Perl DBI.
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)
 target_link_libraries(vantu_catalog_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
-add_test(NAME DriverManager.vantu_catalog
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_catalog_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_catalog_client>)
-set_tests_properties(DriverManager.vantu_catalog PROPERTIES TIMEOUT 600)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_catalog APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+orvex_vantu_test(DriverManager.vantu_catalog vantu_catalog_test.py 600 ARGS $<TARGET_FILE:vantu_catalog_client>)
 # Calls on a statement that another thread's disconnect, free of the statement or free of its row
 # descriptor overtakes: each runs before the release or finds no statement, never a crash or a hang;
 # the driver loaded directly and under unixODBC (a C client of both).
 add_executable(vantu_late_calls ${CMAKE_CURRENT_LIST_DIR}/VantuLateCalls.c)
 target_link_libraries(vantu_late_calls PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
 target_compile_options(vantu_late_calls PRIVATE ${ORVEX_TEST_WARNINGS})
-add_test(NAME DriverManager.vantu_late_calls
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_late_calls_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_late_calls>)
-set_tests_properties(DriverManager.vantu_late_calls PROPERTIES TIMEOUT 600)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_late_calls APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+orvex_vantu_test(DriverManager.vantu_late_calls vantu_late_calls_test.py 600 ARGS $<TARGET_FILE:vantu_late_calls>)
 # FLOAT columns fetched as text under memcheck, by SQLGetData (isql, iusql) and in bound row arrays
 # (a C client), give what they give without it.
 if(ORVEX_VALGRIND AND NOT ORVEX_SANITIZE AND NOT ORVEX_TSAN)
@@ -120,13 +106,7 @@ endif()
 # against the stand-in in another universe and, inside its private namespace, in the default universe.
 foreach(universe other default)
   set(name DriverManager.vantu_auth.${universe})
-  add_test(NAME ${name}
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_auth_test.py $<TARGET_FILE:yondarcorvantaodbc>
-            ${ORVEX_MESSAGES_DIR} ${universe})
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
-  if(ORVEX_SANITIZE OR ORVEX_TSAN)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-  endif()
+  orvex_vantu_test(${name} vantu_auth_test.py 1800 SKIPPABLE ARGS ${universe})
   # isql runs every case again; the plain x86_64 build keeps it, the slower builds run pyodbc alone.
   if(ORVEX_SANITIZE OR ORVEX_TSAN OR CMAKE_SIZEOF_VOID_P EQUAL 4)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ORVEX_VANTU_AUTH_CLIENTS=pyodbc")
@@ -138,19 +118,7 @@ add_library(dlopen_log MODULE ${PROJECT_SOURCE_DIR}/tests/odbc/interface/shim/Dl
 target_link_libraries(dlopen_log PRIVATE ${CMAKE_DL_LIBS})
 target_compile_options(dlopen_log PRIVATE ${ORVEX_TEST_WARNINGS})
 set_target_properties(dlopen_log PROPERTIES C_VISIBILITY_PRESET default)
-add_test(NAME DriverManager.vantu_kerberos
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_kerberos_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:dlopen_log>)
-set_tests_properties(DriverManager.vantu_kerberos PROPERTIES TIMEOUT 300)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_kerberos APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+orvex_vantu_test(DriverManager.vantu_kerberos vantu_kerberos_test.py 300 ARGS $<TARGET_FILE:dlopen_log>)
 # The samples of docs/samples as written (paths and the proxy's port aside): every data source of
 # odbc.ini connects through isql in the default universe, inside the stand-in's private namespace.
-add_test(NAME DriverManager.vantu_samples
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_samples_test.py $<TARGET_FILE:yondarcorvantaodbc>
-          ${ORVEX_MESSAGES_DIR})
-set_tests_properties(DriverManager.vantu_samples PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
-if(ORVEX_SANITIZE OR ORVEX_TSAN)
-  set_property(TEST DriverManager.vantu_samples APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
-endif()
+orvex_vantu_test(DriverManager.vantu_samples vantu_samples_test.py 300 SKIPPABLE)
