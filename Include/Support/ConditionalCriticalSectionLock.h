@@ -22,6 +22,14 @@ namespace Support
             }
         }
 
+        /// Takes over a critical section the caller has entered, when in_entered is true.
+        struct Adopt {};
+        ConditionalCriticalSectionLock(const CriticalSection& in_criticalSection, bool in_entered, Adopt) :
+            m_criticalSection(in_criticalSection),
+            m_isLocked(in_entered)
+        {
+        }
+
         ~ConditionalCriticalSectionLock()
         {
             if (m_isLocked)

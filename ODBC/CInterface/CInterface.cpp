@@ -457,25 +457,13 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
                 // While statements do not run beside each other the free takes the connection's lock
                 // first, as their calls do; a disconnect that holds it releases the statement itself.
                 Connection* const connection = statement->GetParentConnection();
-                struct ConnectionLock
+                const bool takeConnectionLock = !Driver::s_allowIncreasedStmtConc;
+                if (takeConnectionLock && !statement->EnterConnectionLock())
                 {
-                    Connection* m_connection;
-                    ~ConnectionLock()
-                    {
-                        if (nullptr != m_connection)
-                        {
-                            m_connection->GetCriticalSection().Leave();
-                        }
-                    }
-                } connectionLock{nullptr};
-                if (!Driver::s_allowIncreasedStmtConc)
-                {
-                    if (!statement->EnterConnectionLock())
-                    {
-                        return SQL_INVALID_HANDLE;
-                    }
-                    connectionLock.m_connection = connection;
+                    return SQL_INVALID_HANDLE;
                 }
+                const Support::ConditionalCriticalSectionLock connectionLock(
+                    connection->GetCriticalSection(), takeConnectionLock, Support::ConditionalCriticalSectionLock::Adopt());
                 if (!hold.BeginRelease())
                 {
                     return SQL_INVALID_HANDLE;

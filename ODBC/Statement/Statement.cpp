@@ -22,6 +22,7 @@
 #include "Statement/StatementState1.h"
 #include "Statement/StatementStateCursor.h"
 #include "Support/AttributeData.h"
+#include "Support/ConditionalCriticalSectionLock.h"
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -131,25 +132,12 @@ SQLRETURN Statement::RunEntry(const EntryInfo& in_info, Work&& in_work)
     const bool takeConnectionLock = in_info.m_conditionalConnectionLock && !Driver::s_allowIncreasedStmtConc;
     // The connection's lock, given up when the statement's release begins meanwhile: the release
     // (a disconnect) may hold it and wait for this call.
-    struct ConnectionLock
+    if (takeConnectionLock && !EnterConnectionLock())
     {
-        const Support::CriticalSection* m_lock;
-        ~ConnectionLock()
-        {
-            if (nullptr != m_lock)
-            {
-                m_lock->Leave();
-            }
-        }
-    } connectionLock{nullptr};
-    if (takeConnectionLock)
-    {
-        if (!EnterConnectionLock())
-        {
-            return SQL_INVALID_HANDLE;
-        }
-        connectionLock.m_lock = &m_parentConnection->GetCriticalSection();
+        return SQL_INVALID_HANDLE;
     }
+    const ConditionalCriticalSectionLock connectionLock(
+        m_parentConnection->GetCriticalSection(), takeConnectionLock, ConditionalCriticalSectionLock::Adopt());
     if (in_info.m_firstStep)
     {
         StepUtilities::SendStepMessage(in_info.m_firstStep);
