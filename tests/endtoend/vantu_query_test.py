@@ -1165,7 +1165,9 @@ $sth->execute;
 $sth->{RaiseError} = 0;
 my ($rows, $threads, $open) = (0, 0, 0);
 while ($sth->fetchrow_arrayref) {
-    next unless ++$rows == 1000;
+    # the first page holds 100000 rows; the fetch after its last waits on the held page
+    alarm(1) if ++$rows == 100000;
+    next unless $rows == 1000;
     # SIGINT, SIGUSR1, SIGALRM, SIGTERM and SIGCHLD blocked on every thread but this one
     for my $task (glob("/proc/$$/task/*")) {
         next if $task eq "/proc/$$/task/$$";
@@ -1174,7 +1176,6 @@ while ($sth->fetchrow_arrayref) {
         $threads++;
         $open++ if (hex(substr($mask, -8)) & 0x16202) != 0x16202;
     }
-    alarm(1);
 }
 print "threads ", ($threads ? "some" : "none"), ", open $open\n";
 print "handler on ", ($ran eq "$$/task/$$" ? "the program's thread" : "'$ran'"), "\n";
