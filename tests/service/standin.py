@@ -687,8 +687,11 @@ class Standin:
         self.journal.add({"kind": "stopped", "reason": self.stop_reason})
         if hasattr(self, "refusing"):
             self.refusing.close()
-        with open(os.path.join(self.dir, "stopped"), "w") as f:
+        # Written whole under another name, so a reader never finds the file empty.
+        stopped = os.path.join(self.dir, "stopped")
+        with open(stopped + ".part", "w") as f:
             f.write(self.stop_reason + "\n")
+        os.replace(stopped + ".part", stopped)
 
     def stop(self, reason):
         with self.lock:
