@@ -12,7 +12,9 @@
   is written past the buffer; cells read as the row before read them give what they give after a
   read of nothing;
 - a cell read with SQLGetData as SQL_ARD_TYPE takes the ARD record's interval precisions and numeric
-  precision and scale, as the same cell bound to that record does.
+  precision and scale, as the same cell bound to that record does;
+- a binary cell cut by a buffer without room for a digit and its terminator posts one 01004 record,
+  under unixODBC and iODBC.
 
     vantu_cells_test.py <driver library> <messages folder>
 """
@@ -643,8 +645,43 @@ def ard_type_reads(run):
     odbc.close()
 
 
+def one_record_per_cut(run):
+    """A binary cell cut by a buffer too small for a digit and its terminator, read with SQLGetData and
+    bound, as text and wide text under unixODBC (two-byte units) and iODBC (four-byte units): one
+    01004 record per call, on row 1 and column 1."""
+    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
+        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    statement = "SELECT c_bytes FROM ds1.alltypes ORDER BY rowid"
+    for manager, library, text, unit in (("unixODBC", None, v.connection_string(run, DSN), 2),
+                                         ("iODBC", "libiodbc.so.2", iodbc, 4)):
+        odbc = v.Odbc(text, library)
+        lib, h = odbc.dm.lib, odbc.statement.h
+        lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                                   ctypes.c_void_p]
+        for c_type, most in ((v.SQL_C_CHAR, 2), (v.SQL_C_WCHAR, 2 * unit)):
+            for size in range(most + 1):
+                for road in ("SQLGetData", "SQLBindCol"):
+                    buffer = ctypes.create_string_buffer(b"\xab" * (size + 1), size + 1)
+                    indicator = v.SQLLEN()
+                    odbc.close_cursor_if_open()
+                    lib.SQLFreeStmt(h, SQL_UNBIND)
+                    odbc.execute(statement)
+                    if road == "SQLBindCol":
+                        odbc.statement.call("SQLBindCol", 1, c_type, buffer, size, ctypes.byref(indicator))
+                        rc = lib.SQLFetch(h)
+                    else:
+                        check(odbc.fetch(), "one record per cut: no row")
+                        rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+                    records = [(r[0], r[3], r[4]) for r in odbc.dm.diag(v.SQL_HANDLE_STMT, h, cells=True)]
+                    check((rc, records) == (v.SQL_SUCCESS_WITH_INFO, [("01004", 1, 1)]),
+                          "%s, %s as C type %d into %d bytes: %d %r, expected one 01004 on row 1, column 1" %
+                          (manager, road, c_type, size, rc, records))
+        odbc.close()
+
+
 def main():
-    v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, ard_type_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+    v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, ard_type_reads, one_record_per_cut,
+            many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 
