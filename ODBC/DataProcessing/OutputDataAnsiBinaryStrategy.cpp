@@ -197,7 +197,8 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
             ((Support::CONV_STRING_TRUNCATION_ERR == result->GetConversionState()) ||
                 ((Support::CONV_STRING_TRUNCATION == result->GetConversionState()) && !m_hasMoreData)))
         {
-            result->Check(*m_converter->GetDiagManager(), 0, 0, true);
+            result->Check(*m_converter->GetDiagManager(), m_converter->GetColumn(),
+                static_cast<std::int32_t>(m_converter->GetRow()), true);
         }
         if ((0 == placed) || (readThisCall >= allowed))
         {

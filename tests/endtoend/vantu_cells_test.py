@@ -646,36 +646,41 @@ def ard_type_reads(run):
 
 
 def one_record_per_cut(run):
-    """A binary cell cut by a buffer too small for a digit and its terminator, read with SQLGetData and
-    bound, as text and wide text under unixODBC (two-byte units) and iODBC (four-byte units): one
-    01004 record per call, on row 1 and column 1."""
+    """A binary cell cut by a buffer too small for a digit and its terminator, and an empty one by a
+    buffer too small for the terminator, read with SQLGetData and bound, as text and wide text under
+    unixODBC (two-byte units) and iODBC (four-byte units): one 01004 record per call, on row 1 and
+    column 1."""
     iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
         sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
-    statement = "SELECT c_bytes FROM ds1.alltypes ORDER BY rowid"
+    names = [c[0] for c in jobs_routes.ALLTYPES]
+    values = [row[names.index("c_bytes")] for row in jobs_routes.ALLTYPES_ROWS[:2]]
+    check([len(x) for x in values] == [4, 0], "one record per cut: the fixture's binary values changed")
     for manager, library, text, unit in (("unixODBC", None, v.connection_string(run, DSN), 2),
                                          ("iODBC", "libiodbc.so.2", iodbc, 4)):
         odbc = v.Odbc(text, library)
         lib, h = odbc.dm.lib, odbc.statement.h
         lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
                                    ctypes.c_void_p]
-        for c_type, most in ((v.SQL_C_CHAR, 2), (v.SQL_C_WCHAR, 2 * unit)):
-            for size in range(most + 1):
-                for road in ("SQLGetData", "SQLBindCol"):
-                    buffer = ctypes.create_string_buffer(b"\xab" * (size + 1), size + 1)
-                    indicator = v.SQLLEN()
-                    odbc.close_cursor_if_open()
-                    lib.SQLFreeStmt(h, SQL_UNBIND)
-                    odbc.execute(statement)
-                    if road == "SQLBindCol":
-                        odbc.statement.call("SQLBindCol", 1, c_type, buffer, size, ctypes.byref(indicator))
-                        rc = lib.SQLFetch(h)
-                    else:
-                        check(odbc.fetch(), "one record per cut: no row")
-                        rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
-                    records = [(r[0], r[3], r[4]) for r in odbc.dm.diag(v.SQL_HANDLE_STMT, h, cells=True)]
-                    check((rc, records) == (v.SQL_SUCCESS_WITH_INFO, [("01004", 1, 1)]),
-                          "%s, %s as C type %d into %d bytes: %d %r, expected one 01004 on row 1, column 1" %
-                          (manager, road, c_type, size, rc, records))
+        cuts = [(c_type, rowid, size) for c_type, width in ((v.SQL_C_CHAR, 1), (v.SQL_C_WCHAR, unit))
+                for rowid, sizes in ((1, range(2 * width + 1)), (2, range(width))) for size in sizes]
+        for c_type, rowid, size in cuts:
+            statement = "SELECT c_bytes FROM ds1.alltypes WHERE rowid = %d" % rowid
+            for road in ("SQLGetData", "SQLBindCol"):
+                buffer = ctypes.create_string_buffer(b"\xab" * (size + 1), size + 1)
+                indicator = v.SQLLEN()
+                odbc.close_cursor_if_open()
+                lib.SQLFreeStmt(h, SQL_UNBIND)
+                odbc.execute(statement)
+                if road == "SQLBindCol":
+                    odbc.statement.call("SQLBindCol", 1, c_type, buffer, size, ctypes.byref(indicator))
+                    rc = lib.SQLFetch(h)
+                else:
+                    check(odbc.fetch(), "one record per cut: no row")
+                    rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+                records = [(r[0], r[3], r[4]) for r in odbc.dm.diag(v.SQL_HANDLE_STMT, h, cells=True)]
+                check((rc, records) == (v.SQL_SUCCESS_WITH_INFO, [("01004", 1, 1)]),
+                      "%s, %s of rowid %d as C type %d into %d bytes: %d %r, expected one 01004 on row 1, "
+                      "column 1" % (manager, road, rowid, c_type, size, rc, records))
         odbc.close()
 
 
