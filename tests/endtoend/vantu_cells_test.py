@@ -14,7 +14,8 @@
 - a cell read with SQLGetData as SQL_ARD_TYPE takes the ARD record's interval precisions and numeric
   precision and scale, as the same cell bound to that record does;
 - a binary cell cut by a buffer without room for a digit and its terminator posts one 01004 record,
-  under unixODBC and iODBC.
+  under unixODBC and iODBC;
+- strings inside arrays and records that hold U+0000 come out as JSON that reads back as the values.
 
     vantu_cells_test.py <driver library> <messages folder>
 """
@@ -684,9 +685,41 @@ def one_record_per_cut(run):
         odbc.close()
 
 
+QUERY_PATH = r"/corvanta/v2/projects/p/queries"
+
+
+def nested_control_characters(run):
+    """Strings inside an array and a record that hold U+0000 and other control characters: the
+    cell's text is JSON whose strings read back as the service's values."""
+    texts = ["a\u0000b", "\u001f\t", "\U0001F600\u0000"]
+    fields = [{"name": "a", "type": "STRING", "mode": "REPEATED"},
+              {"name": "r", "type": "RECORD", "mode": "NULLABLE",
+               "fields": [{"name": "s", "type": "STRING", "mode": "NULLABLE"}]}]
+    cells = [{"v": [{"v": t} for t in texts]}, {"v": {"f": [{"v": texts[0]}]}}]
+    answer = {"kind": "query", "jobComplete": True, "queryId": "q1", "totalRows": "1",
+              "schema": {"fields": fields}, "rows": [{"f": cells}]}
+    run.admin("/scenarios/clear", {})
+    run.admin("/scenario", {"service": "corvanta", "method": "POST", "path": QUERY_PATH,
+                            "answers": [{"status": 200, "json": answer}]})
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    try:
+        odbc.execute("SELECT a, r FROM ds1.nested")
+        check(odbc.fetch(), "nested control characters: no row")
+        for column, want in ((1, texts), (2, [texts[0]])):
+            try:
+                cell = json.loads(odbc.get(column, v.SQL_C_CHAR, 4096).decode("utf-8"))
+                got = [item["v"] for item in cell["v"]] if column == 1 else [f["v"] for f in cell["v"]["f"]]
+            except v.OdbcError as e:
+                got = "error %s %s" % (e.state, e.text)
+            check(got == want, "nested control characters, column %d: %r, expected %r" % (column, got, want))
+    finally:
+        odbc.close()
+        run.admin("/scenarios/clear", {})
+
+
 def main():
     v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, ard_type_reads, one_record_per_cut,
-            many_pages, failing_pages, close_mid_download], check, failures, DSN,
+            nested_control_characters, many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 
