@@ -1020,6 +1020,11 @@ bool Cursor::TakeGetDataHolderFromArd(
             target->SetLength(source->GetLength());
             target->SetPrecision(source->GetPrecision());
             target->SetScale(source->GetScale());
+            if (SQL_C_DEFAULT != cType)
+            {
+                // The record's own type: its interval leading precision applies as when bound.
+                target->SetIntervalPrecision(source->GetIntervalPrecision());
+            }
             io_cache.m_ardStampApplied = stamp;
             io_cache.m_ardMetadataApplied = true;
             rebuilt = true;

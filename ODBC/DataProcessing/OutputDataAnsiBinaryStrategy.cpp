@@ -192,11 +192,13 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
         m_retrievedLength += static_cast<std::uint32_t>(placed / expansion);
         readThisCall += placed / expansion;
         m_hasMoreData = m_adaptor->DataRemaining();
+        // A part cut while data remains is reported by the caller, with its row and column.
         if (!result.IsNull() &&
-            ((Support::CONV_STRING_TRUNCATION == result->GetConversionState()) ||
-                (Support::CONV_STRING_TRUNCATION_ERR == result->GetConversionState())))
+            ((Support::CONV_STRING_TRUNCATION_ERR == result->GetConversionState()) ||
+                ((Support::CONV_STRING_TRUNCATION == result->GetConversionState()) && !m_hasMoreData)))
         {
-            result->Check(*m_converter->GetDiagManager(), 0, 0, true);
+            result->Check(*m_converter->GetDiagManager(), m_converter->GetColumn(),
+                static_cast<std::int32_t>(m_converter->GetRow()), true);
         }
         if ((0 == placed) || (readThisCall >= allowed))
         {

@@ -10,7 +10,12 @@
   hexadecimal digit of binary, one byte of a UTF-8 character, one half of a surrogate pair);
 - cells read into a smaller buffer than the row before's give what they give read alone, and nothing
   is written past the buffer; cells read as the row before read them give what they give after a
-  read of nothing.
+  read of nothing;
+- a cell read with SQLGetData as SQL_ARD_TYPE takes the ARD record's interval precisions and numeric
+  precision and scale, as the same cell bound to that record does;
+- a binary cell cut by a buffer without room for a digit and its terminator posts one 01004 record,
+  under unixODBC and iODBC;
+- strings inside arrays and records that hold U+0000 come out as JSON that reads back as the values.
 
     vantu_cells_test.py <driver library> <messages folder>
 """
@@ -540,8 +545,181 @@ def repeated_reads(run):
     odbc.close()
 
 
+SQL_ARD_TYPE = -99
+SQL_ATTR_APP_ROW_DESC, SQL_UNBIND = 10010, 2
+SQL_DESC_CONCISE_TYPE, SQL_DESC_DATETIME_INTERVAL_PRECISION = 2, 26
+SQL_C_INTERVAL_YEAR, SQL_C_INTERVAL_SECOND = 101, 106
+# (column of the fixture's first row, C type, ARD fields, what the C type holds: the interval field
+# written, or the numeric structure)
+ARD_CELLS = [
+    ("c_numeric", v.SQL_C_INTERVAL_DAY, {SQL_DESC_DATETIME_INTERVAL_PRECISION: 3}, "day"),
+    ("c_numeric", SQL_C_INTERVAL_YEAR, {SQL_DESC_DATETIME_INTERVAL_PRECISION: 9}, "year"),
+    ("c_numeric", v.SQL_C_INTERVAL_DAY, {SQL_DESC_DATETIME_INTERVAL_PRECISION: 2}, "day"),
+    ("c_float", SQL_C_INTERVAL_SECOND, {SQL_DESC_DATETIME_INTERVAL_PRECISION: 2, v.SQL_DESC_PRECISION: 3}, "second"),
+    ("c_numeric", v.SQL_C_NUMERIC, {v.SQL_DESC_PRECISION: 5, v.SQL_DESC_SCALE: 2}, "numeric"),
+]
+INTERVAL_FIELDS = {"year": 8, "day": 8, "second": 20}
+
+
+def ard_expected(c_type, fields, kind, value):
+    """(return code, SQLSTATEs, indicator, value) of the cell under the ARD's fields, from decimal."""
+    if kind == "numeric":
+        precision, scale = fields[v.SQL_DESC_PRECISION], fields[v.SQL_DESC_SCALE]
+        scaled = value.scaleb(scale)
+        whole = int(scaled.to_integral_value(rounding=decimal.ROUND_DOWN))
+        if len(str(abs(whole))) > precision:
+            return v.SQL_ERROR, ["22003"], None, None
+        cut = D(whole) != scaled
+        return (v.SQL_SUCCESS_WITH_INFO if cut else v.SQL_SUCCESS, ["01S07"] if cut else [], 19,
+                (precision, scale, 1 if value >= 0 else 0, abs(whole)))
+    whole = int(value.to_integral_value(rounding=decimal.ROUND_DOWN))
+    if len(str(abs(whole))) > fields[SQL_DESC_DATETIME_INTERVAL_PRECISION]:
+        return v.SQL_ERROR, ["22015"], None, None
+    digits = fields.get(v.SQL_DESC_PRECISION, 6) if kind == "second" else 0
+    fraction = (value - whole).scaleb(digits)
+    cut = fraction != fraction.to_integral_value(rounding=decimal.ROUND_DOWN) or (digits == 0 and value != whole)
+    return (v.SQL_SUCCESS_WITH_INFO if cut else v.SQL_SUCCESS, ["01S07"] if cut else [], 28,
+            (c_type - 100, whole, int(fraction) if kind == "second" else 0))
+
+
+def ard_type_reads(run):
+    """A cell read with SQLGetData as SQL_ARD_TYPE takes the ARD record's type and fields as the same
+    cell bound to that record does: interval leading and seconds precisions, numeric precision and
+    scale, each against the fixture value through decimal."""
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    lib, h = odbc.dm.lib, odbc.statement.h
+    lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                               ctypes.c_void_p]
+    names = [c[0] for c in jobs_routes.ALLTYPES]
+
+    def ard():
+        desc = ctypes.c_void_p()
+        odbc.statement.call("SQLGetStmtAttr", SQL_ATTR_APP_ROW_DESC, ctypes.byref(desc), 0, None)
+        return desc
+
+    def set_fields(desc, fields):
+        for field, value in fields:
+            odbc.dm.check(lib.SQLSetDescField(desc, 1, field, ctypes.c_void_p(value), 0), v.SQL_HANDLE_DESC, desc,
+                          "SQLSetDescField")
+
+    def outcome(rc, indicator, buffer, kind):
+        states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, h)] if rc != v.SQL_SUCCESS else []
+        if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+            return rc, states, None, None
+        raw = buffer.raw
+        if kind == "numeric":
+            value = (raw[0], ctypes.c_byte(raw[1]).value, raw[2], int.from_bytes(raw[3:19], "little"))
+        else:
+            code = int.from_bytes(raw[0:4], "little")
+            field = int.from_bytes(raw[INTERVAL_FIELDS[kind]:INTERVAL_FIELDS[kind] + 4], "little")
+            value = (code, field, int.from_bytes(raw[24:28], "little"))
+        return rc, states, indicator.value, value
+
+    for column, c_type, extra, kind in ARD_CELLS:
+        value = D(str(jobs_routes.ALLTYPES_ROWS[0][names.index(column)]))
+        fields = [(SQL_DESC_CONCISE_TYPE, c_type)] + sorted(extra.items())
+        statement = "SELECT %s FROM ds1.alltypes ORDER BY rowid" % column
+        label = "%s as C type %d with %r" % (column, c_type, extra)
+        buffer = ctypes.create_string_buffer(b"\xab" * 32, 32)
+        indicator = v.SQLLEN(12345)
+        odbc.close_cursor_if_open()
+        lib.SQLFreeStmt(h, SQL_UNBIND)
+        odbc.execute(statement)
+        odbc.statement.call("SQLBindCol", 1, c_type, buffer, 32, ctypes.byref(indicator))
+        desc = ard()
+        set_fields(desc, fields[1:] + [(v.SQL_DESC_DATA_PTR, ctypes.addressof(buffer))])
+        rc = lib.SQLFetch(h)
+        bound = outcome(rc, indicator, buffer, kind)
+        odbc.close_cursor_if_open()
+        lib.SQLFreeStmt(h, SQL_UNBIND)
+        odbc.execute(statement)
+        set_fields(ard(), fields)
+        check(odbc.fetch(), "%s: no row" % label)
+        buffer = ctypes.create_string_buffer(b"\xab" * 32, 32)
+        indicator = v.SQLLEN(12345)
+        rc = lib.SQLGetData(h, 1, SQL_ARD_TYPE, buffer, v.SQLLEN(32), ctypes.byref(indicator))
+        read = outcome(rc, indicator, buffer, kind)
+        want = ard_expected(c_type, extra, kind, value)
+        print("%s: bound %r, SQL_ARD_TYPE %r" % (label, bound, read))
+        check(bound == want, "%s bound: %r, expected %r" % (label, bound, want))
+        check(read == want, "%s by SQLGetData as SQL_ARD_TYPE: %r, expected %r" % (label, read, want))
+    odbc.close()
+
+
+def one_record_per_cut(run):
+    """A binary cell cut by a buffer too small for a digit and its terminator, and an empty one by a
+    buffer too small for the terminator, read with SQLGetData and bound, as text and wide text under
+    unixODBC (two-byte units) and iODBC (four-byte units): one 01004 record per call, on row 1 and
+    column 1."""
+    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
+        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    names = [c[0] for c in jobs_routes.ALLTYPES]
+    values = [row[names.index("c_bytes")] for row in jobs_routes.ALLTYPES_ROWS[:2]]
+    check([len(x) for x in values] == [4, 0], "one record per cut: the fixture's binary values changed")
+    for manager, library, text, unit in (("unixODBC", None, v.connection_string(run, DSN), 2),
+                                         ("iODBC", "libiodbc.so.2", iodbc, 4)):
+        odbc = v.Odbc(text, library)
+        lib, h = odbc.dm.lib, odbc.statement.h
+        lib.SQLGetData.argtypes = [ctypes.c_void_p, ctypes.c_ushort, ctypes.c_short, ctypes.c_void_p, v.SQLLEN,
+                                   ctypes.c_void_p]
+        cuts = [(c_type, rowid, size) for c_type, width in ((v.SQL_C_CHAR, 1), (v.SQL_C_WCHAR, unit))
+                for rowid, sizes in ((1, range(2 * width + 1)), (2, range(width))) for size in sizes]
+        for c_type, rowid, size in cuts:
+            statement = "SELECT c_bytes FROM ds1.alltypes WHERE rowid = %d" % rowid
+            for road in ("SQLGetData", "SQLBindCol"):
+                buffer = ctypes.create_string_buffer(b"\xab" * (size + 1), size + 1)
+                indicator = v.SQLLEN()
+                odbc.close_cursor_if_open()
+                lib.SQLFreeStmt(h, SQL_UNBIND)
+                odbc.execute(statement)
+                if road == "SQLBindCol":
+                    odbc.statement.call("SQLBindCol", 1, c_type, buffer, size, ctypes.byref(indicator))
+                    rc = lib.SQLFetch(h)
+                else:
+                    check(odbc.fetch(), "one record per cut: no row")
+                    rc = lib.SQLGetData(h, 1, c_type, buffer, v.SQLLEN(size), ctypes.byref(indicator))
+                records = [(r[0], r[3], r[4]) for r in odbc.dm.diag(v.SQL_HANDLE_STMT, h, cells=True)]
+                check((rc, records) == (v.SQL_SUCCESS_WITH_INFO, [("01004", 1, 1)]),
+                      "%s, %s of rowid %d as C type %d into %d bytes: %d %r, expected one 01004 on row 1, "
+                      "column 1" % (manager, road, rowid, c_type, size, rc, records))
+        odbc.close()
+
+
+QUERY_PATH = r"/corvanta/v2/projects/p/queries"
+
+
+def nested_control_characters(run):
+    """Strings inside an array and a record that hold U+0000 and other control characters: the
+    cell's text is JSON whose strings read back as the service's values."""
+    texts = ["a\u0000b", "\u001f\t", "\U0001F600\u0000"]
+    fields = [{"name": "a", "type": "STRING", "mode": "REPEATED"},
+              {"name": "r", "type": "RECORD", "mode": "NULLABLE",
+               "fields": [{"name": "s", "type": "STRING", "mode": "NULLABLE"}]}]
+    cells = [{"v": [{"v": t} for t in texts]}, {"v": {"f": [{"v": texts[0]}]}}]
+    answer = {"kind": "query", "jobComplete": True, "queryId": "q1", "totalRows": "1",
+              "schema": {"fields": fields}, "rows": [{"f": cells}]}
+    run.admin("/scenarios/clear", {})
+    run.admin("/scenario", {"service": "corvanta", "method": "POST", "path": QUERY_PATH,
+                            "answers": [{"status": 200, "json": answer}]})
+    odbc = v.Odbc(v.connection_string(run, DSN))
+    try:
+        odbc.execute("SELECT a, r FROM ds1.nested")
+        check(odbc.fetch(), "nested control characters: no row")
+        for column, want in ((1, texts), (2, [texts[0]])):
+            try:
+                cell = json.loads(odbc.get(column, v.SQL_C_CHAR, 4096).decode("utf-8"))
+                got = [item["v"] for item in cell["v"]] if column == 1 else [f["v"] for f in cell["v"]["f"]]
+            except v.OdbcError as e:
+                got = "error %s %s" % (e.state, e.text)
+            check(got == want, "nested control characters, column %d: %r, expected %r" % (column, got, want))
+    finally:
+        odbc.close()
+        run.admin("/scenarios/clear", {})
+
+
 def main():
-    v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, many_pages, failing_pages, close_mid_download], check, failures, DSN,
+    v.main([cell_values, small_parts, shrinking_buffers, repeated_reads, ard_type_reads, one_record_per_cut,
+            nested_control_characters, many_pages, failing_pages, close_mid_download], check, failures, DSN,
            driver_keys={"MaxThreads": MAX_THREADS}, time_limit=900)
 
 

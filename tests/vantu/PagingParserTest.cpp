@@ -481,6 +481,8 @@ TEST(PagingParser, NestedCellsAsJsonOrFirstScalar)
         {"{\"v\":[{\"v\":\"1\"},{\"v\":\"2\"}]}", true, "{\"v\":[{\"v\":\"1\"},{\"v\":\"2\"}]}"},
         {"{\"v\":[]}", true, "{\"v\":[]}"},
         {"{\"v\":[{\"v\":\"q\\\"t\"}]}", true, "{\"v\":[{\"v\":\"q\\\"t\"}]}"},
+        // U+0000 and the other control characters stay escaped, as JSON text must have them.
+        {"{\"v\":[{\"v\":\"a\\u0000b\\u001F\"}]}", true, "{\"v\":[{\"v\":\"a\\u0000b\\u001f\"}]}"},
         {"{\"v\":[{\"v\":{\"f\":[{\"v\":\"1\"}]}},{\"v\":{\"f\":[{\"v\":\"2\"}]}}]}", true,
          "{\"v\":[{\"v\":{\"f\":[{\"v\":\"1\"}]}},{\"v\":{\"f\":[{\"v\":\"2\"}]}}]}"},
         {"{\"v\":\"plain\"}", true, "plain"},

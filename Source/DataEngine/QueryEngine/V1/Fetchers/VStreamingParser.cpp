@@ -344,7 +344,15 @@ bool VStreamingParser::String(const char* in_text, unsigned in_length, bool)
             std::string escaped(in_text, in_length);
             VUtilities::EscapeString(escaped);
             m_jsonText.push_back('"');
-            m_jsonText.append(escaped);
+            // The escape table leaves U+0000 as it is, which JSON text cannot hold.
+            std::size_t from = 0;
+            for (std::size_t at = escaped.find('\0'); std::string::npos != at; at = escaped.find('\0', from))
+            {
+                m_jsonText.append(escaped, from, at - from);
+                m_jsonText.append("\\u0000");
+                from = at + 1;
+            }
+            m_jsonText.append(escaped, from, std::string::npos);
             m_jsonText.push_back('"');
         }
         else
