@@ -240,14 +240,18 @@ public:
 
     static SQLRETURN DoSynchronously(Connection& io_connection, TaskParameters& io_parameters)
     {
+        TaskParameters& p = io_parameters;
+        if ((nullptr != p.OutConnectionString) && (p.BufferLength < 0))
+        {
+            ORVEX_THROW(Support::ErrorException(
+                Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
+        }
         if constexpr (W)
         {
-            return Call(io_connection, io_parameters, io_parameters.InConnectionString, io_parameters.StringLength1,
-                io_parameters.OutConnectionString, io_parameters.BufferLength);
+            return Call(io_connection, p, p.InConnectionString, p.StringLength1, p.OutConnectionString, p.BufferLength);
         }
         else
         {
-            TaskParameters& p = io_parameters;
             if (!BROWSE && (nullptr != p.InConnectionString) && (p.BufferLength < 0))
             {
                 TextTaskDetail::PostInvalidLength(io_connection.GetDiagManager());
@@ -258,11 +262,6 @@ public:
             SQLINTEGER outUnits = p.BufferLength;
             if (nullptr != p.OutConnectionString)
             {
-                if (p.BufferLength < 0)
-                {
-                    ORVEX_THROW(Support::ErrorException(
-                        Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
-                }
                 // Room for the whole string its 16-bit length can tell: narrowed from it, the cut
                 // one reports its full length in narrow bytes.
                 outUnits = std::numeric_limits<SQLSMALLINT>::max();

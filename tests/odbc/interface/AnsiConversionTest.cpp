@@ -307,6 +307,38 @@ TEST_F(AnsiConversionTest, ConnectionStringsPastTheirLengthLimitAreHY090)
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
 }
 
+// A negative length of the buffer for the output connection string is HY090 in the ANSI and the
+// wide form of both functions, and nothing is connected.
+TEST_F(AnsiConversionTest, ANegativeOutputBufferLengthIsHY090InEveryForm)
+{
+    SQLCHAR text[] = "DSN=orvextest;UID=tester;PWD=secret";
+    std::basic_string<SQLWCHAR> wide(text, text + sizeof(text) - 1);
+    SQLCHAR narrowOut[64];
+    SQLWCHAR wideOut[64];
+    const std::vector<std::pair<const char*, std::function<SQLRETURN(SQLHDBC)>>> calls = {
+        { "SQLDriverConnect", [&](SQLHDBC c) {
+             return ORVEX_ODBC(SQLDriverConnect)(c, nullptr, text, SQL_NTS, narrowOut, -1, nullptr, SQL_DRIVER_NOPROMPT);
+         } },
+        { "SQLDriverConnectW", [&](SQLHDBC c) {
+             return ORVEX_ODBC(SQLDriverConnectW)(c, nullptr, &wide[0], SQL_NTS, wideOut, -1, nullptr, SQL_DRIVER_NOPROMPT);
+         } },
+        { "SQLBrowseConnect", [&](SQLHDBC c) { return ORVEX_ODBC(SQLBrowseConnect)(c, text, SQL_NTS, narrowOut, -1, nullptr); } },
+        { "SQLBrowseConnectW", [&](SQLHDBC c) {
+             return ORVEX_ODBC(SQLBrowseConnectW)(c, &wide[0], SQL_NTS, wideOut, -1, nullptr);
+         } },
+    };
+    for (const auto& call : calls)
+    {
+        SQLHDBC connection = nullptr;
+        ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLAllocHandle)(SQL_HANDLE_DBC, m_environment, &connection));
+        EXPECT_EQ(SQL_ERROR, call.second(connection)) << call.first;
+        EXPECT_EQ("HY090: [Orvex][ODBC] (10004) Invalid string or buffer length.", Diagnostic(SQL_HANDLE_DBC, connection))
+            << call.first;
+        EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLDisconnect)(connection)) << call.first << " connected";
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
+    }
+}
+
 // The completed connection string of the ANSI form, cut by a buffer of any length, reports its
 // whole length in bytes (its characters of two bytes counted twice) and one 01004 record.
 TEST_F(AnsiConversionTest, ACutCompletedConnectionStringReportsItsWholeLengthInBytesOnce)
