@@ -40,8 +40,8 @@ CASES = [
     ("TrustedCerts=relative/ca.pem", "HY000", "relative/ca.pem"),
     ("TrustedCerts=/dev/zero", "HY000", "The trusted certificate file could not be loaded."),
     ("QueryProperties=a=1,a=2", "HY000", "a"),
-    # A key that the settings check requires is asked for again.
-    ("ProxyHost=proxy.localhost", "08001", "ProxyPort"),
+    # A key that the settings check requires is named as missing.
+    ("ProxyHost=proxy.localhost", "08001", "missing or were not accepted: {[ProxyPort]}"),
 ]
 
 
