@@ -1408,6 +1408,28 @@ bool VConnection::IsSensitiveAttribute(const orvex_wstring& in_key)
         VUtilities::IsSensitiveAttribute(in_key, SecretKeyNames()) || DSCommonConnection::IsSensitiveAttribute(in_key);
 }
 
+void VConnection::UpdateResultConnectionString(DSIConnSettingRequestMap& io_connectionSettings)
+{
+    if (io_connectionSettings.end() == io_connectionSettings.find(orvex_wstring("SAVEFILE")))
+    {
+        return;
+    }
+    static const orvex_wstring s_encryptedSuffix("_ENC");
+    for (auto it = io_connectionSettings.begin(); it != io_connectionSettings.end();)
+    {
+        orvex_wstring upper = it->first;
+        upper.ToUpper(orvex_wstring::LOCALE_US);
+        if (IsSensitiveAttribute(it->first) && !upper.EndsWith(s_encryptedSuffix))
+        {
+            it = io_connectionSettings.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
 bool VConnection::CanPrompt(const ConnectionSettingsRequest&)
 {
     return false;

@@ -52,6 +52,9 @@ public:
     Support::SqlConverterFactory* GetSqlConverterFactory() override;
     Support::SqlDataFactory* GetSqlDataFactory() override;
     bool IsSensitiveAttribute(const Support::orvex_wstring& in_key) override;
+    // With SAVEFILE the driver manager saves the completed string: its secrets given in the clear
+    // are left out (their encrypted forms stay).
+    void UpdateResultConnectionString(DSI::DSIConnSettingRequestMap& io_connectionSettings) override;
     // In a session: its queries see each other's effects (temporary tables, variables) in order.
     bool RunsStatementsInTurn() override;
     bool CanPrompt(const DSI::ConnectionSettingsRequest& in_request) override;
