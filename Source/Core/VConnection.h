@@ -152,6 +152,11 @@ private:
     // The key's number (or its default's) times in_scale into io_target, unless it is empty text.
     template <typename T>
     void ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale = 1) const;
+    // What in_read makes of the key's value; a text that is no number of its type fails naming
+    // the key and the text.
+    template <typename Read>
+    auto NumberOfSetting(VConnectionPropertyKey in_key, const Support::Variant& in_value, Read in_read) const
+        -> decltype(in_read());
 
     // What SetupConnection reads and builds, in the order it calls them.
     // Logs the settings with every secret masked, keeps them and reads them into the property map.
