@@ -402,9 +402,15 @@ std::string Print(Problems& io_problems)
            "     Docs.connection_keys fails while this file and the tables disagree. -->\n\n"
            "Connection keys go into the connection string (`Key=value;`, a value with `;` or `}` in braces:\n"
            "`Key={a;b}`) or into the DSN's section of odbc.ini. Aliases are tried after the name, in the order\n"
-           "shown. Secret values show as `***` in the logs. Driver-wide keys go into the section `[Driver]` of\n"
-           "the driver's configuration file (see the README's \"Commands\"). Samples of the three files for\n"
-           "each authentication mechanism: [samples](samples/).\n\n"
+           "shown. Secret values show as `***` in the logs; with `SAVEFILE`, the completed connection string\n"
+           "that the driver manager saves leaves out the secrets given in the clear (their `_Enc` forms stay).\n"
+           "Driver-wide keys go into the section `[Driver]` of the driver's configuration file (see the\n"
+           "README's \"Commands\"). Samples of the three files for each authentication mechanism:\n"
+           "[samples](samples/).\n\n"
+           "Keys match without regard to case. A key given twice in a connection string keeps its first\n"
+           "value; a key of the DSN's section counts only where the connection string does not give it.\n"
+           "unixODBC itself finds the driver by the last `DSN` or `DRIVER` of the string (iODBC by the first),\n"
+           "so a string should name each of them once.\n\n"
            "A boolean whose allowed values read \"1 or 0\" is off for an empty text, `false`, `no` (any case) or\n"
            "a single `0`, `f` or `n` (any case), and on for anything else.\n\n";
 

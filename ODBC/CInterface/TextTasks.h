@@ -240,14 +240,18 @@ public:
 
     static SQLRETURN DoSynchronously(Connection& io_connection, TaskParameters& io_parameters)
     {
+        TaskParameters& p = io_parameters;
+        if ((nullptr != p.OutConnectionString) && (p.BufferLength < 0))
+        {
+            ORVEX_THROW(Support::ErrorException(
+                Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
+        }
         if constexpr (W)
         {
-            return Call(io_connection, io_parameters, io_parameters.InConnectionString, io_parameters.StringLength1,
-                io_parameters.OutConnectionString, io_parameters.BufferLength);
+            return Call(io_connection, p, p.InConnectionString, p.StringLength1, p.OutConnectionString, p.BufferLength);
         }
         else
         {
-            TaskParameters& p = io_parameters;
             if (!BROWSE && (nullptr != p.InConnectionString) && (p.BufferLength < 0))
             {
                 TextTaskDetail::PostInvalidLength(io_connection.GetDiagManager());
@@ -258,12 +262,9 @@ public:
             SQLINTEGER outUnits = p.BufferLength;
             if (nullptr != p.OutConnectionString)
             {
-                if (p.BufferLength < 0)
-                {
-                    ORVEX_THROW(Support::ErrorException(
-                        Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, 1, Support::orvex_wstring(L"InvalidStrOrBuffLen")));
-                }
-                outUnits = static_cast<SQLINTEGER>(AnsiConversion::WideUnitsFor(p.BufferLength, std::numeric_limits<SQLSMALLINT>::max()));
+                // Room for the whole string its 16-bit length can tell: narrowed from it, the cut
+                // one reports its full length in narrow bytes.
+                outUnits = std::numeric_limits<SQLSMALLINT>::max();
                 out = AnsiConversion::MakeBuffer(static_cast<std::int64_t>(outUnits) * AnsiConversion::CodeUnitSize());
             }
             SQLWCHAR* wideOut = reinterpret_cast<SQLWCHAR*>(out.Get());
@@ -271,8 +272,10 @@ public:
                 Call(io_connection, p, in.m_text, TextTaskDetail::ToSmall(in.m_length), wideOut, TextTaskDetail::ToSmall(outUnits));
             const bool narrowed = (SQL_SUCCESS == result) || (SQL_SUCCESS_WITH_INFO == result) || (BROWSE && (SQL_NEED_DATA == result));
             if (narrowed && (nullptr != p.OutConnectionString) &&
-                AnsiConversion::Narrow(wideOut, outUnits, p.OutConnectionString, p.BufferLength, p.StringLength2Ptr))
+                AnsiConversion::Narrow(wideOut, outUnits, p.OutConnectionString, p.BufferLength, p.StringLength2Ptr) &&
+                !io_connection.GetDiagManager().HasRecordWithODBC3xState(Support::SQLState("01004")))
             {
+                // One warning of the cut: the wide form posts its own when even that room was short.
                 return AnsiConversion::Truncated(io_connection.GetDiagManager(), result);
             }
             return result;

@@ -40,11 +40,12 @@ void ProxyBuilder::ReadProxySettings(
         m_uri.ParseScheme(host, 0);
         Uri::Authority authority;
         authority.ParseAuthority(host, 0);
-        std::uint32_t port = 0;
-        DSConnectionUtils::ReadUInt32Setting(orvex_wstring(L"ProxyPort"), in_settings, port, true, in_logger, properties);
+        // A port has 16 bits: a larger number fails here, not at the first request.
+        std::uint16_t port = 0;
+        DSConnectionUtils::ReadUInt16Setting(orvex_wstring(L"ProxyPort"), in_settings, port, true, in_logger, properties);
         authority.SetPort(port);
         INFO_LOG(in_logger, LOG_NAMESPACE, LOG_CLASS, "ReadProxySettings", "Using proxy from connection properties to %s:%u",
-            host.c_str(), port);
+            host.c_str(), static_cast<unsigned>(port));
         Variant uid;
         if (DSConnectionUtils::ReadSetting(orvex_wstring(L"ProxyUid"), in_settings, uid, in_logger, false, properties) &&
             uid.GetWStringValue().GetLength() > 0)

@@ -492,13 +492,34 @@ void VConnection::HandleConnect(const DSIConnSettingRequestMap& in_settings)
     m_isConnected = true;
 }
 
+template <typename Read>
+auto VConnection::NumberOfSetting(VConnectionPropertyKey in_key, const Variant& in_value, Read in_read) const
+    -> decltype(in_read())
+{
+    try
+    {
+        return in_read();
+    }
+    catch (const ErrorException& e)
+    {
+        if (!e.GetMessageKeyOrText().StartsWith(orvex_wstring("StrToNumConv")))
+        {
+            ORVEX_RETHROW;
+        }
+        std::vector<orvex_wstring> params;
+        params.push_back(Wide(m_propertyMap->at(in_key).GetKeyAliases().front()));
+        params.push_back(in_value.GetWStringValue());
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VSettingNotANumber"), params));
+    }
+}
+
 template <typename T>
 void VConnection::ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale) const
 {
     const Variant value = ValueOrDefault(in_key);
     if (value.GetWStringValue().GetLength() > 0)
     {
-        io_target = static_cast<T>(value.GetUInt32Value()) * in_scale;
+        io_target = static_cast<T>(NumberOfSetting(in_key, value, [&value] { return value.GetUInt32Value(); })) * in_scale;
     }
 }
 
@@ -531,7 +552,8 @@ void VConnection::ReadHighThroughputSettings()
     const Variant threshold = ValueOrDefault(HTAPI_ACTIVATION_THRESHOLD);
     if (threshold.GetWStringValue().GetLength() > 0)
     {
-        m_settings.m_htapiActivationThreshold = static_cast<std::uint32_t>(threshold.GetUInt64Value());
+        m_settings.m_htapiActivationThreshold = static_cast<std::uint32_t>(
+            NumberOfSetting(HTAPI_ACTIVATION_THRESHOLD, threshold, [&threshold] { return threshold.GetUInt64Value(); }));
     }
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Ratio of table rows to rows per page to activate HTAPI: %u",
         m_settings.m_htapiActivationThreshold);
@@ -549,7 +571,7 @@ bool VConnection::ApplyDialect()
     const Variant dialect = ValueOrDefault(SQL_DIALECT);
     if (dialect.GetWStringValue().GetLength() > 0)
     {
-        m_settings.m_sqlDialect = (0 != dialect.GetInt16Value()) ? 1 : 0;
+        m_settings.m_sqlDialect = (0 != NumberOfSetting(SQL_DIALECT, dialect, [&dialect] { return dialect.GetInt16Value(); })) ? 1 : 0;
     }
     const bool standard = (1 == m_settings.m_sqlDialect);
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "SQL Dialect %s", standard ? "Standard SQL" : "Legacy SQL");
@@ -1406,6 +1428,28 @@ bool VConnection::IsSensitiveAttribute(const orvex_wstring& in_key)
     // companions included) and the data store's UID and PWD: none may reach a message or a log.
     return VUtilities::IsSensitiveAttribute(in_key, m_sensitiveKeys) ||
         VUtilities::IsSensitiveAttribute(in_key, SecretKeyNames()) || DSCommonConnection::IsSensitiveAttribute(in_key);
+}
+
+void VConnection::UpdateResultConnectionString(DSIConnSettingRequestMap& io_connectionSettings)
+{
+    if (io_connectionSettings.end() == io_connectionSettings.find(orvex_wstring("SAVEFILE")))
+    {
+        return;
+    }
+    static const orvex_wstring s_encryptedSuffix("_ENC");
+    for (auto it = io_connectionSettings.begin(); it != io_connectionSettings.end();)
+    {
+        orvex_wstring upper = it->first;
+        upper.ToUpper(orvex_wstring::LOCALE_US);
+        if (IsSensitiveAttribute(it->first) && !upper.EndsWith(s_encryptedSuffix))
+        {
+            it = io_connectionSettings.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 }
 
 bool VConnection::CanPrompt(const ConnectionSettingsRequest&)

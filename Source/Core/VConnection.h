@@ -52,6 +52,9 @@ public:
     Support::SqlConverterFactory* GetSqlConverterFactory() override;
     Support::SqlDataFactory* GetSqlDataFactory() override;
     bool IsSensitiveAttribute(const Support::orvex_wstring& in_key) override;
+    // With SAVEFILE the driver manager saves the completed string: its secrets given in the clear
+    // are left out (their encrypted forms stay).
+    void UpdateResultConnectionString(DSI::DSIConnSettingRequestMap& io_connectionSettings) override;
     // In a session: its queries see each other's effects (temporary tables, variables) in order.
     bool RunsStatementsInTurn() override;
     bool CanPrompt(const DSI::ConnectionSettingsRequest& in_request) override;
@@ -149,6 +152,11 @@ private:
     // The key's number (or its default's) times in_scale into io_target, unless it is empty text.
     template <typename T>
     void ReadNumberSetting(VConnectionPropertyKey in_key, T& io_target, T in_scale = 1) const;
+    // What in_read makes of the key's value; a text that is no number of its type fails naming
+    // the key and the text.
+    template <typename Read>
+    auto NumberOfSetting(VConnectionPropertyKey in_key, const Support::Variant& in_value, Read in_read) const
+        -> decltype(in_read());
 
     // What SetupConnection reads and builds, in the order it calls them.
     // Logs the settings with every secret masked, keeps them and reads them into the property map.

@@ -40,8 +40,10 @@ CASES = [
     ("TrustedCerts=relative/ca.pem", "HY000", "relative/ca.pem"),
     ("TrustedCerts=/dev/zero", "HY000", "The trusted certificate file could not be loaded."),
     ("QueryProperties=a=1,a=2", "HY000", "a"),
-    # A key that the settings check requires is asked for again.
-    ("ProxyHost=proxy.localhost", "08001", "ProxyPort"),
+    # A proxy port past the 16 bits of a port is refused with the value.
+    ("ProxyHost=proxy.localhost;ProxyPort=70000", "HY000", "the value is too large: 70000"),
+    # A key that the settings check requires is named as missing.
+    ("ProxyHost=proxy.localhost", "08001", "missing or were not accepted: {[ProxyPort]}"),
 ]
 
 

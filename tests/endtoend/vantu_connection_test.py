@@ -11,12 +11,16 @@
 - SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh one of the same connection
   string shows it, in both SQL dialects, its statements included, and in a new session;
 - the attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals;
-- a text attribute reports its length in bytes of the form it is read in, with a buffer or without.
+- a text attribute reports its length in bytes of the form it is read in, with a buffer or without;
+- a file that SAVEFILE names holds no secret given in the clear and connects with the key file given again.
 
     vantu_connection_test.py <driver library> <messages folder> [check...]
 """
 import ctypes
+import os
+import shutil
 import sys
+import tempfile
 import threading
 import time
 
@@ -466,9 +470,54 @@ def check_reset_connection(c):
         dm.close()
 
 
+def completed(dm, text):
+    """SQLDriverConnect of the text through unixODBC: the return code, the completed string, the records."""
+    dbc = dm.alloc(v.SQL_HANDLE_DBC, dm.env)
+    out = ctypes.create_string_buffer(8192)
+    size = ctypes.c_short()
+    rc = dm.lib.SQLDriverConnect(dbc, None, text.encode(), v.SQL_NTS, out, 8192, ctypes.byref(size),
+                                 v.SQL_DRIVER_NOPROMPT)
+    records = dm.diag(v.SQL_HANDLE_DBC, dbc)
+    dm.lib.SQLDisconnect(dbc)
+    dm.lib.SQLFreeHandle(v.SQL_HANDLE_DBC, dbc)
+    return rc, out.value.decode(), records
+
+
+def check_saved_file_holds_no_secret_in_the_clear(c):
+    """The driver manager writes the completed connection string into the file SAVEFILE names: the
+    secrets given in the clear stay out of it, their encrypted forms and the other keys stay in, and
+    the saved file with the key file given again connects. Without SAVEFILE the completed string
+    keeps every secret, so that it connects again as it is."""
+    folder = tempfile.mkdtemp(prefix="orvex-savefile-")
+    try:
+        saved = os.path.join(folder, "saved.dsn")
+        clear = {"ProxyPwd": "Pp-clear-71", "ClientSecret": "Cs-clear-72", "RefreshToken": "Rt-clear-73"}
+        key_file = c.run.info["fixtures"]["service_account"]
+        text = v.connection_string(c.run, ClientId_Enc="00aa11", **clear)
+        dm = v.DriverManager()
+        rc, out, records = completed(dm, text + ";SAVEFILE=" + saved)
+        c.expect(rc == v.SQL_SUCCESS, "the connect with SAVEFILE: %d %s" % (rc, records))
+        body = open(saved, encoding="utf-8").read() if os.path.exists(saved) else ""
+        for name, value in list(clear.items()) + [("KeyFile", key_file)]:
+            c.expect(value not in body and value not in out, "%s is saved in the clear:\n%s" % (name, body))
+        for name in ("Catalog", "OAuthMechanism", "PrivateServiceConnectUris", "TrustedCerts", "ClientId_Enc"):
+            c.expect(name + "=" in body, "%s is not saved:\n%s" % (name, body))
+        rc, _, records = completed(dm, "FILEDSN=%s;KeyFile=%s" % (saved, key_file))
+        c.expect(rc == v.SQL_SUCCESS, "the saved file with the key file: %d %s" % (rc, records))
+        rc, out, records = completed(dm, text)
+        c.expect(rc == v.SQL_SUCCESS and all(value in out for value in clear.values()) and key_file in out,
+                 "without SAVEFILE the completed string keeps the secrets: %d %s %s" % (rc, out, records))
+        rc, _, records = completed(dm, out)
+        c.expect(rc == v.SQL_SUCCESS, "the completed string connects again: %d %s" % (rc, records))
+        dm.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 CHECKS = [check_disconnect_during_prepare, check_calls_beside_a_running_execution, check_data_at_execution_takes_its_turn,
           check_cancel_of_data_at_execution_waiting_its_turn, check_reset_connection,
-          check_reset_leaves_the_session, check_attribute_refusals, check_text_attribute_lengths]
+          check_reset_leaves_the_session, check_attribute_refusals, check_text_attribute_lengths,
+          check_saved_file_holds_no_secret_in_the_clear]
 
 
 def main():

@@ -192,6 +192,13 @@ TEST(VantuConnection, BadSettingsGiveTheirDiagnostics)
         {Base({{"ProxyHost", "proxy.example.com"}}), "DSIReqSettingNotFound", "ProxyPort"},
         {Base({{"ProxyHost", "proxy.example.com"}, {"ProxyPort", "x"}}), "StrToNumConvFailed", ""},
         {Base({{"OAuthMechanism", ""}}), "StrToNumConvFailed", ""},
+        // A numeric setting whose text is no number it takes is named with its text.
+        {Base({{"Timeout", "abc"}}), "VSettingNotANumber", "Timeout"},
+        {Base({{"StallTimeout", "30 "}}), "VSettingNotANumber", "StallTimeout"},
+        {Base({{"RowsFetchedPerBlock", "-5"}}), "VSettingNotANumber", "RowsFetchedPerBlock"},
+        {Base({{"DefaultStringColumnLength", "4294967296"}}), "VSettingNotANumber", "DefaultStringColumnLength"},
+        {Base({{"HTAPI_ActivationThreshold", "x"}}), "VSettingNotANumber", "HTAPI_ActivationThreshold"},
+        {Base({{"SQLDialect", "70000"}}), "VSettingNotANumber", "SQLDialect"},
         {Base({{"OAuthMechanism", "7"}}), "VOAuthUnknownMech", "7"},
         {{{"Catalog", "p"}, {"OAuthMechanism", "4"}}, "DSIReqSettingNotFound", "BYOID_AudienceUri"},
         {{{"Catalog", "p"}, {"OAuthMechanism", "4"}, {"BYOID_AudienceUri", "aud"}}, "DSIReqSettingNotFound",

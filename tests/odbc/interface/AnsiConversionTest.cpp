@@ -307,6 +307,78 @@ TEST_F(AnsiConversionTest, ConnectionStringsPastTheirLengthLimitAreHY090)
     EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
 }
 
+// A negative length of the buffer for the output connection string is HY090 in the ANSI and the
+// wide form of both functions, and nothing is connected.
+TEST_F(AnsiConversionTest, ANegativeOutputBufferLengthIsHY090InEveryForm)
+{
+    SQLCHAR text[] = "DSN=orvextest;UID=tester;PWD=secret";
+    std::basic_string<SQLWCHAR> wide(text, text + sizeof(text) - 1);
+    SQLCHAR narrowOut[64];
+    SQLWCHAR wideOut[64];
+    const std::vector<std::pair<const char*, std::function<SQLRETURN(SQLHDBC)>>> calls = {
+        { "SQLDriverConnect", [&](SQLHDBC c) {
+             return ORVEX_ODBC(SQLDriverConnect)(c, nullptr, text, SQL_NTS, narrowOut, -1, nullptr, SQL_DRIVER_NOPROMPT);
+         } },
+        { "SQLDriverConnectW", [&](SQLHDBC c) {
+             return ORVEX_ODBC(SQLDriverConnectW)(c, nullptr, &wide[0], SQL_NTS, wideOut, -1, nullptr, SQL_DRIVER_NOPROMPT);
+         } },
+        { "SQLBrowseConnect", [&](SQLHDBC c) { return ORVEX_ODBC(SQLBrowseConnect)(c, text, SQL_NTS, narrowOut, -1, nullptr); } },
+        { "SQLBrowseConnectW", [&](SQLHDBC c) {
+             return ORVEX_ODBC(SQLBrowseConnectW)(c, &wide[0], SQL_NTS, wideOut, -1, nullptr);
+         } },
+    };
+    for (const auto& call : calls)
+    {
+        SQLHDBC connection = nullptr;
+        ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLAllocHandle)(SQL_HANDLE_DBC, m_environment, &connection));
+        EXPECT_EQ(SQL_ERROR, call.second(connection)) << call.first;
+        EXPECT_EQ("HY090: [Orvex][ODBC] (10004) Invalid string or buffer length.", Diagnostic(SQL_HANDLE_DBC, connection))
+            << call.first;
+        EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLDisconnect)(connection)) << call.first << " connected";
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
+    }
+}
+
+// The completed connection string of the ANSI form, cut by a buffer of any length, reports its
+// whole length in bytes (its characters of two bytes counted twice) and one 01004 record.
+TEST_F(AnsiConversionTest, ACutCompletedConnectionStringReportsItsWholeLengthInBytesOnce)
+{
+    SQLCHAR text[] = "DSN=orvextest;UID=tester;PWD=secret;Extra=Z\xC3\xA4hler \xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC";
+    const auto connect = [&](SQLCHAR* out_text, SQLSMALLINT in_size, SQLSMALLINT& out_length, SQLINTEGER& out_records) {
+        SQLHDBC connection = nullptr;
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLAllocHandle)(SQL_HANDLE_DBC, m_environment, &connection));
+        const SQLRETURN rc = ORVEX_ODBC(SQLDriverConnect)(connection, nullptr, text, SQL_NTS, out_text, in_size,
+            &out_length, SQL_DRIVER_NOPROMPT);
+        out_records = 0;
+        ORVEX_ODBC(SQLGetDiagField)(SQL_HANDLE_DBC, connection, 0, SQL_DIAG_NUMBER, &out_records, 0, nullptr);
+        const std::string state = State(SQL_HANDLE_DBC, connection);
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLDisconnect)(connection));
+        EXPECT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_DBC, connection));
+        return std::make_pair(rc, state);
+    };
+    SQLCHAR whole[512] = {};
+    SQLSMALLINT wholeLength = 0;
+    SQLINTEGER records = 0;
+    ASSERT_EQ(SQL_SUCCESS, connect(whole, sizeof(whole), wholeLength, records).first);
+    const std::string completed(reinterpret_cast<char*>(whole));
+    ASSERT_NE(std::string::npos, completed.find("Z\xC3\xA4hler")) << completed;
+    ASSERT_EQ(completed.size(), static_cast<std::size_t>(wholeLength));
+    const SQLSMALLINT nearlyWhole = static_cast<SQLSMALLINT>(completed.size() - 3);
+    for (const SQLSMALLINT size : {SQLSMALLINT{1}, SQLSMALLINT{5}, SQLSMALLINT{20}, nearlyWhole})
+    {
+        std::vector<SQLCHAR> cut(static_cast<std::size_t>(size) + 8, 'z');
+        SQLSMALLINT cutLength = -1;
+        const auto result = connect(cut.data(), size, cutLength, records);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, result.first) << "into " << size;
+        EXPECT_EQ("01004", result.second) << "into " << size;
+        EXPECT_EQ(1, records) << "into " << size;
+        EXPECT_EQ(wholeLength, cutLength) << "into " << size;
+        EXPECT_EQ(0, completed.compare(0, std::strlen(reinterpret_cast<char*>(cut.data())), reinterpret_cast<char*>(cut.data())))
+            << "into " << size;
+        EXPECT_EQ('z', cut[static_cast<std::size_t>(size)]) << "wrote past a buffer of " << size;
+    }
+}
+
 TEST_F(AnsiConversionTest, AnsiAndWideStatementTextsRunTheSameStatement)
 {
     SQLCHAR text[] = "UPDATE people SET name = 'x'";
