@@ -22,8 +22,11 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::Authentication;
@@ -576,6 +579,40 @@ TEST(Auth2Config, BuilderRules)
     EXPECT_EQ("urn:ietf:params:oauth:token-type:id_token", config.subject_token_type);
     EXPECT_EQ("t", builder.GetSubjectToken());
     EXPECT_EQ(1u, builder.GetScopes().count("s"));
+}
+
+// Connections on several threads check their external accounts at the same time. The checks run in
+// a child process that has checked none before, so that the race detector of a sanitized build sees
+// any first use that the threads share without order, and ends the child.
+TEST(Auth2Threads, ExternalAccountsAreCheckedOnManyThreadsAtOnce)
+{
+    const std::string source = ", \"token_url\": \"https://sts.yondarapis.com/v1/token\", \"subject_token_type\": \"s\", "
+                               "\"credential_source\": {\"file\": \"/nonexistent\"}}";
+    const std::vector<std::string> configs = {
+        std::string("{\"type\": \"external_account\", \"audience\": \"") + WORKLOAD + "\"" + source,
+        std::string("{\"type\": \"external_account\", \"audience\": \"") + WORKFORCE + "\"" + source};
+    const auto checkAll = [&configs] {
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+        {
+            threads.emplace_back([&configs, &failures, i] {
+                std::unique_ptr<VantuSettings> settings = AuthTest::DefaultSettings();
+                const std::string& config = configs[static_cast<std::size_t>(i) % configs.size()];
+                if ("ok" != Outcome([&] { VExternalAuth::Builder::FromJson(nullptr, *settings, config)->BuildAuth(); }))
+                {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+        {
+            thread.join();
+        }
+        // Without the exit handlers: a forked child must not end what the parent's singletons hold.
+        std::_Exit(0 == failures.load() ? 0 : 1);
+    };
+    EXPECT_EXIT(checkAll(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Auth2Config, TokenExchangeBodyRules)

@@ -262,17 +262,19 @@ std::shared_ptr<VExternalAuth::Builder> VExternalAuth::Builder::FromJson(
     return FromJson(in_logger, in_settings, static_cast<const VJsonValue&>(document));
 }
 
+// The patterns are compiled once: compiling one reads the locale's shared tables, which
+// connections checking their accounts on several threads must not do at the same time.
 bool VExternalAuth::Builder::IsWorkloadConfiguration(const ConfigurationFile& in_config)
 {
-    const std::regex pattern(std::string("//") + IAM_HOST +
+    static const std::regex s_pattern(std::string("//") + IAM_HOST +
         "/projects/.+/locations/.+/workloadIdentityPools/.+/providers/.+");
-    return std::regex_match(in_config.audience, pattern);
+    return std::regex_match(in_config.audience, s_pattern);
 }
 
 bool VExternalAuth::Builder::IsWorkforceConfiguration(const ConfigurationFile& in_config)
 {
-    const std::regex pattern(std::string("//") + IAM_HOST + "/locations/.+/workforcePools/.+/providers/.+");
-    return std::regex_match(in_config.audience, pattern);
+    static const std::regex s_pattern(std::string("//") + IAM_HOST + "/locations/.+/workforcePools/.+/providers/.+");
+    return std::regex_match(in_config.audience, s_pattern);
 }
 
 void VExternalAuth::Builder::ValidateExternalAccountConfig(const DefaultConfigurationFile& in_config) const
