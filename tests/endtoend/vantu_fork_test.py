@@ -3,8 +3,9 @@
 driver, through unixODBC against the stand-in: the child frees what it inherited (or leaves it to its
 exit), which neither crashes nor hangs it nor disturbs the parent, whose fetch then goes on to the
 last row; a call on an inherited statement in the child is refused with HY000; a connection the
-child makes itself runs its query. Through Perl DBI (DBD::ODBC, with and without
-AutoInactiveDestroy) and pyodbc (os.fork and multiprocessing).
+child makes itself runs its queries. Through Perl DBI (DBD::ODBC, with and without
+AutoInactiveDestroy) and pyodbc (os.fork and multiprocessing), on pages or, with --storage, over
+the storage read path in the stand-in's namespace, where the child's own results go over pages.
 
     vantu_fork_test.py <driver library> <messages folder> [check...] [--storage]
 """
