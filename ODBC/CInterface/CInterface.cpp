@@ -563,7 +563,7 @@ bool CancelQueuedTask(Statement& io_statement)
         return true;
     }
     if (Support::SingletonWrapperT<Support::ThreadPool>::HasInstance() &&
-        Support::SingletonWrapperT<Support::ThreadPool>::GetInstance().CancelTask(*task))
+        DispatchSupport::GetThreadPool().CancelTask(*task))
     {
         io_statement.GetDiagManager().Clear();
         io_statement.GetDiagManager().PostError(ErrorException(Support::DIAG_OPER_CANCELED, 1, orvex_wstring(L"OperationCanceled")));
