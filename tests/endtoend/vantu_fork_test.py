@@ -3,9 +3,10 @@
 driver, through unixODBC against the stand-in: the child frees what it inherited (or leaves it to its
 exit), which neither crashes nor hangs it nor disturbs the parent, whose fetch then goes on to the
 last row; a call on an inherited statement in the child is refused with HY000; a connection the
-child makes itself runs its queries. Through Perl DBI (DBD::ODBC, with and without
-AutoInactiveDestroy) and pyodbc (os.fork and multiprocessing), on pages or, with --storage, over
-the storage read path in the stand-in's namespace, where the child's own results go over pages.
+child makes itself runs its queries, asynchronous ones too once the parent has run one. Through Perl
+DBI (DBD::ODBC, with and without AutoInactiveDestroy) and pyodbc (os.fork and multiprocessing), on
+pages or, with --storage, over the storage read path in the stand-in's namespace, where the child's
+own results go over pages.
 
     vantu_fork_test.py <driver library> <messages folder> [check...] [--storage]
 """
@@ -36,9 +37,9 @@ class Context(v.Checks):
         self.setup = setup
         v.Checks.__init__(self)
 
-    def program(self, argv, name):
+    def program(self, argv, name, streams=True):
         """Runs a client program; its exit status (negative for a signal) and its output lines. Its
-        results went the road of the run (the stand-in's journal of streams read)."""
+        large results went the road of the run (the stand-in's journal of streams read)."""
         mark = self.run.mark()
         # A group of its own: a child that hangs is ended with its parent, and the output ends.
         program = subprocess.Popen(argv, env=self.setup.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -51,8 +52,9 @@ class Context(v.Checks):
             out += b"\n(hung: killed)"
         text = out.decode("utf-8", "replace")
         print("  %s: exit %d\n    %s" % (name, program.returncode, text.replace("\n", "\n    ")))
-        streams = [e for e in self.run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
-        self.expect(bool(streams) == STORAGE, "%s: %d streams read" % (name, len(streams)))
+        if streams:
+            read = [e for e in self.run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
+            self.expect(bool(read) == STORAGE, "%s: %d streams read" % (name, len(read)))
         return program.returncode, text.splitlines()
 
 
@@ -247,8 +249,55 @@ def check_python_multiprocessing(c):
              "multiprocessing: the child's own connection queries: %r" % lines)
 
 
+# The parent runs a query asynchronously (the workers of the process's task pool start in it), then
+# forks; the child runs one asynchronously on a connection of its own and polls it to its end.
+ASYNC = r'''
+import ctypes, os, sys, time
+sys.path.insert(0, sys.argv[1])
+import vantu_dm as v
+dsn, people = sys.argv[2:4]
+SQL_ATTR_ASYNC_ENABLE, SQL_STILL_EXECUTING = 4, 2
+
+def asynchronous_rows(cn):
+    dm = cn.dm
+    st = cn.statement()
+    st.call("SQLSetStmtAttr", SQL_ATTR_ASYNC_ENABLE, ctypes.c_void_p(1), 0)
+    started = rc = dm.lib.SQLExecDirect(st.h, people.encode(), v.SQL_NTS)
+    while rc == SQL_STILL_EXECUTING:
+        time.sleep(0.01)
+        rc = dm.lib.SQLExecDirect(st.h, people.encode(), v.SQL_NTS)
+    st.call("SQLSetStmtAttr", SQL_ATTR_ASYNC_ENABLE, ctypes.c_void_p(0), 0)
+    rows = ",".join("%s %s" % tuple(r) for r in st.fetch_all())
+    st.call("SQLFreeStmt", 1)  # SQL_DROP
+    return "%s %d %s" % ("started" if started == SQL_STILL_EXECUTING else "ran", rc, rows)
+
+# The parent's connection stays open over the fork, and with it the driver and its task pool.
+kept = v.DriverManager().connect("DSN=" + dsn)
+print("parent " + asynchronous_rows(kept))
+sys.stdout.flush()
+pid = os.fork()
+if pid == 0:
+    print("child " + asynchronous_rows(v.DriverManager().connect("DSN=" + dsn)))
+    sys.stdout.flush()
+    os._exit(0)
+_, raw = os.waitpid(pid, 0)
+print("child status " + ("signal %d" % os.WTERMSIG(raw) if os.WIFSIGNALED(raw) else "exit %d" % os.WEXITSTATUS(raw)))
+print("parent again " + asynchronous_rows(kept))
+kept.close()
+'''
+
+
+def check_python_asynchronous_in_child(c):
+    status, lines = c.program(["/usr/bin/python3", "-c", ASYNC, v.HERE, CONNECT, PEOPLE], "python asynchronous",
+                              streams=False)
+    want = "started 0 " + PEOPLE_ROWS
+    c.expect(status == 0 and lines[:4] == ["parent " + want, "child " + want, "child status exit 0",
+                                           "parent again " + want],
+             "an asynchronous query in the parent and then in the child: %s %r" % (signal_name(status), lines))
+
+
 CHECKS = [check_perl_child_exits, check_perl_child_frees, check_perl_child_calls_and_connects, check_python_fork,
-          check_python_multiprocessing]
+          check_python_multiprocessing, check_python_asynchronous_in_child]
 
 
 def main():
