@@ -59,6 +59,10 @@ namespace Support
 
         virtual bool IsSynchronous() const override;
 
+        /// Whether the pool came with a fork from the process that made it, where its workers stay
+        /// and its lock may be held: this process posts no task to it.
+        bool IsInherited() const;
+
         /// Queues a task. Refused with "CannotPostTaskToInactiveThreadPool" when the pool is not
         /// running.
         virtual void PostTask(ITask& in_task) override;
@@ -106,6 +110,8 @@ namespace Support
         bool m_isStopping;
 
         std::atomic<ThreadEventHandler> m_threadEventHandler;
+
+        const unsigned m_forkGeneration;
     };
 }
 }

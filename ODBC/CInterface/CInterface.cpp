@@ -318,6 +318,10 @@ SQLRETURN AllocHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQLHA
                     result = SQL_INVALID_HANDLE;
                     break;
                 }
+                if (connection->IsInherited())
+                {
+                    RefuseInheritedHandle("SQLAllocHandle");
+                }
                 events.StartConnectionFunction(connection->GetDSIConnection());
                 result = connection->SQLAllocHandle(in_handleType, in_inputHandle, out_outputHandle);
                 break;
@@ -428,10 +432,16 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
         info("Freeing connection handle.");
         return CallGuard::Run(
             [&]() -> SQLRETURN {
-                Connection* connection = EnterHandleCall<Connection>(in_handle, "SQLFreeHandle", hold);
+                Connection* connection = EnterReleasableHandleCall<Connection>(in_handle, "SQLFreeHandle", hold);
                 if (nullptr == connection)
                 {
                     return SQL_INVALID_HANDLE;
+                }
+                // Inherited through a fork: let go, never destroyed here.
+                if (connection->IsInherited())
+                {
+                    driver->AbandonConnection(*connection);
+                    return SQL_SUCCESS;
                 }
                 events.StartConnectionFunction(connection->GetDSIConnection());
                 if (!hold.BeginRelease())
@@ -448,10 +458,16 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
         info("Freeing statement handle.");
         return CallGuard::Run(
             [&]() -> SQLRETURN {
-                Statement* statement = EnterHandleCall<Statement>(in_handle, "SQLFreeHandle", hold);
+                Statement* statement = EnterReleasableHandleCall<Statement>(in_handle, "SQLFreeHandle", hold);
                 if (nullptr == statement)
                 {
                     return SQL_INVALID_HANDLE;
+                }
+                // Inherited through a fork: let go, never destroyed here.
+                if (statement->IsInherited())
+                {
+                    driver->AbandonStatement(*statement);
+                    return SQL_SUCCESS;
                 }
                 events.StartStatementFunction(statement->GetDSIStatement());
                 // While statements do not run beside each other the free takes the connection's lock
@@ -479,10 +495,20 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
         info("Freeing descriptor handle.");
         return CallGuard::Run(
             [&]() -> SQLRETURN {
-                Descriptor* descriptor = EnterHandleCall<Descriptor>(in_handle, "SQLFreeHandle", hold);
+                Descriptor* descriptor = EnterReleasableHandleCall<Descriptor>(in_handle, "SQLFreeHandle", hold);
                 if (nullptr == descriptor)
                 {
                     return SQL_INVALID_HANDLE;
+                }
+                if (descriptor->IsInherited())
+                {
+                    // An implicit one goes with its statement.
+                    if (!descriptor->IsExplicit())
+                    {
+                        RefuseInheritedHandle("SQLFreeHandle");
+                    }
+                    driver->AbandonAppDescriptor(*descriptor);
+                    return SQL_SUCCESS;
                 }
                 StartFor(events, *descriptor);
                 if (!descriptor->IsExplicit())
@@ -537,7 +563,7 @@ bool CancelQueuedTask(Statement& io_statement)
         return true;
     }
     if (Support::SingletonWrapperT<Support::ThreadPool>::HasInstance() &&
-        Support::SingletonWrapperT<Support::ThreadPool>::GetInstance().CancelTask(*task))
+        DispatchSupport::GetThreadPool().CancelTask(*task))
     {
         io_statement.GetDiagManager().Clear();
         io_statement.GetDiagManager().PostError(ErrorException(Support::DIAG_OPER_CANCELED, 1, orvex_wstring(L"OperationCanceled")));
@@ -759,6 +785,11 @@ SQLRETURN SQL_API SQLCancel(SQLHSTMT StatementHandle)
 SQLRETURN SQL_API SQLCloseCursor(SQLHSTMT StatementHandle)
 {
     ORVEX_FRAME("SQLCloseCursor");
+    // A forked process lets go of an inherited cursor; the process that made it reads on.
+    if (IsInheritedHandle<Statement>(StatementHandle))
+    {
+        return SQL_SUCCESS;
+    }
     return Direct<Statement>("SQLCloseCursor", StatementHandle, SQL_API_SQLCLOSECURSOR, [&](Statement& s) { return s.SQLCloseCursor(); });
 }
 
@@ -873,6 +904,12 @@ SQLRETURN SQL_API SQLDisconnect(SQLHDBC ConnectionHandle)
         return RefuseEntry("SQLDisconnect", __LINE__);
     }
     FPExceptionDisabler fpGuard;
+    // A connection inherited through a fork stays with the process that made it; the child's
+    // free of it then lets it go (Driver::AbandonConnection).
+    if (IsInheritedHandle<Connection>(ConnectionHandle))
+    {
+        return SQL_SUCCESS;
+    }
     SQLDisconnectTask::TaskParameters p{};
     return DoTask<SQLDisconnectTask>("SQLDisconnect", ConnectionHandle, p);
 }
@@ -993,6 +1030,11 @@ SQLRETURN SQL_API SQLFreeStmt(SQLHSTMT StatementHandle, SQLUSMALLINT Option)
         return SQLFreeHandle_IMPL(SQL_HANDLE_STMT, StatementHandle);
     }
     ORVEX_FRAME("SQLFreeStmt");
+    // A forked process lets go of an inherited cursor; the process that made it reads on.
+    if ((SQL_CLOSE == Option) && IsInheritedHandle<Statement>(StatementHandle))
+    {
+        return SQL_SUCCESS;
+    }
     return Direct<Statement>("SQLFreeStmt", StatementHandle, SQL_API_SQLFREESTMT, [&](Statement& s) { return s.SQLFreeStmt(Option); });
 }
 

@@ -27,6 +27,12 @@ Support::ILogger* DriverLog()
 
 } // namespace
 
+void RefuseInheritedHandle(const char* in_functionName)
+{
+    ORVEX_TRACE(1, "%s: %s", in_functionName, "a handle of the process that forked this one");
+    throw Support::ErrorException(Support::DIAG_GENERAL_ERROR, 1, Support::orvex_wstring(L"HandleOfAnotherProcess"));
+}
+
 template <class H>
 void ReportInvalidHandle(const char* in_functionName)
 {

@@ -24,6 +24,8 @@ template <>
 struct HandleKind<Environment>
 {
     static constexpr const char* INVALID = "Invalid environment handle.";
+    // An inherited environment holds no thread or session: the child makes its own connections on it.
+    static constexpr bool REFUSES_INHERITED = false;
     static Environment* Find(Driver& in_driver, void* in_handle) { return in_driver.GetEnvironment(in_handle); }
     // Environments are released only when nothing else is left: their calls are not counted.
     static Environment* Enter(Driver& in_driver, void* in_handle, HandleHold&) { return Find(in_driver, in_handle); }
@@ -33,6 +35,7 @@ template <>
 struct HandleKind<Connection>
 {
     static constexpr const char* INVALID = "Invalid connection handle.";
+    static constexpr bool REFUSES_INHERITED = true;
     static Connection* Find(Driver& in_driver, void* in_handle)
     {
         return in_driver.m_connectionHandleMap->MapHandle(in_handle);
@@ -47,6 +50,7 @@ template <>
 struct HandleKind<Statement>
 {
     static constexpr const char* INVALID = "Invalid statement handle.";
+    static constexpr bool REFUSES_INHERITED = true;
     static Statement* Find(Driver& in_driver, void* in_handle)
     {
         return in_driver.m_statementHandleMap->MapHandle(in_handle);
@@ -61,6 +65,7 @@ template <>
 struct HandleKind<Descriptor>
 {
     static constexpr const char* INVALID = "Invalid descriptor handle.";
+    static constexpr bool REFUSES_INHERITED = true;
     static Descriptor* Find(Driver& in_driver, void* in_handle) { return in_driver.GetDescriptor(in_handle); }
     static Descriptor* Enter(Driver& in_driver, void* in_handle, HandleHold& io_hold)
     {
@@ -95,9 +100,10 @@ __attribute__((always_inline)) inline H* GetHandleObject(void* in_handle, const 
 
 // As GetHandleObject, the call counted on the object in the empty hold until the hold goes: a
 // release of the object waits for the call, and a call that comes after the release began finds
-// nothing. Inline: the start of every call.
+// nothing. An object inherited through a fork is found too (ObjectWithHandle::IsInherited).
 template <class H>
-__attribute__((always_inline)) inline H* EnterHandleCall(void* in_handle, const char* in_functionName, HandleHold& io_hold)
+__attribute__((always_inline)) inline H* EnterReleasableHandleCall(
+    void* in_handle, const char* in_functionName, HandleHold& io_hold)
 {
     H* result = nullptr;
     Driver* const driver = DriverSingleton::s_instance.FindInstance();
@@ -110,6 +116,38 @@ __attribute__((always_inline)) inline H* EnterHandleCall(void* in_handle, const 
         ReportInvalidHandle<H>(in_functionName);
     }
     return result;
+}
+
+// Throws the HY000 error of a call on a connection, statement or descriptor that this process
+// inherited through a fork: it belongs to the process that made it.
+[[noreturn]] void RefuseInheritedHandle(const char* in_functionName);
+
+// As EnterReleasableHandleCall, for a call that uses the object: an inherited connection,
+// statement or descriptor is refused (RefuseInheritedHandle). Inline: the start of every call.
+template <class H>
+__attribute__((always_inline)) inline H* EnterHandleCall(void* in_handle, const char* in_functionName, HandleHold& io_hold)
+{
+    H* const result = EnterReleasableHandleCall<H>(in_handle, in_functionName, io_hold);
+    if (HandleLookupDetail::HandleKind<H>::REFUSES_INHERITED && (nullptr != result) && result->IsInherited())
+    {
+        RefuseInheritedHandle(in_functionName);
+    }
+    return result;
+}
+
+// Whether the handle stands for an object of class H that this process inherited through a fork
+// and that no release has marked; writes nothing.
+template <class H>
+bool IsInheritedHandle(void* in_handle)
+{
+    Driver* const driver = DriverSingleton::s_instance.FindInstance();
+    if ((nullptr == in_handle) || (nullptr == driver))
+    {
+        return false;
+    }
+    HandleHold hold;
+    H* const result = HandleLookupDetail::HandleKind<H>::Enter(*driver, in_handle, hold);
+    return (nullptr != result) && result->IsInherited();
 }
 
 // The handle's diagnostics manager (null when a descriptor has none).

@@ -109,7 +109,8 @@ namespace ODBC
         m_dsiLog(nullptr),
         m_eventHandler(nullptr),
         m_handleGenerator(1, 4294967295U),
-        m_sharedSingletonsInitialized(false)
+        m_sharedSingletonsInitialized(false),
+        m_forkGeneration(ForkGeneration::Current())
     {
         Initialize();
     }
@@ -380,8 +381,16 @@ namespace ODBC
         }
         m_environments.erase(it);
         UnregisterEnvironment(in_handle);
-        delete environment;
-        if (m_environments.empty())
+        if (environment->IsInherited())
+        {
+            // Its connections may still hold the other process's threads and sessions.
+            environment->Abandon();
+        }
+        else
+        {
+            delete environment;
+        }
+        if (m_environments.empty() && !ForkGeneration::IsInherited(m_forkGeneration))
         {
             Support::AutoPtr<Driver> taken(DriverSingleton::s_instance.TakeInstance().Detach());
             if (taken.Get() != io_owner.Get())
@@ -415,6 +424,24 @@ namespace ODBC
     ORVEX_DRIVER_REGISTRY_OPS(AppDescriptor, AppDescriptor, m_appDescriptorHandleMap)
 
 #undef ORVEX_DRIVER_REGISTRY_OPS
+
+    void Driver::AbandonConnection(Connection& io_connection)
+    {
+        io_connection.Abandon();
+        m_connectionHandleMap->RemoveHandle(io_connection.GetHandle());
+    }
+
+    void Driver::AbandonStatement(Statement& io_statement)
+    {
+        io_statement.Abandon();
+        m_statementHandleMap->RemoveHandle(io_statement.GetHandle());
+    }
+
+    void Driver::AbandonAppDescriptor(Descriptor& io_descriptor)
+    {
+        io_descriptor.Abandon();
+        m_appDescriptorHandleMap->RemoveHandle(io_descriptor.GetHandle());
+    }
 
     Environment* Driver::GetEnvironment(SQLHANDLE in_handle)
     {

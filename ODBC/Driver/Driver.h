@@ -7,6 +7,7 @@
 #include "Driver/HandleMap.h"
 #include "Support/AutoPtr.h"
 #include "Support/CriticalSection.h"
+#include "Support/ForkGeneration.h"
 
 #include <sql.h>
 #include <vector>
@@ -71,6 +72,13 @@ namespace ODBC
         void UnregisterImplDescriptor(SQLHANDLE in_handle);
         void UnregisterAppDescriptor(SQLHANDLE in_handle);
 
+        // Let go an object that this process inherited through a fork (ObjectWithHandle::Abandon):
+        // its handle is withdrawn and the object is never destroyed, as its threads, locks and
+        // sessions are the other process's. The memory stays taken in this process alone.
+        void AbandonConnection(Connection& io_connection);
+        void AbandonStatement(Statement& io_statement);
+        void AbandonAppDescriptor(Descriptor& io_descriptor);
+
         Environment* GetEnvironment(SQLHANDLE in_handle);
         AppDescriptor* GetAppDescriptor(SQLHANDLE in_handle);
         Descriptor* GetDescriptor(SQLHANDLE in_handle);
@@ -107,6 +115,9 @@ namespace ODBC
 
         std::vector<Environment*> m_environments;
         bool m_sharedSingletonsInitialized;
+        // The fork count of the driver's creation: a forked process keeps the driver it inherited
+        // when its last environment goes, as its teardown would wait for the other process's threads.
+        const unsigned m_forkGeneration;
     };
 }
 }

@@ -292,7 +292,8 @@ namespace ODBC
         bool failed = false;
         for (Connection* connection : m_connections)
         {
-            if (!connection->IsTransactionInProgress())
+            // A connection inherited through a fork ends its transaction in the process that made it.
+            if (connection->IsInherited() || !connection->IsTransactionInProgress())
             {
                 continue;
             }

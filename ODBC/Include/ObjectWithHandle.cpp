@@ -33,7 +33,8 @@ namespace ODBC
         return reinterpret_cast<SQLHANDLE>(static_cast<std::intptr_t>(SQL_INVALID_HANDLE));
     }
 
-    ObjectWithHandle::ObjectWithHandle() : m_handle(InvalidHandleValue()), m_calls(0)
+    ObjectWithHandle::ObjectWithHandle() :
+        m_handle(InvalidHandleValue()), m_calls(0), m_forkGeneration(Support::ForkGeneration::Current())
     {
     }
 

@@ -1,6 +1,8 @@
 #ifndef ORVEX_ODBC_OBJECTWITHHANDLE_H
 #define ORVEX_ODBC_OBJECTWITHHANDLE_H
 
+#include "Support/ForkGeneration.h"
+
 #include <sql.h>
 
 #include <atomic>
@@ -72,6 +74,14 @@ namespace ODBC
         // The calls counted now.
         std::uint32_t GetCallCount() const { return m_calls.load(std::memory_order_acquire) & CALLS; }
 
+        // Whether the object came with a fork from the process that made it, where its threads,
+        // locks and sessions stay: this process may let it go (Abandon) but not use it.
+        bool IsInherited() const { return Support::ForkGeneration::IsInherited(m_forkGeneration); }
+
+        // Marks an inherited object released for good, so that no later call finds it; it is never
+        // destroyed here, as that would wait for threads and locks of the other process.
+        void Abandon() { static_cast<void>(BeginRelease()); }
+
     protected:
         virtual void OnHandleSet();
 
@@ -85,6 +95,7 @@ namespace ODBC
 
         SQLHANDLE m_handle;
         std::atomic<std::uint32_t> m_calls;
+        const unsigned m_forkGeneration;
     };
 }
 }

@@ -13,6 +13,10 @@
 
 #include "orvextools/trace.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 namespace Orvex {
 namespace ODBC {
 namespace DispatchSupport {
@@ -28,9 +32,39 @@ bool IsAsyncAllowed(int in_asyncSlot)
            (AsyncConfig::ALLOW_ASYNC == AsyncConfig::s_asyncConfig[in_asyncSlot]);
 }
 
+namespace {
+
+// The task pool of a forked process: the shared one came with the fork, and its workers stayed in
+// the process that made it. Made on the first post here and kept.
+Support::ThreadPool& PoolOfThisProcess(const Support::ThreadPool& in_inherited)
+{
+    static std::atomic<Support::ThreadPool*> s_pool{nullptr};
+    static std::mutex s_lock;
+    Support::ThreadPool* pool = s_pool.load(std::memory_order_acquire);
+    if ((nullptr != pool) && !pool->IsInherited())
+    {
+        return *pool;
+    }
+    std::lock_guard<std::mutex> guard(s_lock);
+    pool = s_pool.load(std::memory_order_relaxed);
+    if ((nullptr == pool) || pool->IsInherited())
+    {
+        // One of a process further up is left as it is, as the shared one.
+        std::unique_ptr<Support::ThreadPool> made(new Support::ThreadPool());
+        made->SetThreadEventHandler(in_inherited.GetThreadEventHandler());
+        made->Start();
+        pool = made.release();
+        s_pool.store(pool, std::memory_order_release);
+    }
+    return *pool;
+}
+
+} // namespace
+
 Support::ThreadPool& GetThreadPool()
 {
-    return Support::SingletonWrapperT<Support::ThreadPool>::GetInstance();
+    Support::ThreadPool& shared = Support::SingletonWrapperT<Support::ThreadPool>::GetInstance();
+    return shared.IsInherited() ? PoolOfThisProcess(shared) : shared;
 }
 
 void ClearDiagnostics(Statement& in_statement)

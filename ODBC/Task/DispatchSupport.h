@@ -21,7 +21,8 @@ bool IsAsyncExecutionDisabled();
 // Whether the function of this asynchronous-configuration slot may run asynchronously at all.
 bool IsAsyncAllowed(int in_asyncSlot);
 
-// The process's thread pool; an assertion error when there is none.
+// The process's thread pool (in a forked process a pool of its own); an assertion error when there
+// is none.
 Support::ThreadPool& GetThreadPool();
 
 // Clears the handle's diagnostics.

@@ -79,6 +79,11 @@ endforeach()
 orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE ARGS $<TARGET_FILE:vantu_checksum>)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
+# A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or
+# leaves it to its exit, without a crash or a hang, and the parent reads on to the last row; the
+# same over the storage read path, in the stand-in's default universe (its namespace).
+orvex_vantu_test(DriverManager.vantu_fork vantu_fork_test.py 900)
+orvex_vantu_test(DriverManager.vantu_fork.storage vantu_fork_test.py 900 SKIPPABLE ARGS --storage)
 # The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
 # a C client of the ANSI entry points and Perl DBI.
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)

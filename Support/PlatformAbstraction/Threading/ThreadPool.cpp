@@ -2,6 +2,7 @@
 
 #include "Support/CriticalSectionLock.h"
 #include "Support/ErrorException.h"
+#include "Support/ForkGeneration.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/OrvexAbort.h"
 #include "Support/OrvexThrow.h"
@@ -88,8 +89,14 @@ ThreadPool::ThreadPool(unsigned int in_maxThreads) :
     m_startCount(0),
     m_maxThreads((0 == in_maxThreads) ? UINT32_MAX : in_maxThreads),
     m_isStopping(false),
-    m_threadEventHandler(nullptr)
+    m_threadEventHandler(nullptr),
+    m_forkGeneration(ForkGeneration::Current())
 {
+}
+
+bool ThreadPool::IsInherited() const
+{
+    return ForkGeneration::IsInherited(m_forkGeneration);
 }
 
 ThreadPool::~ThreadPool()

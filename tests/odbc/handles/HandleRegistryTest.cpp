@@ -7,8 +7,12 @@
 #include "Include/HandleHold.h"
 #include "Support/ErrorException.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -186,6 +190,65 @@ TEST(HandleCalls, CountedUntilTheHoldGoesAndRefusedWhileAReleaseMarksTheObject)
         EXPECT_EQ(&thing, map->EnterCall(handle, again));
         HandleHold none;
         EXPECT_EQ(nullptr, map->EnterCall(nullptr, none));
+    }
+}
+
+// The findings of a forked process, one bit of its exit code each, which the parent reports.
+int ForkedFindings(const std::function<int()>& in_child)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (0 == child)
+    {
+        _exit(in_child());
+    }
+    if (child < 0)
+    {
+        return -1;
+    }
+    int status = 0;
+    if ((child != waitpid(child, &status, 0)) || !WIFEXITED(status))
+    {
+        return -2;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Objects made before a fork are inherited in the child and in the child's child, the child's own
+// ones in its child alone, none in the parent; an abandoned one is refused by the registry, which
+// the parent's copy still resolves.
+TEST(HandleCalls, AForkedProcessTellsInheritedObjectsAndAbandonedOnesAreRefused)
+{
+    for (const RegistryKind& kind : REGISTRIES)
+    {
+        SCOPED_TRACE(kind.m_name);
+        HandleGenerator<void*> generator(1, 4294967295U);
+        std::unique_ptr<HandleMap<Thing>> map = kind.m_make(generator);
+        Thing before;
+        const SQLHANDLE handle = map->GenerateHandle(&before);
+        EXPECT_FALSE(before.IsInherited());
+        const int findings = ForkedFindings([&]() {
+            int failed = 0;
+            Thing own;
+            failed |= before.IsInherited() ? 0 : 1;
+            failed |= own.IsInherited() ? 2 : 0;
+            {
+                HandleHold hold;
+                failed |= (&before == map->EnterCall(handle, hold)) ? 0 : 4;
+            }
+            before.Abandon();
+            HandleHold refused;
+            failed |= (nullptr == map->EnterCall(handle, refused)) ? 0 : 8;
+            failed |= before.IsReleasing() ? 0 : 16;
+            const int grandchild = ForkedFindings([&]() { return (before.IsInherited() && own.IsInherited()) ? 0 : 1; });
+            failed |= (0 == grandchild) ? 0 : 32;
+            return failed;
+        });
+        EXPECT_EQ(0, findings);
+        EXPECT_FALSE(before.IsInherited());
+        EXPECT_FALSE(before.IsReleasing());
+        HandleHold hold;
+        EXPECT_EQ(&before, map->EnterCall(handle, hold));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "Source/VantuAPI/Exceptions/VTransferException.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VHighThroughputApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/VGrpcProcess.h"
 #include "Source/VantuAPI/HighThroughputAPI/V2/VReadOptions.h"
 
 #include <grpcpp/create_channel.h>
@@ -211,6 +212,7 @@ VHighThroughputStatus VHighThroughputAPI::CreateReadSession(
     const std::string& in_userAgent)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "CreateReadSession");
+    VGrpcProcess::NoteStart();
     const std::shared_ptr<grpc::ChannelCredentials> credentials = GetSslCredentials();
     if (!credentials)
     {

@@ -24,6 +24,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobsGetResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VRowCountReading.h"
 #include "Source/VantuAPI/Exceptions/VApiErrorException.h"
+#include "Source/VantuAPI/HighThroughputAPI/VGrpcProcess.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -288,7 +289,12 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
     job.m_useStorageRead = false;
     job.m_totalRows = -1;
     bool useStorageRead = false;
-    if (m_settings.m_sslSettings.m_useSystemTrustStore)
+    if (HighThroughputAPI::VGrpcProcess::StartedByAnotherProcess())
+    {
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute",
+                  "gRPC was started by the process that forked this one. Disabling HTAPI.");
+    }
+    else if (m_settings.m_sslSettings.m_useSystemTrustStore)
     {
         TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Using System Trust Store. Disabling HTAPI.");
     }
