@@ -469,6 +469,11 @@ constexpr ExponentTexts MakeExponentTexts() {
 
 constexpr ExponentTexts s_exponentTexts = MakeExponentTexts();
 
+// The texts of exponents of at least in_exponentDigits digits, indexed by the exponent.
+inline const ExponentText* ExponentTextsOf(int in_exponentDigits) {
+    return s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0] - EXPONENT_MIN;
+}
+
 #ifdef __SSE2__
 // The fixed form's lanes from 16 bytes at s_pointLanes + 32 - W for W integer digits (0 to 17):
 // those below W set; from 1 byte before, those up to W; from 48 bytes on, the point in lane W.
@@ -508,11 +513,11 @@ __attribute__((always_inline)) inline void CopyDigits(
 
 // The texts of D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with their terminators from the
 // digits' blocks (as WriteSeventeenDigitBlocks writes them; in_count digits are left without the
-// trailing zeros): the exponent form with exponents of at least in_exponentDigits digits, the
+// trailing zeros): the exponent form with the exponents' texts in_exponents (ExponentTextsOf's), the
 // fixed form of E of 0 to 16 and that of E of -7 to -1. The trailing zeros of the digits are left
 // out (and the point where none are left); each gives the terminator. Nothing is written past it.
 __attribute__((always_inline)) inline char* ExponentText17(const char* in_low, const char* in_high, int32_t in_count,
-    char in_first, int32_t in_exponent, int in_exponentDigits, char* out_text) {
+    char in_first, int32_t in_exponent, const ExponentText* in_exponents, char* out_text) {
     char* w = out_text;
     // The point goes in either way, the exponent over it where no digit follows. From 12
     // digits on the exponent (of four characters at least) ends past the block of the
@@ -525,8 +530,7 @@ __attribute__((always_inline)) inline char* ExponentText17(const char* in_low, c
         CopyDigits(w + 2, in_low, in_high, 1, in_count - 1);
     w += in_count + (in_count > 1 ? 1 : 0);
     // The first four characters, then the last and the terminator over or past the fourth.
-    const ExponentText* const texts = s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0];
-    const ExponentText text = texts[in_exponent - EXPONENT_MIN];
+    const ExponentText text = in_exponents[in_exponent];
     std::memcpy(w, text.head, 4);
     std::memcpy(w + text.length - 1, text.tail, 2);
     return w + text.length;
@@ -611,17 +615,17 @@ __attribute__((always_inline)) inline char* FractionText17(
 }
 
 // Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
-// (E of -7 to 16) or the exponent form with exponents of at least in_exponentDigits digits, the
+// (E of -7 to 16) or the exponent form with the exponents' texts in_exponents, the
 // trailing zeros of the digits left out (and the point where none are left); gives the terminator.
 // Nothing is written past it.
 __attribute__((always_inline)) inline char* WriteSeventeen(
-    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
     char low[16];
     char high[16];
     const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
     if (!in_fixed) {
         return ExponentText17(low, high, count, static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]),
-            in_exponent, in_exponentDigits, out_text);
+            in_exponent, in_exponents, out_text);
     }
     if (in_exponent >= 0)
         return WholeText17(low, high, count, in_exponent, out_text);
@@ -630,8 +634,8 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
 
 // WriteSeventeen for the few texts whose form is told late.
 __attribute__((noinline)) char* WriteSeventeenOutOfLine(
-    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
-    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponentDigits, out_text);
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
+    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponents, out_text);
 }
 
 // The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
@@ -693,6 +697,10 @@ constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
 constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
+// By sign, the least bits of the fixed route's magnitudes and how far the most lie above them.
+const uint64_t s_fixedFrom[2] = {FIXED_LOW_BITS, FIXED_LOW_NEGATIVE_BITS};
+const uint64_t s_fixedSpan[2] = {FIXED_HIGH_BITS - FIXED_LOW_BITS, FIXED_HIGH_BITS - FIXED_LOW_NEGATIVE_BITS};
+
 // 10^f for the fixed route's f of 0 to 16, and 0 for 17 to 22.
 const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
     100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull,
@@ -750,8 +758,8 @@ inline int TextLength(const char* in_end, const char* in_begin) {
     return length;
 }
 
-// modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
-// digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
+// modp_dtoa3's text at 17 digits of a finite value other than zero (the exponents' texts
+// in_exponents, ExponentTextsOf's), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
 // too near a tie), which the general route then writes.
 //
 // A magnitude of 10^-17 to 2^31 takes the fixed form where it fits, with f = 16 - E fraction
@@ -761,27 +769,21 @@ inline int TextLength(const char* in_end, const char* in_begin) {
 // exact product M 5^f 2^-s of the 53-bit significand M (a tie rounds up where the fraction is 0 or
 // odd, as the double product's digits do). Any other value: its exact digits, in the fixed form
 // for E of 0 to 16, else the exponent form.
-__attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
+//
+// NORMAL: for a normal value (its significand's top bit and place known), else for a subnormal.
+template <bool NORMAL>
+__attribute__((always_inline)) inline int Dtoa17Of(double in_value, uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+    const uint64_t bits = in_bits;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0x7FF)
-        return -1;
-    if ((bits << 1) == 0) {
-        // Either zero.
-        out_buf[0] = '0';
-        out_buf[1] = '\0';
-        return 1;
-    }
     // The sign's place, taken only by a negative value (a digit goes there otherwise).
     const int neg = static_cast<int>(bits >> 63);
     out_buf[0] = '-';
     char* const w = out_buf + neg;
     const uint64_t fraction = bits & 0xFFFFFFFFFFFFFull;
-    const uint64_t significand = biased == 0 ? fraction : (fraction | (1ull << 52));
-    const int q = (biased == 0 ? 1 : biased) - 1075;
+    const uint64_t significand = NORMAL ? (fraction | (1ull << 52)) : fraction;
+    const int q = (NORMAL ? biased : 1) - 1075;
     const double mag = std::fabs(in_value);
-    const int leading = __builtin_clzll(significand);
+    const int leading = NORMAL ? 11 : __builtin_clzll(significand);
     // floor(log10(2) * e) for e = floor(log2(mag)): the decimal exponent or one less.
     const int binary = q + 63 - leading;
     const int estimate = (binary * 78913) >> 18;
@@ -791,12 +793,11 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
     // unsigned test of the magnitude's bits, which order as the magnitudes do.
     const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
-    const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
-    if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
+    if (magnitudeBits - s_fixedFrom[neg] <= s_fixedSpan[neg]) {
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
     }
     if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
         return -1;
@@ -805,14 +806,38 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
     if (static_cast<uint32_t>(estimate + 5) > 21)
-        return TextLength(WriteSeventeen(digits, exponent, false, in_exponentDigits, w), out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, false, in_exponents, w), out_buf);
     if (static_cast<uint32_t>(estimate) <= 15)
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
     return TextLength(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
-        in_exponentDigits, w), out_buf);
+        in_exponents, w), out_buf);
+}
+
+// Dtoa17Of's text of zero, a subnormal, NaN or an infinity (-1 for the last two), apart from the
+// normal values' code.
+__attribute__((noinline)) int Dtoa17Rare(double in_value, uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+    if (((in_bits >> 52) & 0x7FF) == 0x7FF)
+        return -1;
+    if ((in_bits << 1) == 0) {
+        // Either zero.
+        out_buf[0] = '0';
+        out_buf[1] = '\0';
+        return 1;
+    }
+    return Dtoa17Of<false>(in_value, in_bits, out_buf, in_exponents);
+}
+
+// Dtoa17Of's text of any value, "0" of either zero; -1 for NaN and the infinities.
+__attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, const ExponentText* in_exponents) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    // Biased exponents 1 to 2046.
+    if (static_cast<unsigned>(((bits >> 52) & 0x7FF) - 1) >= 0x7FEu)
+        return Dtoa17Rare(in_value, bits, out_buf, in_exponents);
+    return Dtoa17Of<true>(in_value, bits, out_buf, in_exponents);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
@@ -1101,10 +1126,27 @@ __attribute__((always_inline)) inline int Told(
             FixedDigits((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52), biased - 1075, fixed.whole, fixed.f, fixed.product,
                 digits, exponent);
             out_buf[0] = '-';
-            return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, out_buf + neg) - out_buf);
+            return static_cast<int>(
+                WriteSeventeen(digits, exponent, true, ExponentTextsOf(in_exponentDigits), out_buf + neg) - out_buf);
         }
     }
     return modp_dtoa17(in_value, out_buf, in_exponentDigits);
+}
+
+// modp_dtoa17's text of a value Dtoa17 does not write (NaN, the infinities, a value too near a tie):
+// -1 for the first two, else the general route's text with the exponent widened to
+// in_exponentDigits digits.
+__attribute__((noinline)) int GeneralText17(double in_value, char* out_buf, int in_exponentDigits) {
+    if (!std::isfinite(in_value))
+        return -1;
+    int length = modp_dtoa3_general(in_value, out_buf, 17);
+    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
+        // e+20 becomes e+020: the two digits and the terminator move one place on.
+        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
+        out_buf[length - 2] = '0';
+        ++length;
+    }
+    return length;
 }
 
 #ifdef MODP_WIDE_LANES
@@ -1470,9 +1512,10 @@ MODP_WIDE uint32_t WideBlock(const double* in_values, uint32_t in_count, char* c
     const uint32_t fixedFrom = (exacts + 7) & ~7u;
     WideRoute(in_values, exact, exacts, 0, false, texts, places, out_single, singles);
     WideRoute(in_values, fixed, fixeds, fixedFrom, true, texts, places, out_single, singles);
+    const ExponentText* const exponents = ExponentTextsOf(in_exponentDigits);
     LayOut(texts, places, 0, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
         return ExponentText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
-            texts.low[in_j][0], static_cast<int32_t>(texts.exponent[in_j]), in_exponentDigits, out_text);
+            texts.low[in_j][0], static_cast<int32_t>(texts.exponent[in_j]), exponents, out_text);
     });
     LayOut(texts, places, 1, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
         return WholeText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
@@ -1531,7 +1574,7 @@ int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
 
 int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
     if (in_precision >= 17) {
-        const int length = Dtoa17(in_value, out_buf, 2);
+        const int length = Dtoa17(in_value, out_buf, ExponentTextsOf(2));
         if (length >= 0)
             return length;
     }
@@ -1539,19 +1582,8 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
 }
 
 int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
-    int length = Dtoa17(in_value, out_buf, in_exponentDigits);
-    if (length >= 0)
-        return length;
-    if (!std::isfinite(in_value))
-        return -1;
-    length = modp_dtoa3_general(in_value, out_buf, 17);
-    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
-        // e+20 becomes e+020: the two digits and the terminator move one place on.
-        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
-        out_buf[length - 2] = '0';
-        ++length;
-    }
-    return length;
+    const int length = Dtoa17(in_value, out_buf, ExponentTextsOf(in_exponentDigits));
+    return length >= 0 ? length : GeneralText17(in_value, out_buf, in_exponentDigits);
 }
 
 uint32_t modp_dtoa17_run(
@@ -1579,9 +1611,15 @@ uint32_t modp_dtoa17_run(
         return inLanes;
     }
 #endif
-    for (uint32_t i = 0; i < in_count; ++i)
-        out_lengths[i] = modp_dtoa17(in_values[i], out_bufs[i], in_exponentDigits);
-    return 0;
+    // One by one, the writer inline in the loop (its tables and constants had once for the run).
+    const ExponentText* const exponents = ExponentTextsOf(in_exponentDigits);
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < in_count; ++i) {
+        const int length = Dtoa17(in_values[i], out_bufs[i], exponents);
+        written += length >= 0 ? 1 : 0;
+        out_lengths[i] = length >= 0 ? length : GeneralText17(in_values[i], out_bufs[i], in_exponentDigits);
+    }
+    return written;
 }
 
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
