@@ -643,18 +643,23 @@ __attribute__((noinline)) char* WriteSeventeenOutOfLine(
 // with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
 // by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); false
 // where that cannot tell a value that near a tie.
-__attribute__((always_inline)) inline bool ExactDigits(
-    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+struct Digits17 {
+    uint64_t digits;
+    int32_t exponent;
+    bool told;
+};
+
+__attribute__((noinline)) Digits17 ExactDigitsInFull(uint64_t in_significand, int in_q, int in_leading, int in_estimate) {
     const int k = 16 - in_estimate;
     const PowerOfTen& power = s_powers.at[k - POWER_MIN];
     // X = M' P for the significand moved to the top bit: 2^190 <= X < 2^192, and the value times
     // 10^k is X 2^-(128 + t), t of 2 to 11.
     const uint64_t m = in_significand << in_leading;
     const U128 high = Mul64(m, power.hi);
+    const int t = -(in_q - in_leading + power.exp2) - 128;
     const U128 low = Mul64(m, power.lo);
     const uint64_t x1 = low.hi + high.lo;
     const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
-    const int t = -(in_q - in_leading + power.exp2) - 128;
     const uint64_t integral = x2 >> t;
     // The fraction's leading 64 bits, whether any below them are set or-ed into the last: at half
     // it stays only where none are, and just below half also takes one unit less with some set
@@ -676,12 +681,48 @@ __attribute__((always_inline)) inline bool ExactDigits(
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     // Just below half, the true value may be at it or past it where the power is not exact.
     if (!power.exact & (part == half - 1))
-        return false;
+        return Digits17{0, 0, false};
     // Where it is not, a tie is a value above it. Up from above half, and at it where the digits
     // are odd or the power is not exact: where part + (2^64 - 1 - half) + that carries.
     const uint64_t tieUp = (digits & 1) | static_cast<uint64_t>(!power.exact);
     uint64_t sum = 0;
     digits += static_cast<uint64_t>(__builtin_add_overflow(part, ~half + tieUp, &sum));
+    if (digits == Orvex::DECIMAL_POWERS[17]) {
+        digits = Orvex::DECIMAL_POWERS[16];
+        ++exponent;
+    }
+    return Digits17{digits, exponent, true};
+}
+
+// ExactDigitsInFull's digits and exponent, from the product with the power's high word alone where
+// that tells them.
+__attribute__((always_inline)) inline bool ExactDigits(
+    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const PowerOfTen& power = s_powers.at[16 - in_estimate - POWER_MIN];
+    const uint64_t high = Mul64(in_significand << in_leading, power.hi).hi;
+    const int t = -(in_q - in_leading + power.exp2) - 128;
+    // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
+    // one less. The bits below the digits tell the rounding except where they lie within two
+    // units of half the last digit's (a carry into the digits rounds them the same).
+    const uint64_t top = high >> t;
+    const uint64_t rest = high & ((1ull << t) - 1);
+    uint64_t digits = top;
+    uint64_t part = rest;
+    uint64_t half = 1ull << (t - 1);
+    const bool eighteen = top >= Orvex::DECIMAL_POWERS[17];
+    if (eighteen) {
+        digits = top / 10;
+        part = ((top - digits * 10) << t) | rest;
+        half = 5ull << t;
+    }
+    if (part - half + 2 <= 2) {
+        const Digits17 full = ExactDigitsInFull(in_significand, in_q, in_leading, in_estimate);
+        out_digits = full.digits;
+        out_exponent = full.exponent;
+        return full.told;
+    }
+    digits += static_cast<uint64_t>(part > half);
+    int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
