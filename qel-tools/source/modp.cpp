@@ -524,11 +524,13 @@ __attribute__((always_inline)) inline char* ExponentText17(const char* in_low, c
     // digits after the point, which then goes whole.
     w[0] = in_first;
     w[1] = '.';
-    if (in_count >= 12)
+    if (in_count >= 12) {
         std::memcpy(w + 2, in_high, 16);
-    else
+        w += in_count + 1;
+    } else {
         CopyDigits(w + 2, in_low, in_high, 1, in_count - 1);
-    w += in_count + (in_count > 1 ? 1 : 0);
+        w += in_count + (in_count > 1 ? 1 : 0);
+    }
     // The first four characters, then the last and the terminator over or past the fourth.
     const ExponentText text = in_exponents[in_exponent];
     std::memcpy(w, text.head, 4);
@@ -694,35 +696,45 @@ __attribute__((noinline)) Digits17 ExactDigitsInFull(uint64_t in_significand, in
     return Digits17{digits, exponent, true};
 }
 
+// ExactDigitsInFull's digits and exponent, and whether it told them.
+inline bool ExactDigitsOutOfLine(
+    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const Digits17 full = ExactDigitsInFull(in_significand, in_q, in_leading, in_estimate);
+    out_digits = full.digits;
+    out_exponent = full.exponent;
+    return full.told;
+}
+
 // ExactDigitsInFull's digits and exponent, from the product with the power's high word alone where
 // that tells them.
 __attribute__((always_inline)) inline bool ExactDigits(
     uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
     const PowerOfTen& power = s_powers.at[16 - in_estimate - POWER_MIN];
     const uint64_t high = Mul64(in_significand << in_leading, power.hi).hi;
-    const int t = -(in_q - in_leading + power.exp2) - 128;
+    const int t = (-128 - in_q + in_leading) - power.exp2;
     // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
     // one less. The bits below the digits tell the rounding except where they lie within two
     // units of half the last digit's (a carry into the digits rounds them the same).
     const uint64_t top = high >> t;
-    const uint64_t rest = high & ((1ull << t) - 1);
-    uint64_t digits = top;
-    uint64_t part = rest;
-    uint64_t half = 1ull << (t - 1);
-    const bool eighteen = top >= Orvex::DECIMAL_POWERS[17];
-    if (eighteen) {
+    const uint64_t unit = 1ull << t;
+    const uint64_t rest = high & (unit - 1);
+    uint64_t digits = 0;
+    int32_t exponent = in_estimate;
+    if (top < Orvex::DECIMAL_POWERS[17]) {
+        const uint64_t half = unit >> 1;
+        if (rest - half + 2 <= 2)
+            return ExactDigitsOutOfLine(in_significand, in_q, in_leading, in_estimate, out_digits, out_exponent);
+        digits = top + static_cast<uint64_t>(rest > half);
+    } else {
+        // Eighteen digits: the last dropped into the part below them.
         digits = top / 10;
-        part = ((top - digits * 10) << t) | rest;
-        half = 5ull << t;
+        const uint64_t part = ((top - digits * 10) << t) | rest;
+        const uint64_t half = 5 * unit;
+        if (part - half + 2 <= 2)
+            return ExactDigitsOutOfLine(in_significand, in_q, in_leading, in_estimate, out_digits, out_exponent);
+        digits += static_cast<uint64_t>(part > half);
+        ++exponent;
     }
-    if (part - half + 2 <= 2) {
-        const Digits17 full = ExactDigitsInFull(in_significand, in_q, in_leading, in_estimate);
-        out_digits = full.digits;
-        out_exponent = full.exponent;
-        return full.told;
-    }
-    digits += static_cast<uint64_t>(part > half);
-    int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
@@ -738,9 +750,9 @@ constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
 constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
-// By sign, the least bits of the fixed route's magnitudes and how far the most lie above them.
-const uint64_t s_fixedFrom[2] = {FIXED_LOW_BITS, FIXED_LOW_NEGATIVE_BITS};
-const uint64_t s_fixedSpan[2] = {FIXED_HIGH_BITS - FIXED_LOW_BITS, FIXED_HIGH_BITS - FIXED_LOW_NEGATIVE_BITS};
+// By sign, the least bits of the fixed route's magnitudes, then how far the most lie above them.
+const uint64_t s_fixedBounds[4] = {FIXED_LOW_BITS, FIXED_LOW_NEGATIVE_BITS, FIXED_HIGH_BITS - FIXED_LOW_BITS,
+    FIXED_HIGH_BITS - FIXED_LOW_NEGATIVE_BITS};
 
 // 10^f for the fixed route's f of 0 to 16, and 0 for 17 to 22.
 const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
@@ -813,7 +825,7 @@ inline int TextLength(const char* in_end, const char* in_begin) {
 //
 // NORMAL: for a normal value (its significand's top bit and place known), else for a subnormal.
 template <bool NORMAL>
-__attribute__((always_inline)) inline int Dtoa17Of(double in_value, uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+__attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
     const uint64_t bits = in_bits;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     // The sign's place, taken only by a negative value (a digit goes there otherwise).
@@ -823,7 +835,6 @@ __attribute__((always_inline)) inline int Dtoa17Of(double in_value, uint64_t in_
     const uint64_t fraction = bits & 0xFFFFFFFFFFFFFull;
     const uint64_t significand = NORMAL ? (fraction | (1ull << 52)) : fraction;
     const int q = (NORMAL ? biased : 1) - 1075;
-    const double mag = std::fabs(in_value);
     const int leading = NORMAL ? 11 : __builtin_clzll(significand);
     // floor(log10(2) * e) for e = floor(log2(mag)): the decimal exponent or one less.
     const int binary = q + 63 - leading;
@@ -834,7 +845,9 @@ __attribute__((always_inline)) inline int Dtoa17Of(double in_value, uint64_t in_
     // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
     // unsigned test of the magnitude's bits, which order as the magnitudes do.
     const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
-    if (magnitudeBits - s_fixedFrom[neg] <= s_fixedSpan[neg]) {
+    if (magnitudeBits - s_fixedBounds[neg] <= s_fixedBounds[2 + neg]) {
+        double mag = 0;
+        std::memcpy(&mag, &magnitudeBits, sizeof(mag));
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
@@ -859,7 +872,7 @@ __attribute__((always_inline)) inline int Dtoa17Of(double in_value, uint64_t in_
 
 // Dtoa17Of's text of zero, a subnormal, NaN or an infinity (-1 for the last two), apart from the
 // normal values' code.
-__attribute__((noinline)) int Dtoa17Rare(double in_value, uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+__attribute__((noinline)) int Dtoa17Rare(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
     if (((in_bits >> 52) & 0x7FF) == 0x7FF)
         return -1;
     if ((in_bits << 1) == 0) {
@@ -868,17 +881,21 @@ __attribute__((noinline)) int Dtoa17Rare(double in_value, uint64_t in_bits, char
         out_buf[1] = '\0';
         return 1;
     }
-    return Dtoa17Of<false>(in_value, in_bits, out_buf, in_exponents);
+    return Dtoa17Of<false>(in_bits, out_buf, in_exponents);
 }
 
-// Dtoa17Of's text of any value, "0" of either zero; -1 for NaN and the infinities.
+// Dtoa17Of's text of any value of the bits given, "0" of either zero; -1 for NaN and the infinities.
+__attribute__((always_inline)) inline int Dtoa17OfBits(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+    // Biased exponents 1 to 2046.
+    if (static_cast<unsigned>(((in_bits >> 52) & 0x7FF) - 1) >= 0x7FEu)
+        return Dtoa17Rare(in_bits, out_buf, in_exponents);
+    return Dtoa17Of<true>(in_bits, out_buf, in_exponents);
+}
+
 __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, const ExponentText* in_exponents) {
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    // Biased exponents 1 to 2046.
-    if (static_cast<unsigned>(((bits >> 52) & 0x7FF) - 1) >= 0x7FEu)
-        return Dtoa17Rare(in_value, bits, out_buf, in_exponents);
-    return Dtoa17Of<true>(in_value, bits, out_buf, in_exponents);
+    return Dtoa17OfBits(bits, out_buf, in_exponents);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
@@ -1652,15 +1669,21 @@ uint32_t modp_dtoa17_run(
         return inLanes;
     }
 #endif
-    // One by one, the writer inline in the loop (its tables and constants had once for the run).
+    // One by one, the writer inline in the loop (its tables and constants had once for the run), the
+    // values read as their bits.
     const ExponentText* const exponents = ExponentTextsOf(in_exponentDigits);
-    uint32_t written = 0;
+    uint32_t general = 0;
     for (uint32_t i = 0; i < in_count; ++i) {
-        const int length = Dtoa17(in_values[i], out_bufs[i], exponents);
-        written += length >= 0 ? 1 : 0;
-        out_lengths[i] = length >= 0 ? length : GeneralText17(in_values[i], out_bufs[i], in_exponentDigits);
+        uint64_t bits = 0;
+        std::memcpy(&bits, in_values + i, sizeof(bits));
+        int length = Dtoa17OfBits(bits, out_bufs[i], exponents);
+        if (length < 0) {
+            length = GeneralText17(in_values[i], out_bufs[i], in_exponentDigits);
+            ++general;
+        }
+        out_lengths[i] = length;
     }
-    return written;
+    return in_count - general;
 }
 
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {
