@@ -139,9 +139,11 @@ inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
     const __m128i twos = _mm_srli_epi16(_mm_mulhi_epu16(quads, _mm_set1_epi32(5243)), 3);
     const __m128i pairs =
         _mm_or_si128(twos, _mm_slli_epi32(_mm_sub_epi16(quads, _mm_mullo_epi16(twos, _mm_set1_epi32(100))), 16));
+    // Each pair P's tens, then its units from the fraction of P 6554 2^-16, P / 10 + P 2^-16 0.4:
+    // ten times that fraction is the units and less than 0.01 more.
     const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-    const __m128i digits =
-        _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+    const __m128i units = _mm_mulhi_epu16(_mm_mullo_epi16(pairs, _mm_set1_epi16(6554)), _mm_set1_epi16(10));
+    const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     return _mm_add_epi8(digits, _mm_set1_epi8('0'));
 }
 
