@@ -706,11 +706,11 @@ inline bool ExactDigitsOutOfLine(
 }
 
 // ExactDigitsInFull's digits and exponent, from the product with the power's high word alone where
-// that tells them.
+// that tells them; in_moved is the significand moved to the top bit, M'.
 __attribute__((always_inline)) inline bool ExactDigits(
-    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    uint64_t in_moved, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
     const PowerOfTen& power = s_powers.at[16 - in_estimate - POWER_MIN];
-    const uint64_t high = Mul64(in_significand << in_leading, power.hi).hi;
+    const uint64_t high = Mul64(in_moved, power.hi).hi;
     const int t = (-128 - in_q + in_leading) - power.exp2;
     // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
     // one less. The bits below the digits tell the rounding except where they lie within two
@@ -718,23 +718,24 @@ __attribute__((always_inline)) inline bool ExactDigits(
     const uint64_t top = high >> t;
     const uint64_t unit = 1ull << t;
     const uint64_t rest = high & (unit - 1);
-    uint64_t digits = 0;
-    int32_t exponent = in_estimate;
-    if (top < Orvex::DECIMAL_POWERS[17]) {
+    if (top < Orvex::DECIMAL_POWERS[17] - 1) {
+        // 17 digits, which one more leaves 17.
         const uint64_t half = unit >> 1;
         if (rest - half + 2 <= 2)
-            return ExactDigitsOutOfLine(in_significand, in_q, in_leading, in_estimate, out_digits, out_exponent);
-        digits = top + static_cast<uint64_t>(rest > half);
-    } else {
-        // Eighteen digits: the last dropped into the part below them.
-        digits = top / 10;
-        const uint64_t part = ((top - digits * 10) << t) | rest;
-        const uint64_t half = 5 * unit;
-        if (part - half + 2 <= 2)
-            return ExactDigitsOutOfLine(in_significand, in_q, in_leading, in_estimate, out_digits, out_exponent);
-        digits += static_cast<uint64_t>(part > half);
-        ++exponent;
+            return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
+        out_digits = top + static_cast<uint64_t>(rest > half);
+        out_exponent = in_estimate;
+        return true;
     }
+    // 17 nines, or eighteen digits with the last dropped into the part below them.
+    const bool eighteen = top != Orvex::DECIMAL_POWERS[17] - 1;
+    uint64_t digits = eighteen ? top / 10 : top;
+    const uint64_t part = eighteen ? (((top - digits * 10) << t) | rest) : rest;
+    const uint64_t half = eighteen ? 5 * unit : unit >> 1;
+    if (part - half + 2 <= 2)
+        return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
+    digits += static_cast<uint64_t>(part > half);
+    int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
@@ -750,9 +751,10 @@ constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
 constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
 
-// By sign, the least bits of the fixed route's magnitudes, then how far the most lie above them.
-const uint64_t s_fixedBounds[4] = {FIXED_LOW_BITS, FIXED_LOW_NEGATIVE_BITS, FIXED_HIGH_BITS - FIXED_LOW_BITS,
-    FIXED_HIGH_BITS - FIXED_LOW_NEGATIVE_BITS};
+// By sign, the least bits of the fixed route's magnitudes, then how far the most lie above them,
+// each moved one bit up.
+const uint64_t s_fixedBounds[4] = {FIXED_LOW_BITS << 1, FIXED_LOW_NEGATIVE_BITS << 1,
+    (FIXED_HIGH_BITS - FIXED_LOW_BITS) << 1, (FIXED_HIGH_BITS - FIXED_LOW_NEGATIVE_BITS) << 1};
 
 // 10^f for the fixed route's f of 0 to 16, and 0 for 17 to 22.
 const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
@@ -843,9 +845,10 @@ __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_b
     int32_t exponent = 0;
     // The fixed route's magnitudes, those of 10^-6 (10^-5 for a negative value, for its sign) to
     // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
-    // unsigned test of the magnitude's bits, which order as the magnitudes do.
-    const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
-    if (magnitudeBits - s_fixedBounds[neg] <= s_fixedBounds[2 + neg]) {
+    // unsigned test of the magnitude's bits, which order as the magnitudes do (moved past the sign).
+    const uint64_t doubled = bits << 1;
+    if (doubled - s_fixedBounds[neg] <= s_fixedBounds[2 + neg]) {
+        const uint64_t magnitudeBits = doubled >> 1;
         double mag = 0;
         std::memcpy(&mag, &magnitudeBits, sizeof(mag));
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
@@ -853,7 +856,10 @@ __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_b
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
         return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
     }
-    if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
+    // The significand at the top bit: for a normal value the bits moved past the sign and exponent
+    // but the lowest exponent bit, which the leading bit takes.
+    const uint64_t moved = NORMAL ? ((bits << 11) | (1ull << 63)) : (significand << leading);
+    if (!ExactDigits(moved, q, leading, estimate, digits, exponent))
         return -1;
     // The form is told by the estimate, known long before the digits. Here it is 9 or more (above
     // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
