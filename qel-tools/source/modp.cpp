@@ -321,7 +321,8 @@ inline int FixedFractionDigits(double in_mag, int in_biased) {
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
-    const double t = (in_mag - static_cast<double>(in_whole)) * s_pow10[in_f];
+    // The integer part (below 2^31) converted as a signed one, which needs no test of its top bit.
+    const double t = (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
     // The digits (below 10^17) by signed conversions, which need no range test.
     const int64_t digits = static_cast<int64_t>(t);
     const uint64_t frac = static_cast<uint64_t>(digits);
@@ -709,7 +710,7 @@ inline bool ExactDigitsOutOfLine(
 // that tells them; in_moved is the significand moved to the top bit, M'.
 __attribute__((always_inline)) inline bool ExactDigits(
     uint64_t in_moved, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
-    const PowerOfTen& power = s_powers.at[16 - in_estimate - POWER_MIN];
+    const PowerOfTen& power = (s_powers.at + (16 - POWER_MIN))[-static_cast<ptrdiff_t>(in_estimate)];
     const uint64_t high = Mul64(in_moved, power.hi).hi;
     const int t = (-128 - in_q + in_leading) - power.exp2;
     // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
