@@ -641,17 +641,18 @@ __attribute__((noinline)) char* WriteSeventeenOutOfLine(
     return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponents, out_text);
 }
 
-// The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
-// even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
-// with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
-// by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); false
-// where that cannot tell a value that near a tie.
+// 17 digits, the decimal exponent of the first, and whether they were told.
 struct Digits17 {
     uint64_t digits;
     int32_t exponent;
     bool told;
 };
 
+// The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
+// even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
+// with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
+// by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); not told
+// where that cannot tell a value that near a tie.
 __attribute__((noinline)) Digits17 ExactDigitsInFull(uint64_t in_significand, int in_q, int in_leading, int in_estimate) {
     const int k = 16 - in_estimate;
     const PowerOfTen& power = s_powers.at[k - POWER_MIN];
@@ -814,9 +815,9 @@ inline int TextLength(const char* in_end, const char* in_begin) {
     return length;
 }
 
-// modp_dtoa3's text at 17 digits of a finite value other than zero (the exponents' texts
-// in_exponents, ExponentTextsOf's), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
-// too near a tie), which the general route then writes.
+// modp_dtoa3's text at 17 digits of the finite value of the bits in_bits other than zero (the
+// exponents' texts in_exponents, ExponentTextsOf's), by exact integer arithmetic; -1 where that
+// arithmetic cannot tell the digits (a value too near a tie), which the general route then writes.
 //
 // A magnitude of 10^-17 to 2^31 takes the fixed form where it fits, with f = 16 - E fraction
 // digits (E the decimal exponent of the first digit, as the zeros after the point against the
