@@ -321,7 +321,8 @@ inline int FixedFractionDigits(double in_mag, int in_biased) {
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
-    const double t = (in_mag - static_cast<double>(in_whole)) * s_pow10[in_f];
+    // The integer part (below 2^31) converted as a signed one, which needs no test of its top bit.
+    const double t = (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
     // The digits (below 10^17) by signed conversions, which need no range test.
     const int64_t digits = static_cast<int64_t>(t);
     const uint64_t frac = static_cast<uint64_t>(digits);
@@ -469,6 +470,11 @@ constexpr ExponentTexts MakeExponentTexts() {
 
 constexpr ExponentTexts s_exponentTexts = MakeExponentTexts();
 
+// The texts of exponents of at least in_exponentDigits digits, indexed by the exponent.
+inline const ExponentText* ExponentTextsOf(int in_exponentDigits) {
+    return s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0] - EXPONENT_MIN;
+}
+
 #ifdef __SSE2__
 // The fixed form's lanes from 16 bytes at s_pointLanes + 32 - W for W integer digits (0 to 17):
 // those below W set; from 1 byte before, those up to W; from 48 bytes on, the point in lane W.
@@ -508,25 +514,26 @@ __attribute__((always_inline)) inline void CopyDigits(
 
 // The texts of D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with their terminators from the
 // digits' blocks (as WriteSeventeenDigitBlocks writes them; in_count digits are left without the
-// trailing zeros): the exponent form with exponents of at least in_exponentDigits digits, the
+// trailing zeros): the exponent form with the exponents' texts in_exponents (ExponentTextsOf's), the
 // fixed form of E of 0 to 16 and that of E of -7 to -1. The trailing zeros of the digits are left
 // out (and the point where none are left); each gives the terminator. Nothing is written past it.
 __attribute__((always_inline)) inline char* ExponentText17(const char* in_low, const char* in_high, int32_t in_count,
-    char in_first, int32_t in_exponent, int in_exponentDigits, char* out_text) {
+    char in_first, int32_t in_exponent, const ExponentText* in_exponents, char* out_text) {
     char* w = out_text;
     // The point goes in either way, the exponent over it where no digit follows. From 12
     // digits on the exponent (of four characters at least) ends past the block of the
     // digits after the point, which then goes whole.
     w[0] = in_first;
     w[1] = '.';
-    if (in_count >= 12)
+    if (in_count >= 12) {
         std::memcpy(w + 2, in_high, 16);
-    else
+        w += in_count + 1;
+    } else {
         CopyDigits(w + 2, in_low, in_high, 1, in_count - 1);
-    w += in_count + (in_count > 1 ? 1 : 0);
+        w += in_count + (in_count > 1 ? 1 : 0);
+    }
     // The first four characters, then the last and the terminator over or past the fourth.
-    const ExponentText* const texts = s_exponentTexts.at[in_exponentDigits > 2 ? 1 : 0];
-    const ExponentText text = texts[in_exponent - EXPONENT_MIN];
+    const ExponentText text = in_exponents[in_exponent];
     std::memcpy(w, text.head, 4);
     std::memcpy(w + text.length - 1, text.tail, 2);
     return w + text.length;
@@ -611,17 +618,17 @@ __attribute__((always_inline)) inline char* FractionText17(
 }
 
 // Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
-// (E of -7 to 16) or the exponent form with exponents of at least in_exponentDigits digits, the
+// (E of -7 to 16) or the exponent form with the exponents' texts in_exponents, the
 // trailing zeros of the digits left out (and the point where none are left); gives the terminator.
 // Nothing is written past it.
 __attribute__((always_inline)) inline char* WriteSeventeen(
-    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
     char low[16];
     char high[16];
     const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
     if (!in_fixed) {
         return ExponentText17(low, high, count, static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]),
-            in_exponent, in_exponentDigits, out_text);
+            in_exponent, in_exponents, out_text);
     }
     if (in_exponent >= 0)
         return WholeText17(low, high, count, in_exponent, out_text);
@@ -630,27 +637,33 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
 
 // WriteSeventeen for the few texts whose form is told late.
 __attribute__((noinline)) char* WriteSeventeenOutOfLine(
-    uint64_t in_digits, int32_t in_exponent, bool in_fixed, int in_exponentDigits, char* out_text) {
-    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponentDigits, out_text);
+    uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
+    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponents, out_text);
 }
+
+// 17 digits, the decimal exponent of the first, and whether they were told.
+struct Digits17 {
+    uint64_t digits;
+    int32_t exponent;
+    bool told;
+};
 
 // The 17 digits of a value M 2^q (M of in_leading leading zero bits) rounded to nearest, ties to
 // even, and the decimal exponent of the first, from M 10^(16 - E) for E = in_estimate or one more,
 // with ten's power to 128 bits (exact to 10^55; truncated past it, the product below its true value
-// by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); false
+// by less than M' units of its last bit, a quarter of the 64-bit fraction's last unit); not told
 // where that cannot tell a value that near a tie.
-__attribute__((always_inline)) inline bool ExactDigits(
-    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+__attribute__((noinline)) Digits17 ExactDigitsInFull(uint64_t in_significand, int in_q, int in_leading, int in_estimate) {
     const int k = 16 - in_estimate;
     const PowerOfTen& power = s_powers.at[k - POWER_MIN];
     // X = M' P for the significand moved to the top bit: 2^190 <= X < 2^192, and the value times
     // 10^k is X 2^-(128 + t), t of 2 to 11.
     const uint64_t m = in_significand << in_leading;
     const U128 high = Mul64(m, power.hi);
+    const int t = -(in_q - in_leading + power.exp2) - 128;
     const U128 low = Mul64(m, power.lo);
     const uint64_t x1 = low.hi + high.lo;
     const uint64_t x2 = high.hi + (x1 < low.hi ? 1 : 0);
-    const int t = -(in_q - in_leading + power.exp2) - 128;
     const uint64_t integral = x2 >> t;
     // The fraction's leading 64 bits, whether any below them are set or-ed into the last: at half
     // it stays only where none are, and just below half also takes one unit less with some set
@@ -672,12 +685,59 @@ __attribute__((always_inline)) inline bool ExactDigits(
     int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     // Just below half, the true value may be at it or past it where the power is not exact.
     if (!power.exact & (part == half - 1))
-        return false;
+        return Digits17{0, 0, false};
     // Where it is not, a tie is a value above it. Up from above half, and at it where the digits
     // are odd or the power is not exact: where part + (2^64 - 1 - half) + that carries.
     const uint64_t tieUp = (digits & 1) | static_cast<uint64_t>(!power.exact);
     uint64_t sum = 0;
     digits += static_cast<uint64_t>(__builtin_add_overflow(part, ~half + tieUp, &sum));
+    if (digits == Orvex::DECIMAL_POWERS[17]) {
+        digits = Orvex::DECIMAL_POWERS[16];
+        ++exponent;
+    }
+    return Digits17{digits, exponent, true};
+}
+
+// ExactDigitsInFull's digits and exponent, and whether it told them.
+inline bool ExactDigitsOutOfLine(
+    uint64_t in_significand, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const Digits17 full = ExactDigitsInFull(in_significand, in_q, in_leading, in_estimate);
+    out_digits = full.digits;
+    out_exponent = full.exponent;
+    return full.told;
+}
+
+// ExactDigitsInFull's digits and exponent, from the product with the power's high word alone where
+// that tells them; in_moved is the significand moved to the top bit, M'.
+__attribute__((always_inline)) inline bool ExactDigits(
+    uint64_t in_moved, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const PowerOfTen& power = (s_powers.at + (16 - POWER_MIN))[-static_cast<ptrdiff_t>(in_estimate)];
+    const uint64_t high = Mul64(in_moved, power.hi).hi;
+    const int t = (-128 - in_q + in_leading) - power.exp2;
+    // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
+    // one less. The bits below the digits tell the rounding except where they lie within two
+    // units of half the last digit's (a carry into the digits rounds them the same).
+    const uint64_t top = high >> t;
+    const uint64_t unit = 1ull << t;
+    const uint64_t rest = high & (unit - 1);
+    if (top < Orvex::DECIMAL_POWERS[17] - 1) {
+        // 17 digits, which one more leaves 17.
+        const uint64_t half = unit >> 1;
+        if (rest - half + 2 <= 2)
+            return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
+        out_digits = top + static_cast<uint64_t>(rest > half);
+        out_exponent = in_estimate;
+        return true;
+    }
+    // 17 nines, or eighteen digits with the last dropped into the part below them.
+    const bool eighteen = top != Orvex::DECIMAL_POWERS[17] - 1;
+    uint64_t digits = eighteen ? top / 10 : top;
+    const uint64_t part = eighteen ? (((top - digits * 10) << t) | rest) : rest;
+    const uint64_t half = eighteen ? 5 * unit : unit >> 1;
+    if (part - half + 2 <= 2)
+        return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
+    digits += static_cast<uint64_t>(part > half);
+    int32_t exponent = in_estimate + static_cast<int32_t>(eighteen);
     if (digits == Orvex::DECIMAL_POWERS[17]) {
         digits = Orvex::DECIMAL_POWERS[16];
         ++exponent;
@@ -692,6 +752,11 @@ __attribute__((always_inline)) inline bool ExactDigits(
 constexpr uint64_t FIXED_LOW_BITS = 0x3EB0C6F7A0B5ED8Dull;
 constexpr uint64_t FIXED_LOW_NEGATIVE_BITS = 0x3EE4F8B588E368F1ull;
 constexpr uint64_t FIXED_HIGH_BITS = 0x41DFFFFFFFC00000ull;
+
+// By sign, the least bits of the fixed route's magnitudes, then how far the most lie above them,
+// each moved one bit up.
+const uint64_t s_fixedBounds[4] = {FIXED_LOW_BITS << 1, FIXED_LOW_NEGATIVE_BITS << 1,
+    (FIXED_HIGH_BITS - FIXED_LOW_BITS) << 1, (FIXED_HIGH_BITS - FIXED_LOW_NEGATIVE_BITS) << 1};
 
 // 10^f for the fixed route's f of 0 to 16, and 0 for 17 to 22.
 const uint64_t s_fractionUnits[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
@@ -750,9 +815,9 @@ inline int TextLength(const char* in_end, const char* in_begin) {
     return length;
 }
 
-// modp_dtoa3's text at 17 digits of a finite value (exponents of at least in_exponentDigits
-// digits), by exact integer arithmetic; -1 where that arithmetic cannot tell the digits (a value
-// too near a tie), which the general route then writes.
+// modp_dtoa3's text at 17 digits of the finite value of the bits in_bits other than zero (the
+// exponents' texts in_exponents, ExponentTextsOf's), by exact integer arithmetic; -1 where that
+// arithmetic cannot tell the digits (a value too near a tie), which the general route then writes.
 //
 // A magnitude of 10^-17 to 2^31 takes the fixed form where it fits, with f = 16 - E fraction
 // digits (E the decimal exponent of the first digit, as the zeros after the point against the
@@ -761,27 +826,20 @@ inline int TextLength(const char* in_end, const char* in_begin) {
 // exact product M 5^f 2^-s of the 53-bit significand M (a tie rounds up where the fraction is 0 or
 // odd, as the double product's digits do). Any other value: its exact digits, in the fixed form
 // for E of 0 to 16, else the exponent form.
-__attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &in_value, sizeof(bits));
+//
+// NORMAL: for a normal value (its significand's top bit and place known), else for a subnormal.
+template <bool NORMAL>
+__attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+    const uint64_t bits = in_bits;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0x7FF)
-        return -1;
-    if ((bits << 1) == 0) {
-        // Either zero.
-        out_buf[0] = '0';
-        out_buf[1] = '\0';
-        return 1;
-    }
     // The sign's place, taken only by a negative value (a digit goes there otherwise).
     const int neg = static_cast<int>(bits >> 63);
     out_buf[0] = '-';
     char* const w = out_buf + neg;
     const uint64_t fraction = bits & 0xFFFFFFFFFFFFFull;
-    const uint64_t significand = biased == 0 ? fraction : (fraction | (1ull << 52));
-    const int q = (biased == 0 ? 1 : biased) - 1075;
-    const double mag = std::fabs(in_value);
-    const int leading = __builtin_clzll(significand);
+    const uint64_t significand = NORMAL ? (fraction | (1ull << 52)) : fraction;
+    const int q = (NORMAL ? biased : 1) - 1075;
+    const int leading = NORMAL ? 11 : __builtin_clzll(significand);
     // floor(log10(2) * e) for e = floor(log2(mag)): the decimal exponent or one less.
     const int binary = q + 63 - leading;
     const int estimate = (binary * 78913) >> 18;
@@ -789,30 +847,63 @@ __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf,
     int32_t exponent = 0;
     // The fixed route's magnitudes, those of 10^-6 (10^-5 for a negative value, for its sign) to
     // 2^31 - 1 whose text fits (at most five zeros after the point, four after a sign), by one
-    // unsigned test of the magnitude's bits, which order as the magnitudes do.
-    const uint64_t magnitudeBits = bits & 0x7FFFFFFFFFFFFFFFull;
-    const uint64_t lowBits = neg ? FIXED_LOW_NEGATIVE_BITS : FIXED_LOW_BITS;
-    if (magnitudeBits - lowBits <= FIXED_HIGH_BITS - lowBits) {
+    // unsigned test of the magnitude's bits, which order as the magnitudes do (moved past the sign).
+    const uint64_t doubled = bits << 1;
+    if (doubled - s_fixedBounds[neg] <= s_fixedBounds[2 + neg]) {
+        const uint64_t magnitudeBits = doubled >> 1;
+        double mag = 0;
+        std::memcpy(&mag, &magnitudeBits, sizeof(mag));
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
     }
-    if (!ExactDigits(significand, q, leading, estimate, digits, exponent))
+    // The significand at the top bit: for a normal value the bits moved past the sign and exponent
+    // but the lowest exponent bit, which the leading bit takes.
+    const uint64_t moved = NORMAL ? ((bits << 11) | (1ull << 63)) : (significand << leading);
+    if (!ExactDigits(moved, q, leading, estimate, digits, exponent))
         return -1;
     // The form is told by the estimate, known long before the digits. Here it is 9 or more (above
     // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
     if (static_cast<uint32_t>(estimate + 5) > 21)
-        return TextLength(WriteSeventeen(digits, exponent, false, in_exponentDigits, w), out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, false, in_exponents, w), out_buf);
     if (static_cast<uint32_t>(estimate) <= 15)
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponentDigits, w), out_buf);
+        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
     return TextLength(WriteSeventeenOutOfLine(digits, exponent, static_cast<uint32_t>(exponent) < 17,
-        in_exponentDigits, w), out_buf);
+        in_exponents, w), out_buf);
+}
+
+// Dtoa17Of's text of zero, a subnormal, NaN or an infinity (-1 for the last two), apart from the
+// normal values' code.
+__attribute__((noinline)) int Dtoa17Rare(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+    if (((in_bits >> 52) & 0x7FF) == 0x7FF)
+        return -1;
+    if ((in_bits << 1) == 0) {
+        // Either zero.
+        out_buf[0] = '0';
+        out_buf[1] = '\0';
+        return 1;
+    }
+    return Dtoa17Of<false>(in_bits, out_buf, in_exponents);
+}
+
+// Dtoa17Of's text of any value of the bits given, "0" of either zero; -1 for NaN and the infinities.
+__attribute__((always_inline)) inline int Dtoa17OfBits(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
+    // Biased exponents 1 to 2046.
+    if (static_cast<unsigned>(((in_bits >> 52) & 0x7FF) - 1) >= 0x7FEu)
+        return Dtoa17Rare(in_bits, out_buf, in_exponents);
+    return Dtoa17Of<true>(in_bits, out_buf, in_exponents);
+}
+
+__attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, const ExponentText* in_exponents) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return Dtoa17OfBits(bits, out_buf, in_exponents);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
@@ -1101,10 +1192,27 @@ __attribute__((always_inline)) inline int Told(
             FixedDigits((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52), biased - 1075, fixed.whole, fixed.f, fixed.product,
                 digits, exponent);
             out_buf[0] = '-';
-            return static_cast<int>(WriteSeventeen(digits, exponent, true, in_exponentDigits, out_buf + neg) - out_buf);
+            return static_cast<int>(
+                WriteSeventeen(digits, exponent, true, ExponentTextsOf(in_exponentDigits), out_buf + neg) - out_buf);
         }
     }
     return modp_dtoa17(in_value, out_buf, in_exponentDigits);
+}
+
+// modp_dtoa17's text of a value Dtoa17 does not write (NaN, the infinities, a value too near a tie):
+// -1 for the first two, else the general route's text with the exponent widened to
+// in_exponentDigits digits.
+__attribute__((noinline)) int GeneralText17(double in_value, char* out_buf, int in_exponentDigits) {
+    if (!std::isfinite(in_value))
+        return -1;
+    int length = modp_dtoa3_general(in_value, out_buf, 17);
+    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
+        // e+20 becomes e+020: the two digits and the terminator move one place on.
+        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
+        out_buf[length - 2] = '0';
+        ++length;
+    }
+    return length;
 }
 
 #ifdef MODP_WIDE_LANES
@@ -1470,9 +1578,10 @@ MODP_WIDE uint32_t WideBlock(const double* in_values, uint32_t in_count, char* c
     const uint32_t fixedFrom = (exacts + 7) & ~7u;
     WideRoute(in_values, exact, exacts, 0, false, texts, places, out_single, singles);
     WideRoute(in_values, fixed, fixeds, fixedFrom, true, texts, places, out_single, singles);
+    const ExponentText* const exponents = ExponentTextsOf(in_exponentDigits);
     LayOut(texts, places, 0, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
         return ExponentText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
-            texts.low[in_j][0], static_cast<int32_t>(texts.exponent[in_j]), in_exponentDigits, out_text);
+            texts.low[in_j][0], static_cast<int32_t>(texts.exponent[in_j]), exponents, out_text);
     });
     LayOut(texts, places, 1, out_bufs, out_lengths, [&](int64_t in_j, char* out_text) {
         return WholeText17(texts.low[in_j], texts.high[in_j], static_cast<int32_t>(texts.count[in_j]),
@@ -1531,7 +1640,7 @@ int modp_dtoa2(double in_value, char* out_buf, int in_precision) {
 
 int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
     if (in_precision >= 17) {
-        const int length = Dtoa17(in_value, out_buf, 2);
+        const int length = Dtoa17(in_value, out_buf, ExponentTextsOf(2));
         if (length >= 0)
             return length;
     }
@@ -1539,19 +1648,8 @@ int modp_dtoa3(double in_value, char* out_buf, uint16_t in_precision) {
 }
 
 int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits) {
-    int length = Dtoa17(in_value, out_buf, in_exponentDigits);
-    if (length >= 0)
-        return length;
-    if (!std::isfinite(in_value))
-        return -1;
-    length = modp_dtoa3_general(in_value, out_buf, 17);
-    if (in_exponentDigits > 2 && length > 4 && out_buf[length - 4] == 'e') {
-        // e+20 becomes e+020: the two digits and the terminator move one place on.
-        std::memmove(out_buf + length - 1, out_buf + length - 2, 3);
-        out_buf[length - 2] = '0';
-        ++length;
-    }
-    return length;
+    const int length = Dtoa17(in_value, out_buf, ExponentTextsOf(in_exponentDigits));
+    return length >= 0 ? length : GeneralText17(in_value, out_buf, in_exponentDigits);
 }
 
 uint32_t modp_dtoa17_run(
@@ -1579,9 +1677,21 @@ uint32_t modp_dtoa17_run(
         return inLanes;
     }
 #endif
-    for (uint32_t i = 0; i < in_count; ++i)
-        out_lengths[i] = modp_dtoa17(in_values[i], out_bufs[i], in_exponentDigits);
-    return 0;
+    // One by one, the writer inline in the loop (its tables and constants had once for the run), the
+    // values read as their bits.
+    const ExponentText* const exponents = ExponentTextsOf(in_exponentDigits);
+    uint32_t general = 0;
+    for (uint32_t i = 0; i < in_count; ++i) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, in_values + i, sizeof(bits));
+        int length = Dtoa17OfBits(bits, out_bufs[i], exponents);
+        if (length < 0) {
+            length = GeneralText17(in_values[i], out_bufs[i], in_exponentDigits);
+            ++general;
+        }
+        out_lengths[i] = length;
+    }
+    return in_count - general;
 }
 
 int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision) {

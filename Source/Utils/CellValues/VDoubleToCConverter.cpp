@@ -347,8 +347,9 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
     };
     // Without tried texts, into rooms that take the text in place: the values gathered a block of
     // cells at a time, for the formatter's run, which writes the texts in vector lanes where the
-    // processor has them; NaN and the infinities from the number converter. Runs that the lanes
-    // take too few of are followed by runs of cells written one by one.
+    // processor has them and else in a loop of its own; NaN and the infinities from the number
+    // converter. Runs that the run's own roads take too few of are followed by runs of cells
+    // written one by one.
     const std::uint32_t single = m_single.load(std::memory_order_relaxed);
     const bool lanes = !tryTexts && inPlace && (single < in_count);
     m_single.store((single < in_count) ? 0 : single - in_count, std::memory_order_relaxed);
@@ -386,7 +387,8 @@ bool VDoubleToCConverter::ConvertRun(const SqlCTypeMetadata& in_target, SqlRunCe
         {
             flush();
         }
-        // Fewer than one in four (zeros, say): telling the values apart costs more than the lanes save.
+        // Fewer than one in four (zeros in the lanes, say): telling the values apart costs more than
+        // the run saves.
         if (4 * inLanes < written)
         {
             m_single.store(SINGLE_RUNS * std::min<std::uint32_t>(in_count, 1u << 20), std::memory_order_relaxed);

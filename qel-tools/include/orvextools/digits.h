@@ -139,9 +139,11 @@ inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
     const __m128i twos = _mm_srli_epi16(_mm_mulhi_epu16(quads, _mm_set1_epi32(5243)), 3);
     const __m128i pairs =
         _mm_or_si128(twos, _mm_slli_epi32(_mm_sub_epi16(quads, _mm_mullo_epi16(twos, _mm_set1_epi32(100))), 16));
+    // Each pair P's tens, then its units from the fraction of P 6554 2^-16, P / 10 + P 2^-16 0.4:
+    // ten times that fraction is the units and less than 0.01 more.
     const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
-    const __m128i digits =
-        _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+    const __m128i units = _mm_mulhi_epu16(_mm_mullo_epi16(pairs, _mm_set1_epi16(6554)), _mm_set1_epi16(10));
+    const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     return _mm_add_epi8(digits, _mm_set1_epi8('0'));
 }
 
@@ -208,6 +210,17 @@ inline void WriteDecimalValue(std::uint64_t in_value, char* out_text, std::int32
 inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, char* out_low, char* out_high);
 
 #ifdef __SSE2__
+// The place of the highest bit set of a word other than 0: the processor's bit scan, which takes
+// no step past it.
+inline std::int32_t HighestBit(std::uint32_t in_word)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    return __builtin_ia32_bsrsi(static_cast<int>(in_word));
+#else
+    return 31 - __builtin_clz(in_word);
+#endif
+}
+
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
     // The first nine digits and the last eight, and the first digit, each divided from the value
@@ -220,11 +233,11 @@ inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_low),
         _mm_or_si128(_mm_slli_si128(digits, 1), _mm_cvtsi32_si128(static_cast<int>('0' + first))));
-    // The zeros' lanes from the last: the first lane that is not one ends them (the first digit
-    // is never a zero).
+    // The zeros' lanes from the last: 16 less the place of the last lane that is not one, one
+    // bit on with the first digit (never a zero) below it.
     const std::uint32_t others =
-        ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0')))) & 0xFFFFu;
-    return __builtin_clz((others << 16) | 0x8000u);
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_set1_epi8('0')))) ^ 0xFFFFu;
+    return 16 - HighestBit((others << 1) | 1u);
 }
 #else
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)

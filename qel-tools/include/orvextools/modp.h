@@ -29,7 +29,9 @@ int modp_dtoa3_general(double in_value, char* out_buf, uint16_t in_precision);
 int modp_dtoa17(double in_value, char* out_buf, int in_exponentDigits);
 // modp_dtoa17(in_values[i], out_bufs[i], in_exponentDigits) for each of in_count values, its
 // length into out_lengths[i]: the same texts and lengths. Where the processor has 512-bit vector
-// lanes, most texts are worked out eight values at a time: gives how many were.
+// lanes, most texts are worked out eight values at a time, else one by one in the run's own loop:
+// gives how many were so, the others (NaN and the infinities among them) written by the
+// single-value writer's other routes.
 uint32_t modp_dtoa17_run(
     const double* in_values, uint32_t in_count, char* const* out_bufs, int* out_lengths, int in_exponentDigits);
 // modp_dtoa3's text of in_value at 17 digits where in_text tells it, written with its terminator
