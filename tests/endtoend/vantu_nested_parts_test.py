@@ -5,7 +5,7 @@ columns described as SQL_VARCHAR and as SQL_WVARCHAR (UseWVarChar=1), into 4096-
 one buffer that holds the whole value. The parts join to the text of the whole read, which Python's
 json reads back as the canned values; every truncated part fills its buffer before the terminator,
 posts 01004 and tells the bytes still to come (or SQL_NO_TOTAL), the last one its own length, and the
-call after it gives SQL_NO_DATA. The driver's log (LogLevel 4) shows each cell's JSON made once per
+call after it gives SQL_NO_DATA; a bound buffer of 4096 bytes takes the value's start with 01004. The driver's log (LogLevel 4) shows each cell's JSON made once per
 read, however many parts the read takes.
 
     vantu_nested_parts_test.py <driver library> <messages folder>
@@ -105,6 +105,24 @@ def read(odbc, column, c_type, unit, size, lefts):
     return data, wrong or "no end"
 
 
+def bound(odbc, column, c_type, unit, size):
+    """The cell fetched into a bound buffer of `size` bytes: its bytes before the terminator, the
+    length told, and the states of the fetch."""
+    lib, h = odbc.dm.lib, odbc.statement.h
+    buffer = ctypes.create_string_buffer(b"\xab" * size, size)
+    indicator = v.SQLLEN(12345)
+    odbc.statement.call("SQLBindCol", column, c_type, ctypes.cast(buffer, ctypes.c_void_p), size,
+                        ctypes.cast(ctypes.byref(indicator), ctypes.c_void_p))
+    try:
+        rc = lib.SQLFetch(h)
+        states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, h)] if rc != v.SQL_SUCCESS else []
+    finally:
+        lib.SQLFreeStmt(h, 2)  # SQL_UNBIND
+    room = (size // unit - 1) * unit
+    end = next((at for at in range(0, size - unit + 1, unit) if buffer.raw[at:at + unit] == b"\0" * unit), None)
+    return (buffer.raw[:room] if end == room else None), indicator.value, (rc, states)
+
+
 def made_lines(logs):
     count = 0
     for name in glob.glob(os.path.join(logs, "*")):
@@ -144,6 +162,17 @@ def nested_parts(run, logs):
                                 got[size] = data
                             check(got[PART] == got[1 << 24], "%s: the parts (%d bytes) are not the whole value (%d)" % (
                                 label, len(got[PART]), len(got[1 << 24])))
+                            # The same cell bound to a buffer that cuts it.
+                            odbc.close_cursor_if_open()
+                            odbc.execute("SELECT a, r FROM ds1.nested")
+                            cut, told, outcome = bound(odbc, column, c_type, unit, PART)
+                            reads += 1
+                            room = (PART // unit - 1) * unit
+                            check(outcome == (v.SQL_SUCCESS_WITH_INFO, ["01004"]) and cut == got[PART][:room] and
+                                  told in (v.SQL_NO_TOTAL, len(got[PART])),
+                                  "%s, bound: %r, %d bytes told of %d, %s" % (
+                                      label, outcome, told, len(got[PART]),
+                                      "the value's start" if cut == got[PART][:room] else "not the value's start"))
                             want = canned if column == 1 else ["first"] + canned
                             try:
                                 back = values(column, got[PART].decode(encoding))
