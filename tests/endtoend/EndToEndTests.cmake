@@ -66,8 +66,10 @@ endfunction()
 # The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 # Every statement function in every statement state, loaded directly and through unixODBC (states).
 # Data-at-execution text in pieces that end inside a character, through unixODBC and iODBC (wide_text).
+# Large array and record cells read in parts, narrow and wide, through unixODBC and iODBC, each cell's
+# text made once per read (nested_parts).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors connection diagnostics states wide_text)
+        ansi_encoding cursors connection diagnostics states wide_text nested_parts)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")

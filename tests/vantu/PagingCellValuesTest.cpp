@@ -2,6 +2,7 @@
 // sent), read through RetrieveDataFromCell into the SQL value of its column, and compared with the
 // value written out by hand, or with the error it must raise.
 #include "CellValueTestSupport.h"
+#include "VantuTestSupport.h"
 #include "DSI/DSIResultSetColumn.h"
 #include "DSI/DSIResultSetColumns.h"
 #include "DSI/DSITypeUtilities.h"
@@ -13,6 +14,7 @@
 #include "Source/Core/VantuSettings.h"
 #include "Support/ErrorException.h"
 #include "Support/NumberConverter.h"
+#include "Support/Platform.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -34,6 +36,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -750,6 +753,215 @@ TEST_F(PagingCellValues, NestedValueReadInParts)
     }
     EXPECT_EQ(cell, whole);
     fetcher.StopFetching();
+}
+
+// A column whose cells are not their text as it is, and a cell of it in the form of a page; i
+// makes cells of different values.
+struct MadeCellCase
+{
+    const char* m_name;
+    std::int16_t m_sqlType;
+    const char* m_type;
+    bool m_nested;
+    bool m_repeated;
+    const char* m_schema;
+    std::string (*m_cell)(int in_i);
+};
+
+std::string ArrayOfStrings(int in_i)
+{
+    std::string cell = "{\"v\":[";
+    for (int e = 0; e < 300 + in_i; ++e)
+    {
+        cell += (e ? "," : "") + std::string("{\"v\":\"s\\u00e9\\ud83d\\ude00\\u0000") + std::to_string(in_i * 1000 + e) +
+                "\"}";
+    }
+    return cell + "]}";
+}
+
+std::string RecordOfStrings(int in_i)
+{
+    return "{\"v\":{\"f\":[{\"v\":\"r" + std::to_string(in_i) + "\\t\"}," + ArrayOfStrings(in_i) + "]}}";
+}
+
+std::string Base64Bytes(int in_i)
+{
+    // 3 bytes per 4 characters: every value of a byte, shifted by the row.
+    static const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (int e = 0; e < 4000; ++e)
+    {
+        text += digits[(e * 7 + in_i) % 64];
+    }
+    return "{\"v\":\"" + text + "\"}";
+}
+
+const char* const RECORD_OF_STRINGS = "{\"name\":\"s\",\"type\":\"RECORD\",\"mode\":\"NULLABLE\",\"fields\":"
+                                      "[{\"name\":\"t\",\"type\":\"STRING\",\"mode\":\"NULLABLE\"},"
+                                      "{\"name\":\"a\",\"type\":\"STRING\",\"mode\":\"REPEATED\"}]}";
+
+const MadeCellCase MADE_CELL_CASES[] = {
+    {"array", SQL_VARCHAR, "ARRAY", false, true, "STRING", ArrayOfStrings},
+    {"wide array", SQL_WVARCHAR, "ARRAY", false, true, "STRING", ArrayOfStrings},
+    {"record", SQL_VARCHAR, "STRUCT", true, false, RECORD_OF_STRINGS, RecordOfStrings},
+    {"wide record", SQL_WVARCHAR, "STRUCT", true, false, RECORD_OF_STRINGS, RecordOfStrings},
+    {"bytes", SQL_VARBINARY, "BYTES", false, false, "", Base64Bytes},
+};
+
+// Whether the bytes read are the whole value's; if not, where they part.
+::testing::AssertionResult SameBytes(const std::string& in_whole, const std::string& in_got)
+{
+    if (in_whole == in_got)
+    {
+        return ::testing::AssertionSuccess();
+    }
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(in_whole.begin(), in_whole.begin() + std::min(in_whole.size(), in_got.size()), in_got.begin())
+            .first -
+        in_whole.begin());
+    return ::testing::AssertionFailure() << in_got.size() << " bytes read for " << in_whole.size()
+                                         << ", the first difference at byte " << at;
+}
+
+// The lines of the log that the renderer writes for each nested value it makes.
+std::size_t RenderedValues(const VantuTest::RecordingLog& in_log)
+{
+    std::size_t count = 0;
+    for (const std::string& line : in_log.m_lines)
+    {
+        count += (std::string::npos != line.find("JSON of complex data (after conversion)")) ? 1 : 0;
+    }
+    return count;
+}
+
+// Cells made from their text (nested values, binary values) read in parts of many sizes, in
+// UTF-8, UTF-16 and UTF-32: the parts make the text of a whole read, and each cell is made once
+// for all of its parts, again for the next row, and again after a read of another column.
+class PagingMadeCells : public ::testing::Test
+{
+protected:
+    // The wide text of a cell read in parts goes through the platform's stream converters.
+    static void SetUpTestSuite() { Platform::InitializePlatform(false, Platform::ODBC); }
+    static void TearDownTestSuite() { Platform::UninitializePlatform(); }
+};
+
+TEST_F(PagingMadeCells, ReadInPartsAreMadeOncePerCell)
+{
+    const int rows = 3;
+    for (const MadeCellCase& c : MADE_CELL_CASES)
+    {
+        const bool wide = (SQL_WVARCHAR == c.m_sqlType);
+        const std::vector<EncodingType> encodings =
+            wide ? std::vector<EncodingType>{ENC_UTF16_LE, ENC_UTF32_LE} : std::vector<EncodingType>{ENC_UTF8};
+        for (const EncodingType encoding : encodings)
+        {
+            // Parts of any size, down to one code unit.
+            for (const std::int32_t part : {wide ? 4 : 1, 7, 50, 4096})
+            {
+                const std::string label = std::string(c.m_name) + ", encoding " + std::to_string(encoding) +
+                                          ", parts of " + std::to_string(part);
+                VantuSettings settings;
+                settings.m_sqlDialect = 1;
+                settings.m_rowsFetchedPerBlock = 10;
+                VantuExecutionContext context("SELECT 1", settings);
+                context.m_useLegacySql = false;
+                Job job;
+                AutoPtr<SqlTypeMetadata> type = VColumnHelper::MetadataFactory().CreateNewSqlTypeMetadata(c.m_sqlType);
+                type->SetTypeName(orvex_wstring(c.m_type));
+                if (wide)
+                {
+                    type->SetEncoding(encoding);
+                }
+                for (int column = 0; column < 2; ++column)
+                {
+                    AutoPtr<VColumnMetadata> columnMetadata(new VColumnMetadata());
+                    columnMetadata->m_schema = c.m_schema;
+                    job.m_columns->AddColumn(AutoPtr<Orvex::DSI::IColumn>(new Orvex::DSI::DSIResultSetColumn(
+                        AutoPtr<SqlTypeMetadata>(type->Clone()),
+                        AutoPtr<Orvex::DSI::DSIColumnMetadata>(columnMetadata.Detach()))));
+                }
+                context.m_currentJob = &job;
+                std::string page = "{\"totalRows\":\"" + std::to_string(rows) + "\",\"rows\":[";
+                for (int row = 0; row < rows; ++row)
+                {
+                    page += (row ? ",{\"f\":[" : "{\"f\":[") + c.m_cell(row) + "," + c.m_cell(row + rows) + "]}";
+                }
+                std::vector<_CVCellMetadata> cells(2);
+                for (_CVCellMetadata& cell : cells)
+                {
+                    cell.sqlType = c.m_sqlType;
+                    cell.cvType = VCVDatatype(c.m_type);
+                    cell.isNested = c.m_nested;
+                    cell.isRepeated = c.m_repeated;
+                }
+                Orvex::Vantu::VSqlDataFactory factory(nullptr);
+                AutoPtr<SqlData> data = factory.CreateNewSqlData(*type);
+                const auto bytesOf = [&data] {
+                    return std::string(reinterpret_cast<const char*>(data->GetBuffer()), data->GetLength());
+                };
+
+                // The whole texts, each from a read of the whole cell at once.
+                context.m_firstPage = page + "]}";
+                std::vector<std::string> wholes;
+                {
+                    VParallelFetcher fetcher(nullptr, nullptr, settings, context, cells);
+                    while (fetcher.MoveToNextRow())
+                    {
+                        for (std::uint16_t column = 0; column < 2; ++column)
+                        {
+                            data->SetNull(false);
+                            EXPECT_FALSE(fetcher.RetrieveDataFromCell(column, data.Get(), 0,
+                                                                      Orvex::DSI::DSITypeUtilities::RETRIEVE_ALL_DATA));
+                            wholes.push_back(bytesOf());
+                        }
+                    }
+                    fetcher.StopFetching();
+                }
+                ASSERT_EQ(static_cast<std::size_t>(2 * rows), wholes.size()) << label;
+
+                VantuTest::RecordingLog log(LOG_INFO);
+                context.m_firstPage = page + "]}";
+                VParallelFetcher fetcher(&log, nullptr, settings, context, cells);
+                // Reads a cell in parts from in_offset until in_parts parts are read or the value
+                // ends; gives the bytes read.
+                const auto readParts = [&](std::uint16_t in_column, std::int32_t& io_offset, int in_parts) {
+                    std::string out;
+                    for (int n = 0; n < in_parts; ++n)
+                    {
+                        data->SetNull(false);
+                        const bool more = fetcher.RetrieveDataFromCell(in_column, data.Get(), io_offset, part);
+                        out += bytesOf();
+                        io_offset += static_cast<std::int32_t>(data->GetLength());
+                        if (!more || (0 == data->GetLength()))
+                        {
+                            EXPECT_FALSE(more) << "a part of no bytes before the end";
+                            break;
+                        }
+                    }
+                    return out;
+                };
+                for (int row = 0; row < rows; ++row)
+                {
+                    ASSERT_TRUE(fetcher.MoveToNextRow()) << label;
+                    const std::size_t before = RenderedValues(log);
+                    // Column 0 read in parts, then column 1 read whole, then column 0 again from
+                    // its start: the move to another column drops the first column's text.
+                    std::int32_t offset = 0;
+                    std::string got = readParts(0, offset, 3);
+                    std::int32_t other = 0;
+                    EXPECT_TRUE(SameBytes(wholes[2 * row + 1], readParts(1, other, 1 << 30))) << label << ", row " << row;
+                    offset = 0;
+                    got = readParts(0, offset, 1 << 30);
+                    EXPECT_TRUE(SameBytes(wholes[2 * row], got)) << label << ", row " << row;
+                    if (SQL_VARBINARY != c.m_sqlType)
+                    {
+                        EXPECT_EQ(3u, RenderedValues(log) - before) << label << ", row " << row;
+                    }
+                }
+                fetcher.StopFetching();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -552,6 +552,7 @@ void VParallelFetcher::PostTaskFromFunctor(IVFunctor&)
 
 bool VParallelFetcher::MoveToNextRow()
 {
+    m_textPart.Reset();
     if (m_failure)
     {
         // A failed page ends the result with its error, on every later move too.
@@ -712,7 +713,7 @@ bool VParallelFetcher::RetrieveDataFromCell(std::uint16_t in_column,
                                             std::int32_t in_maxSize)
 {
     static const VRestResponseCache::RowView s_noRow;
-    return RetrieveCell(m_currentPage ? m_currentPage->GetCurrentRow() : s_noRow, m_rowCount, m_textCursor, in_column,
+    return RetrieveCell(m_currentPage ? m_currentPage->GetCurrentRow() : s_noRow, m_rowCount, m_textPart, in_column,
                         io_data, in_offset, in_maxSize);
 }
 
@@ -725,6 +726,7 @@ std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows, std::uint3
     m_blockRuns.clear();
     m_blockRunStarts.clear();
     m_blockRows = 0;
+    m_textPart.Reset();
     if (!m_currentPage)
     {
         return 0;
@@ -760,17 +762,17 @@ std::uint32_t VParallelFetcher::MoveToRowBlock(std::uint32_t in_rows, std::uint3
     DEBUG_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "MoveToRowBlock", "current row: %d", static_cast<int>(m_rowCount));
     m_blockFirstRow = m_rowCount - static_cast<std::int64_t>(m_blockRows) + 1;
     m_blockLanes = std::max<std::uint32_t>(in_lanes, 1);
-    if (m_blockCursors.size() < m_blockLanes * m_cellMetadata.size())
+    if (m_blockParts.size() < m_blockLanes * m_cellMetadata.size())
     {
-        m_blockCursors.resize(m_blockLanes * m_cellMetadata.size());
+        m_blockParts.resize(m_blockLanes * m_cellMetadata.size());
     }
-    for (std::unique_ptr<DSI::ConvertedStringCursor>& cursor : m_blockCursors)
+    for (std::unique_ptr<VCellInParts>& part : m_blockParts)
     {
-        if (!cursor)
+        if (!part)
         {
-            cursor.reset(new DSI::ConvertedStringCursor());
+            part.reset(new VCellInParts());
         }
-        cursor->Reset();
+        part->Reset();
     }
     return m_blockRows;
 }
@@ -790,8 +792,8 @@ bool VParallelFetcher::RetrieveBlockCell(std::uint32_t in_lane,
     const std::size_t run =
         static_cast<std::size_t>(std::upper_bound(m_blockRunStarts.begin(), m_blockRunStarts.end(), in_row) -
                                  m_blockRunStarts.begin()) - 1;
-    DSI::ConvertedStringCursor& cursor = *m_blockCursors[in_lane * m_cellMetadata.size() + in_column];
-    return RetrieveCell(m_blockRuns[run].GetRow(in_row - m_blockRunStarts[run]), m_blockFirstRow + in_row, cursor,
+    VCellInParts& part = *m_blockParts[in_lane * m_cellMetadata.size() + in_column];
+    return RetrieveCell(m_blockRuns[run].GetRow(in_row - m_blockRunStarts[run]), m_blockFirstRow + in_row, part,
                         in_column, io_data, in_offset, in_maxSize);
 }
 
@@ -1052,7 +1054,7 @@ bool VParallelFetcher::RetrieveCurrentCell(std::uint16_t in_column, SqlRunCell& 
 
 bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,
                                     std::int64_t in_rowNumber,
-                                    DSI::ConvertedStringCursor& io_cursor,
+                                    VCellInParts& io_part,
                                     std::uint16_t in_column,
                                     SqlData* io_data,
                                     std::int32_t in_offset,
@@ -1070,17 +1072,26 @@ bool VParallelFetcher::RetrieveCell(const VRestResponseCache::RowView& in_row,
     const _CVCellMetadata& cell = m_cellMetadata[in_column];
     if (IsCharacterType(cell.sqlType))
     {
-        return RetrieveCharacterCell(in_column, cell, *text, in_rowNumber, io_cursor, io_data, in_offset, in_maxSize);
+        return RetrieveCharacterCell(in_column, cell, *text, in_rowNumber, io_part, io_data, in_offset, in_maxSize);
     }
     switch (cell.sqlType)
     {
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
         {
-            AutoArrayPtr<unsigned char> bytes;
-            m_decoder.RestStringToVarBinary(std::string(*text), bytes);
-            return DSI::DSITypeUtilities::OutputVarBinaryData(bytes.Get(), bytes.GetLength(), io_data, in_offset,
-                                                             in_maxSize);
+            // The bytes are decoded at the first part of the cell; the later parts read them.
+            io_part.SetCell(static_cast<std::uint64_t>(in_rowNumber), in_column);
+            const AutoArrayPtr<unsigned char>* bytes = io_part.GetBytes();
+            if (nullptr == bytes)
+            {
+                AutoArrayPtr<unsigned char> decoded;
+                m_decoder.RestStringToVarBinary(std::string(*text), decoded);
+                bytes = &io_part.HoldBytes(std::move(decoded));
+            }
+            const bool more = DSI::DSITypeUtilities::OutputVarBinaryData(bytes->Get(), bytes->GetLength(), io_data,
+                                                                        in_offset, in_maxSize);
+            DropWholeValue(io_part, in_offset, more);
+            return more;
         }
         default:
             m_decoder.StoreValue(cell, *text, words, io_data);
@@ -1092,27 +1103,45 @@ bool VParallelFetcher::RetrieveCharacterCell(std::uint16_t in_column,
                                              const _CVCellMetadata& in_cell,
                                              std::string_view in_text,
                                              std::int64_t in_rowNumber,
-                                             DSI::ConvertedStringCursor& io_cursor,
+                                             VCellInParts& io_part,
                                              SqlData* io_data,
                                              std::int32_t in_offset,
                                              std::int32_t in_maxSize) const
 {
+    // The page's text stays in place while its row is current, and so does the text made at the
+    // first part of a cell whose text is not its value as it is: a cell read in parts goes on
+    // from where the last part ended, its text made once.
+    io_part.SetCell(static_cast<std::uint64_t>(in_rowNumber), in_column);
     // Most character cells go out as they are, without a copy.
+    std::string_view out = in_text;
     const bool asIs = VCellTextDecoder::IsPlainCharacter(in_cell);
-    const std::string converted = asIs ? std::string() : CharacterValue(in_column, in_cell, std::string(in_text));
-    const std::string_view out = asIs ? in_text : std::string_view(converted);
-    // The page's text stays in place while its row is current: a wide cell read in parts goes on
-    // converting where the last part ended. Text made for this call does not.
-    if (asIs)
+    if (!asIs)
     {
-        io_cursor.SetCell(static_cast<std::uint64_t>(in_rowNumber), in_column);
+        const std::string* made = io_part.GetText();
+        if (nullptr == made)
+        {
+            made = &io_part.HoldText(CharacterValue(in_column, in_cell, std::string(in_text)));
+        }
+        out = *made;
     }
-    else
+    const bool more =
+        DSI::DSITypeUtilities::OutputConvertedStringData(out.data(), static_cast<std::uint32_t>(out.size()), ENC_UTF8,
+                                                         io_data, in_offset, in_maxSize, io_part.GetCursor());
+    if (!asIs)
     {
-        io_cursor.Reset();
+        DropWholeValue(io_part, in_offset, more);
     }
-    return DSI::DSITypeUtilities::OutputConvertedStringData(out.data(), static_cast<std::uint32_t>(out.size()),
-                                                           ENC_UTF8, io_data, in_offset, in_maxSize, io_cursor);
+    return more;
+}
+
+void VParallelFetcher::DropWholeValue(VCellInParts& io_part, std::int32_t in_offset, bool in_more)
+{
+    // A value read whole at once has no later part; one that ended after parts stays for a
+    // read of the same cell again from an earlier part (as a look ahead for the length does).
+    if ((0 == in_offset) && !in_more)
+    {
+        io_part.Drop();
+    }
 }
 
 std::string VParallelFetcher::CharacterValue(std::uint16_t in_column,
@@ -1146,6 +1175,14 @@ std::string VParallelFetcher::SchemaText(std::uint16_t in_column) const
 
 void VParallelFetcher::StopFetching()
 {
+    m_textPart.Reset();
+    for (std::unique_ptr<VCellInParts>& part : m_blockParts)
+    {
+        if (part)
+        {
+            part->Reset();
+        }
+    }
     if (!IsStopped())
     {
         Stop();

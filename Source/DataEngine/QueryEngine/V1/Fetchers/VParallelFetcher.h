@@ -3,9 +3,9 @@
 #pragma once
 
 #include "DriverSupport/Concurrency/DSFuture.h"
-#include "DSI/ConvertedStringCursor.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVQueryResultsFetcher.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/IVRowBlockFetcher.h"
+#include "Source/DataEngine/QueryEngine/V1/Fetchers/VCellInParts.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/CVCellMetadata.h"
@@ -125,11 +125,11 @@ private:
                            std::uint16_t in_column,
                            Support::SqlRunCell* out_cells,
                            const SetOut& in_setOut) const;
-    // The cell of a row of the current page; in_rowNumber and io_cursor follow a character cell
-    // read in parts.
+    // The cell of a row of the current page; in_rowNumber and io_part follow a character or
+    // binary cell read in parts.
     bool RetrieveCell(const VRestResponseCache::RowView& in_row,
                       std::int64_t in_rowNumber,
-                      DSI::ConvertedStringCursor& io_cursor,
+                      VCellInParts& io_part,
                       std::uint16_t in_column,
                       Support::SqlData* io_data,
                       std::int32_t in_offset,
@@ -165,15 +165,18 @@ private:
     std::size_t ReadAheadPages() const;
     // Whether one more page may be posted now (see GetReadAheadLimit), under m_pageFuturesLock.
     bool MayPostAhead() const;
-    // A cell of a character column, its text converted when it is not its value as it is.
+    // A cell of a character column, its text converted when it is not its value as it is; the
+    // converted text is made once for the parts of a cell, and held by io_part.
     bool RetrieveCharacterCell(std::uint16_t in_column,
                                const _CVCellMetadata& in_cell,
                                std::string_view in_text,
                                std::int64_t in_rowNumber,
-                               DSI::ConvertedStringCursor& io_cursor,
+                               VCellInParts& io_part,
                                Support::SqlData* io_data,
                                std::int32_t in_offset,
                                std::int32_t in_maxSize) const;
+    // Drops the value made for a cell that one read from its start gave whole.
+    static void DropWholeValue(VCellInParts& io_part, std::int32_t in_offset, bool in_more);
     // The character value of a cell of a character column.
     std::string CharacterValue(std::uint16_t in_column, const _CVCellMetadata& in_cell, const std::string& in_text) const;
     // The schema text of a result column (see VNestedValueRenderer::Render); empty when the job
@@ -224,8 +227,8 @@ private:
     // Hashes of the page tokens asked for (guarded by m_postLock): one that comes again would give
     // rows already read.
     std::unordered_set<std::size_t> m_followedTokens;
-    // Where the character cell read in parts stands.
-    DSI::ConvertedStringCursor m_textCursor;
+    // Where the cell of the current row read in parts stands.
+    VCellInParts m_textPart;
     // The rows of the last block (runs, and the block row each starts at), the number of its
     // first row, and where the character cell of each lane and column read in parts stands (lane
     // by lane).
@@ -234,7 +237,7 @@ private:
     std::uint32_t m_blockRows = 0;
     std::int64_t m_blockFirstRow;
     std::uint32_t m_blockLanes = 0;
-    std::vector<std::unique_ptr<DSI::ConvertedStringCursor>> m_blockCursors;
+    std::vector<std::unique_ptr<VCellInParts>> m_blockParts;
     // The parts of the first page after the current one when it is parsed in parts, each with the
     // parse of its own cache, in their order.
     struct FirstPagePart
