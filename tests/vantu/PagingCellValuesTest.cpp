@@ -827,7 +827,7 @@ const MadeCellCase MADE_CELL_CASES[] = {
 std::size_t RenderedValues(const VantuTest::RecordingLog& in_log)
 {
     std::size_t count = 0;
-    for (const std::string& line : in_log.m_lines)
+    for (const std::string& line : in_log.Lines())
     {
         count += (std::string::npos != line.find("JSON of complex data (after conversion)")) ? 1 : 0;
     }

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,13 @@ public:
         char text[4096];
         std::vsnprintf(text, sizeof(text), in_format, args);
         va_end(args);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_lines.push_back(std::to_string(static_cast<int>(in_level)) + " " + text);
     }
 
     bool Has(const std::string& in_part) const
     {
-        for (const std::string& line : m_lines)
+        for (const std::string& line : Lines())
         {
             if (line.find(in_part) != std::string::npos)
             {
@@ -60,6 +62,15 @@ public:
         return false;
     }
 
+    // The lines so far: a fetcher's own threads write lines while the test reads them.
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };
 
