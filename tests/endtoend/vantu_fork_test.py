@@ -118,12 +118,18 @@ $dbh->disconnect;
 '''
 
 
-def perl_fork(c, ending):
-    status, lines = c.program(["perl", "-e", PERL, CONNECT, ending, BIG, PEOPLE], "perl " + ending)
-    c.expect(status == 0, "perl %s: the program ends normally: %s" % (ending, signal_name(status)))
-    c.expect(PARENT_LINE in lines, "perl %s: the parent reads every row: %r" % (ending, lines))
-    c.expect("child status exit 0" in lines, "perl %s: the child ends normally: %r" % (ending, lines))
+def run_forking(c, name, program, ending):
+    """Runs a program that forks while it reads BIG; gives the lines it printed."""
+    label = "%s %s" % (name, ending)
+    status, lines = c.program(program + [CONNECT, ending, BIG, PEOPLE], label)
+    c.expect(status == 0, "%s: the program ends normally: %s" % (label, signal_name(status)))
+    c.expect(PARENT_LINE in lines, "%s: the parent reads every row: %r" % (label, lines))
+    c.expect("child status exit 0" in lines, "%s: the child ends normally: %r" % (label, lines))
     return lines
+
+
+def perl_fork(c, ending):
+    return run_forking(c, "perl", ["perl", "-e", PERL], ending)
 
 
 def check_perl_child_exits(c):
@@ -223,11 +229,7 @@ cn.close()
 
 
 def python_fork(c, ending):
-    status, lines = c.program(["/usr/bin/python3", "-c", PYTHON, CONNECT, ending, BIG, PEOPLE], "python " + ending)
-    c.expect(status == 0, "python %s: the program ends normally: %s" % (ending, signal_name(status)))
-    c.expect(PARENT_LINE in lines, "python %s: the parent reads every row: %r" % (ending, lines))
-    c.expect("child status exit 0" in lines, "python %s: the child ends normally: %r" % (ending, lines))
-    return lines
+    return run_forking(c, "python", ["/usr/bin/python3", "-c", PYTHON], ending)
 
 
 def check_python_fork(c):
