@@ -84,7 +84,7 @@ orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffl
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or
 # leaves it to its exit, without a crash or a hang, and the parent reads on to the last row; the
 # same over the storage read path, in the stand-in's default universe (its namespace).
-orvex_vantu_test(DriverManager.vantu_fork vantu_fork_test.py 900)
+orvex_vantu_test(DriverManager.vantu_fork vantu_fork_test.py 900 SKIPPABLE)
 orvex_vantu_test(DriverManager.vantu_fork.storage vantu_fork_test.py 900 SKIPPABLE ARGS --storage)
 # The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
 # a C client of the ANSI entry points and Perl DBI.

@@ -303,6 +303,12 @@ CHECKS = [check_perl_child_exits, check_perl_child_frees, check_perl_child_calls
 
 
 def main():
+    if "san" in os.environ.get("LD_PRELOAD", ""):
+        # Seen with clang 14's runtime: a parent thread held an allocator lock at the fork, and the
+        # child's next malloc waited on it for good.
+        print("skipped: a sanitizer runtime's allocator takes no lock at fork, so a forked child's malloc can wait "
+              "forever on a lock another thread of the parent held")
+        sys.exit(77)
     if STORAGE:
         code = v.in_default_universe(sys.argv)
         if code is not None:
