@@ -1175,14 +1175,8 @@ std::string VParallelFetcher::SchemaText(std::uint16_t in_column) const
 
 void VParallelFetcher::StopFetching()
 {
-    m_textPart.Reset();
-    for (std::unique_ptr<VCellInParts>& part : m_blockParts)
-    {
-        if (part)
-        {
-            part->Reset();
-        }
-    }
+    // The cells held for reads in parts are the reader's: a stop may come from another thread, so
+    // they go with the reader's next move or with the fetcher.
     if (!IsStopped())
     {
         Stop();
