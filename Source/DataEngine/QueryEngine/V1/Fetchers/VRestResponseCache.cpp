@@ -503,8 +503,9 @@ void VRestResponseCache::Reset(unsigned in_rows, bool in_rowSignalling)
     {
         // An eighth more, as for the segments after it: a page may bring more rows than it was
         // asked for, and a row is written where the room has a cell beyond it.
-        const std::size_t asked = static_cast<std::size_t>(in_rows) + in_rows / 8 + 1;
-        const std::size_t rows = ((0 == in_rows) || (asked > FIRST_ROOM_ROWS)) ? FIRST_ROOM_ROWS : asked;
+        const std::size_t rows = ((0 == in_rows) || (in_rows >= FIRST_ROOM_ROWS))
+            ? FIRST_ROOM_ROWS
+            : std::min<std::size_t>(FIRST_ROOM_ROWS, in_rows + in_rows / 8 + 1);
         const std::size_t cells = std::min(rows * std::max<std::size_t>(m_columns.size(), 1),
                                            FIRST_ROOM_BYTES / sizeof(Cell));
         first.m_cells.Reserve(cells);
