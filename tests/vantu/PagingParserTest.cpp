@@ -839,6 +839,28 @@ void ReadNumbered(VRestResponseCache& io_cache, std::size_t& io_seen, std::size_
     }
 }
 
+// The rows of a segment go into a new cache's first room as it was made at the reset: grown from
+// nothing, the room would copy its rows at every doubling and touch twice the memory.
+TEST(PagingParser, ANewCacheTakesASegmentOfRowsWithoutGrowing)
+{
+    const std::vector<_CVCellMetadata> columns = Columns(2);
+    for (const unsigned pageRows : {4000u, 100000u, 0u})
+    {
+        VRestResponseCache cache(nullptr, columns, false);
+        cache.Reset(pageRows, true);
+        const auto rowBytes = [&cache] { return cache.GetHeldBytes() - cache.GetText().capacity(); };
+        const std::size_t before = rowBytes();
+        // The page without its end: its rows stay with the writer, in the first segment.
+        const std::string page = NumberedPage(4000, "", "");
+        VStreamingParser::StreamChunk(cache, nullptr, page.data(), page.size() - 2);
+        EXPECT_EQ(before, rowBytes()) << pageRows;
+        VStreamingParser::StreamChunk(cache, nullptr, page.data() + page.size() - 2, 2);
+        std::size_t seen = 0;
+        ReadNumbered(cache, seen);
+        EXPECT_EQ(4000u, seen) << pageRows;
+    }
+}
+
 TEST(PagingParser, AWholePageReachesTheReaderInBatchesWhileItIsParsed)
 {
     const std::size_t batch = VStreamingParser::WHOLE_PAGE_BATCH_ROWS;

@@ -494,10 +494,24 @@ void VRestResponseCache::Reset()
     m_row = RowView();
 }
 
-void VRestResponseCache::Reset(unsigned, bool in_rowSignalling)
+void VRestResponseCache::Reset(unsigned in_rows, bool in_rowSignalling)
 {
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Reset");
     Reset();
+    Segment& first = *m_segments.front();
+    if ((0 == first.m_cells.Capacity()) && (0 == first.m_text.Capacity()))
+    {
+        // An eighth more, as for the segments after it: a page may bring more rows than it was
+        // asked for, and a row is written where the room has a cell beyond it.
+        const std::size_t rows = ((0 == in_rows) || (in_rows >= FIRST_ROOM_ROWS))
+            ? FIRST_ROOM_ROWS
+            : std::min<std::size_t>(FIRST_ROOM_ROWS, in_rows + in_rows / 8 + 1);
+        const std::size_t cells = std::min(rows * std::max<std::size_t>(m_columns.size(), 1),
+                                           FIRST_ROOM_BYTES / sizeof(Cell));
+        first.m_cells.Reserve(cells);
+        first.m_text.Reserve(std::min(16 * cells, FIRST_ROOM_BYTES));
+        first.m_rowEnds.reserve(rows);
+    }
     TakeColumnReaders();
     // Signals the previous reader did not take would let the next one wait for nothing.
     while (m_semaphore.TryDown())

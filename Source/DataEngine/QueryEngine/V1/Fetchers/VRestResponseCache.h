@@ -280,7 +280,8 @@ public:
     }
 
     void Reset();
-    // Reset for a page of in_rows rows (a page may bring more), with row signalling as given.
+    // Reset for a page of in_rows rows (a page may bring more), with row signalling as given. A new
+    // cache's first segment takes room for the rows of a segment at once (see FIRST_ROOM_ROWS).
     void Reset(unsigned in_rows, bool in_rowSignalling);
 
     std::string& GetText() { return m_text; }
@@ -457,6 +458,12 @@ private:
         Cell* m_cellLimit;
     };
     static constexpr std::size_t TEXT_SLACK = 32;
+    // The rows a new cache's first segment has room for at once (of a page of fewer rows, its rows
+    // and an eighth), as cells and as texts of 16 bytes a cell, each within FIRST_ROOM_BYTES:
+    // grown from nothing, it would copy what it holds at every doubling and touch twice the
+    // memory. Room not written is not touched.
+    static constexpr std::size_t FIRST_ROOM_ROWS = 8192;
+    static constexpr std::size_t FIRST_ROOM_BYTES = 1 << 20;
     // The room after the writer's row so far, and where its text and its cells begin.
     void OpenRowRoom(RowRoom& out_room, std::size_t& out_text, std::size_t& out_cells);
     // Twice the room for text (with in_text) or for cells after the writer's row so far, for a row
