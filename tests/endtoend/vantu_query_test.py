@@ -545,6 +545,58 @@ def check_values_take_the_parameter_type(c):
             c.expect(got == want, "%s with %r: %r, expected %r" % (sql, value, got, want))
 
 
+def check_integral_floats_into_int64(c):
+    """A floating-point value compared with an INT64 column goes as the digits of the integer it is,
+    also where its number text has an exponent (a double from 1e17 on, a float from 1e9 on), which
+    the service does not take for an INT64; a fraction is never dropped. Python's int() is the judge."""
+    sql = "SELECT c_int FROM ds1.alltypes WHERE c_int = ?"
+    low = -2 ** 63
+    # C type, SQL type, value, rows
+    cases = [(v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(1e17), []),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(123456789012345680.0), []),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(float(low)), [(str(low),)]),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(2.0 ** 62), []),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(1.0), [("1",)]),
+             (v.SQL_C_FLOAT, v.SQL_REAL, ctypes.c_float(1e10), []),
+             (v.SQL_C_FLOAT, v.SQL_REAL, ctypes.c_float(float(low)), [(str(low),)])]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare(sql)
+        for c_type, sql_type, value, want in cases:
+            st.reset()
+            st.bind(1, c_type, sql_type, value, 0)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                got = st.fetch_all()
+            except OdbcError as e:
+                got = e.state
+            sent = [p["parameterValue"]["value"] for q in c.queries(mark) for p in q.get("queryParameters", [])]
+            c.expect((got, sent) == (want, [str(int(value.value))]),
+                     "%r: %r, sent %r" % (value.value, got, sent))
+        # A fraction stays: the service refuses such an INT64 value.
+        st.reset()
+        st.bind(1, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(1.5), 0)
+        mark = c.run.mark()
+        try:
+            st.execute()
+            c.expect(False, "1.5 for an INT64 ran")
+        except OdbcError as e:
+            c.expect("Invalid INT64 parameter value '1.5'" in e.text, "1.5 for an INT64: %s" % e.text)
+    finally:
+        st.close()
+        cn.close()
+    with c.connect() as pc:
+        cur = pc.cursor()
+        for value, want in ((float(low), [(low,)]), (1e18, [])):
+            try:
+                got = [tuple(r) for r in cur.execute(sql, value)]
+            except c.pyodbc.Error as e:
+                got = str(e)
+            c.expect(got == want, "pyodbc %r: %r" % (value, got))
+
+
 def check_output_parameters(c):
     """The service takes an input value for every marker and hands back none: a marker bound for output
     only is refused with HY105 before anything runs, instead of going as NULL or leaving the statement
@@ -1817,6 +1869,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
+          check_integral_floats_into_int64,
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
