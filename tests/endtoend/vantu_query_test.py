@@ -833,6 +833,33 @@ def check_parameter_arrays(c):
     c.expect(got == [10, 11, 12, 13], "executemany inserted %r" % got)
 
 
+def check_parameter_array_warnings(c):
+    """A set whose value posts a warning as it is converted (a digit cut from a NUMERIC(5,2)) is
+    SQL_PARAM_SUCCESS_WITH_INFO in the status array, its record on its row; the others are
+    SQL_PARAM_SUCCESS, and each set runs with its value."""
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("SELECT ? AS v")
+        values = (ctypes.c_double * 3)(1.5, 0.125, 2.0)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        st.keep += [values, status]
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_DOUBLE, v.SQL_NUMERIC, 5, 2,
+                ctypes.cast(values, ctypes.c_void_p), 0, None)
+        rc, records = execute_with_records(c, st)
+        walked = walk_results(st) if rc in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO) else None
+        c.expect((rc, list(status)) == (v.SQL_SUCCESS_WITH_INFO, [0, 6, 0]),
+                 "warned set: return code %d, statuses %r" % (rc, list(status)))
+        c.expect([(r[0], r[3]) for r in records] == [("01S07", 2)], "warned set: records %r" % records)
+        c.expect(walked == [(["v"], [("1.50",)]), (["v"], [("0.12",)]), (["v"], [("2.00",)])],
+                 "warned set: results %r" % walked)
+    finally:
+        st.close()
+        cn.close()
+
+
 def walk_results(st):
     """Every result of the execution in order: (column names, rows as texts), SQLMoreResults between."""
     walked = []
@@ -1871,7 +1898,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
           check_integral_floats_into_int64,
           check_python_parameters, check_long_column_names,
-          check_parameter_arrays, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
+          check_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
           check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,
