@@ -1,6 +1,7 @@
 #include "DataProcessing/InputParamSetIter.h"
 #include "DataProcessing/AppLength.h"
 
+#include "DataProcessing/ParameterSetStatusSet.h"
 #include "DataProcessing/PreConvertedPushedParameterData.h"
 #include "Descriptor/AppDescriptor.h"
 #include "Descriptor/DescriptorContext.h"
@@ -35,12 +36,14 @@ InputParamSetIter::InputParamSetIter(
     std::uint16_t in_numParams,
     const ParameterSets& in_sets,
     ParamValueConverter& io_converter,
-    PreConvertedPushedParameterData* in_cache) :
+    PreConvertedPushedParameterData* in_cache,
+    ParameterSetStatusSet* in_statuses) :
     m_apd(in_context.GetAPD()),
     m_paramSet(in_context.GetIPD(), in_numParams),
     m_iterator(in_sets, false),
     m_cache(in_cache),
-    m_converter(io_converter)
+    m_converter(io_converter),
+    m_statuses(in_statuses)
 {
 }
 
@@ -73,6 +76,7 @@ void InputParamSetIter::PullInput(std::uint32_t in_row)
 {
     const std::vector<ExecuteParamSource*>& sources = m_paramSet.GetSources();
     std::size_t current = 0;
+    bool warned = false;
     try
     {
         for (current = 0; current < sources.size(); ++current)
@@ -81,7 +85,12 @@ void InputParamSetIter::PullInput(std::uint32_t in_row)
             std::uint16_t param = source.GetParameterNumber();
             AppDescriptorRecord* record = m_apd.GetRecord(param);
             record->SetOffset(in_row, m_apd.GetCurrentBindOffset(), m_apd.GetBindType());
-            ConvertOne(source, *record, param);
+            warned = ConvertOne(source, *record, param) || warned;
+        }
+        if (warned && (nullptr != m_statuses))
+        {
+            m_statuses->SetStatus(static_cast<std::uint32_t>(m_paramSet.GetParameterSetIndex()),
+                DSI::DSI_PARAMSET_SUCCESS_WITH_INFO);
         }
     }
     catch (...)
@@ -108,7 +117,7 @@ void InputParamSetIter::PullInput(std::uint32_t in_row)
     }
 }
 
-void InputParamSetIter::ConvertOne(ExecuteParamSource& io_source, AppDescriptorRecord& in_record, std::uint16_t in_paramNumber)
+bool InputParamSetIter::ConvertOne(ExecuteParamSource& io_source, AppDescriptorRecord& in_record, std::uint16_t in_paramNumber)
 {
     io_source.GetSqlData()->SetNull(false);
     io_source.SetPushed(false);
@@ -123,15 +132,16 @@ void InputParamSetIter::ConvertOne(ExecuteParamSource& io_source, AppDescriptorR
     if (m_converter.ConvertInputParamValue(in_record.GetOctetLengthPtrAtOffset(), indicator, in_record.GetSqlCData(),
             m_paramSet.GetParameterSetIndex(), in_paramNumber, io_source))
     {
-        return;
+        return m_converter.PostedWarning();
     }
     if ((nullptr == m_cache) || !m_cache->IsPreConvertedPushedParam(in_paramNumber))
     {
         io_source.SetPushed(true);
-        return;
+        return false;
     }
     if (!m_cache->GetNextConvertedValue(in_paramNumber, *io_source.GetInputSqlData()))
     {
         io_source.SetInputDefault(true);
     }
+    return false;
 }

@@ -14,6 +14,7 @@ class AppDescriptor;
 class AppDescriptorRecord;
 class DescriptorContext;
 class ExecuteParamSource;
+class ParameterSetStatusSet;
 class PreConvertedPushedParameterData;
 
 class InputParamSetIter : public DSI::IParameterSetIter
@@ -24,7 +25,8 @@ public:
         std::uint16_t in_numParams,
         const ParameterSets& in_sets,
         ParamValueConverter& io_converter,
-        PreConvertedPushedParameterData* in_cache);
+        PreConvertedPushedParameterData* in_cache,
+        ParameterSetStatusSet* in_statuses = nullptr);
     ~InputParamSetIter() override;
 
     bool Next() override;
@@ -34,7 +36,8 @@ public:
     bool IsEmpty() override { return m_paramSet.IsEmpty(); }
 
     void PullInput(std::uint32_t in_row);
-    void ConvertOne(ExecuteParamSource& io_source, AppDescriptorRecord& in_record, std::uint16_t in_paramNumber);
+    // True when the conversion of the value posted a warning.
+    bool ConvertOne(ExecuteParamSource& io_source, AppDescriptorRecord& in_record, std::uint16_t in_paramNumber);
 
     ParamValueConverter& GetConverter() { return m_converter; }
 
@@ -44,6 +47,8 @@ private:
     ParameterSets::Iterator m_iterator;
     PreConvertedPushedParameterData* m_cache;
     ParamValueConverter m_converter;
+    // A set whose values posted warnings is marked as a success with information.
+    ParameterSetStatusSet* m_statuses;
 };
 
 } // namespace ODBC

@@ -84,7 +84,8 @@ ParamValueConverter::ParamValueConverter(DescriptorContext& in_context) :
     m_listener(&in_context.GetDiagManager()),
     m_factory(in_context.GetDSIConnection().GetSqlConverterFactory()),
     m_typeInfo(in_context.GetDSIConnection().GetTypeConversionInfo()),
-    m_convertersCreated(0)
+    m_convertersCreated(0),
+    m_postedWarning(false)
 {
 }
 
@@ -93,7 +94,8 @@ ParamValueConverter::ParamValueConverter(ParamValueConverter& io_other) :
     m_listener(io_other.m_listener),
     m_factory(io_other.m_factory),
     m_typeInfo(io_other.m_typeInfo),
-    m_convertersCreated(io_other.m_convertersCreated)
+    m_convertersCreated(io_other.m_convertersCreated),
+    m_postedWarning(false)
 {
     io_other.m_converters.clear();
 }
@@ -299,6 +301,7 @@ bool ParamValueConverter::ConvertInputParamValue(
     std::uint16_t in_paramNumber,
     DataParamSource& io_source)
 {
+    m_postedWarning = false;
     SqlData& sqlData = *io_source.GetSqlData();
     bool isDefault = false;
     bool isDataAtExec = false;
@@ -353,8 +356,10 @@ bool ParamValueConverter::ConvertInputParamValue(
     AutoPtr<ConversionResult> result = converter->Convert(io_cData, sqlData);
     if (!result.IsNull())
     {
+        // An error is thrown; what comes back was posted as a warning.
         ConversionUtilities::CheckConversionResultUnsafe(
             m_listener, result.Get(), static_cast<std::int16_t>(in_paramNumber), in_setNumber);
+        m_postedWarning = true;
     }
     return true;
 }

@@ -57,6 +57,8 @@ public:
     void Reset();
     // How many converters the factory built (each once per parameter).
     std::uint32_t GetConvertersCreated() const { return m_convertersCreated; }
+    // Whether the last ConvertInputParamValue posted a warning for its value.
+    bool PostedWarning() const { return m_postedWarning; }
 
 private:
     void GetSourceTypeAndLength(Support::SqlCData& io_cData, Support::SqlData& in_sqlData,
@@ -69,6 +71,7 @@ private:
     Support::SqlConverterFactory* m_factory;
     Support::TypeConversionInfo* m_typeInfo;
     std::uint32_t m_convertersCreated;
+    bool m_postedWarning;
 };
 
 } // namespace ODBC

@@ -173,7 +173,7 @@ void ExecutionContextFactory::BuildContext()
     ParameterSets& sets = GetParameterSets();
     Support::AutoPtr<ParameterSetStatusSet> statusSet(new ParameterSetStatusSet(descriptorContext, &m_dsiExecutor, sets));
     Support::AutoPtr<InputParamSetIter> input(
-        new InputParamSetIter(descriptorContext, numParams, sets, m_converter, m_preConverted.Get()));
+        new InputParamSetIter(descriptorContext, numParams, sets, m_converter, m_preConverted.Get(), statusSet.Get()));
     Support::AutoPtr<OutputParamSetIter> output(new OutputParamSetIter(descriptorContext, *statusSet, numParams));
     m_context.Attach(new ExecutionContext(std::move(statusSet), std::move(input), std::move(output)));
 }

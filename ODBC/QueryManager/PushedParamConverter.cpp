@@ -416,9 +416,22 @@ void PushedParamConverter::CopyPiece(const unsigned char* in_data, SQLLEN in_len
     } while (done < static_cast<std::int64_t>(length));
 }
 
+const unsigned char* PushedParamConverter::JoinCarry(const unsigned char* in_data, std::size_t& io_length,
+    std::vector<unsigned char>& out_joined)
+{
+    if (m_carry.empty())
+    {
+        return in_data;
+    }
+    out_joined.reserve(m_carry.size() + io_length);
+    out_joined.assign(m_carry.begin(), m_carry.end());
+    out_joined.insert(out_joined.end(), in_data, in_data + io_length);
+    io_length = out_joined.size();
+    return out_joined.data();
+}
+
 void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target)
 {
-    Support::SqlData& target = *GetPushParamSource().GetSqlData();
     const SQLLEN measured = MeasuredLength(in_data, in_length, m_measureEncoding);
     if (measured > std::numeric_limits<std::int32_t>::max() - static_cast<SQLLEN>(m_carry.size()))
     {
@@ -426,20 +439,19 @@ void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_len
     }
     // The end of the last piece that was not a whole character goes first; the end of this one
     // that is not waits for the next piece.
-    const unsigned char* source = static_cast<const unsigned char*>(in_data);
     std::size_t size = static_cast<std::size_t>(measured);
     std::vector<unsigned char> joined;
-    if (!m_carry.empty())
-    {
-        joined.reserve(m_carry.size() + size);
-        joined.assign(m_carry.begin(), m_carry.end());
-        joined.insert(joined.end(), source, source + size);
-        source = joined.data();
-        size = joined.size();
-    }
+    const unsigned char* source = JoinCarry(static_cast<const unsigned char*>(in_data), size, joined);
     const std::size_t whole = WholeCharacterBytes(source, size, m_measureEncoding);
     m_carry.assign(source + whole, source + size);
-    const SQLLEN length = static_cast<SQLLEN>(whole);
+    ConvertStringBytes(source, whole, io_target);
+}
+
+void PushedParamConverter::ConvertStringBytes(const unsigned char* in_data, std::size_t in_length,
+    ConversionTarget& io_target)
+{
+    Support::SqlData& target = *GetPushParamSource().GetSqlData();
+    const SQLLEN length = static_cast<SQLLEN>(in_length);
     target.SetNull(false);
     const std::uint64_t chunk = static_cast<std::uint64_t>(PushChunkSize());
     const std::uint64_t bound =
@@ -471,7 +483,7 @@ void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_len
         {
             break;
         }
-        stream.SetSource(source, static_cast<std::int32_t>(length));
+        stream.SetSource(in_data, static_cast<std::int32_t>(length));
         fed = true;
     }
     if (0 == length)
@@ -485,9 +497,23 @@ void PushedParamConverter::ConvertStringPiece(const void* in_data, SQLLEN in_len
 void PushedParamConverter::ConvertCharToBinaryPiece(const unsigned char* in_data, SQLLEN in_length,
     ConversionTarget& io_target)
 {
+    const SQLLEN measured = MeasuredLength(in_data, in_length, m_measureEncoding);
+    // A pair of digits that this piece begins and does not end waits for the next piece.
+    std::size_t size = static_cast<std::size_t>(measured);
+    std::vector<unsigned char> joined;
+    const unsigned char* source = JoinCarry(in_data, size, joined);
+    const std::size_t pair = static_cast<std::size_t>(m_pairSize);
+    const std::size_t whole = size - (size % pair);
+    m_carry.assign(source + whole, source + size);
+    ConvertHexDigits(source, whole, io_target);
+}
+
+void PushedParamConverter::ConvertHexDigits(const unsigned char* in_data, std::size_t in_length,
+    ConversionTarget& io_target)
+{
     PushParamSource& source = GetPushParamSource();
     Support::SqlData& target = *source.GetSqlData();
-    const SQLLEN length = MeasuredLength(in_data, in_length, m_measureEncoding);
+    const std::int64_t length = static_cast<std::int64_t>(in_length);
     target.SetNull(false);
     // Whole pairs of hexadecimal digits per slice, so that no pair is split between two slices.
     const std::int64_t chunk = PushChunkSize();
@@ -496,7 +522,7 @@ void PushedParamConverter::ConvertCharToBinaryPiece(const unsigned char* in_data
     std::int64_t done = 0;
     do
     {
-        SQLLEN size = static_cast<SQLLEN>(std::min<std::int64_t>(slice, static_cast<std::int64_t>(length) - done));
+        SQLLEN size = static_cast<SQLLEN>(std::min<std::int64_t>(slice, length - done));
         static unsigned char s_empty[8] = {0};
         cData.SetBuffer((size > 0) ? const_cast<unsigned char*>(in_data + done) : s_empty);
         cData.SetOffset(0);
@@ -507,7 +533,26 @@ void PushedParamConverter::ConvertCharToBinaryPiece(const unsigned char* in_data
         Deliver(target, io_target);
         m_bytesSoFar += target.GetLength();
         done += size;
-    } while (done < static_cast<std::int64_t>(length));
+    } while (done < length);
+}
+
+void PushedParamConverter::FinishValue(ConversionTarget& io_target)
+{
+    if (!m_active || m_carry.empty())
+    {
+        return;
+    }
+    std::vector<unsigned char> rest;
+    rest.swap(m_carry);
+    if ((KIND_STRING == m_kind) && (7 == m_state))
+    {
+        ConvertStringBytes(rest.data(), rest.size(), io_target);
+    }
+    else if ((KIND_CHAR_TO_BINARY == m_kind) && (4 == m_state))
+    {
+        // An odd digit at the end: its conversion posts the error a value sent whole posts.
+        ConvertHexDigits(rest.data(), rest.size(), io_target);
+    }
 }
 
 void PushedParamConverter::ConvertSingleShot(void* in_data, SQLLEN in_length, ConversionTarget& io_target)

@@ -9,6 +9,7 @@
 
 #include <sql.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +58,9 @@ public:
 
     void OnNewPushedParam(const PushedParamCoord& in_coord, const ParameterSets& in_sets, bool in_discard);
     void PutData(void* in_data, SQLLEN in_lengthOrIndicator, ConversionTarget& io_target);
+    // Ends the current value: the bytes of a character, or the hexadecimal digit, that its last piece
+    // began and no piece ended are converted as the end of the value, as in a value sent whole.
+    void FinishValue(ConversionTarget& io_target);
 
     bool IsActive() const { return m_active; }
     // States 0, 3, 6, 9, 11: the current parameter has received nothing yet.
@@ -80,7 +84,11 @@ private:
     SQLLEN MeasuredLength(const void* in_data, SQLLEN in_length, Support::EncodingType in_encoding) const;
     void CopyPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target);
     void ConvertStringPiece(const void* in_data, SQLLEN in_length, ConversionTarget& io_target);
+    void ConvertStringBytes(const unsigned char* in_data, std::size_t in_length, ConversionTarget& io_target);
     void ConvertCharToBinaryPiece(const unsigned char* in_data, SQLLEN in_length, ConversionTarget& io_target);
+    void ConvertHexDigits(const unsigned char* in_data, std::size_t in_length, ConversionTarget& io_target);
+    // The bytes that the last piece left over joined with the next piece; the joined bytes when there are any.
+    const unsigned char* JoinCarry(const unsigned char* in_data, std::size_t& io_length, std::vector<unsigned char>& out_joined);
     void ConvertSingleShot(void* in_data, SQLLEN in_length, ConversionTarget& io_target);
     [[noreturn]] void ThrowForCurrent(Support::DiagState in_state, const char* in_key, int in_component) const;
     Support::SqlCData& GetCData();
@@ -107,7 +115,8 @@ private:
     bool m_countsCharacters;
     std::uint64_t m_countedSoFar;
     std::uint64_t m_bytesSoFar;
-    // The string kind's bytes of a character the last piece began and did not end.
+    // The bytes of a character (string kind) or of a hexadecimal pair (character to binary) that
+    // the last piece began and did not end.
     std::vector<unsigned char> m_carry;
 };
 

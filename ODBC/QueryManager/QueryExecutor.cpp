@@ -583,6 +583,11 @@ void* QueryExecutor::GetNextNeedDataPtr(bool& out_more)
     Execution& execution = *m_execution;
     PushedParamConverter& converter = execution.GetPushedParamConverter();
     ExecutionContextFactory& factory = execution.GetContextFactory();
+    // No more pieces come for the value that took the last ones.
+    if (converter.IsActive() && converter.HasTakenPiece())
+    {
+        FinishPushedValue();
+    }
     SQLULEN* processed = m_statement.GetIPD()->GetRowsProcessedPtr();
     bool preConverted = CollectsPreConverted(execution);
     if (preConverted && !converter.IsInInitialState())
@@ -648,6 +653,23 @@ void QueryExecutor::PutData(void* in_data, SQLLEN in_lengthOrIndicator)
     }
     PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
     converter.PutData(in_data, in_lengthOrIndicator, target);
+}
+
+void QueryExecutor::FinishPushedValue()
+{
+    Support::CriticalSectionLock apdLock(m_statement.GetCurrentAPD()->GetCriticalSection());
+    Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
+    PushedParamConverter& converter = m_execution->GetPushedParamConverter();
+    ExecutionContextFactory& factory = m_execution->GetContextFactory();
+    // Its pieces went to the cache while pre-converted values are collected, else to the data store.
+    if (factory.IsCollecting())
+    {
+        CacheTarget target(*factory.GetPreConvertedData(), factory.GetCurrentParam(), true);
+        converter.FinishValue(target);
+        return;
+    }
+    PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
+    converter.FinishValue(target);
 }
 
 void QueryExecutor::CancelExecute(bool in_inCancelableCall)

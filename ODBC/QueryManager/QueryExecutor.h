@@ -109,6 +109,9 @@ public:
     DSI::IResults* GetResults() const { return m_results.Get(); }
 
 private:
+    // Ends the value the last pieces went to, in the place its pieces went.
+    void FinishPushedValue();
+
     Statement& m_statement;
     Support::AutoPtr<DSI::IQueryExecutor> m_dsiExecutor;
     // Guards the swap of the execution against SQLCancel, which calls CancelExecute from another thread.

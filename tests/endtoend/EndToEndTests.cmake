@@ -65,7 +65,8 @@ endfunction()
 # A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
 # The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 # Every statement function in every statement state, loaded directly and through unixODBC (states).
-# Data-at-execution text in pieces that end inside a character, through unixODBC and iODBC (wide_text).
+# Data-at-execution text in pieces that end inside a character, values whose last piece does, and
+# hexadecimal digits cut inside a pair, through unixODBC and iODBC (wide_text).
 # Large array and record cells read in parts, narrow and wide, through unixODBC and iODBC, each cell's
 # text made once per read (nested_parts).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells

@@ -545,6 +545,58 @@ def check_values_take_the_parameter_type(c):
             c.expect(got == want, "%s with %r: %r, expected %r" % (sql, value, got, want))
 
 
+def check_integral_floats_into_int64(c):
+    """A floating-point value compared with an INT64 column goes as the digits of the integer it is,
+    also where its number text has an exponent (a double from 1e17 on, a float from 1e9 on), which
+    the service does not take for an INT64; a fraction is never dropped. Python's int() is the judge."""
+    sql = "SELECT c_int FROM ds1.alltypes WHERE c_int = ?"
+    low = -2 ** 63
+    # C type, SQL type, value, rows
+    cases = [(v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(1e17), []),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(123456789012345680.0), []),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(float(low)), [(str(low),)]),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(2.0 ** 62), []),
+             (v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(1.0), [("1",)]),
+             (v.SQL_C_FLOAT, v.SQL_REAL, ctypes.c_float(1e10), []),
+             (v.SQL_C_FLOAT, v.SQL_REAL, ctypes.c_float(float(low)), [(str(low),)])]
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare(sql)
+        for c_type, sql_type, value, want in cases:
+            st.reset()
+            st.bind(1, c_type, sql_type, value, 0)
+            mark = c.run.mark()
+            try:
+                st.execute()
+                got = st.fetch_all()
+            except OdbcError as e:
+                got = e.state
+            sent = [p["parameterValue"]["value"] for q in c.queries(mark) for p in q.get("queryParameters", [])]
+            c.expect((got, sent) == (want, [str(int(value.value))]),
+                     "%r: %r, sent %r" % (value.value, got, sent))
+        # A fraction stays: the service refuses such an INT64 value.
+        st.reset()
+        st.bind(1, v.SQL_C_DOUBLE, v.SQL_DOUBLE, ctypes.c_double(1.5), 0)
+        mark = c.run.mark()
+        try:
+            st.execute()
+            c.expect(False, "1.5 for an INT64 ran")
+        except OdbcError as e:
+            c.expect("Invalid INT64 parameter value '1.5'" in e.text, "1.5 for an INT64: %s" % e.text)
+    finally:
+        st.close()
+        cn.close()
+    with c.connect() as pc:
+        cur = pc.cursor()
+        for value, want in ((float(low), [(low,)]), (1e18, [])):
+            try:
+                got = [tuple(r) for r in cur.execute(sql, value)]
+            except c.pyodbc.Error as e:
+                got = str(e)
+            c.expect(got == want, "pyodbc %r: %r" % (value, got))
+
+
 def check_output_parameters(c):
     """The service takes an input value for every marker and hands back none: a marker bound for output
     only is refused with HY105 before anything runs, instead of going as NULL or leaving the statement
@@ -779,6 +831,33 @@ def check_parameter_arrays(c):
         cur.executemany("INSERT INTO ds2.arrayed VALUES (?)", [(10,), (11,), (12,), (13,)])
         got = [r[0] for r in cur.execute("SELECT id FROM ds2.arrayed WHERE id >= 10 ORDER BY id")]
     c.expect(got == [10, 11, 12, 13], "executemany inserted %r" % got)
+
+
+def check_parameter_array_warnings(c):
+    """A set whose value posts a warning as it is converted (a digit cut from a NUMERIC(5,2)) is
+    SQL_PARAM_SUCCESS_WITH_INFO in the status array, its record on its row; the others are
+    SQL_PARAM_SUCCESS, and each set runs with its value."""
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.prepare("SELECT ? AS v")
+        values = (ctypes.c_double * 3)(1.5, 0.125, 2.0)
+        status = (ctypes.c_ushort * 3)(9, 9, 9)
+        st.keep += [values, status]
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        st.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_DOUBLE, v.SQL_NUMERIC, 5, 2,
+                ctypes.cast(values, ctypes.c_void_p), 0, None)
+        rc, records = execute_with_records(c, st)
+        walked = walk_results(st) if rc in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO) else None
+        c.expect((rc, list(status)) == (v.SQL_SUCCESS_WITH_INFO, [0, 6, 0]),
+                 "warned set: return code %d, statuses %r" % (rc, list(status)))
+        c.expect([(r[0], r[3]) for r in records] == [("01S07", 2)], "warned set: records %r" % records)
+        c.expect(walked == [(["v"], [("1.50",)]), (["v"], [("0.12",)]), (["v"], [("2.00",)])],
+                 "warned set: results %r" % walked)
+    finally:
+        st.close()
+        cn.close()
 
 
 def walk_results(st):
@@ -1817,8 +1896,9 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
+          check_integral_floats_into_int64,
           check_python_parameters, check_long_column_names,
-          check_parameter_arrays, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
+          check_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
           check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script, check_datetime_escapes, check_transactions,
           check_reconnect_session,

@@ -3,7 +3,10 @@ through unixODBC (UTF-16 SQLWCHAR) and iODBC (UTF-32 SQLWCHAR), against the stan
 SQL_C_WCHAR and as UTF-8 SQL_C_CHAR, for SQL_WVARCHAR and SQL_VARCHAR parameters whose column size
 is the text's number of characters, in two pieces cut at every byte of the value and in pieces of
 one byte each. The piece lengths split code units, surrogate pairs and UTF-8 sequences; the value
-read back is the text sent."""
+read back is the text sent. A value whose last piece ends inside a character reads back as the
+same value bound whole; hexadecimal digits for a SQL_VARBINARY parameter may be cut between the two
+digits of a pair, and an odd count of them is refused when the value ends."""
+import base64
 import ctypes
 import sys
 
@@ -28,7 +31,7 @@ def managers(run):
             ("iODBC", "libiodbc.so.2", "utf-32-le", iodbc))
 
 
-def sent_in_pieces(odbc, c_type, sql_type, pieces):
+def sent_in_pieces(odbc, c_type, sql_type, pieces, size=len(TEXT)):
     """The value of `SELECT ?` (UTF-8 bytes) after the parameter's data came in these pieces, or a
     description of the call that failed."""
     statement = odbc.statement
@@ -36,7 +39,7 @@ def sent_in_pieces(odbc, c_type, sql_type, pieces):
     odbc.dm.lib.SQLFreeStmt(statement.h, vs.SQL_RESET_PARAMS)
     indicator = vs.SQLLEN(-100)  # SQL_LEN_DATA_AT_EXEC(0)
     statement.keep = [indicator]
-    statement.call("SQLBindParameter", 1, vs.SQL_PARAM_INPUT, c_type, sql_type, len(TEXT), 0, ctypes.c_void_p(1), 0,
+    statement.call("SQLBindParameter", 1, vs.SQL_PARAM_INPUT, c_type, sql_type, size, 0, ctypes.c_void_p(1), 0,
                    ctypes.byref(indicator))
     lib = odbc.dm.lib
     rc = lib.SQLExecDirect(statement.h, b"SELECT ? AS v", vs.SQL_NTS)
@@ -56,6 +59,65 @@ def sent_in_pieces(odbc, c_type, sql_type, pieces):
     return odbc.get(1, vs.SQL_C_CHAR)
 
 
+def sent_whole(odbc, c_type, sql_type, data, size):
+    """The value of `SELECT ?` (UTF-8 bytes) with the parameter's data bound at once."""
+    statement = odbc.statement
+    odbc.close_cursor_if_open()
+    odbc.dm.lib.SQLFreeStmt(statement.h, vs.SQL_RESET_PARAMS)
+    buffer = ctypes.create_string_buffer(data, len(data) + 4)
+    statement.bind(1, c_type, sql_type, buffer, len(data), size)
+    statement.exec_direct("SELECT ? AS v")
+    if not odbc.fetch():
+        return "no row"
+    return odbc.get(1, vs.SQL_C_CHAR)
+
+
+def cuts(data):
+    """The value in one piece, in two cut at every byte, and in pieces of one byte each."""
+    return ([("one piece", [data])] + [("cut at %d" % cut, [data[:cut], data[cut:]]) for cut in range(1, len(data))]
+            + [("one byte a piece", [data[i:i + 1] for i in range(len(data))])])
+
+
+def values_ending_inside_characters(run):
+    # Text converted between the application's and the parameter's encoding, ending inside a
+    # character: a lead surrogate, a part of a code unit, the start of a UTF-8 sequence.
+    for manager, library, wide, connection in managers(run):
+        odbc = vs.Odbc(connection + ";UseWVarChar=1", library)
+        values = [(vs.SQL_C_WCHAR, vs.SQL_VARCHAR, "a\u00e9".encode(wide) + "\U0001F600".encode(wide)[:2]),
+                  (vs.SQL_C_WCHAR, vs.SQL_VARCHAR, "a\u00e9".encode(wide) + b"\x63"),
+                  (vs.SQL_C_CHAR, vs.SQL_WVARCHAR, "a\u00e9".encode() + "\U0001F600".encode()[:3]),
+                  (vs.SQL_C_CHAR, vs.SQL_WVARCHAR, "a\u00e9".encode() + b"\xe2")]
+        for c_type, sql_type, data in values:
+            whole = sent_whole(odbc, c_type, sql_type, data, 20)
+            check(isinstance(whole, bytes) and whole.startswith("a\u00e9".encode()) and "\ufffd".encode() in whole,
+                  "%s, %r bound whole: %r" % (manager, data, whole))
+            for name, pieces in cuts(data):
+                got = sent_in_pieces(odbc, c_type, sql_type, pieces, 20)
+                check(got == whole, "%s, C type %d, SQL type %d, %r %s: %r, bound whole %r" % (
+                    manager, c_type, sql_type, data, name, got, whole))
+        odbc.close()
+
+
+def hexadecimal_pairs_across_pieces(run):
+    # Hexadecimal digits of a SQL_VARBINARY value, narrow and wide: the stand-in reads back the
+    # Base64 text of the bytes, which Python's decoders judge.
+    digits = "00fF10Ab7e"
+    for manager, library, wide, connection in managers(run):
+        odbc = vs.Odbc(connection, library)
+        for c_type, encoding in ((vs.SQL_C_WCHAR, wide), (vs.SQL_C_CHAR, "ascii")):
+            data = digits.encode(encoding)
+            want = base64.b64encode(bytes.fromhex(digits))
+            for name, pieces in cuts(data):
+                got = sent_in_pieces(odbc, c_type, vs.SQL_VARBINARY, pieces, 5)
+                check(got == want, "%s, C type %d, %s: %r" % (manager, c_type, name, got))
+            odd = digits[:-1].encode(encoding)
+            for name, pieces in cuts(odd)[:3]:
+                got = sent_in_pieces(odbc, c_type, vs.SQL_VARBINARY, pieces, 5)
+                check(isinstance(got, str) and "22018" in got, "%s, C type %d, odd digits %s: %r" % (
+                    manager, c_type, name, got))
+        odbc.close()
+
+
 def pieces_inside_characters(run):
     expected = TEXT.encode("utf-8")
     for manager, library, wide, connection in managers(run):
@@ -73,7 +135,8 @@ def pieces_inside_characters(run):
 
 
 def main():
-    vs.main([pieces_inside_characters], check, failures)
+    vs.main([pieces_inside_characters, values_ending_inside_characters, hexadecimal_pairs_across_pieces], check,
+            failures)
 
 
 if __name__ == "__main__":

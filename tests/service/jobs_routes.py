@@ -26,6 +26,7 @@ epoch seconds like any timestamp. A table or view created with a name without it
 outside a session or script, as the service refuses it. A job whose "defaultDataset" names a dataset
 the warehouse project does not hold fails with 404, as the service fails it."""
 import base64
+import binascii
 import bisect
 import datetime
 import json
@@ -697,30 +698,37 @@ class Warehouse:
 
     @staticmethod
     def bind(params):
+        """The SQLite values of the parameters; a value that is no text of its type is the service's
+        invalidQuery, as the service refuses it."""
         values = []
         for p in params or []:
             t = (p.get("parameterType") or {}).get("type", "STRING")
             v = (p.get("parameterValue") or {}).get("value")
-            if v is None:
-                values.append(None)
-            elif t == "INT64":
-                values.append(int(v))
-            elif t == "FLOAT64":
-                values.append(float(v))
-            elif t == "BOOL":
-                values.append(1 if str(v).lower() == "true" else 0)
-            elif t == "BYTES":
-                values.append(base64.b64decode(v))
-            elif t in ("DATE", "TIME", "DATETIME", "TIMESTAMP"):
-                # Held as a literal of the type would be.
-                try:
-                    values.append(stored_datetime(t, str(v)))
-                except ValueError:
-                    raise ServiceError(400, "invalidQuery", "Invalid %s parameter value '%s'" % (t, v),
-                                       "INVALID_ARGUMENT")
-            else:
-                values.append(str(v))
+            try:
+                values.append(None if v is None else Warehouse.bound_value(t, str(v)))
+            except (ValueError, binascii.Error):
+                raise ServiceError(400, "invalidQuery", "Invalid %s parameter value '%s'" % (t, v),
+                                   "INVALID_ARGUMENT")
         return values
+
+    @staticmethod
+    def bound_value(t, v):
+        if t == "INT64":
+            if not re.fullmatch(r"[+-]?[0-9]+", v) or not -2 ** 63 <= int(v) < 2 ** 63:
+                raise ValueError(v)
+            return int(v)
+        if t == "FLOAT64":
+            return float(v)
+        if t == "BOOL":
+            if v.lower() not in ("true", "false"):
+                raise ValueError(v)
+            return 1 if v.lower() == "true" else 0
+        if t == "BYTES":
+            return base64.b64decode(v, validate=True)
+        if t in ("DATE", "TIME", "DATETIME", "TIMESTAMP"):
+            # Held as a literal of the type would be.
+            return stored_datetime(t, v)
+        return v
 
     def sqlite_error(self, e, sql):
         text = str(e)

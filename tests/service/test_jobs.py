@@ -346,6 +346,23 @@ class Parameters(unittest.TestCase):
         self.assertEqual((status, doc["error"]["errors"][0]["reason"]), (400, "invalidQuery"), doc)
         self.assertIn("Invalid TIMESTAMP parameter value '2024-02-30 00:00:00'", doc["error"]["message"])
 
+    def test_values_not_of_their_type_are_invalid(self):
+        # type, value, whether the service takes it
+        cases = [("INT64", "-7", True), ("INT64", "+9223372036854775807", True), ("INT64", "1.5", False),
+                 ("INT64", "1e+015", False), ("INT64", "abc", False), ("INT64", "9223372036854775808", False),
+                 ("FLOAT64", "1e+020", True), ("FLOAT64", "-Infinity", True), ("FLOAT64", "NaN", True),
+                 ("FLOAT64", "1.5.2", False), ("BOOL", "TRUE", True), ("BOOL", "false", True), ("BOOL", "yes", False),
+                 ("BOOL", "1", False), ("BYTES", "AP8=", True), ("BYTES", "A*8=", False)]
+        for t, v, taken in cases:
+            with self.subTest(type=t, value=v):
+                qp = [{"parameterType": {"type": t}, "parameterValue": {"value": v}}]
+                status, doc = query("SELECT ? AS v", parameterMode="POSITIONAL", queryParameters=qp)
+                if taken:
+                    self.assertEqual(status, 200, doc)
+                    continue
+                self.assertEqual((status, doc["error"]["errors"][0]["reason"]), (400, "invalidQuery"), doc)
+                self.assertIn("Invalid %s parameter value '%s'" % (t, v), doc["error"]["message"])
+
     def test_wrong_parameter_count_is_invalid(self):
         qp = [{"parameterType": {"type": "INT64"}, "parameterValue": {"value": "1"}}]
         status, doc = query("SELECT ? + ?", parameterMode="POSITIONAL", queryParameters=qp)

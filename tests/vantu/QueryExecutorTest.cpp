@@ -30,6 +30,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -687,6 +688,43 @@ TEST_F(QueryExecutor, ParameterValuesBecomeTheirText)
     {
         EXPECT_EQ("VUnknownType", e.GetMessageKeyOrText().GetAsUTF8());
         EXPECT_EQ(1u, e.GetMessageParams().size());
+    }
+}
+
+TEST_F(QueryExecutor, FloatingPointValuesForAnInt64GoAsTheIntegerTheyAre)
+{
+    TestExecutor executor("SELECT 1", m_settings, m_connection);
+    struct Case
+    {
+        double m_value;
+        bool m_isFloat;
+        // The text for an INT64 parameter, and for a FLOAT64 one.
+        const char* m_int64;
+        const char* m_float64;
+    };
+    const Case cases[] = {
+        { 1e17, false, "100000000000000000", "1e+017" },
+        { 123456789012345680.0, false, "123456789012345680", "1.2345678901234568e+017" },
+        { -9223372036854775808.0, false, "-9223372036854775808", "-9.2233720368547758e+018" },
+        // Beyond the range, a fraction or no number at all: the number text, which the service refuses.
+        { 9223372036854775808.0, false, "9.2233720368547758e+018", "9.2233720368547758e+018" },
+        { 1.5, false, "1.5", "1.5" },
+        { std::numeric_limits<double>::quiet_NaN(), false, "NaN", "NaN" },
+        { -0.0, false, "0", "-0" },
+        { 1e10, true, "10000000000", "1e+010" },
+        { 2.5, true, "2.5", "2.5" },
+    };
+    for (const Case& c : cases)
+    {
+        const float single = static_cast<float>(c.m_value);
+        std::unique_ptr<PushedParamValue> value = c.m_isFloat ? Value(SQL_REAL, &single, sizeof(single))
+                                                               : Value(SQL_DOUBLE, &c.m_value, sizeof(c.m_value));
+        for (const CorvantaDatatype target : { CV_INT64, CV_FLOAT64 })
+        {
+            const CorvantaParameter parameter = executor.GetCorvantaParamFromPushedParam(VCVDatatype(target), value.get(), 1);
+            ASSERT_TRUE(parameter.value) << c.m_value;
+            EXPECT_EQ((CV_INT64 == target) ? c.m_int64 : c.m_float64, *parameter.value) << c.m_value << " for " << target;
+        }
     }
 }
 

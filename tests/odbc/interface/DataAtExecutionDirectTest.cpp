@@ -62,9 +62,22 @@ const std::vector<DataAtExecCase>& Cases()
         {"HexToBinary", SQL_C_CHAR, SQL_VARBINARY, 8, {{"00ff", 4, false}, {"10", SQL_NTS, false}}, "00FF10"},
         {"HexToBinaryNull", SQL_C_CHAR, SQL_VARBINARY, 8, {{"", SQL_NULL_DATA, true}}, "NULL"},
         {"HexToBinaryPastTheSize", SQL_C_CHAR, SQL_VARBINARY, 1, {{"01", 2, false}, {"02", 2, false}}, "22001"},
+        // A piece may end between the two digits of a pair; an odd count of digits in all is refused
+        // once the value ends.
+        {"HexPairsAcrossPieces", SQL_C_CHAR, SQL_VARBINARY, 8, {{"0", 1, false}, {"aff", 3, false}, {"", 0, false},
+            {"1", SQL_NTS, false}, {"0", 1, false}}, "0AFF10"},
+        {"WideHexPairsAcrossPieces", SQL_C_WCHAR, SQL_VARBINARY, 8, {{Utf16(u"0a").substr(0, 3), 3, false},
+            {Utf16(u"0aF").substr(3), 3, false}, {Utf16(u"f"), 2, false}}, "0AFF"},
+        {"HexOddDigits", SQL_C_CHAR, SQL_VARBINARY, 8, {{"0a", 2, false}, {"f", 1, false}}, "SQLParamData 22018"},
         {"WideToNarrow", SQL_C_WCHAR, SQL_VARCHAR, 20, {{Utf16(u"Gr\u00fc"), 6, false}, {Utf16(u"\u00dfe"), 4, false}},
             "Gr\xc3\xbc\xc3\x9f" "e"},
         {"WideToNarrowPastTheSize", SQL_C_WCHAR, SQL_VARCHAR, 2, {{Utf16(u"abc"), 6, false}}, "22001"},
+        // A value whose last piece ends inside a character converts that end as a value sent whole
+        // does: the character is substituted, not dropped.
+        {"WideToNarrowEndsInsidePair", SQL_C_WCHAR, SQL_VARCHAR, 20, {{Utf16(u"ab") + "\x3d\xd8", 6, false}},
+            "ab\xef\xbf\xbd"},
+        {"NarrowToWideEndsInsideSequence", SQL_C_CHAR, SQL_WVARCHAR, 20, {{"ab\xe2", 3, false}, {"\x82", 1, false}},
+            "ab\xef\xbf\xbd"},
         // The column size counts characters, whatever their bytes and wherever a piece ends.
         {"CopiedSequencesAtTheSize", SQL_C_CHAR, SQL_VARCHAR, 3, {{"\xc3", 1, false}, {"\xa9\xc3\xa9\xc3\xa9", 5, false}},
             "\xc3\xa9\xc3\xa9\xc3\xa9"},
@@ -131,7 +144,7 @@ protected:
             rc = ORVEX_ODBC(SQLParamData)(statement, &token);
             if (SQL_SUCCESS != rc)
             {
-                outcome = "SQLParamData " + Diagnostic(SQL_HANDLE_STMT, statement);
+                outcome = "SQLParamData " + State(SQL_HANDLE_STMT, statement);
             }
             else if (SQL_SUCCESS != ORVEX_ODBC(SQLFetch)(statement))
             {

@@ -1,11 +1,12 @@
 // Parameter arrays and output parameters through the test driver's exports, loaded directly: the
-// status array and processed count with an ignored and a failed set, and output values written
-// back set by set with their lengths and indicators.
+// status array and processed count with an ignored, a failed and a warned set, and output values
+// written back set by set with their lengths and indicators.
 #include "Connected.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,31 @@ TEST_F(ParameterArraysDirect, AFailedSetIsReportedOnItsRowOnly)
         std::vector<SQLUSMALLINT>(status, status + 4));
     EXPECT_EQ(4u, processed);
     EXPECT_EQ((std::vector<std::pair<std::string, SQLLEN>>{{"23000", 3}}), Records(statement));
+    ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement);
+}
+
+// A set whose value posts a warning as it is converted is a success with information; one that
+// then fails stays an error.
+TEST_F(ParameterArraysDirect, ASetWhoseValueWarnsIsASuccessWithInformation)
+{
+    SQLHSTMT statement = NewStatement(m_connection);
+    ASSERT_NE(nullptr, statement);
+    SQLUSMALLINT status[3] = {9, 9, 9};
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(3)));
+    ASSERT_EQ(SQL_SUCCESS, SetAttr(statement, SQL_ATTR_PARAM_STATUS_PTR, status));
+    SQLINTEGER ids[3] = {1, 2, 3};
+    // 1.25 in three characters is 1.2 with 01S07.
+    double names[3] = {1.25, 1.25, 2.0};
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLBindParameter)(statement, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, ids, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS,
+        ORVEX_ODBC(SQLBindParameter)(statement, 2, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_VARCHAR, 3, 0, names, 0, nullptr));
+
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Execute(statement, "INSERT INTO pairs VALUES (?, ?)"));
+    EXPECT_EQ((std::vector<SQLUSMALLINT>{SQL_PARAM_SUCCESS_WITH_INFO, SQL_PARAM_ERROR, SQL_PARAM_SUCCESS}),
+        std::vector<SQLUSMALLINT>(status, status + 3));
+    std::vector<std::pair<std::string, SQLLEN>> records = Records(statement);
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ((std::vector<std::pair<std::string, SQLLEN>>{{"01S07", 1}, {"01S07", 2}, {"23000", 2}}), records);
     ORVEX_ODBC(SQLFreeHandle)(SQL_HANDLE_STMT, statement);
 }
 

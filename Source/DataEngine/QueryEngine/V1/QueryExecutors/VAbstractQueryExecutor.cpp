@@ -97,6 +97,22 @@ std::string FloatingPointText(F in_value)
     }
 }
 
+// The text of a floating-point value for a parameter of the given type. An INT64 parameter takes
+// digits: an integral value within its range goes as the integer it is, where the number text
+// would write the exponent form (a double's from 1e17 on, a float's from 1e9 on).
+template <typename F>
+std::string FloatingPointParamText(F in_value, CorvantaDatatype in_target)
+{
+    const double number = in_value;
+    const bool isInt64 = (CV_INT64 == in_target) || (CV_INTEGER == in_target);
+    if (isInt64 && std::isfinite(number) && (std::trunc(number) == number) && (number >= -9223372036854775808.0) &&
+        (number < 9223372036854775808.0))
+    {
+        return NumberConverter::ConvertInt64ToString(static_cast<std::int64_t>(number));
+    }
+    return FloatingPointText(in_value);
+}
+
 // Refuses the value of a parameter, naming its number in the message and as the column.
 [[noreturn]] void RefuseParameter(DiagState in_state, const char* in_key, std::uint16_t in_number, int in_row = -1)
 {
@@ -366,10 +382,10 @@ CorvantaParameter VAbstractQueryExecutor::GetCorvantaParamFromPushedParam(
         }
         case SQL_FLOAT:
         case SQL_DOUBLE:
-            text = FloatingPointText(ReadValue<double>(value));
+            text = FloatingPointParamText(ReadValue<double>(value), in_type.GetValue());
             break;
         case SQL_REAL:
-            text = FloatingPointText(ReadValue<float>(value));
+            text = FloatingPointParamText(ReadValue<float>(value), in_type.GetValue());
             break;
         case SQL_DATE:
         case SQL_TYPE_DATE:
