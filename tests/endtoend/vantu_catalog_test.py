@@ -353,6 +353,18 @@ def check_service_errors(c):
         # A listed table that tables.get does not find fails SQLColumns.
         count, error = outcome(lambda: cur.columns(catalog="alpha-proj", schema="sales").fetchall())
         c.expect(error is not None and "404" in str(error) and "ghost" in str(error), "404: %r" % error)
+        # A table resource nested far deeper than a stack holds fails SQLColumns as JSON that does
+        # not parse, after its retries; the process and the connection go on.
+        deep = ('{"tableReference": {"projectId": "alpha-proj", "datasetId": "sales", "tableId": "orders"}, '
+                '"schema": {"fields": []}, "labels": %s}' % ("[" * 200000 + "]" * 200000))
+        c.run.scenario(service="corvanta", method="GET", path=SALES + "/orders",
+                       answers=[{"status": 200, "headers": {"Content-Type": "application/json"}, "body": deep,
+                                 "repeat": 10}])
+        count, error = outcome(lambda: cur.columns(catalog="alpha-proj", schema="sales", table="orders").fetchall())
+        c.expect(error is not None and "1100203" in str(error), "a table nested too deep: %r %r" % (count, error))
+        c.clear()
+        c.expect(len(cur.columns(catalog="alpha-proj", schema="sales", table="orders").fetchall()) == 20,
+                 "SQLColumns after the table nested too deep")
         # projects.list refused: the catalog list fails.
         c.run.scenario(service="corvanta", method="GET", path="/corvanta/v2/projects", answers=[{"status": 403, "json": {
             "error": {"code": 403, "message": "denied", "errors": [{"reason": "accessDenied", "message": "denied"}]}}}])
