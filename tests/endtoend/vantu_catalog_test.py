@@ -265,6 +265,20 @@ def check_keys_and_routines(c):
         c.expect(named[("fn_any", "t")][:5] == (1, 0, "ANY_TYPE", None, 0), "templated: %r" % (named[("fn_any", "t")],))
         c.expect(named[("proc_a", "z")][:7] == (2, 8, "FLOAT64", 53, 8, 9, 2), "FLOAT64: %r" % (named[("proc_a", "z")],))
         c.expect(named[("proc_a", "arr")][7] == 0 and named[("proc_a", "arr")][14] == "NO", "ARRAY argument")
+    # A routine of more arguments than a 16-bit count holds: one row each, numbered on.
+    many = 65537
+    c.run.scenario(service="corvanta", method="GET", path=ALPHA + "/sales/routines", answers=[{"status": 200, "json": {
+        "routines": [{"routineReference": {"projectId": "alpha-proj", "datasetId": "sales", "routineId": "wide"},
+                      "routineType": "PROCEDURE", "language": "SQL",
+                      "arguments": [{"name": "a%d" % i, "mode": "IN", "dataType": {"typeKind": "INT64"}}
+                                    for i in range(many)]}]}}])
+    try:
+        _, rows, error = c.c_client(3, False, "SQLProcedureColumns", "alpha-proj", "sales", "wide", "%")
+        c.expect(error is None and len(rows) == many and (rows[-1][3], rows[-1][17]) == ("a%d" % (many - 1), str(many)),
+                 "arguments of a wide routine: %d rows, last %r, %r" % (len(rows), rows[-1:] and rows[-1][:4], error))
+    except subprocess.TimeoutExpired:
+        c.expect(False, "the arguments of a wide routine did not end")
+    c.clear()
 
 
 # --- what each call sends ---------------------------------------------------------------------------
