@@ -265,6 +265,20 @@ def check_keys_and_routines(c):
         c.expect(named[("fn_any", "t")][:5] == (1, 0, "ANY_TYPE", None, 0), "templated: %r" % (named[("fn_any", "t")],))
         c.expect(named[("proc_a", "z")][:7] == (2, 8, "FLOAT64", 53, 8, 9, 2), "FLOAT64: %r" % (named[("proc_a", "z")],))
         c.expect(named[("proc_a", "arr")][7] == 0 and named[("proc_a", "arr")][14] == "NO", "ARRAY argument")
+    # A routine of more arguments than a 16-bit count holds: one row each, numbered on.
+    many = 65537
+    c.run.scenario(service="corvanta", method="GET", path=ALPHA + "/sales/routines", answers=[{"status": 200, "json": {
+        "routines": [{"routineReference": {"projectId": "alpha-proj", "datasetId": "sales", "routineId": "wide"},
+                      "routineType": "PROCEDURE", "language": "SQL",
+                      "arguments": [{"name": "a%d" % i, "mode": "IN", "dataType": {"typeKind": "INT64"}}
+                                    for i in range(many)]}]}}])
+    try:
+        _, rows, error = c.c_client(3, False, "SQLProcedureColumns", "alpha-proj", "sales", "wide", "%")
+        c.expect(error is None and len(rows) == many and (rows[-1][3], rows[-1][17]) == ("a%d" % (many - 1), str(many)),
+                 "arguments of a wide routine: %d rows, last %r, %r" % (len(rows), rows[-1:] and rows[-1][:4], error))
+    except subprocess.TimeoutExpired:
+        c.expect(False, "the arguments of a wide routine did not end")
+    c.clear()
 
 
 # --- what each call sends ---------------------------------------------------------------------------
@@ -353,6 +367,18 @@ def check_service_errors(c):
         # A listed table that tables.get does not find fails SQLColumns.
         count, error = outcome(lambda: cur.columns(catalog="alpha-proj", schema="sales").fetchall())
         c.expect(error is not None and "404" in str(error) and "ghost" in str(error), "404: %r" % error)
+        # A table resource nested far deeper than a stack holds fails SQLColumns as JSON that does
+        # not parse, after its retries; the process and the connection go on.
+        deep = ('{"tableReference": {"projectId": "alpha-proj", "datasetId": "sales", "tableId": "orders"}, '
+                '"schema": {"fields": []}, "labels": %s}' % ("[" * 200000 + "]" * 200000))
+        c.run.scenario(service="corvanta", method="GET", path=SALES + "/orders",
+                       answers=[{"status": 200, "headers": {"Content-Type": "application/json"}, "body": deep,
+                                 "repeat": 10}])
+        count, error = outcome(lambda: cur.columns(catalog="alpha-proj", schema="sales", table="orders").fetchall())
+        c.expect(error is not None and "1100203" in str(error), "a table nested too deep: %r %r" % (count, error))
+        c.clear()
+        c.expect(len(cur.columns(catalog="alpha-proj", schema="sales", table="orders").fetchall()) == 20,
+                 "SQLColumns after the table nested too deep")
         # projects.list refused: the catalog list fails.
         c.run.scenario(service="corvanta", method="GET", path="/corvanta/v2/projects", answers=[{"status": 403, "json": {
             "error": {"code": 403, "message": "denied", "errors": [{"reason": "accessDenied", "message": "denied"}]}}}])
@@ -415,30 +441,33 @@ def check_cancel_and_time_out_stop_the_fetches(c):
         c.clear()
 
 
-# (call, path of the answer held until after the cancel, query searched in it); the key calls send
-# these requests from the calling thread itself.
+# (call, method and path of the answer held until after the cancel, query searched in it); the key
+# calls send these requests from the calling thread itself, the exported keys' information-schema
+# query among them.
 HELD_KEY_REQUESTS = [
-    (lambda cur: cur.primaryKeys("orders", catalog="alpha-proj", schema="sales"), SALES + "/orders", None),
+    (lambda cur: cur.primaryKeys("orders", catalog="alpha-proj", schema="sales"), "GET", SALES + "/orders", None),
     (lambda cur: cur.foreignKeys(foreignCatalog="alpha-proj", foreignSchema="sales", foreignTable="order_items"),
-     SALES + "/order_items", None),
-    (lambda cur: cur.primaryKeys("employees", catalog="alpha-proj", schema="hr"), ALPHA, "maxResults=1"),
+     "GET", SALES + "/order_items", None),
+    (lambda cur: cur.primaryKeys("employees", catalog="alpha-proj", schema="hr"), "GET", ALPHA, "maxResults=1"),
 ]
+QUERIES = "/corvanta/v2/projects/p/queries"
 
 
 def check_cancel_stops_the_key_calls(c):
     """SQLCancel from another thread ends a key call whose own request hangs, with HY008."""
     with c.connect() as cn:
-        for number, (call, path, query) in enumerate(HELD_KEY_REQUESTS):
+        for number, (call, method, path, query) in enumerate(HELD_KEY_REQUESTS):
             gate = "key-call-%d" % number
-            held = {"service": "corvanta", "method": "GET", "path": path, "answers": [{"pass": True, "hold": gate}]}
+            held = {"service": "corvanta", "method": method, "path": path, "answers": [{"pass": True, "hold": gate}]}
             if query:
                 held["query_regex"] = query
             c.run.scenario(**held)
             cur = cn.cursor()
+            start = c.run.mark()
             worker, result = cancel_when_asked(
                 c, cur, lambda: call(cur).fetchall(),
-                lambda mark: [e for e in v.journal_requests(c.run, mark, "GET")
-                              if e["path"] == path and (not query or query in e["query"])])
+                lambda mark: [e for e in v.journal_requests(c.run, mark, method)
+                              if e["path"] == path and (not query or query in (e["query"] or ""))])
             worker.join(10)
             ended = not worker.is_alive()
             c.run.admin("/gate", {"name": gate, "open": True})
@@ -446,6 +475,29 @@ def check_cancel_stops_the_key_calls(c):
             error = result.get("error")
             c.expect(ended and error is not None and error.args[0] == "HY008", "cancel of key call %d: %r" % (
                 number, result))
+            # Nothing of the call is sent after the held request.
+            sent = [e for e in v.journal_requests(c.run, start, method) if e["path"] == path]
+            c.expect(len(sent) == 1, "key call %d sent %d such requests" % (number, len(sent)))
+            c.clear()
+        # The exported keys' information-schema query: held, the cancel ends it at once; held in
+        # its dry run, the query itself is not sent after the cancel.
+        for passed, ends in ((1, True), (0, False)):
+            gate = "exported-keys-%d" % passed
+            c.run.scenario(service="corvanta", method="POST", path=QUERIES,
+                           answers=[{"pass": True}] * passed + [{"pass": True, "hold": gate}])
+            cur = cn.cursor()
+            start = c.run.mark()
+            worker, result = cancel_when_asked(
+                c, cur, lambda: cur.foreignKeys(table="people", catalog="p", schema="ds1").fetchall(),
+                lambda mark: len(v.journal_requests(c.run, start, "POST", suffix=QUERIES)) > passed)
+            worker.join(10 if ends else 0.5)
+            ended = not worker.is_alive()
+            c.run.admin("/gate", {"name": gate, "open": True})
+            worker.join(30)
+            error = result.get("error")
+            sent = len(v.journal_requests(c.run, start, "POST", suffix=QUERIES))
+            c.expect((ended or not ends) and error is not None and error.args[0] == "HY008" and sent == passed + 1,
+                     "cancel of the exported keys' query %d: ended %s, %r, %d sent" % (passed, ended, result, sent))
             c.clear()
         c.expect(cn.cursor().primaryKeys("orders", catalog="alpha-proj", schema="sales").fetchall() != [],
                  "the connection goes on")

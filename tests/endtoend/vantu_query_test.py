@@ -1601,6 +1601,12 @@ def check_service_errors(c):
          "SELECT 1 AS one", "HY000", "The result is malformed: it holds rows but its schema names no column.", 1),
         ("rows of no fields", "", [answer_of(fields=[], cells=["1"])], "SELECT 1 AS one", "HY000",
          "The result is malformed: it holds rows but its schema names no column.", 1),
+        # Rows nested far deeper than a stack holds: JSON that does not parse, after the retries
+        # of a body that did not parse.
+        ("rows nested too deep", "", [{"status": 200, "headers": {"Content-Type": "application/json"}, "repeat": 10,
+                                       "body": '{"kind": "query", "jobComplete": true, "rows": [{"f": [{"v": %s}]}]}'
+                                               % ("[" * 200000 + "]" * 200000)}],
+         "SELECT 1 AS one", "HY000", "(1100203) The JSON text holds an invalid value.", 5),
         ("quota beyond the time budget", "Timeout=2", [dict(quota, repeat=200)], "SELECT 1 AS one", "HY000",
          "Error happened in ExecuteRetriable. Error Code:403. Error Message:Quota exceeded: too many bytes", None),
     ]

@@ -5,6 +5,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VRestResponseCache.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VStreamingParser.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VWholePageParser.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonNesting.h"
 #include "Support/ConditionVariable.h"
 #include "Support/ErrorException.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VThreadpoolFetcher.h"
@@ -28,6 +29,7 @@
 
 using namespace Orvex::Vantu;
 using namespace Orvex::Vantu::QueryEngine::V1;
+using Orvex::Vantu::CorvantaApi::V3::VJsonNesting;
 using Orvex::Support::AutoPtr;
 using Orvex::Support::ThreadPool;
 using VantuTest::DigitsReader;
@@ -498,6 +500,40 @@ TEST(PagingParser, NestedCellsAsJsonOrFirstScalar)
         const std::vector<Cells> expected = {{c.expected, "next"}};
         EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {page.size()})) << c.cell;
         EXPECT_EQ(expected, StreamAndRead(page, 2, c.json, {1})) << c.cell << " byte by byte";
+    }
+}
+
+// A cell nested to the deepest level an answer may have gives its row; one level deeper, or far
+// deeper than a stack holds, ends the parse before the row, streamed or parsed whole.
+TEST(PagingParser, CellsNestedTooDeepEndTheParse)
+{
+    // The cell's value opens level 6: root, rows, row, its cells, the cell.
+    const std::size_t toLimit = VJsonNesting::MAX_DEPTH - 5;
+    for (const std::size_t depth : {toLimit, toLimit + 1, std::size_t(400000)})
+    {
+        const std::string page = "{\"rows\":[{\"f\":[{\"v\":" + std::string(depth, '[') + std::string(depth, ']') +
+            "},{\"v\":\"next\"}]}]}";
+        const bool fits = (toLimit == depth);
+        const std::vector<_CVCellMetadata> columns = Columns(2);
+        for (const std::size_t chunk : {page.size(), std::size_t(4096)})
+        {
+            if (fits)
+            {
+                EXPECT_EQ((std::vector<Cells>{{NULL_CELL, "next"}}), StreamAndRead(page, 2, false, {chunk}));
+                continue;
+            }
+            VRestResponseCache cache(nullptr, columns, false);
+            cache.Reset(10, true);
+            for (std::size_t at = 0; at < page.size(); at += chunk)
+            {
+                VStreamingParser::StreamChunk(cache, nullptr, page.data() + at, std::min(chunk, page.size() - at));
+            }
+            EXPECT_FALSE(cache.IsDone()) << depth << " in parts of " << chunk;
+            EXPECT_EQ(0, cache.GetRowsAdded()) << depth << " in parts of " << chunk;
+        }
+        VRestResponseCache cache(nullptr, columns, true);
+        cache.Reset(10, true);
+        EXPECT_EQ(fits, VStreamingParser::ParseWholePage(cache, page, nullptr, nullptr, true)) << depth;
     }
 }
 

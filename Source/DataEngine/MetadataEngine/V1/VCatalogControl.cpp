@@ -29,6 +29,40 @@ VCatalogControl::Scope::~Scope()
     t_currentControl = m_previous;
 }
 
+void VCatalogControl::Cancel()
+{
+    const std::lock_guard<std::mutex> lock(m_linkLock);
+    m_cancelled = true;
+    if (nullptr != m_linked)
+    {
+        *m_linked = true;
+    }
+}
+
+VCatalogControl::Link::Link(std::atomic<bool>& io_flag) : m_control(t_currentControl), m_previous(nullptr)
+{
+    if (nullptr == m_control)
+    {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(m_control->m_linkLock);
+    m_previous = m_control->m_linked;
+    m_control->m_linked = &io_flag;
+    if (m_control->m_cancelled)
+    {
+        io_flag = true;
+    }
+}
+
+VCatalogControl::Link::~Link()
+{
+    if (nullptr != m_control)
+    {
+        const std::lock_guard<std::mutex> lock(m_control->m_linkLock);
+        m_control->m_linked = m_previous;
+    }
+}
+
 void VCatalogControl::Check()
 {
     CheckCancelled();

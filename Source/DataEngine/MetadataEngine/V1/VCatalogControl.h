@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace Orvex {
 namespace Vantu {
@@ -28,7 +29,8 @@ public:
     VCatalogControl(const VCatalogControl&) = delete;
     VCatalogControl& operator=(const VCatalogControl&) = delete;
 
-    void Cancel() { m_cancelled = true; }
+    // Marks the control, and the flag linked to it if any.
+    void Cancel();
     void ClearCancel() { m_cancelled = false; }
     bool IsCancelled() const { return m_cancelled; }
 
@@ -60,6 +62,22 @@ public:
     // HY008 when the calling thread's control is cancelled.
     static void CheckCancelled();
 
+    // While it lives, a cancel of the calling thread's control also sets the flag (set at once
+    // when the control is cancelled already): the cancel flag of a query the thread runs itself,
+    // so that the query's exchanges and its job end as a statement's do.
+    class Link
+    {
+    public:
+        explicit Link(std::atomic<bool>& io_flag);
+        ~Link();
+        Link(const Link&) = delete;
+        Link& operator=(const Link&) = delete;
+
+    private:
+        const VCatalogControl* m_control;
+        std::atomic<bool>* m_previous;
+    };
+
     // Waits until the future is ready, checking the calling thread's control meanwhile.
     template <class Future>
     static void WaitUntilReady(Future& io_future)
@@ -76,6 +94,9 @@ private:
 
     std::atomic<bool> m_cancelled;
     std::atomic<std::uint32_t> m_timeoutSeconds;
+    // The linked flag, guarded by m_linkLock against a cancel from another thread.
+    mutable std::mutex m_linkLock;
+    mutable std::atomic<bool>* m_linked = nullptr;
 };
 
 } // namespace V1

@@ -8,6 +8,7 @@
 #include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/IQueryClient.h"
 #include "Support/AutoVector.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Source/DataEngine/MetadataEngine/V1/VMetadataEngineLog.h"
 #include "Support/ILogger.h"
 #include "Support/TypedDataWrapper/SqlData.h"
@@ -221,8 +222,12 @@ std::vector<ForeignKeyOutputRow> ForeignKeysProvider::GetExportedKeys(
     }
     const std::string query = ExportedKeysQuery(in_table, in_location);
     m_executionContext.reset(new VantuExecutionContext(query, m_settings));
+    // A cancel of the catalog call ends the query's exchanges and its job.
+    const VCatalogControl::Link cancel(m_executionContext->m_isCancelled);
     auto executor = std::make_shared<QueryEngine::V1::VStandardQueryExecutor>(
         m_logger, query, in_settings, in_connectionContext, in_clientManager, std::shared_ptr<ICodec>(), false);
+    // The executor's dry run has a cancel flag of its own: after a cancel during it, no query is sent.
+    VCatalogControl::CheckCancelled();
     executor->GetQueryClient()->ExecuteQuery(*m_executionContext);
     auto result = std::make_shared<QueryEngine::V1::VResultSet>(m_logger, in_clientManager, in_settings,
                                                                 *m_executionContext, false);

@@ -26,7 +26,7 @@ public:
     bool MoveToNextRoutineColumn();
 
 private:
-    std::uint16_t m_columnIndex;
+    std::uint32_t m_columnIndex;
     bool m_started;
 };
 

@@ -403,6 +403,10 @@ void VStreamingParser::EndJsonObject()
 
 bool VStreamingParser::StartObject()
 {
+    if (TooDeep())
+    {
+        return false;
+    }
     if (m_depth < CELL_DEPTH)
     {
         CheckRowsShape(OBJECT_VALUE);
@@ -434,6 +438,10 @@ bool VStreamingParser::StartObject()
 
 bool VStreamingParser::StartArray()
 {
+    if (TooDeep())
+    {
+        return false;
+    }
     const bool rowsArray = (1 == m_depth) && m_rowsValueExpected;
     if (m_depth < CELL_DEPTH)
     {

@@ -4,6 +4,7 @@
 
 #include "DriverSupport/Concurrency/DSPromise.h"
 #include "Source/DataEngine/QueryEngine/V1/Fetchers/VPageRowScanner.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonNesting.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VFetcherFunctor.h"
 
 #include <atomic>
@@ -130,6 +131,13 @@ public:
     }
 
 private:
+    // A level beyond the deepest an answer may have ends the pass: the reader would go one call
+    // deeper for each; the whole answer's parse then fails with its error.
+    bool TooDeep() const
+    {
+        return static_cast<std::size_t>(m_depth) >= CorvantaApi::V3::VJsonNesting::MAX_DEPTH;
+    }
+
     enum ValueKind
     {
         SCALAR_VALUE,

@@ -11,6 +11,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpBadRequestException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpNotFoundException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpUnauthorizedException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonNesting.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonSkimmer.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
@@ -82,7 +83,11 @@ public:
         {
             m_rootIsObject = true;
         }
-        ++m_depth;
+        // Deeper text ends the parse; the text's error comes from VJsonNesting.
+        if (static_cast<std::size_t>(++m_depth) > VJsonNesting::MAX_DEPTH)
+        {
+            return false;
+        }
         return skipped || m_document.StartObject();
     }
     bool EndObject(rapidjson::SizeType in_members)
@@ -94,7 +99,10 @@ public:
     {
         const bool rows = m_rowsNext;
         const bool skipped = Value();
-        ++m_depth;
+        if (static_cast<std::size_t>(++m_depth) > VJsonNesting::MAX_DEPTH)
+        {
+            return false;
+        }
         if (skipped)
         {
             return true;
@@ -446,13 +454,29 @@ void VHTTPResponse::ParseBody()
             parse(stream, whole);
             if (!parsed)
             {
-                // The whole parse again, for the document's error and its offset.
-                whole.Parse<rapidjson::kParseDefaultFlags>(body.c_str());
+                // The whole parse again, for the document's error and its offset; a text nested
+                // too deep is parsed only up to where it is.
+                const std::size_t tooDeep = VJsonNesting::FindTooDeep(body.c_str(), body.size());
+                if (tooDeep < body.size())
+                {
+                    VJsonNesting::RefuseTooDeep(body.c_str(), tooDeep, whole);
+                }
+                else
+                {
+                    whole.Parse<rapidjson::kParseDefaultFlags>(body.c_str());
+                }
             }
             document.Swap(whole);
         }
         m_data->m_document.Swap(document);
         m_bodyRowCount = rows;
+        m_data->m_isParsed = true;
+        return;
+    }
+    const std::size_t tooDeep = VJsonNesting::FindTooDeep(body.c_str(), body.size());
+    if (tooDeep < body.size())
+    {
+        VJsonNesting::RefuseTooDeep(body.c_str(), tooDeep, m_data->m_document);
         m_data->m_isParsed = true;
         return;
     }
