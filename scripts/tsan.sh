@@ -16,7 +16,7 @@ jobs=${ORVEX_JOBS:-$(nproc)}
 # objects shared between threads; the promises and futures; the memory budget; statement dispatch,
 # cancel and concurrent use; the conversion workers; the paging fetcher, its parsers and cell
 # conversion, the body's follower, the checks of external accounts on several threads, and the
-# stand-in roads that page, list catalogs and cancel.
+# stand-in roads that page, list catalogs and cancel, and the cancel of a catalog call.
 selection=(
   "test_qeltools ThreadTest.*:FileLock.*:StrUtilThreadVar.*:ToolsNames.*:ToolsUuid.*:TraceLifecycle.*"
   "test_support ThreadPool*:ThreadTest.*:ConditionVariableTest.*:SemaphoreTest.*:CriticalSectionTest.*:RWLockTest.*:ThreadSafeLazyTest.*:TrackedMallocWrapperBlocks.*:TextFileLock.*:StepHookTest.*:DMCharacteristicsTest.*:ErrorExceptionWhat.*:SqlCDataTest.*:*/SettingsFileTest.*:FileHandler.*:SharedPtr.*:WideStringConverterTest.*:*ODBCStringConverterTest.*"
@@ -28,7 +28,7 @@ selection=(
   "test_odbc_output ConversionWorkers.*"
   "test_odbc_statement Cancel*:Concurrency.*:NeedData.*:Lifecycle.*:Routes/*"
   "test_odbc_interface ConcurrencyTest.*:AsyncExecutionTest.*"
-  "test_vantu Paging*:JsonSkimmer.ABodyFollowed*:RestScenario.*:AuthStandin.*:Auth2Standin.*:Auth2Threads.*:JobsAnswers.*:JobsStandIn.*:QueryStandIn.*:CatalogStandIn.*:ODBCEscaper.*-QueryStandIn.LargeResultIsReadThroughTheStorageReadPath:PagingRoomsAhead.*"
+  "test_vantu Paging*:JsonSkimmer.ABodyFollowed*:RestScenario.*:AuthStandin.*:Auth2Standin.*:Auth2Threads.*:JobsAnswers.*:JobsStandIn.*:QueryStandIn.*:CatalogStandIn.*:CatalogControl.*:ODBCEscaper.*-QueryStandIn.LargeResultIsReadThroughTheStorageReadPath:PagingRoomsAhead.*"
 )
 # The storage read road is left out (after the "-" of its filter): its RPC library, TLS included,
 # runs its own threads in uninstrumented libraries whose locking the sanitizer cannot see, so every
