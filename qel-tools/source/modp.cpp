@@ -318,29 +318,19 @@ inline int FixedFractionDigits(double in_mag, int in_biased) {
     return s_fixedScale.digits[at] - static_cast<int>(in_mag >= s_fixedScale.from[at]);
 }
 
-// The fraction part of a magnitude with the integer part given times 10^f, as a double product.
-inline double FractionProduct(double in_mag, uint64_t in_whole, int in_f) {
+// The fixed form's f fraction digits of a magnitude with the integer part given, by the double
+// product rounded half to even (0 rounds up from a half).
+inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     // The integer part (below 2^53) converted as a signed one, which needs no test of its top bit.
-    return (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
-}
-
-// The digits of such a product, rounded half to even; 0 rounds up from a half where in_zeroUp.
-inline uint64_t RoundedProduct(double in_t, bool in_zeroUp) {
-    const double t = in_t;
+    const double t = (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
     // The digits (below 10^17) by signed conversions, which need no range test.
     const int64_t digits = static_cast<int64_t>(t);
     const uint64_t frac = static_cast<uint64_t>(digits);
     const double diff = t - static_cast<double>(digits);
     // Without a branch (the digits of neighbouring cells round either way alike often), by one
     // comparison: from a half where a tie rounds up, else from the least double above it.
-    const double from = s_roundingFrom[static_cast<unsigned>(((frac == 0) & in_zeroUp) | (frac & 1))];
+    const double from = s_roundingFrom[static_cast<unsigned>((frac == 0) | (frac & 1))];
     return frac + (diff >= from ? 1 : 0);
-}
-
-// The fixed form's f fraction digits of a magnitude with the integer part given, by the double
-// product rounded half to even (0 rounds up from a half).
-inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
-    return RoundedProduct(FractionProduct(in_mag, in_whole, in_f), true);
 }
 
 // ---- the 17-digit route --------------------------------------------------------------------
@@ -1089,13 +1079,13 @@ __attribute__((always_inline)) inline int FromText(
     const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
     // The double product's digits, which the fixed route (up to 2^31 - 1) keeps when their text is
     // within half a unit in the last place of the value: a text that reads as the value is. Above
-    // it the digits are the value's, rounded half to even, and the product is exact: below 2^53
-    // the fraction has at most 22 bits, and times 10^f (f of 1 to 7) at most 39. Its digits are
-    // then the value's, but for 0 and a half, which rounds to 0 there. One way for both sides,
-    // which a column's values take alike often.
-    const bool inFixed = mag <= s_threshold;
-    const uint64_t frac = RoundedProduct(FractionProduct(mag, whole, f), inFixed);
-    out_fixed = FixedFraction{whole, f, frac, inFixed};
+    // it the digits are the value's, rounded half to even, and so are the product's: below 2^53
+    // the fraction has at most 22 bits, and times 10^f (f of 1 to 7) at most 39, which the product
+    // holds exactly; its one other rounding, of a half above digits 0, has no such fraction
+    // (0.5 10^-f is no binary one). One way for both sides, which a column's values take alike
+    // often: a branch between them would not be foreseen.
+    const uint64_t frac = ProductFraction(mag, whole, f);
+    out_fixed = FixedFraction{whole, f, frac, mag <= s_threshold};
     const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
     size_t length = in_length;
     const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
