@@ -321,7 +321,7 @@ inline int FixedFractionDigits(double in_mag, int in_biased) {
 // The fixed form's f fraction digits of a magnitude with the integer part given, by the double
 // product rounded half to even (0 rounds up from a half).
 inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
-    // The integer part (below 2^31) converted as a signed one, which needs no test of its top bit.
+    // The integer part (below 2^53) converted as a signed one, which needs no test of its top bit.
     const double t = (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
     // The digits (below 10^17) by signed conversions, which need no range test.
     const int64_t digits = static_cast<int64_t>(t);
@@ -1077,28 +1077,15 @@ __attribute__((always_inline)) inline int FromText(
     // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
     const int wholeDigits = Orvex::DecimalDigitCount(whole);
     const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
-    uint64_t frac = 0;
-    if (mag <= s_threshold) {
-        // The double product's digits, which that route keeps when their text is within half a
-        // unit in the last place of the value: a text that reads as the value is.
-        frac = ProductFraction(mag, whole, f);
-        out_fixed = FixedFraction{whole, f, frac, true};
-    } else {
-        // Above 2^31 the digits are the value's, rounded half to even: below 2^53 its fraction
-        // bits times 5^f (f of 1 to 7) fit 64 bits.
-        const int shift = 1075 - biased;
-        const uint64_t below = ((bits & 0xFFFFFFFFFFFFFull) | (1ull << 52)) & ((1ull << shift) - 1);
-        const uint64_t scaled = below * s_pow5[f];
-        const int s = shift - f;
-        if (s <= 0) {
-            frac = scaled << -s;
-        } else {
-            frac = scaled >> s;
-            const uint64_t rest = scaled & ((1ull << s) - 1);
-            const uint64_t half = 1ull << (s - 1);
-            frac += ((rest > half) | ((rest == half) & ((frac & 1) != 0))) ? 1 : 0;
-        }
-    }
+    // The double product's digits, which the fixed route (up to 2^31 - 1) keeps when their text is
+    // within half a unit in the last place of the value: a text that reads as the value is. Above
+    // it the digits are the value's, rounded half to even, and so are the product's: below 2^53
+    // the fraction has at most 22 bits, and times 10^f (f of 1 to 7) at most 39, which the product
+    // holds exactly; its one other rounding, of a half above digits 0, has no such fraction
+    // (0.5 10^-f is no binary one). One way for both sides, which a column's values take alike
+    // often: a branch between them would not be foreseen.
+    const uint64_t frac = ProductFraction(mag, whole, f);
+    out_fixed = FixedFraction{whole, f, frac, mag <= s_threshold};
     const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
     size_t length = in_length;
     const bool pointZero = length >= 2 && text[length - 2] == '.' && text[length - 1] == '0';
