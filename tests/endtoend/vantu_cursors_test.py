@@ -5,7 +5,8 @@ bounds query results of several pages and catalog results; an ODBC 2 application
 through SQLSetScrollOptions (which the driver manager builds on those answers) and reads it with
 SQLExtendedFetch; row-wise bindings move with the bind offset between fetches, and the statuses
 mark the rows missing from the last rowset; the row number is the rowset's first row's; with
-SQL_ATTR_RETRIEVE_DATA off a fetch moves without writing the bound buffers.
+SQL_ATTR_RETRIEVE_DATA off a fetch moves without writing the bound buffers; the largest rowset,
+without status array or bound columns, counts every row in one fetch.
 
     vantu_cursors_test.py <driver library> <messages folder> [check...]
 """
