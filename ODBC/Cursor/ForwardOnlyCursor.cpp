@@ -213,9 +213,10 @@ SQLRETURN ForwardOnlyCursor::EndOfResult(SQLULEN in_rowsetSize, SQLUSMALLINT* ou
 
 void ForwardOnlyCursor::MarkNoRows(SQLUSMALLINT* io_rowStatus, SQLULEN in_from, SQLULEN in_to)
 {
-    for (SQLULEN i = in_from; i < in_to; ++i)
+    // Without a status array there is nothing to mark, however large the rowset.
+    if ((nullptr != io_rowStatus) && (in_from < in_to))
     {
-        SetStatus(io_rowStatus, i, SQL_ROW_NOROW);
+        std::fill(io_rowStatus + in_from, io_rowStatus + in_to, static_cast<SQLUSMALLINT>(SQL_ROW_NOROW));
     }
 }
 

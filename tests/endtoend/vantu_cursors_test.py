@@ -5,7 +5,8 @@ bounds query results of several pages and catalog results; an ODBC 2 application
 through SQLSetScrollOptions (which the driver manager builds on those answers) and reads it with
 SQLExtendedFetch; row-wise bindings move with the bind offset between fetches, and the statuses
 mark the rows missing from the last rowset; the row number is the rowset's first row's; with
-SQL_ATTR_RETRIEVE_DATA off a fetch moves without writing the bound buffers.
+SQL_ATTR_RETRIEVE_DATA off a fetch moves without writing the bound buffers; the largest rowset,
+without status array or bound columns, counts every row in one fetch.
 
     vantu_cursors_test.py <driver library> <messages folder> [check...]
 """
@@ -258,6 +259,30 @@ def check_retrieve_data_off(c):
         cn.close()
 
 
+def check_counted_rowsets(c):
+    """An application that only counts rows: the largest rowset, no status array and no bound
+    column; one fetch gives every row of a result of several pages, or of the row limit, and the
+    next one SQL_NO_DATA."""
+    largest = ctypes.c_void_p(2 ** (8 * ctypes.sizeof(v.SQLULEN)) - 1)
+    cn = c.connect()
+    try:
+        for table, limit, count in (("generated.rows_20", 0, 20), ("generated.rows_20", 7, 7), ("ds1.people", 0, 5)):
+            st = cn.statement()
+            fetched = v.SQLULEN(99)
+            st.set_attr(SQL_ATTR_MAX_ROWS, ctypes.c_void_p(limit))
+            st.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, largest)
+            st.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.byref(fetched), ctypes.c_void_p))
+            st.exec_direct("SELECT * FROM %s" % table)
+            got = [(st.call("SQLFetch"), fetched.value)]
+            fetched.value = 99
+            got.append((st.call("SQLFetch"), fetched.value))
+            c.expect(got == [(v.SQL_SUCCESS, count), (v.SQL_NO_DATA, 0)],
+                     "%s, limit %d, counted in one rowset: %r" % (table, limit, got))
+            st.close()
+    finally:
+        cn.close()
+
+
 class Row(ctypes.Structure):
     _fields_ = [("id", ctypes.c_int), ("id_ind", v.SQLLEN), ("name", ctypes.c_char * 12), ("name_ind", v.SQLLEN)]
 
@@ -306,7 +331,7 @@ def check_row_wise_offsets(c):
 
 
 CHECKS = [check_row_limit, check_row_wise_offsets, check_forward_only_claims, check_odbc2_scroll_options,
-          check_row_number, check_retrieve_data_off]
+          check_row_number, check_retrieve_data_off, check_counted_rowsets]
 
 
 def main():

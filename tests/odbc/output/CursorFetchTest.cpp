@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -291,6 +292,45 @@ TEST(OutputCursorFetch, MoreTruncationsThanTheBufferHoldsAreAllReportedWithTheir
     {
         EXPECT_EQ(i + 1, rowsSeen[i]);
         EXPECT_EQ(SQL_ROW_SUCCESS_WITH_INFO, status[i]);
+    }
+}
+
+// The largest rowset without a status array or bound columns, as an application that only counts
+// rows asks for: the fetch ends with the rows there are, whether the result, the row limit or an
+// earlier fetch ends them, without visiting the rowset's missing rows one by one.
+TEST(OutputCursorFetch, LargestRowsetWithoutStatusArrayEndsWithTheRowsThereAre)
+{
+    const SQLULEN largest = std::numeric_limits<SQLULEN>::max();
+    struct Case
+    {
+        const char* m_name;
+        std::uintptr_t m_maxRows;
+        SQLULEN m_firstRowset;
+        SQLULEN m_fetched;
+    };
+    const Case cases[] = {
+        {"the result ends inside", 0, largest, 5}, {"the row limit ends inside", 3, largest, 3},
+        {"after a rowset that ended the result", 0, 8, 0}, {"after the row limit", 2, 2, 0}};
+    for (const Case& c : cases)
+    {
+        OutputStore store;
+        if (0 != c.m_maxRows)
+        {
+            store.SetMaxRows(c.m_maxRows);
+        }
+        OrvexTest::ScriptedResultSet result(store.m_types, INT_AND_TEXT, Rows(5));
+        ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+        SQLULEN fetched = 99;
+        if (largest != c.m_firstRowset)
+        {
+            ASSERT_EQ(SQL_SUCCESS, cursor.FetchRowset(SQL_FETCH_NEXT, 0, c.m_firstRowset, store.m_ard, nullptr, &fetched))
+                << c.m_name;
+        }
+        const SQLRETURN want = (0 == c.m_fetched) ? SQL_NO_DATA : SQL_SUCCESS;
+        EXPECT_EQ(want, cursor.FetchRowset(SQL_FETCH_NEXT, 0, largest, store.m_ard, nullptr, &fetched)) << c.m_name;
+        EXPECT_EQ(c.m_fetched, fetched) << c.m_name;
+        EXPECT_EQ(SQL_NO_DATA, cursor.FetchRowset(SQL_FETCH_NEXT, 0, largest, store.m_ard, nullptr, &fetched))
+            << c.m_name;
     }
 }
 
