@@ -641,35 +641,36 @@ void QueryExecutor::PutData(void* in_data, SQLLEN in_lengthOrIndicator)
     {
         ORVEX_THROW_ASSERTION("%s", "!m_execution.IsNull()");
     }
-    Support::CriticalSectionLock apdLock(m_statement.GetCurrentAPD()->GetCriticalSection());
-    Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
     PushedParamConverter& converter = m_execution->GetPushedParamConverter();
-    if (CollectsPreConverted(*m_execution))
-    {
-        ExecutionContextFactory& factory = m_execution->GetContextFactory();
-        CacheTarget target(*factory.GetPreConvertedData(), factory.GetCurrentParam(), converter.HasTakenPiece());
-        converter.PutData(in_data, in_lengthOrIndicator, target);
-        return;
-    }
-    PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
-    converter.PutData(in_data, in_lengthOrIndicator, target);
+    WithPieceTarget(false, [&](PushedParamConverter::ConversionTarget& io_target) {
+        converter.PutData(in_data, in_lengthOrIndicator, io_target);
+    });
 }
 
 void QueryExecutor::FinishPushedValue()
+{
+    PushedParamConverter& converter = m_execution->GetPushedParamConverter();
+    WithPieceTarget(true, [&](PushedParamConverter::ConversionTarget& io_target) { converter.FinishValue(io_target); });
+}
+
+template <typename Take>
+void QueryExecutor::WithPieceTarget(bool in_finishing, Take&& in_take)
 {
     Support::CriticalSectionLock apdLock(m_statement.GetCurrentAPD()->GetCriticalSection());
     Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
     PushedParamConverter& converter = m_execution->GetPushedParamConverter();
     ExecutionContextFactory& factory = m_execution->GetContextFactory();
-    // Its pieces went to the cache while pre-converted values are collected, else to the data store.
-    if (factory.IsCollecting())
+    // The pieces go to the cache while pre-converted values are collected, else to the data store.
+    // A value that is finished has taken its pieces, and its place is settled.
+    if (in_finishing ? factory.IsCollecting() : CollectsPreConverted(*m_execution))
     {
-        CacheTarget target(*factory.GetPreConvertedData(), factory.GetCurrentParam(), true);
-        converter.FinishValue(target);
+        CacheTarget target(*factory.GetPreConvertedData(), factory.GetCurrentParam(),
+            in_finishing || converter.HasTakenPiece());
+        in_take(target);
         return;
     }
     PushTarget target(*m_dsiExecutor, converter.GetPushParamSource(), converter.GetCoord().m_paramSet);
-    converter.FinishValue(target);
+    in_take(target);
 }
 
 void QueryExecutor::CancelExecute(bool in_inCancelableCall)

@@ -111,6 +111,10 @@ public:
 private:
     // Ends the value the last pieces went to, in the place its pieces went.
     void FinishPushedValue();
+    // Calls in_take, under the descriptors' locks, with the place the current value's pieces go
+    // (for the value's end when in_finishing).
+    template <typename Take>
+    void WithPieceTarget(bool in_finishing, Take&& in_take);
 
     Statement& m_statement;
     Support::AutoPtr<DSI::IQueryExecutor> m_dsiExecutor;
