@@ -623,10 +623,12 @@ def check_token_requests(c):
              "a failing token endpoint: %r" % err)
     c.run.admin("/scenarios/clear", {})
     # A token endpoint that stalls until the retry time is spent: the stall is the error, not a status.
+    # Both limits are a second, so either may end the last try first: the transfer's own time-out
+    # is as good an error.
     c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS, "repeat": 10})
     err, _ = c.failure(lambda: c.connect("StallTimeout=1;Timeout=1;" + SAI))
-    c.expect(state_of(err) == "HYT01" and "stalled" in str(err) and "generateAccessToken" in str(err),
-             "a stalled token endpoint: %r" % err)
+    c.expect(state_of(err) == "HYT01" and ("stalled" in str(err) or "timed out" in str(err)) and
+             "generateAccessToken" in str(err), "a stalled token endpoint: %r" % err)
     c.run.admin("/scenarios/clear", {})
     # A silent token endpoint under a short Timeout: each try ends by the time budget, not by StallTimeout.
     c.scenario(TOKEN_ROUTE, {"delay_ms": SILENT_MS, "repeat": 10})
