@@ -462,10 +462,11 @@ def float_decimal(v, digits):
 
 
 def nearest_single(d):
-    """The exact value as the nearest float (ties to even); overflow for an infinity or a
-    non-zero value that becomes zero."""
+    """The exact value as the nearest float, a value halfway between two taking the one of the
+    larger magnitude; overflow for an infinity or a non-zero value that becomes zero."""
     if d == 0:
-        return 0.0, False
+        # A zero keeps its sign in the single.
+        return (-0.0 if d.is_signed() else 0.0), False
     x = f32(float(d))
     if math.isinf(x):
         return None, True
@@ -474,7 +475,7 @@ def nearest_single(d):
     for b in (bits - 1, bits, bits + 1):
         if 0 <= b <= 0xFFFFFFFF and (b & 0x7F800000) != 0x7F800000:
             neighbours.append(struct.unpack("<f", struct.pack("<I", b))[0])
-    best = min(neighbours, key=lambda c: (abs(Decimal(c) - d), struct.unpack("<I", struct.pack("<f", c))[0] & 1))
+    best = min(neighbours, key=lambda c: (abs(Decimal(c) - d), -abs(c)))
     if best == 0:
         return None, True
     return best, False
@@ -513,7 +514,8 @@ def exact_cast(s, smeta, v, t, tmeta, flags):
             if overflow:
                 return Out("*", 4, res("22003", by_sign_overflow(d < 0)))
             return Out(render_value(t, x), 4)
-        x = float(d)
+        # The double is read back from the value's text, which writes a zero without a sign.
+        x = float(d) if d != 0 else 0.0
         if math.isinf(x):
             return Out("*", 8, res("22003", by_sign_overflow(d < 0)))
         return Out(render_value(t, x), 8)
@@ -1431,7 +1433,7 @@ EXACT_VALUES = ["0", "0.00", "1", "1.00", "1.000", "0.50", "1.5", "-0.5", "-1.5"
                 "9223372036854775807", "-9223372036854775808", "-9223372036854775809", "1E-50", "1E-400",
                 "1E39", "3.4E38", "123456789012345678901234567890.123456789", "-0.001", "999999999",
                 "1000000000", "2147483648", "-2147483649", "65535", "32767", "-32768", "0.0001", "-0.0001",
-                "5", "12e3", "1.05", "-7.25", "0.1"]
+                "5", "12e3", "1.05", "-7.25", "0.1", "-0", "-0.00", "-0E5", "16777217", "-16777217", "16777219"]
 NUMBER_TEXTS = ["1", "0", "  1  ", "", "   ", "2", "-1", "0.5", "1.5", "1.00", "-0.5", "inf", " Infinity ", "-INF",
                 "nan", "-IN", "abc", "IN", "INFI", "INFINITYX", "+INF", "42", "  42  ", "+7", "1e3", "12.50", "-12.5",
                 "12.00", "1.5e1", "3000000000", "12a", "1 2", "127", "128", "-129", "18446744073709551615",
@@ -1741,6 +1743,9 @@ def check_examples():
     ex("NUMERIC", "0", "SINTEGER", "-", n("SINTEGER", 0))
     ex("NUMERIC", "2.50", "DOUBLE", "-", n("DOUBLE", 2.5))
     ex("NUMERIC", "1E-50", "REAL", "22003:TOO_LARGE")
+    # Halfway between two singles the larger magnitude is taken.
+    ex("NUMERIC", "16777217", "REAL", "-", "0100804B")
+    ex("NUMERIC", "-16777217", "REAL", "-", "010080CB")
     ex("NUMERIC", "1E-50", "DOUBLE", "-", n("DOUBLE", 1e-50))
     ex("NUMERIC", "1E-400", "DOUBLE", "-", n("DOUBLE", 0.0))
     ex("SINTEGER", 123456, "NUMERIC", "-", "123456e0", tm={"p": 3, "s": 0})
