@@ -441,6 +441,11 @@ def main():
                           for a, b in zip(results[(mode, "driver")], results[(mode, "before")])]
                 print("%-8s driver/before time in the same round: median %.3f, %.3f to %.3f" % (
                     mode, statistics.median(paired), min(paired), max(paired)))
+                cpu = [float(a["cpu_seconds"]) / float(b["cpu_seconds"])
+                       for a, b in zip(results[(mode, "driver")], results[(mode, "before")])]
+                print("%-8s driver/before by round: time %s; cpu %s (median %.3f)" % (
+                    mode, " ".join("%.3f" % r for r in paired), " ".join("%.3f" % r for r in cpu),
+                    statistics.median(cpu)))
         if args.sax:
             # The best pass against each road's best round, as the rows/s above are taken.
             sax = min(saxes, key=lambda r: float(r["ns_per_row"]))
