@@ -195,6 +195,12 @@ def cases(files, fx, info):
          both(refused("28000", "Invalid BYOID configuration.")), [], None),
         ("ext-url-404", "OAuthMechanism=4;KeyFile=" + files["external_url_404"], {},
          both(refused("28000", "HTTP response code: 404")), [], None),
+        # A token answer beyond its limit is refused while it comes, not taken as the token.
+        ("ext-huge-answer", "OAuthMechanism=4;KeyFile=" + files["external_file"], {},
+         both(refused("28000", "The answer of the token service is longer than 1048576 bytes.")), [],
+         {"scenario": {"service": "sts", "path": "/v1/token", "answers": [
+             {"status": 200, "repeat": 4, "headers": [["Content-Type", "application/json"]],
+              "body": '{"access_token":"%s","expires_in":3600}' % ("A" * (2 << 20))}]}}),
         ("legacy-token", "OAuthMechanism=4;BYOID_AudienceUri=%s;BYOID_PoolUserProject=p;BYOID_SubjectToken=%s;"
          "BYOID_TokenUri=%s/v1/token" % (workforce, SUBJECT, info["endpoints"]["sts"]), {}, both(ok("sts")), [], None),
         # The default token endpoint lies in the default universe only.

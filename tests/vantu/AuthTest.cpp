@@ -13,6 +13,7 @@
 #include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
 #include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "DriverSupport/DataConversion/DSRapidJSONUtils.h"
 
@@ -428,6 +429,44 @@ TEST(VantuAuthToken, AnswersBecomeCredentialsOrErrors)
             EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
             EXPECT_NEAR(c.ttl, credential.GetRemainingTimeToLive(), 1);
         }
+    }
+}
+
+// The answer is taken up to its limit, in whatever parts it comes; a byte more ends the transfer.
+TEST(VantuAuthToken, AnswersBeyondTheLimitEndTheTransfer)
+{
+    const std::size_t limit = VAuthTokenResponse::MAX_BODY_BYTES;
+    const struct
+    {
+        std::size_t total, part;
+        bool taken;
+    } cases[] = {
+        {limit, 16384, true},
+        {limit, limit, true},
+        {limit + 1, 16384, false},
+        {limit + 1, limit + 1, false},
+        {64 * limit, 65536, false},
+    };
+    for (const auto& c : cases)
+    {
+        VAuthTokenResponse response(nullptr, "https://oauth2.yondarapis.com/token");
+        response.AddHeader("Content-Length: " + std::to_string(c.total));
+        const auto write = response.GetWriteFunction();
+        std::vector<char> part(c.part, 'a');
+        std::size_t sent = 0;
+        bool ended = false;
+        while (!ended && (sent < c.total))
+        {
+            const std::size_t length = std::min(c.part, c.total - sent);
+            ended = (write(part.data(), 1, length, &response.GetPayload()) != length);
+            sent += length;
+        }
+        EXPECT_EQ(c.taken, !ended) << c.total << " " << c.part;
+        EXPECT_LE(response.GetPayload().m_body.size(), limit);
+        EXPECT_LE(response.GetPayload().m_body.capacity(), 2 * limit);
+        const std::exception_ptr failure = VCallbackFailure::Take();
+        EXPECT_EQ(c.taken ? std::string() : "VAuthFail:The answer of the token service is longer than 1048576 bytes.",
+                  failure ? Outcome([&] { std::rethrow_exception(failure); }) : std::string());
     }
 }
 

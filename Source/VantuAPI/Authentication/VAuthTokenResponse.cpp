@@ -5,6 +5,7 @@
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Source/VantuAPI/Authentication/VAuthExceptions.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "Source/VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::Support;
@@ -23,6 +24,22 @@ const std::uint64_t DEFAULT_LIFETIME = 3600;
 VAuthTokenResponse::VAuthTokenResponse(ILogger* in_log, const std::string& in_url) :
     VHTTPResponse(in_log, in_url, std::string()), m_credentials(HTTP_CREDENTIALS_NONE, std::string(), DEFAULT_LIFETIME)
 {
+    m_writeFunction = &VAuthTokenResponse::WriteBoundedBody;
+}
+
+std::size_t VAuthTokenResponse::WriteBoundedBody(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                                 void* in_holder)
+{
+    const PayloadHolder* const holder = static_cast<const PayloadHolder*>(in_holder);
+    const std::size_t length = in_size * in_count;
+    if ((holder->m_body.size() > MAX_BODY_BYTES) || (length > MAX_BODY_BYTES - holder->m_body.size()))
+    {
+        return VCallbackFailure::CountOf(length, []() {
+            ORVEX_THROW(VAuthFailException(
+                "The answer of the token service is longer than " + std::to_string(MAX_BODY_BYTES) + " bytes."));
+        });
+    }
+    return DefaultWriteResponseToString(in_bytes, in_size, in_count, in_holder);
 }
 
 VAuthTokenResponse::~VAuthTokenResponse() {}

@@ -5,6 +5,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Orvex {
@@ -23,6 +24,12 @@ public:
 
     // Moves the credential into the one given; the response keeps an empty value.
     void ConsumeCredentials(CorvantaApi::V3::VHttpCredentials& out_credentials);
+
+    // A token service's answer longer than this ends its transfer with VAuthFailException.
+    static const std::size_t MAX_BODY_BYTES = 1024 * 1024;
+
+    // The body's writer: the answer up to MAX_BODY_BYTES.
+    static std::size_t WriteBoundedBody(char* in_bytes, std::size_t in_size, std::size_t in_count, void* in_holder);
 
 protected:
     CorvantaApi::V3::VHttpCredentials m_credentials;
