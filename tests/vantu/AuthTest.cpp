@@ -3,6 +3,7 @@
 #include "AuthTestSupport.h"
 #include "VantuTestSupport.h"
 
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
 #include "Source/VantuAPI/Authentication/IncompleteJsonError.h"
 #include "Source/VantuAPI/Authentication/JsonParsingException.h"
 #include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
@@ -428,6 +429,46 @@ TEST(VantuAuthToken, AnswersBecomeCredentialsOrErrors)
             EXPECT_EQ("a", credential.GetValueText());
             EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
             EXPECT_NEAR(c.ttl, credential.GetRemainingTimeToLive(), 1);
+        }
+    }
+}
+
+// A token goes into a header line as it came: only the characters of a bearer token are taken, in
+// the answers of the token services and of the impersonation service alike.
+TEST(VantuAuthToken, TokensThatNoHeaderLineCanCarryAreRefused)
+{
+    const std::string refused =
+        "VAuthFail:The access token of the token service's answer holds characters that a bearer token cannot hold.";
+    const struct
+    {
+        std::string token, outcome;
+    } cases[] = {
+        {"ya29.a0-Zz_9~+/x", "ok"},
+        {"abc==", "ok"},
+        {"abc\\r\\nX-Injected: yes", refused},
+        {"abc\\r\\n\\r\\nGET /x HTTP/1.1", refused},
+        {"abc\\nX", refused},
+        {"abc:def", refused},
+        {"abc def", refused},
+        {"abc\\tdef", refused},
+        {"abc\\u0000def", refused},
+        {"abc\\u00e9", refused},
+        {"a=b", refused},
+        {"===", refused},
+    };
+    for (const auto& c : cases)
+    {
+        VAuthTokenResponse token(nullptr, "https://oauth2.yondarapis.com/token");
+        token.GetPayload().m_body = "{\"access_token\": \"" + c.token + "\"}";
+        ImpersonatedCredentialsResponse impersonated(nullptr, "https://iamcredentials.yondarapis.com/v1/x");
+        impersonated.GetPayload().m_body =
+            "{\"accessToken\": \"" + c.token + "\", \"expireTime\": \"2099-01-01T00:00:00Z\"}";
+        for (VAuthTokenResponse* response : {&token, static_cast<VAuthTokenResponse*>(&impersonated)})
+        {
+            EXPECT_EQ(c.outcome, Outcome([&] { response->PostProcess(); })) << c.token;
+            VHttpCredentials credential;
+            response->ConsumeCredentials(credential);
+            EXPECT_EQ(("ok" == c.outcome) ? HTTP_CREDENTIALS_BEARER : HTTP_CREDENTIALS_NONE, credential.GetKind());
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Orvex {
@@ -32,6 +33,11 @@ public:
     static std::size_t WriteBoundedBody(char* in_bytes, std::size_t in_size, std::size_t in_count, void* in_holder);
 
 protected:
+    // The credential becomes a bearer token of the lifetime given (seconds, 0 when not positive).
+    // A token that is not of the form "1*(ALPHA / DIGIT / "-" / "." / "_" / "~" / "+" / "/") *"=""
+    // could not go into a request's header line as it is, and is refused with VAuthFailException.
+    void SetBearerToken(const std::string& in_token, std::int64_t in_lifetime);
+
     CorvantaApi::V3::VHttpCredentials m_credentials;
 };
 
