@@ -197,6 +197,11 @@ def cases(files, fx, info):
          both(refused("28000", "Invalid BYOID configuration.")), [], None),
         ("ext-url-404", "OAuthMechanism=4;KeyFile=" + files["external_url_404"], {},
          both(refused("28000", "HTTP response code: 404")), [], None),
+        # A subject token's JSON answer nested far too deep is refused before it is parsed.
+        ("ext-url-deep", "OAuthMechanism=4;KeyFile=" + fx["external_account_url"], {},
+         both(refused("HY000", "The JSON text holds an invalid value.")), [],
+         {"scenario": {"service": "metadata", "path": "/subject", "answers": [
+             {"status": 200, "repeat": 4, "headers": [["Content-Type", "application/json"]], "body": "[" * 500000}]}}),
         # A token that no header line can carry is refused at the grant: it would split the request
         # (a second one reaching the service) or show in the header's error text.
         ("ext-token-split", "OAuthMechanism=4;KeyFile=" + files["external_file"], {}, both(TOKEN_REFUSED), [],
