@@ -75,8 +75,12 @@ HTTPHeaders& HTTPHeaders::Set(const std::string& in_line)
     Support::Split(in_line, ':', pieces);
     if (2 != pieces.size())
     {
+        // A credential's value stays out of the error text.
+        const std::string name = pieces.empty() ? std::string() : TrimWhiteSpace(pieces[0]);
+        const bool credential = Support::IsEqualCI(name, std::string("Authorization")) ||
+            Support::IsEqualCI(name, std::string("Proxy-Authorization"));
         Support::orvex_wstring parameter;
-        parameter.SetFromUTF8(in_line);
+        parameter.SetFromUTF8(credential ? name + ": ***" : in_line);
         ORVEX_THROW(Support::ErrorException(Support::DIAG_GENERAL_ERROR, 110,
             Support::orvex_wstring("DSHTTPInvalidHeaderStringError"), std::vector<Support::orvex_wstring>{parameter}));
     }

@@ -80,6 +80,8 @@ USER_ELSEWHERE = refused("28000", "Cannot authenticate with a User Account confi
 ADC_USER_ELSEWHERE = refused("28000", "User Account authentication is not supported for domains outside of "
                              "`yondarapis.com`")
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
+TOKEN_REFUSED = refused("28000", "The access token of the token service's answer holds characters that a bearer token "
+                        "cannot hold.")
 
 
 def echoing(service, path, description):
@@ -195,6 +197,25 @@ def cases(files, fx, info):
          both(refused("28000", "Invalid BYOID configuration.")), [], None),
         ("ext-url-404", "OAuthMechanism=4;KeyFile=" + files["external_url_404"], {},
          both(refused("28000", "HTTP response code: 404")), [], None),
+        # A subject token's JSON answer nested far too deep is refused before it is parsed.
+        ("ext-url-deep", "OAuthMechanism=4;KeyFile=" + fx["external_account_url"], {},
+         both(refused("HY000", "The JSON text holds an invalid value.")), [],
+         {"scenario": {"service": "metadata", "path": "/subject", "answers": [
+             {"status": 200, "repeat": 4, "headers": [["Content-Type", "application/json"]], "body": "[" * 500000}]}}),
+        # A token that no header line can carry is refused at the grant: it would split the request
+        # (a second one reaching the service) or show in the header's error text.
+        ("ext-token-split", "OAuthMechanism=4;KeyFile=" + files["external_file"], {}, both(TOKEN_REFUSED), [],
+         {"scenario": {"service": "sts", "path": "/v1/token", "answers": [{"status": 200, "repeat": 4, "json": {
+             "access_token": "tok-Wq3\r\n\r\nGET /x HTTP/1.1", "expires_in": 3600}}]}}),
+        ("ext-token-colon", "OAuthMechanism=4;KeyFile=" + files["external_file"], {}, both(TOKEN_REFUSED), [],
+         {"scenario": {"service": "sts", "path": "/v1/token", "answers": [{"status": 200, "repeat": 4, "json": {
+             "access_token": "tok-Wq3:Hn8", "expires_in": 3600}}]}}),
+        # A token answer beyond its limit is refused while it comes, not taken as the token.
+        ("ext-huge-answer", "OAuthMechanism=4;KeyFile=" + files["external_file"], {},
+         both(refused("28000", "The answer of the token service is longer than 1048576 bytes.")), [],
+         {"scenario": {"service": "sts", "path": "/v1/token", "answers": [
+             {"status": 200, "repeat": 4, "headers": [["Content-Type", "application/json"]],
+              "body": '{"access_token":"%s","expires_in":3600}' % ("A" * (2 << 20))}]}}),
         ("legacy-token", "OAuthMechanism=4;BYOID_AudienceUri=%s;BYOID_PoolUserProject=p;BYOID_SubjectToken=%s;"
          "BYOID_TokenUri=%s/v1/token" % (workforce, SUBJECT, info["endpoints"]["sts"]), {}, both(ok("sts")), [], None),
         # The default token endpoint lies in the default universe only.
@@ -684,7 +705,7 @@ def check_secrets(run, logs, messages_seen, completed):
     with open(run.info["keys"]["sa_pem"], encoding="ascii") as f:
         pem_lines = [line for line in f.read().splitlines() if line and not line.startswith("-----")]
     secrets = [USER["client_secret"], USER["refresh_token"], EXTERNAL_USER["client_secret"],
-               EXTERNAL_USER["refresh_token"], SUBJECT, pem_lines[len(pem_lines) // 2]]
+               EXTERNAL_USER["refresh_token"], SUBJECT, pem_lines[len(pem_lines) // 2], "tok-Wq3"]
     tokens = set()
     for e in run.journal(0):
         t = granted(e)

@@ -381,6 +381,31 @@ TEST(Auth2Impersonation, BodyMembersAreWrittenOnlyWhenSet)
     EXPECT_EQ("{\"scope\":[\"a\",\"b\"],\"lifetime\":\"-5s\",\"delegates\":[\"y\",\"x\",\"y\"]}", body.ToText());
 }
 
+// A JSON answer is read for its subject token up to the nesting of any real answer; one nested
+// deeper is refused as an invalid value before it is parsed, at any depth past the limit.
+TEST(Auth2Sources, JsonAnswersNestedTooDeepAreRefused)
+{
+    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
+    const std::string atLimit = std::string(511, '[') + std::string(511, ']');
+    const struct
+    {
+        std::string m_content, m_expected;
+    } cases[] = {
+        {"{\"id\": \"tok\", \"n\": " + atLimit + "}", "tok"},
+        {"{\"id\": \"tok\", \"n\": [" + atLimit + "]}", "DSkParseErrorValueInvalid:"},
+        {"{\"id\": \"tok\", \"n\": " + deep + "}", "DSkParseErrorValueInvalid:"},
+        {std::string(1000000, '['), "DSkParseErrorValueInvalid:"},
+        {std::string(200000, ' ') + std::string(300000, '{') , "DSkParseErrorObjectMissName:"},
+    };
+    const JsonFormatHandler handler("id");
+    for (const auto& c : cases)
+    {
+        std::string token;
+        const std::string outcome = Outcome([&] { token = handler.ExtractSubjectToken(c.m_content); });
+        EXPECT_EQ(c.m_expected, ("ok" == outcome) ? token : outcome) << c.m_content.substr(0, 40);
+    }
+}
+
 TEST(Auth2Sources, FileAndSingleTokenSources)
 {
     const char* const tmp = std::getenv("ORVEX_TEST_TMP");

@@ -3,6 +3,7 @@
 #include "AuthTestSupport.h"
 #include "VantuTestSupport.h"
 
+#include "Source/VantuAPI/Authentication/ImpersonatedCredentialsResponse.h"
 #include "Source/VantuAPI/Authentication/IncompleteJsonError.h"
 #include "Source/VantuAPI/Authentication/JsonParsingException.h"
 #include "Source/VantuAPI/Authentication/KeyFileInvalidAccountTypeException.h"
@@ -13,6 +14,7 @@
 #include "Source/VantuAPI/Authentication/VAuthTokenResponse.h"
 #include "Source/VantuAPI/Authentication/VOAuthExceptions.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
 #include "DriverSupport/DataConversion/DSRapidJSONUtils.h"
 
@@ -428,6 +430,84 @@ TEST(VantuAuthToken, AnswersBecomeCredentialsOrErrors)
             EXPECT_EQ(HTTP_CREDENTIALS_BEARER, credential.GetKind());
             EXPECT_NEAR(c.ttl, credential.GetRemainingTimeToLive(), 1);
         }
+    }
+}
+
+// A token goes into a header line as it came: only the characters of a bearer token are taken, in
+// the answers of the token services and of the impersonation service alike.
+TEST(VantuAuthToken, TokensThatNoHeaderLineCanCarryAreRefused)
+{
+    const std::string refused =
+        "VAuthFail:The access token of the token service's answer holds characters that a bearer token cannot hold.";
+    const struct
+    {
+        std::string token, outcome;
+    } cases[] = {
+        {"ya29.a0-Zz_9~+/x", "ok"},
+        {"abc==", "ok"},
+        {"abc\\r\\nX-Injected: yes", refused},
+        {"abc\\r\\n\\r\\nGET /x HTTP/1.1", refused},
+        {"abc\\nX", refused},
+        {"abc:def", refused},
+        {"abc def", refused},
+        {"abc\\tdef", refused},
+        {"abc\\u0000def", refused},
+        {"abc\\u00e9", refused},
+        {"a=b", refused},
+        {"===", refused},
+    };
+    for (const auto& c : cases)
+    {
+        VAuthTokenResponse token(nullptr, "https://oauth2.yondarapis.com/token");
+        token.GetPayload().m_body = "{\"access_token\": \"" + c.token + "\"}";
+        ImpersonatedCredentialsResponse impersonated(nullptr, "https://iamcredentials.yondarapis.com/v1/x");
+        impersonated.GetPayload().m_body =
+            "{\"accessToken\": \"" + c.token + "\", \"expireTime\": \"2099-01-01T00:00:00Z\"}";
+        for (VAuthTokenResponse* response : {&token, static_cast<VAuthTokenResponse*>(&impersonated)})
+        {
+            EXPECT_EQ(c.outcome, Outcome([&] { response->PostProcess(); })) << c.token;
+            VHttpCredentials credential;
+            response->ConsumeCredentials(credential);
+            EXPECT_EQ(("ok" == c.outcome) ? HTTP_CREDENTIALS_BEARER : HTTP_CREDENTIALS_NONE, credential.GetKind());
+        }
+    }
+}
+
+// The answer is taken up to its limit, in whatever parts it comes; a byte more ends the transfer.
+TEST(VantuAuthToken, AnswersBeyondTheLimitEndTheTransfer)
+{
+    const std::size_t limit = VAuthTokenResponse::MAX_BODY_BYTES;
+    const struct
+    {
+        std::size_t total, part;
+        bool taken;
+    } cases[] = {
+        {limit, 16384, true},
+        {limit, limit, true},
+        {limit + 1, 16384, false},
+        {limit + 1, limit + 1, false},
+        {64 * limit, 65536, false},
+    };
+    for (const auto& c : cases)
+    {
+        VAuthTokenResponse response(nullptr, "https://oauth2.yondarapis.com/token");
+        response.AddHeader("Content-Length: " + std::to_string(c.total));
+        const auto write = response.GetWriteFunction();
+        std::vector<char> part(c.part, 'a');
+        std::size_t sent = 0;
+        bool ended = false;
+        while (!ended && (sent < c.total))
+        {
+            const std::size_t length = std::min(c.part, c.total - sent);
+            ended = (write(part.data(), 1, length, &response.GetPayload()) != length);
+            sent += length;
+        }
+        EXPECT_EQ(c.taken, !ended) << c.total << " " << c.part;
+        EXPECT_LE(response.GetPayload().m_body.size(), limit);
+        EXPECT_LE(response.GetPayload().m_body.capacity(), 2 * limit);
+        const std::exception_ptr failure = VCallbackFailure::Take();
+        EXPECT_EQ(c.taken ? std::string() : "VAuthFail:The answer of the token service is longer than 1048576 bytes.",
+                  failure ? Outcome([&] { std::rethrow_exception(failure); }) : std::string());
     }
 }
 

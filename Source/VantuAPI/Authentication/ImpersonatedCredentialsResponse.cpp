@@ -129,8 +129,7 @@ void ImpersonatedCredentialsResponse::PostProcess()
     m_body = BodyModel();
     m_body.ParseJson(document);
     const std::int64_t lifetime = CalculateExpirationTime(m_body.expireTime);
-    m_credentials.SetCredential(HTTP_CREDENTIALS_BEARER, m_body.accessToken,
-        static_cast<std::uint64_t>(lifetime > 0 ? lifetime : 0));
+    SetBearerToken(m_body.accessToken, lifetime);
 }
 
 std::int64_t ImpersonatedCredentialsResponse::CalculateExpirationTime(std::string in_expireTime)

@@ -5,6 +5,7 @@
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
 #include "Source/VantuAPI/Authentication/VAuthExceptions.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VCallbackFailure.h"
 #include "Source/VantuAPI/Helpers/VJson.h"
 
 using namespace Orvex::Support;
@@ -23,6 +24,22 @@ const std::uint64_t DEFAULT_LIFETIME = 3600;
 VAuthTokenResponse::VAuthTokenResponse(ILogger* in_log, const std::string& in_url) :
     VHTTPResponse(in_log, in_url, std::string()), m_credentials(HTTP_CREDENTIALS_NONE, std::string(), DEFAULT_LIFETIME)
 {
+    m_writeFunction = &VAuthTokenResponse::WriteBoundedBody;
+}
+
+std::size_t VAuthTokenResponse::WriteBoundedBody(char* in_bytes, std::size_t in_size, std::size_t in_count,
+                                                 void* in_holder)
+{
+    const PayloadHolder* const holder = static_cast<const PayloadHolder*>(in_holder);
+    const std::size_t length = in_size * in_count;
+    if ((holder->m_body.size() > MAX_BODY_BYTES) || (length > MAX_BODY_BYTES - holder->m_body.size()))
+    {
+        return VCallbackFailure::CountOf(length, []() {
+            ORVEX_THROW(VAuthFailException(
+                "The answer of the token service is longer than " + std::to_string(MAX_BODY_BYTES) + " bytes."));
+        });
+    }
+    return DefaultWriteResponseToString(in_bytes, in_size, in_count, in_holder);
 }
 
 VAuthTokenResponse::~VAuthTokenResponse() {}
@@ -49,9 +66,7 @@ void VAuthTokenResponse::PostProcess()
                 // A lifetime that is no whole number, or not positive, counts as an expired token.
                 lifetime = expires->value.IsInt64() ? expires->value.GetInt64() : 0;
             }
-            m_credentials.SetCredential(HTTP_CREDENTIALS_BEARER,
-                std::string(token->value.GetString(), token->value.GetStringLength()),
-                static_cast<std::uint64_t>(lifetime > 0 ? lifetime : 0));
+            SetBearerToken(std::string(token->value.GetString(), token->value.GetStringLength()), lifetime);
             return;
         }
     }
@@ -67,6 +82,23 @@ void VAuthTokenResponse::PostProcess()
         error += ". error_description: " + description;
     }
     ORVEX_THROW(VAuthFailException(error));
+}
+
+void VAuthTokenResponse::SetBearerToken(const std::string& in_token, std::int64_t in_lifetime)
+{
+    const std::string::size_type padding = in_token.find_first_not_of(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~+/");
+    // An empty token is left to the caller, which finds no token.
+    const bool valid = (std::string::npos == padding) ||
+        ((0 != padding) && (std::string::npos == in_token.find_first_not_of('=', padding)));
+    if (!valid)
+    {
+        // The token itself stays out of the text: it is a secret.
+        ORVEX_THROW(VAuthFailException(
+            "The access token of the token service's answer holds characters that a bearer token cannot hold."));
+    }
+    m_credentials.SetCredential(HTTP_CREDENTIALS_BEARER, in_token,
+        static_cast<std::uint64_t>(in_lifetime > 0 ? in_lifetime : 0));
 }
 
 void VAuthTokenResponse::ConsumeCredentials(VHttpCredentials& out_credentials)

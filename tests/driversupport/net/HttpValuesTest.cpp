@@ -64,8 +64,13 @@ TEST(HttpHeaders, SetReplacesEveryLineHoldingTheName)
     EXPECT_EQ((std::vector<std::string>{"Authorization: Bearer b", "Accept: json"}), headers.GetHeaders());
     headers.Set("Empty:");
     EXPECT_EQ("Empty: ", headers.GetHeaders().back());
-    for (const char* bad : {"Host: h:8443", "NoColon", "", "a:b:c"})
+    // A refused credential line shows its name alone.
+    const char* const refused[][2] = {{"Host: h:8443", "Host: h:8443"}, {"NoColon", "NoColon"}, {"", ""},
+        {"a:b:c", "a:b:c"}, {"Authorization: Bearer t:k", "Authorization: ***"},
+        {" proxy-authorization : Basic a:b", "proxy-authorization: ***"}};
+    for (const auto& c : refused)
     {
+        const char* const bad = c[0];
         try
         {
             headers.Set(std::string(bad));
@@ -74,7 +79,7 @@ TEST(HttpHeaders, SetReplacesEveryLineHoldingTheName)
         catch (const Orvex::Support::ErrorException& e)
         {
             EXPECT_EQ("DSHTTPInvalidHeaderStringError", DsNetTest::Key(e));
-            EXPECT_EQ(std::vector<std::string>{bad}, DsNetTest::Params(e));
+            EXPECT_EQ(std::vector<std::string>{c[1]}, DsNetTest::Params(e)) << bad;
         }
     }
     EXPECT_EQ(3u, headers.GetHeaders().size());

@@ -23,6 +23,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Common/MissingRequiredJsonFieldsException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHTTPResponse.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpCredentials.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonNesting.h"
 #include "Source/VantuAPI/UriFactory.h"
 
 #include <curl/curl.h>
@@ -265,7 +266,16 @@ void JsonFormatHandler::SubjectTokenModelValidator::operator()(const SubjectToke
 std::string JsonFormatHandler::ExtractSubjectToken(const std::string& in_content) const
 {
     VJsonDocument document;
-    document.Parse(in_content.c_str(), in_content.size());
+    // A text nested too deep is refused before the parse, which would overflow the stack.
+    const std::size_t tooDeep = VJsonNesting::FindTooDeep(in_content.c_str(), in_content.size());
+    if (tooDeep < in_content.size())
+    {
+        VJsonNesting::RefuseTooDeep(in_content.c_str(), tooDeep, document);
+    }
+    else
+    {
+        document.Parse(in_content.c_str(), in_content.size());
+    }
     if (document.HasParseError())
     {
         ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, DS_ERROR,
