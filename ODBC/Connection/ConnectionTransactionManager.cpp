@@ -216,6 +216,31 @@ namespace ODBC
         m_autocommit = true;
     }
 
+    void ConnectionTransactionManager::RollbackBeforeReset()
+    {
+        if (!GetTransactionInProgress())
+        {
+            return;
+        }
+        try
+        {
+            EndTransaction(SQL_ROLLBACK, false);
+        }
+        catch (const ErrorException& e)
+        {
+            m_parent.GetDiagManager().PostWarning(e, DIAG_GENERAL_WARNING);
+            try
+            {
+                WARNING_LOG(m_parent.GetLog(), NS, CLS, "RollbackBeforeReset", "%s",
+                    "The rollback before the reset failed; the transaction is dropped");
+            }
+            catch (...)
+            {
+            }
+            AbandonSuspendedTransaction();
+        }
+    }
+
     void ConnectionTransactionManager::EndTransaction(SQLSMALLINT in_completionType, bool in_flag)
     {
         EndInDataStore(in_completionType, in_flag);

@@ -60,6 +60,11 @@ namespace ODBC
         // by the environment) and autocommit is switched back on.
         void AbandonSuspendedTransaction();
 
+        // Before a reset of the connection: an open transaction is rolled back. When the rollback
+        // fails its error is posted as a warning and the transaction is dropped, as the reset
+        // leaves nothing through which it could still be ended.
+        void RollbackBeforeReset();
+
         // Inside a handler of a failed commit or rollback: decides rolled back, still active or
         // suspended.
         void OnEndTranError();

@@ -9,7 +9,8 @@
   the other statements too, and in turn with them in a session or with autocommit off, where a
   cancel of it while it waits for its turn ends it with HY008;
 - SQL_ATTR_RESET_CONNECTION gives a used connection back as a fresh one of the same connection
-  string shows it, in both SQL dialects, its statements included, and in a new session;
+  string shows it, in both SQL dialects, its statements included, and in a new session; an open
+  transaction is rolled back in its session first, also when unixODBC's pool hands the connection on;
 - the attributes answer alike in the ANSI and the wide forms, with the SQLSTATEs of their refusals;
 - a text attribute reports its length in bytes of the form it is read in, with a buffer or without;
 - a file that SAVEFILE names holds no secret given in the clear and connects with the key file given again.
@@ -366,6 +367,162 @@ def check_reset_leaves_the_session(c):
     dm.close()
 
 
+def transaction_jobs(run, since):
+    """(statement text, session) of each job posted after the mark; the session is "new" when the job asks
+    for one."""
+    out = []
+    for entry in v.journal_requests(run, since, method="POST"):
+        sent = v.body(entry)
+        config = sent.get("configuration", {}).get("query", sent)
+        ids = [p.get("value") for p in config.get("connectionProperties", []) if p.get("key") == "session_id"]
+        out.append((config.get("query"), "new" if config.get("createSession") else (ids[0] if ids else None)))
+    return out
+
+
+# (case, the statement of the open transaction, whether the service refuses its rollback)
+RESET_TRANSACTIONS = [("rolled back", "INSERT INTO ds2.reset_open VALUES (1)", False),
+                      ("rollback refused", "SELECT 1", True)]
+
+
+def check_reset_ends_the_open_transaction(c):
+    """SQL_ATTR_RESET_CONNECTION on a connection whose transaction is open rolls it back in its session
+    before the session is dropped; when the service refuses that rollback its error comes as a warning.
+    Either way the connection comes back without a transaction: SQLEndTran sends nothing, the next manual
+    transaction begins anew, and SQLDisconnect succeeds."""
+    dm, cn = c.connect(";EnableSession=1")
+    st = cn.statement()
+    st.exec_direct("CREATE TABLE ds2.reset_open (id INT64)")
+    st.close()
+    cn.close()
+    lib = dm.lib
+    lib.SQLEndTran.argtypes = [ctypes.c_short, ctypes.c_void_p, ctypes.c_short]
+    lib.SQLEndTran.restype = ctypes.c_short
+    for case, statement, refused in RESET_TRANSACTIONS:
+        cn = dm.connect("DSN=%s;EnableSession=1" % DSN)
+        c.expect(set_attr(dm, cn, SQL_ATTR_AUTOCOMMIT, 0)[0] == v.SQL_SUCCESS, "%s: autocommit off" % case)
+        st = cn.statement()
+        since = c.run.mark()
+        st.exec_direct(statement)
+        st.close()
+        session = next((s for _, s in transaction_jobs(c.run, since) if s not in (None, "new")), None)
+        if refused:
+            c.run.scenario(service="corvanta", method="POST", path="/corvanta/v2/projects/p/jobs", answers=[
+                {"status": 400, "json": {"error": {"code": 400, "message": "The rollback is refused here",
+                                                   "errors": [{"reason": "invalid"}]}}}])
+        since = c.run.mark()
+        rc, records = set_attr(dm, cn, SQL_ATTR_RESET_CONNECTION, 1)
+        if refused:
+            c.expect(rc == v.SQL_SUCCESS_WITH_INFO and [r[0] for r in records] == ["01000"] and
+                     "The rollback is refused here" in records[0][2],
+                     "%s: the reset warns of the refused rollback: %d %s" % (case, rc, records))
+        else:
+            c.expect(rc == v.SQL_SUCCESS, "%s: the reset succeeds: %d %s" % (case, rc, records))
+        sent = transaction_jobs(c.run, since)
+        c.expect(sent == [("rollback transaction;", session)] and session is not None,
+                 "%s: the reset rolls back in the transaction's session %r: %r" % (case, session, sent))
+        c.expect(get_attr(dm, cn, SQL_ATTR_AUTOCOMMIT) == 1, "%s: autocommit is on after the reset" % case)
+        since = c.run.mark()
+        rc = lib.SQLEndTran(v.SQL_HANDLE_DBC, cn.dbc, 1)
+        c.expect(rc == v.SQL_SUCCESS and transaction_jobs(c.run, since) == [],
+                 "%s: SQLEndTran after the reset has nothing to end: %d %s %r" %
+                 (case, rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc), transaction_jobs(c.run, since)))
+        set_attr(dm, cn, SQL_ATTR_AUTOCOMMIT, 0)
+        st = cn.statement()
+        since = c.run.mark()
+        st.exec_direct("INSERT INTO ds2.reset_open VALUES (2)")
+        st.close()
+        rc = lib.SQLEndTran(v.SQL_HANDLE_DBC, cn.dbc, 1)
+        sent = transaction_jobs(c.run, since)
+        c.expect(rc == v.SQL_SUCCESS and [s[0] for s in sent] == [
+            "begin transaction;", "INSERT INTO ds2.reset_open VALUES (2)", "rollback transaction;"] and
+                 session not in [s[1] for s in sent],
+                 "%s: the next transaction begins anew in another session: %d %r" % (case, rc, sent))
+        rc = lib.SQLDisconnect(cn.dbc)
+        c.expect(rc == v.SQL_SUCCESS, "%s: SQLDisconnect after the reset: %d %s" %
+                 (case, rc, dm.diag(v.SQL_HANDLE_DBC, cn.dbc)))
+        lib.SQLFreeHandle(v.SQL_HANDLE_DBC, cn.dbc)
+    c.run.admin("/scenarios/clear", {})
+    cn = dm.connect("DSN=%s" % DSN)
+    st = cn.statement()
+    st.exec_direct("SELECT id FROM ds2.reset_open")
+    c.expect(st.fetch_all() == [], "no row of the rolled back transactions stays")
+    st.close()
+    cn.close()
+    dm.close()
+
+
+POOLED = r'''
+import ctypes, json, sys
+sys.path.insert(0, sys.argv[1])
+import vantu_dm as v
+v.SQL_OV_ODBC3 = 380  # the driver manager resets pooled connections of ODBC 3.80 applications
+text = sys.argv[2]
+dm = v.DriverManager()
+lib = dm.lib
+lib.SQLSetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+lib.SQLGetConnectAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p]
+lib.SQLEndTran.argtypes = [ctypes.c_short, ctypes.c_void_p, ctypes.c_short]
+lib.SQLSetConnectAttr.restype = lib.SQLGetConnectAttr.restype = lib.SQLEndTran.restype = ctypes.c_short
+out = {}
+cn = dm.connect(text)
+lib.SQLSetConnectAttr(cn.dbc, 102, ctypes.c_void_p(0), 0)
+st = cn.statement()
+st.exec_direct("INSERT INTO ds2.pooled VALUES (1)")
+st.close()
+out["disconnect"] = lib.SQLDisconnect(cn.dbc)
+lib.SQLFreeHandle(v.SQL_HANDLE_DBC, cn.dbc)
+cn = dm.connect(text)
+value = ctypes.c_uint(7)
+lib.SQLGetConnectAttr(cn.dbc, 102, ctypes.byref(value), 4, None)
+out["autocommit"] = value.value
+out["endtran"] = lib.SQLEndTran(v.SQL_HANDLE_DBC, cn.dbc, 1)
+st = cn.statement()
+st.exec_direct("SELECT id FROM ds2.pooled")
+out["rows"] = st.fetch_all()
+st.close()
+out["last disconnect"] = lib.SQLDisconnect(cn.dbc)
+print(json.dumps(out))
+'''
+
+
+def check_pooled_connection_comes_back_fresh(c):
+    """Through unixODBC's connection pool (Pooling=Yes, an ODBC 3.80 application): a connection given
+    back with its transaction open is handed to the next connect with that transaction rolled back in
+    its session, autocommit on and a session of its own, and the row the transaction wrote is gone."""
+    import json
+    import subprocess
+    dm, cn = c.connect()
+    st = cn.statement()
+    st.exec_direct("CREATE TABLE ds2.pooled (id INT64)")
+    st.close()
+    cn.close()
+    dm.close()
+    folder = tempfile.mkdtemp(prefix="orvex-pool-")
+    try:
+        with open(os.path.join(os.environ["ODBCSYSINI"], os.environ["ODBCINSTINI"])) as f:
+            driver = f.read()
+        with open(os.path.join(folder, "odbcinst.ini"), "w") as f:
+            f.write("[ODBC]\nPooling = Yes\n\n%sCPTimeout = 60\n" % driver)
+        env = dict(os.environ, ODBCSYSINI=folder)
+        since = c.run.mark()
+        done = subprocess.run(["/usr/bin/python3", "-c", POOLED, os.path.dirname(os.path.abspath(__file__)),
+                               "DSN=%s;EnableSession=1" % DSN], env=env, capture_output=True, text=True, timeout=300)
+        lines = done.stdout.strip().splitlines()
+        got = json.loads(lines[-1]) if done.returncode == 0 and lines else {}
+        c.expect(got == {"disconnect": 0, "autocommit": 1, "endtran": 0, "rows": [], "last disconnect": 0},
+                 "the pooled connection's second user: %r %s" % (got, done.stderr[-2000:]))
+        sent = transaction_jobs(c.run, since)
+        texts = [s[0] for s in sent]
+        c.expect(texts == ["begin transaction;", "INSERT INTO ds2.pooled VALUES (1)", "rollback transaction;",
+                           "SELECT id FROM ds2.pooled"],
+                 "the jobs of the two users of one pooled connection: %r" % sent)
+        if len(sent) == 4:
+            c.expect(sent[0][1] == "new" and sent[1][1] == sent[2][1] not in (None, "new") and sent[3][1] == "new",
+                     "the rollback runs in the first user's session, the second user's job in a new one: %r" % sent)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def attribute_call(dm, cn, wide, op, attribute, value):
     """The SQLSTATE of one SQLSetConnectAttr or SQLGetConnectAttr in either form ("" on success)."""
     lib = dm.lib
@@ -516,8 +673,9 @@ def check_saved_file_holds_no_secret_in_the_clear(c):
 
 CHECKS = [check_disconnect_during_prepare, check_calls_beside_a_running_execution, check_data_at_execution_takes_its_turn,
           check_cancel_of_data_at_execution_waiting_its_turn, check_reset_connection,
-          check_reset_leaves_the_session, check_attribute_refusals, check_text_attribute_lengths,
-          check_saved_file_holds_no_secret_in_the_clear]
+          check_reset_leaves_the_session, check_reset_ends_the_open_transaction,
+          check_pooled_connection_comes_back_fresh, check_attribute_refusals,
+          check_text_attribute_lengths, check_saved_file_holds_no_secret_in_the_clear]
 
 
 def main():

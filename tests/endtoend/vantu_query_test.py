@@ -1306,6 +1306,34 @@ def check_script(c):
     c.expect(walked == [("rows", [("declared",)]), ("count", 1)], "script with DECLARE and SET: %r" % walked)
 
 
+def check_script_goes_on_after_a_failed_result(c):
+    """A script's result that cannot be read fails its SQLMoreResults; the next SQLMoreResults shows the
+    result after it with its own columns and rows, and the one after that finds no more."""
+    c.run.scenario(service="corvanta", method="GET", path_regex=r"/corvanta/v2/projects/p/queries/script_job_.*",
+                   answers=[{"pass": True}, {"status": 404, "json": {"error": {
+                       "code": 404, "message": "Not found: Job p:gone", "errors": [{"reason": "notFound"}]}}}])
+    cn = c.dm.connect("DSN=%s" % DSN)
+    st = cn.statement()
+    walked = []
+    try:
+        st.exec_direct("SELECT 1 AS a; SELECT 2 AS b; SELECT 'three' AS c, 3 AS d")
+        walked.append(st.fetch_all())
+        for _ in range(3):
+            try:
+                if st.more_results() == v.SQL_NO_DATA:
+                    walked.append("no more")
+                    continue
+                walked.append(([st.describe_col(i)[0] for i in range(1, st.num_result_cols() + 1)], st.fetch_all()))
+            except OdbcError as e:
+                walked.append("error: %s" % e)
+    finally:
+        c.run.admin("/scenarios/clear", {})
+        st.close()
+        cn.close()
+    c.expect(len(walked) == 4 and walked[0] == [("1",)] and "Not found: Job p:gone" in walked[1] and
+             walked[2] == (["c", "d"], [("three", "3")]) and walked[3] == "no more",
+             "the script's results around the failed one: %r" % walked)
+
 def check_datetime_escapes(c):
     """Date, time and timestamp escapes become the standard dialect's literals and run end to end."""
     with c.connect() as cn:
@@ -1906,7 +1934,8 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
-          check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script, check_datetime_escapes, check_transactions,
+          check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script,
+          check_script_goes_on_after_a_failed_result, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors, check_declared_numeric_scales, check_row_width,
           check_native_sql, check_escape_markers, check_function_claims, check_convert_claims, check_getinfo, check_isql]

@@ -74,6 +74,10 @@ public:
         std::shared_ptr<CorvantaApi::V3::VJobResponse> in_response) const override
     {
         m_finalized.push_back(io_context.m_currentJob->m_jobId);
+        if (io_context.m_currentJob->m_jobId == m_failFinalizeOf)
+        {
+            throw ErrorException(Orvex::Support::DIAG_GENERAL_ERROR, 100, Orvex::Support::orvex_wstring("VQueryExecFail"));
+        }
         return in_response;
     }
     void InitializeMetadata(VantuExecutionContext&, const VJsonDocument&) const override {}
@@ -82,6 +86,7 @@ public:
     mutable int m_dryRuns = 0;
     mutable int m_queries = 0;
     int m_failAt = 0;
+    std::string m_failFinalizeOf;
     mutable std::vector<std::string> m_sentValues;
     mutable std::vector<std::string> m_finalized;
 };
@@ -885,6 +890,45 @@ TEST_F(QueryExecutor, ScriptShowsItsFirstRealChildAndWalksTheRest)
     EXPECT_EQ((std::vector<std::string>{ "sel" }), client->m_finalized);
     EXPECT_NE(nullptr, dynamic_cast<V1::VResultSet*>(results->GetCurrentResult()));
     EXPECT_FALSE(results->Next());
+}
+
+TEST_F(QueryExecutor, ScriptChildThatFailsToShowIsPassedByTheNextMove)
+{
+    auto client = std::make_shared<RecordingClient>();
+    client->m_failFinalizeOf = "bad";
+    TestExecutor executor("UPDATE t SET a = 1; UPDATE t SET a = 2; UPDATE t SET a = 3", m_settings, m_connection);
+    executor.UseClient(client);
+    VantuExecutionContext& context = executor.GetContext();
+    Job& own = context.m_job;
+    own.m_isScriptJob = true;
+    const struct
+    {
+        const char* m_id;
+        std::int32_t m_count;
+    } children[] = {{"first", 2}, {"bad", 5}, {"third", 4}};
+    for (const auto& entry : children)
+    {
+        Job child;
+        child.m_jobId = entry.m_id;
+        child.m_isDml = true;
+        child.m_hasRowCountResult = true;
+        child.m_rowCount = entry.m_count;
+        own.m_childJobs.push_back(child);
+    }
+    context.m_currentChildJob = &own.m_childJobs[0];
+    executor.ManageResultsAndAdd();
+    Orvex::DSI::IResults* results = executor.GetResults();
+    ASSERT_EQ(3u, results->GetResultsCount());
+
+    EXPECT_THROW(results->Next(), ErrorException);
+    EXPECT_EQ(&own.m_childJobs[1], context.m_currentJob) << "the context stays on the child that failed";
+    ASSERT_TRUE(results->Next());
+    EXPECT_EQ(&own.m_childJobs[2], context.m_currentJob);
+    std::uint64_t count = 0;
+    ASSERT_TRUE(results->GetCurrentResult()->GetRowCount(count));
+    EXPECT_EQ(4u, count) << "the result shown is the third child's";
+    EXPECT_FALSE(results->Next());
+    EXPECT_EQ((std::vector<std::string>{"bad", "third"}), client->m_finalized);
 }
 
 TEST_F(QueryExecutor, CancelBeforeTheFirstExecutionStopsItAtTheCheck)

@@ -40,7 +40,21 @@ public:
         }
     }
 
-    void Rollback() override { ++m_rollbacks; }
+    void Rollback() override
+    {
+        ++m_rollbacks;
+        if (m_failRollback)
+        {
+            throw ErrorException(Orvex::Support::DIAG_GENERAL_ERROR, 2, L"RollbackFailed");
+        }
+    }
+
+    // A reset gives every property the data store's default: the transactions come back.
+    void DoReset() override
+    {
+        TestConnection::DoReset();
+        SetProperty(Orvex::DSI::DSI_CONN_TXN_CAPABLE, Orvex::Support::AttributeData::MakeNewUInt16AttributeData(SQL_TC_ALL));
+    }
 
     Orvex::DSI::ITransactionStateListener* Listener() { return m_listener; }
 
@@ -54,6 +68,7 @@ public:
     int m_commits = 0;
     int m_rollbacks = 0;
     bool m_failBegin = false;
+    bool m_failRollback = false;
     std::unique_ptr<DiagState> m_commitFailure;
 
 private:
@@ -203,6 +218,41 @@ TEST_F(Transactions, AutocommitOnInC6CommitsFirst)
     EXPECT_EQ(1, Data().m_commits);
     EXPECT_TRUE(c.IsAutocommitEnabled());
     EXPECT_EQ("C4", StateName(m_dbc));
+}
+
+TEST_F(Transactions, ResetRollsBackTheOpenTransaction)
+{
+    // A refused rollback is a warning: the reset still gives the connection back without it.
+    const struct
+    {
+        bool m_rollbackFails;
+        SQLRETURN m_code;
+    } cases[] = {{false, SQL_SUCCESS}, {true, SQL_SUCCESS_WITH_INFO}};
+    Connection& c = Conn(m_dbc);
+    for (const auto& entry : cases)
+    {
+        ASSERT_EQ(SQL_SUCCESS, c.SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_AUTOCOMMIT_OFF)), SQL_IS_UINTEGER));
+        ASSERT_TRUE(c.BeginTransaction(nullptr));
+        Data().m_failRollback = entry.m_rollbackFails;
+        const int rollbacks = Data().m_rollbacks;
+        EXPECT_EQ(entry.m_code, c.SQLSetConnectAttr(SQL_ATTR_RESET_CONNECTION,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_RESET_CONNECTION_YES)), SQL_IS_UINTEGER));
+        EXPECT_EQ(rollbacks + 1, Data().m_rollbacks) << entry.m_rollbackFails;
+        if (entry.m_rollbackFails)
+        {
+            EXPECT_EQ("01000", FirstState(c.GetDiagManager()));
+        }
+        EXPECT_FALSE(c.IsTransactionInProgress()) << entry.m_rollbackFails;
+        EXPECT_FALSE(c.IsInSuspendedState()) << entry.m_rollbackFails;
+        EXPECT_TRUE(c.IsAutocommitEnabled()) << entry.m_rollbackFails;
+        EXPECT_EQ(0, Env(m_env).GetOpenTransactionCount()) << entry.m_rollbackFails;
+        EXPECT_EQ("C4", StateName(m_dbc)) << entry.m_rollbackFails;
+        EXPECT_EQ(SQL_SUCCESS, c.SQLEndTran(SQL_HANDLE_DBC, SQL_ROLLBACK, nullptr));
+        EXPECT_EQ(rollbacks + 1, Data().m_rollbacks) << entry.m_rollbackFails;
+    }
+    Data().m_failRollback = false;
+    EXPECT_EQ(SQL_SUCCESS, c.SQLDisconnect());
 }
 
 class NoTransactions : public HandlesTest::HandlesFixture

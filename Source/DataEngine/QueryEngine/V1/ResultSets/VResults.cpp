@@ -33,6 +33,29 @@ VResults::~VResults()
     Clear();
 }
 
+bool VResults::ShowCurrentChild()
+{
+    m_context.m_currentJob = m_context.m_currentChildJob;
+    try
+    {
+        m_queryClient->FinalizeExecute(m_context, std::shared_ptr<CorvantaApi::V3::VJobResponse>());
+    }
+    catch (...)
+    {
+        // The list steps past the child that failed as the children do, so that the next move
+        // shows the child after it with that child's own result.
+        try
+        {
+            DSIResults::Next();
+        }
+        catch (...)
+        {
+        }
+        throw;
+    }
+    return DSIResults::Next();
+}
+
 bool VResults::Next()
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "Next");
@@ -52,9 +75,7 @@ bool VResults::Next()
     {
         return false;
     }
-    m_context.m_currentJob = m_context.m_currentChildJob;
-    m_queryClient->FinalizeExecute(m_context, std::shared_ptr<CorvantaApi::V3::VJobResponse>());
-    bool advanced = DSIResults::Next();
+    bool advanced = ShowCurrentChild();
     while (m_context.m_currentJob->m_isExpressionEvaluation)
     {
         ++m_context.m_currentChildJob;
@@ -62,9 +83,7 @@ bool VResults::Next()
         {
             return false;
         }
-        m_context.m_currentJob = m_context.m_currentChildJob;
-        m_queryClient->FinalizeExecute(m_context, std::shared_ptr<CorvantaApi::V3::VJobResponse>());
-        advanced = DSIResults::Next();
+        advanced = ShowCurrentChild();
     }
     if (!advanced)
     {

@@ -29,6 +29,10 @@ public:
     void SetQueryClient(std::shared_ptr<V2::IQueryClient> in_client) { m_queryClient = std::move(in_client); }
 
 private:
+    // Makes the child under the cursor the current job, reads its answer and steps the list to its
+    // entry, also when reading the answer fails; false when the list holds no further entry.
+    bool ShowCurrentChild();
+
     Support::ILogger* m_log;
     VantuExecutionContext& m_context;
     std::shared_ptr<V2::IQueryClient> m_queryClient;
