@@ -45,6 +45,9 @@ public:
     // Before the descriptor is freed: the listeners that take part (IDescriptorListener::EnterDrop)
     // stop using it, each after the call that runs on it. Called holding no lock; none here.
     virtual void DetachListeners() {}
+    // Whether a listener that takes part is in the middle of taking data-at-execution values: the
+    // descriptor may then not go. Called holding no lock.
+    virtual bool HasListenerAwaitingData() { return false; }
 
     virtual void GetField(
         Support::IWarningListener* in_listener,

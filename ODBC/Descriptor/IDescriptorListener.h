@@ -21,6 +21,10 @@ public:
     // nothing counted, when the listener is going (it then leaves the descriptor itself).
     virtual bool EnterDrop() { return true; }
     virtual void LeaveDrop() {}
+
+    // Whether the listener is in the middle of taking data-at-execution values, after the call
+    // that runs on it.
+    virtual bool IsAwaitingData() { return false; }
 };
 
 } // namespace ODBC

@@ -1209,6 +1209,12 @@ void Statement::DropDescriptorAfterCalls(Descriptor* in_descriptor)
     DropDescriptor(in_descriptor);
 }
 
+bool Statement::IsAwaitingData()
+{
+    const CriticalSectionLock callLock(m_criticalSection);
+    return m_state && m_state->IsNeedDataState();
+}
+
 void Statement::ReplaceQueryManager(AutoPtr<QueryManager> in_queryManager)
 {
     AutoPtr<QueryManager> old;
