@@ -4,7 +4,10 @@ freed (HY010) in any of the three states of the exchange: the values sent go on,
 the values, and the descriptor, still the statement's APD, is freed once the statement has them. An explicit ARD
 shared by two statements fills the buffers of both; freed, it leaves both with their implicit ARDs,
 whose columns are unbound. A copy of a bound ARD fetches into the same buffers on another statement;
-a copy onto an IRD gives HY016, and one from the IRD of a statement with no result HY007.
+a copy onto an IRD gives HY016, and one from the IRD of a statement with no result HY007. A column
+left unbound between two fetches of a result by a descriptor field (a null data pointer, a type
+field set even to the value it has) is neither written nor refused by the next fetch, SQLGetData
+reads it, and a data pointer set again binds it for the fetch after.
 
     vantu_descriptors_test.py <driver library> <messages folder>
 """
@@ -15,6 +18,7 @@ import vantu_dm as v
 
 failures = []
 SQL_ATTR_APP_ROW_DESC, SQL_ATTR_IMP_ROW_DESC = 10010, 10012
+SQL_DESC_OCTET_LENGTH, SQL_UNBIND = 1013, 2
 PEOPLE = "SELECT id FROM ds1.people ORDER BY id"
 # Chen is row 3; the second parameter picks row 5.
 BY_NAME_OR_ID = b"SELECT id FROM ds1.people WHERE name = ? OR id = ? ORDER BY id"
@@ -147,6 +151,50 @@ def shared_then_freed(run):
         dm.close()
 
 
+def unbound_between_fetches(run):
+    """Column 1 of a result, bound, is left unbound between two fetches through a descriptor field,
+    then bound again by its data pointer alone."""
+    ways = (("data pointer null", v.SQL_DESC_DATA_PTR, None),
+            ("precision set to what it is", v.SQL_DESC_PRECISION, ctypes.c_void_p(0)),
+            ("octet length changed", SQL_DESC_OCTET_LENGTH, ctypes.c_void_p(8)))
+    for manager, library, text in managers(run):
+        dm, connection = open_manager(library, text)
+        statement = connection.statement()
+        ard = descriptor_attr(statement, SQL_ATTR_APP_ROW_DESC)
+        for name, field, value in ways:
+            where = "%s, %s" % (manager, name)
+            first, first_length, second, second_length = ctypes.c_int(), v.SQLLEN(), ctypes.c_int(), v.SQLLEN()
+            statement.call("SQLBindCol", 1, v.SQL_C_SLONG, ctypes.cast(ctypes.byref(first), ctypes.c_void_p), 4,
+                           ctypes.byref(first_length))
+            statement.call("SQLBindCol", 2, v.SQL_C_SLONG, ctypes.cast(ctypes.byref(second), ctypes.c_void_p), 4,
+                           ctypes.byref(second_length))
+            statement.exec_direct("SELECT id, id * 10 FROM ds1.people ORDER BY id")
+            statement.call("SQLFetch")
+            check((first.value, second.value) == (1, 10), "%s: row 1 %r" % (where, (first.value, second.value)))
+            dm.check(dm.lib.SQLSetDescField(ard, 1, field, value, 0), v.SQL_HANDLE_DESC, ard, "SQLSetDescField")
+            first.value, first_length.value = -7, -7
+            rc = dm.lib.SQLFetch(statement.h)
+            check(rc == v.SQL_SUCCESS, "%s: the fetch after the unbinding returned %d %s" % (
+                where, rc, dm.diag(v.SQL_HANDLE_STMT, statement.h)))
+            check((first.value, first_length.value, second.value) == (-7, -7, 20),
+                  "%s: row 2 %r" % (where, (first.value, first_length.value, second.value)))
+            if rc == v.SQL_SUCCESS:
+                got, got_length = ctypes.c_longlong(), v.SQLLEN()
+                statement.call("SQLGetData", 1, v.SQL_C_SBIGINT, ctypes.cast(ctypes.byref(got), ctypes.c_void_p), 8,
+                               ctypes.byref(got_length))
+                check(got.value == 2, "%s: SQLGetData of the unbound column gave %d" % (where, got.value))
+            dm.check(dm.lib.SQLSetDescField(ard, 1, v.SQL_DESC_DATA_PTR,
+                                            ctypes.cast(ctypes.byref(first), ctypes.c_void_p), 0),
+                     v.SQL_HANDLE_DESC, ard, "SQLSetDescField")
+            statement.call("SQLFetch")
+            check((first.value, second.value) == (3, 30), "%s: row 3 %r" % (where, (first.value, second.value)))
+            statement.call("SQLFreeStmt", SQL_UNBIND)
+            statement.reset()
+        statement.close()
+        connection.close()
+        dm.close()
+
+
 def copies(run):
     for manager, library, text in managers(run):
         dm, connection = open_manager(library, text)
@@ -175,7 +223,7 @@ def copies(run):
 
 
 def main():
-    v.main([freed_while_awaiting_data, shared_then_freed, copies], check, failures)
+    v.main([freed_while_awaiting_data, shared_then_freed, unbound_between_fetches, copies], check, failures)
 
 
 if __name__ == "__main__":
