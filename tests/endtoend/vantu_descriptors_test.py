@@ -7,7 +7,8 @@ whose columns are unbound. A copy of a bound ARD fetches into the same buffers o
 a copy onto an IRD gives HY016, and one from the IRD of a statement with no result HY007. A column
 left unbound between two fetches of a result by a descriptor field (a null data pointer, a type
 field set even to the value it has) is neither written nor refused by the next fetch, SQLGetData
-reads it, and a data pointer set again binds it for the fetch after.
+reads it, and a data pointer set again binds it for the fetch after. SQLColAttribute gives the count
+of columns for any column number.
 
     vantu_descriptors_test.py <driver library> <messages folder>
 """
@@ -18,7 +19,7 @@ import vantu_dm as v
 
 failures = []
 SQL_ATTR_APP_ROW_DESC, SQL_ATTR_IMP_ROW_DESC = 10010, 10012
-SQL_DESC_OCTET_LENGTH, SQL_UNBIND = 1013, 2
+SQL_DESC_OCTET_LENGTH, SQL_DESC_COUNT, SQL_UNBIND = 1013, 1001, 2
 PEOPLE = "SELECT id FROM ds1.people ORDER BY id"
 # Chen is row 3; the second parameter picks row 5.
 BY_NAME_OR_ID = b"SELECT id FROM ds1.people WHERE name = ? OR id = ? ORDER BY id"
@@ -42,7 +43,9 @@ def open_manager(library, text):
     h = ctypes.c_void_p
     for name, args in {"SQLCopyDesc": [h, h],
                        "SQLSetDescRec": [h, ctypes.c_short, ctypes.c_short, ctypes.c_short, v.SQLLEN, ctypes.c_short,
-                                         ctypes.c_short, h, ctypes.POINTER(v.SQLLEN), ctypes.POINTER(v.SQLLEN)]}.items():
+                                         ctypes.c_short, h, ctypes.POINTER(v.SQLLEN), ctypes.POINTER(v.SQLLEN)],
+                       "SQLGetDescField": [h, ctypes.c_short, ctypes.c_short, h, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+                       }.items():
         getattr(dm.lib, name).argtypes = args
         getattr(dm.lib, name).restype = ctypes.c_short
     return dm, dm.connect(text)
@@ -195,6 +198,28 @@ def unbound_between_fetches(run):
         dm.close()
 
 
+def count_whatever_the_column(run):
+    """SQL_DESC_COUNT through SQLColAttribute, whose column number it ignores, against the IRD's count
+    and SQLNumResultCols."""
+    for manager, library, text in managers(run):
+        dm, connection = open_manager(library, text)
+        statement = connection.statement()
+        statement.exec_direct("SELECT id, name FROM ds1.people ORDER BY id")
+        ird = descriptor_attr(statement, SQL_ATTR_IMP_ROW_DESC)
+        count = ctypes.c_short()
+        dm.check(dm.lib.SQLGetDescField(ird, 0, SQL_DESC_COUNT, ctypes.byref(count), 0, None), v.SQL_HANDLE_DESC, ird,
+                 "SQLGetDescField")
+        check((count.value, statement.num_result_cols()) == (2, 2), "%s: count %d" % (manager, count.value))
+        for column in (0, 1, 2, 3):
+            value = v.SQLLEN(-1)
+            rc = dm.lib.SQLColAttribute(statement.h, column, SQL_DESC_COUNT, None, 0, None, ctypes.byref(value))
+            check((rc, value.value) == (v.SQL_SUCCESS, 2), "%s: SQLColAttribute of column %d returned %d, %d %s" % (
+                manager, column, rc, value.value, dm.diag(v.SQL_HANDLE_STMT, statement.h)))
+        statement.close()
+        connection.close()
+        dm.close()
+
+
 def copies(run):
     for manager, library, text in managers(run):
         dm, connection = open_manager(library, text)
@@ -223,7 +248,8 @@ def copies(run):
 
 
 def main():
-    v.main([freed_while_awaiting_data, shared_then_freed, unbound_between_fetches, copies], check, failures)
+    v.main([freed_while_awaiting_data, shared_then_freed, unbound_between_fetches, count_whatever_the_column, copies],
+           check, failures)
 
 
 if __name__ == "__main__":
