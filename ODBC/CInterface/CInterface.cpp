@@ -516,11 +516,7 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
                     // Refused by the connection (HY017); never released here.
                     return descriptor->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_DESC, in_handle);
                 }
-                // A statement that takes data-at-execution values may be taking them through it.
-                if (descriptor->HasListenerAwaitingData())
-                {
-                    throw ErrorException(Support::DIAG_FUNC_SQNCE_ERR, 1, orvex_wstring(L"FuncSeqErr"));
-                }
+                descriptor->RefuseWhileDataAwaited();
                 if (!hold.BeginRelease())
                 {
                     return SQL_INVALID_HANDLE;

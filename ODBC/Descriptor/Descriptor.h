@@ -46,8 +46,10 @@ public:
     // stop using it, each after the call that runs on it. Called holding no lock; none here.
     virtual void DetachListeners() {}
     // Whether a listener that takes part is in the middle of taking data-at-execution values: the
-    // descriptor may then not go. Called holding no lock.
+    // descriptor may then neither change nor go. Called holding no lock.
     virtual bool HasListenerAwaitingData() { return false; }
+    // HY010 while HasListenerAwaitingData. Called holding no lock.
+    void RefuseWhileDataAwaited();
 
     virtual void GetField(
         Support::IWarningListener* in_listener,

@@ -22,8 +22,7 @@ public:
     virtual bool EnterDrop() { return true; }
     virtual void LeaveDrop() {}
 
-    // Whether the listener is in the middle of taking data-at-execution values, after the call
-    // that runs on it.
+    // Whether the listener is in the middle of taking data-at-execution values.
     virtual bool IsAwaitingData() { return false; }
 };
 

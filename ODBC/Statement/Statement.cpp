@@ -1211,7 +1211,8 @@ void Statement::DropDescriptorAfterCalls(Descriptor* in_descriptor)
 
 bool Statement::IsAwaitingData()
 {
-    const CriticalSectionLock callLock(m_criticalSection);
+    // The state changes under the cancel lock, which no long call holds.
+    const CriticalSectionLock stateLock(m_cancelLock);
     return m_state && m_state->IsNeedDataState();
 }
 

@@ -1,7 +1,8 @@
 """Explicitly allocated application descriptors and SQLCopyDesc through unixODBC and iODBC, against the
-stand-in. An explicit APD that a statement is still sending data-at-execution values through cannot be
-freed (HY010) in any of the three states of the exchange: the values sent go on, the rows are those of
-the values, and the descriptor, still the statement's APD, is freed once the statement has them. An explicit ARD
+stand-in. An explicit APD that a statement is still sending data-at-execution values through can be neither
+freed nor changed (HY010) in any of the three states of the exchange: the values sent go on, the rows
+are those of the values, and the descriptor, still the statement's APD, is freed once the statement
+has them. An explicit ARD
 shared by two statements fills the buffers of both; freed, it leaves both with their implicit ARDs,
 whose columns are unbound. A copy of a bound ARD fetches into the same buffers on another statement;
 a copy onto an IRD gives HY016, and one from the IRD of a statement with no result HY007. A column
@@ -70,55 +71,96 @@ def ids_bound(statement, value):
     return out
 
 
+def awaiting_data(dm, connection, stage):
+    """A statement sending the name of BY_NAME_OR_ID at execution through an explicit APD, brought to
+    the stage: after SQLExecDirect asked for data, after SQLParamData named the parameter, after a
+    first piece was sent. (statement, APD, the pieces left, the bound values)."""
+    statement = connection.statement()
+    apd = dm.alloc(v.SQL_HANDLE_DESC, connection.dbc)
+    statement.set_attr(v.SQL_ATTR_APP_PARAM_DESC, apd)
+    at_exec, five, five_length = v.SQLLEN(v.SQL_DATA_AT_EXEC), ctypes.c_int(5), v.SQLLEN(4)
+    statement.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, 10, 0,
+                   ctypes.c_void_p(1), 0, ctypes.byref(at_exec))
+    statement.call("SQLBindParameter", 2, v.SQL_PARAM_INPUT, v.SQL_C_SLONG, v.SQL_INTEGER, 0, 0,
+                   ctypes.cast(ctypes.byref(five), ctypes.c_void_p), 4, ctypes.byref(five_length))
+    lib = dm.lib
+    token = ctypes.c_void_p()
+    check(lib.SQLExecDirect(statement.h, BY_NAME_OR_ID, v.SQL_NTS) == v.SQL_NEED_DATA, stage + ": no data asked")
+    pieces = [b"Ch", b"en"]
+    if stage != "executed":
+        check(lib.SQLParamData(statement.h, ctypes.byref(token)) == v.SQL_NEED_DATA, stage + ": no parameter")
+    if stage == "piece sent":
+        check(lib.SQLPutData(statement.h, pieces.pop(0), 2) == v.SQL_SUCCESS, stage + ": first piece")
+    return statement, apd, pieces, [at_exec, five, five_length]
+
+
+def send_the_rest(dm, statement, stage, pieces, where):
+    """Sends the pieces left; the rows must be those of the values."""
+    lib = dm.lib
+    token = ctypes.c_void_p()
+    if stage == "executed":
+        check(lib.SQLParamData(statement.h, ctypes.byref(token)) == v.SQL_NEED_DATA, where + ": no parameter")
+    for piece in pieces:
+        check(lib.SQLPutData(statement.h, piece, len(piece)) == v.SQL_SUCCESS, where + ": a later piece")
+    rc = lib.SQLParamData(statement.h, ctypes.byref(token))
+    check(rc == v.SQL_SUCCESS, "%s: the last SQLParamData returned %d %s" % (
+        where, rc, dm.diag(v.SQL_HANDLE_STMT, statement.h)))
+    if rc == v.SQL_SUCCESS:
+        rows = [int(row[0]) for row in statement.fetch_all()]
+        check(rows == [3, 5], "%s: rows %r" % (where, rows))
+    statement.reset()
+
+
+STAGES = ("executed", "parameter named", "piece sent")
+
+
 def freed_while_awaiting_data(run):
-    # Where the free comes: after SQLExecDirect asked for data, after SQLParamData named the
-    # parameter, after a first piece was sent. iODBC lets go of its own handle of a descriptor whose
-    # free failed, so the refused descriptor is looked at again through unixODBC only.
+    # iODBC lets go of its own handle of a descriptor whose free failed, so the refused descriptor
+    # is looked at again through unixODBC only.
     for manager, library, text in managers(run):
         keeps_handle = library is None
-        for stage in ("executed", "parameter named", "piece sent"):
+        for stage in STAGES:
             dm, connection = open_manager(library, text)
-            statement = connection.statement()
             where = "%s, %s" % (manager, stage)
-            apd = dm.alloc(v.SQL_HANDLE_DESC, connection.dbc)
-            statement.set_attr(v.SQL_ATTR_APP_PARAM_DESC, apd)
-            at_exec, five, five_length = v.SQLLEN(v.SQL_DATA_AT_EXEC), ctypes.c_int(5), v.SQLLEN(4)
-            statement.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, 10, 0,
-                           ctypes.c_void_p(1), 0, ctypes.byref(at_exec))
-            statement.call("SQLBindParameter", 2, v.SQL_PARAM_INPUT, v.SQL_C_SLONG, v.SQL_INTEGER, 0, 0,
-                           ctypes.cast(ctypes.byref(five), ctypes.c_void_p), 4, ctypes.byref(five_length))
-            lib = dm.lib
-            token = ctypes.c_void_p()
-            check(lib.SQLExecDirect(statement.h, BY_NAME_OR_ID, v.SQL_NTS) == v.SQL_NEED_DATA, where + ": no data asked")
-            pieces = [b"Ch", b"en"]
-            if stage != "executed":
-                check(lib.SQLParamData(statement.h, ctypes.byref(token)) == v.SQL_NEED_DATA, where + ": no parameter")
-            if stage == "piece sent":
-                check(lib.SQLPutData(statement.h, pieces.pop(0), 2) == v.SQL_SUCCESS, where + ": first piece")
-            rc = lib.SQLFreeHandle(v.SQL_HANDLE_DESC, apd)
+            statement, apd, pieces, kept = awaiting_data(dm, connection, stage)
+            rc = dm.lib.SQLFreeHandle(v.SQL_HANDLE_DESC, apd)
             check(rc == v.SQL_ERROR, "%s: free while data is awaited returned %d" % (where, rc))
             if keeps_handle and rc == v.SQL_ERROR:
                 refused = states(dm, v.SQL_HANDLE_DESC, apd)
                 check("HY010" in refused, "%s: the refused free posted %r" % (where, refused))
-            if stage == "executed":
-                check(lib.SQLParamData(statement.h, ctypes.byref(token)) == v.SQL_NEED_DATA, where + ": no parameter")
-            for piece in pieces:
-                check(lib.SQLPutData(statement.h, piece, len(piece)) == v.SQL_SUCCESS, where + ": a later piece")
-            rc = lib.SQLParamData(statement.h, ctypes.byref(token))
-            check(rc == v.SQL_SUCCESS, "%s: the last SQLParamData returned %d %s" % (
-                where, rc, dm.diag(v.SQL_HANDLE_STMT, statement.h)))
-            if rc == v.SQL_SUCCESS:
-                rows = [int(row[0]) for row in statement.fetch_all()]
-                check(rows == [3, 5], "%s: rows %r" % (where, rows))
-            statement.reset()
+            send_the_rest(dm, statement, stage, pieces, where)
             if keeps_handle:
                 check(descriptor_attr(statement, v.SQL_ATTR_APP_PARAM_DESC) == apd.value, where + ": the APD changed")
-                check(lib.SQLFreeHandle(v.SQL_HANDLE_DESC, apd) == v.SQL_SUCCESS, where + ": free once the data is in")
+                check(dm.lib.SQLFreeHandle(v.SQL_HANDLE_DESC, apd) == v.SQL_SUCCESS, where + ": free once the data is in")
                 check(descriptor_attr(statement, v.SQL_ATTR_APP_PARAM_DESC) not in (None, apd.value),
                       where + ": still the freed APD")
             statement.close()
             connection.close()
             dm.close()
+
+
+def changed_while_awaiting_data(run):
+    """The same APD changed instead of freed: its count, a record, a copy onto it."""
+    for manager, library, text in managers(run):
+        for change in ("count", "record", "copy"):
+            for stage in STAGES:
+                dm, connection = open_manager(library, text)
+                where = "%s, %s, %s" % (manager, change, stage)
+                statement, apd, pieces, kept = awaiting_data(dm, connection, stage)
+                other = connection.statement()
+                if change == "count":
+                    rc = dm.lib.SQLSetDescField(apd, 0, SQL_DESC_COUNT, ctypes.c_void_p(0), 0)
+                elif change == "record":
+                    rc = dm.lib.SQLSetDescRec(apd, 1, v.SQL_C_SLONG, 0, 4, 0, 0, None, None, None)
+                else:
+                    rc = dm.lib.SQLCopyDesc(descriptor_attr(other, v.SQL_ATTR_APP_PARAM_DESC), apd)
+                refused = states(dm, v.SQL_HANDLE_DESC, apd) if rc == v.SQL_ERROR else []
+                check("HY010" in refused, "%s: the change returned %d %r" % (where, rc, refused))
+                send_the_rest(dm, statement, stage, pieces, where)
+                other.close()
+                statement.close()
+                connection.close()
+                dm.close()
 
 
 def shared_then_freed(run):
@@ -248,8 +290,8 @@ def copies(run):
 
 
 def main():
-    v.main([freed_while_awaiting_data, shared_then_freed, unbound_between_fetches, count_whatever_the_column, copies],
-           check, failures)
+    v.main([freed_while_awaiting_data, changed_while_awaiting_data, shared_then_freed, unbound_between_fetches,
+            count_whatever_the_column, copies], check, failures)
 
 
 if __name__ == "__main__":
