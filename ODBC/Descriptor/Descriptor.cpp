@@ -120,7 +120,7 @@ Descriptor::~Descriptor()
 
 void Descriptor::RefuseWhileDataAwaited()
 {
-    if (HasListenerAwaitingData())
+    if (IsUsedWhileDataAwaited())
     {
         throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, "FuncSeqErr");
     }

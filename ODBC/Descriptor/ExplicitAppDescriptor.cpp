@@ -88,7 +88,7 @@ void ExplicitAppDescriptor::DetachListeners()
     }
 }
 
-bool ExplicitAppDescriptor::HasListenerAwaitingData()
+bool ExplicitAppDescriptor::IsUsedWhileDataAwaited()
 {
     // As in DetachListeners: held under the lock, asked without it.
     std::vector<IDescriptorListener*> held;

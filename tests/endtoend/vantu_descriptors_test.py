@@ -71,13 +71,16 @@ def ids_bound(statement, value):
     return out
 
 
-def awaiting_data(dm, connection, stage):
-    """A statement sending the name of BY_NAME_OR_ID at execution through an explicit APD, brought to
-    the stage: after SQLExecDirect asked for data, after SQLParamData named the parameter, after a
-    first piece was sent. (statement, APD, the pieces left, the bound values)."""
+def awaiting_data(dm, connection, stage, explicit=True):
+    """A statement sending the name of BY_NAME_OR_ID at execution through an explicit APD (else its
+    own), brought to the stage: after SQLExecDirect asked for data, after SQLParamData named the
+    parameter, after a first piece was sent. (statement, APD, the pieces left, the bound values)."""
     statement = connection.statement()
-    apd = dm.alloc(v.SQL_HANDLE_DESC, connection.dbc)
-    statement.set_attr(v.SQL_ATTR_APP_PARAM_DESC, apd)
+    if explicit:
+        apd = dm.alloc(v.SQL_HANDLE_DESC, connection.dbc)
+        statement.set_attr(v.SQL_ATTR_APP_PARAM_DESC, apd)
+    else:
+        apd = ctypes.c_void_p(descriptor_attr(statement, v.SQL_ATTR_APP_PARAM_DESC))
     at_exec, five, five_length = v.SQLLEN(v.SQL_DATA_AT_EXEC), ctypes.c_int(5), v.SQLLEN(4)
     statement.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, 10, 0,
                    ctypes.c_void_p(1), 0, ctypes.byref(at_exec))
@@ -140,27 +143,34 @@ def freed_while_awaiting_data(run):
 
 
 def changed_while_awaiting_data(run):
-    """The same APD changed instead of freed: its count, a record, a copy onto it."""
+    """The APD changed instead of freed, an explicit one or the statement's own: its count, a record,
+    a copy onto it."""
     for manager, library, text in managers(run):
         for change in ("count", "record", "copy"):
             for stage in STAGES:
-                dm, connection = open_manager(library, text)
-                where = "%s, %s, %s" % (manager, change, stage)
-                statement, apd, pieces, kept = awaiting_data(dm, connection, stage)
-                other = connection.statement()
-                if change == "count":
-                    rc = dm.lib.SQLSetDescField(apd, 0, SQL_DESC_COUNT, ctypes.c_void_p(0), 0)
-                elif change == "record":
-                    rc = dm.lib.SQLSetDescRec(apd, 1, v.SQL_C_SLONG, 0, 4, 0, 0, None, None, None)
-                else:
-                    rc = dm.lib.SQLCopyDesc(descriptor_attr(other, v.SQL_ATTR_APP_PARAM_DESC), apd)
-                refused = states(dm, v.SQL_HANDLE_DESC, apd) if rc == v.SQL_ERROR else []
-                check("HY010" in refused, "%s: the change returned %d %r" % (where, rc, refused))
-                send_the_rest(dm, statement, stage, pieces, where)
-                other.close()
-                statement.close()
-                connection.close()
-                dm.close()
+                for explicit in (True, False):
+                    changed_while_awaiting(manager, library, text, change, stage, explicit)
+
+
+def changed_while_awaiting(manager, library, text, change, stage, explicit):
+    # kept: the bound values, which live until the exchange ends.
+    dm, connection = open_manager(library, text)
+    where = "%s, %s, %s, %s" % (manager, change, stage, "explicit" if explicit else "implicit")
+    statement, apd, pieces, kept = awaiting_data(dm, connection, stage, explicit)
+    other = connection.statement()
+    if change == "count":
+        rc = dm.lib.SQLSetDescField(apd, 0, SQL_DESC_COUNT, ctypes.c_void_p(0), 0)
+    elif change == "record":
+        rc = dm.lib.SQLSetDescRec(apd, 1, v.SQL_C_SLONG, 0, 4, 0, 0, None, None, None)
+    else:
+        rc = dm.lib.SQLCopyDesc(descriptor_attr(other, v.SQL_ATTR_APP_PARAM_DESC), apd)
+    refused = states(dm, v.SQL_HANDLE_DESC, apd) if rc == v.SQL_ERROR else []
+    check("HY010" in refused, "%s: the change returned %d %r" % (where, rc, refused))
+    send_the_rest(dm, statement, stage, pieces, where)
+    other.close()
+    statement.close()
+    connection.close()
+    dm.close()
 
 
 def shared_then_freed(run):
