@@ -516,6 +516,7 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
                     // Refused by the connection (HY017); never released here.
                     return descriptor->GetParentConnection()->SQLFreeHandle(SQL_HANDLE_DESC, in_handle);
                 }
+                descriptor->RefuseWhileDataAwaited();
                 if (!hold.BeginRelease())
                 {
                     return SQL_INVALID_HANDLE;

@@ -175,6 +175,7 @@ Cursor::Cursor(const CursorContext& in_context, DSI::IResult* in_result, DiagMan
     m_ardIdentityKnown(false),
     m_ardIdentity(),
     m_ardChangeCount(0),
+    m_ardBindingCount(0),
     m_lastGetDataColumn(0),
     m_lastGetDataComplete(true),
     m_getDataInProgress(false),
@@ -454,6 +455,7 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
         }
     }
     m_ardChangeCount = in_ard.GetChangeCounter();
+    m_ardBindingCount = in_ard.GetBindingCounter();
     m_boundColumnsValidatedForFetch = true;
     return changed;
 }

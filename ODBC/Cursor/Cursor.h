@@ -250,6 +250,7 @@ protected:
     std::array<unsigned char, 16> m_ardIdentity;
     std::vector<unsigned char> m_getDataAllowed;
     std::uint64_t m_ardChangeCount;
+    std::uint64_t m_ardBindingCount;
     std::uint16_t m_lastGetDataColumn;
     bool m_lastGetDataComplete;
     bool m_getDataInProgress;
@@ -349,7 +350,8 @@ inline bool Cursor::BoundColumnsChecked(const AppDescriptor& in_ard) const
     std::uint64_t known[2];
     std::memcpy(words, identity.data(), sizeof(words));
     std::memcpy(known, m_ardIdentity.data(), sizeof(known));
-    return m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount) && m_ardIdentityKnown &&
+    return m_boundColumnsValidatedForFetch && (in_ard.GetChangeCounter() == m_ardChangeCount) &&
+        (in_ard.GetBindingCounter() == m_ardBindingCount) && m_ardIdentityKnown &&
         (words[0] == known[0]) && (words[1] == known[1]);
 }
 

@@ -38,6 +38,23 @@ bool IsRecordField(std::int16_t in_fieldId)
     return AppDescriptorRecord::IsSupportedField(in_fieldId) || AppDescriptorRecord::IsSupportedSDKField(in_fieldId);
 }
 
+// Runs in_body, which sets fields of the record, then lets the record tell whether it is still
+// bound, also when in_body fails: a field set after the data pointer lets the pointer go.
+template <typename Body>
+void SetRecordFields(AppDescriptorRecord& io_record, Body&& in_body)
+{
+    try
+    {
+        in_body();
+    }
+    catch (...)
+    {
+        io_record.NoticeBinding();
+        throw;
+    }
+    io_record.NoticeBinding();
+}
+
 // Reads a header field of the source into the target, skipping a source that does not know it.
 template <typename T>
 void CopyOptionalHeaderField(const Descriptor& in_source, std::int16_t in_fieldId, T& out_value)
@@ -65,7 +82,8 @@ AppDescriptor::AppDescriptor(
     m_hasBookmark(in_hasBookmark),
     m_currentBindOffset(0),
     m_recordCounters(1, 1),
-    m_changeCounter(0)
+    m_changeCounter(0),
+    m_bindingCounter(0)
 {
     UUID uuid;
     uuid_gen(&uuid);
@@ -299,7 +317,7 @@ void AppDescriptor::SetDescField(std::uint16_t in_recNumber, std::int16_t in_fie
     AppDescriptorRecord* record = CheckValidCustomFieldForRecord(in_recNumber, in_fieldId);
     if (nullptr != record)
     {
-        record->SetCustomField(&m_diagMgr, in_fieldId, in_value, in_bufferLength);
+        SetRecordFields(*record, [&]() { record->SetCustomField(&m_diagMgr, in_fieldId, in_value, in_bufferLength); });
         return;
     }
     ThrowInvalidField();
@@ -376,7 +394,8 @@ void AppDescriptor::SetField(std::uint16_t in_recNumber, std::int16_t in_fieldId
         {
             return;
         }
-        FindOrCreateRecord(in_recNumber)->SetField(&m_diagMgr, in_fieldId, in_value, in_bufferLength);
+        AppDescriptorRecord* record = FindOrCreateRecord(in_recNumber);
+        SetRecordFields(*record, [&]() { record->SetField(&m_diagMgr, in_fieldId, in_value, in_bufferLength); });
         return;
     }
     ThrowInvalidField();
@@ -399,26 +418,28 @@ void AppDescriptor::SetRecord(
         ThrowBookmarkNotSupported();
     }
     AppDescriptorRecord* record = FindOrCreateRecord(in_recNumber);
-    if (SQL_DATETIME == in_type)
-    {
-        std::int16_t concise = DescriptorHelper::GetConciseTypeForDatetimeSubcode(in_subType);
-        record->SetField(&m_diagMgr, SQL_DESC_CONCISE_TYPE, &concise, 0);
-    }
-    else if (SQL_INTERVAL == in_type)
-    {
-        std::int16_t concise = DescriptorHelper::GetConciseTypeForIntervalSubcode(in_subType);
-        record->SetField(&m_diagMgr, SQL_DESC_CONCISE_TYPE, &concise, 0);
-    }
-    else
-    {
-        record->SetField(&m_diagMgr, SQL_DESC_TYPE, &in_type, 0);
-    }
-    record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH, &in_length, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_PRECISION, &in_precision, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_SCALE, &in_scale, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH_PTR, in_stringLengthPtr, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_INDICATOR_PTR, in_indicatorPtr, 0);
-    SetField(in_recNumber, SQL_DESC_DATA_PTR, in_dataPtr, 0);
+    SetRecordFields(*record, [&]() {
+        if (SQL_DATETIME == in_type)
+        {
+            std::int16_t concise = DescriptorHelper::GetConciseTypeForDatetimeSubcode(in_subType);
+            record->SetField(&m_diagMgr, SQL_DESC_CONCISE_TYPE, &concise, 0);
+        }
+        else if (SQL_INTERVAL == in_type)
+        {
+            std::int16_t concise = DescriptorHelper::GetConciseTypeForIntervalSubcode(in_subType);
+            record->SetField(&m_diagMgr, SQL_DESC_CONCISE_TYPE, &concise, 0);
+        }
+        else
+        {
+            record->SetField(&m_diagMgr, SQL_DESC_TYPE, &in_type, 0);
+        }
+        record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH, &in_length, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_PRECISION, &in_precision, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_SCALE, &in_scale, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH_PTR, in_stringLengthPtr, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_INDICATOR_PTR, in_indicatorPtr, 0);
+        SetField(in_recNumber, SQL_DESC_DATA_PTR, in_dataPtr, 0);
+    });
 }
 
 void AppDescriptor::DropRecord(std::uint16_t in_recNumber)
@@ -456,11 +477,13 @@ void AppDescriptor::SqlBindCol(
 {
     CriticalSectionLock lock(m_criticalSection);
     AppDescriptorRecord* record = FindOrCreateRecord(in_column);
-    record->SetField(&m_diagMgr, SQL_DESC_CONCISE_TYPE, &in_cType, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH, &in_bufferLength, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_DATA_PTR, in_dataPtr, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH_PTR, in_octetLengthPtr, 0);
-    record->SetField(&m_diagMgr, SQL_DESC_INDICATOR_PTR, in_indicatorPtr, 0);
+    SetRecordFields(*record, [&]() {
+        record->SetField(&m_diagMgr, SQL_DESC_CONCISE_TYPE, &in_cType, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH, &in_bufferLength, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_DATA_PTR, in_dataPtr, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_OCTET_LENGTH_PTR, in_octetLengthPtr, 0);
+        record->SetField(&m_diagMgr, SQL_DESC_INDICATOR_PTR, in_indicatorPtr, 0);
+    });
 }
 
 void AppDescriptor::CopyDesc(const Descriptor& in_source)

@@ -85,8 +85,12 @@ public:
     // Record in_recNumber changed a type-associated field.
     void OnRecordChanged(std::uint16_t in_recNumber);
 
+    // A record gained or lost its data pointer, which the change counters do not follow.
+    void OnRecordBindingChanged() { ++m_bindingCounter; }
+
     const Identity& GetIdentity() const { return m_identity; }
     std::uint64_t GetChangeCounter() const { return m_changeCounter; }
+    std::uint64_t GetBindingCounter() const { return m_bindingCounter; }
     // 0 for a number without a counter.
     std::uint64_t GetRecordChangeCounter(std::uint16_t in_recNumber) const;
     bool HasBookmarkRecord() const { return m_hasBookmark; }
@@ -124,6 +128,7 @@ private:
     Identity m_identity;
     std::vector<std::uint64_t> m_recordCounters;
     std::uint64_t m_changeCounter;
+    std::uint64_t m_bindingCounter;
 };
 
 } // namespace ODBC

@@ -59,7 +59,8 @@ AppDescriptorRecord::AppDescriptorRecord(DSI::IConnection* in_connection, AppDes
     m_lengthStride(0),
     m_dataStride(0),
     m_owner(in_owner),
-    m_recNumber(in_recNumber)
+    m_recNumber(in_recNumber),
+    m_noticedBound(false)
 {
 }
 
@@ -198,6 +199,7 @@ void AppDescriptorRecord::SetField(IWarningListener*, std::int16_t in_fieldId, v
         case SQL_DESC_DATA_PTR:
             CheckConsistency(meta.GetCType(), &meta);
             m_data->SetBuffer(static_cast<unsigned char*>(in_value));
+            NoticeBinding();
             return;
         case SQL_DESC_OCTET_LENGTH:
         {
@@ -317,6 +319,20 @@ void AppDescriptorRecord::NotifyChanged()
     if (nullptr != m_owner)
     {
         m_owner->OnRecordChanged(m_recNumber);
+    }
+}
+
+void AppDescriptorRecord::NoticeBinding()
+{
+    const bool bound = (nullptr != m_data->GetBuffer());
+    if (bound == m_noticedBound)
+    {
+        return;
+    }
+    m_noticedBound = bound;
+    if (nullptr != m_owner)
+    {
+        m_owner->OnRecordBindingChanged();
     }
 }
 

@@ -57,6 +57,9 @@ public:
     void SetCustomField(Support::IWarningListener* in_listener, std::int16_t in_fieldId, void* in_value, SQLINTEGER in_length);
 
     void OnTypeAssociatedFieldSet(bool in_changed);
+    // Tells the descriptor when the record has become bound or unbound (its data pointer set or
+    // cleared, or let go by another field) since it last told it.
+    void NoticeBinding();
     void OverrideEncodingIfNeeded(const Support::SqlTypeMetadata& in_sqlType);
     // Positions the record on row in_row (1-based) of a bound array.
     void SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULEN in_bindType);
@@ -113,6 +116,8 @@ private:
     SQLLEN m_dataStride;
     AppDescriptor* m_owner;
     std::uint16_t m_recNumber;
+    // Whether the record had a data pointer when it last told the descriptor.
+    bool m_noticedBound;
 };
 
 } // namespace ODBC

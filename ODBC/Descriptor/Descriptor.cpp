@@ -118,6 +118,14 @@ Descriptor::~Descriptor()
 {
 }
 
+void Descriptor::RefuseWhileDataAwaited()
+{
+    if (IsUsedWhileDataAwaited())
+    {
+        throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, "FuncSeqErr");
+    }
+}
+
 void Descriptor::RegisterListener(IDescriptorListener*)
 {
     throw ODBCInternalException("CannotAssocNonExpDescWithDeleteListener");
@@ -237,6 +245,7 @@ SQLRETURN Descriptor::SQLSetDescFieldW(
     m_diagMgr.Clear();
     LogFieldIdentifier(m_log, "SQLSetDescFieldW", in_fieldId);
     return RunEntry(m_diagMgr, m_log, "SQLSetDescFieldW", [&]() -> SQLRETURN {
+        RefuseWhileDataAwaited();
         CriticalSectionLock lock(m_criticalSection);
         CheckRecordNumber(in_recNumber);
         try
@@ -333,6 +342,7 @@ SQLRETURN Descriptor::SQLSetDescRec(
     ENTRANCE_LOG_SWALLOW_EXCEPTIONS(m_log, s_namespace, s_class, "SQLSetDescRec");
     m_diagMgr.Clear();
     return RunEntry(m_diagMgr, m_log, "SQLSetDescRec", [&]() -> SQLRETURN {
+        RefuseWhileDataAwaited();
         CriticalSectionLock lock(m_criticalSection);
         CheckRecordNumber(in_recNumber);
         try
@@ -353,6 +363,7 @@ SQLRETURN Descriptor::SQLCopyDesc(Descriptor* in_source)
     ENTRANCE_LOG_SWALLOW_EXCEPTIONS(m_log, s_namespace, s_class, "SQLCopyDesc");
     m_diagMgr.Clear();
     return RunEntry(m_diagMgr, m_log, "SQLCopyDesc", [&]() -> SQLRETURN {
+        RefuseWhileDataAwaited();
         // Both locks in one order for every pair, so two copies in opposite directions
         // cannot wait on each other.
         const CriticalSection* first = &m_criticalSection;

@@ -45,6 +45,11 @@ public:
     // Before the descriptor is freed: the listeners that take part (IDescriptorListener::EnterDrop)
     // stop using it, each after the call that runs on it. Called holding no lock; none here.
     virtual void DetachListeners() {}
+    // Whether a statement that uses the descriptor is in the middle of taking data-at-execution
+    // values: the descriptor may then neither change nor go. Called holding no lock.
+    virtual bool IsUsedWhileDataAwaited() { return false; }
+    // HY010 while IsUsedWhileDataAwaited. Called holding no lock.
+    void RefuseWhileDataAwaited();
 
     virtual void GetField(
         Support::IWarningListener* in_listener,

@@ -88,6 +88,40 @@ void ExplicitAppDescriptor::DetachListeners()
     }
 }
 
+bool ExplicitAppDescriptor::IsUsedWhileDataAwaited()
+{
+    // As in DetachListeners: held under the lock, asked without it.
+    std::vector<IDescriptorListener*> held;
+    {
+        CriticalSectionLock lock(m_ownLock);
+        held.reserve(m_listeners.size());
+        for (IDescriptorListener* listener : m_listeners)
+        {
+            if (listener->EnterDrop())
+            {
+                held.push_back(listener);
+            }
+        }
+    }
+    bool awaiting = false;
+    for (IDescriptorListener* listener : held)
+    {
+        if (!awaiting)
+        {
+            try
+            {
+                awaiting = listener->IsAwaitingData();
+            }
+            catch (...)
+            {
+                // A listener that cannot tell is not waiting.
+            }
+        }
+        listener->LeaveDrop();
+    }
+    return awaiting;
+}
+
 void ExplicitAppDescriptor::UnregisterListener(IDescriptorListener* in_listener)
 {
     CriticalSectionLock lock(m_ownLock);

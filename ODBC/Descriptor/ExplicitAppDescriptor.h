@@ -37,6 +37,7 @@ public:
     void RegisterListener(IDescriptorListener* in_listener) override;
     void UnregisterListener(IDescriptorListener* in_listener) override;
     void DetachListeners() override;
+    bool IsUsedWhileDataAwaited() override;
 
     std::size_t GetListenerCount() const;
 

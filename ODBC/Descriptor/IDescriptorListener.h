@@ -21,6 +21,9 @@ public:
     // nothing counted, when the listener is going (it then leaves the descriptor itself).
     virtual bool EnterDrop() { return true; }
     virtual void LeaveDrop() {}
+
+    // Whether the listener is in the middle of taking data-at-execution values.
+    virtual bool IsAwaitingData() { return false; }
 };
 
 } // namespace ODBC

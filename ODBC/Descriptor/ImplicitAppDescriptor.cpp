@@ -18,7 +18,8 @@ ImplicitAppDescriptor::ImplicitAppDescriptor(
         in_statement->GetParentConnection(),
         *in_statement->GetParentConnection()->GetDSIConnection(),
         in_hasBookmark,
-        SQL_DESC_ALLOC_AUTO)
+        SQL_DESC_ALLOC_AUTO),
+    m_statement(in_statement)
 {
 }
 
@@ -36,10 +37,16 @@ ImplicitAppDescriptor::ImplicitAppDescriptor(
         in_parentConnection,
         in_dsiConnection,
         in_hasBookmark,
-        SQL_DESC_ALLOC_AUTO)
+        SQL_DESC_ALLOC_AUTO),
+    m_statement(nullptr)
 {
 }
 
 ImplicitAppDescriptor::~ImplicitAppDescriptor()
 {
+}
+
+bool ImplicitAppDescriptor::IsUsedWhileDataAwaited()
+{
+    return (nullptr != m_statement) && m_statement->IsAwaitingData();
 }

@@ -29,6 +29,12 @@ public:
         DSI::IConnection& in_dsiConnection);
 
     ~ImplicitAppDescriptor() override;
+
+    bool IsUsedWhileDataAwaited() override;
+
+private:
+    // Null over a lock of the caller's.
+    Statement* m_statement;
 };
 
 } // namespace ODBC

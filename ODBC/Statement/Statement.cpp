@@ -1209,6 +1209,13 @@ void Statement::DropDescriptorAfterCalls(Descriptor* in_descriptor)
     DropDescriptor(in_descriptor);
 }
 
+bool Statement::IsAwaitingData()
+{
+    // The state changes under the cancel lock, which no long call holds.
+    const CriticalSectionLock stateLock(m_cancelLock);
+    return m_state && m_state->IsNeedDataState();
+}
+
 void Statement::ReplaceQueryManager(AutoPtr<QueryManager> in_queryManager)
 {
     AutoPtr<QueryManager> old;

@@ -205,6 +205,7 @@ public:
     void DropDescriptorAfterCalls(Descriptor* in_descriptor) override;
     bool EnterDrop() override { return EnterCall(); }
     void LeaveDrop() override { LeaveCall(); }
+    bool IsAwaitingData() override;
 
     StatementAttributes* GetAttributes() { return m_attributes.Get(); }
     Support::CriticalSection& GetCriticalSection() { return m_criticalSection; }

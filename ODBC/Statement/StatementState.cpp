@@ -716,6 +716,11 @@ StatementStateResult StatementState::DoColAttributeAllFields(
     SQLSMALLINT* out_stringLength,
     SQLLEN* out_numericAttribute)
 {
+    // The count of the result's columns, whatever column is named.
+    if (SQL_DESC_COUNT == in_fieldIdentifier)
+    {
+        return DoColAttributeOnlyCount(in_fieldIdentifier, out_stringLength, out_numericAttribute);
+    }
     ImplRowDescriptor* ird = m_statement.GetIRD();
     CriticalSectionLock irdLock(ird->GetCriticalSection());
     if (!IsSQLColAttributeField(in_fieldIdentifier))
