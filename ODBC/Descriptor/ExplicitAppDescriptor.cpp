@@ -58,10 +58,11 @@ void ExplicitAppDescriptor::RegisterListener(IDescriptorListener* in_listener)
     m_listeners.insert(in_listener);
 }
 
-void ExplicitAppDescriptor::DetachListeners()
+template <typename Visit>
+void ExplicitAppDescriptor::VisitHeldListeners(Visit&& in_visit)
 {
-    // Held under the lock, so that a listener cannot go before it is told; told without the lock,
-    // which a listener's call may take.
+    // Held under the lock, so that a listener cannot go before it is visited; visited without the
+    // lock, which a listener's call may take.
     std::vector<IDescriptorListener*> held;
     {
         CriticalSectionLock lock(m_ownLock);
@@ -78,7 +79,7 @@ void ExplicitAppDescriptor::DetachListeners()
     {
         try
         {
-            listener->DropDescriptorAfterCalls(this);
+            in_visit(*listener);
         }
         catch (...)
         {
@@ -88,37 +89,18 @@ void ExplicitAppDescriptor::DetachListeners()
     }
 }
 
+void ExplicitAppDescriptor::DetachListeners()
+{
+    VisitHeldListeners([this](IDescriptorListener& io_listener) { io_listener.DropDescriptorAfterCalls(this); });
+}
+
 bool ExplicitAppDescriptor::IsUsedWhileDataAwaited()
 {
-    // As in DetachListeners: held under the lock, asked without it.
-    std::vector<IDescriptorListener*> held;
-    {
-        CriticalSectionLock lock(m_ownLock);
-        held.reserve(m_listeners.size());
-        for (IDescriptorListener* listener : m_listeners)
-        {
-            if (listener->EnterDrop())
-            {
-                held.push_back(listener);
-            }
-        }
-    }
+    // A listener that cannot tell is not waiting.
     bool awaiting = false;
-    for (IDescriptorListener* listener : held)
-    {
-        if (!awaiting)
-        {
-            try
-            {
-                awaiting = listener->IsAwaitingData();
-            }
-            catch (...)
-            {
-                // A listener that cannot tell is not waiting.
-            }
-        }
-        listener->LeaveDrop();
-    }
+    VisitHeldListeners([&awaiting](IDescriptorListener& in_listener) {
+        awaiting = awaiting || in_listener.IsAwaitingData();
+    });
     return awaiting;
 }
 

@@ -42,6 +42,11 @@ public:
     std::size_t GetListenerCount() const;
 
 private:
+    // Calls in_visit with each listener that may be told, holding no lock; a listener's failure is
+    // left with it.
+    template <typename Visit>
+    void VisitHeldListeners(Visit&& in_visit);
+
     std::set<IDescriptorListener*> m_listeners;
 };
 
