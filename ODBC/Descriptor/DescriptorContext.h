@@ -49,6 +49,9 @@ public:
     // Null when the driver has none.
     virtual DSI::ODBCSemantics* GetODBCSemantics() = 0;
     virtual DSI::IStatement* GetDSIStatement() = 0;
+    // Whether the statement is in the middle of taking data-at-execution values. Called holding
+    // no descriptor lock.
+    virtual bool IsAwaitingData() = 0;
     // True: the ODBC layer converts and caches a data-at-execution value; false: the data
     // store receives the pieces.
     virtual bool ShouldQELHandlePushedParamsFor(

@@ -91,6 +91,11 @@ ImplParamDescriptor::ImplParamDescriptor(
     m_header.m_allocType = SQL_DESC_ALLOC_AUTO;
 }
 
+bool ImplParamDescriptor::IsUsedWhileDataAwaited()
+{
+    return m_context->IsAwaitingData();
+}
+
 ImplParamDescriptor::~ImplParamDescriptor()
 {
     ClearSources();

@@ -84,6 +84,7 @@ public:
         SQLLEN* in_indicatorPtr) override;
     void RejectReadOnlyField(std::int16_t in_fieldId) const override;
     bool IsSupportedHeaderField(std::int16_t in_fieldId) const override;
+    bool IsUsedWhileDataAwaited() override;
 
     // IParameterManager, IParameterModifier.
     DSI::IParameterSource* RegisterParameter(std::uint16_t in_number) override;

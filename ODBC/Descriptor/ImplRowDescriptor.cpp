@@ -142,6 +142,11 @@ ImplRowDescriptor::ImplRowDescriptor(
     m_header.m_allocType = SQL_DESC_ALLOC_AUTO;
 }
 
+bool ImplRowDescriptor::IsUsedWhileDataAwaited()
+{
+    return m_context->IsAwaitingData();
+}
+
 ImplRowDescriptor::~ImplRowDescriptor()
 {
 }

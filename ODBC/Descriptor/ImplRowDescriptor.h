@@ -68,6 +68,7 @@ public:
         SQLLEN* in_indicatorPtr) override;
     void RejectReadOnlyField(std::int16_t in_fieldId) const override;
     bool IsSupportedHeaderField(std::int16_t in_fieldId) const override;
+    bool IsUsedWhileDataAwaited() override;
 
     // Null: a result without columns.
     void PopulateRecords(const DSI::IColumns* in_columns);

@@ -70,6 +70,11 @@ Orvex::DSI::IStatement* StatementDescriptorContext::GetDSIStatement()
     return m_statement.GetDSIStatement();
 }
 
+bool StatementDescriptorContext::IsAwaitingData()
+{
+    return m_statement.IsAwaitingData();
+}
+
 bool StatementDescriptorContext::ShouldQELHandlePushedParamsFor(
     const SqlTypeMetadata& in_sqlType,
     const AppDescriptorRecord& in_apdRecord)

@@ -24,6 +24,7 @@ public:
     AppDescriptor& GetAPD() override;
     DSI::ODBCSemantics* GetODBCSemantics() override;
     DSI::IStatement* GetDSIStatement() override;
+    bool IsAwaitingData() override;
     bool ShouldQELHandlePushedParamsFor(
         const Support::SqlTypeMetadata& in_sqlType,
         const AppDescriptorRecord& in_apdRecord) override;

@@ -70,7 +70,8 @@ endfunction()
 # Large array and record cells read in parts, narrow and wide, through unixODBC and iODBC, each cell's
 # text made once per read (nested_parts).
 # Explicit descriptors freed while a statement awaits data through them or while two statements share
-# them, and SQLCopyDesc between statements, through unixODBC and iODBC (descriptors).
+# them, any descriptor of a statement awaiting data changed, and SQLCopyDesc between statements,
+# through unixODBC and iODBC (descriptors).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
         ansi_encoding cursors connection diagnostics states wide_text nested_parts descriptors)
   string(REGEX REPLACE "[.].*" "" script ${case})

@@ -2,7 +2,8 @@
 stand-in. An explicit APD that a statement is still sending data-at-execution values through can be neither
 freed nor changed (HY010) in any of the three states of the exchange: the values sent go on, the rows
 are those of the values, and the descriptor, still the statement's APD, is freed once the statement
-has them. An explicit ARD
+has them. None of the statement's other descriptors (own or explicit ARD, IPD, IRD) can be changed
+either until the data is in, and then each takes the change as it would have before. An explicit ARD
 shared by two statements fills the buffers of both; freed, it leaves both with their implicit ARDs,
 whose columns are unbound. A copy of a bound ARD fetches into the same buffers on another statement;
 a copy onto an IRD gives HY016, and one from the IRD of a statement with no result HY007. A column
@@ -19,8 +20,8 @@ import sys
 import vantu_dm as v
 
 failures = []
-SQL_ATTR_APP_ROW_DESC, SQL_ATTR_IMP_ROW_DESC = 10010, 10012
-SQL_DESC_OCTET_LENGTH, SQL_DESC_COUNT, SQL_UNBIND = 1013, 1001, 2
+SQL_ATTR_APP_ROW_DESC, SQL_ATTR_IMP_ROW_DESC, SQL_ATTR_IMP_PARAM_DESC = 10010, 10012, 10013
+SQL_DESC_OCTET_LENGTH, SQL_DESC_COUNT, SQL_DESC_ARRAY_STATUS_PTR, SQL_UNBIND = 1013, 1001, 21, 2
 PEOPLE = "SELECT id FROM ds1.people ORDER BY id"
 # Chen is row 3; the second parameter picks row 5.
 BY_NAME_OR_ID = b"SELECT id FROM ds1.people WHERE name = ? OR id = ? ORDER BY id"
@@ -71,16 +72,17 @@ def ids_bound(statement, value):
     return out
 
 
-def awaiting_data(dm, connection, stage, explicit=True):
-    """A statement sending the name of BY_NAME_OR_ID at execution through an explicit APD (else its
-    own), brought to the stage: after SQLExecDirect asked for data, after SQLParamData named the
-    parameter, after a first piece was sent. (statement, APD, the pieces left, the bound values)."""
+def awaiting_data(dm, connection, stage, explicit=(v.SQL_ATTR_APP_PARAM_DESC,)):
+    """A statement sending the name of BY_NAME_OR_ID at execution, with explicit application
+    descriptors for the attributes in `explicit` (else its own), brought to the stage: after
+    SQLExecDirect asked for data, after SQLParamData named the parameter, after a first piece was
+    sent. (statement, its four descriptors by attribute, the pieces left, the bound values); the
+    descriptors are read before the statement refuses SQLGetStmtAttr."""
     statement = connection.statement()
-    if explicit:
-        apd = dm.alloc(v.SQL_HANDLE_DESC, connection.dbc)
-        statement.set_attr(v.SQL_ATTR_APP_PARAM_DESC, apd)
-    else:
-        apd = ctypes.c_void_p(descriptor_attr(statement, v.SQL_ATTR_APP_PARAM_DESC))
+    for attribute in explicit:
+        statement.set_attr(attribute, dm.alloc(v.SQL_HANDLE_DESC, connection.dbc))
+    descriptors = {attribute: ctypes.c_void_p(descriptor_attr(statement, attribute)) for attribute in (
+        v.SQL_ATTR_APP_PARAM_DESC, SQL_ATTR_APP_ROW_DESC, SQL_ATTR_IMP_PARAM_DESC, SQL_ATTR_IMP_ROW_DESC)}
     at_exec, five, five_length = v.SQLLEN(v.SQL_DATA_AT_EXEC), ctypes.c_int(5), v.SQLLEN(4)
     statement.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, v.SQL_VARCHAR, 10, 0,
                    ctypes.c_void_p(1), 0, ctypes.byref(at_exec))
@@ -94,7 +96,7 @@ def awaiting_data(dm, connection, stage, explicit=True):
         check(lib.SQLParamData(statement.h, ctypes.byref(token)) == v.SQL_NEED_DATA, stage + ": no parameter")
     if stage == "piece sent":
         check(lib.SQLPutData(statement.h, pieces.pop(0), 2) == v.SQL_SUCCESS, stage + ": first piece")
-    return statement, apd, pieces, [at_exec, five, five_length]
+    return statement, descriptors, pieces, [at_exec, five, five_length]
 
 
 def send_the_rest(dm, statement, stage, pieces, where):
@@ -125,7 +127,8 @@ def freed_while_awaiting_data(run):
         for stage in STAGES:
             dm, connection = open_manager(library, text)
             where = "%s, %s" % (manager, stage)
-            statement, apd, pieces, kept = awaiting_data(dm, connection, stage)
+            statement, descriptors, pieces, kept = awaiting_data(dm, connection, stage)
+            apd = descriptors[v.SQL_ATTR_APP_PARAM_DESC]
             rc = dm.lib.SQLFreeHandle(v.SQL_HANDLE_DESC, apd)
             check(rc == v.SQL_ERROR, "%s: free while data is awaited returned %d" % (where, rc))
             if keeps_handle and rc == v.SQL_ERROR:
@@ -142,31 +145,55 @@ def freed_while_awaiting_data(run):
             dm.close()
 
 
+# The descriptors of a statement awaiting data that a change is tried on: (name, attribute, explicit).
+CHANGED = (("explicit APD", v.SQL_ATTR_APP_PARAM_DESC, True), ("own APD", v.SQL_ATTR_APP_PARAM_DESC, False),
+           ("explicit ARD", SQL_ATTR_APP_ROW_DESC, True), ("own ARD", SQL_ATTR_APP_ROW_DESC, False),
+           ("IPD", SQL_ATTR_IMP_PARAM_DESC, False), ("IRD", SQL_ATTR_IMP_ROW_DESC, False))
+# The changes tried, and the SQLSTATE each gives an IRD when no data is awaited (None: it succeeds).
+CHANGES = (("count", "HY016"), ("record", "HY016"), ("copy", "HY016"), ("status array", None))
+
+
 def changed_while_awaiting_data(run):
-    """The APD changed instead of freed, an explicit one or the statement's own: its count, a record,
-    a copy onto it."""
+    """A descriptor of the statement changed instead of freed: its count, a record, a copy onto it, its
+    array status pointer."""
     for manager, library, text in managers(run):
-        for change in ("count", "record", "copy"):
+        for change, on_ird in CHANGES:
             for stage in STAGES:
-                for explicit in (True, False):
-                    changed_while_awaiting(manager, library, text, change, stage, explicit)
+                for name, attribute, explicit in CHANGED:
+                    changed_while_awaiting(manager, library, text, change, stage, name, attribute, explicit,
+                                           on_ird if attribute == SQL_ATTR_IMP_ROW_DESC else None)
 
 
-def changed_while_awaiting(manager, library, text, change, stage, explicit):
+def change_descriptor(dm, other, handle, change, statuses):
+    if change == "count":
+        return dm.lib.SQLSetDescField(handle, 0, SQL_DESC_COUNT, ctypes.c_void_p(0), 0)
+    if change == "record":
+        # 4: SQL_C_LONG and SQL_INTEGER alike.
+        return dm.lib.SQLSetDescRec(handle, 1, 4, 0, 4, 0, 0, None, None, None)
+    if change == "copy":
+        return dm.lib.SQLCopyDesc(descriptor_attr(other, v.SQL_ATTR_APP_PARAM_DESC), handle)
+    return dm.lib.SQLSetDescField(handle, 0, SQL_DESC_ARRAY_STATUS_PTR,
+                                  ctypes.cast(statuses, ctypes.c_void_p), 0)
+
+
+def changed_while_awaiting(manager, library, text, change, stage, name, attribute, explicit, afterwards):
     # kept: the bound values, which live until the exchange ends.
     dm, connection = open_manager(library, text)
-    where = "%s, %s, %s, %s" % (manager, change, stage, "explicit" if explicit else "implicit")
-    statement, apd, pieces, kept = awaiting_data(dm, connection, stage, explicit)
+    where = "%s, %s, %s, %s" % (manager, change, stage, name)
+    statement, descriptors, pieces, kept = awaiting_data(dm, connection, stage, (attribute,) if explicit else ())
+    handle = descriptors[attribute]
     other = connection.statement()
-    if change == "count":
-        rc = dm.lib.SQLSetDescField(apd, 0, SQL_DESC_COUNT, ctypes.c_void_p(0), 0)
-    elif change == "record":
-        rc = dm.lib.SQLSetDescRec(apd, 1, v.SQL_C_SLONG, 0, 4, 0, 0, None, None, None)
-    else:
-        rc = dm.lib.SQLCopyDesc(descriptor_attr(other, v.SQL_ATTR_APP_PARAM_DESC), apd)
-    refused = states(dm, v.SQL_HANDLE_DESC, apd) if rc == v.SQL_ERROR else []
+    statuses = (ctypes.c_ushort * 4)()
+    rc = change_descriptor(dm, other, handle, change, statuses)
+    refused = states(dm, v.SQL_HANDLE_DESC, handle) if rc == v.SQL_ERROR else []
     check("HY010" in refused, "%s: the change returned %d %r" % (where, rc, refused))
     send_the_rest(dm, statement, stage, pieces, where)
+    rc = change_descriptor(dm, other, handle, change, statuses)
+    now = states(dm, v.SQL_HANDLE_DESC, handle) if rc == v.SQL_ERROR else []
+    if afterwards is None:
+        check(rc == v.SQL_SUCCESS, "%s: the change once the data is in returned %d %r" % (where, rc, now))
+    else:
+        check(afterwards in now, "%s: the change once the data is in returned %d %r" % (where, rc, now))
     other.close()
     statement.close()
     connection.close()

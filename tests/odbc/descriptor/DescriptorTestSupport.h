@@ -68,6 +68,7 @@ public:
     AppDescriptor& GetAPD() override { return *m_apd; }
     Orvex::DSI::ODBCSemantics* GetODBCSemantics() override { return nullptr; }
     Orvex::DSI::IStatement* GetDSIStatement() override { return nullptr; }
+    bool IsAwaitingData() override { return false; }
     // The statement's rule: the data store takes the pieces of character and binary values
     // bound as character, binary or default C data.
     bool ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType, const AppDescriptorRecord& in_record) override

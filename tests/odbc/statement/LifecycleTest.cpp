@@ -4,8 +4,12 @@
 
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IConnection.h"
+#include "Descriptor/AppDescriptor.h"
+#include "Descriptor/ImplParamDescriptor.h"
+#include "Descriptor/ImplRowDescriptor.h"
 
 #include <cstring>
+#include <thread>
 
 namespace StatementTest {
 namespace {
@@ -577,6 +581,96 @@ TEST_F(NeedData, CancelWhileAChunkIsPushed)
     EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLParamData(nullptr))) << FirstMessage(stmt.GetDiagManager());
     EXPECT_EQ("S4", StateOf(stmt));
     EXPECT_EQ(0u, InNeedData());
+}
+
+// None of the four descriptors of a statement taking data-at-execution values can be changed
+// (HY010) in S8, S9 or S10, nor from another thread while a chunk is pushed; the exchange goes on
+// with the values sent, and afterwards each descriptor takes the changes as before.
+TEST_F(NeedData, DescriptorsRefuseChangesUntilTheDataIsIn)
+{
+    std::string leave;
+    Orvex::ODBC::Statement& stmt = Enter("prepared", "SELECT id FROM t WHERE a = ? AND b = ?", leave);
+    Orvex::ODBC::Statement& other = AllocStatement();
+    struct Target
+    {
+        const char* m_name;
+        Orvex::ODBC::Descriptor* m_descriptor;
+        // The answer to count, record and copy when no data is awaited.
+        const char* m_idle;
+    };
+    const Target targets[] = {
+        {"APD", stmt.GetCurrentAPD(), ""},
+        {"ARD", stmt.GetCurrentARD(), ""},
+        {"IPD", stmt.GetIPD(), ""},
+        {"IRD", stmt.GetIRD(), "HY016"},
+    };
+    SQLUSMALLINT statuses[4] = {};
+    enum Change { COUNT, RECORD, COPY, STATUS_ARRAY };
+    const char* const names[] = {"count", "record", "copy", "status array"};
+    const auto change = [&](Orvex::ODBC::Descriptor& io_descriptor, int in_change) -> SQLRETURN {
+        switch (in_change)
+        {
+            case COUNT:
+                return io_descriptor.SQLSetDescFieldW(0, SQL_DESC_COUNT, nullptr, 0);
+            case RECORD:
+                // SQL_C_LONG and SQL_INTEGER alike.
+                return io_descriptor.SQLSetDescRec(1, SQL_INTEGER, 0, 4, 0, 0, nullptr, nullptr, nullptr);
+            case COPY:
+                return io_descriptor.SQLCopyDesc(other.GetCurrentAPD());
+            default:
+                return io_descriptor.SQLSetDescFieldW(0, SQL_DESC_ARRAY_STATUS_PTR, statuses, 0);
+        }
+    };
+    const auto refusedEverywhere = [&](const std::string& in_state) {
+        for (const Target& target : targets)
+        {
+            for (int c = COUNT; c <= STATUS_ARRAY; ++c)
+            {
+                const std::string label = in_state + " " + target.m_name + " " + names[c];
+                EXPECT_EQ(SQL_ERROR, change(*target.m_descriptor, c)) << label;
+                EXPECT_EQ("HY010", FirstState(target.m_descriptor->GetDiagManager())) << label;
+                EXPECT_EQ(in_state, StateOf(stmt)) << label;
+            }
+        }
+    };
+    refusedEverywhere("S8");
+    ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(nullptr));
+    refusedEverywhere("S9");
+    // The IPD's lock is the statement's call lock, which the pushing call holds.
+    SQLRETURN fromThread = SQL_SUCCESS;
+    std::thread changer;
+    EngineLog::Get().m_onPushedChunk = [&]() {
+        if (!changer.joinable())
+        {
+            changer = std::thread([&]() { fromThread = change(*stmt.GetIPD(), COUNT); });
+        }
+    };
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "ab")) << FirstMessage(stmt.GetDiagManager());
+    ASSERT_TRUE(changer.joinable());
+    changer.join();
+    EngineLog::Get().m_onPushedChunk = nullptr;
+    EXPECT_EQ(SQL_ERROR, fromThread);
+    EXPECT_EQ("HY010", FirstState(stmt.GetIPD()->GetDiagManager()));
+    refusedEverywhere("S10");
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQL_NEED_DATA, stmt.SQLParamData(&token)) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ(2u, reinterpret_cast<SQLULEN>(token));
+    EXPECT_EQ(SQL_SUCCESS, Put(stmt, "x"));
+    EXPECT_TRUE(SQL_SUCCEEDED(stmt.SQLParamData(&token))) << FirstMessage(stmt.GetDiagManager());
+    EXPECT_EQ("S5", StateOf(stmt));
+    for (const Target& target : targets)
+    {
+        for (int c = COUNT; c <= STATUS_ARRAY; ++c)
+        {
+            const std::string label = std::string(target.m_name) + " " + names[c];
+            const std::string expected = (STATUS_ARRAY == c) ? "" : target.m_idle;
+            EXPECT_EQ(expected.empty() ? SQL_SUCCESS : SQL_ERROR, change(*target.m_descriptor, c)) << label;
+            if (!expected.empty())
+            {
+                EXPECT_EQ(expected, FirstState(target.m_descriptor->GetDiagManager())) << label;
+            }
+        }
+    }
 }
 
 // Under manual commit the connection's end of transaction reaches the waiting statement, which
