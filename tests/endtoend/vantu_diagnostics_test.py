@@ -2,7 +2,9 @@
 """The message of a service error read back through unixODBC's C interface (ctypes): SQLGetDiagRec and
 SQLGetDiagField report the whole message's length in bytes of UTF-8 whatever buffer they are given
 (none, one byte, or one that cuts a character of several bytes), cut the text on a whole character
-and terminate it, and tell of the cut by SQL_SUCCESS_WITH_INFO. Reading the record posts none.
+and terminate it, and tell of the cut by SQL_SUCCESS_WITH_INFO. Reading the record posts none. A message longer than a 16-bit length of
+wide bytes counts is read whole by both, loaded directly and through unixODBC, its length capped at
+32767 bytes.
 
     vantu_diagnostics_test.py <driver library> <messages folder>
 """
@@ -34,10 +36,10 @@ def fitting(text, size):
     return text[:end]
 
 
-def failed_statement(run, connection):
-    """A statement whose execution the service refused with MESSAGE."""
+def failed_statement(run, connection, message=MESSAGE):
+    """A statement whose execution the service refused with the message."""
     run.admin("/scenarios/clear", {})
-    error = {"code": 400, "message": MESSAGE, "errors": [{"reason": "invalidQuery", "message": MESSAGE}]}
+    error = {"code": 400, "message": message, "errors": [{"reason": "invalidQuery", "message": message}]}
     run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
                  answers=[{"status": 400, "json": {"error": error}}])
     statement = connection.statement()
@@ -91,8 +93,52 @@ def message_lengths(run):
         dm.close()
 
 
+# The text the driver makes of a refused query's message.
+PREFIX = "[Orvex][Corvanta] (1000206) Invalid query: "
+LARGEST = 32767
+
+
+def long_messages(run):
+    # 20000 characters are 40000 bytes of UTF-16 and 80000 of UTF-32; 12000 of three UTF-8 bytes
+    # each are more than the largest narrow buffer.
+    for name, library, text in (("through unixODBC", None, v.connection_string(run, DSN)),
+                                ("loaded directly", sys.argv[1], v.connection_string(run))):
+        dm = v.DriverManager(library)
+        lib = dm.lib
+        lib.SQLGetDiagRec.argtypes = [ctypes.c_short, ctypes.c_void_p, ctypes.c_short, ctypes.c_void_p,
+                                      ctypes.c_void_p, ctypes.c_void_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short)]
+        connection = dm.connect(text)
+        try:
+            for message in ("w" * 20000, "\u4e2d" * 12000):
+                whole = (PREFIX + message).encode("utf-8")
+                statement = failed_statement(run, connection, message)
+                readers = (("SQLGetDiagRec", lambda b, n, l: lib.SQLGetDiagRec(v.SQL_HANDLE_STMT, statement.h, 1, None,
+                                                                              None, b, n, l)),
+                           ("SQLGetDiagField", lambda b, n, l: lib.SQLGetDiagField(v.SQL_HANDLE_STMT, statement.h, 1,
+                                                                                  SQL_DIAG_MESSAGE_TEXT, b, n, l)))
+                length = min(len(whole), LARGEST)
+                cut = v.SQL_SUCCESS_WITH_INFO if len(whole) >= LARGEST else v.SQL_SUCCESS
+                for reader, read in readers:
+                    what = "%s %s, %d characters" % (name, reader, len(message))
+                    measured = ctypes.c_short(-1)
+                    rc = read(None, 0, ctypes.byref(measured))
+                    check((rc, measured.value) == (v.SQL_SUCCESS, length), "%s without a buffer: %d, length %d"
+                          % (what, rc, measured.value))
+                    buffer = ctypes.create_string_buffer(LARGEST + 1)
+                    got = ctypes.c_short(-1)
+                    rc = read(buffer, LARGEST, ctypes.byref(got))
+                    check((rc, got.value, buffer.value == fitting(whole, LARGEST)) == (cut, length, True),
+                          "%s into %d bytes: %d, length %d, %d bytes read of %d" % (what, LARGEST, rc, got.value,
+                                                                                   len(buffer.value), len(whole)))
+                statement.close()
+        finally:
+            run.admin("/scenarios/clear", {})
+            connection.close()
+            dm.close()
+
+
 def main():
-    v.main([message_lengths], check, failures, DSN)
+    v.main([message_lengths, long_messages], check, failures, DSN)
 
 
 if __name__ == "__main__":
