@@ -1256,14 +1256,23 @@ SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLS
             return SQL_ERROR;
         }
         // The length is that of the whole narrow text, whatever the buffer; reading posts nothing.
-        const SQLINTEGER wideBytes =
-            (nullptr != DiagInfo) ? static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(BufferLength, 32767)) : BufferLength;
+        // The wide copy of a text of up to 32767 narrow bytes may need more bytes than a 16-bit
+        // length counts, so it is read with 32-bit lengths.
+        const SQLINTEGER wideBytes = (nullptr != DiagInfo)
+            ? static_cast<SQLINTEGER>(AnsiConversion::WideBytesFor(BufferLength, std::numeric_limits<std::int32_t>::max() / 2))
+            : BufferLength;
+        std::int32_t length = (nullptr != StringLength) ? *StringLength : 0;
         bool cut = false;
-        const SQLRETURN result = AnsiConversion::NarrowBytesRead(DiagInfo, BufferLength, wideBytes, StringLength, cut,
-            [&](SQLPOINTER wide, SQLINTEGER bytes) {
+        const SQLRETURN result = AnsiConversion::NarrowBytesRead(DiagInfo, BufferLength, wideBytes,
+            (nullptr != StringLength) ? &length : nullptr, cut, [&](SQLPOINTER wide, SQLINTEGER bytes) {
                 return CInterfaceUtilities::DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, wide,
-                    static_cast<SQLSMALLINT>(bytes), StringLength, "SQLGetDiagField");
+                    static_cast<std::int32_t>(bytes), (nullptr != StringLength) ? &length : nullptr, "SQLGetDiagField");
             });
+        if ((nullptr != StringLength) && Succeeded(result))
+        {
+            // A length beyond the 16-bit range is reported as the largest one, never wrapped.
+            *StringLength = static_cast<SQLSMALLINT>(std::min<std::int32_t>(length, std::numeric_limits<SQLSMALLINT>::max()));
+        }
         if (cut)
         {
             LogDiagTruncation("SQLGetDiagField");

@@ -125,6 +125,42 @@ std::size_t WholeCharacterPrefix(const std::string& in_text, std::size_t in_limi
     return cut;
 }
 
+// The body of both forms of DoGetDiagFieldW; L is the width of the lengths.
+template <class L>
+SQLRETURN GetDiagFieldOf(
+    SQLSMALLINT in_handleType,
+    SQLHANDLE in_handle,
+    SQLSMALLINT in_recNumber,
+    SQLSMALLINT in_diagIdentifier,
+    SQLPOINTER out_diagInfo,
+    L in_bufferLength,
+    L* out_stringLength,
+    const char* in_callerFunction)
+{
+    Assert(nullptr != in_callerFunction, "in_callerFunction");
+    if ((SQL_HANDLE_STMT != in_handleType) &&
+        ((SQL_DIAG_DYNAMIC_FUNCTION == in_diagIdentifier) || (SQL_DIAG_DYNAMIC_FUNCTION_CODE == in_diagIdentifier) ||
+         (SQL_DIAG_ROW_NUMBER == in_diagIdentifier) || (SQL_DIAG_COLUMN_NUMBER == in_diagIdentifier)))
+    {
+        ORVEX_TRACE(1,
+            "HandleType: %d, DiagIdentifier: %d - Statement-only diagnostic field requested with non-statement handle type",
+            in_handleType, in_diagIdentifier);
+        return SQL_ERROR;
+    }
+    Driver* driver = DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked() : nullptr;
+    HandleHold hold;
+    if (DiagManager* diagnostics = CInterfaceUtilities::GetDiagManager(driver, in_handleType, in_handle, hold))
+    {
+        return diagnostics->SQLGetDiagFieldW(in_recNumber, in_diagIdentifier, out_diagInfo, in_bufferLength, out_stringLength);
+    }
+    ORVEX_TRACE(1, "%s called with an Invalid Handle.", in_callerFunction);
+    if ((nullptr != driver) && (nullptr != driver->GetDSILog()))
+    {
+        driver->GetDSILog()->LogError("", "CInterfaceUtilities", "DoGetDiagFieldW", "%s called with an Invalid Handle.", in_callerFunction);
+    }
+    return SQL_INVALID_HANDLE;
+}
+
 } // namespace
 
 SQLINTEGER CInterfaceUtilities::GetDMCodeUnitSize()
@@ -377,28 +413,22 @@ SQLRETURN CInterfaceUtilities::DoGetDiagFieldW(
     SQLSMALLINT* out_stringLength,
     const char* in_callerFunction)
 {
-    Assert(nullptr != in_callerFunction, "in_callerFunction");
-    if ((SQL_HANDLE_STMT != in_handleType) &&
-        ((SQL_DIAG_DYNAMIC_FUNCTION == in_diagIdentifier) || (SQL_DIAG_DYNAMIC_FUNCTION_CODE == in_diagIdentifier) ||
-         (SQL_DIAG_ROW_NUMBER == in_diagIdentifier) || (SQL_DIAG_COLUMN_NUMBER == in_diagIdentifier)))
-    {
-        ORVEX_TRACE(1,
-            "HandleType: %d, DiagIdentifier: %d - Statement-only diagnostic field requested with non-statement handle type",
-            in_handleType, in_diagIdentifier);
-        return SQL_ERROR;
-    }
-    Driver* driver = DriverSingleton::s_instance.HasInstance() ? Driver::GetDriverUnchecked() : nullptr;
-    HandleHold hold;
-    if (DiagManager* diagnostics = GetDiagManager(driver, in_handleType, in_handle, hold))
-    {
-        return diagnostics->SQLGetDiagFieldW(in_recNumber, in_diagIdentifier, out_diagInfo, in_bufferLength, out_stringLength);
-    }
-    ORVEX_TRACE(1, "%s called with an Invalid Handle.", in_callerFunction);
-    if ((nullptr != driver) && (nullptr != driver->GetDSILog()))
-    {
-        driver->GetDSILog()->LogError("", "CInterfaceUtilities", "DoGetDiagFieldW", "%s called with an Invalid Handle.", in_callerFunction);
-    }
-    return SQL_INVALID_HANDLE;
+    return GetDiagFieldOf(in_handleType, in_handle, in_recNumber, in_diagIdentifier, out_diagInfo, in_bufferLength,
+        out_stringLength, in_callerFunction);
+}
+
+SQLRETURN CInterfaceUtilities::DoGetDiagFieldW(
+    SQLSMALLINT in_handleType,
+    SQLHANDLE in_handle,
+    SQLSMALLINT in_recNumber,
+    SQLSMALLINT in_diagIdentifier,
+    SQLPOINTER out_diagInfo,
+    std::int32_t in_bufferLength,
+    std::int32_t* out_stringLength,
+    const char* in_callerFunction)
+{
+    return GetDiagFieldOf(in_handleType, in_handle, in_recNumber, in_diagIdentifier, out_diagInfo, in_bufferLength,
+        out_stringLength, in_callerFunction);
 }
 
 SQLRETURN CInterfaceUtilities::DoGetDiagRecW(

@@ -93,6 +93,17 @@ public:
         SQLSMALLINT* out_stringLength,
         const char* in_callerFunction);
 
+    // The same with 32-bit lengths, for the ANSI form's widened buffer.
+    static SQLRETURN DoGetDiagFieldW(
+        SQLSMALLINT in_handleType,
+        SQLHANDLE in_handle,
+        SQLSMALLINT in_recNumber,
+        SQLSMALLINT in_diagIdentifier,
+        SQLPOINTER out_diagInfo,
+        std::int32_t in_bufferLength,
+        std::int32_t* out_stringLength,
+        const char* in_callerFunction);
+
     static SQLRETURN DoGetDiagRecW(
         SQLSMALLINT in_handleType,
         SQLHANDLE in_handle,

@@ -196,6 +196,15 @@ public:
         SQLSMALLINT in_bufferLength,
         SQLSMALLINT* out_stringLength);
 
+    // The same with 32-bit lengths, for readers whose buffers pass the 16-bit range (the ANSI
+    // form widens the application's buffer); a length beyond it is not cut to 32767.
+    SQLRETURN SQLGetDiagFieldW(
+        SQLSMALLINT in_recNumber,
+        SQLSMALLINT in_diagIdentifier,
+        SQLPOINTER out_diagInfo,
+        std::int32_t in_bufferLength,
+        std::int32_t* out_stringLength);
+
     SQLRETURN SQLGetDiagRecW(
         SQLSMALLINT in_recNumber,
         SQLWCHAR* out_sqlState,
@@ -208,35 +217,35 @@ public:
     void GetField(
         SQLSMALLINT in_recNumber,
         SQLSMALLINT in_diagIdentifier,
-        SQLSMALLINT in_bufferLength,
+        std::int32_t in_bufferLength,
         bool in_lengthInBytes,
         SQLPOINTER out_value,
         bool& out_truncated,
-        SQLSMALLINT* out_stringLength);
+        std::int32_t* out_stringLength);
 
     void GetStringField(
         const Support::orvex_wstring& in_text,
-        SQLSMALLINT in_bufferLength,
+        std::int32_t in_bufferLength,
         bool in_lengthInBytes,
         SQLPOINTER out_value,
         bool& out_truncated,
-        SQLSMALLINT* out_stringLength);
+        std::int32_t* out_stringLength);
 
     void GetAsciiStringField(
         const std::string& in_text,
-        SQLSMALLINT in_bufferLength,
+        std::int32_t in_bufferLength,
         bool in_lengthInBytes,
         SQLPOINTER out_value,
         bool& out_truncated,
-        SQLSMALLINT* out_stringLength);
+        std::int32_t* out_stringLength);
 
     void GetAsciiStringField(
         const char* in_text,
-        SQLSMALLINT in_bufferLength,
+        std::int32_t in_bufferLength,
         bool in_lengthInBytes,
         SQLPOINTER out_value,
         bool& out_truncated,
-        SQLSMALLINT* out_stringLength);
+        std::int32_t* out_stringLength);
 
     // Test hook: overrides the driver manager's need of the 512-character message cut
     // (-1 follows the detected driver manager, 0 off, 1 on).
@@ -282,8 +291,8 @@ private:
         SQLSMALLINT in_recNumber,
         SQLSMALLINT in_diagIdentifier,
         SQLPOINTER out_diagInfo,
-        SQLSMALLINT in_bufferLength,
-        SQLSMALLINT* out_stringLength);
+        std::int32_t in_bufferLength,
+        std::int32_t* out_stringLength);
 
     SQLRETURN DoGetDiagRec(
         SQLSMALLINT in_recNumber,

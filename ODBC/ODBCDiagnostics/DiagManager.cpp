@@ -36,7 +36,7 @@ const orvex_wstring s_invalidAttrValKey("InvalidAttrVal");
 const orvex_wstring s_cancelTreatedAsCloseKey("CancelTreatedAsCloseWarn");
 
 // The cut of diagnostic texts some driver managers need, in characters.
-const SQLSMALLINT DM_MESSAGE_CUT = 512;
+const std::int32_t DM_MESSAGE_CUT = 512;
 
 std::atomic<int> s_truncWorkaroundOverride(-1);
 
@@ -98,6 +98,12 @@ std::int32_t RankOf(const DiagRecord& in_record)
         return 100;
     }
     return (IsTransactionState(in_record.m_stateKey) ? 250 : 200) + (odbcSpecific ? 0 : 1);
+}
+
+// A length beyond the 16-bit range is reported as the largest one, never wrapped.
+SQLSMALLINT ClampedLength(std::int32_t in_length)
+{
+    return static_cast<SQLSMALLINT>(std::min<std::int32_t>(in_length, std::numeric_limits<SQLSMALLINT>::max()));
 }
 
 template <typename T>
@@ -881,11 +887,11 @@ void DiagManager::SortRecords()
 
 void DiagManager::GetStringField(
     const orvex_wstring& in_text,
-    SQLSMALLINT in_bufferLength,
+    std::int32_t in_bufferLength,
     bool in_lengthInBytes,
     SQLPOINTER out_value,
     bool& out_truncated,
-    SQLSMALLINT* out_stringLength)
+    std::int32_t* out_stringLength)
 {
     if (in_bufferLength < 0)
     {
@@ -897,7 +903,7 @@ void DiagManager::GetStringField(
     if (!in_lengthInBytes && in_bufferLength >= DM_MESSAGE_CUT)
     {
         OrvexWStringHelper::ExtractWStringForODBCReturnValue(
-            in_text, true, buffer, static_cast<std::int16_t>(DM_MESSAGE_CUT), out_stringLength, nullptr, &truncated);
+            in_text, true, buffer, DM_MESSAGE_CUT, out_stringLength, nullptr, &truncated);
         if (!truncated)
         {
             done = true;
@@ -937,11 +943,11 @@ void DiagManager::GetStringField(
 
 void DiagManager::GetAsciiStringField(
     const std::string& in_text,
-    SQLSMALLINT in_bufferLength,
+    std::int32_t in_bufferLength,
     bool in_lengthInBytes,
     SQLPOINTER out_value,
     bool& out_truncated,
-    SQLSMALLINT* out_stringLength)
+    std::int32_t* out_stringLength)
 {
     orvex_wstring text;
     text.SetFromUTF8(in_text);
@@ -950,11 +956,11 @@ void DiagManager::GetAsciiStringField(
 
 void DiagManager::GetAsciiStringField(
     const char* in_text,
-    SQLSMALLINT in_bufferLength,
+    std::int32_t in_bufferLength,
     bool in_lengthInBytes,
     SQLPOINTER out_value,
     bool& out_truncated,
-    SQLSMALLINT* out_stringLength)
+    std::int32_t* out_stringLength)
 {
     GetAsciiStringField(
         std::string(nullptr == in_text ? "" : in_text),
@@ -968,11 +974,11 @@ void DiagManager::GetAsciiStringField(
 void DiagManager::GetField(
     SQLSMALLINT in_recNumber,
     SQLSMALLINT in_diagIdentifier,
-    SQLSMALLINT in_bufferLength,
+    std::int32_t in_bufferLength,
     bool in_lengthInBytes,
     SQLPOINTER out_value,
     bool& out_truncated,
-    SQLSMALLINT* out_stringLength)
+    std::int32_t* out_stringLength)
 {
     CriticalSectionLock lock(m_lock);
     out_truncated = false;
@@ -1068,6 +1074,23 @@ SQLRETURN DiagManager::SQLGetDiagFieldW(
     SQLSMALLINT in_bufferLength,
     SQLSMALLINT* out_stringLength)
 {
+    std::int32_t length = (nullptr != out_stringLength) ? *out_stringLength : 0;
+    const SQLRETURN result = SQLGetDiagFieldW(
+        in_recNumber, in_diagIdentifier, out_diagInfo, in_bufferLength, (nullptr != out_stringLength) ? &length : nullptr);
+    if (nullptr != out_stringLength)
+    {
+        *out_stringLength = ClampedLength(length);
+    }
+    return result;
+}
+
+SQLRETURN DiagManager::SQLGetDiagFieldW(
+    SQLSMALLINT in_recNumber,
+    SQLSMALLINT in_diagIdentifier,
+    SQLPOINTER out_diagInfo,
+    std::int32_t in_bufferLength,
+    std::int32_t* out_stringLength)
+{
     try
     {
         CriticalSectionLock lock(m_lock);
@@ -1084,8 +1107,8 @@ SQLRETURN DiagManager::DoGetDiagField(
     SQLSMALLINT in_recNumber,
     SQLSMALLINT in_diagIdentifier,
     SQLPOINTER out_diagInfo,
-    SQLSMALLINT in_bufferLength,
-    SQLSMALLINT* out_stringLength)
+    std::int32_t in_bufferLength,
+    std::int32_t* out_stringLength)
 {
     if (!IsHeaderField(in_diagIdentifier))
     {
@@ -1162,8 +1185,13 @@ SQLRETURN DiagManager::DoGetDiagRec(
     truncated = false;
     if (nullptr != out_messageText || nullptr != out_textLength)
     {
-        GetField(
-            in_recNumber, SQL_DIAG_MESSAGE_TEXT, in_bufferLength, false, out_messageText, truncated, out_textLength);
+        std::int32_t length = (nullptr != out_textLength) ? *out_textLength : 0;
+        GetField(in_recNumber, SQL_DIAG_MESSAGE_TEXT, in_bufferLength, false, out_messageText, truncated,
+            (nullptr != out_textLength) ? &length : nullptr);
+        if (nullptr != out_textLength)
+        {
+            *out_textLength = ClampedLength(length);
+        }
     }
     return truncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
