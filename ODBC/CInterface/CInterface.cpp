@@ -1270,8 +1270,7 @@ SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLS
             });
         if ((nullptr != StringLength) && Succeeded(result))
         {
-            // A length beyond the 16-bit range is reported as the largest one, never wrapped.
-            *StringLength = static_cast<SQLSMALLINT>(std::min<std::int32_t>(length, std::numeric_limits<SQLSMALLINT>::max()));
+            *StringLength = DiagManager::ClampedLength(length);
         }
         if (cut)
         {

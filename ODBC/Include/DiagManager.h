@@ -205,6 +205,10 @@ public:
         std::int32_t in_bufferLength,
         std::int32_t* out_stringLength);
 
+    // A length for a 16-bit length argument: one beyond the 16-bit range is reported as the
+    // largest one, never wrapped.
+    static SQLSMALLINT ClampedLength(std::int32_t in_length);
+
     SQLRETURN SQLGetDiagRecW(
         SQLSMALLINT in_recNumber,
         SQLWCHAR* out_sqlState,

@@ -100,12 +100,6 @@ std::int32_t RankOf(const DiagRecord& in_record)
     return (IsTransactionState(in_record.m_stateKey) ? 250 : 200) + (odbcSpecific ? 0 : 1);
 }
 
-// A length beyond the 16-bit range is reported as the largest one, never wrapped.
-SQLSMALLINT ClampedLength(std::int32_t in_length)
-{
-    return static_cast<SQLSMALLINT>(std::min<std::int32_t>(in_length, std::numeric_limits<SQLSMALLINT>::max()));
-}
-
 template <typename T>
 void WriteNumeric(SQLPOINTER out_value, T in_value)
 {
@@ -1065,6 +1059,11 @@ void DiagManager::GetField(
             ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, s_invalidDiagIdentKey, params));
         }
     }
+}
+
+SQLSMALLINT DiagManager::ClampedLength(std::int32_t in_length)
+{
+    return static_cast<SQLSMALLINT>(std::min<std::int32_t>(in_length, std::numeric_limits<SQLSMALLINT>::max()));
 }
 
 SQLRETURN DiagManager::SQLGetDiagFieldW(
