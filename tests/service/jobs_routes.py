@@ -24,7 +24,9 @@ at most PAGE_BYTES bytes of rows' JSON (the admin route /jobs/page_bytes sets an
 picosecond timestamps is written as ISO text only when the request asks for ISO timestamps, else in
 epoch seconds like any timestamp. A table or view created with a name without its dataset is refused
 outside a session or script, as the service refuses it. A job whose "defaultDataset" names a dataset
-the warehouse project does not hold fails with 404, as the service fails it."""
+the warehouse project does not hold fails with 404, as the service fails it. The admin route
+/tables/make makes a table of the schema fields and rows it is given (its cells kept as given, as
+in the fixture tables), replacing one of the same name."""
 import base64
 import binascii
 import bisect
