@@ -83,6 +83,9 @@ endforeach()
 # Results over the storage read path, against both roads' values, in the stand-in's default universe
 # (its namespace); the large results are read by the end-to-end checksum program.
 orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE ARGS $<TARGET_FILE:vantu_checksum>)
+# A table of every column type at its limits, row arrays, the switch between the roads at its edges
+# and streams broken at blocks of odd sizes: the storage read path against pages and Python's values.
+orvex_vantu_test(DriverManager.vantu_storage_roads vantu_storage_roads_test.py 600 SKIPPABLE)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or

@@ -24,11 +24,14 @@ at most PAGE_BYTES bytes of rows' JSON (the admin route /jobs/page_bytes sets an
 picosecond timestamps is written as ISO text only when the request asks for ISO timestamps, else in
 epoch seconds like any timestamp. A table or view created with a name without its dataset is refused
 outside a session or script, as the service refuses it. A job whose "defaultDataset" names a dataset
-the warehouse project does not hold fails with 404, as the service fails it."""
+the warehouse project does not hold fails with 404, as the service fails it. The admin route
+/tables/make makes a table of the schema fields and rows it is given (its cells kept as given, as
+in the fixture tables), replacing one of the same name."""
 import base64
 import binascii
 import bisect
 import datetime
+import decimal
 import json
 import math
 import os
@@ -125,14 +128,19 @@ def encode(value, field, iso_timestamps=False):
         # Stored as ISO text with all its digits; without the request for them, epoch microseconds.
         return str(value) if iso_timestamps else _epoch_text(str(value))
     if t == "TIMESTAMP" and iso_timestamps:
-        seconds = float(value)
-        stamp = datetime.datetime(1970, 1, 1) + datetime.timedelta(microseconds=round(seconds * 1e6))
-        return stamp.strftime("%Y-%m-%dT%H:%M:%S.%fZ")
+        # Exact to the microsecond (floored, as the storage read service cuts them) up to 9999-12-31.
+        micros = int(decimal.Decimal(str(value)).scaleb(6, EXACT).to_integral_value(decimal.ROUND_FLOOR, EXACT))
+        stamp = datetime.datetime(1970, 1, 1) + datetime.timedelta(microseconds=micros)
+        return "%04d-%s" % (stamp.year, stamp.strftime("%m-%dT%H:%M:%S.%fZ"))
     if isinstance(value, float):
         return _float_text(value)
     if isinstance(value, bytes):
         return base64.b64encode(value).decode()
     return str(value)
+
+
+# Exact for every timestamp's seconds (the default context keeps 28 digits).
+EXACT = decimal.Context(prec=100)
 
 
 def _epoch_text(iso):
@@ -1242,6 +1250,29 @@ class Routes:
         self.wh.page_bytes = int(body.get("bytes", PAGE_BYTES))
         return Answer.json(200, {})
 
+    def table(self, req, body):
+        """Makes the table body["table"] ("ds.table") of the fields body["fields"] (the service's
+        schema fields) holding body["rows"]: lists of cells in the forms of the fixture table
+        (records and arrays as JSON text, ranges as "[start, end)"), a BYTES cell as base64 text."""
+        from standin import Answer
+        dataset, _, name = body["table"].partition(".")
+        fields = body["fields"]
+        if dataset not in self.wh.datasets() or not re.fullmatch(r"[A-Za-z_]\w*", name):
+            raise ValueError("no table %s" % body["table"])
+        rows = [[base64.b64decode(c) if c is not None and f["type"] == "BYTES" and f.get("mode") != "REPEATED"
+                 else c for c, f in zip(row, fields)] for row in body["rows"]]
+        db = self.wh.connect()
+        try:
+            # Columns without a declared type: SQLite keeps every cell as given.
+            db.execute("DROP TABLE IF EXISTS %s.%s" % (dataset, name))
+            db.execute("CREATE TABLE %s.%s (%s)" % (dataset, name, ", ".join('"%s"' % f["name"] for f in fields)))
+            db.executemany("INSERT INTO %s.%s VALUES (%s)" % (dataset, name, ",".join("?" * len(fields))), rows)
+        finally:
+            db.close()
+        with self.wh.lock:
+            self.wh.schemas[body["table"]] = fields
+        return Answer.json(200, {"rows": len(rows)})
+
     def cache_bytes(self, req, body):
         from standin import Answer
         Seeded.set_cache_budget(int(body.get("bytes", SEEDED_CACHE_BYTES)))
@@ -1263,4 +1294,5 @@ def register(standin):
     standin.admin_hooks["/jobs/page_bytes"] = r.page_bytes
     standin.admin_hooks["/generated/checksum"] = r.checksum
     standin.admin_hooks["/generated/cache_bytes"] = r.cache_bytes
+    standin.admin_hooks["/tables/make"] = r.table
     standin.extras["warehouse"] = {"project": PROJECT, "schema": os.path.join(r.wh.folder, "schema.json")}

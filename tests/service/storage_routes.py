@@ -6,7 +6,7 @@ Tables, by path "projects/P/datasets/D/tables/T": the destination table of a job
 (dataset "_anon", table "anon_<job id>", or the destination a jobs.insert named), holding that job's
 result; the fixture tables of the SQLite datasets; and the generated results under dataset
 "generated" ("rows_N", "rows_N_seed_S"), as the jobs routes serve them. The rows go out as Avro blocks in the
-service's shapes: every scalar a union with null, dates as days, times and timestamps in
+service's shapes: every scalar a union with null (a REQUIRED one bare), dates as days, times and timestamps in
 microseconds, NUMERIC and BIGNUMERIC as 16 and 32 bytes of two's complement, records and ranges in
 unions, arrays bare; with picosecond precision asked for, a picosecond timestamp column is ISO text.
 python3-avro writes the rows of fixture tables and query results; the generated results
@@ -117,14 +117,24 @@ def _boolean(v):
 
 # --- schemas and values ------------------------------------------------------------------------
 
+def decimal_digits(field):
+    """(precision, scale) of a NUMERIC or BIGNUMERIC column: those it declares (a precision alone has
+    scale 0), else the type's own."""
+    big = field["type"] == "BIGNUMERIC"
+    if "precision" in field:
+        return int(field["precision"]), int(field.get("scale", 0))
+    return (77, 38) if big else (38, 9)
+
+
 def _scalar_schema(field, picos):
     t = field["type"]
     if t == "TIMESTAMP" and "timestampPrecision" in field and picos:
         return {"type": "string", "sqlType": PICOS_SQL_TYPE}
+    if t in ("NUMERIC", "BIGNUMERIC"):
+        precision, scale = decimal_digits(field)
+        return {"type": "bytes", "logicalType": "decimal", "precision": precision, "scale": scale}
     return {
         "BOOLEAN": "boolean", "INTEGER": "long", "FLOAT": "double", "STRING": "string", "BYTES": "bytes",
-        "NUMERIC": {"type": "bytes", "logicalType": "decimal", "precision": 38, "scale": 9},
-        "BIGNUMERIC": {"type": "bytes", "logicalType": "decimal", "precision": 77, "scale": 38},
         "DATE": {"type": "int", "logicalType": "date"},
         "TIME": {"type": "long", "logicalType": "time-micros"},
         "DATETIME": {"type": "string", "logicalType": "datetime"},
@@ -160,6 +170,9 @@ def _field_type(field, picos, namespace):
     one = _type_schema(field, picos, namespace)
     if field.get("mode") == "REPEATED":
         return {"type": "array", "items": one}
+    # A column that cannot be NULL is its type alone, without a union with null.
+    if field.get("mode") == "REQUIRED":
+        return one
     return ["null", one]
 
 
@@ -225,10 +238,8 @@ def _scalar_value(value, field, picos):
         return int(value)
     if t == "FLOAT":
         return float(value)
-    if t == "NUMERIC":
-        return _unscaled(value, 9, 16)
-    if t == "BIGNUMERIC":
-        return _unscaled(value, 38, 32)
+    if t in ("NUMERIC", "BIGNUMERIC"):
+        return _unscaled(value, decimal_digits(field)[1], 16 if t == "NUMERIC" else 32)
     if t == "BYTES":
         return value if isinstance(value, bytes) else str(value).encode("utf-8")
     if t == "DATE":

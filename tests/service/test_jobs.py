@@ -110,6 +110,37 @@ class Select(unittest.TestCase):
                             formatOptions={"timestampOutputFormat": "ISO8601_STRING"})
         self.assertEqual(cells(doc), [["2024-02-29T12:34:56.123456Z", "2024-02-29T12:34:56.123456789012Z"]])
 
+    def test_iso_timestamps_are_exact_at_the_ends_of_their_range(self):
+        # Every digit of the epoch seconds a table holds counts, and the year has four digits.
+        held = ["-62135596800", "253402300799.999999", "-0.000001", "9223372036.854775", "1.5e9"]
+        RUN.admin("/tables/make", {"table": "ds2.stamps", "rows": [[t] for t in held],
+                                   "fields": [{"name": "ts", "type": "TIMESTAMP", "mode": "NULLABLE"}]})
+        status, doc = query("SELECT ts FROM ds2.stamps ORDER BY rowid",
+                            formatOptions={"timestampOutputFormat": "ISO8601_STRING"})
+        self.assertEqual(status, 200, doc)
+        self.assertEqual(cells(doc), [["0001-01-01T00:00:00.000000Z"], ["9999-12-31T23:59:59.999999Z"],
+                                      ["1969-12-31T23:59:59.999999Z"], ["2262-04-11T23:47:16.854775Z"],
+                                      ["2017-07-14T02:40:00.000000Z"]])
+        status, doc = query("SELECT ts FROM ds2.stamps ORDER BY rowid")
+        self.assertEqual(cells(doc), [[t] for t in held])
+
+    def test_tables_made_through_the_admin_route(self):
+        fields = [{"name": "id", "type": "INTEGER", "mode": "REQUIRED"}, {"name": "b", "type": "BYTES", "mode": "NULLABLE"},
+                  {"name": "n", "type": "NUMERIC", "mode": "NULLABLE", "precision": "10", "scale": "2"},
+                  {"name": "r", "type": "RECORD", "mode": "NULLABLE",
+                   "fields": [{"name": "x", "type": "STRING", "mode": "NULLABLE"}]}]
+        rows = [[1, base64.b64encode(b"\x00\xff").decode(), "1.5", '{"x": "\u00e9"}'], [2, None, None, None]]
+        self.assertEqual(RUN.admin("/tables/make", {"table": "ds2.made", "fields": fields, "rows": rows}), {"rows": 2})
+        status, doc = query("SELECT * FROM ds2.made ORDER BY id")
+        self.assertEqual(status, 200, doc)
+        self.assertEqual(doc["schema"]["fields"], fields)
+        self.assertEqual(cells(doc), [["1", "AP8=", "1.5", {"f": [{"v": "\u00e9"}]}], ["2", None, None, None]])
+        # Made again, it holds the new rows only.
+        RUN.admin("/tables/make", {"table": "ds2.made", "fields": fields[:1], "rows": [[7]]})
+        self.assertEqual(cells(query("SELECT * FROM ds2.made")[1]), [["7"]])
+        with self.assertRaises(Exception):
+            RUN.admin("/tables/make", {"table": "nowhere.t", "fields": fields[:1], "rows": []})
+
     def test_date_and_time_literals_are_the_values_tables_hold(self):
         table = "ds2.lit_" + uuid.uuid4().hex[:10]
         status, doc = query("CREATE TABLE %s (id INT64, d DATE, t TIME, dt DATETIME, ts TIMESTAMP)" % table)

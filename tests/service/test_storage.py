@@ -206,6 +206,36 @@ class Sessions(unittest.TestCase):
         self.assertEqual([(first, [r["id"] for r in rows]) for first, rows in read(sess, 3)], [(3, [4, 5])])
         self.assertEqual(read(sess, 5), [])
 
+    def test_required_columns_are_bare_and_decimals_keep_their_declared_digits(self):
+        def f(name, type_, mode="NULLABLE", **extra):
+            return dict({"name": name, "type": type_, "mode": mode}, **extra)
+        fields = [f("id", "INTEGER", "REQUIRED"), f("n", "NUMERIC", precision="10", scale="2"),
+                  f("b", "BIGNUMERIC", precision="50", scale="20"), f("p", "NUMERIC", precision="5"),
+                  f("r", "RECORD", "REQUIRED", fields=[f("x", "DATE", "REQUIRED"), f("y", "NUMERIC")])]
+        RUN.admin("/tables/make", {"table": "ds2.digits", "fields": fields, "rows": [
+            [1, "-12345678.99", "0.00000000000000000001", "12345", '{"x": "2024-02-29", "y": "1.5"}'],
+            [2, None, None, None, '{"x": "0001-01-01", "y": null}']]})
+        sess = session("projects/p/datasets/ds2/tables/digits")
+        schema = json.loads(sess.avro_schema.schema)
+        types = [field["type"] for field in schema["fields"]]
+        self.assertEqual(types[:4], ["long", ["null", {"type": "bytes", "logicalType": "decimal", "precision": 10, "scale": 2}],
+                                     ["null", {"type": "bytes", "logicalType": "decimal", "precision": 50, "scale": 20}],
+                                     ["null", {"type": "bytes", "logicalType": "decimal", "precision": 5, "scale": 0}]])
+        self.assertEqual(types[4]["type"], "record")
+        self.assertEqual([field["type"] for field in types[4]["fields"]],
+                         [{"type": "int", "logicalType": "date"},
+                          ["null", {"type": "bytes", "logicalType": "decimal", "precision": 38, "scale": 9}]])
+
+        def number(value, scale):
+            if value is None or isinstance(value, decimal.Decimal):
+                return value
+            return decimal.Decimal(int.from_bytes(value, "big", signed=True)).scaleb(-scale)
+        rows = rows_of(read(sess))
+        self.assertEqual([(r["id"], number(r["n"], 2), number(r["b"], 20), number(r["p"], 0), r["r"]["x"],
+                           number(r["r"]["y"], 9)) for r in rows],
+                         [(1, decimal.Decimal("-12345678.99"), decimal.Decimal("1E-20"), 12345, datetime.date(2024, 2, 29),
+                           decimal.Decimal("1.5")), (2, None, None, None, datetime.date(1, 1, 1), None)])
+
     def test_an_empty_table_has_no_stream(self):
         doc = query("SELECT * FROM ds1.people WHERE id > 100")
         self.assertEqual(len(session(table_of(doc)).streams), 0)
