@@ -12,6 +12,7 @@
 #include "Statement/StatementInfo.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
+#include "Support/TypedDataWrapper/TypeConversionInfo.h"
 
 #include "orvextools/trace.h"
 
@@ -212,6 +213,16 @@ public:
             (SQL_CURSOR_FORWARD_ONLY == StatementInfo::GetAttributeValue(m_statement, SQL_ATTR_CURSOR_TYPE)))
         {
             Raise(DIAG_OPTL_FEAT_NOT_IMPLD, "BookmarkNotSupportedForCursorType");
+        }
+    }
+
+    // SQLGetTypeInfo's data type: all types, or a SQL type the connection knows.
+    void DataType(const Variant& in_type)
+    {
+        const std::int16_t type = in_type.GetInt16Value();
+        if ((SQL_ALL_TYPES != type) && !DSIConnection()->GetTypeConversionInfo()->IsSupportedSQLType(type))
+        {
+            Raise(DIAG_INVALID_SQL_DATA_TYPE, "SqlTypeNotSupported");
         }
     }
 
@@ -457,6 +468,8 @@ void CatalogFunctionUtilities::ValidateParametersForCatalogFunction(
             check.ColumnLength(Arg(p, 3), true);
             break;
         case CATALOG_FUNCTION_GET_TYPE_INFO:
+            RequireAtLeast(p, 1);
+            check.DataType(p[0]);
             break;
         default:
             InvalidEnum(in_id);

@@ -175,6 +175,37 @@ def check_type_information_of_one_type(c):
         c.expect(got == want, "dialect %d, SQLGetTypeInfo(%d): %r" % (dialect, requested, got))
 
 
+# Codes that are no ODBC SQL type: refused. SQL types of no row of the warehouse: no row.
+NO_SQL_TYPES = [9999, -9999, 100, 45, 114, -12, 13]
+TYPES_WITHOUT_ROWS = [-2, -11, 101, 113]
+
+
+def check_type_information_of_a_code_that_is_no_type(c):
+    """SQLGetTypeInfo of a code that is no SQL type fails with HY004 (S1004 under ODBC 2) and opens no
+    result, wide through pyodbc and ANSI through the C client; a SQL type without a row of the
+    warehouse is an empty result."""
+    with c.connect() as cn:
+        cur = cn.cursor()
+        for code in NO_SQL_TYPES:
+            try:
+                rows = cur.getTypeInfo(code).fetchall()
+                c.expect(False, "SQLGetTypeInfoW(%d) gave %d rows" % (code, len(rows)))
+            except c.pyodbc.Error as e:
+                c.expect(e.args[0] == "HY004", "SQLGetTypeInfoW(%d): %r" % (code, e.args))
+            # The statement has no open result: the next call on it works.
+            c.expect(len(cur.getTypeInfo(0).fetchall()) == 18, "SQLGetTypeInfoW(0) after %d" % code)
+        for code in TYPES_WITHOUT_ROWS:
+            rows = cur.getTypeInfo(code).fetchall()
+            c.expect(rows == [], "SQLGetTypeInfoW(%d): %r" % (code, rows))
+    for version, state in ((3, "HY004"), (2, "S1004")):
+        for code in NO_SQL_TYPES[:3]:
+            _, rows, error = c.c_client(version, False, "SQLGetTypeInfo", code)
+            c.expect(error is not None and error[0] == state and not rows,
+                     "ODBC %d SQLGetTypeInfo(%d): %r %r" % (version, code, error, rows))
+        _, rows, error = c.c_client(version, False, "SQLGetTypeInfo", -2)
+        c.expect(error is None and rows == [], "ODBC %d SQLGetTypeInfo(-2): %r %r" % (version, error, rows))
+
+
 def check_patterns_escapes_empty_and_null_arguments(c):
     with c.connect(RowsFetchedPerBlock=2) as cn:
         cur = cn.cursor()
@@ -538,7 +569,8 @@ print "ping ", $dbh->ping, "\n";
 
 
 CHECKS = [check_layouts_odbc3_and_odbc2, check_tables_and_columns_in_both_dialects,
-          check_type_information_of_one_type, check_patterns_escapes_empty_and_null_arguments,
+          check_type_information_of_one_type, check_type_information_of_a_code_that_is_no_type,
+          check_patterns_escapes_empty_and_null_arguments,
           check_pages_give_the_same_rows, check_keys_and_routines,
           check_request_sequences, check_service_errors, check_cancel_and_time_out_stop_the_fetches,
           check_cancel_stops_the_key_calls,
