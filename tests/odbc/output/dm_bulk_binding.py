@@ -1,0 +1,354 @@
+#!/usr/bin/python3
+"""Row arrays fetched through the column-at-a-time converters against SQLGetData, cell by cell,
+through a driver manager (ctypes): every column of bulk_edges (edge values of each source type)
+into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in row arrays of
+odd sizes (the last one partial, one larger than the result) with column-wise and row-wise
+binding (odd structure sizes, a bind offset), separate length and indicator buffers, no indicator
+and a C type changed between rowsets. Each cell must hold the bytes, length and diagnostics that
+SQLGetData gives for it, each row the status those imply, and nothing may be written outside the
+bound elements.
+
+    dm_bulk_binding.py unixodbc|iodbc <driver library> <messages folder> <fixture file>
+
+Exit code 0 passes, anything else fails.
+"""
+import ctypes
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from dm_testdriver import (SQL_C_CHAR, SQL_C_WCHAR, SQL_ERROR, SQL_HANDLE_STMT, SQL_NO_DATA,  # noqa: E402
+                           SQL_NO_TOTAL, SQL_NULL_DATA, SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQLLEN, SQLULEN, IOdbc, Odbc, expect,
+                           run)
+
+SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR = 5, 23
+SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
+SQL_ATTR_APP_ROW_DESC, SQL_DESC_INDICATOR_PTR = 10010, 1009
+ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_ERROR, ROW_NOROW = 0, 6, 5, 3
+FILL, GUARD = 0xA5, 0x5C
+
+# C types with their element sizes (None: the buffer length is the element size).
+C_TYPES = {
+    "CHAR": (SQL_C_CHAR, None), "WCHAR": (SQL_C_WCHAR, None), "BINARY": (-2, None), "BIT": (-7, 1),
+    "STINYINT": (-26, 1), "UTINYINT": (-28, 1), "SSHORT": (-15, 2), "USHORT": (-17, 2), "SLONG": (-16, 4),
+    "ULONG": (-18, 4), "SBIGINT": (-25, 8), "UBIGINT": (-27, 8), "FLOAT": (7, 4), "DOUBLE": (8, 8),
+    "NUMERIC": (2, 19), "DATE": (91, 6), "TIME": (92, 6), "TIMESTAMP": (93, 16), "GUID": (-11, 16),
+    "INTERVAL_YEAR": (101, 28), "INTERVAL_SECOND": (106, 28), "INTERVAL_DAY_TO_SECOND": (110, 28),
+    "DEFAULT": (99, None),
+}
+
+# The columns of bulk_edges, by number, and the C types worth trying for each.
+NUMBERS = ["BIT", "STINYINT", "UTINYINT", "SSHORT", "USHORT", "SLONG", "ULONG", "SBIGINT", "UBIGINT", "FLOAT",
+           "DOUBLE", "NUMERIC", "INTERVAL_YEAR", "INTERVAL_SECOND"]
+TEXTUAL = ["CHAR", "WCHAR", "BINARY", "DEFAULT"]
+COLUMNS = {
+    1: NUMBERS + TEXTUAL,                                                      # INTEGER
+    2: NUMBERS + TEXTUAL,                                                      # BIGINT
+    3: NUMBERS + TEXTUAL,                                                      # SMALLINT
+    4: NUMBERS + TEXTUAL,                                                      # DOUBLE
+    5: NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"],  # VARCHAR
+    6: NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"],  # WVARCHAR
+    7: NUMBERS + TEXTUAL,                                                      # BIT
+    8: ["CHAR", "WCHAR", "BINARY", "DATE", "TIME", "TIMESTAMP", "DEFAULT"],    # TIMESTAMP
+}
+ROWS = 23
+
+
+def unit(odbc):
+    return 4 if isinstance(odbc, IOdbc) else 2
+
+
+def buffer_lengths(odbc, name):
+    """Buffer lengths of a variable-length target: 0, 1, one code unit short of the longest
+    value's text, exactly it and roomy; a fixed-length target ignores its buffer length."""
+    size = C_TYPES[name][1]
+    if size is not None:
+        return [size]
+    if name == "DEFAULT":
+        return [64]
+    if name == "WCHAR":
+        return [0, 1, 7 * unit(odbc), 8 * unit(odbc), 400 * unit(odbc)]
+    return [0, 1, 7, 8, 400]
+
+
+def diags_of(odbc, stmt):
+    return odbc.diags(SQL_HANDLE_STMT, stmt)
+
+
+def oracle(odbc, column, c_type, length, indicator=True):
+    """Every row's cell of a column through SQLGetData: (bytes of a length-byte buffer, length
+    value or None, [(SQLSTATE, text)], error) per row. Where SQLGetData cannot tell the length of
+    a cut value (SQL_NO_TOTAL), the length is that of the whole value, read by a second
+    SQLGetData into a buffer that holds it."""
+    stmt = odbc.query("SELECT * FROM bulk_edges")
+    size = max(length, 1)
+    rows = []
+    while True:
+        rc = odbc.lib.SQLFetch(stmt)
+        if rc == SQL_NO_DATA:
+            break
+        expect(rc == SQL_SUCCESS, "oracle fetch %d: %s" % (rc, diags_of(odbc, stmt)))
+        data = (ctypes.c_ubyte * (size + 8))()
+        ctypes.memset(data, FILL, ctypes.sizeof(data))
+        value = SQLLEN(-77)
+        rc = odbc.lib.SQLGetData(stmt, column, c_type, data, SQLLEN(length),
+                                 ctypes.byref(value) if indicator else None)
+        expect(rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_ERROR), "SQLGetData returned %d" % rc)
+        found = [(state, text) for state, _, _, text in diags_of(odbc, stmt)]
+        expect(set(data[size:]) == {FILL}, "SQLGetData column %d wrote past its buffer" % column)
+        rows.append((bytes(data[:size]), value.value if indicator else None, found, rc == SQL_ERROR))
+    odbc.free(stmt)
+    expect(len(rows) == ROWS, "%d rows" % len(rows))
+    if any(row[1] == SQL_NO_TOTAL for row in rows):
+        whole = oracle(odbc, column, c_type, 4000)
+        rows = [(d, whole[n][1] if v == SQL_NO_TOTAL else v, f, e) for n, (d, v, f, e) in enumerate(rows)]
+    return rows
+
+
+def text_of(data, width):
+    """The text before the first terminator of a character buffer with code units of width bytes."""
+    for at in range(0, len(data) - width + 1, width):
+        if data[at:at + width] == bytes(width):
+            return data[:at]
+    return None
+
+
+def same_text(bulk, single, width):
+    """Whether the bulk text is the per-cell text, or that text without the part of a character
+    that the per-cell copy left at its cut (the column converters cut between characters only)."""
+    if bulk == single:
+        return True
+    if bulk is None or single is None or not single.startswith(bulk) or len(single) - len(bulk) > 3:
+        return False
+    encoding = "utf-8" if width == 1 else "utf-16-le" if width == 2 else "utf-32-le"
+    try:
+        single.decode(encoding)
+        return False
+    except UnicodeDecodeError as e:
+        return e.start == len(bulk) and e.reason == "unexpected end of data"
+
+
+class Layout:
+    """The buffers of one bound column for a row array: column-wise (elements after each other,
+    lengths in their own array, indicators in another when separate) or row-wise (one structure
+    per row of struct_size bytes: element, guard, length, indicator), all inside one block with
+    guard bytes around it and a bind offset."""
+
+    def __init__(self, rows, element, row_wise, separate, offset):
+        self.rows, self.element, self.row_wise, self.separate, self.offset = rows, element, row_wise, separate, offset
+        length_size = ctypes.sizeof(SQLLEN)
+        if row_wise:
+            # An odd structure size: the length values are not aligned in every row.
+            self.struct_size = element + 3 + 2 * length_size
+            self.data_at, self.length_at, self.indicator_at = 0, element + 3, element + 3 + length_size
+            self.data_stride = self.length_stride = self.struct_size
+            total = rows * self.struct_size
+        else:
+            self.struct_size = 0
+            self.data_stride, self.length_stride = element, length_size
+            self.data_at = 0
+            self.length_at = rows * element + 5
+            self.indicator_at = self.length_at + rows * length_size + 3
+            total = self.indicator_at + rows * length_size
+        self.block = (ctypes.c_ubyte * (total + 64 + offset))()
+        self.base = ctypes.addressof(self.block) + 32
+
+    def fill(self):
+        ctypes.memset(self.block, GUARD, ctypes.sizeof(self.block))
+        for row in range(self.rows):
+            start = self.base + self.offset + self.data_at + row * self.data_stride
+            ctypes.memset(start, FILL, self.element)
+            for at in (self.length_at, self.indicator_at):
+                ctypes.memset(self.base + self.offset + at + row * self.length_stride, FILL, ctypes.sizeof(SQLLEN))
+
+    def element_bytes(self, row):
+        return ctypes.string_at(self.base + self.offset + self.data_at + row * self.data_stride, self.element)
+
+    def value_at(self, at, row):
+        return SQLLEN.from_address(self.base + self.offset + at + row * self.length_stride).value
+
+    def untouched_outside(self):
+        """Whether every byte that belongs to no element, length or indicator still holds the guard."""
+        used = set()
+        for row in range(self.rows):
+            for at, size in ((self.data_at, self.element), (self.length_at, ctypes.sizeof(SQLLEN)),
+                             (self.indicator_at, ctypes.sizeof(SQLLEN))):
+                start = 32 + self.offset + at + row * (self.data_stride if at == self.data_at else self.length_stride)
+                used.update(range(start, start + size))
+        return all(self.block[i] == GUARD for i in range(ctypes.sizeof(self.block)) if i not in used)
+
+
+def bulk_fetch(odbc, column, plan, array_size, row_wise=False, separate=False, indicator=True, offset=0):
+    """The rows of a column fetched in row arrays; plan gives the (C type, buffer length) of each
+    rowset in turn (the last one for the rest). Per row: (element bytes, length, indicator,
+    [(SQLSTATE, text)], status); and the rows-fetched counts."""
+    status = (ctypes.c_ushort * array_size)()
+    fetched = SQLULEN()
+    bind_offset = SQLLEN(offset)
+    attributes = [(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(array_size)),
+                  (SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p)),
+                  (SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))]
+    if offset:
+        attributes.append((SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.pointer(bind_offset), ctypes.c_void_p)))
+    stmt = odbc.query("SELECT * FROM bulk_edges", attributes)
+    rows, counts, bound, layout = [], [], None, None
+    rowset = 0
+    while True:
+        c_type, length = plan[min(rowset, len(plan) - 1)]
+        if (c_type, length) != bound:
+            element = max(length, 1)
+            layout = Layout(array_size, element, row_wise, separate, offset)
+            if row_wise:
+                expect(odbc.lib.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(layout.struct_size), 0)
+                       == SQL_SUCCESS, "row bind type")
+            # The addresses are given without the offset: the driver adds it.
+            rc = odbc.lib.SQLBindCol(stmt, column, c_type, ctypes.c_void_p(layout.base + layout.data_at),
+                                     SQLLEN(length),
+                                     ctypes.c_void_p(layout.base + layout.length_at) if indicator else None)
+            expect(rc == SQL_SUCCESS, "SQLBindCol: %s" % diags_of(odbc, stmt))
+            if separate:
+                ard = ctypes.c_void_p()
+                odbc.lib.SQLGetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, ctypes.byref(ard), 0, None)
+                rc = odbc.lib.SQLSetDescField(ard, column, SQL_DESC_INDICATOR_PTR,
+                                              ctypes.c_void_p(layout.base + layout.indicator_at), 0)
+                expect(rc == SQL_SUCCESS, "SQLSetDescField indicator %d" % rc)
+            bound = (c_type, length)
+        layout.fill()
+        for i in range(array_size):
+            status[i] = 77
+        fetched.value = 12345
+        rc = odbc.lib.SQLFetch(stmt)
+        if rc == SQL_NO_DATA:
+            expect(fetched.value == 0, "rows fetched %d at the end" % fetched.value)
+            break
+        expect(rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_ERROR), "SQLFetch returned %d" % rc)
+        found = diags_of(odbc, stmt)
+        expect(fetched.value <= array_size, "SQLFetch returned %d with %d rows fetched: %s" % (rc, fetched.value, found))
+        counts.append(fetched.value)
+        first = len(rows)
+        for i in range(fetched.value):
+            rows.append([layout.element_bytes(i), layout.value_at(layout.length_at, i),
+                         layout.value_at(layout.indicator_at, i), [], status[i]])
+        for i in range(fetched.value, array_size):
+            expect(status[i] == ROW_NOROW, "row %d of a partial rowset has status %d" % (i + 1, status[i]))
+        for state, row, diag_column, text in found:
+            expect(1 <= row <= fetched.value and diag_column == column,
+                   "%s names row %d column %d of %d rows" % (state, row, diag_column, fetched.value))
+            rows[first + row - 1][3].append((state, text))
+        expect(layout.untouched_outside(), "a fetch of rows %d to %d wrote outside the bound elements"
+               % (first + 1, first + fetched.value))
+        rowset += 1
+    odbc.free(stmt)
+    return rows, counts
+
+
+def differences(odbc, column, plan, array_size, **options):
+    """What differs between a row-array fetch and SQLGetData, as texts."""
+    indicator = options.get("indicator", True)
+    separate = options.get("separate", False)
+    rows, counts = bulk_fetch(odbc, column, plan, array_size, **options)
+    out = []
+    if len(rows) != ROWS:
+        return ["%d rows" % len(rows)]
+    expected_counts = [min(array_size, ROWS - i) for i in range(0, ROWS, array_size)]
+    if counts != expected_counts:
+        out.append("rows fetched %s" % counts)
+    oracles = {}
+    for n, (data, length, ind, found, status) in enumerate(rows):
+        rowset = n // array_size
+        c_type, buffer_length = plan[min(rowset, len(plan) - 1)]
+        if (c_type, buffer_length) not in oracles:
+            oracles[(c_type, buffer_length)] = oracle(odbc, column, c_type, buffer_length, indicator)
+        o_data, o_value, o_found, o_error = oracles[(c_type, buffer_length)][n]
+        where = "row %d (C type %d, buffer %d)" % (n + 1, c_type, buffer_length)
+        # What a cell with an error leaves in its buffers is not defined.
+        if not o_error:
+            width = {SQL_C_CHAR: 1, SQL_C_WCHAR: unit(odbc)}.get(c_type)
+            if width is None or buffer_length < width:
+                if data != o_data[:len(data)]:
+                    out.append("%s: bytes %s against %s" % (where, data.hex(), o_data[:len(data)].hex()))
+            elif not same_text(text_of(data, width), text_of(o_data, width), width):
+                out.append("%s: text %s against %s" % (where, data.hex(), o_data.hex()))
+            if indicator:
+                if separate:
+                    want = (0 if o_value == SQL_NULL_DATA else o_value, SQL_NULL_DATA if o_value == SQL_NULL_DATA
+                            else 0)
+                    got = (length, ind)
+                else:
+                    want, got = o_value, length
+                if got != want:
+                    out.append("%s: length %s against %s" % (where, got, want))
+        if sorted(s for s, _ in found) != sorted(s for s, _ in o_found):
+            out.append("%s: diagnostics %s against %s" % (where, found, o_found))
+        want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
+        if status != want_status:
+            out.append("%s: status %d against %d" % (where, status, want_status))
+    return out
+
+
+def report(failures, what, found):
+    for line in found[:5]:
+        failures.append("%s: %s" % (what, line))
+
+
+def every_pair_column_wise(odbc):
+    failures = []
+    for column, names in COLUMNS.items():
+        for name in names:
+            for length in buffer_lengths(odbc, name):
+                plan = [(C_TYPES[name][0], length)]
+                report(failures, "column %d %s %d" % (column, name, length), differences(odbc, column, plan, 5))
+    expect(not failures, "\n".join(failures[:40]))
+
+
+def array_sizes_and_layouts(odbc):
+    """A few pairs in every array size and layout."""
+    failures = []
+    pairs = [(1, "SLONG", 4), (1, "CHAR", 7), (4, "CHAR", 8), (4, "STINYINT", 1), (5, "SLONG", 4), (5, "WCHAR", 0),
+             (6, "DOUBLE", 8), (8, "TIMESTAMP", 16), (8, "CHAR", 1), (2, "NUMERIC", 19), (7, "DEFAULT", 64),
+             (5, "DEFAULT", 9), (6, "DEFAULT", 64)]
+    for column, name, length in pairs:
+        if name == "WCHAR":
+            length *= unit(odbc)
+        plan = [(C_TYPES[name][0], length)]
+        for array_size in (2, 3, 7, 22, 23, 31):
+            for options in ({}, {"row_wise": True}, {"offset": 3}, {"row_wise": True, "offset": 13},
+                            {"separate": True}, {"row_wise": True, "separate": True}, {"indicator": False}):
+                report(failures, "column %d %s %d, %d rows, %s" % (column, name, length, array_size, options),
+                       differences(odbc, column, plan, array_size, **options))
+    expect(not failures, "\n".join(failures[:40]))
+
+
+def c_type_changed_between_rowsets(odbc):
+    """The converters follow a column rebound between two rowsets to another C type or buffer
+    length."""
+    failures = []
+    for column, plan in ((1, [("SLONG", 4), ("CHAR", 8), ("STINYINT", 1), ("DOUBLE", 8)]),
+                         (4, [("DOUBLE", 8), ("SLONG", 4), ("CHAR", 400), ("CHAR", 3)]),
+                         (5, [("CHAR", 400), ("SLONG", 4), ("CHAR", 2), ("TIMESTAMP", 16)]),
+                         (5, [("DEFAULT", 64), ("WCHAR", 64), ("DEFAULT", 3), ("CHAR", 64)]),
+                         (8, [("TIMESTAMP", 16), ("CHAR", 400), ("DATE", 6), ("CHAR", 5)])):
+        codes = [(C_TYPES[name][0], length) for name, length in plan]
+        for options in ({}, {"row_wise": True}):
+            report(failures, "column %d %s %s" % (column, plan, options), differences(odbc, column, codes, 5, **options))
+    expect(not failures, "\n".join(failures[:40]))
+
+
+def with_descriptors(base):
+    """The connection class with SQLGetStmtAttr and SQLSetDescField declared."""
+    class Connection(base):
+        def __init__(self, connection_string):
+            super().__init__(connection_string)
+            for name in ("SQLGetStmtAttr", "SQLSetDescField"):
+                getattr(self.lib, name).restype = ctypes.c_short
+            self.lib.SQLGetStmtAttr.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                                ctypes.c_void_p]
+            self.lib.SQLSetDescField.argtypes = [ctypes.c_void_p, ctypes.c_short, ctypes.c_short, ctypes.c_void_p,
+                                                 ctypes.c_int]
+    return Connection
+
+
+if __name__ == "__main__":
+    manager = sys.argv.pop(1)
+    sys.exit(run((every_pair_column_wise, array_sizes_and_layouts, c_type_changed_between_rowsets),
+                 connect=with_descriptors(IOdbc if manager == "iodbc" else Odbc), prefix="orvex-bulk-binding-dm-"))
