@@ -334,6 +334,118 @@ def c_type_changed_between_rowsets(odbc):
     expect(not failures, "\n".join(failures[:40]))
 
 
+def stepped_fetch(odbc, column, steps):
+    """The rows of a column fetched rowset by rowset, each step changing what it names without
+    rebinding where it can: the row array size, the bind offset, the bind type (row-wise or
+    column-wise) and, rebinding, the C type and buffer length. A step is a dict with c_type,
+    length, rows, offset and row_wise; the last step serves the rest. Returns per row (element
+    bytes, length, status, [(SQLSTATE, text)], step) and the rows-fetched counts."""
+    most_rows = max(step["rows"] for step in steps)
+    most_offset = max(step["offset"] for step in steps)
+    status = (ctypes.c_ushort * most_rows)()
+    fetched = SQLULEN()
+    bind_offset = SQLLEN(0)
+    stmt = odbc.query("SELECT * FROM bulk_edges", [
+        (SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p)),
+        (SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p)),
+        (SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.pointer(bind_offset), ctypes.c_void_p))])
+    layouts = {}
+    bound = None
+    rows, counts = [], []
+    n = 0
+    while True:
+        step = steps[min(n, len(steps) - 1)]
+        key = (step["c_type"], step["length"], step["row_wise"])
+        if key not in layouts:
+            # Room for the most rows and the largest offset, and kept: the buffers stay bound
+            # while only the offset or the bind type moves.
+            layouts[key] = Layout(most_rows, max(step["length"], 1), step["row_wise"], False, most_offset)
+        layout = layouts[key]
+        if layout is not bound:
+            rc = odbc.lib.SQLBindCol(stmt, column, step["c_type"], ctypes.c_void_p(layout.base + layout.data_at),
+                                     SQLLEN(step["length"]), ctypes.c_void_p(layout.base + layout.length_at))
+            expect(rc == SQL_SUCCESS, "SQLBindCol: %s" % diags_of(odbc, stmt))
+            bound = layout
+        expect(odbc.lib.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE,
+                                       ctypes.c_void_p(layout.struct_size if step["row_wise"] else 0), 0)
+               == SQL_SUCCESS, "row bind type")
+        expect(odbc.lib.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(step["rows"]), 0)
+               == SQL_SUCCESS, "row array size")
+        bind_offset.value = step["offset"]
+        layout.rows, layout.offset = step["rows"], step["offset"]
+        layout.fill()
+        for i in range(most_rows):
+            status[i] = 77
+        rc = odbc.lib.SQLFetch(stmt)
+        if rc == SQL_NO_DATA:
+            break
+        expect(rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_ERROR), "SQLFetch returned %d" % rc)
+        found = diags_of(odbc, stmt)
+        expect(fetched.value <= step["rows"], "%d rows fetched in a rowset of %d" % (fetched.value, step["rows"]))
+        counts.append(fetched.value)
+        first = len(rows)
+        for i in range(fetched.value):
+            rows.append([layout.element_bytes(i), layout.value_at(layout.length_at, i), status[i], [], step])
+        for state, row, diag_column, text in found:
+            expect(1 <= row <= fetched.value, "%s names row %d of %d" % (state, row, fetched.value))
+            rows[first + row - 1][3].append((state, text))
+        expect(layout.untouched_outside(), "rowset %d (%s) wrote outside the bound elements" % (n + 1, step))
+        expect(all(status[i] == 77 for i in range(step["rows"], most_rows)),
+               "rowset %d wrote statuses past its size" % (n + 1))
+        n += 1
+    odbc.free(stmt)
+    return rows, counts
+
+
+def stepped_differences(odbc, column, steps):
+    rows, counts = stepped_fetch(odbc, column, steps)
+    out = []
+    if len(rows) != ROWS:
+        return ["%d rows, counts %s" % (len(rows), counts)]
+    oracles = {}
+    for n, (data, length, status, found, step) in enumerate(rows):
+        key = (step["c_type"], step["length"])
+        if key not in oracles:
+            oracles[key] = oracle(odbc, column, *key)
+        o_data, o_value, o_found, o_error = oracles[key][n]
+        where = "row %d (%s)" % (n + 1, step)
+        if not o_error:
+            width = {SQL_C_CHAR: 1, SQL_C_WCHAR: unit(odbc)}.get(step["c_type"])
+            if width is None or step["length"] < width:
+                if data != o_data[:len(data)]:
+                    out.append("%s: bytes %s against %s" % (where, data.hex(), o_data[:len(data)].hex()))
+            elif not same_text(text_of(data, width), text_of(o_data, width), width):
+                out.append("%s: text %s against %s" % (where, data.hex(), o_data.hex()))
+            if length != o_value:
+                out.append("%s: length %s against %s" % (where, length, o_value))
+        if sorted(s for s, _ in found) != sorted(s for s, _ in o_found):
+            out.append("%s: diagnostics %s against %s" % (where, found, o_found))
+        want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
+        if status != want_status:
+            out.append("%s: status %d against %d" % (where, status, want_status))
+    return out
+
+
+def layout_changed_between_rowsets(odbc):
+    """Between rowsets the row array size, the bind offset and the bind type change without a
+    rebind; the rows land where the new layout puts them, the sizes 1 and 2 included."""
+    failures = []
+
+    def step(name, length, rows, offset=0, row_wise=False):
+        return {"c_type": C_TYPES[name][0], "length": length, "rows": rows, "offset": offset, "row_wise": row_wise}
+    plans = [
+        (1, [step("SLONG", 4, 3), step("SLONG", 4, 5, 40), step("SLONG", 4, 1, 8), step("SLONG", 4, 4, 0)]),
+        (1, [step("SLONG", 4, 3), step("SLONG", 4, 3, 0, True), step("SLONG", 4, 2, 16, True), step("SLONG", 4, 5)]),
+        (5, [step("CHAR", 8, 2, 5), step("CHAR", 8, 7, 0, True), step("CHAR", 8, 1, 3), step("CHAR", 8, 3, 11)]),
+        (4, [step("DOUBLE", 8, 4), step("STINYINT", 1, 3, 7), step("DOUBLE", 8, 1, 0, True), step("CHAR", 5, 6, 2)]),
+        (8, [step("TIMESTAMP", 16, 5, 0, True), step("TIMESTAMP", 16, 2, 64), step("CHAR", 12, 3, 1, True),
+             step("DATE", 6, 4)]),
+    ]
+    for column, steps in plans:
+        report(failures, "column %d %s" % (column, steps), stepped_differences(odbc, column, steps))
+    expect(not failures, "\n".join(failures[:40]))
+
+
 def with_descriptors(base):
     """The connection class with SQLGetStmtAttr and SQLSetDescField declared."""
     class Connection(base):
@@ -350,5 +462,6 @@ def with_descriptors(base):
 
 if __name__ == "__main__":
     manager = sys.argv.pop(1)
-    sys.exit(run((every_pair_column_wise, array_sizes_and_layouts, c_type_changed_between_rowsets),
+    sys.exit(run((every_pair_column_wise, array_sizes_and_layouts, c_type_changed_between_rowsets,
+                  layout_changed_between_rowsets),
                  connect=with_descriptors(IOdbc if manager == "iodbc" else Odbc), prefix="orvex-bulk-binding-dm-"))
