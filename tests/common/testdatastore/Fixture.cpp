@@ -31,7 +31,8 @@ std::int16_t Fixture::SqlTypeOf(const std::string& in_name)
     static const std::map<std::string, std::int16_t> s_types = {{"INTEGER", SQL_INTEGER}, {"BIGINT", SQL_BIGINT},
         {"SMALLINT", SQL_SMALLINT}, {"DOUBLE", SQL_DOUBLE}, {"VARCHAR", SQL_VARCHAR}, {"CHAR", SQL_CHAR},
         {"WVARCHAR", SQL_WVARCHAR}, {"LONGVARCHAR", SQL_LONGVARCHAR}, {"BIT", SQL_BIT},
-        {"TIMESTAMP", SQL_TYPE_TIMESTAMP}};
+        {"TIMESTAMP", SQL_TYPE_TIMESTAMP}, {"TINYINT", SQL_TINYINT}, {"REAL", SQL_REAL}, {"NUMERIC", SQL_NUMERIC},
+        {"DATE", SQL_TYPE_DATE}, {"TIME", SQL_TYPE_TIME}, {"VARBINARY", SQL_VARBINARY}, {"GUID", SQL_GUID}};
     const auto found = s_types.find(in_name);
     if (s_types.end() == found)
     {

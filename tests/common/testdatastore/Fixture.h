@@ -97,7 +97,8 @@ public:
     // The rows of a catalog result kind, or null.
     const FixtureEntry* FindCatalog(std::int32_t in_kind) const;
 
-    // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...).
+    // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...). Cells
+    // of NUMERIC, DATE, TIME and GUID columns are their literals, of VARBINARY hexadecimal digits.
     static std::int16_t SqlTypeOf(const std::string& in_name);
 
     // The cell of a generated row; LONGVARCHAR cells are 100 to about 4000 bytes long.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Row arrays fetched through the column-at-a-time converters against SQLGetData, cell by cell,
-through a driver manager (ctypes): every column of bulk_edges (edge values of each source type)
-into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in row arrays of
+through a driver manager (ctypes): every column of bulk_edges and bulk_more (edge values of each
+source type) into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in row arrays of
 odd sizes (the last one partial, one larger than the result) with column-wise and row-wise
 binding (odd structure sizes, a bind offset), separate length and indicator buffers, no indicator
 and a C type changed between rowsets. Each cell must hold the bytes, length and diagnostics that
@@ -18,8 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from dm_testdriver import (SQL_C_CHAR, SQL_C_WCHAR, SQL_ERROR, SQL_HANDLE_STMT, SQL_NO_DATA,  # noqa: E402
-                           SQL_NO_TOTAL, SQL_NULL_DATA, SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQLLEN, SQLULEN, IOdbc, Odbc, expect,
-                           run)
+                           SQL_NO_TOTAL, SQL_NULL_DATA, SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQLLEN, SQLULEN, IOdbc,
+                           Odbc, expect, run)
 
 SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR = 5, 23
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
@@ -37,20 +37,30 @@ C_TYPES = {
     "DEFAULT": (99, None),
 }
 
-# The columns of bulk_edges, by number, and the C types worth trying for each.
+# The columns of the two results, by table and number, and the C types worth trying for each.
 NUMBERS = ["BIT", "STINYINT", "UTINYINT", "SSHORT", "USHORT", "SLONG", "ULONG", "SBIGINT", "UBIGINT", "FLOAT",
            "DOUBLE", "NUMERIC", "INTERVAL_YEAR", "INTERVAL_SECOND"]
 TEXTUAL = ["CHAR", "WCHAR", "BINARY", "DEFAULT"]
+EDGES, MORE = "bulk_edges", "bulk_more"
+TEXT_TARGETS = NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"]
 COLUMNS = {
-    1: NUMBERS + TEXTUAL,                                                      # INTEGER
-    2: NUMBERS + TEXTUAL,                                                      # BIGINT
-    3: NUMBERS + TEXTUAL,                                                      # SMALLINT
-    4: NUMBERS + TEXTUAL,                                                      # DOUBLE
-    5: NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"],  # VARCHAR
-    6: NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"],  # WVARCHAR
-    7: NUMBERS + TEXTUAL,                                                      # BIT
-    8: ["CHAR", "WCHAR", "BINARY", "DATE", "TIME", "TIMESTAMP", "DEFAULT"],    # TIMESTAMP
+    (EDGES, 1): NUMBERS + TEXTUAL,                                             # INTEGER
+    (EDGES, 2): NUMBERS + TEXTUAL,                                             # BIGINT
+    (EDGES, 3): NUMBERS + TEXTUAL,                                             # SMALLINT
+    (EDGES, 4): NUMBERS + TEXTUAL,                                             # DOUBLE
+    (EDGES, 5): TEXT_TARGETS,                                                  # VARCHAR
+    (EDGES, 6): TEXT_TARGETS,                                                  # WVARCHAR
+    (EDGES, 7): NUMBERS + TEXTUAL,                                             # BIT
+    (EDGES, 8): ["CHAR", "WCHAR", "BINARY", "DATE", "TIME", "TIMESTAMP", "DEFAULT"],  # TIMESTAMP
+    (MORE, 1): NUMBERS + TEXTUAL,                                              # TINYINT
+    (MORE, 2): NUMBERS + TEXTUAL,                                              # REAL
+    (MORE, 3): NUMBERS + TEXTUAL,                                              # NUMERIC
+    (MORE, 4): ["CHAR", "WCHAR", "BINARY", "DATE", "TIMESTAMP", "DEFAULT"],    # DATE
+    (MORE, 5): ["CHAR", "WCHAR", "BINARY", "TIME", "TIMESTAMP", "DEFAULT"],    # TIME
+    (MORE, 6): TEXTUAL,                                                        # VARBINARY
+    (MORE, 7): ["CHAR", "WCHAR", "BINARY", "GUID", "DEFAULT"],                 # GUID
 }
+BINARY_SOURCES = {(MORE, 6)}
 ROWS = 23
 
 
@@ -75,12 +85,13 @@ def diags_of(odbc, stmt):
     return odbc.diags(SQL_HANDLE_STMT, stmt)
 
 
-def oracle(odbc, column, c_type, length, indicator=True):
+def oracle(odbc, source, c_type, length, indicator=True):
     """Every row's cell of a column through SQLGetData: (bytes of a length-byte buffer, length
     value or None, [(SQLSTATE, text)], error) per row. Where SQLGetData cannot tell the length of
     a cut value (SQL_NO_TOTAL), the length is that of the whole value, read by a second
     SQLGetData into a buffer that holds it."""
-    stmt = odbc.query("SELECT * FROM bulk_edges")
+    table, column = source
+    stmt = odbc.query("SELECT * FROM " + table)
     size = max(length, 1)
     rows = []
     while True:
@@ -100,7 +111,7 @@ def oracle(odbc, column, c_type, length, indicator=True):
     odbc.free(stmt)
     expect(len(rows) == ROWS, "%d rows" % len(rows))
     if any(row[1] == SQL_NO_TOTAL for row in rows):
-        whole = oracle(odbc, column, c_type, 4000)
+        whole = oracle(odbc, source, c_type, 4000)
         rows = [(d, whole[n][1] if v == SQL_NO_TOTAL else v, f, e) for n, (d, v, f, e) in enumerate(rows)]
     return rows
 
@@ -113,13 +124,17 @@ def text_of(data, width):
     return None
 
 
-def same_text(bulk, single, width):
+def same_text(bulk, single, width, hexadecimal=False):
     """Whether the bulk text is the per-cell text, or that text without the part of a character
-    that the per-cell copy left at its cut (the column converters cut between characters only)."""
+    that the per-cell copy left at its cut, or, for the hexadecimal digits of binary data, without
+    the first digit of a byte that the per-cell conversion gives alone at its cut (the column
+    converters cut between characters and between bytes only)."""
     if bulk == single:
         return True
-    if bulk is None or single is None or not single.startswith(bulk) or len(single) - len(bulk) > 3:
+    if bulk is None or single is None or not single.startswith(bulk) or len(single) - len(bulk) > max(3, width):
         return False
+    if hexadecimal:
+        return len(single) - len(bulk) == width and (len(single) // width) % 2 == 1
     encoding = "utf-8" if width == 1 else "utf-16-le" if width == 2 else "utf-32-le"
     try:
         single.decode(encoding)
@@ -178,7 +193,7 @@ class Layout:
         return all(self.block[i] == GUARD for i in range(ctypes.sizeof(self.block)) if i not in used)
 
 
-def bulk_fetch(odbc, column, plan, array_size, row_wise=False, separate=False, indicator=True, offset=0):
+def bulk_fetch(odbc, source, plan, array_size, row_wise=False, separate=False, indicator=True, offset=0):
     """The rows of a column fetched in row arrays; plan gives the (C type, buffer length) of each
     rowset in turn (the last one for the rest). Per row: (element bytes, length, indicator,
     [(SQLSTATE, text)], status); and the rows-fetched counts."""
@@ -190,7 +205,8 @@ def bulk_fetch(odbc, column, plan, array_size, row_wise=False, separate=False, i
                   (SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))]
     if offset:
         attributes.append((SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.pointer(bind_offset), ctypes.c_void_p)))
-    stmt = odbc.query("SELECT * FROM bulk_edges", attributes)
+    table, column = source
+    stmt = odbc.query("SELECT * FROM " + table, attributes)
     rows, counts, bound, layout = [], [], None, None
     rowset = 0
     while True:
@@ -223,7 +239,8 @@ def bulk_fetch(odbc, column, plan, array_size, row_wise=False, separate=False, i
             break
         expect(rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, SQL_ERROR), "SQLFetch returned %d" % rc)
         found = diags_of(odbc, stmt)
-        expect(fetched.value <= array_size, "SQLFetch returned %d with %d rows fetched: %s" % (rc, fetched.value, found))
+        expect(fetched.value <= array_size,
+               "SQLFetch returned %d with %d rows fetched: %s" % (rc, fetched.value, found))
         counts.append(fetched.value)
         first = len(rows)
         for i in range(fetched.value):
@@ -242,11 +259,11 @@ def bulk_fetch(odbc, column, plan, array_size, row_wise=False, separate=False, i
     return rows, counts
 
 
-def differences(odbc, column, plan, array_size, **options):
+def differences(odbc, source, plan, array_size, **options):
     """What differs between a row-array fetch and SQLGetData, as texts."""
     indicator = options.get("indicator", True)
     separate = options.get("separate", False)
-    rows, counts = bulk_fetch(odbc, column, plan, array_size, **options)
+    rows, counts = bulk_fetch(odbc, source, plan, array_size, **options)
     out = []
     if len(rows) != ROWS:
         return ["%d rows" % len(rows)]
@@ -258,7 +275,7 @@ def differences(odbc, column, plan, array_size, **options):
         rowset = n // array_size
         c_type, buffer_length = plan[min(rowset, len(plan) - 1)]
         if (c_type, buffer_length) not in oracles:
-            oracles[(c_type, buffer_length)] = oracle(odbc, column, c_type, buffer_length, indicator)
+            oracles[(c_type, buffer_length)] = oracle(odbc, source, c_type, buffer_length, indicator)
         o_data, o_value, o_found, o_error = oracles[(c_type, buffer_length)][n]
         where = "row %d (C type %d, buffer %d)" % (n + 1, c_type, buffer_length)
         # What a cell with an error leaves in its buffers is not defined.
@@ -267,7 +284,7 @@ def differences(odbc, column, plan, array_size, **options):
             if width is None or buffer_length < width:
                 if data != o_data[:len(data)]:
                     out.append("%s: bytes %s against %s" % (where, data.hex(), o_data[:len(data)].hex()))
-            elif not same_text(text_of(data, width), text_of(o_data, width), width):
+            elif not same_text(text_of(data, width), text_of(o_data, width), width, source in BINARY_SOURCES):
                 out.append("%s: text %s against %s" % (where, data.hex(), o_data.hex()))
             if indicator:
                 if separate:
@@ -293,11 +310,11 @@ def report(failures, what, found):
 
 def every_pair_column_wise(odbc):
     failures = []
-    for column, names in COLUMNS.items():
+    for source, names in COLUMNS.items():
         for name in names:
             for length in buffer_lengths(odbc, name):
                 plan = [(C_TYPES[name][0], length)]
-                report(failures, "column %d %s %d" % (column, name, length), differences(odbc, column, plan, 5))
+                report(failures, "%s %s %d" % (source, name, length), differences(odbc, source, plan, 5))
     expect(not failures, "\n".join(failures[:40]))
 
 
@@ -307,6 +324,9 @@ def array_sizes_and_layouts(odbc):
     pairs = [(1, "SLONG", 4), (1, "CHAR", 7), (4, "CHAR", 8), (4, "STINYINT", 1), (5, "SLONG", 4), (5, "WCHAR", 0),
              (6, "DOUBLE", 8), (8, "TIMESTAMP", 16), (8, "CHAR", 1), (2, "NUMERIC", 19), (7, "DEFAULT", 64),
              (5, "DEFAULT", 9), (6, "DEFAULT", 64)]
+    pairs = [((EDGES, column), name, length) for column, name, length in pairs]
+    pairs += [((MORE, 3), "CHAR", 6), ((MORE, 3), "SSHORT", 2), ((MORE, 6), "BINARY", 3), ((MORE, 6), "CHAR", 5),
+              ((MORE, 7), "GUID", 16), ((MORE, 4), "DATE", 6), ((MORE, 2), "CHAR", 7)]
     for column, name, length in pairs:
         if name == "WCHAR":
             length *= unit(odbc)
@@ -314,7 +334,7 @@ def array_sizes_and_layouts(odbc):
         for array_size in (2, 3, 7, 22, 23, 31):
             for options in ({}, {"row_wise": True}, {"offset": 3}, {"row_wise": True, "offset": 13},
                             {"separate": True}, {"row_wise": True, "separate": True}, {"indicator": False}):
-                report(failures, "column %d %s %d, %d rows, %s" % (column, name, length, array_size, options),
+                report(failures, "%s %s %d, %d rows, %s" % (column, name, length, array_size, options),
                        differences(odbc, column, plan, array_size, **options))
     expect(not failures, "\n".join(failures[:40]))
 
@@ -323,18 +343,18 @@ def c_type_changed_between_rowsets(odbc):
     """The converters follow a column rebound between two rowsets to another C type or buffer
     length."""
     failures = []
-    for column, plan in ((1, [("SLONG", 4), ("CHAR", 8), ("STINYINT", 1), ("DOUBLE", 8)]),
-                         (4, [("DOUBLE", 8), ("SLONG", 4), ("CHAR", 400), ("CHAR", 3)]),
-                         (5, [("CHAR", 400), ("SLONG", 4), ("CHAR", 2), ("TIMESTAMP", 16)]),
-                         (5, [("DEFAULT", 64), ("WCHAR", 64), ("DEFAULT", 3), ("CHAR", 64)]),
-                         (8, [("TIMESTAMP", 16), ("CHAR", 400), ("DATE", 6), ("CHAR", 5)])):
+    for column, plan in (((EDGES, 1), [("SLONG", 4), ("CHAR", 8), ("STINYINT", 1), ("DOUBLE", 8)]),
+                         ((EDGES, 4), [("DOUBLE", 8), ("SLONG", 4), ("CHAR", 400), ("CHAR", 3)]),
+                         ((EDGES, 5), [("CHAR", 400), ("SLONG", 4), ("CHAR", 2), ("TIMESTAMP", 16)]),
+                         ((EDGES, 5), [("DEFAULT", 64), ("WCHAR", 64), ("DEFAULT", 3), ("CHAR", 64)]),
+                         ((EDGES, 8), [("TIMESTAMP", 16), ("CHAR", 400), ("DATE", 6), ("CHAR", 5)])):
         codes = [(C_TYPES[name][0], length) for name, length in plan]
         for options in ({}, {"row_wise": True}):
-            report(failures, "column %d %s %s" % (column, plan, options), differences(odbc, column, codes, 5, **options))
+            report(failures, "%s %s %s" % (column, plan, options), differences(odbc, column, codes, 5, **options))
     expect(not failures, "\n".join(failures[:40]))
 
 
-def stepped_fetch(odbc, column, steps):
+def stepped_fetch(odbc, source, steps):
     """The rows of a column fetched rowset by rowset, each step changing what it names without
     rebinding where it can: the row array size, the bind offset, the bind type (row-wise or
     column-wise) and, rebinding, the C type and buffer length. A step is a dict with c_type,
@@ -345,7 +365,8 @@ def stepped_fetch(odbc, column, steps):
     status = (ctypes.c_ushort * most_rows)()
     fetched = SQLULEN()
     bind_offset = SQLLEN(0)
-    stmt = odbc.query("SELECT * FROM bulk_edges", [
+    table, column = source
+    stmt = odbc.query("SELECT * FROM " + table, [
         (SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p)),
         (SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p)),
         (SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.pointer(bind_offset), ctypes.c_void_p))])
@@ -397,8 +418,8 @@ def stepped_fetch(odbc, column, steps):
     return rows, counts
 
 
-def stepped_differences(odbc, column, steps):
-    rows, counts = stepped_fetch(odbc, column, steps)
+def stepped_differences(odbc, source, steps):
+    rows, counts = stepped_fetch(odbc, source, steps)
     out = []
     if len(rows) != ROWS:
         return ["%d rows, counts %s" % (len(rows), counts)]
@@ -406,7 +427,7 @@ def stepped_differences(odbc, column, steps):
     for n, (data, length, status, found, step) in enumerate(rows):
         key = (step["c_type"], step["length"])
         if key not in oracles:
-            oracles[key] = oracle(odbc, column, *key)
+            oracles[key] = oracle(odbc, source, *key)
         o_data, o_value, o_found, o_error = oracles[key][n]
         where = "row %d (%s)" % (n + 1, step)
         if not o_error:
@@ -442,7 +463,7 @@ def layout_changed_between_rowsets(odbc):
              step("DATE", 6, 4)]),
     ]
     for column, steps in plans:
-        report(failures, "column %d %s" % (column, steps), stepped_differences(odbc, column, steps))
+        report(failures, "column %d %s" % (column, steps), stepped_differences(odbc, (EDGES, column), steps))
     expect(not failures, "\n".join(failures[:40]))
 
 
