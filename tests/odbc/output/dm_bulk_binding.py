@@ -3,7 +3,7 @@
 through a driver manager (ctypes): every column of bulk_edges and bulk_more (edge values of each
 source type) into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in row arrays of
 odd sizes (the last one partial, one larger than the result) with column-wise and row-wise
-binding (odd structure sizes, a bind offset), separate length and indicator buffers, no indicator
+binding (structures with gaps, a bind offset), separate length and indicator buffers, no indicator
 and a C type changed between rowsets. Each cell must hold the bytes, length and diagnostics that
 SQLGetData gives for it, each row the status those imply, and nothing may be written outside the
 bound elements.
@@ -146,24 +146,30 @@ def same_text(bulk, single, width, hexadecimal=False):
 class Layout:
     """The buffers of one bound column for a row array: column-wise (elements after each other,
     lengths in their own array, indicators in another when separate) or row-wise (one structure
-    per row of struct_size bytes: element, guard, length, indicator), all inside one block with
-    guard bytes around it and a bind offset."""
+    per row: element, guard gap, length, indicator, guard tail), all inside one block with guard
+    bytes around it and a bind offset. Length values are aligned for SQLLEN, as the application's
+    own structures would place them; the gaps between the parts hold guards."""
 
     def __init__(self, rows, element, row_wise, separate, offset):
         self.rows, self.element, self.row_wise, self.separate, self.offset = rows, element, row_wise, separate, offset
         length_size = ctypes.sizeof(SQLLEN)
+
+        def aligned(size):
+            return (size + length_size - 1) // length_size * length_size
         if row_wise:
-            # An odd structure size: the length values are not aligned in every row.
-            self.struct_size = element + 3 + 2 * length_size
-            self.data_at, self.length_at, self.indicator_at = 0, element + 3, element + 3 + length_size
+            # A structure size no plain layout has: a gap after the element and a tail.
+            self.length_at = aligned(element + 3)
+            self.indicator_at = self.length_at + length_size
+            self.struct_size = self.indicator_at + 2 * length_size
+            self.data_at = 0
             self.data_stride = self.length_stride = self.struct_size
             total = rows * self.struct_size
         else:
             self.struct_size = 0
             self.data_stride, self.length_stride = element, length_size
             self.data_at = 0
-            self.length_at = rows * element + 5
-            self.indicator_at = self.length_at + rows * length_size + 3
+            self.length_at = aligned(rows * element + 5)
+            self.indicator_at = aligned(self.length_at + rows * length_size + 3)
             total = self.indicator_at + rows * length_size
         self.block = (ctypes.c_ubyte * (total + 64 + offset))()
         self.base = ctypes.addressof(self.block) + 32
@@ -332,7 +338,7 @@ def array_sizes_and_layouts(odbc):
             length *= unit(odbc)
         plan = [(C_TYPES[name][0], length)]
         for array_size in (2, 3, 7, 22, 23, 31):
-            for options in ({}, {"row_wise": True}, {"offset": 3}, {"row_wise": True, "offset": 13},
+            for options in ({}, {"row_wise": True}, {"offset": 8}, {"row_wise": True, "offset": 24},
                             {"separate": True}, {"row_wise": True, "separate": True}, {"indicator": False}):
                 report(failures, "%s %s %d, %d rows, %s" % (column, name, length, array_size, options),
                        differences(odbc, column, plan, array_size, **options))
@@ -457,9 +463,9 @@ def layout_changed_between_rowsets(odbc):
     plans = [
         (1, [step("SLONG", 4, 3), step("SLONG", 4, 5, 40), step("SLONG", 4, 1, 8), step("SLONG", 4, 4, 0)]),
         (1, [step("SLONG", 4, 3), step("SLONG", 4, 3, 0, True), step("SLONG", 4, 2, 16, True), step("SLONG", 4, 5)]),
-        (5, [step("CHAR", 8, 2, 5), step("CHAR", 8, 7, 0, True), step("CHAR", 8, 1, 3), step("CHAR", 8, 3, 11)]),
-        (4, [step("DOUBLE", 8, 4), step("STINYINT", 1, 3, 7), step("DOUBLE", 8, 1, 0, True), step("CHAR", 5, 6, 2)]),
-        (8, [step("TIMESTAMP", 16, 5, 0, True), step("TIMESTAMP", 16, 2, 64), step("CHAR", 12, 3, 1, True),
+        (5, [step("CHAR", 8, 2, 8), step("CHAR", 8, 7, 0, True), step("CHAR", 8, 1, 24), step("CHAR", 8, 3, 16)]),
+        (4, [step("DOUBLE", 8, 4), step("STINYINT", 1, 3, 8), step("DOUBLE", 8, 1, 0, True), step("CHAR", 5, 6, 32)]),
+        (8, [step("TIMESTAMP", 16, 5, 0, True), step("TIMESTAMP", 16, 2, 64), step("CHAR", 12, 3, 8, True),
              step("DATE", 6, 4)]),
     ]
     for column, steps in plans:
