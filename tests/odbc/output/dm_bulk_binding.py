@@ -473,6 +473,68 @@ def layout_changed_between_rowsets(odbc):
     expect(not failures, "\n".join(failures[:40]))
 
 
+def every_column_at_once(odbc):
+    """All columns of a result bound at once, in rowsets of 1 (every column bound: still through
+    the column converters), 4 and more than the rows: each cell as SQLGetData gives it, and a row
+    with an error in one column and a warning in another an error row."""
+    failures = []
+    plans = {EDGES: ["STINYINT", "SLONG", "CHAR", "SSHORT", "SLONG", "WCHAR", "DEFAULT", "DATE"],
+             MORE: ["CHAR", "SLONG", "NUMERIC", "TIMESTAMP", "CHAR", "BINARY", "GUID"]}
+    for table, names in plans.items():
+        bindings = []
+        for column, name in enumerate(names, 1):
+            length = C_TYPES[name][1] or (5 * unit(odbc) if name == "WCHAR" else 5 if name != "DEFAULT" else 64)
+            bindings.append(((table, column), C_TYPES[name][0], length))
+        oracles = [oracle(odbc, source, c_type, length) for source, c_type, length in bindings]
+        for array_size in (1, 4, 30):
+            status = (ctypes.c_ushort * array_size)()
+            fetched = SQLULEN()
+            stmt = odbc.query("SELECT * FROM " + table, [
+                (SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(array_size)),
+                (SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p)),
+                (SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))])
+            layouts = [Layout(array_size, max(length, 1), False, False, 0) for _, _, length in bindings]
+            for (source, c_type, length), layout in zip(bindings, layouts):
+                rc = odbc.lib.SQLBindCol(stmt, source[1], c_type, ctypes.c_void_p(layout.base), SQLLEN(length),
+                                         ctypes.c_void_p(layout.base + layout.length_at))
+                expect(rc == SQL_SUCCESS, "SQLBindCol %s" % (source,))
+            first = 0
+            while True:
+                for layout in layouts:
+                    layout.fill()
+                rc = odbc.lib.SQLFetch(stmt)
+                if rc == SQL_NO_DATA:
+                    break
+                found = diags_of(odbc, stmt)
+                where = "%s rowset of %d from row %d" % (table, array_size, first + 1)
+                for i in range(fetched.value):
+                    row_found = sorted((state, column) for state, row, column, _ in found if row == i + 1)
+                    want_found = sorted((state, n + 1) for n, o in enumerate(oracles) for state, _ in o[first + i][2])
+                    if row_found != want_found:
+                        failures.append("%s, row %d: %s against %s" % (where, first + i + 1, row_found, want_found))
+                    error = any(o[first + i][3] for o in oracles)
+                    want = ROW_ERROR if error else ROW_SUCCESS_WITH_INFO if want_found else ROW_SUCCESS
+                    if status[i] != want:
+                        failures.append("%s, row %d: status %d against %d" % (where, first + i + 1, status[i], want))
+                    for n, ((source, c_type, length), layout) in enumerate(zip(bindings, layouts)):
+                        o_data, o_value, _, o_error = oracles[n][first + i]
+                        if o_error:
+                            continue
+                        width = {SQL_C_CHAR: 1, SQL_C_WCHAR: unit(odbc)}.get(c_type)
+                        data = layout.element_bytes(i)
+                        same = (data == o_data[:len(data)]) if width is None else same_text(
+                            text_of(data, width), text_of(o_data, width), width, source in BINARY_SOURCES)
+                        if not same or layout.value_at(layout.length_at, i) != o_value:
+                            failures.append("%s, row %d column %d: %s %d against %s %d" % (
+                                where, first + i + 1, n + 1, data.hex(), layout.value_at(layout.length_at, i),
+                                o_data.hex(), o_value))
+                expect(all(layout.untouched_outside() for layout in layouts), "%s wrote outside" % where)
+                first += fetched.value
+            expect(first == ROWS, "%s: %d rows in rowsets of %d" % (table, first, array_size))
+            odbc.free(stmt)
+    expect(not failures, "\n".join(failures[:40]))
+
+
 def with_descriptors(base):
     """The connection class with SQLGetStmtAttr and SQLSetDescField declared."""
     class Connection(base):
@@ -490,5 +552,5 @@ def with_descriptors(base):
 if __name__ == "__main__":
     manager = sys.argv.pop(1)
     sys.exit(run((every_pair_column_wise, array_sizes_and_layouts, c_type_changed_between_rowsets,
-                  layout_changed_between_rowsets),
+                  layout_changed_between_rowsets, every_column_at_once),
                  connect=with_descriptors(IOdbc if manager == "iodbc" else Odbc), prefix="orvex-bulk-binding-dm-"))
