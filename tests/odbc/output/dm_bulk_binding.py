@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Row arrays fetched through the column-at-a-time converters against SQLGetData, cell by cell,
 through a driver manager (ctypes): every column of bulk_edges and bulk_more (edge values of each
-source type) into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in row arrays of
-odd sizes (the last one partial, one larger than the result) with column-wise and row-wise
-binding (structures with gaps, a bind offset), separate length and indicator buffers, no indicator
-and a C type changed between rowsets. Each cell must hold the bytes, length and diagnostics that
+source type) into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in
+row arrays of odd sizes (the last one partial, one larger than the result) with column-wise and
+row-wise binding (structures with gaps, a bind offset), separate length and indicator buffers,
+lengths without indicators, no indicator, and the C type, buffer length, array size, bind offset
+and bind type changed between rowsets. Each cell must hold the bytes, length and diagnostics that
 SQLGetData gives for it, each row the status those imply, and nothing may be written outside the
 bound elements.
 
@@ -199,7 +200,8 @@ class Layout:
         return all(self.block[i] == GUARD for i in range(ctypes.sizeof(self.block)) if i not in used)
 
 
-def bulk_fetch(odbc, source, plan, array_size, row_wise=False, separate=False, indicator=True, offset=0):
+def bulk_fetch(odbc, source, plan, array_size, row_wise=False, separate=False, indicator=True, offset=0,
+               length_only=False):
     """The rows of a column fetched in row arrays; plan gives the (C type, buffer length) of each
     rowset in turn (the last one for the rest). Per row: (element bytes, length, indicator,
     [(SQLSTATE, text)], status); and the rows-fetched counts."""
@@ -228,11 +230,12 @@ def bulk_fetch(odbc, source, plan, array_size, row_wise=False, separate=False, i
                                      SQLLEN(length),
                                      ctypes.c_void_p(layout.base + layout.length_at) if indicator else None)
             expect(rc == SQL_SUCCESS, "SQLBindCol: %s" % diags_of(odbc, stmt))
-            if separate:
+            if separate or length_only:
+                # Its own indicator array, or none beside the lengths.
                 ard = ctypes.c_void_p()
                 odbc.lib.SQLGetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, ctypes.byref(ard), 0, None)
-                rc = odbc.lib.SQLSetDescField(ard, column, SQL_DESC_INDICATOR_PTR,
-                                              ctypes.c_void_p(layout.base + layout.indicator_at), 0)
+                address = None if length_only else ctypes.c_void_p(layout.base + layout.indicator_at)
+                rc = odbc.lib.SQLSetDescField(ard, column, SQL_DESC_INDICATOR_PTR, address, 0)
                 expect(rc == SQL_SUCCESS, "SQLSetDescField indicator %d" % rc)
             bound = (c_type, length)
         layout.fill()
@@ -269,6 +272,7 @@ def differences(odbc, source, plan, array_size, **options):
     """What differs between a row-array fetch and SQLGetData, as texts."""
     indicator = options.get("indicator", True)
     separate = options.get("separate", False)
+    length_only = options.get("length_only", False)
     rows, counts = bulk_fetch(odbc, source, plan, array_size, **options)
     out = []
     if len(rows) != ROWS:
@@ -283,6 +287,11 @@ def differences(odbc, source, plan, array_size, **options):
         if (c_type, buffer_length) not in oracles:
             oracles[(c_type, buffer_length)] = oracle(odbc, source, c_type, buffer_length, indicator)
         o_data, o_value, o_found, o_error = oracles[(c_type, buffer_length)][n]
+        if length_only and o_value == SQL_NULL_DATA:
+            # A NULL with a length but no indicator to tell it by: as with no pointer at all.
+            if (c_type, buffer_length, False) not in oracles:
+                oracles[(c_type, buffer_length, False)] = oracle(odbc, source, c_type, buffer_length, False)
+            o_data, o_value, o_found, o_error = oracles[(c_type, buffer_length, False)][n]
         where = "row %d (C type %d, buffer %d)" % (n + 1, c_type, buffer_length)
         # What a cell with an error leaves in its buffers is not defined.
         if not o_error:
@@ -339,7 +348,8 @@ def array_sizes_and_layouts(odbc):
         plan = [(C_TYPES[name][0], length)]
         for array_size in (2, 3, 7, 22, 23, 31):
             for options in ({}, {"row_wise": True}, {"offset": 8}, {"row_wise": True, "offset": 24},
-                            {"separate": True}, {"row_wise": True, "separate": True}, {"indicator": False}):
+                            {"separate": True}, {"row_wise": True, "separate": True}, {"indicator": False},
+                            {"length_only": True}, {"row_wise": True, "length_only": True}):
                 report(failures, "%s %s %d, %d rows, %s" % (column, name, length, array_size, options),
                        differences(odbc, column, plan, array_size, **options))
     expect(not failures, "\n".join(failures[:40]))
