@@ -15,6 +15,7 @@ Exit code 0 passes, anything else fails.
 """
 import ctypes
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -142,6 +143,20 @@ def same_text(bulk, single, width, hexadecimal=False):
         return False
     except UnicodeDecodeError as e:
         return e.start == len(bulk) and e.reason == "unexpected end of data"
+
+
+def normal_text(state, text):
+    """A diagnostic's text as it is compared: a text that names its row names it within its own
+    rowset; of a truncation only the SQLSTATE counts (the row-array fetch posts every 01004 of a
+    rowset in one batch with the ODBC layer's text, a single cell's conversion with its own)."""
+    return "" if state == "01004" else re.sub(r"row \d+\)", "row)", text)
+
+
+def same_diagnostics(found, wanted):
+    """Whether two cells' diagnostics have the same SQLSTATEs and texts."""
+    def normal(records):
+        return sorted((state, normal_text(state, text)) for state, text in records)
+    return normal(found) == normal(wanted)
 
 
 class Layout:
@@ -310,7 +325,7 @@ def differences(odbc, source, plan, array_size, **options):
                     want, got = o_value, length
                 if got != want:
                     out.append("%s: length %s against %s" % (where, got, want))
-        if sorted(s for s, _ in found) != sorted(s for s, _ in o_found):
+        if not same_diagnostics(found, o_found):
             out.append("%s: diagnostics %s against %s" % (where, found, o_found))
         want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
         if status != want_status:
@@ -455,7 +470,7 @@ def stepped_differences(odbc, source, steps):
                 out.append("%s: text %s against %s" % (where, data.hex(), o_data.hex()))
             if length != o_value:
                 out.append("%s: length %s against %s" % (where, length, o_value))
-        if sorted(s for s, _ in found) != sorted(s for s, _ in o_found):
+        if not same_diagnostics(found, o_found):
             out.append("%s: diagnostics %s against %s" % (where, found, o_found))
         want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
         if status != want_status:
@@ -518,8 +533,10 @@ def every_column_at_once(odbc):
                 found = diags_of(odbc, stmt)
                 where = "%s rowset of %d from row %d" % (table, array_size, first + 1)
                 for i in range(fetched.value):
-                    row_found = sorted((state, column) for state, row, column, _ in found if row == i + 1)
-                    want_found = sorted((state, n + 1) for n, o in enumerate(oracles) for state, _ in o[first + i][2])
+                    row_found = sorted((state, column, normal_text(state, text))
+                                       for state, row, column, text in found if row == i + 1)
+                    want_found = sorted((state, n + 1, normal_text(state, text))
+                                        for n, o in enumerate(oracles) for state, text in o[first + i][2])
                     if row_found != want_found:
                         failures.append("%s, row %d: %s against %s" % (where, first + i + 1, row_found, want_found))
                     error = any(o[first + i][3] for o in oracles)
