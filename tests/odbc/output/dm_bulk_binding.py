@@ -36,12 +36,12 @@ C_TYPES = {
     "ULONG": (-18, 4), "SBIGINT": (-25, 8), "UBIGINT": (-27, 8), "FLOAT": (7, 4), "DOUBLE": (8, 8),
     "NUMERIC": (2, 19), "DATE": (91, 6), "TIME": (92, 6), "TIMESTAMP": (93, 16), "GUID": (-11, 16),
     "INTERVAL_YEAR": (101, 28), "INTERVAL_SECOND": (106, 28), "INTERVAL_DAY_TO_SECOND": (110, 28),
-    "DEFAULT": (99, None),
+    "DEFAULT": (99, None), "LONG": (4, 4), "SHORT": (5, 2), "TINYINT": (-6, 1),
 }
 
 # The columns of the two results, by table and number, and the C types worth trying for each.
 NUMBERS = ["BIT", "STINYINT", "UTINYINT", "SSHORT", "USHORT", "SLONG", "ULONG", "SBIGINT", "UBIGINT", "FLOAT",
-           "DOUBLE", "NUMERIC", "INTERVAL_YEAR", "INTERVAL_SECOND"]
+           "DOUBLE", "NUMERIC", "INTERVAL_YEAR", "INTERVAL_SECOND", "LONG", "SHORT", "TINYINT"]
 TEXTUAL = ["CHAR", "WCHAR", "BINARY", "DEFAULT"]
 EDGES, MORE = "bulk_edges", "bulk_more"
 TEXT_TARGETS = NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"]
