@@ -152,8 +152,14 @@ Fixture Fixture::Parse(const std::string& in_text)
             for (;;)
             {
                 const std::size_t bar = rest.find('|', start);
-                const std::string cell = Trim(rest.substr(start, (std::string::npos == bar) ? std::string::npos : bar - start));
-                row.push_back(("NULL" == cell) ? std::optional<std::string>() : std::optional<std::string>(cell));
+                std::string cell = Trim(rest.substr(start, (std::string::npos == bar) ? std::string::npos : bar - start));
+                // A cell in double quotes keeps its blanks.
+                const bool quoted = (cell.size() >= 2) && ('"' == cell.front()) && ('"' == cell.back());
+                if (quoted)
+                {
+                    cell = cell.substr(1, cell.size() - 2);
+                }
+                row.push_back((!quoted && ("NULL" == cell)) ? std::optional<std::string>() : std::optional<std::string>(cell));
                 if (std::string::npos == bar)
                 {
                     break;
