@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Row arrays fetched through the column-at-a-time converters against SQLGetData, cell by cell,
-through a driver manager (ctypes): every column of bulk_edges and bulk_more (edge values of each
-source type) into every C type, with buffer lengths 0, 1, one short, exact and roomy, fetched in
-row arrays of odd sizes (the last one partial, one larger than the result) with column-wise and
-row-wise binding (structures with gaps, a bind offset), separate length and indicator buffers,
-lengths without indicators, no indicator, and the C type, buffer length, array size, bind offset
-and bind type changed between rowsets. Each cell must hold the bytes, length and diagnostics that
-SQLGetData gives for it, each row the status those imply, and nothing may be written outside the
-bound elements.
+through a driver manager (ctypes): every column of bulk_edges, bulk_more and bulk_long (edge
+values of each source type, long and padded text) into every C type, with buffer lengths 0, 1,
+one short, exact and roomy, fetched in row arrays of odd sizes (the last one partial, one larger
+than the result) with column-wise and row-wise binding (structures with gaps, a bind offset),
+separate length and indicator buffers, lengths without indicators, no indicator, and the C type,
+buffer length, array size, bind offset and bind type changed between rowsets. Each cell must hold
+the bytes, length and diagnostics that SQLGetData gives for it, each row the status those imply,
+and nothing may be written outside the bound elements.
 
     dm_bulk_binding.py unixodbc|iodbc <driver library> <messages folder> <fixture file>
 
@@ -43,7 +43,7 @@ C_TYPES = {
 NUMBERS = ["BIT", "STINYINT", "UTINYINT", "SSHORT", "USHORT", "SLONG", "ULONG", "SBIGINT", "UBIGINT", "FLOAT",
            "DOUBLE", "NUMERIC", "INTERVAL_YEAR", "INTERVAL_SECOND", "LONG", "SHORT", "TINYINT"]
 TEXTUAL = ["CHAR", "WCHAR", "BINARY", "DEFAULT"]
-EDGES, MORE = "bulk_edges", "bulk_more"
+EDGES, MORE, LONG = "bulk_edges", "bulk_more", "bulk_long"
 TEXT_TARGETS = NUMBERS + TEXTUAL + ["DATE", "TIME", "TIMESTAMP", "GUID", "INTERVAL_DAY_TO_SECOND"]
 COLUMNS = {
     (EDGES, 1): NUMBERS + TEXTUAL,                                             # INTEGER
@@ -61,6 +61,9 @@ COLUMNS = {
     (MORE, 5): ["CHAR", "WCHAR", "BINARY", "TIME", "TIMESTAMP", "DEFAULT"],    # TIME
     (MORE, 6): TEXTUAL,                                                        # VARBINARY
     (MORE, 7): ["CHAR", "WCHAR", "BINARY", "GUID", "DEFAULT"],                 # GUID
+    (LONG, 1): TEXTUAL + ["SLONG"],                                            # LONGVARCHAR
+    (LONG, 2): TEXTUAL + ["SLONG"],                                            # CHAR
+    (LONG, 3): TEXTUAL + ["SLONG"],                                            # WVARCHAR
 }
 BINARY_SOURCES = {(MORE, 6)}
 ROWS = 23
@@ -113,7 +116,8 @@ def oracle(odbc, source, c_type, length, indicator=True):
     odbc.free(stmt)
     expect(len(rows) == ROWS, "%d rows" % len(rows))
     if any(row[1] == SQL_NO_TOTAL for row in rows):
-        whole = oracle(odbc, source, c_type, 4000)
+        expect(length < 65536, "SQL_NO_TOTAL from SQLGetData into %d bytes" % length)
+        whole = oracle(odbc, source, c_type, 65536)
         rows = [(d, whole[n][1] if v == SQL_NO_TOTAL else v, f, e) for n, (d, v, f, e) in enumerate(rows)]
     return rows
 
