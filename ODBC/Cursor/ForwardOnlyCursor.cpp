@@ -9,6 +9,8 @@
 #include "Support/ILogger.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 
 #include "DataProcessing/OutputDataSettings.h"
 #include "Descriptor/AppDescriptor.h"
@@ -566,9 +568,20 @@ bool ForwardOnlyCursor::PrepareBulkProcessors()
                                SQLLEN* lengths, SQLLEN* indicators) {
             const Support::SqlTypeMetadata* sqlType =
                 m_result->GetSelectColumns()->GetColumn(static_cast<std::uint16_t>(col - 1))->GetMetadata();
+            const Support::SqlCTypeMetadata* cType = record.GetSqlCData().GetMetadata();
+            // SQL_C_DEFAULT of a character or binary column writes its default C type in that
+            // type's own encoding, as the row-by-row conversion does.
+            Support::AutoPtr<Support::SqlCTypeMetadata> resolved;
+            if ((SQL_C_DEFAULT == cType->GetCType()) && m_columnInfo[col - 1].m_isLongData)
+            {
+                resolved = m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(
+                    ResolveDefaultCType(col, SQL_C_DEFAULT));
+                resolved->SetOctetLength(cType->GetOctetLength());
+                cType = resolved.Get();
+            }
             m_bulkProcessors.push_back(new SqlToCBulkConverterWrapper(static_cast<std::uint16_t>(col - 1), *sqlType,
-                *record.GetSqlCData().GetMetadata(), data, length, record.GetDataStride(), lengths, indicators,
-                record.GetLengthStride(), *m_diagMgr, *m_typeConversionInfo, *factory));
+                *cType, data, length, record.GetDataStride(), lengths, indicators, record.GetLengthStride(),
+                *m_diagMgr, *m_typeConversionInfo, *factory));
         });
     }
     catch (const std::exception& e)

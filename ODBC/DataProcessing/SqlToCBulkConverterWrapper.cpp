@@ -2,6 +2,7 @@
 
 #include "DSI/ISqlToCBulkConverterFactory.h"
 
+#include "Support/ComponentId.h"
 #include "Support/InvalidTypeConversionException.h"
 #include "Support/SupportError.h"
 #include "Support/TypedDataWrapper/AbstractColumnSegment.h"
@@ -36,6 +37,14 @@ bool IsStringTruncation(const Support::ConversionResult& in_result)
     return !in_result.IsPreformatted() && !in_result.GetCustomSQLState().IsSet() &&
         (Support::CONV_STRING_TRUNCATION == in_result.GetConversionState()) && (3 == in_result.GetComponentId()) &&
         (TruncationKey() == in_result.GetMessageKey());
+}
+
+// 22002 with the ODBC component's message, as the row-by-row fetch posts it.
+const Support::ConversionResult& NullWithoutIndicator()
+{
+    static const Support::ConversionResult s_result(Support::orvex_wstring(L"NullIndPtrNotSupplied"), false,
+        Support::ODBC_ERROR, Support::CONV_INDICATOR_VAR_NOT_SUPPLIED);
+    return s_result;
 }
 
 std::int32_t Clamp32(SQLLEN in_value)
@@ -175,7 +184,7 @@ void SqlToCBulkConverterWrapper::ProcessConvertedLengths(std::uint32_t in_firstR
         {
             // A NULL value with nowhere to say so.
             m_rowNumber = in_firstRow + i;
-            m_listener.Post(Support::ConversionResult::MAKE_INDICATOR_VAR_NOT_SUPPLIED());
+            m_listener.Post(NullWithoutIndicator());
         }
     }
 }

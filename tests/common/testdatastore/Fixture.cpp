@@ -31,7 +31,8 @@ std::int16_t Fixture::SqlTypeOf(const std::string& in_name)
     static const std::map<std::string, std::int16_t> s_types = {{"INTEGER", SQL_INTEGER}, {"BIGINT", SQL_BIGINT},
         {"SMALLINT", SQL_SMALLINT}, {"DOUBLE", SQL_DOUBLE}, {"VARCHAR", SQL_VARCHAR}, {"CHAR", SQL_CHAR},
         {"WVARCHAR", SQL_WVARCHAR}, {"LONGVARCHAR", SQL_LONGVARCHAR}, {"BIT", SQL_BIT},
-        {"TIMESTAMP", SQL_TYPE_TIMESTAMP}};
+        {"TIMESTAMP", SQL_TYPE_TIMESTAMP}, {"TINYINT", SQL_TINYINT}, {"REAL", SQL_REAL}, {"NUMERIC", SQL_NUMERIC},
+        {"DATE", SQL_TYPE_DATE}, {"TIME", SQL_TYPE_TIME}, {"VARBINARY", SQL_VARBINARY}, {"GUID", SQL_GUID}};
     const auto found = s_types.find(in_name);
     if (s_types.end() == found)
     {
@@ -151,8 +152,14 @@ Fixture Fixture::Parse(const std::string& in_text)
             for (;;)
             {
                 const std::size_t bar = rest.find('|', start);
-                const std::string cell = Trim(rest.substr(start, (std::string::npos == bar) ? std::string::npos : bar - start));
-                row.push_back(("NULL" == cell) ? std::optional<std::string>() : std::optional<std::string>(cell));
+                std::string cell = Trim(rest.substr(start, (std::string::npos == bar) ? std::string::npos : bar - start));
+                // A cell in double quotes keeps its blanks.
+                const bool quoted = (cell.size() >= 2) && ('"' == cell.front()) && ('"' == cell.back());
+                if (quoted)
+                {
+                    cell = cell.substr(1, cell.size() - 2);
+                }
+                row.push_back((!quoted && ("NULL" == cell)) ? std::optional<std::string>() : std::optional<std::string>(cell));
                 if (std::string::npos == bar)
                 {
                     break;

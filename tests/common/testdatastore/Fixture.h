@@ -5,7 +5,8 @@
 //   sql SELECT id, name FROM t          the statement text, matched exactly (blanks trimmed)
 //   column id INTEGER                   one per result column: name and SQL type name
 //   column name VARCHAR
-//   row 1|alpha                         cells separated by '|'; the word NULL is a null cell
+//   row 1|alpha                         cells separated by '|'; the word NULL is a null cell; a
+//                                       cell in double quotes keeps its blanks ("NULL" is text)
 //   generate 100000                     instead of rows: that many rows of generated cells
 //   nulls 7                             a generated cell is NULL where its row and column numbers
 //                                       (from 0) add up to one less than a multiple of 7
@@ -97,7 +98,8 @@ public:
     // The rows of a catalog result kind, or null.
     const FixtureEntry* FindCatalog(std::int32_t in_kind) const;
 
-    // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...).
+    // The SQL type of a type name (INTEGER, BIGINT, SMALLINT, DOUBLE, VARCHAR, WVARCHAR...). Cells
+    // of NUMERIC, DATE, TIME and GUID columns are their literals, of VARBINARY hexadecimal digits.
     static std::int16_t SqlTypeOf(const std::string& in_name);
 
     // The cell of a generated row; LONGVARCHAR cells are 100 to about 4000 bytes long.

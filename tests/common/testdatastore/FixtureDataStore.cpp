@@ -21,6 +21,10 @@
 #include "Support/SQLState.h"
 #include "Support/TypedDataWrapper/AbstractColumnSegment.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
+#include "Support/TypedDataWrapper/TDWDate.h"
+#include "Support/TypedDataWrapper/TDWExactNumericType.h"
+#include "Support/TypedDataWrapper/TDWGuid.h"
+#include "Support/TypedDataWrapper/TDWTime.h"
 #include "Support/TypedDataWrapper/TDWTimestamp.h"
 
 #include <sql.h>
@@ -61,8 +65,30 @@ const std::string& Encode(std::int16_t in_sqlType, const std::string& in_text, s
         return raw(static_cast<std::int64_t>(std::stoll(in_text)));
     case SQL_SMALLINT:
         return raw(static_cast<std::int16_t>(std::stoi(in_text)));
+    case SQL_TINYINT:
+        return raw(static_cast<std::int8_t>(std::stoi(in_text)));
     case SQL_DOUBLE:
         return raw(std::stod(in_text));
+    case SQL_REAL:
+        return raw(std::stof(in_text));
+    case SQL_NUMERIC:
+        return raw(TDWExactNumericType(in_text, true));
+    case SQL_TYPE_DATE:
+        return raw(TDWDate(in_text, true));
+    case SQL_TYPE_TIME:
+        return raw(TDWTime(in_text, true));
+    case SQL_GUID:
+        return raw(TDWGuid(in_text, true));
+    case SQL_VARBINARY:
+    {
+        // Hexadecimal digits, two a byte.
+        out_bytes.clear();
+        for (std::size_t i = 0; i + 1 < in_text.size(); i += 2)
+        {
+            out_bytes.push_back(static_cast<char>(std::stoi(in_text.substr(i, 2), nullptr, 16)));
+        }
+        return out_bytes;
+    }
     case SQL_BIT:
         return raw(static_cast<std::uint8_t>(std::stoi(in_text)));
     case SQL_TYPE_TIMESTAMP:

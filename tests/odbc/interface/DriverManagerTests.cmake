@@ -20,6 +20,11 @@ foreach(manager unixodbc iodbc)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/../output/dm_bulk_fetch.py ${manager}
             $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/../output/bulk_fixture.txt)
   set_tests_properties(DriverManager.bulk_${manager} PROPERTIES TIMEOUT 300)
+  # Edge values in row arrays of odd sizes, column- and row-wise, against SQLGetData cell by cell.
+  add_test(NAME DriverManager.bulk_binding_${manager}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/../output/dm_bulk_binding.py ${manager}
+            $<TARGET_FILE:orvextestdriver> ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/../output/bulk_fixture.txt)
+  set_tests_properties(DriverManager.bulk_binding_${manager} PROPERTIES TIMEOUT 600)
 endforeach()
 # Every catalog function through unixODBC: the result columns under ODBC 3 and ODBC 2, the rows the
 # arguments select from the fixture's catalog, and the refused arguments.
@@ -49,7 +54,7 @@ if(ORVEX_SANITIZE OR ORVEX_TSAN)
   # The C++ run time too, so that the runtime finds the functions it intercepts (exceptions).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so OUTPUT_VARIABLE cxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(preload "${preload}:${cxx}")
-  foreach(client isql iusql pyodbc pyodbc_cancel iodbctest secrets bulk_unixodbc bulk_iodbc catalog)
+  foreach(client isql iusql pyodbc pyodbc_cancel iodbctest secrets bulk_unixodbc bulk_iodbc bulk_binding_unixodbc bulk_binding_iodbc catalog)
     set_property(TEST DriverManager.${client} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${preload}" "${options}")
   endforeach()
 endif()
