@@ -560,9 +560,11 @@ void Cursor::PrepareBoundRecords(AppDescriptor& in_ard)
     m_bindType = in_ard.GetBindType();
     for (std::uint16_t col = 1; col <= m_highestBoundRecord; ++col)
     {
-        if (nullptr != m_recordCaches[col].m_record)
+        AppDescriptorRecord* const record = m_recordCaches[col].m_record;
+        if (nullptr != record)
         {
-            m_recordCaches[col].m_record->SetOffset(1, m_bindOffset, m_bindType);
+            record->ResolveDefaultElementSize(*m_columnInfo[col - 1].m_metadata);
+            record->SetOffset(1, m_bindOffset, m_bindType);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "Support/TypedDataWrapper/SqlCDataPool.h"
 #include "Support/TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
+#include "Support/TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "Support/TypedDataWrapper/SqlTypeMetadata.h"
 #include "Support/TypedDataWrapper/TypeConversionInfo.h"
 #include "Support/orvex_wstring.h"
@@ -58,6 +59,7 @@ AppDescriptorRecord::AppDescriptorRecord(DSI::IConnection* in_connection, AppDes
     m_lengthOffset(0),
     m_lengthStride(0),
     m_dataStride(0),
+    m_defaultElementSize(0),
     m_owner(in_owner),
     m_recNumber(in_recNumber),
     m_noticedBound(false)
@@ -362,7 +364,27 @@ void AppDescriptorRecord::OverrideEncodingIfNeeded(const SqlTypeMetadata& in_sql
 SQLLEN AppDescriptorRecord::GetElementSize() const
 {
     const SqlCTypeMetadata& meta = *m_data->GetMetadata();
+    if ((SQL_C_DEFAULT == meta.GetCType()) && (m_defaultElementSize > 0))
+    {
+        return m_defaultElementSize;
+    }
     return meta.IsFixedLength() ? static_cast<SQLLEN>(meta.GetFixedCapacity()) : meta.GetOctetLength();
+}
+
+void AppDescriptorRecord::ResolveDefaultElementSize(const SqlTypeMetadata& in_sqlType)
+{
+    m_defaultElementSize = 0;
+    if (SQL_C_DEFAULT != m_data->GetMetadata()->GetCType())
+    {
+        return;
+    }
+    const std::int16_t code = TypeConversionInfo::GetSqlTypeForTDWType(
+        m_connection->GetTypeConversionInfo()->GetCDefaultType(in_sqlType.GetTDWType()));
+    AutoPtr<SqlCTypeMetadata> resolved = m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(code);
+    if (resolved->IsFixedLength())
+    {
+        m_defaultElementSize = static_cast<SQLLEN>(resolved->GetFixedCapacity());
+    }
 }
 
 void AppDescriptorRecord::SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULEN in_bindType)

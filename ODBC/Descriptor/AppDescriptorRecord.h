@@ -61,6 +61,9 @@ public:
     // cleared, or let go by another field) since it last told it.
     void NoticeBinding();
     void OverrideEncodingIfNeeded(const Support::SqlTypeMetadata& in_sqlType);
+    // Of a SQL_C_DEFAULT record: takes the size of the C type it stands for with in_sqlType as its
+    // element size when that type is of fixed length.
+    void ResolveDefaultElementSize(const Support::SqlTypeMetadata& in_sqlType);
     // Positions the record on row in_row (1-based) of a bound array.
     void SetOffset(SQLULEN in_row, SQLLEN in_bindOffset, SQLULEN in_bindType);
     // Positions the record on row in_row (1-based) of the array that the last SetOffset described.
@@ -93,7 +96,8 @@ public:
     SQLLEN GetDataStride() const { return m_dataStride; }
     SQLLEN GetBindOffset() const { return m_bindOffset; }
     std::uint16_t GetRecordNumber() const { return m_recNumber; }
-    // The element size of column-wise binding: the fixed size, else the octet length.
+    // The element size of column-wise binding: the fixed size (of SQL_C_DEFAULT, the one it was
+    // last resolved to), else the octet length.
     SQLLEN GetElementSize() const;
 
 private:
@@ -114,6 +118,8 @@ private:
     SQLLEN m_lengthOffset;
     SQLLEN m_lengthStride;
     SQLLEN m_dataStride;
+    // The fixed size SQL_C_DEFAULT was last resolved to, 0 for none.
+    SQLLEN m_defaultElementSize;
     AppDescriptor* m_owner;
     std::uint16_t m_recNumber;
     // Whether the record had a data pointer when it last told the descriptor.

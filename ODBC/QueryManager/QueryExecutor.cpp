@@ -92,6 +92,7 @@ void QueryExecutor::Execution::CheckForIllegalConversionAndInitEncodings(bool in
         AppDescriptorRecord* apdRecord = apd->GetRecord(i);
         ImplParamDescriptorRecord* ipdRecord = ipd->GetRecord(i);
         apdRecord->OverrideEncodingIfNeeded(*ipdRecord->GetMetadata());
+        apdRecord->ResolveDefaultElementSize(*ipdRecord->GetMetadata());
         const std::int16_t paramType = ipdRecord->GetParameterType();
         const std::int16_t cType = apdRecord->GetConciseType();
         const std::int16_t sqlType = ipdRecord->GetMetadata()->GetSqlType();

@@ -25,6 +25,7 @@ import vantu_dm as v
 from vantu_dm import OdbcError
 
 DSN = "vantuquery"
+SQL_C_DEFAULT = 99
 SQL_ATTR_PARAM_OPERATION_PTR = 19
 SQL_LEN_DATA_AT_EXEC_OFFSET = -100
 SQL_ATTR_NOSCAN, SQL_NOSCAN_ON = 2, 1
@@ -706,6 +707,37 @@ def execute_with_records(c, st):
     except OdbcError:
         rc = v.SQL_ERROR
     return rc, c.dm.diag(v.SQL_HANDLE_STMT, st.h, cells=True)
+
+
+def check_default_type_parameter_arrays(c):
+    """SQL_C_DEFAULT of an INTEGER parameter stands for SQL_C_SLONG: its elements are 4 bytes apart,
+    whatever the buffer length says."""
+    with c.connect() as cn:
+        cn.cursor().execute("CREATE TABLE ds2.defaulted (id INT64)")
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    kept = []
+    try:
+        st.prepare("INSERT INTO ds2.defaulted VALUES (?)")
+        ids = (ctypes.c_int32 * 3)()
+        lengths = (v.SQLLEN * 3)()
+        status = (ctypes.c_ushort * 3)()
+        st.set_attr(v.SQL_ATTR_PARAMSET_SIZE, ctypes.c_void_p(3))
+        st.set_attr(v.SQL_ATTR_PARAM_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p))
+        for width in (0, 1, 64):
+            ids[:] = (11 + width, 12 + width, 13 + width)
+            status[:] = (9, 9, 9)
+            st.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, SQL_C_DEFAULT, v.SQL_INTEGER, 0, 0,
+                    ctypes.cast(ids, ctypes.c_void_p), width, lengths)
+            st.execute()
+            c.expect(list(status) == [0, 0, 0], "buffer length %d: statuses %r" % (width, list(status)))
+            kept += list(ids)
+        with c.connect() as check:
+            got = [r[0] for r in check.cursor().execute("SELECT id FROM ds2.defaulted ORDER BY id")]
+        c.expect(got == sorted(kept), "the table holds %r, expected %r" % (got, sorted(kept)))
+    finally:
+        st.close()
+        cn.close()
 
 
 def check_parameter_arrays(c):
@@ -1932,7 +1964,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
           check_integral_floats_into_int64,
           check_python_parameters, check_long_column_names,
-          check_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
+          check_parameter_arrays, check_default_type_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
           check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script,
           check_script_goes_on_after_a_failed_result, check_datetime_escapes, check_transactions,

@@ -16,6 +16,7 @@ from dm_testdriver import (SQL_C_CHAR, SQL_C_WCHAR, SQL_HANDLE_STMT, SQL_NO_DATA
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
 SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR, SQL_ATTR_MAX_ROWS = 5, 23, 1
 SQL_FETCH_NEXT = 1
+SQL_C_DEFAULT = 99
 ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_NOROW, ROW_ERROR = 0, 6, 3, 5
 
 
@@ -98,6 +99,21 @@ def null_without_indicator(odbc):
     odbc.free(stmt)
 
 
+def default_type_column_wise(odbc):
+    # SQL_C_DEFAULT of an INTEGER column stands for SQL_C_SLONG: its elements are 4 bytes apart,
+    # whatever the buffer length says.
+    for length in (0, 1, 64):
+        stmt = odbc.query("SELECT id, name FROM people", [(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(3))])
+        ids = (ctypes.c_int32 * 4)(-1, -1, -1, -1)
+        ind = (SQLLEN * 3)()
+        odbc.lib.SQLBindCol(stmt, 1, SQL_C_DEFAULT, ids, SQLLEN(length), ind)
+        rc, diags = fetch(odbc, stmt)
+        expect(rc == SQL_SUCCESS, "rowset with buffer length %d: %d %s" % (length, rc, diags))
+        expect(list(ids) == [1, 2, 3, -1], "buffer length %d: ids %s" % (length, list(ids)))
+        expect(list(ind) == [4, 4, 4], "buffer length %d: lengths %s" % (length, list(ind)))
+        odbc.free(stmt)
+
+
 def get_data_in_parts(odbc):
     stmt = odbc.query("SELECT greeting FROM words")
     rc, _ = fetch(odbc, stmt)
@@ -133,5 +149,6 @@ def get_data_in_parts(odbc):
 
 
 if __name__ == "__main__":
-    sys.exit(run((column_wise, row_wise_with_offset_truncation_and_max_rows, null_without_indicator, get_data_in_parts),
+    sys.exit(run((column_wise, row_wise_with_offset_truncation_and_max_rows, null_without_indicator,
+                 default_type_column_wise, get_data_in_parts),
                  prefix="orvex-output-dm-"))

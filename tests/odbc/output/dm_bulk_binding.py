@@ -66,6 +66,10 @@ COLUMNS = {
     (LONG, 3): TEXTUAL + ["SLONG"],                                            # WVARCHAR
 }
 BINARY_SOURCES = {(MORE, 6)}
+# The sizes of the fixed C types that SQL_C_DEFAULT stands for, by source: column-wise, those are
+# the element sizes, whatever the buffer length.
+DEFAULT_SIZES = {(EDGES, 1): 4, (EDGES, 2): 8, (EDGES, 3): 2, (EDGES, 4): 8, (EDGES, 7): 1, (EDGES, 8): 16,
+                 (MORE, 1): 1, (MORE, 2): 4, (MORE, 4): 6, (MORE, 5): 6, (MORE, 7): 16}
 ROWS = 23
 
 
@@ -84,6 +88,13 @@ def buffer_lengths(odbc, name):
     if name == "WCHAR":
         return [0, 1, 7 * unit(odbc), 8 * unit(odbc), 400 * unit(odbc)]
     return [0, 1, 7, 8, 400]
+
+
+def element_size(source, c_type, length, row_wise=False):
+    """The bytes between two elements of a column-wise array (of a row-wise one, the room for one)."""
+    if c_type == C_TYPES["DEFAULT"][0] and source in DEFAULT_SIZES and not row_wise:
+        return DEFAULT_SIZES[source]
+    return max(length, 1)
 
 
 def diags_of(odbc, stmt):
@@ -239,8 +250,7 @@ def bulk_fetch(odbc, source, plan, array_size, row_wise=False, separate=False, i
     while True:
         c_type, length = plan[min(rowset, len(plan) - 1)]
         if (c_type, length) != bound:
-            element = max(length, 1)
-            layout = Layout(array_size, element, row_wise, separate, offset)
+            layout = Layout(array_size, element_size(source, c_type, length, row_wise), row_wise, separate, offset)
             if row_wise:
                 expect(odbc.lib.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(layout.struct_size), 0)
                        == SQL_SUCCESS, "row bind type")
@@ -415,7 +425,8 @@ def stepped_fetch(odbc, source, steps):
         if key not in layouts:
             # Room for the most rows and the largest offset, and kept: the buffers stay bound
             # while only the offset or the bind type moves.
-            layouts[key] = Layout(most_rows, max(step["length"], 1), step["row_wise"], False, most_offset)
+            layouts[key] = Layout(most_rows, element_size(source, step["c_type"], step["length"], step["row_wise"]),
+                                  step["row_wise"], False, most_offset)
         layout = layouts[key]
         if layout is not bound:
             rc = odbc.lib.SQLBindCol(stmt, column, step["c_type"], ctypes.c_void_p(layout.base + layout.data_at),
@@ -522,7 +533,8 @@ def every_column_at_once(odbc):
                 (SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(array_size)),
                 (SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(status, ctypes.c_void_p)),
                 (SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(fetched), ctypes.c_void_p))])
-            layouts = [Layout(array_size, max(length, 1), False, False, 0) for _, _, length in bindings]
+            layouts = [Layout(array_size, element_size(source, c_type, length), False, False, 0)
+                       for source, c_type, length in bindings]
             for (source, c_type, length), layout in zip(bindings, layouts):
                 rc = odbc.lib.SQLBindCol(stmt, source[1], c_type, ctypes.c_void_p(layout.base), SQLLEN(length),
                                          ctypes.c_void_p(layout.base + layout.length_at))
