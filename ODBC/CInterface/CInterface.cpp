@@ -175,6 +175,8 @@ ErrorException InvalidLength()
 
 SQLRETURN PostInvalidLength(DiagManager& io_diagnostics)
 {
+    // Refused before the wide body, which would have cleared the earlier records.
+    io_diagnostics.Clear();
     io_diagnostics.PostError(InvalidLength());
     return SQL_ERROR;
 }

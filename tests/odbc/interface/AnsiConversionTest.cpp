@@ -274,9 +274,62 @@ TEST_F(AnsiConversionTest, NegativeLengthsAreHY090)
     SQLCHAR name[] = "people";
     EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLTables)(m_statement, nullptr, 0, nullptr, 0, name, -5, nullptr, 0));
     EXPECT_EQ("HY090", State(SQL_HANDLE_STMT, m_statement));
-    SQLCHAR info[8];
-    EXPECT_EQ(SQL_ERROR, ORVEX_ODBC(SQLGetInfo)(m_connection, SQL_DRIVER_NAME, info, -1, nullptr));
-    EXPECT_EQ("HY090", State(SQL_HANDLE_DBC, m_connection));
+}
+
+// A negative buffer length refused before the wide body runs still clears the handle's earlier
+// records: HY090 is the only one.
+TEST_F(AnsiConversionTest, NegativeBufferLengthsLeaveOnlyTheirOwnRecord)
+{
+    SQLHDESC ard = nullptr;
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLGetStmtAttr)(m_statement, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr));
+    SQLCHAR out[16];
+    SQLCHAR sql[] = "SELECT 1";
+    SQLSMALLINT small = 0;
+    SQLINTEGER large = 0;
+    struct Case
+    {
+        const char* m_name;
+        SQLSMALLINT m_type;
+        SQLHANDLE m_handle;
+        std::function<SQLRETURN()> m_call;
+    };
+    const std::vector<Case> cases = {
+        {"SQLGetInfo", SQL_HANDLE_DBC, m_connection,
+         [&] { return ORVEX_ODBC(SQLGetInfo)(m_connection, SQL_DRIVER_NAME, out, -1, &small); }},
+        {"SQLNativeSql", SQL_HANDLE_DBC, m_connection,
+         [&] { return ORVEX_ODBC(SQLNativeSql)(m_connection, sql, SQL_NTS, out, -1, &large); }},
+        {"SQLGetCursorName", SQL_HANDLE_STMT, m_statement,
+         [&] { return ORVEX_ODBC(SQLGetCursorName)(m_statement, out, -1, &small); }},
+        {"SQLGetDescField", SQL_HANDLE_DESC, ard,
+         [&] { return ORVEX_ODBC(SQLGetDescField)(ard, 1, SQL_DESC_NAME, out, -1, &large); }},
+        {"SQLGetDescRec", SQL_HANDLE_DESC, ard,
+         [&] {
+             return ORVEX_ODBC(SQLGetDescRec)(ard, 1, out, -1, &small, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              nullptr);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        // An earlier error of another state on the same handle.
+        if (SQL_HANDLE_DBC == c.m_type)
+        {
+            ORVEX_ODBC(SQLGetConnectAttr)(m_connection, 987654, out, sizeof(out), &large);
+        }
+        else if (SQL_HANDLE_STMT == c.m_type)
+        {
+            ORVEX_ODBC(SQLGetStmtAttr)(m_statement, 987654, out, sizeof(out), &large);
+        }
+        else
+        {
+            ORVEX_ODBC(SQLGetDescField)(ard, 0, 9876, out, sizeof(out), &large);
+        }
+        ASSERT_NE("HY090", State(c.m_type, c.m_handle)) << c.m_name;
+        EXPECT_EQ(SQL_ERROR, c.m_call()) << c.m_name;
+        SQLINTEGER records = 0;
+        ORVEX_ODBC(SQLGetDiagField)(c.m_type, c.m_handle, 0, SQL_DIAG_NUMBER, &records, 0, nullptr);
+        EXPECT_EQ(1, records) << c.m_name;
+        EXPECT_EQ("HY090", State(c.m_type, c.m_handle)) << c.m_name;
+    }
 }
 
 // A connection string past the 32767 characters that its 16-bit lengths can tell is refused in
