@@ -10,7 +10,8 @@ so that every case starts the driver afresh:
   refused with a warning in the logs, and the driver goes on with its built-in identity;
 - the proxy on the wire (the stand-in's CONNECT proxy with Basic authentication): the connection's
   keys win over the driver-wide keys, which win over HTTP_PROXY; the proxy sees the credentials of the
-  source that won, and none when that source names none.
+  source that won, and none when that source names none; without any of them the proxy variables
+  that libcurl reads itself are used; no log at the finest level shows the proxy's password.
 
     ds_driver_test.py <driver library> <messages folder> <identity-file writer>
 """
@@ -398,13 +399,16 @@ def proxy(top, driver, messages):
         def driver_wide(pair):
             return "ProxyHost=%s\nProxyPort=%d\nProxyUid=%s\nProxyPwd=%s\n" % (host, port, pair[0], pair[1])
 
-        def variable(pair):
-            return "http://%s:%s@%s:%d" % (pair[0], pair[1], host, port) if pair else "http://%s:%d" % (host, port)
+        def variable(pair, scheme="http://"):
+            return scheme + ("%s:%s@%s:%d" % (pair[0], pair[1], host, port) if pair else "%s:%d" % (host, port))
 
         base = "Catalog=p;OAuthMechanism=0;KeyFile=%s;%s;Timeout=20" % (info["fixtures"]["service_account"],
                                                                       info["connection"])
+        # The variables that libcurl reads itself when no proxy is named, one with a scheme-less value.
+        curl_variables = [("https_proxy", "http://"), ("HTTPS_PROXY", "http://"), ("all_proxy", "")]
         cases = [
-            # (name, connection keys, driver-wide keys, HTTP_PROXY, rows expected, credentials the proxy sees)
+            # (name, connection keys, driver-wide keys, HTTP_PROXY or (variable, scheme, its pair),
+            #  rows expected, credentials the proxy sees)
             ("connection over the rest", good, ("dw-user", "x"), ("env-user", "x"), True, good),
             ("connection even when wrong", ("conn-user", "x"), good, good, False, ("conn-user", "x")),
             ("driver-wide over HTTP_PROXY", None, good, ("env-user", "x"), True, good),
@@ -412,13 +416,16 @@ def proxy(top, driver, messages):
             ("HTTP_PROXY last", None, None, good, True, good),
             ("HTTP_PROXY without credentials", None, None, (), False, None),
             ("no proxy", None, None, None, True, "unused"),
-        ]
+        ] + [("%s read by libcurl" % name, None, None, (name, scheme, good), True, good)
+             for name, scheme in curl_variables]
         # The proxy's password, and its Basic header value, never reach a log at the finest level.
         basic = base64.b64encode(("%s:%s" % good).encode("utf-8")).decode()
         for name, conn, wide, env, rows, seen in cases:
             case = Case(top, "proxy-" + re.sub(r"\W+", "-", name), driver, messages,
                         config=(driver_wide(wide) if wide else "") + "LogLevel=6\nLogPath=%s\n" % case_logs(top, name))
-            if env is not None:
+            if env is not None and len(env) == 3:
+                case.env[env[0]] = variable(env[2], env[1])
+            elif env is not None:
                 case.env["HTTP_PROXY"] = variable(env)
             mark = run.mark()
             got = case.connect(base + (";" + keys(conn) if conn else ""), SQL)

@@ -343,6 +343,10 @@ int VCURLHTTPClient::DSCURLDebugCallback(CURL*, curl_infotype in_kind, char* in_
             DSCURLInfoHelper::HideSensitiveHeaders(text, *data->m_sensitiveHeaders, masked);
             text.swap(masked);
         }
+        // The library quotes the proxy variables it reads, credentials and all.
+        std::string hidden;
+        DSCURLInfoHelper::HideUrlCredentials(text, hidden);
+        text.swap(hidden);
         DEBUG_LOG(data->m_logger, LOG_NAMESPACE, "DSCURLUtils", "DSCURLDebugCallback", "Info data: \n%s",
             text.c_str());
     }
