@@ -416,6 +416,8 @@ def proxy(top, driver, messages):
             ("HTTP_PROXY last", None, None, good, True, good),
             ("HTTP_PROXY without credentials", None, None, (), False, None),
             ("no proxy", None, None, None, True, "unused"),
+            # A value the driver cannot read is refused without its password in the error.
+            ("HTTP_PROXY without a host", None, None, "http://%s:%s@" % good, False, "unused"),
         ] + [("%s read by libcurl" % name, None, None, (name, scheme, good), True, good)
              for name, scheme in curl_variables]
         # The proxy's password, and its Basic header value, never reach a log at the finest level.
@@ -423,7 +425,9 @@ def proxy(top, driver, messages):
         for name, conn, wide, env, rows, seen in cases:
             case = Case(top, "proxy-" + re.sub(r"\W+", "-", name), driver, messages,
                         config=(driver_wide(wide) if wide else "") + "LogLevel=6\nLogPath=%s\n" % case_logs(top, name))
-            if env is not None and len(env) == 3:
+            if isinstance(env, str):
+                case.env["HTTP_PROXY"] = env
+            elif env is not None and len(env) == 3:
                 case.env[env[0]] = variable(env[2], env[1])
             elif env is not None:
                 case.env["HTTP_PROXY"] = variable(env)
@@ -439,6 +443,8 @@ def proxy(top, driver, messages):
                 value = dict((k.lower(), v) for k, v in e["headers"]).get("proxy-authorization")
                 sent.add(base64.b64decode(value.split()[1]).decode("utf-8") if value else None)
             print("  %-34s -> %s, proxy saw %s" % (name, got["state"], sorted(map(str, sent))))
+            check(PROXY_SECRET not in got.get("message", ""), "%s: the error shows the proxy's password: %s" %
+                  (name, got.get("message", "")))
             check((got["state"] == "connected") == rows,
                   "%s: %s %r" % (name, got["state"], got.get("message", "")[-400:]))
             if seen == "unused":
