@@ -387,18 +387,21 @@ def cancel_mid_stream(run):
 
 def system_trust(run):
     """The storage read path trusts a PEM file only: with the system's certificates (SSL_CERT_FILE
-    stands in for the system's file) the result stays on pages."""
+    stands in for the system's file) the result stays on pages. Its channel cannot refuse TLS 1.2,
+    so a result stays on pages under Min_TLS=1.3 too."""
     run.admin("/scenarios/clear", {})
     saved = os.environ.get("SSL_CERT_FILE")
     os.environ["SSL_CERT_FILE"] = run.info["ca"]
     try:
-        for system, streams in (("1", False), ("0", True)):
+        for keys, streams in (({"UseSystemTrustStore": "1"}, False), ({"UseSystemTrustStore": "0"}, True),
+                              ({"Min_TLS": "1.3"}, False), ({"Min_TLS": "3"}, False), ({"Min_TLS": "1.2"}, True),
+                              ({"Min_TLS": "unrestricted"}, True)):
             mark = run.mark()
             count, error = fetch_error(run, "SELECT * FROM generated.rows_1000",
-                                       storage_keys(RowsFetchedPerBlock=100, UseSystemTrustStore=system))
+                                       storage_keys(RowsFetchedPerBlock=100, **keys))
             read = bool(run.wait_journal(mark, "grpc", count=1, timeout=8) if streams else run.journal(mark, "grpc"))
             check(count == 1000 and error is None and read == streams,
-                  "UseSystemTrustStore=%s: %d rows, %s, a stream read: %s" % (system, count, error, read))
+                  "%s: %d rows, %s, a stream read: %s" % (keys, count, error, read))
     finally:
         if saved is None:
             os.environ.pop("SSL_CERT_FILE", None)

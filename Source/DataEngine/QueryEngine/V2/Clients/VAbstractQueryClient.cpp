@@ -298,6 +298,11 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
     {
         TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Using System Trust Store. Disabling HTAPI.");
     }
+    else if (DriverSupport::DSMinTLSVersion::TLS_1_3 == m_settings.m_sslSettings.m_minTlsVersion.m_value)
+    {
+        // The gRPC channel takes no lowest TLS version: it would accept TLS 1.2.
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Minimum TLS version 1.3. Disabling HTAPI.");
+    }
     else if (!document.IsObject() || !document.HasMember("totalRows"))
     {
         TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Total rows not reported in response. Disabling HTAPI.");
