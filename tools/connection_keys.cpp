@@ -220,7 +220,7 @@ const std::vector<Reference>& NamedConnectionKeys()
         {"AllowHostNameCNMismatch", BOOLEAN, STRICT_BOOLEAN, "`0`",
             "Accepts a trusted server certificate that names another host."},
         {"Min_TLS", TEXT, "1.0 (or 0), 1.1 (or 1), 1.2 (or 2), 1.3 (or 3), unrestricted", "`1.2`",
-            "The lowest TLS version accepted; another text keeps the default."},
+            "The lowest TLS version accepted; another text keeps the default. With 1.3 results stay on pages."},
         {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 to 6",
             "the driver-wide `LogLevel`",
             "Level of the connection's log; the other log keys of the connection are read only with it."},

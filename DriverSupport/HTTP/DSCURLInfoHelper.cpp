@@ -5,6 +5,9 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstring>
+
 namespace Orvex {
 namespace DriverSupport {
 
@@ -38,6 +41,68 @@ const char* AgeName(int in_age)
 const char* OrEmpty(const char* in_text)
 {
     return in_text ? in_text : "";
+}
+
+const char* const HIDDEN_USER_INFO = "***";
+const char* const PROXY_VARIABLE_LINE = "Uses proxy env variable ";
+const char* const PROXY_VARIABLE_VALUE = " == '";
+
+bool EndsAuthority(char in_char)
+{
+    return ('/' == in_char) || ('?' == in_char) || ('#' == in_char) || ('\'' == in_char) || ('"' == in_char) ||
+        ('<' == in_char) || ('>' == in_char) || (0 != std::isspace(static_cast<unsigned char>(in_char)));
+}
+
+// The user information of every URL in the line, up to the last '@' of its authority.
+void HideInUrls(std::string& io_line)
+{
+    std::string::size_type scheme = 0;
+    while (std::string::npos != (scheme = io_line.find("://", scheme)))
+    {
+        const std::string::size_type start = scheme + 3;
+        std::string::size_type end = start;
+        while ((end < io_line.size()) && !EndsAuthority(io_line[end]))
+        {
+            ++end;
+        }
+        const std::string::size_type at = io_line.rfind('@', (end > start) ? end - 1 : start);
+        if ((std::string::npos != at) && (at >= start) && (at < end))
+        {
+            io_line.replace(start, at - start, HIDDEN_USER_INFO);
+            end = start + std::strlen(HIDDEN_USER_INFO) + (end - at);
+        }
+        scheme = end;
+    }
+}
+
+// The library quotes a proxy variable's value as it is set, with or without a scheme: all of it
+// up to its last '@' is user information.
+bool HideInProxyVariable(std::string& io_line)
+{
+    if (std::string::npos == io_line.find(PROXY_VARIABLE_LINE))
+    {
+        return false;
+    }
+    const std::string::size_type open = io_line.find(PROXY_VARIABLE_VALUE);
+    const std::string::size_type close = io_line.rfind('\'');
+    if ((std::string::npos == open) || (std::string::npos == close) ||
+        (close < open + std::strlen(PROXY_VARIABLE_VALUE)))
+    {
+        return false;
+    }
+    std::string::size_type start = open + std::strlen(PROXY_VARIABLE_VALUE);
+    const std::string::size_type at = io_line.rfind('@', close);
+    if ((std::string::npos == at) || (at < start))
+    {
+        return true;
+    }
+    const std::string::size_type scheme = io_line.find("://", start);
+    if ((std::string::npos != scheme) && (scheme < at))
+    {
+        start = scheme + 3;
+    }
+    io_line.replace(start, at - start, HIDDEN_USER_INFO);
+    return true;
 }
 
 } // namespace
@@ -91,6 +156,25 @@ void DSCURLInfoHelper::HideSensitiveHeaders(const std::string& in_headers, const
     if (noNames && !in_headers.empty() && ('\n' != in_headers.back()))
     {
         io_result.pop_back();
+    }
+}
+
+void DSCURLInfoHelper::HideUrlCredentials(const std::string& in_text, std::string& out_text)
+{
+    out_text.clear();
+    out_text.reserve(in_text.size());
+    std::string::size_type start = 0;
+    while (start < in_text.size())
+    {
+        std::string::size_type end = in_text.find('\n', start);
+        end = (std::string::npos == end) ? in_text.size() : end + 1;
+        std::string line = in_text.substr(start, end - start);
+        if (!HideInProxyVariable(line))
+        {
+            HideInUrls(line);
+        }
+        out_text += line;
+        start = end;
     }
 }
 

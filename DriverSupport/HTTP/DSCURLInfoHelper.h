@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the HTTP-library integration: masking sensitive header values before a header block
-// is logged, and logging the library's version and features.
+// Helpers of the HTTP-library integration: masking sensitive header values and URL credentials
+// before the library's output is logged, and logging the library's version and features.
 
 #include <set>
 #include <string>
@@ -22,6 +22,10 @@ public:
     // names, so that a connection through a proxy with a user and password never shows them in a log.
     static void HideSensitiveHeaders(const std::string& in_headers, const std::set<std::string>& in_names,
                                      std::string& io_result);
+
+    // The text with the user information of its URLs, and of a proxy variable's value that the
+    // HTTP library quotes, replaced by three asterisks.
+    static void HideUrlCredentials(const std::string& in_text, std::string& out_text);
 
     static void LogCURLVersionInfo(Support::ILogger* in_logger);
 };

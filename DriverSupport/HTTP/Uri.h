@@ -103,6 +103,7 @@ public:
     class ParseException : public AbstractTranslatableException<std::runtime_error>
     {
     public:
+        // The URI is kept with the user information of its authority hidden.
         ParseException(const std::string& in_uri, const std::string& in_reason);
         ParseException(const ParseException& in_other) noexcept;
         ParseException(ParseException&& io_other) noexcept;

@@ -257,6 +257,16 @@ void ServiceUris::ValidateDomains(const Uri& in_first, const Uri& in_second)
     }
 }
 
+void ServiceUris::ValidateEndpoint(const Uri& in_endpoint, const Uri& in_service)
+{
+    // A request there carries a credential: never in the clear.
+    if ((Uri::HTTPS == in_service.GetScheme()) && (Uri::HTTPS != in_endpoint.GetScheme()))
+    {
+        throw InvalidUriException(in_endpoint.ToString(false));
+    }
+    ValidateDomains(in_endpoint, in_service);
+}
+
 bool ServiceUris::HasDefaultUniverseDomain() const
 {
     return m_universeDomain == DEFAULT_UNIVERSE_DOMAIN;

@@ -96,6 +96,10 @@ public:
     // Raises DomainMismatchException unless the two hosts are equal or share their domain part.
     static void ValidateDomains(const DriverSupport::Uri& in_first, const DriverSupport::Uri& in_second);
 
+    // An endpoint that a credential file or setting names for a service: InvalidUriException unless
+    // it is HTTPS where the service is, then ValidateDomains.
+    static void ValidateEndpoint(const DriverSupport::Uri& in_endpoint, const DriverSupport::Uri& in_service);
+
     // Service part, separator (".p." or ".") and domain of the authority's host.
     static std::tuple<std::string, std::string, std::string> GetServiceAndDomainFromAuthority(
         const DriverSupport::Uri::Authority& in_authority);

@@ -80,6 +80,7 @@ USER_ELSEWHERE = refused("28000", "Cannot authenticate with a User Account confi
 ADC_USER_ELSEWHERE = refused("28000", "User Account authentication is not supported for domains outside of "
                              "`yondarapis.com`")
 SAI = "SAI_Email=t@p.test;SAI_Scopes=b,a;SAI_Lifetime=600"
+PLAIN_ENDPOINT = refused("HY000", "Invalid service endpoint: http://")
 TOKEN_REFUSED = refused("28000", "The access token of the token service's answer holds characters that a bearer token "
                         "cannot hold.")
 
@@ -258,6 +259,17 @@ def cases(files, fx, info):
          [], {"proxy": True}),
         ("proxy-sai-metadata", "OAuthMechanism=3;%s;%s" % (SAI, info["proxy"]["connection"]), metadata,
          both(ok("md", "imp")), [iam_body], {"proxy": True}),
+        # Token endpoints of a key or configuration file named with http are refused before a request.
+        ("sa-http-token-uri", "OAuthMechanism=0;KeyFile=" + files["sa_http"], {}, both(PLAIN_ENDPOINT), [], None),
+        ("au-http-token-uri", "OAuthMechanism=0;KeyFile=" + files["authorized_user_http"], {},
+         {"default": PLAIN_ENDPOINT, "other": refused("28000", "Cannot authenticate with a User Account keyfile when "
+                                                      "connecting to universe domain `localhost`")}, [], None),
+        ("ext-http-token-url", "OAuthMechanism=4;KeyFile=" + files["external_http"], {}, both(PLAIN_ENDPOINT), [],
+         None),
+        ("ext-http-impersonation", "OAuthMechanism=4;KeyFile=" + files["external_http_impersonation"], {},
+         both(PLAIN_ENDPOINT), [], None),
+        ("adc-http-impersonation", "OAuthMechanism=3", {"YONDAR_APPLICATION_CREDENTIALS": files["impersonated_http"]},
+         both(PLAIN_ENDPOINT), [], None),
         ("mechanism-5", "OAuthMechanism=5;KeyFile=k", {}, both(refused("28000", "Impersonated service account keyfiles are not "
                                                                "accepted")), [], None),
         ("mechanism-10", "OAuthMechanism=10;KeyFile=k", {}, both(refused("28000", "OAuthMechanism=10")), [], None),
@@ -514,6 +526,20 @@ def make_files(folder, fx):
     files["impersonated_user"] = write(folder, "impersonated_user.json",
                                        dict(imp, source_credentials=dict(type="authorized_user", **USER)))
     files["impersonated_external"] = write(folder, "impersonated_external.json", dict(imp, source_credentials=ext))
+    # Endpoints of the service's own hosts named with http: a request there would carry a credential
+    # in the clear.
+    def plain(url):
+        return url.replace("https://", "http://", 1)
+    ext_imp = json.load(open(fx["external_account_impersonated"], encoding="utf-8"))
+    ext_imp["credential_source"] = ext["credential_source"]
+    files["sa_http"] = write(folder, "sa_http.json", dict(sa, token_uri=plain(sa["token_uri"])))
+    files["authorized_user_http"] = write(folder, "authorized_user_http.json", dict(
+        type="authorized_user", token_uri=plain(sa["token_uri"]), **USER))
+    files["external_http"] = write(folder, "external_http.json", dict(ext, token_url=plain(ext["token_url"])))
+    files["external_http_impersonation"] = write(folder, "external_http_impersonation.json", dict(
+        ext_imp, service_account_impersonation_url=plain(ext_imp["service_account_impersonation_url"])))
+    files["impersonated_http"] = write(folder, "impersonated_http.json", dict(
+        imp, service_account_impersonation_url=plain(imp["service_account_impersonation_url"])))
     return files
 
 

@@ -15,7 +15,9 @@ resolves the service's name):
 - SQLCloseCursor in the middle of the stream cancels it;
 - SQLCancel from another thread while a fetch waits for the read session or the stream's next
   block ends the fetch with HY008 within a second and cancels that call;
-- with UseSystemTrustStore=1 a result that would go down the storage read path is read on pages;
+- with UseSystemTrustStore=1 or Min_TLS=1.3 a result that would go down the storage read path is read
+  on pages; through a plain HTTP_PROXY the stream goes through the proxy, through one reached over
+  TLS the result is read on pages;
 - statements of one connection on several threads, over the storage read path and over REST, while
   every use of the token needs a new one: the refreshes take turns and every result is whole;
 - SQLCancel while a token refresh stalls ends the waiting fetch or execution with HY008 within a
@@ -387,23 +389,48 @@ def cancel_mid_stream(run):
 
 def system_trust(run):
     """The storage read path trusts a PEM file only: with the system's certificates (SSL_CERT_FILE
-    stands in for the system's file) the result stays on pages."""
+    stands in for the system's file) the result stays on pages. Its channel cannot refuse TLS 1.2,
+    so a result stays on pages under Min_TLS=1.3 too."""
     run.admin("/scenarios/clear", {})
     saved = os.environ.get("SSL_CERT_FILE")
     os.environ["SSL_CERT_FILE"] = run.info["ca"]
     try:
-        for system, streams in (("1", False), ("0", True)):
+        for keys, streams in (({"UseSystemTrustStore": "1"}, False), ({"UseSystemTrustStore": "0"}, True),
+                              ({"Min_TLS": "1.3"}, False), ({"Min_TLS": "3"}, False), ({"Min_TLS": "1.2"}, True),
+                              ({"Min_TLS": "unrestricted"}, True)):
             mark = run.mark()
             count, error = fetch_error(run, "SELECT * FROM generated.rows_1000",
-                                       storage_keys(RowsFetchedPerBlock=100, UseSystemTrustStore=system))
+                                       storage_keys(RowsFetchedPerBlock=100, **keys))
             read = bool(run.wait_journal(mark, "grpc", count=1, timeout=8) if streams else run.journal(mark, "grpc"))
             check(count == 1000 and error is None and read == streams,
-                  "UseSystemTrustStore=%s: %d rows, %s, a stream read: %s" % (system, count, error, read))
+                  "%s: %d rows, %s, a stream read: %s" % (keys, count, error, read))
     finally:
         if saved is None:
             os.environ.pop("SSL_CERT_FILE", None)
         else:
             os.environ["SSL_CERT_FILE"] = saved
+
+
+def proxies(run):
+    """Through the proxy that HTTP_PROXY names: a plain one carries the storage read path's stream
+    too; one reached over TLS, which the gRPC channel cannot reach, keeps the result on pages rather
+    than let the stream go round the proxy."""
+    run.admin("/scenarios/clear", {})
+    proxy = run.info["proxy"]
+    credentials = "%s:%s@%s" % (proxy["user"], proxy["password"], proxy["host"])
+    try:
+        for value, streams in (("http://%s:%d" % (credentials, proxy["port"]), True),
+                               ("https://%s:%d" % (credentials, run.info["proxy_tls"]["port"]), False)):
+            os.environ["HTTP_PROXY"] = value
+            mark = run.mark()
+            count, error = fetch_error(run, "SELECT * FROM generated.rows_1000", storage_keys(RowsFetchedPerBlock=100))
+            read = bool(run.wait_journal(mark, "grpc", count=1, timeout=8) if streams else run.journal(mark, "grpc"))
+            tunnels = [e["target"] for e in run.journal(mark, "proxy") if e["method"] == "CONNECT"]
+            through = any(t.startswith(run.info["read_api"]["host"] + ":") for t in tunnels)
+            check(count == 1000 and error is None and read == streams and through == streams,
+                  "HTTP_PROXY=%s: %d rows, %s, a stream read: %s, tunnels %s" % (value, count, error, read, tunnels))
+    finally:
+        os.environ.pop("HTTP_PROXY", None)
 
 
 def refresh_on_threads(run):
@@ -612,7 +639,7 @@ def main():
     program = sys.argv[3]
     v.main([both_roads, lambda run: transient_breaks(run, program), failures_end_the_fetch,
             refused_schema_stays_refused, close_mid_stream,
-            cancel_mid_stream, system_trust, refresh_on_threads, cancel_during_refresh, rejected_token], check,
+            cancel_mid_stream, system_trust, proxies, refresh_on_threads, cancel_during_refresh, rejected_token], check,
            failures, DSN, time_limit=900)
 
 

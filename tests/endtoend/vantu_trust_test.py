@@ -3,7 +3,7 @@
 on when it refuses: the default trust file beside the library, the system's trusted certificates
 (UseSystemTrustStore=1; the TLS library's SSL_CERT_FILE stands in for the system's file), a tolerated
 host-name mismatch that tolerates nothing else, a certificate for another host named with both names,
-and a proxy that refuses the credentials.
+and a proxy that refuses the credentials or the tunnel.
 
     vantu_trust_test.py <driver library> <messages folder>
 """
@@ -121,6 +121,10 @@ def case_proxy_refuses_credentials(run):
           "a proxy that refuses the credentials: " + got)
     check(outcome(base(run, run.info["connection"] + ";" + proxy["connection"])) == "ok",
           "the proxy with its credentials")
+    # A tunnel the proxy cannot open (the service's port refuses it): the proxy's answer is the error.
+    got = outcome(base(run, run.info["refused"]["connection"] + ";" + proxy["connection"]))
+    check("The proxy %s:%d refused the tunnel with HTTP status 502" % (proxy["host"], proxy["port"]) in got,
+          "a proxy that cannot open the tunnel: " + got)
 
 
 if __name__ == "__main__":

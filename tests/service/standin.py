@@ -21,7 +21,8 @@ and TrustedCerts), "ca", "journal" (JSON lines), "admin", "port", "hosts", "endp
 (self_signed, wrong_host, expired, tls12_only: port, url and fragment each), "refused" (a port that
 refuses connections; same members), "silent" (a port whose connections are never answered; same
 members), "proxy" (CONNECT and forwarding proxy with Basic
-authentication: host, port, user, password, fragment), "metadata" and "env"
+authentication: host, port, user, password, fragment), "proxy_tls" (the same proxy reached over TLS
+with the run's CA: host, port), "metadata" and "env"
 (YCE_METADATA_HOST), "plain" (metadata server and subject-token source), "fixtures" (key files of the
 run), "warehouse" (fixture schema).
 
@@ -596,6 +597,7 @@ class Standin:
         silent = self.silent.getsockname()[1]
         plain = self._listen("plain", "plain", 0)
         proxy_port = self._listen("proxy", "proxy", 0)
+        proxy_tls_port = self._listen("proxy_tls", "proxy", 0, self._ctx(tls["good"]))
         user, _, password = self.proxy_user.partition(":")
         self.proxy = proxy.Proxy(self, user, password)
         admin = self._listen("admin", "admin", 0)
@@ -620,6 +622,7 @@ class Standin:
             "proxy": {"host": "127.0.0.1", "port": proxy_port, "user": user, "password": password,
                       "connection": "ProxyHost=127.0.0.1;ProxyPort=%d;ProxyUid=%s;ProxyPwd=%s"
                       % (proxy_port, user, password)},
+            "proxy_tls": {"host": "127.0.0.1", "port": proxy_tls_port},
             "time_limit": self.time_limit, "max_requests": self.max_requests,
             "read_api": {"host": self.hosts["read_api"], "address": self.read_api_address[0],
                          "port": self.read_api_port},

@@ -428,16 +428,23 @@ class Proxy(unittest.TestCase):
                 self.assertEqual(status, want)
 
     def test_forwards_plain_requests_to_the_metadata_server(self):
-        p = RUN.info["proxy"]
-        conn = http.client.HTTPConnection(p["host"], p["port"], timeout=10)
         url = RUN.info["plain"] + "/computeMetadata/v1/instance/service-accounts/default/token"
-        conn.request("GET", url, headers={"Metadata-Flavor": "Yondar",
-                                          "Proxy-Authorization": "Basic " + base64.b64encode(b"u:w").decode()})
-        r = conn.getresponse()
-        body = json.loads(r.read())
-        conn.close()
-        self.assertEqual((r.status, r.getheader("Metadata-Flavor")), (200, "Yondar"))
-        self.assertTrue(body["access_token"].startswith("md-"))
+        p = RUN.info["proxy"]
+        tls = RUN.info["proxy_tls"]
+        # The same proxy, plain and over TLS under the run's CA.
+        for listener, conn in (("proxy", http.client.HTTPConnection(p["host"], p["port"], timeout=10)),
+                               ("proxy_tls", http.client.HTTPSConnection(tls["host"], tls["port"], timeout=10,
+                                                                         context=RUN.context()))):
+            with self.subTest(listener):
+                mark = RUN.mark()
+                conn.request("GET", url, headers={"Metadata-Flavor": "Yondar",
+                                                  "Proxy-Authorization": "Basic " + base64.b64encode(b"u:w").decode()})
+                r = conn.getresponse()
+                body = json.loads(r.read())
+                conn.close()
+                self.assertEqual((r.status, r.getheader("Metadata-Flavor")), (200, "Yondar"))
+                self.assertTrue(body["access_token"].startswith("md-"))
+                self.assertEqual([e["listener"] for e in RUN.journal(mark, kind="proxy")], [listener])
         self.assertIn("ProxyPort=%d" % p["port"], p["connection"])
 
 

@@ -215,6 +215,43 @@ TEST(ServiceUris, DomainRule)
     EXPECT_EQ("dom.example", std::get<2>(parts));
 }
 
+TEST(ServiceUris, EndpointRule)
+{
+    // "" passes, "InvalidUri" or "DomainMismatch" is the refusal's key.
+    const struct
+    {
+        const char* m_endpoint;
+        const char* m_service;
+        const char* m_refusal;
+    } cases[] = {
+        {"https://oauth2.example.com/token", "https://oauth2.example.com", ""},
+        {"https://oauth2.example.com:8443/token", "https://oauth2.example.com", ""},
+        {"http://oauth2.example.com/token", "https://oauth2.example.com", "InvalidUri"},
+        {"http://sts.example.com/v1/token", "https://sts.example.com", "InvalidUri"},
+        {"https://sts.example.org/v1/token", "https://sts.example.com", "DomainMismatch"},
+        {"http://iamcredentials.example.org/x", "https://iamcredentials.example.com", "InvalidUri"},
+        {"http://metadata.example.com", "http://metadata.example.com", ""},
+    };
+    for (const auto& row : cases)
+    {
+        std::string refusal;
+        try
+        {
+            ServiceUris::ValidateEndpoint(UriFactory::ParseUri(row.m_endpoint), UriFactory::ParseUri(row.m_service));
+        }
+        catch (const Orvex::Support::ErrorException& e)
+        {
+            refusal = e.GetMessageKeyOrText().GetAsUTF8();
+            if ("InvalidUri" == refusal)
+            {
+                ASSERT_EQ(1u, e.GetMessageParams().size());
+                EXPECT_EQ(UriFactory::ParseUri(row.m_endpoint).ToString(false), e.GetMessageParams()[0].GetAsUTF8());
+            }
+        }
+        EXPECT_EQ(row.m_refusal, refusal) << row.m_endpoint << " / " << row.m_service;
+    }
+}
+
 TEST(ServiceUris, LenientParser)
 {
     const struct

@@ -229,7 +229,7 @@ ImpersonatedCredentialsAuth::ImpersonatedCredentialsAuth(const Builder& in_build
         m_body.scope = VAbstractAuth::Constants::DEFAULT_SCOPE_SET;
     }
     const DriverSupport::Uri& iam = m_settings.m_serviceUris->GetIamUri();
-    ServiceUris::ValidateDomains(m_url, iam);
+    ServiceUris::ValidateEndpoint(m_url, iam);
     const auto target = ServiceUris::GetServiceAndDomainFromAuthority(m_url.GetAuthority());
     const auto service = ServiceUris::GetServiceAndDomainFromAuthority(iam.GetAuthority());
     m_baseUrl = (std::get<0>(target) == std::get<0>(service)) ? m_url.ToString(false) : iam.ToString(false);

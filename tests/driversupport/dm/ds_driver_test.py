@@ -10,7 +10,9 @@ so that every case starts the driver afresh:
   refused with a warning in the logs, and the driver goes on with its built-in identity;
 - the proxy on the wire (the stand-in's CONNECT proxy with Basic authentication): the connection's
   keys win over the driver-wide keys, which win over HTTP_PROXY; the proxy sees the credentials of the
-  source that won, and none when that source names none.
+  source that won, and none when that source names none; without any of them the proxy variables
+  that libcurl reads itself are used; an https proxy is reached over TLS; no log at the finest level
+  and no error shows the proxy's password.
 
     ds_driver_test.py <driver library> <messages folder> <identity-file writer>
 """
@@ -398,28 +400,43 @@ def proxy(top, driver, messages):
         def driver_wide(pair):
             return "ProxyHost=%s\nProxyPort=%d\nProxyUid=%s\nProxyPwd=%s\n" % (host, port, pair[0], pair[1])
 
-        def variable(pair):
-            return "http://%s:%s@%s:%d" % (pair[0], pair[1], host, port) if pair else "http://%s:%d" % (host, port)
+        tls_port = info["proxy_tls"]["port"]
+
+        def variable(pair, scheme="http://", at=port):
+            return scheme + ("%s:%s@%s:%d" % (pair[0], pair[1], host, at) if pair else "%s:%d" % (host, at))
 
         base = "Catalog=p;OAuthMechanism=0;KeyFile=%s;%s;Timeout=20" % (info["fixtures"]["service_account"],
                                                                       info["connection"])
         cases = [
-            # (name, connection keys, driver-wide keys, HTTP_PROXY, rows expected, credentials the proxy sees)
-            ("connection over the rest", good, ("dw-user", "x"), ("env-user", "x"), True, good),
-            ("connection even when wrong", ("conn-user", "x"), good, good, False, ("conn-user", "x")),
-            ("driver-wide over HTTP_PROXY", None, good, ("env-user", "x"), True, good),
-            ("driver-wide even when wrong", None, ("dw-user", "x"), good, False, ("dw-user", "x")),
-            ("HTTP_PROXY last", None, None, good, True, good),
-            ("HTTP_PROXY without credentials", None, None, (), False, None),
-            ("no proxy", None, None, None, True, "unused"),
+            # (name, connection keys, driver-wide keys, proxy variables, rows expected, credentials the
+            #  proxy sees, the proxy's listener)
+            ("connection over the rest", good, ("dw-user", "x"), {"HTTP_PROXY": variable(("env-user", "x"))}, True,
+             good, "proxy"),
+            ("connection even when wrong", ("conn-user", "x"), good, {"HTTP_PROXY": variable(good)}, False,
+             ("conn-user", "x"), "proxy"),
+            ("driver-wide over HTTP_PROXY", None, good, {"HTTP_PROXY": variable(("env-user", "x"))}, True, good,
+             "proxy"),
+            ("driver-wide even when wrong", None, ("dw-user", "x"), {"HTTP_PROXY": variable(good)}, False,
+             ("dw-user", "x"), "proxy"),
+            ("HTTP_PROXY last", None, None, {"HTTP_PROXY": variable(good)}, True, good, "proxy"),
+            ("HTTP_PROXY without credentials", None, None, {"HTTP_PROXY": variable(())}, False, None, "proxy"),
+            ("no proxy", None, None, {}, True, "unused", None),
+            # A value the driver cannot read is refused without its password in the error.
+            ("HTTP_PROXY without a host", None, None, {"HTTP_PROXY": "http://%s:%s@" % good}, False, "unused", None),
+            # An https proxy is reached over TLS, its credentials never in the clear.
+            ("HTTP_PROXY over TLS", None, None, {"HTTP_PROXY": variable(good, "https://", tls_port)}, True, good,
+             "proxy_tls"),
+            # The variables that libcurl reads itself when no proxy is named, one with a scheme-less value.
+            ("https_proxy read by libcurl", None, None, {"https_proxy": variable(good)}, True, good, "proxy"),
+            ("HTTPS_PROXY read by libcurl", None, None, {"HTTPS_PROXY": variable(good)}, True, good, "proxy"),
+            ("all_proxy read by libcurl", None, None, {"all_proxy": variable(good, "")}, True, good, "proxy"),
         ]
         # The proxy's password, and its Basic header value, never reach a log at the finest level.
         basic = base64.b64encode(("%s:%s" % good).encode("utf-8")).decode()
-        for name, conn, wide, env, rows, seen in cases:
+        for name, conn, wide, env, rows, seen, listener in cases:
             case = Case(top, "proxy-" + re.sub(r"\W+", "-", name), driver, messages,
                         config=(driver_wide(wide) if wide else "") + "LogLevel=6\nLogPath=%s\n" % case_logs(top, name))
-            if env is not None:
-                case.env["HTTP_PROXY"] = variable(env)
+            case.env.update(env)
             mark = run.mark()
             got = case.connect(base + (";" + keys(conn) if conn else ""), SQL)
             for path in glob.glob(os.path.join(case_logs(top, name), "*")):
@@ -432,6 +449,8 @@ def proxy(top, driver, messages):
                 value = dict((k.lower(), v) for k, v in e["headers"]).get("proxy-authorization")
                 sent.add(base64.b64decode(value.split()[1]).decode("utf-8") if value else None)
             print("  %-34s -> %s, proxy saw %s" % (name, got["state"], sorted(map(str, sent))))
+            check(PROXY_SECRET not in got.get("message", ""), "%s: the error shows the proxy's password: %s" %
+                  (name, got.get("message", "")))
             check((got["state"] == "connected") == rows,
                   "%s: %s %r" % (name, got["state"], got.get("message", "")[-400:]))
             if seen == "unused":
@@ -439,6 +458,8 @@ def proxy(top, driver, messages):
             else:
                 check(sent == {"%s:%s" % seen if seen else None},
                       "%s: the proxy saw the credentials %s" % (name, sorted(map(str, sent))))
+                check(all(e["listener"] == listener for e in entries),
+                      "%s: the proxy was reached at %s" % (name, sorted(set(e["listener"] for e in entries))))
     finally:
         run.stop()
 

@@ -151,6 +151,39 @@ TEST(HttpHeaderMasking, ProxyCredentialsAlwaysHidden)
     EXPECT_EQ("", empty);
 }
 
+TEST(HttpHeaderMasking, UrlCredentialsHidden)
+{
+    struct Case
+    {
+        const char* m_text;
+        const char* m_shown;
+    };
+    const Case cases[] = {
+        // A proxy variable the HTTP library reads is quoted as it is set: with a scheme or without,
+        // with an '@' or a '/' in the password.
+        {"Uses proxy env variable https_proxy == 'http://px:Se-cret@127.0.0.1:3128'\n",
+            "Uses proxy env variable https_proxy == 'http://***@127.0.0.1:3128'\n"},
+        {"Uses proxy env variable all_proxy == 'px:Se-cret@proxy:3128'",
+            "Uses proxy env variable all_proxy == '***@proxy:3128'"},
+        {"Uses proxy env variable HTTPS_PROXY == 'http://px:a/b@c@proxy'\n",
+            "Uses proxy env variable HTTPS_PROXY == 'http://***@proxy'\n"},
+        {"Uses proxy env variable no_proxy == 'localhost,127.0.0.1'\n",
+            "Uses proxy env variable no_proxy == 'localhost,127.0.0.1'\n"},
+        // URLs elsewhere: the user information of the authority only, not an '@' of the path.
+        {"Connecting to http://u:p@h:80/x?y=z@w and https://h2/a@b\r\n",
+            "Connecting to http://***@h:80/x?y=z@w and https://h2/a@b\r\n"},
+        {"two lines: 'http://token@h'\nthen ftp://a:b@c", "two lines: 'http://***@h'\nthen ftp://***@c"},
+        {"no URL at all", "no URL at all"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string shown("stale");
+        DSCURLInfoHelper::HideUrlCredentials(c.m_text, shown);
+        EXPECT_EQ(c.m_shown, shown) << c.m_text;
+    }
+}
+
 TEST(HttpLibraryVersion, LoggedAtDebugOnly)
 {
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);

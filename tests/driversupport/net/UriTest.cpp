@@ -89,6 +89,8 @@ struct BadCase
 {
     const char* m_text;
     const char* m_reason;
+    // The text the error shows: its user information hidden.
+    const char* m_shown;
 };
 
 void PrintTo(const BadCase& in_case, std::ostream* io_out)
@@ -111,6 +113,7 @@ TEST_P(UriParseFailureTest, ReasonAndErrorKey)
     catch (const Uri::ParseException& e)
     {
         EXPECT_EQ(c.m_reason, e.GetReason());
+        EXPECT_EQ(c.m_shown, e.GetUri());
         EXPECT_EQ("Invalid URI: " + e.GetUri() + ". Reason: " + c.m_reason + ".", e.GetErrorMessage());
         EXPECT_STREQ(e.GetErrorMessage().c_str(), e.what());
         try
@@ -129,14 +132,18 @@ TEST_P(UriParseFailureTest, ReasonAndErrorKey)
 INSTANTIATE_TEST_SUITE_P(
     Texts, UriParseFailureTest,
     ::testing::Values(
-        BadCase{"https:x", "Invalid character when parsing: x"},
-        BadCase{"https://a@b@c", "Authority separator `@` specified, but too many authority strings."},
-        BadCase{"https://:pwd@host", "Userinfo separator `:` specified, but missing username."},
-        BadCase{"https://", "Host cannot be empty."},
-        BadCase{"https://user@/path", "Host cannot be empty."},
-        BadCase{"https://:8080", "Host cannot be empty."},
-        BadCase{"https://h/p?=v", "Query parameters must have at least a key."},
-        BadCase{":", "Invalid character when parsing: :"}),
+        BadCase{"https:x", "Invalid character when parsing: x", "https:x"},
+        BadCase{"https://a@b@c", "Authority separator `@` specified, but too many authority strings.",
+            "https://***@c"},
+        BadCase{"https://:pwd@host", "Userinfo separator `:` specified, but missing username.", "https://***@host"},
+        BadCase{"https://", "Host cannot be empty.", "https://"},
+        BadCase{"https://user@/path", "Host cannot be empty.", "https://***@/path"},
+        BadCase{"http://px:Pw-1@", "Host cannot be empty.", "http://***@"},
+        BadCase{"http://px:Pw@1@:3128/p@q", "Authority separator `@` specified, but too many authority strings.",
+            "http://***@:3128/p@q"},
+        BadCase{"https://:8080", "Host cannot be empty.", "https://:8080"},
+        BadCase{"https://h/p?=v", "Query parameters must have at least a key.", "https://h/p?=v"},
+        BadCase{":", "Invalid character when parsing: :", ":"}),
     [](const ::testing::TestParamInfo<BadCase>& in_info) { return "Case" + std::to_string(in_info.index); });
 
 struct SchemeCase

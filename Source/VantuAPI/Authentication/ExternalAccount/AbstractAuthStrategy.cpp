@@ -66,7 +66,7 @@ AbstractAuthStrategy::AbstractAuthStrategy(Support::ILogger* in_logger, VApiClie
         resolve_config_file_uri_domains(tokenUri, in_config.universe_domain);
     }
     const DriverSupport::Uri& sts = in_uris.GetStsUri();
-    ServiceUris::ValidateDomains(tokenUri, sts);
+    ServiceUris::ValidateEndpoint(tokenUri, sts);
     if (in_uris.GetUniverseDomain() != DEFAULT_DOMAIN)
     {
         m_baseUrl = Resolve(in_uris, tokenUri, sts);
@@ -94,7 +94,7 @@ AbstractAuthStrategy::AbstractAuthStrategy(Support::ILogger* in_logger, VApiClie
             resolve_config_file_uri_domains(impersonation, in_config.universe_domain);
         }
         const DriverSupport::Uri& iam = in_uris.GetIamUri();
-        ServiceUris::ValidateDomains(impersonation, iam);
+        ServiceUris::ValidateEndpoint(impersonation, iam);
         m_impersonationUrl = Resolve(in_uris, impersonation, iam);
     }
     m_impersonationOptions = in_config.service_account_impersonation;

@@ -396,7 +396,7 @@ VServiceAuth::VServiceAuth(const Builder& in_builder) : VAbstractAuth(in_builder
                 source.universe_domain));
         }
     }
-    ServiceUris::ValidateDomains(tokenUri, uris.GetOAuth2Uri());
+    ServiceUris::ValidateEndpoint(tokenUri, uris.GetOAuth2Uri());
     m_baseUrl = IsDefaultUniverse(uris.GetUniverseDomain()) ? tokenUri.ToString(false)
                                                            : uris.GetOAuth2Uri().ToString(false);
     INFO_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VServiceAuth", "Using URL '%s' for service account authentication.",

@@ -126,7 +126,7 @@ VUserAuth::VUserAuth(const Builder& in_builder) :
             tokenUri.SetAuthority(authority);
         }
     }
-    ServiceUris::ValidateDomains(tokenUri, oauth2);
+    ServiceUris::ValidateEndpoint(tokenUri, oauth2);
     m_baseUrl = (uris.GetUniverseDomain() == ConnectionPropertyDefaults::UriDefaults::DEFAULT_UNIVERSE_DOMAIN)
         ? tokenUri.ToString(false)
         : oauth2.ToString(false);

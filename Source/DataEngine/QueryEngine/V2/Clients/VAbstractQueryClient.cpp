@@ -4,6 +4,7 @@
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/Core/VantuSettings.h"
 #include "DSI/OperationCanceledException.h"
+#include "DriverSupport/Proxy/Proxy.h"
 #include "Source/DataEngine/VDataEngine.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VQueryClientTemplates.h"
@@ -297,6 +298,16 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
     else if (m_settings.m_sslSettings.m_useSystemTrustStore)
     {
         TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Using System Trust Store. Disabling HTAPI.");
+    }
+    else if (DriverSupport::DSMinTLSVersion::TLS_1_3 == m_settings.m_sslSettings.m_minTlsVersion.m_value)
+    {
+        // The gRPC channel takes no lowest TLS version: it would accept TLS 1.2.
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Minimum TLS version 1.3. Disabling HTAPI.");
+    }
+    else if (m_settings.m_proxy && (DriverSupport::Uri::HTTPS == m_settings.m_proxy->GetScheme()))
+    {
+        // The gRPC channel reaches no proxy over TLS: it would go round it.
+        TRACE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "FinalizeExecute", "Proxy reached over TLS. Disabling HTAPI.");
     }
     else if (!document.IsObject() || !document.HasMember("totalRows"))
     {

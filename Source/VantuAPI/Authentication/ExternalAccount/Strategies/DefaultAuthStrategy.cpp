@@ -135,8 +135,11 @@ int DebugCallback(CURL*, curl_infotype in_type, char* in_data, size_t in_size, v
         DriverSupport::DSCURLInfoHelper::HideSensitiveHeaders(text, *context->m_sensitive, hidden);
         text = hidden;
     }
+    // The library quotes the proxy variables it reads, credentials and all.
+    std::string shown;
+    DriverSupport::DSCURLInfoHelper::HideUrlCredentials(text, shown);
     DEBUG_LOG(context->m_logger, CALLBACK_NAMESPACE, CALLBACK_CLASS, "GetSubjectToken", "%s data: %s", label,
-        text.c_str());
+        shown.c_str());
     return 0;
 }
 

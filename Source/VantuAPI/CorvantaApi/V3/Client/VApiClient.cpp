@@ -234,12 +234,17 @@ void VApiClient::CheckCurlError(CURLcode in_code)
     ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckCurlError", "CURL Error: %s", text);
     long connectStatus = 0;
     curl_easy_getinfo(m_curl, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
-    if ((407 == connectStatus) && m_proxy)
+    if ((connectStatus >= 300) && m_proxy)
     {
         // The proxy refused the tunnel: the library reports no more than a failed receive.
-        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("ProxyAuthRefused"),
-            std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(
-                m_proxy->GetHost() + ":" + std::to_string(m_proxy->GetPort()))}));
+        const orvex_wstring proxy = orvex_wstring().SetFromUTF8(m_proxy->GetHost() + ":" + std::to_string(m_proxy->GetPort()));
+        if (407 == connectStatus)
+        {
+            ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("ProxyAuthRefused"),
+                std::vector<orvex_wstring>{proxy}));
+        }
+        ORVEX_THROW(ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("ProxyTunnelRefused"),
+            std::vector<orvex_wstring>{proxy, orvex_wstring(std::to_string(connectStatus))}));
     }
     CheckAndThrowStandardizedError(in_code, m_sslSettings, m_logger, nullptr);
     throw VantuApiExceptions::VApiErrorException(text, DIAG_GENERAL_ERROR);

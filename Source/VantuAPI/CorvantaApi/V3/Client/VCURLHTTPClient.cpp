@@ -199,9 +199,9 @@ void VCURLHTTPClient::SetupSSL()
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_DATA, &m_sslSettings));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_SSL_CTX_FUNCTION, m_sslCtxFunction));
     // The record keeps the socket of each new connection, so that its reads can take what the
-    // socket holds; not where the TLS may run inside a proxy's (the configured proxy is a plain one).
+    // socket holds; not where the TLS runs inside a proxy's.
     const bool configuredProxy = m_proxy && !m_proxy->GetHost().empty();
-    if (configuredProxy || !EnvironmentProxyUsesTls())
+    if (configuredProxy ? !ProxyUsesTls() : !EnvironmentProxyUsesTls())
     {
         CheckOption(curl_easy_setopt(m_curl, CURLOPT_SOCKOPTDATA, &m_sslSettings));
         CheckOption(curl_easy_setopt(m_curl, CURLOPT_SOCKOPTFUNCTION, &SslSocket_Callback));
@@ -221,9 +221,20 @@ void VCURLHTTPClient::SetupProxy()
     }
     INFO_LOG(m_logger, LOG_NAMESPACE, "VCURLHTTPClient", "SetupProxy", "Using proxy to %s:%u",
         m_proxy->GetHost().c_str(), static_cast<unsigned>(m_proxy->GetPort()));
-    CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)));
+    // A proxy named with https is reached over TLS, verified by the certificates the service is.
+    const bool tls = ProxyUsesTls();
+    CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYTYPE, static_cast<long>(tls ? CURLPROXY_HTTPS : CURLPROXY_HTTP)));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXY, m_proxy->GetHost().c_str()));
     CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYPORT, static_cast<long>(m_proxy->GetPort())));
+    if (tls)
+    {
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXY_SSL_VERIFYPEER, 1L));
+        CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXY_SSL_VERIFYHOST, 2L));
+        if (!m_sslSettings.m_useSystemTrustStore)
+        {
+            CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXY_CAINFO, m_sslSettings.m_trustedCerts.c_str()));
+        }
+    }
     if (Proxy::UIDPWD == m_proxy->GetAuthType())
     {
         CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)));
@@ -240,6 +251,11 @@ void VCURLHTTPClient::SetupProxy()
     {
         CheckOption(curl_easy_setopt(m_curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_NONE)));
     }
+}
+
+bool VCURLHTTPClient::ProxyUsesTls() const
+{
+    return m_proxy && (Uri::HTTPS == m_proxy->GetScheme());
 }
 
 void VCURLHTTPClient::URLEncode(const std::string& in_text, std::string& out_text)
@@ -343,6 +359,10 @@ int VCURLHTTPClient::DSCURLDebugCallback(CURL*, curl_infotype in_kind, char* in_
             DSCURLInfoHelper::HideSensitiveHeaders(text, *data->m_sensitiveHeaders, masked);
             text.swap(masked);
         }
+        // The library quotes the proxy variables it reads, credentials and all.
+        std::string hidden;
+        DSCURLInfoHelper::HideUrlCredentials(text, hidden);
+        text.swap(hidden);
         DEBUG_LOG(data->m_logger, LOG_NAMESPACE, "DSCURLUtils", "DSCURLDebugCallback", "Info data: \n%s",
             text.c_str());
     }

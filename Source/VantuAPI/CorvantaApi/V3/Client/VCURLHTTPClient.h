@@ -85,6 +85,9 @@ protected:
     // Failure check of the fixed options: standardized TLS error, else "CURLAPIErr".
     void CheckOption(CURLcode in_code);
 
+    // True when the configured proxy is named with https, so that it is reached over TLS.
+    bool ProxyUsesTls() const;
+
     std::unique_ptr<DebugData> m_debugData;
     CURL* m_curl;
     CURLM* m_multi;
