@@ -324,6 +324,9 @@ public:
         const std::vector<Support::orvex_wstring>& in_blurKeys,
         CaseBehaviour in_behaviour);
 
+    // A setting's value as a log shows it: of ProxyHost or a URL, without the user information.
+    static std::string ShownSettingValue(const Support::orvex_wstring& in_key, const std::string& in_value);
+
     // The blur list (when in_useBlurList) and the extra keys, then the TLS library's version.
     static void LogConnectionSettings(
         Support::ILogger* in_log,

@@ -3,6 +3,7 @@
 #include "DriverSupport/Core/DSConnectionUtils.h"
 
 #include "DriverSupport/Core/DSODBCSemantics.h"
+#include "DriverSupport/HTTP/Uri.h"
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -108,7 +109,8 @@ void WriteDump(
         }
         else
         {
-            DEBUG_LOG(in_log, NS, CLS, in_function, "%s: %s", key.c_str(), entry.second.GetStringValue().c_str());
+            DEBUG_LOG(in_log, NS, CLS, in_function, "%s: %s", key.c_str(),
+                DSConnectionUtils::ShownSettingValue(entry.first, entry.second.GetStringValue()).c_str());
         }
     }
 }
@@ -148,6 +150,16 @@ void DSConnectionUtils::LogConnectionSettings(
 {
     ENTRANCE_LOG(in_log, NS, CLS, "LogConnectionSettings");
     WriteDump(in_log, in_settings, in_blurKeys, in_behaviour, "LogConnectionSettings");
+}
+
+std::string DSConnectionUtils::ShownSettingValue(const orvex_wstring& in_key, const std::string& in_value)
+{
+    // A proxy host may carry a user and password before its '@', with or without a scheme.
+    if (in_key.IsEqual(orvex_wstring("ProxyHost"), false) || (std::string::npos != in_value.find("://")))
+    {
+        return Uri::HideUserInfo(in_value);
+    }
+    return in_value;
 }
 
 void DSConnectionUtils::LogConnectionSettings(

@@ -17,21 +17,6 @@ namespace {
 
 const int DS_ERROR_COMPONENT = 110;
 
-// The text with the user information of its authority, up to the authority's last '@', hidden:
-// an error may show the text, never the password in it.
-std::string WithoutUserInfo(const std::string& in_text)
-{
-    const std::string::size_type marker = in_text.find("//");
-    const std::string::size_type begin = (std::string::npos == marker) ? 0 : marker + 2;
-    const std::string::size_type end = std::min(in_text.find_first_of("/?#", begin), in_text.size());
-    const std::string::size_type at = (end > begin) ? in_text.rfind('@', end - 1) : std::string::npos;
-    if ((std::string::npos == at) || (at < begin))
-    {
-        return in_text;
-    }
-    return in_text.substr(0, begin) + "***" + in_text.substr(at);
-}
-
 Support::orvex_wstring FromUtf8(const std::string& in_text)
 {
     Support::orvex_wstring text;
@@ -69,6 +54,19 @@ std::uint32_t ToPort(const std::string& in_text)
 }
 
 } // namespace
+
+std::string Uri::HideUserInfo(const std::string& in_text)
+{
+    const std::string::size_type marker = in_text.find("//");
+    const std::string::size_type begin = (std::string::npos == marker) ? 0 : marker + 2;
+    const std::string::size_type end = std::min(in_text.find_first_of("/?#", begin), in_text.size());
+    const std::string::size_type at = (end > begin) ? in_text.rfind('@', end - 1) : std::string::npos;
+    if ((std::string::npos == at) || (at < begin))
+    {
+        return in_text;
+    }
+    return in_text.substr(0, begin) + "***" + in_text.substr(at);
+}
 
 // Scheme names ------------------------------------------------------------------------------------
 
@@ -288,7 +286,7 @@ const char* const Uri::ParseException::s_cannotCopyReasonMsg = "{Unable to copy 
 const char* const Uri::UnsupportedSchemeError::s_cannotCopySchemeMsg = "{Unable to copy scheme.}";
 
 Uri::ParseException::ParseException(const std::string& in_uri, const std::string& in_reason) :
-    m_uri(WithoutUserInfo(in_uri)), m_reason(in_reason)
+    m_uri(HideUserInfo(in_uri)), m_reason(in_reason)
 {
 }
 

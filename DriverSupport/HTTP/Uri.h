@@ -99,6 +99,10 @@ public:
         QueryParams m_queryParams;
     };
 
+    // The text with the user information of its authority (up to the authority's last '@') shown
+    // as three asterisks; a text without a scheme is taken as an authority first.
+    static std::string HideUserInfo(const std::string& in_text);
+
     // A malformed URI text.
     class ParseException : public AbstractTranslatableException<std::runtime_error>
     {

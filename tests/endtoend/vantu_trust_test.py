@@ -121,6 +121,21 @@ def case_proxy_refuses_credentials(run):
           "a proxy that refuses the credentials: " + got)
     check(outcome(base(run, run.info["connection"] + ";" + proxy["connection"])) == "ok",
           "the proxy with its credentials")
+    # A password written into ProxyHost reaches no log, whatever form the host takes (the stand-in's
+    # password is one letter: the user information as written is looked for).
+    written = "%s:%s@" % (proxy["user"], proxy["password"])
+    folder = tempfile.mkdtemp(prefix="orvex-trust-logs-")
+    try:
+        for host in ("http://" + written + proxy["host"], written + proxy["host"]):
+            outcome(base(run, run.info["connection"] + ";ProxyHost=%s;ProxyPort=%d;ProxyUid=%s;ProxyPwd=%s;"
+                         "LogLevel=6;LogPath=%s" % (host, proxy["port"], proxy["user"], proxy["password"], folder)))
+        logs = os.listdir(folder)
+        check(logs, "no connection log was written")
+        for name in logs:
+            with open(os.path.join(folder, name), errors="replace") as f:
+                check(written not in f.read(), "the log %s shows the proxy's password" % name)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
     # A tunnel the proxy cannot open (the service's port refuses it): the proxy's answer is the error.
     got = outcome(base(run, run.info["refused"]["connection"] + ";" + proxy["connection"]))
     check("The proxy %s:%d refused the tunnel with HTTP status 502" % (proxy["host"], proxy["port"]) in got,

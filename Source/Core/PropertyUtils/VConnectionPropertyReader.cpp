@@ -1,6 +1,7 @@
 #include "VConnectionPropertyReader.h"
 
 #include "DSI/DSIExceptionUtilities.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
 #include "Support/ILogger.h"
 
 #include <string>
@@ -42,7 +43,9 @@ void VConnectionPropertyReader::ReadSettings(
             {
                 property.SetValue(found->second);
                 line += " Value: ";
-                line += property.IsSensitive() ? std::string("***") : found->second.GetStringValue();
+                line += property.IsSensitive()
+                    ? std::string("***")
+                    : DriverSupport::DSConnectionUtils::ShownSettingValue(found->first, found->second.GetStringValue());
                 break;
             }
         }
