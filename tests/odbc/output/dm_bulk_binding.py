@@ -297,6 +297,29 @@ def bulk_fetch(odbc, source, plan, array_size, row_wise=False, separate=False, i
     return rows, counts
 
 
+def cell_differences(odbc, where, c_type, buffer_length, data, o_data, hexadecimal=False):
+    """How a cell's bytes differ from SQLGetData's: text by text for character targets, else byte
+    by byte."""
+    width = {SQL_C_CHAR: 1, SQL_C_WCHAR: unit(odbc)}.get(c_type)
+    if width is None or buffer_length < width:
+        if data != o_data[:len(data)]:
+            return ["%s: bytes %s against %s" % (where, data.hex(), o_data[:len(data)].hex())]
+    elif not same_text(text_of(data, width), text_of(o_data, width), width, hexadecimal):
+        return ["%s: text %s against %s" % (where, data.hex(), o_data.hex())]
+    return []
+
+
+def row_differences(where, found, status, o_found, o_error):
+    """How a row's diagnostics and status differ from those SQLGetData's diagnostics imply."""
+    out = []
+    if not same_diagnostics(found, o_found):
+        out.append("%s: diagnostics %s against %s" % (where, found, o_found))
+    want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
+    if status != want_status:
+        out.append("%s: status %d against %d" % (where, status, want_status))
+    return out
+
+
 def differences(odbc, source, plan, array_size, **options):
     """What differs between a row-array fetch and SQLGetData, as texts."""
     indicator = options.get("indicator", True)
@@ -324,12 +347,7 @@ def differences(odbc, source, plan, array_size, **options):
         where = "row %d (C type %d, buffer %d)" % (n + 1, c_type, buffer_length)
         # What a cell with an error leaves in its buffers is not defined.
         if not o_error:
-            width = {SQL_C_CHAR: 1, SQL_C_WCHAR: unit(odbc)}.get(c_type)
-            if width is None or buffer_length < width:
-                if data != o_data[:len(data)]:
-                    out.append("%s: bytes %s against %s" % (where, data.hex(), o_data[:len(data)].hex()))
-            elif not same_text(text_of(data, width), text_of(o_data, width), width, source in BINARY_SOURCES):
-                out.append("%s: text %s against %s" % (where, data.hex(), o_data.hex()))
+            out += cell_differences(odbc, where, c_type, buffer_length, data, o_data, source in BINARY_SOURCES)
             if indicator:
                 if separate:
                     want = (0 if o_value == SQL_NULL_DATA else o_value, SQL_NULL_DATA if o_value == SQL_NULL_DATA
@@ -339,11 +357,7 @@ def differences(odbc, source, plan, array_size, **options):
                     want, got = o_value, length
                 if got != want:
                     out.append("%s: length %s against %s" % (where, got, want))
-        if not same_diagnostics(found, o_found):
-            out.append("%s: diagnostics %s against %s" % (where, found, o_found))
-        want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
-        if status != want_status:
-            out.append("%s: status %d against %d" % (where, status, want_status))
+        out += row_differences(where, found, status, o_found, o_error)
     return out
 
 
@@ -477,19 +491,10 @@ def stepped_differences(odbc, source, steps):
         o_data, o_value, o_found, o_error = oracles[key][n]
         where = "row %d (%s)" % (n + 1, step)
         if not o_error:
-            width = {SQL_C_CHAR: 1, SQL_C_WCHAR: unit(odbc)}.get(step["c_type"])
-            if width is None or step["length"] < width:
-                if data != o_data[:len(data)]:
-                    out.append("%s: bytes %s against %s" % (where, data.hex(), o_data[:len(data)].hex()))
-            elif not same_text(text_of(data, width), text_of(o_data, width), width):
-                out.append("%s: text %s against %s" % (where, data.hex(), o_data.hex()))
+            out += cell_differences(odbc, where, step["c_type"], step["length"], data, o_data)
             if length != o_value:
                 out.append("%s: length %s against %s" % (where, length, o_value))
-        if not same_diagnostics(found, o_found):
-            out.append("%s: diagnostics %s against %s" % (where, found, o_found))
-        want_status = ROW_ERROR if o_error else ROW_SUCCESS_WITH_INFO if o_found else ROW_SUCCESS
-        if status != want_status:
-            out.append("%s: status %d against %d" % (where, status, want_status))
+        out += row_differences(where, found, status, o_found, o_error)
     return out
 
 
