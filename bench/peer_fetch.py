@@ -433,6 +433,18 @@ def main():
                     1e9 * float(best.get("thread_cpu_seconds", 0)) / args.rows, 1e9 * best["server_cpu_seconds"] / args.rows,
                     max(int(r["peak_rss_kb"]) for r in runs) / 1024))
             print("%-8s ratio   %12.2f" % (mode, rates["driver"] / rates["peer"]))
+            # Every round's rows/s and CPU per row, and the driver against the peer in the same round.
+            for name, *_ in roads:
+                runs = results[(mode, name)]
+                print("%-8s %-7s by round: rows/s %s (median %.0f); cpu ns/row %s (median %.0f)" % (
+                    mode, name, " ".join("%.0f" % (args.rows / float(r["seconds"])) for r in runs),
+                    statistics.median(args.rows / float(r["seconds"]) for r in runs),
+                    " ".join("%.0f" % (1e9 * float(r["cpu_seconds"]) / args.rows) for r in runs),
+                    statistics.median(1e9 * float(r["cpu_seconds"]) / args.rows for r in runs)))
+            paired = [float(b["seconds"]) / float(a["seconds"])
+                      for a, b in zip(results[(mode, "driver")], results[(mode, "peer")])]
+            print("%-8s driver/peer rows/s in the same round: %s (median %.2f)" % (
+                mode, " ".join("%.2f" % r for r in paired), statistics.median(paired)))
             if baseline:
                 print("%-8s before  %12.2f" % (mode, rates["before"] / rates["peer"]))
                 # Rounds swing more than most changes move the time: each round's driver against

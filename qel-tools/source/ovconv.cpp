@@ -987,12 +987,27 @@ OV_SSSE3 inline bool utf8_mixed(const u8*& s, const u8* se, u8*& d, u8* de)
     bool moved = false;
     for (;;) {
         unsigned used;
+        const u8* const before = d;
         if (se - s >= 48 && static_cast<size_t>(de - d) >= 48 * w) used = utf8_mixed_block<Dst, 48>(s, se, d);
         else if (se - s >= 32 && static_cast<size_t>(de - d) >= 32 * w) used = utf8_mixed_block<Dst, 32>(s, se, d);
         else break;
         if (!used) break;
         s += used;
         moved = true;
+        // After a block of single bytes, ASCII 64 bytes at a time, widened from the loads that
+        // test them.
+        if (static_cast<size_t>(d - before) == used * w) {
+            while (se - s >= 64 && static_cast<size_t>(de - d) >= 64 * w) {
+                const __m128i a = load16(s), b = load16(s + 16), c = load16(s + 32), e = load16(s + 48);
+                if (mask8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)))) break;
+                store_bytes<Dst, false>(d, a);
+                store_bytes<Dst, false>(d + 16 * w, b);
+                store_bytes<Dst, false>(d + 32 * w, c);
+                store_bytes<Dst, false>(d + 48 * w, e);
+                s += 64;
+                d += 64 * w;
+            }
+        }
     }
     return moved;
 }

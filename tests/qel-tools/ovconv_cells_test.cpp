@@ -1,8 +1,10 @@
 // The cell steps of the transcoder (a whole short cell at once, ASCII cells stored exactly, the
-// last bytes of longer text as one padded block): runs of ASCII of every length up to past the
-// widest block, ending in each kind of character, a malformed byte or a cut-off sequence, with the
-// room ending inside the run, after it and inside the last character. Every implementation and
-// the one-shot form give the character loop's result, and ICU's on complete valid text.
+// last bytes of longer text as one padded block, ASCII after a block of single bytes 64 bytes at a
+// time): runs of ASCII of every length up to past the widest block and of lengths up to past four
+// such steps after it, at the start or after other characters, ending in each kind of character,
+// a malformed byte or a cut-off sequence, with the room ending inside the run, after it and inside
+// the last character. Every implementation and the one-shot form give the character loop's result,
+// and ICU's on complete valid text.
 #include "ovconv_helpers.h"
 
 #include <gtest/gtest.h>
@@ -87,18 +89,22 @@ TEST(OvconvCells, Utf8AsciiRunsIntoEveryKindOfEnd)
                         {"\xE2\x82", false},       // cut off (at the end of the text when nothing follows)
                         {"\xF0\x9F\x98", false}};
     const std::string afters[] = {"", " and \xE4\xB8\x96 after"};
+    // Runs past a block of single bytes and the 64-byte ASCII steps after it, at the text's start
+    // and after characters of two and three bytes.
+    const std::string befores[] = {"", "\xC3\xA9\xE2\x82\xAC"};
     const CellTarget targets[] = {{OVCONV_UTF8, OVCONV_UTF16LE, &OneShot<OVCONV_UTF8, OVCONV_UTF16LE>},
                                   {OVCONV_UTF8, OVCONV_UTF16BE, &OneShot<OVCONV_UTF8, OVCONV_UTF16BE>},
                                   {OVCONV_UTF8, OVCONV_UTF32LE, &OneShot<OVCONV_UTF8, OVCONV_UTF32LE>}};
     for (const CellTarget& t : targets)
-        for (size_t run = 0; run <= 80; ++run)
+        for (const std::string& before : befores)
+        for (size_t run = 0; run <= 260; ++run)
             for (const End& end : ends)
                 for (const std::string& after : afters)
                     for (uint32_t flags : {OVCONV_FLAG_FINAL | OVCONV_FLAG_ICU69, 0u}) {
-                        const std::string in = Ascii(run) + end.bytes + after;
-                        SCOPED_TRACE(testing::Message() << "to " << ovconv_name[t.dst] << ", run " << run << ", end "
-                                                        << (&end - ends) << ", after " << after.size() << ", flags "
-                                                        << flags);
+                        const std::string in = before + Ascii(run) + end.bytes + after;
+                        SCOPED_TRACE(testing::Message() << "to " << ovconv_name[t.dst] << ", before " << before.size()
+                                                        << ", run " << run << ", end " << (&end - ends) << ", after "
+                                                        << after.size() << ", flags " << flags);
                         const std::string out = CheckAllRooms(t, in, run, flags);
                         if (end.valid && flags && t.dst == OVCONV_UTF16LE) {
                             std::u16string icu(in.size() + 1, u'\0');

@@ -719,6 +719,69 @@ TEST_F(DoubleConverter, RunsWhetherOrNotTheTextsAreTheFormatters)
     }
 }
 
+// Single cells of the stand-in's spread whose texts are the shortest that read back (seldom the
+// formatter's, so that the cells after a sample of them are written without trying their texts),
+// then "%.17g" texts (mostly the formatter's, so that a later sample tries them again), then the
+// shortest again, each phase longer than the cells written untried, into narrow rooms that take the
+// text in place and narrower ones and into UTF-16: each cell converts as its value does without a
+// text, by a converter of its own.
+TEST_F(DoubleConverter, SingleCellsWhetherOrNotTheTextsAreTheFormatters)
+{
+    const int CELLS = 5000;
+    const AutoPtr<SqlData> plainData = m_dataFactory.CreateNewSqlData(*m_metadata);
+    VDoubleSqlData& plain = dynamic_cast<VDoubleSqlData&>(*plainData);
+    plain.SetNull(false);
+    VDoubleSqlData& withText = Value(0.0, nullptr);
+    const struct
+    {
+        std::int16_t m_cType;
+        SQLLEN m_room;
+    } targets[] = {{SQL_C_CHAR, 32}, {SQL_C_CHAR, 25}, {SQL_C_CHAR, 20}, {SQL_C_WCHAR, 64}, {SQL_C_WCHAR, 30}};
+    for (const auto& t : targets)
+    {
+        std::mt19937_64 rng(5151);
+        VDoubleToCConverter converter(nullptr);
+        VDoubleToCConverter reference(nullptr);
+        SqlCData target(m_cMetadataFactory, t.m_cType);
+        target.GetMetadata()->SetEncoding(ENC_UTF16_LE);
+        target.GetMetadata()->SetOctetLength(t.m_room);
+        const auto convert = [&target](VDoubleToCConverter& in_converter, SqlData& in_data,
+                                 std::vector<unsigned char>& out_bytes) {
+            out_bytes.assign(80, 0xEE);
+            target.SetBuffer(out_bytes.data());
+            target.SetProducedLength(-7);
+            AutoPtr<ConversionResult> result = in_converter.Convert(in_data, target);
+            return std::make_pair(result ? result->GetConversionState() : SUCCESS_STATE, target.GetProducedLength());
+        };
+        std::vector<unsigned char> expected;
+        std::vector<unsigned char> got;
+        for (const bool shortest : {true, false, true})
+        {
+            for (int i = 0; i < CELLS; ++i)
+            {
+                const std::uint64_t h = rng();
+                const double value = (static_cast<double>(h >> 11) / 9007199254740992.0 - 0.5) *
+                    std::pow(10.0, static_cast<int>(h & 63) - 32);
+                char text[40];
+                if (shortest)
+                {
+                    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = '\0';
+                }
+                else
+                {
+                    std::snprintf(text, sizeof(text), "%.17g", value);
+                }
+                plain.GetValue() = value;
+                withText.GetValue() = value;
+                withText.SetServiceText(text, value);
+                const auto wanted = convert(reference, plain, expected);
+                ASSERT_EQ(wanted, convert(converter, withText, got)) << text << " into " << t.m_room << " (" << t.m_cType << ")";
+                ASSERT_EQ(expected, got) << text << " into " << t.m_room << " (" << t.m_cType << ")";
+            }
+        }
+    }
+}
+
 // Once a run of texts that are seldom the formatter's has the next runs write without trying
 // texts, runs of 1 to 300 cells into rooms that take the text in place, mixing either zero, NaN,
 // the infinities, both signs, values of every form of text, NULL cells, cells already alone and

@@ -32,6 +32,9 @@ const char* const LOG_CLASS = "VDoubleToCConverter";
 const std::uint32_t UNTRIED_SAMPLE = 16;
 // The runs' cells, as many as this many times the deciding run's, written without trying texts.
 const std::uint32_t UNTRIED_RUNS = 16;
+// Single cells written without trying texts after a sample of them where too few were the
+// formatter's text.
+const std::uint32_t UNTRIED_CELLS = 4096;
 // The runs' cells, as many as this many times a run's that the vector lanes took too few of,
 // written one by one.
 const std::uint32_t SINGLE_RUNS = 16;
@@ -252,8 +255,36 @@ AutoPtr<ConversionResult> VDoubleToCConverter::Convert(SqlData& io_source, SqlCD
     const char* text = local;
     SQLLEN produced = 0;
     TextTally tally{0, 0};
-    const Outcome outcome = WriteValue<true>(value, valueOfText ? source.GetUnshapedServiceText() : std::string_view(),
-        *io_target.GetMetadata(), io_target.GetBufferAtOffset(), produced, local, text, tally);
+    // The service's text is tried unless a sample of the cells before found it seldom the
+    // formatter's; the text either way is the formatter's.
+    const std::uint32_t untried = m_untried.load(std::memory_order_relaxed);
+    Outcome outcome = WRITTEN;
+    if (valueOfText && (0 == untried))
+    {
+        outcome = WriteValue<true>(value, source.GetUnshapedServiceText(), *io_target.GetMetadata(),
+            io_target.GetBufferAtOffset(), produced, local, text, tally);
+        if (0 != tally.m_tried)
+        {
+            const std::uint32_t tried = m_cellsTried.load(std::memory_order_relaxed) + 1;
+            const std::uint32_t told = m_cellsTold.load(std::memory_order_relaxed) + tally.m_told;
+            const bool decided = (tried >= UNTRIED_SAMPLE);
+            m_cellsTried.store(decided ? 0 : tried, std::memory_order_relaxed);
+            m_cellsTold.store(decided ? 0 : told, std::memory_order_relaxed);
+            if (decided && (4 * told < 3 * tried))
+            {
+                m_untried.store(UNTRIED_CELLS, std::memory_order_relaxed);
+            }
+        }
+    }
+    else
+    {
+        if (0 != untried)
+        {
+            m_untried.store(untried - 1, std::memory_order_relaxed);
+        }
+        outcome = WriteValue<false>(value, std::string_view(), *io_target.GetMetadata(), io_target.GetBufferAtOffset(),
+            produced, local, text, tally);
+    }
     if (trace)
     {
         TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Convert", "Value after initial conversion: %s", text);

@@ -80,10 +80,15 @@ private:
         TextTally& io_tally);
 
     Support::ILogger* m_logger;
-    // Cells of the coming runs whose service texts are not tried: after a run where fewer than
-    // three in four of those tried were the formatter's text (a service that writes other texts,
-    // such as the shortest), the next sixteen runs' cells are written by the formatter at once.
+    // Cells of the coming runs and single cells whose service texts are not tried: after a run (or
+    // a sample of single cells) where fewer than three in four of those tried were the formatter's
+    // text (a service that writes other texts, such as the shortest), the next sixteen runs' cells
+    // (or some thousands of single cells) are written by the formatter at once.
     std::atomic<std::uint32_t> m_untried{0};
+    // The single cells' service texts tried since the last decision, and those that were the
+    // formatter's text: after sixteen, too few of them have the next cells written at once.
+    std::atomic<std::uint32_t> m_cellsTried{0};
+    std::atomic<std::uint32_t> m_cellsTold{0};
     // Cells of the coming runs written one by one: after a run that the formatter's vector lanes
     // took too few of (zeros and the other values they leave, or a processor without such lanes),
     // the next sixteen runs' cells go the single-value way, which does not sort them by route.
