@@ -485,6 +485,18 @@ TEST(Auth2Config, ReadingPicksTheSourceKind)
         EXPECT_EQ(c.m_kind, static_cast<int>(config.credential_source->GetType()));
         EXPECT_EQ(c.m_written, RestTest::Stringify(config.credential_source->ToJson())) << c.m_source;
     }
+    // Lifetimes keep the low 32 bits of their integer part, however large.
+    const std::pair<const char*, std::uint32_t> lifetimes[] = {{"3600", 3600}, {"4294967297", 1}, {"7200.9", 7200},
+        {"1e3", 1000}, {"-1", 4294967295u}, {"-1.5", 4294967295u}, {"2.5e9", 2500000000u}, {"9.3e18", 4213309440u},
+        {"-9.3e18", 81657856u}, {"6e33", 0}, {"-6e33", 0}, {"1e308", 0}};
+    for (const auto& lifetime : lifetimes)
+    {
+        ConfigurationFile config;
+        config.ParseJson(Parse(std::string("{\"service_account_impersonation\": {\"token_lifetime_seconds\": ") +
+            lifetime.first + "}}"));
+        ASSERT_TRUE(config.service_account_impersonation) << lifetime.first;
+        EXPECT_EQ(lifetime.second, config.service_account_impersonation->token_lifetime_seconds) << lifetime.first;
+    }
     ConfigurationFile common;
     common.ParseJson(Parse("{\"service_account_impersonation\": {}, \"universe_domain\": \"u\"}"));
     ASSERT_TRUE(common.service_account_impersonation);

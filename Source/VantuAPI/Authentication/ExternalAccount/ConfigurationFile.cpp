@@ -2,6 +2,8 @@
 
 #include "Source/VantuAPI/CorvantaApi/V3/Common/VJsonFields.h"
 
+#include <cmath>
+
 namespace Orvex {
 namespace Vantu {
 namespace Authentication {
@@ -56,12 +58,20 @@ ServiceAccountImpersonation& ServiceAccountImpersonation::ParseJson(const VJsonV
     const VJsonValue* const lifetime = VJsonFields::Find(in_value, "token_lifetime_seconds");
     if ((nullptr != lifetime) && lifetime->IsNumber())
     {
-        // Whole numbers keep their low 32 bits; a fraction or exponent is cut to its integer part.
-        const std::uint64_t whole = lifetime->IsUint64()
-            ? lifetime->GetUint64()
-            : (lifetime->IsInt64() ? static_cast<std::uint64_t>(lifetime->GetInt64())
-                                   : static_cast<std::uint64_t>(static_cast<std::int64_t>(lifetime->GetDouble())));
-        token_lifetime_seconds = static_cast<std::uint32_t>(whole & 0xFFFFFFFFu);
+        // Whole numbers keep their low 32 bits; a fraction or exponent is cut to its integer part,
+        // whose low 32 bits are kept however large it is.
+        if (lifetime->IsUint64() || lifetime->IsInt64())
+        {
+            const std::uint64_t whole = lifetime->IsUint64() ? lifetime->GetUint64()
+                                                             : static_cast<std::uint64_t>(lifetime->GetInt64());
+            token_lifetime_seconds = static_cast<std::uint32_t>(whole & 0xFFFFFFFFu);
+        }
+        else
+        {
+            const double span = 4294967296.0;
+            const double low = std::fmod(std::trunc(lifetime->GetDouble()), span);
+            token_lifetime_seconds = static_cast<std::uint32_t>((low < 0) ? low + span : low);
+        }
     }
     return *this;
 }
