@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Runs the parts of vantu_memcheck_sweep.py (connects by each credential kind, parameters of each C
+type, fetches on pages and over the storage read path, catalog functions, SQLGetInfo and
+SQLColAttribute over every code, attributes and descriptors, failing statements, broken pages and
+streams, and cancels from a second thread) through unixODBC under valgrind's
+memcheck, against the stand-in in its default universe. Each part ends without a memcheck error and
+with status 0. Exit 77 without valgrind or a namespace.
+
+    vantu_memcheck_sweep_test.py <driver library> <messages folder> <suppressions> [part...]
+"""
+import os
+import shutil
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CLIENT = os.path.join(HERE, "vantu_memcheck_sweep.py")
+DSN = "vantumc"
+PARTS = ["catalog", "failures", "connect", "params", "pages", "storage", "info", "attrs"]
+
+
+def main():
+    if not shutil.which("valgrind"):
+        print("SKIP: no valgrind")
+        sys.exit(77)
+    status = v.in_default_universe(sys.argv)
+    if status is not None:
+        sys.exit(status)
+    driver, messages, suppressions = sys.argv[1:4]
+    parts = sys.argv[4:] or PARTS
+    # The failing statements set canned answers: they have a stand-in of their own.
+    runs = {"shared": v.start_standin(time_limit=2400), "failures": v.start_standin(time_limit=2400)}
+    setups = []
+    failures = []
+    try:
+        envs = {}
+        for name, run in runs.items():
+            setups.append(v.Setup(driver, messages, DSN, v.standin_keys(run)))
+            envs[name] = dict(setups[-1].env(), SWEEP_INFO=run.line, SWEEP_DSN=DSN, PYTHONMALLOC="malloc")
+        memcheck = ["valgrind", "-q", "--error-exitcode=99", "--track-origins=yes", "--num-callers=40",
+                    "--suppressions=" + suppressions]
+        if os.environ.get("SWEEP_PLAIN"):  # the same calls without valgrind
+            memcheck = []
+
+        def one(part):
+            env = envs["failures" if part == "failures" else "shared"]
+            done = subprocess.run(memcheck + ["/usr/bin/python3", CLIENT, part], env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=2000)
+            return part, done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8",
+                                                                                                     "replace")
+        with ThreadPoolExecutor(int(os.environ.get("SWEEP_JOBS", "4"))) as pool:
+            for part, status, out, errors in pool.map(one, parts):
+                print("== %s: status %d" % (part, status))
+                sys.stdout.flush()
+                if status != 0:
+                    failures.append("%s: status %d\n%s\n%s" % (part, status, out[-3000:], errors[-20000:]))
+    finally:
+        for run in runs.values():
+            run.stop()
+        for setup in setups:
+            setup.remove()
+    if failures:
+        v.fail("\n".join(failures))
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()
