@@ -345,12 +345,12 @@ def get_data_all(c, s):
     return rows
 
 
-def bound_arrays(c, s, wide_form, rows_per_array, row_wise):
-    """Every column bound as text (and the first as a number too) in arrays; returns the rows."""
+def bound_arrays(c, s, wide_form, rows_per_array, row_wise, c_type=None):
+    """Every column bound as text (or as the C type given) in arrays; returns the rows."""
     n = s.num_result_cols()
     width = 600
     unit = 2 if wide_form else 1
-    c_type = v.SQL_C_WCHAR if wide_form else v.SQL_C_CHAR
+    c_type = c_type or (v.SQL_C_WCHAR if wide_form else v.SQL_C_CHAR)
     statuses = (ctypes.c_ushort * rows_per_array)()
     fetched = v.SQLULEN()
     s.set_attr(27, ctypes.c_void_p(rows_per_array))
@@ -388,7 +388,7 @@ def fetch_road(c, keys, statements):
     cn = c.connect("DSN=%s;%s" % (DSN, ";".join("%s=%s" % kv for kv in keys.items())))
     s = cn.statement()
     for sql, rows in statements:
-        for how in ("getdata", "char columns", "wchar rows", "scroll"):
+        for how in ("getdata", "char columns", "wchar rows", "default rows", "scroll"):
             try:
                 if how == "getdata":
                     s.exec_direct(sql)
@@ -396,6 +396,9 @@ def fetch_road(c, keys, statements):
                 elif how == "char columns":
                     s.exec_direct(sql)
                     got = bound_arrays(c, s, False, 7, False)
+                elif how == "default rows":
+                    s.exec_direct(sql)
+                    got = bound_arrays(c, s, False, 4, True, 99)  # SQL_C_DEFAULT
                 elif how == "wchar rows":
                     c.lib.SQLExecDirectW(s.h, wide(sql), v.SQL_NTS)
                     got = bound_arrays(c, s, True, 3, True)
