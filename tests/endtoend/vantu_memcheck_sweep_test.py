@@ -20,7 +20,7 @@ import vantu_dm as v  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLIENT = os.path.join(HERE, "vantu_memcheck_sweep.py")
 DSN = "vantumc"
-PARTS = ["catalog", "failures", "connect", "params", "pages", "storage", "info", "attrs"]
+PARTS = ["catalog", "connect", "params", "pages", "storage", "info", "attrs", "failures"]
 
 
 def main():
@@ -32,36 +32,37 @@ def main():
         sys.exit(status)
     driver, messages, suppressions = sys.argv[1:4]
     parts = sys.argv[4:] or PARTS
-    # The failing statements set canned answers: they have a stand-in of their own.
-    runs = {"shared": v.start_standin(time_limit=2400), "failures": v.start_standin(time_limit=2400)}
-    setups = []
+    run = v.start_standin(time_limit=2400)
+    setup = None
     failures = []
     try:
-        envs = {}
-        for name, run in runs.items():
-            setups.append(v.Setup(driver, messages, DSN, v.standin_keys(run)))
-            envs[name] = dict(setups[-1].env(), SWEEP_INFO=run.line, SWEEP_DSN=DSN, PYTHONMALLOC="malloc")
+        setup = v.Setup(driver, messages, DSN, v.standin_keys(run))
+        env = dict(setup.env(), SWEEP_INFO=run.line, SWEEP_DSN=DSN, PYTHONMALLOC="malloc")
         memcheck = ["valgrind", "-q", "--error-exitcode=99", "--track-origins=yes", "--num-callers=40",
                     "--suppressions=" + suppressions]
         if os.environ.get("SWEEP_PLAIN"):  # the same calls without valgrind
             memcheck = []
 
         def one(part):
-            env = envs["failures" if part == "failures" else "shared"]
             done = subprocess.run(memcheck + ["/usr/bin/python3", CLIENT, part], env=env, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE, timeout=2000)
             return part, done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8",
                                                                                                      "replace")
+
+        def report(part, status, out, errors):
+            print("== %s: status %d" % (part, status))
+            sys.stdout.flush()
+            if status != 0:
+                failures.append("%s: status %d\n%s\n%s" % (part, status, out[-3000:], errors[-20000:]))
+        # The failing statements set canned answers of the stand-in: they run after the others.
         with ThreadPoolExecutor(int(os.environ.get("SWEEP_JOBS", "4"))) as pool:
-            for part, status, out, errors in pool.map(one, parts):
-                print("== %s: status %d" % (part, status))
-                sys.stdout.flush()
-                if status != 0:
-                    failures.append("%s: status %d\n%s\n%s" % (part, status, out[-3000:], errors[-20000:]))
+            for result in pool.map(one, [p for p in parts if p != "failures"]):
+                report(*result)
+        if "failures" in parts:
+            report(*one("failures"))
     finally:
-        for run in runs.values():
-            run.stop()
-        for setup in setups:
+        run.stop()
+        if setup:
             setup.remove()
     if failures:
         v.fail("\n".join(failures))
