@@ -376,6 +376,11 @@ def bound_arrays(c, s, wide_form, rows_per_array, row_wise, c_type=None):
     total = 0
     while s.call("SQLFetch") != v.SQL_NO_DATA:
         total += fetched.value
+        # Every byte and length of the rowset, so that memcheck reports one left unset.
+        for kept in keep:
+            _ = bytes(kept).hex() if isinstance(kept, ctypes.Array) and kept._type_ is ctypes.c_char else \
+                [length > 0 for length in kept]
+        _ = [status > 0 for status in statuses]
     s.call("SQLFreeStmt", 2)  # SQL_UNBIND
     s.set_attr(27, ctypes.c_void_p(1))
     s.set_attr(5, ctypes.c_void_p(0))
@@ -522,6 +527,8 @@ DM_ANSWERS = (2, 3, 4, 5, 10, 76, 135, 171, 10000)
 INFO_CODES = list(range(0, 240)) + list(range(1750, 1760)) + list(range(10000, 10030)) + [20000, 65535]
 
 
+# Each answer is read byte by byte (hex) and its lengths compared, so that memcheck reports an unset
+# byte or length that the driver hands back; the buffers start zeroed.
 def part_info(c):
     cn = c.connect("DSN=" + DSN)
     for code in INFO_CODES:
@@ -538,7 +545,7 @@ def part_info(c):
                 elif rc in (0, 1):
                     # Touch what came back, so that an unset byte in it is reported here.
                     _ = buffer.raw[:max(0, min(length.value, size))].hex() if size else length.value
-                    _ = hash(buffer.raw[:4]) + length.value
+                    _ = buffer.raw.hex(), length.value > 0
                 # Null pointers.
                 function(cn.dbc, code, None, size, None)
     s = cn.statement()
@@ -569,7 +576,7 @@ def col_attributes(c, s, col):
                 rc = function(s.h, col, field, ctypes.cast(buffer, h), size, ctypes.byref(length),
                               ctypes.byref(number))
                 if rc in (0, 1):
-                    _ = hash(buffer.raw[:max(0, min(length.value, size))]) + length.value + number.value
+                    _ = buffer.raw.hex(), length.value > 0, number.value > 0
                     _ = number.value > 0 and length.value > 0
                 elif rc == v.SQL_ERROR:
                     c.diag_all(v.SQL_HANDLE_STMT, s.h)
@@ -766,7 +773,7 @@ def get_attr(c, function, handle, attribute):
             f.restype = ctypes.c_short
             rc = f(handle, ctypes.c_int(attribute), buffer, ctypes.c_int(size), ctypes.byref(length))
             if rc in (0, 1):
-                _ = hash(buffer.raw[:8]) + length.value
+                _ = buffer.raw.hex(), length.value > 0
                 _ = buffer.raw[0] > 3 and length.value > 0
             elif rc == v.SQL_ERROR:
                 c.diag_all(v.SQL_HANDLE_DBC if "Connect" in function else v.SQL_HANDLE_STMT, handle)
@@ -783,7 +790,7 @@ def descriptor_fields(c, desc, count):
                 rc = f(desc, ctypes.c_short(record), ctypes.c_short(field), buffer, ctypes.c_int(512),
                        ctypes.byref(length))
                 if rc in (0, 1):
-                    _ = hash(buffer.raw[:8]) + length.value
+                    _ = buffer.raw.hex(), length.value > 0
                     _ = buffer.raw[0] > 3 and buffer.raw[7] > 3 and length.value > 0
         name = ctypes.create_string_buffer(256)
         shorts = [ctypes.c_short(-7) for _ in range(5)]
