@@ -115,6 +115,14 @@ if(ORVEX_VALGRIND AND NOT ORVEX_SANITIZE AND NOT ORVEX_TSAN)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_memcheck_test.py $<TARGET_FILE:yondarcorvantaodbc>
             ${ORVEX_MESSAGES_DIR} $<TARGET_FILE:vantu_text_rows> ${CMAKE_CURRENT_LIST_DIR}/memcheck.supp)
   set_tests_properties(DriverManager.vantu_memcheck PROPERTIES TIMEOUT 900)
+  # The interface under memcheck through unixODBC, in the stand-in's default universe: connects by
+  # each credential kind, parameters of each C type, fetches on pages and over the storage read
+  # path, catalog functions, every SQLGetInfo code and SQLColAttribute field, attributes and
+  # descriptors, failing statements, broken pages and streams, and cancels from a second thread.
+  add_test(NAME DriverManager.vantu_memcheck_sweep
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/vantu_memcheck_sweep_test.py $<TARGET_FILE:yondarcorvantaodbc>
+            ${ORVEX_MESSAGES_DIR} ${CMAKE_CURRENT_LIST_DIR}/memcheck.supp)
+  set_tests_properties(DriverManager.vantu_memcheck_sweep PROPERTIES TIMEOUT 2400 SKIP_RETURN_CODE 77)
 endif()
 # The warehouse driver connects by every authentication mechanism through unixODBC and runs a query,
 # against the stand-in in another universe and, inside its private namespace, in the default universe.
