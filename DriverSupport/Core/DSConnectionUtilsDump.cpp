@@ -154,12 +154,12 @@ void DSConnectionUtils::LogConnectionSettings(
 
 std::string DSConnectionUtils::ShownSettingValue(const orvex_wstring& in_key, const std::string& in_value)
 {
-    // A proxy host may carry a user and password before its '@', with or without a scheme.
-    if (in_key.IsEqual(orvex_wstring("ProxyHost"), false) || (std::string::npos != in_value.find("://")))
+    // A proxy host may carry a user and password before its last '@', with or without a scheme.
+    if (in_key.IsEqual(orvex_wstring("ProxyHost"), false))
     {
-        return Uri::HideUserInfo(in_value);
+        return Uri::HideHostUserInfo(in_value);
     }
-    return in_value;
+    return (std::string::npos != in_value.find("://")) ? Uri::HideUserInfo(in_value) : in_value;
 }
 
 void DSConnectionUtils::LogConnectionSettings(

@@ -1,5 +1,6 @@
 #include "DriverSupport/HTTP/DSCURLInfoHelper.h"
 
+#include "DriverSupport/HTTP/Uri.h"
 #include "Support/ILogger.h"
 #include "Support/StringHelpers.h"
 
@@ -43,7 +44,6 @@ const char* OrEmpty(const char* in_text)
     return in_text ? in_text : "";
 }
 
-const char* const HIDDEN_USER_INFO = "***";
 const char* const PROXY_VARIABLE_LINE = "Uses proxy env variable ";
 const char* const PROXY_VARIABLE_VALUE = " == '";
 
@@ -65,13 +65,9 @@ void HideInUrls(std::string& io_line)
         {
             ++end;
         }
-        const std::string::size_type at = io_line.rfind('@', (end > start) ? end - 1 : start);
-        if ((std::string::npos != at) && (at >= start) && (at < end))
-        {
-            io_line.replace(start, at - start, HIDDEN_USER_INFO);
-            end = start + std::strlen(HIDDEN_USER_INFO) + (end - at);
-        }
-        scheme = end;
+        const std::string shown = Uri::HideUserInfo(io_line.substr(start, end - start));
+        io_line.replace(start, end - start, shown);
+        scheme = start + shown.size();
     }
 }
 
@@ -90,18 +86,8 @@ bool HideInProxyVariable(std::string& io_line)
     {
         return false;
     }
-    std::string::size_type start = open + std::strlen(PROXY_VARIABLE_VALUE);
-    const std::string::size_type at = io_line.rfind('@', close);
-    if ((std::string::npos == at) || (at < start))
-    {
-        return true;
-    }
-    const std::string::size_type scheme = io_line.find("://", start);
-    if ((std::string::npos != scheme) && (scheme < at))
-    {
-        start = scheme + 3;
-    }
-    io_line.replace(start, at - start, HIDDEN_USER_INFO);
+    const std::string::size_type start = open + std::strlen(PROXY_VARIABLE_VALUE);
+    io_line.replace(start, close - start, Uri::HideHostUserInfo(io_line.substr(start, close - start)));
     return true;
 }
 

@@ -68,6 +68,18 @@ std::string Uri::HideUserInfo(const std::string& in_text)
     return in_text.substr(0, begin) + "***" + in_text.substr(at);
 }
 
+std::string Uri::HideHostUserInfo(const std::string& in_text)
+{
+    const std::string::size_type marker = in_text.find("://");
+    const std::string::size_type begin = (std::string::npos == marker) ? 0 : marker + 3;
+    const std::string::size_type at = in_text.rfind('@');
+    if ((std::string::npos == at) || (at < begin))
+    {
+        return in_text;
+    }
+    return in_text.substr(0, begin) + "***" + in_text.substr(at);
+}
+
 // Scheme names ------------------------------------------------------------------------------------
 
 namespace internal {

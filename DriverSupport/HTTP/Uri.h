@@ -103,6 +103,10 @@ public:
     // as three asterisks; a text without a scheme is taken as an authority first.
     static std::string HideUserInfo(const std::string& in_text);
 
+    // A host setting's value (an optional scheme, then user information up to the value's last '@'
+    // and the host) with its user information shown as three asterisks.
+    static std::string HideHostUserInfo(const std::string& in_text);
+
     // A malformed URI text.
     class ParseException : public AbstractTranslatableException<std::runtime_error>
     {

@@ -595,6 +595,31 @@ def describe(c, s, col):
 
 
 # --- failures -------------------------------------------------------------------------------------
+def cancel_held(c, s, sql, gate, label, seconds):
+    """Runs sql and fetches its rows on a second thread while the stand-in holds an answer behind the
+    gate, cancels after the seconds given, opens the gate, then reads the diagnostics and closes."""
+    result = {}
+
+    def fetch():
+        rc = c.lib.SQLExecDirect(s.h, sql.encode(), v.SQL_NTS)
+        rows = 0
+        while rc in (0, 1):
+            rc = c.lib.SQLFetch(s.h)
+            rows += 1
+        result["rc"], result["rows"] = rc, rows
+    worker = threading.Thread(target=fetch)
+    worker.start()
+    time.sleep(seconds)
+    c.lib.SQLCancel(s.h)
+    worker.join(30)
+    result["ended before the gate opened"] = not worker.is_alive()
+    admin("/gate", {"name": gate, "open": True})
+    worker.join(30)
+    c.diag_all(v.SQL_HANDLE_STMT, s.h)
+    print("%s: %r %s" % (label, result, c.dm.diag(v.SQL_HANDLE_STMT, s.h)[:1]))
+    c.lib.SQLFreeStmt(s.h, v.SQL_CLOSE)
+
+
 def part_failures(c):
     cn = c.connect("DSN=%s;Timeout=3" % DSN)
     s = cn.statement()
@@ -646,23 +671,7 @@ def part_failures(c):
             admin("/scenario", {"service": "corvanta", "method": "GET", "path_regex": ".*/queries/.*",
                                 "answers": [{"pass": True, "hold": gate}]})
             sql = "SELECT * FROM generated.rows_23_seed_3"
-        result = {}
-
-        def work():
-            rc = c.lib.SQLExecDirect(s.h, sql.encode(), v.SQL_NTS)
-            while rc in (0, 1):
-                rc = c.lib.SQLFetch(s.h)
-            result["rc"] = rc
-        worker = threading.Thread(target=work)
-        worker.start()
-        time.sleep(3)
-        c.lib.SQLCancel(s.h)
-        worker.join(30)
-        admin("/gate", {"name": gate, "open": True})
-        worker.join(30)
-        c.diag_all(v.SQL_HANDLE_STMT, s.h)
-        print("cancel %s: %r %s" % (what, result, c.dm.diag(v.SQL_HANDLE_STMT, s.h)[:1]))
-        c.lib.SQLFreeStmt(s.h, v.SQL_CLOSE)
+        cancel_held(c, s, sql, gate, "cancel " + what, 3)
         admin("/scenarios/clear", {})
     # Pages and the storage read path failing under a result of several pages or blocks.
     roads = [("pages", dict(v.PAGE_ROAD, RowsFetchedPerBlock=5)),
@@ -713,26 +722,7 @@ def part_failures(c):
         else:
             admin("/scenario", {"service": "read_api", "method": "ReadRows", "answers": [{"hold": gate, "at_block": 2,
                                                                                      "rows_per_block": 4}]})
-        result = {}
-
-        def fetch_held():
-            rc = c.lib.SQLExecDirect(rs.h, b"SELECT * FROM generated.rows_23_seed_3", v.SQL_NTS)
-            rows = 0
-            while rc in (0, 1):
-                rc = c.lib.SQLFetch(rs.h)
-                rows += 1
-            result["rc"], result["rows"] = rc, rows
-        worker = threading.Thread(target=fetch_held)
-        worker.start()
-        time.sleep(4)
-        c.lib.SQLCancel(rs.h)
-        worker.join(30)
-        result["ended before the gate opened"] = not worker.is_alive()
-        admin("/gate", {"name": gate, "open": True})
-        worker.join(30)
-        c.diag_all(v.SQL_HANDLE_STMT, rs.h)
-        print("cancel held %s: %r %s" % (road, result, c.dm.diag(v.SQL_HANDLE_STMT, rs.h)[:1]))
-        c.lib.SQLFreeStmt(rs.h, v.SQL_CLOSE)
+        cancel_held(c, rs, "SELECT * FROM generated.rows_23_seed_3", gate, "cancel held " + road, 4)
         # Closing a cursor while its pages or blocks are still coming.
         admin("/scenarios/clear", {})
         rs.exec_direct("SELECT * FROM generated.rows_23_seed_3")

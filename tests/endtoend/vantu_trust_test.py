@@ -126,14 +126,16 @@ def case_proxy_refuses_credentials(run):
     written = "%s:%s@" % (proxy["user"], proxy["password"])
     folder = tempfile.mkdtemp(prefix="orvex-trust-logs-")
     try:
-        for host in ("http://" + written + proxy["host"], written + proxy["host"]):
+        for host in ("http://" + written + proxy["host"], written + proxy["host"],
+                     "http://%s:se/cr@et@%s" % (proxy["user"], proxy["host"])):
             outcome(base(run, run.info["connection"] + ";ProxyHost=%s;ProxyPort=%d;ProxyUid=%s;ProxyPwd=%s;"
                          "LogLevel=6;LogPath=%s" % (host, proxy["port"], proxy["user"], proxy["password"], folder)))
         logs = os.listdir(folder)
         check(logs, "no connection log was written")
         for name in logs:
             with open(os.path.join(folder, name), errors="replace") as f:
-                check(written not in f.read(), "the log %s shows the proxy's password" % name)
+                body = f.read()
+                check(written not in body and "se/cr" not in body, "the log %s shows the proxy's password" % name)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     # A tunnel the proxy cannot open (the service's port refuses it): the proxy's answer is the error.
