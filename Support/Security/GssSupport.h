@@ -29,10 +29,11 @@ public:
 
     gss_buffer_t Get() { return &m_buffer; }
     bool HasBytes() const { return 0 != m_buffer.length && nullptr != m_buffer.value; }
-    // A copy of the bytes (empty without bytes).
+    // A copy of the bytes (empty without bytes). More bytes than a token's 32-bit length holds
+    // raise OV_ERR_IS_AUTH_FAILED.
     AutoArrayPtr<unsigned char> Copy() const;
-    // The bytes as Latin-1 text.
-    orvex_wstring Latin1() const;
+    // The bytes as Latin-1 text. More bytes than a text holds raise in_error.
+    orvex_wstring Latin1(SupportErrorType in_error) const;
 
 private:
     GSSAPIWrapper& m_binding;
