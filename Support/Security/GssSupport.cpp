@@ -74,6 +74,13 @@ OM_uint32 ImportName(GSSAPIWrapper& in_binding, OM_uint32* out_minor, const orve
     gss_name_t* out_name)
 {
     std::string text = AppText(in_name);
+    if (std::string::npos != text.find('\0'))
+    {
+        // The library reads a name up to its first NUL: the rest would be dropped without a word,
+        // naming another principal than the one given.
+        *out_minor = 0;
+        return GSS_S_BAD_NAME;
+    }
     gss_buffer_desc buffer = {text.size(), &text[0]};
     return in_binding.gss_import_name(out_minor, &buffer, nullptr, out_name);
 }

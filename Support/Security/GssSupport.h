@@ -52,7 +52,8 @@ inline gss_buffer_t TokenBuffer(const AutoArrayPtr<unsigned char>& in_token, gss
     return &out_buffer;
 }
 
-// Imports the name (no name type) from its application-encoding text.
+// Imports the name (no name type) from its application-encoding text; a text holding a NUL byte
+// is refused as the library refuses a bad name (GSS_S_BAD_NAME), without calling it.
 OM_uint32 ImportName(GSSAPIWrapper& in_binding, OM_uint32* out_minor, const orvex_wstring& in_name,
     gss_name_t* out_name);
 

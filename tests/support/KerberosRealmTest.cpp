@@ -364,3 +364,41 @@ TEST(KerberosRealmTest, RefusedStepsCarryTheLibraryTexts)
         EXPECT_NE(std::string::npos, raised.m_parameters[0].find("\nMajor: ")) << raised.m_parameters[0];
     }
 }
+
+// The library reads a name only up to a NUL: a target or principal that holds one is refused as a
+// bad name, not cut to the principal before it.
+TEST(KerberosRealmTest, NamesHoldingANulAreRefusedNotCut)
+{
+    Realm realm;
+    realm.Kinit();
+    OrvexSecurity security;
+    AutoPtr<ICredentialFactory> factory = security.CreateCredentialFactory(nullptr);
+    AutoPtr<ICredentials> local = factory->GetLocalCredentials();
+    const std::string service = std::string(SERVICE) + '\0' + ".elsewhere.example";
+    const std::string user = std::string(USER) + '\0' + "other";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a target", [&] {
+             AutoArrayPtr<unsigned char> answer;
+             factory->GetAuthenticatedCredentials(local->GetSecurityContext(W(service))->GetToken(), answer);
+         }, "IntegratedSecurityAuthFailed"},
+        {"a principal", [&] { local->GetCredentialHandle(W(user)); }, "FailedToAcquireCredentials"},
+        {"a principal of a context", [&] { local->GetSecurityContext(W(user), W(SERVICE)); },
+            "FailedToAcquireCredentials"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Raised raised = Capture(c.call);
+        EXPECT_EQ(c.key, raised.m_key);
+        ASSERT_EQ(1u, raised.m_parameters.size());
+        EXPECT_EQ("Routine Error: \nAn invalid name was supplied\nMajor: 131072 Minor: 0", raised.m_parameters[0]);
+    }
+    // The principal before the NUL is still served under its own name.
+    EXPECT_EQ(USER, local->GetName().GetAsUTF8());
+}
