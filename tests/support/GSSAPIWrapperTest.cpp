@@ -143,12 +143,22 @@ TEST(GSSAPIWrapperTest, TokensAndNamesLongerThanTheirHoldersCountAreRefused)
         factory.GetAuthenticatedCredentials(std::move(request), answer);
         return std::string(answer.Get(), answer.Get() + answer.GetLength());
     };
+    // One factory for both steps: a refused step must not leave the finished exchange pending.
+    OrvexCredentialFactory reused(nullptr, &binding);
+    auto acceptAgain = [&] {
+        AutoArrayPtr<unsigned char> request(1);
+        request[0] = 0x60;
+        reused.GetAuthenticatedCredentials(std::move(request), answer);
+        return std::string(answer.Get(), answer.Get() + answer.GetLength());
+    };
     auto name = [&] { return OrvexLocalCredentials(nullptr, &binding, false).GetName().GetAsUTF8(); };
     const Case cases[] = {
         {"an initiator token that fits", 5, 5, initiate, ""},
         {"an initiator token past 32 bits", past32, 5, initiate, "IntegratedSecurityAuthFailed"},
         {"an acceptor token that fits", 5, 5, accept, ""},
         {"an acceptor token past 32 bits", past32, 5, accept, "IntegratedSecurityAuthFailed"},
+        {"a refused acceptor token", past32, 5, acceptAgain, "IntegratedSecurityAuthFailed"},
+        {"the next exchange of that factory", 5, 5, acceptAgain, ""},
         {"a name that fits", 5, 5, name, ""},
         {"a name past an int", 5, pastInt, name, "FailedToGetUsername"},
         {"a name past 32 bits", 5, past32, name, "FailedToGetUsername"},

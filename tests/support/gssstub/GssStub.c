@@ -96,6 +96,11 @@ u32 gss_accept_sec_context(u32* m, void** a, void* b, void* c, void* d, void** e
 {
     (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)h; (void)i; (void)j;
     *m = 0;
+    /* Every exchange completes in one step: a context given again is refused. */
+    if (*a)
+    {
+        return STUB_STATUS(4);
+    }
     if (s_tokenLength)
     {
         *a = s_bytes;
@@ -105,7 +110,13 @@ u32 gss_accept_sec_context(u32* m, void** a, void* b, void* c, void* d, void** e
     }
     return STUB_STATUS(3);
 }
-u32 gss_delete_sec_context(u32* m, void** a, buffer_t* b) { (void)a; (void)b; *m = 0; return 0; }
+u32 gss_delete_sec_context(u32* m, void** a, buffer_t* b)
+{
+    (void)b;
+    *m = 0;
+    *a = NULL;
+    return 0;
+}
 u32 gss_import_name(u32* m, buffer_t* a, void* b, void** c) { (void)a; (void)b; (void)c; *m = 0; return 0; }
 u32 gss_display_name(u32* m, void* a, buffer_t* b, void** c)
 {
