@@ -52,6 +52,7 @@ const OM_uint32 GSS_C_DELEG_FLAG = 1;
 const OM_uint32 GSS_C_MUTUAL_FLAG = 2;
 const OM_uint32 GSS_C_INDEFINITE = 0xFFFFFFFFu;
 const OM_uint32 GSS_S_COMPLETE = 0;
+const OM_uint32 GSS_S_BAD_NAME = 0x00020000u;
 const OM_uint32 GSS_S_CONTINUE_NEEDED = 1;
 
 // A failed major status: a calling or routine error bit is set.

@@ -29,10 +29,11 @@ public:
 
     gss_buffer_t Get() { return &m_buffer; }
     bool HasBytes() const { return 0 != m_buffer.length && nullptr != m_buffer.value; }
-    // A copy of the bytes (empty without bytes).
+    // A copy of the bytes (empty without bytes). More bytes than a token's 32-bit length holds
+    // raise OV_ERR_IS_AUTH_FAILED.
     AutoArrayPtr<unsigned char> Copy() const;
-    // The bytes as Latin-1 text.
-    orvex_wstring Latin1() const;
+    // The bytes as Latin-1 text. More bytes than a text holds raise in_error.
+    orvex_wstring Latin1(SupportErrorType in_error) const;
 
 private:
     GSSAPIWrapper& m_binding;
@@ -51,7 +52,8 @@ inline gss_buffer_t TokenBuffer(const AutoArrayPtr<unsigned char>& in_token, gss
     return &out_buffer;
 }
 
-// Imports the name (no name type) from its application-encoding text.
+// Imports the name (no name type) from its application-encoding text; a text holding a NUL byte
+// is refused as the library refuses a bad name (GSS_S_BAD_NAME), without calling it.
 OM_uint32 ImportName(GSSAPIWrapper& in_binding, OM_uint32* out_minor, const orvex_wstring& in_name,
     gss_name_t* out_name);
 

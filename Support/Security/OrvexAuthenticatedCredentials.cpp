@@ -80,9 +80,8 @@ orvex_wstring OrvexAuthenticatedCredentials::GetName()
         GSS_ERROR_LINE(m_logger, AUTHENTICATED_CLASS, "GetName", "Failed to get display name: %s", text);
         Gss::Throw(OV_ERR_IS_ACQUIRE_CRED_FAILED, text);
     }
-    orvex_wstring name = buffer.Latin1();
     m_binding->gss_release_name(&releaseMinor, &source);
-    return name;
+    return buffer.Latin1(OV_ERR_IS_ACQUIRE_CRED_FAILED);
 }
 
 void* OrvexAuthenticatedCredentials::ExecuteAs(PrivilegedAction&)

@@ -3,6 +3,8 @@
 #include "GssSupport.h"
 #include "Support/OrvexAuthenticatedCredentials.h"
 
+#include <utility>
+
 namespace Orvex { namespace Support {
 
 namespace {
@@ -62,7 +64,20 @@ AutoPtr<ICredentials> OrvexCredentialFactory::GetAuthenticatedCredentials(
         DEBUG_LOG(m_logger, "Orvex::Support", FACTORY_CLASS, "GetAuthenticatedCredentials", "Output token size: %zx",
             output.Get()->length);
     }
-    out_outputToken = output.Copy();
+    AutoArrayPtr<unsigned char> answer;
+    try
+    {
+        answer = output.Copy();
+    }
+    catch (...)
+    {
+        // The exchange cannot go on without its answer: the next step starts a new one.
+        OM_uint32 deleteMinor = 0;
+        m_binding->gss_delete_sec_context(&deleteMinor, &m_pendingContext, nullptr);
+        m_pendingContext = nullptr;
+        throw;
+    }
+    out_outputToken = std::move(answer);
     if (0 != (major & GSS_S_CONTINUE_NEEDED))
     {
         return AutoPtr<ICredentials>();

@@ -102,7 +102,7 @@ orvex_wstring OrvexLocalCredentials::GetName(gss_cred_id_t in_credential)
         GSS_ERROR_LINE(m_logger, LOCAL_CLASS, "GetName", "Failed to get display name: %s", text);
         Gss::Throw(OV_ERR_FAILED_GET_USERNAME, text);
     }
-    return buffer.Latin1();
+    return buffer.Latin1(OV_ERR_FAILED_GET_USERNAME);
 }
 
 gss_cred_id_t OrvexLocalCredentials::DelayAcquireCredentials(const orvex_wstring& in_principal)

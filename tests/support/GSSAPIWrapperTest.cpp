@@ -1,12 +1,22 @@
 // The GSS-API binding over stand-in libraries of the test's own: the candidate fallback, the load
-// error, the status texts and reloading after Unload.
+// error, the status texts and reloading after Unload; and the Kerberos classes over the lengths
+// such a library hands back.
 #include "FileTestSupport.h"
 
 #include "Support/GSSAPIWrapper.h"
+#include "Support/ICredentials.h"
+#include "Support/OrvexCredentialFactory.h"
+#include "Support/OrvexLocalCredentials.h"
+#include "Support/OrvexSecurityContext.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
 
 using namespace Orvex::Support;
 using PlatformTest::Capture;
 using PlatformTest::Raised;
+using PlatformTest::W;
 
 namespace {
 
@@ -80,5 +90,98 @@ TEST(GSSAPIWrapperTest, StatusTextsHaveOneSectionPerPartOfTheStatusPair)
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.text, binding.GetErrorMessage(c.major, c.minor).GetAsUTF8()) << c.major << " " << c.minor;
+    }
+}
+
+// A token is counted in 32 bits and a text in a signed int: a buffer of the library longer than
+// that is refused, neither cut nor copied whole into a holder made for the cut length.
+TEST(GSSAPIWrapperTest, TokensAndNamesLongerThanTheirHoldersCountAreRefused)
+{
+    if (sizeof(std::size_t) <= sizeof(std::uint32_t))
+    {
+        GTEST_SKIP() << "every buffer length fits a token's";
+    }
+    // The stub's own handle: the same library as the binding's, whose lengths it sets.
+    void* stub = dlopen(STUB_FULL.c_str(), RTLD_NOW);
+    ASSERT_NE(nullptr, stub);
+    void (*setLengths)(std::size_t, std::size_t) = nullptr;
+    void* address = dlsym(stub, "gss_stub_set_lengths");
+    ASSERT_NE(nullptr, address);
+    std::memcpy(&setLengths, &address, sizeof(address));
+    struct Restore
+    {
+        void (*m_set)(std::size_t, std::size_t);
+        void* m_stub;
+        ~Restore()
+        {
+            m_set(0, 0);
+            dlclose(m_stub);
+        }
+    } restore{setLengths, stub};
+
+    GSSAPIWrapper binding({STUB_FULL});
+    const std::size_t past32 = static_cast<std::size_t>((std::uint64_t(1) << 32) + 5);
+    const std::size_t pastInt = (std::size_t(1) << 31) + 5;
+    struct Case
+    {
+        const char* what;
+        std::size_t token;
+        std::size_t name;
+        std::function<std::string()> call;
+        const char* key;
+    };
+    auto initiate = [&] {
+        OrvexSecurityContext context(nullptr, &binding, nullptr, W("HTTP/localhost@EXAMPLE.TEST"));
+        const AutoArrayPtr<unsigned char> token = context.GetToken();
+        return std::string(token.Get(), token.Get() + token.GetLength());
+    };
+    AutoArrayPtr<unsigned char> answer(2);
+    auto accept = [&] {
+        OrvexCredentialFactory factory(nullptr, &binding);
+        AutoArrayPtr<unsigned char> request(1);
+        request[0] = 0x60;
+        factory.GetAuthenticatedCredentials(std::move(request), answer);
+        return std::string(answer.Get(), answer.Get() + answer.GetLength());
+    };
+    // One factory for both steps: a refused step must not leave the finished exchange pending.
+    OrvexCredentialFactory reused(nullptr, &binding);
+    auto acceptAgain = [&] {
+        AutoArrayPtr<unsigned char> request(1);
+        request[0] = 0x60;
+        reused.GetAuthenticatedCredentials(std::move(request), answer);
+        return std::string(answer.Get(), answer.Get() + answer.GetLength());
+    };
+    auto name = [&] { return OrvexLocalCredentials(nullptr, &binding, false).GetName().GetAsUTF8(); };
+    const Case cases[] = {
+        {"an initiator token that fits", 5, 5, initiate, ""},
+        {"an initiator token past 32 bits", past32, 5, initiate, "IntegratedSecurityAuthFailed"},
+        {"an acceptor token that fits", 5, 5, accept, ""},
+        {"an acceptor token past 32 bits", past32, 5, accept, "IntegratedSecurityAuthFailed"},
+        {"a refused acceptor token", past32, 5, acceptAgain, "IntegratedSecurityAuthFailed"},
+        {"the next exchange of that factory", 5, 5, acceptAgain, ""},
+        {"a name that fits", 5, 5, name, ""},
+        {"a name past an int", 5, pastInt, name, "FailedToGetUsername"},
+        {"a name past 32 bits", 5, past32, name, "FailedToGetUsername"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setLengths(c.token, c.name);
+        answer = AutoArrayPtr<unsigned char>(2);
+        std::string result;
+        const Raised raised = Capture([&] { result = c.call(); });
+        EXPECT_EQ(c.key, raised.m_key) << raised.m_what;
+        if (raised.m_raised)
+        {
+            ASSERT_EQ(1u, raised.m_parameters.size());
+            EXPECT_NE(std::string::npos, raised.m_parameters[0].find(std::to_string(std::max(c.token, c.name))))
+                << raised.m_parameters[0];
+            // A refused step leaves the caller's token as it was.
+            EXPECT_EQ(2u, answer.GetLength());
+        }
+        else
+        {
+            EXPECT_EQ("token", result);
+        }
     }
 }

@@ -303,3 +303,102 @@ TEST(KerberosRealmTest, MissingOrExpiredTicketsAndBadTokensAreRefusedWithTheLibr
         << raised.m_parameters[0];
     EXPECT_NE(std::string::npos, raised.m_parameters[0].find("\nMajor: 720896 Minor: "));
 }
+
+// Steps the realm refuses, each with the library's own text, and objects that are then destroyed
+// cleanly: a service the KDC does not know, an acceptor whose key table lacks the service's key,
+// an answer that is no token, and a request accepted a second time.
+TEST(KerberosRealmTest, RefusedStepsCarryTheLibraryTexts)
+{
+    Realm realm;
+    realm.Kinit();
+    OrvexSecurity security;
+    AutoPtr<ICredentialFactory> factory = security.CreateCredentialFactory(nullptr);
+    AutoPtr<ICredentials> local = factory->GetLocalCredentials();
+    AutoArrayPtr<unsigned char> garbage(64);
+    std::fill(garbage.Get(), garbage.Get() + garbage.GetLength(), 0x60);
+    AutoArrayPtr<unsigned char> accepted;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an unknown service",
+            [&] { local->GetSecurityContext(W("HTTP/nowhere@EXAMPLE.TEST"))->GetToken(); },
+            "Server HTTP/nowhere@EXAMPLE.TEST not found in Kerberos database"},
+        {"a key table without the service's key",
+            [&] {
+                setenv("KRB5_KTNAME", ("FILE:" + (realm.Dir() / "user.keytab")).c_str(), 1);
+                AutoArrayPtr<unsigned char> answer;
+                security.CreateCredentialFactory(nullptr)->GetAuthenticatedCredentials(
+                    local->GetSecurityContext(W(SERVICE))->GetToken(), answer);
+            },
+            "not found in keytab"},
+        {"an answer that is no token",
+            [&] {
+                AutoPtr<ISecurityContext> context = local->GetSecurityContext(W(SERVICE));
+                context->SetRequestMutualAuthentication(true);
+                context->GetToken();
+                context->UpdateToken(Token(garbage));
+            },
+            "Invalid token was supplied"},
+        {"a request accepted twice",
+            [&] {
+                AutoArrayPtr<unsigned char> request = local->GetSecurityContext(W(SERVICE))->GetToken();
+                accepted = Token(request);
+                AutoArrayPtr<unsigned char> answer;
+                ASSERT_TRUE(factory->GetAuthenticatedCredentials(std::move(request), answer));
+                security.CreateCredentialFactory(nullptr)->GetAuthenticatedCredentials(Token(accepted), answer);
+            },
+            "Request is a replay"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Raised raised = Capture(c.call);
+        setenv("KRB5_KTNAME", ("FILE:" + (realm.Dir() / "service.keytab")).c_str(), 1);
+        EXPECT_EQ("IntegratedSecurityAuthFailed", raised.m_key);
+        ASSERT_EQ(1u, raised.m_parameters.size());
+        EXPECT_NE(std::string::npos, raised.m_parameters[0].find(c.text)) << raised.m_parameters[0];
+        EXPECT_NE(std::string::npos, raised.m_parameters[0].find("\nMajor: ")) << raised.m_parameters[0];
+    }
+}
+
+// The library reads a name only up to a NUL: a target or principal that holds one is refused as a
+// bad name, not cut to the principal before it.
+TEST(KerberosRealmTest, NamesHoldingANulAreRefusedNotCut)
+{
+    Realm realm;
+    realm.Kinit();
+    OrvexSecurity security;
+    AutoPtr<ICredentialFactory> factory = security.CreateCredentialFactory(nullptr);
+    AutoPtr<ICredentials> local = factory->GetLocalCredentials();
+    const std::string service = std::string(SERVICE) + '\0' + ".elsewhere.example";
+    const std::string user = std::string(USER) + '\0' + "other";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a target", [&] {
+             AutoArrayPtr<unsigned char> answer;
+             factory->GetAuthenticatedCredentials(local->GetSecurityContext(W(service))->GetToken(), answer);
+         }, "IntegratedSecurityAuthFailed"},
+        {"a principal", [&] { local->GetCredentialHandle(W(user)); }, "FailedToAcquireCredentials"},
+        {"a principal of a context", [&] { local->GetSecurityContext(W(user), W(SERVICE)); },
+            "FailedToAcquireCredentials"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Raised raised = Capture(c.call);
+        EXPECT_EQ(c.key, raised.m_key);
+        ASSERT_EQ(1u, raised.m_parameters.size());
+        EXPECT_EQ("Routine Error: \nAn invalid name was supplied\nMajor: 131072 Minor: 0", raised.m_parameters[0]);
+    }
+    // The principal before the NUL is still served under its own name.
+    EXPECT_EQ(USER, local->GetName().GetAsUTF8());
+}

@@ -1,5 +1,6 @@
-/* A stand-in GSS-API library of the binding tests: fixed statuses and status texts. Built once
-   with all twelve entry points and once (GSS_STUB_PARTIAL) without gss_inquire_context. */
+/* A stand-in GSS-API library of the binding tests: fixed statuses and status texts, or steps that
+   succeed with tokens and names of lengths a test sets. Built once with all twelve entry points and
+   once (GSS_STUB_PARTIAL) without gss_inquire_context. */
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -16,9 +17,28 @@ typedef struct
 
 static char s_text[64];
 
+/* The lengths of the output tokens and of the display names the stub hands back, set by a test
+   through gss_stub_set_lengths; the bytes are always the few of s_bytes. While the token length is
+   0, credentials cannot be acquired and both token steps fail. */
+static size_t s_tokenLength;
+static size_t s_nameLength;
+static char s_bytes[16] = "token";
+
+void gss_stub_set_lengths(size_t token, size_t name)
+{
+    s_tokenLength = token;
+    s_nameLength = name;
+}
+
 u32 gss_acquire_cred(u32* m, void* a, u32 b, void* c, int d, void** e, void** f, u32* g)
 {
-    (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)g;
+    (void)a; (void)b; (void)c; (void)d; (void)f; (void)g;
+    if (s_tokenLength)
+    {
+        *m = 0;
+        *e = s_bytes;
+        return 0;
+    }
     *m = 7;
     return STUB_STATUS(1);
 }
@@ -60,20 +80,52 @@ u32 gss_display_status(u32* m, u32 status, int type, void* mech, u32* context, b
 u32 gss_init_sec_context(u32* m, void* a, void** b, void* c, void* d, u32 e, u32 f, void* g, void* h, void** i,
     buffer_t* j, u32* k, u32* l)
 {
-    (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)g; (void)h; (void)i; (void)j; (void)k; (void)l;
+    (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)g; (void)h; (void)i; (void)k; (void)l;
     *m = 0;
+    if (s_tokenLength)
+    {
+        *b = s_bytes;
+        j->length = s_tokenLength;
+        j->value = s_bytes;
+        return 0;
+    }
     return STUB_STATUS(2);
 }
 u32 gss_accept_sec_context(u32* m, void** a, void* b, void* c, void* d, void** e, void** f, buffer_t* g, u32* h,
     u32* i, void** j)
 {
-    (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)g; (void)h; (void)i; (void)j;
+    (void)a; (void)b; (void)c; (void)d; (void)e; (void)f; (void)h; (void)i; (void)j;
     *m = 0;
+    /* Every exchange completes in one step: a context given again is refused. */
+    if (*a)
+    {
+        return STUB_STATUS(4);
+    }
+    if (s_tokenLength)
+    {
+        *a = s_bytes;
+        g->length = s_tokenLength;
+        g->value = s_bytes;
+        return 0;
+    }
     return STUB_STATUS(3);
 }
-u32 gss_delete_sec_context(u32* m, void** a, buffer_t* b) { (void)a; (void)b; *m = 0; return 0; }
+u32 gss_delete_sec_context(u32* m, void** a, buffer_t* b)
+{
+    (void)b;
+    *m = 0;
+    *a = NULL;
+    return 0;
+}
 u32 gss_import_name(u32* m, buffer_t* a, void* b, void** c) { (void)a; (void)b; (void)c; *m = 0; return 0; }
-u32 gss_display_name(u32* m, void* a, buffer_t* b, void** c) { (void)a; (void)b; (void)c; *m = 0; return 0; }
+u32 gss_display_name(u32* m, void* a, buffer_t* b, void** c)
+{
+    (void)a; (void)c;
+    *m = 0;
+    b->length = s_nameLength;
+    b->value = s_nameLength ? s_bytes : NULL;
+    return 0;
+}
 u32 gss_release_name(u32* m, void** a) { (void)a; *m = 0; return 0; }
 u32 gss_inquire_cred(u32* m, void* a, void** b, u32* c, int* d, void** e)
 {
