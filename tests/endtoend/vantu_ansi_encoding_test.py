@@ -2,9 +2,11 @@
 """An application whose narrow text is Latin-1 (ANSIENCODING=ISO-8859-1 in the driver file), through
 unixODBC against the stand-in: a statement text, a SQL_C_CHAR parameter, SQL_C_CHAR cells and the
 names of the result's columns (narrow and wide) each in the encoding of its side, the column names
-coming from the service's UTF-8 schema.
+coming from the service's UTF-8 schema. With --shift-jis the application's narrow text is Shift_JIS,
+whose characters take one or two bytes: names, native SQL and the completed connection string cut
+at every buffer length end on a whole character, as Python's codec reads them.
 
-    vantu_ansi_encoding_test.py <driver library> <messages folder>
+    vantu_ansi_encoding_test.py <driver library> <messages folder> [--shift-jis]
 """
 import ctypes
 import os
@@ -105,7 +107,83 @@ def parameters(run):
         dm.close()
 
 
+def whole_characters(text, size):
+    """The Shift_JIS bytes of the longest prefix of whole characters of text that leaves room for the
+    terminator in a buffer of size bytes."""
+    fits = ""
+    for character in text:
+        if len((fits + character).encode("shift_jis")) > size - 1:
+            break
+        fits += character
+    return fits.encode("shift_jis")
+
+
+def double_byte_cuts(run):
+    """Every text an ANSI form reads, cut at every buffer length, ends on a whole character."""
+    dm, connection = connect(run)
+    lib = dm.lib
+    lib.SQLNativeSql.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                 ctypes.POINTER(ctypes.c_int)]
+    lib.SQLDriverConnect.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_short, ctypes.c_void_p,
+                                     ctypes.c_short, ctypes.POINTER(ctypes.c_short), ctypes.c_ushort]
+    name = "\u5217\u540d\u3042z\u30a2"
+    sql = "SELECT '\u8868' AS `%s`" % name
+    description = "\u8868\u793a\u3042"
+    try:
+        statement = connection.statement()
+        statement.call("SQLExecDirect", sql.encode("shift_jis"), v.SQL_NTS)
+
+        def described(buffer, size, length):
+            return lib.SQLDescribeCol(statement.h, 1, buffer, size, ctypes.byref(length), None, None, None, None)
+
+        def labelled(buffer, size, length):
+            return lib.SQLColAttribute(statement.h, 1, SQL_DESC_LABEL, buffer, size, ctypes.byref(length), None)
+
+        def native(buffer, size, length):
+            return lib.SQLNativeSql(connection.dbc, sql.encode("shift_jis"), v.SQL_NTS, buffer, size, ctypes.byref(length))
+
+        completed = v.connection_string(run, DSN, Description=description)
+
+        def connected(buffer, size, length):
+            dbc = dm.alloc(v.SQL_HANDLE_DBC, dm.env)
+            try:
+                return lib.SQLDriverConnect(dbc, None, completed.encode("shift_jis"), v.SQL_NTS, buffer, size,
+                                            ctypes.byref(length), v.SQL_DRIVER_NOPROMPT)
+            finally:
+                lib.SQLDisconnect(dbc)
+                lib.SQLFreeHandle(v.SQL_HANDLE_DBC, dbc)
+
+        whole_out = ctypes.create_string_buffer(4096)
+        whole_length = ctypes.c_short()
+        connected(whole_out, 4096, whole_length)
+        out_text = whole_out.value.decode("shift_jis")
+        check(description in out_text, "the completed connection string lacks the description: %r" % out_text)
+        reads = [("SQLDescribeCol", described, ctypes.c_short, name, range(1, 12)),
+                 ("SQLColAttribute", labelled, ctypes.c_short, name, range(1, 12)),
+                 ("SQLNativeSql", native, ctypes.c_int, sql, range(1, len(sql.encode("shift_jis")) + 2)),
+                 ("SQLDriverConnect", connected, ctypes.c_short, out_text,
+                  [out_text.index(description) + k for k in range(0, 9)])]
+        for function, read, length_type, text, sizes in reads:
+            full = text.encode("shift_jis")
+            for size in sizes:
+                buffer = ctypes.create_string_buffer(b"\xaa" * (size + 8), size + 8)
+                length = length_type(-1)
+                rc = read(buffer, size, length)
+                got = buffer.raw[:buffer.raw.index(b"\0")] if b"\0" in buffer.raw[:size] else buffer.raw[:size]
+                check(got == whole_characters(text, size) and length.value == len(full) and
+                      rc == (v.SQL_SUCCESS_WITH_INFO if size <= len(full) else v.SQL_SUCCESS),
+                      "%s into %d bytes: %d, %r of length %d, expected %r of length %d" % (
+                          function, size, rc, got, length.value, whole_characters(text, size), len(full)))
+        statement.close()
+    finally:
+        connection.close()
+        dm.close()
+
+
 def main():
+    if "--shift-jis" in sys.argv[3:]:
+        v.main([double_byte_cuts], check, failures, DSN, driver_keys={"ANSIENCODING": "Shift_JIS"})
+        return
     v.main([names_and_cells, parameters], check, failures, DSN, driver_keys={"ANSIENCODING": "ISO-8859-1"})
 
 
