@@ -4,7 +4,8 @@ unixODBC against the stand-in: a statement text, a SQL_C_CHAR parameter, SQL_C_C
 names of the result's columns (narrow and wide) each in the encoding of its side, the column names
 coming from the service's UTF-8 schema. With --shift-jis the application's narrow text is Shift_JIS,
 whose characters take one or two bytes: names, native SQL and the completed connection string cut
-at every buffer length end on a whole character, as Python's codec reads them.
+at every buffer length end on a whole character, as Python's codec reads them, and parameter text
+sent with SQLPutData in pieces that end inside a character reads back whole.
 
     vantu_ansi_encoding_test.py <driver library> <messages folder> [--shift-jis]
 """
@@ -180,9 +181,53 @@ def double_byte_cuts(run):
         dm.close()
 
 
+def double_byte_pieces(run):
+    """Shift_JIS text of a data-at-execution SQL_C_CHAR parameter sent with SQLPutData in two pieces
+    cut at every byte, and in pieces of one byte each, reads back as the text sent, for a
+    SQL_VARCHAR and a SQL_WVARCHAR parameter."""
+    text = "a\u5217\u540db\u3042x\u8868\u30a2"
+    data = text.encode("shift_jis")
+    splits = [("cut at %d" % cut, [data[:cut], data[cut:]]) for cut in range(1, len(data))]
+    splits.append(("one byte a piece", [data[i:i + 1] for i in range(len(data))]))
+    dm, connection = connect(run)
+    lib = dm.lib
+    try:
+        statement = connection.statement()
+        for sql_type in (v.SQL_VARCHAR, v.SQL_WVARCHAR):
+            for name, pieces in splits:
+                lib.SQLFreeStmt(statement.h, v.SQL_CLOSE)
+                lib.SQLFreeStmt(statement.h, v.SQL_RESET_PARAMS)
+                indicator = v.SQLLEN(-100)  # SQL_LEN_DATA_AT_EXEC(0)
+                statement.keep = [indicator]
+                statement.call("SQLBindParameter", 1, v.SQL_PARAM_INPUT, v.SQL_C_CHAR, sql_type, len(text), 0,
+                               ctypes.c_void_p(1), 0, ctypes.byref(indicator))
+                token = ctypes.c_void_p()
+                rc = lib.SQLExecDirect(statement.h, b"SELECT ? AS v", v.SQL_NTS)
+                if rc != v.SQL_NEED_DATA or lib.SQLParamData(statement.h, ctypes.byref(token)) != v.SQL_NEED_DATA:
+                    check(False, "SQL type %d, %s: no data asked for (%d)" % (sql_type, name, rc))
+                    continue
+                try:
+                    for piece in pieces:
+                        buffer = ctypes.create_string_buffer(piece, len(piece))
+                        statement.call("SQLPutData", buffer, len(piece))
+                    statement.call("SQLParamData", ctypes.byref(token))
+                    statement.call("SQLFetch")
+                    buffer = ctypes.create_string_buffer(256)
+                    length = v.SQLLEN()
+                    statement.call("SQLGetData", 1, v.SQL_C_WCHAR, buffer, 256, ctypes.byref(length))
+                    got = buffer.raw[:length.value].decode("utf-16-le", "replace")
+                except v.OdbcError as e:
+                    got = "%s %s" % (e.function, e.records[:1])
+                check(got == text, "SQL type %d, %s: %r, expected %r" % (sql_type, name, got, text))
+        statement.close()
+    finally:
+        connection.close()
+        dm.close()
+
+
 def main():
     if "--shift-jis" in sys.argv[3:]:
-        v.main([double_byte_cuts], check, failures, DSN, driver_keys={"ANSIENCODING": "Shift_JIS"})
+        v.main([double_byte_cuts, double_byte_pieces], check, failures, DSN, driver_keys={"ANSIENCODING": "Shift_JIS"})
         return
     v.main([names_and_cells, parameters], check, failures, DSN, driver_keys={"ANSIENCODING": "ISO-8859-1"})
 
