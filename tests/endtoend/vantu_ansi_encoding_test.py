@@ -3,8 +3,8 @@
 unixODBC against the stand-in: a statement text, a SQL_C_CHAR parameter, SQL_C_CHAR cells and the
 names of the result's columns (narrow and wide) each in the encoding of its side, the column names
 coming from the service's UTF-8 schema. With --shift-jis the application's narrow text is Shift_JIS,
-whose characters take one or two bytes: names, native SQL and the completed connection string cut
-at every buffer length end on a whole character, as Python's codec reads them, and parameter text
+whose characters take one or two bytes: names, a service's message, native SQL and the completed
+connection string cut at every buffer length end on a whole character, as Python's codec reads them, and parameter text
 sent with SQLPutData in pieces that end inside a character reads back whole.
 
     vantu_ansi_encoding_test.py <driver library> <messages folder> [--shift-jis]
@@ -159,7 +159,28 @@ def double_byte_cuts(run):
         connected(whole_out, 4096, whole_length)
         out_text = whole_out.value.decode("shift_jis")
         check(description in out_text, "the completed connection string lacks the description: %r" % out_text)
+        # A service error whose message quotes text of two-byte characters.
+        quoted = "\u5217\u540d\u3042 \u8868"
+        error = {"code": 400, "message": quoted, "errors": [{"reason": "invalidQuery", "message": quoted}]}
+        run.admin("/scenarios/clear", {})
+        run.scenario(service="corvanta", method="POST", path_regex=r"/corvanta/v2/projects/p/queries",
+                     answers=[{"status": 400, "json": {"error": error}}])
+        failed = connection.statement()
+        check(lib.SQLExecDirect(failed.h, b"SELECT 1", v.SQL_NTS) == v.SQL_ERROR, "the refused statement succeeded")
+        run.admin("/scenarios/clear", {})
+        lib.SQLGetDiagRec.argtypes = [ctypes.c_short, ctypes.c_void_p, ctypes.c_short, ctypes.c_void_p, ctypes.c_void_p,
+                                      ctypes.c_void_p, ctypes.c_short, ctypes.POINTER(ctypes.c_short)]
+
+        def diagnosed(buffer, size, length):
+            return lib.SQLGetDiagRec(v.SQL_HANDLE_STMT, failed.h, 1, None, None, buffer, size, ctypes.byref(length))
+
+        whole_message = ctypes.create_string_buffer(4096)
+        diagnosed(whole_message, 4096, ctypes.c_short())
+        message = whole_message.value.decode("shift_jis")
+        check(quoted in message, "the message lacks the service's text: %r" % message)
         reads = [("SQLDescribeCol", described, ctypes.c_short, name, range(1, 12)),
+                 ("SQLGetDiagRec", diagnosed, ctypes.c_short, message,
+                  [len(message.encode("shift_jis")) - k for k in range(-1, 10)]),
                  ("SQLColAttribute", labelled, ctypes.c_short, name, range(1, 12)),
                  ("SQLNativeSql", native, ctypes.c_int, sql, range(1, len(sql.encode("shift_jis")) + 2)),
                  ("SQLDriverConnect", connected, ctypes.c_short, out_text,
@@ -176,6 +197,7 @@ def double_byte_cuts(run):
                       "%s into %d bytes: %d, %r of length %d, expected %r of length %d" % (
                           function, size, rc, got, length.value, whole_characters(text, size), len(full)))
         statement.close()
+        failed.close()
     finally:
         connection.close()
         dm.close()
