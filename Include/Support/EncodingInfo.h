@@ -70,6 +70,10 @@ public:
     // that no lead byte announced and a lone UTF-16 surrogate count as one each.
     static std::int32_t CountCodePoints(const void* in_data, std::int32_t in_length, EncodingType in_encType);
 
+    // Bytes at the end of in_length bytes of in_encType text that begin a character the text does
+    // not complete, as the conversion library reads the text: 0 when it ends on a whole character.
+    static std::int32_t CountIncompleteTailBytes(const void* in_data, std::int32_t in_length, EncodingType in_encType);
+
     // Byte length, without the terminator, of null-terminated text in in_encType.
     static int GetNullTerminatedStringLength(const void* in_data, EncodingType in_encType);
 

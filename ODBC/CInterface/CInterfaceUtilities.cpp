@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvex {
 namespace ODBC {
@@ -123,6 +124,65 @@ std::size_t WholeCharacterPrefix(const std::string& in_text, std::size_t in_limi
         break;
     }
     return cut;
+}
+
+bool IsUnicodeEncoding(Support::EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case Support::ENC_UTF8:
+    case Support::ENC_UTF16_LE:
+    case Support::ENC_UTF16_BE:
+    case Support::ENC_UTF32_LE:
+    case Support::ENC_UTF32_BE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The narrow form of the longest prefix of whole characters of the text that fits in in_limit
+// bytes, in an encoding whose characters take one or several bytes (Shift_JIS, GBK...), found by
+// halving over the code points; the first in_limit bytes where every character takes one.
+std::string MultiByteCut(
+    const orvex_wstring& in_text, const std::string& in_narrow, std::size_t in_limit, Support::EncodingType in_encoding)
+{
+    if (static_cast<std::size_t>(in_text.GetLengthInCodePoints()) == in_narrow.size())
+    {
+        return in_narrow.substr(0, in_limit);
+    }
+    // The code unit each code point starts at, and the end.
+    const char16_t* units = in_text.GetConstBuffer();
+    const int length = in_text.GetLength();
+    std::vector<int> starts;
+    starts.reserve(static_cast<std::size_t>(length) + 1);
+    for (int i = 0; i < length; ++i)
+    {
+        if ((0 < i) && (0xDC00 == (units[i] & 0xFC00)) && (0xD800 == (units[i - 1] & 0xFC00)))
+        {
+            continue;
+        }
+        starts.push_back(i);
+    }
+    starts.push_back(length);
+    std::string best;
+    std::size_t low = 0;
+    std::size_t high = starts.size() - 1;
+    while (low < high)
+    {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        std::string narrow = in_text.Substr(0, starts[middle]).GetAsAnsiString(in_encoding);
+        if (narrow.size() <= in_limit)
+        {
+            low = middle;
+            best.swap(narrow);
+        }
+        else
+        {
+            high = middle - 1;
+        }
+    }
+    return best;
 }
 
 // The body of both forms of DoGetDiagFieldW; L is the width of the lengths.
@@ -303,7 +363,15 @@ void CInterfaceUtilities::ConvertSQLWCHARBufferToSQLCHARBuffer(
         return;
     }
     // A cut copy ends on a whole character, always followed by a terminator.
-    const std::size_t count = WholeCharacterPrefix(narrow, static_cast<std::size_t>(in_targetLength) - 1, encoding);
+    const std::size_t limit = static_cast<std::size_t>(in_targetLength) - 1;
+    if ((limit < narrow.size()) && !IsUnicodeEncoding(encoding))
+    {
+        const std::string cut = MultiByteCut(text, narrow, limit, encoding);
+        std::memcpy(out_target, cut.data(), cut.size());
+        out_target[cut.size()] = 0;
+        return;
+    }
+    const std::size_t count = WholeCharacterPrefix(narrow, limit, encoding);
     std::memcpy(out_target, narrow.data(), count);
     out_target[count] = 0;
 }

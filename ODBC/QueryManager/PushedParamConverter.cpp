@@ -102,8 +102,8 @@ std::uint64_t CharacterStarts(const unsigned char* in_data, std::uint64_t in_len
 }
 
 // The bytes of the whole characters that begin `in_data`: a piece of text may end inside a
-// character (a part of a code unit, a lead surrogate, the start of a UTF-8 sequence), which the
-// next piece completes.
+// character (a part of a code unit, a lead surrogate, the start of a UTF-8 sequence or of a
+// double-byte character), which the next piece completes.
 std::size_t WholeCharacterBytes(const unsigned char* in_data, std::size_t in_length, Support::EncodingType in_encoding)
 {
     switch (in_encoding)
@@ -139,7 +139,13 @@ std::size_t WholeCharacterBytes(const unsigned char* in_data, std::size_t in_len
     case Support::ENC_UTF32_BE:
         return in_length - (in_length % 4);
     default:
-        return in_length;
+        // A lead byte of a character of several bytes (Shift_JIS, GBK, EUC-JP...).
+        if (1 == Support::EncodingInfo::GetMaxBytesInCodePoint(in_encoding))
+        {
+            return in_length;
+        }
+        return in_length - static_cast<std::size_t>(Support::EncodingInfo::CountIncompleteTailBytes(
+            in_data, static_cast<std::int32_t>(in_length), in_encoding));
     }
 }
 

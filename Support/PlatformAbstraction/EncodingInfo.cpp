@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ConverterSupport.h"
+
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
@@ -117,6 +119,33 @@ std::uint64_t EncodingInfo::DoGetMaxCodeUnitsAfterConversion(std::uint64_t in_le
         return UINT64_MAX_VALUE;
     }
     return in_length * units;
+}
+
+std::int32_t EncodingInfo::CountIncompleteTailBytes(const void* in_data, std::int32_t in_length, EncodingType in_encType)
+{
+    if ((nullptr == in_data) || (in_length <= 0))
+    {
+        return 0;
+    }
+    UConverter* converter = Impl::OpenConverter(in_encType);
+    // Decoded without flushing, the converter keeps the bytes of an unfinished character.
+    UChar units[1024];
+    const char* source = static_cast<const char*>(in_data);
+    const char* const end = source + in_length;
+    UErrorCode status = U_ZERO_ERROR;
+    do
+    {
+        status = U_ZERO_ERROR;
+        UChar* target = units;
+        ucnv_toUnicode(converter, &target, units + 1024, &source, end, nullptr, false, &status);
+    } while (U_BUFFER_OVERFLOW_ERROR == status);
+    std::int32_t pending = 0;
+    if (U_SUCCESS(status))
+    {
+        pending = ucnv_toUCountPending(converter, &status);
+    }
+    ucnv_close(converter);
+    return (U_SUCCESS(status) && (0 < pending) && (pending <= in_length)) ? pending : 0;
 }
 
 std::int32_t EncodingInfo::CountCodePoints(const void* in_data, std::int32_t in_length, EncodingType in_encType)

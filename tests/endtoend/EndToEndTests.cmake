@@ -60,8 +60,10 @@ endfunction()
 # fetching thread converts the blocks alone. Numbers, dates and timestamps as text in row arrays,
 # by SQLGetData of changing types and lengths and under a cancel, against the drawn values (text_cells).
 # Statement text, parameters, cells and column names of an application whose narrow text is Latin-1
-# (ansi_encoding). The forward-only cursor against what SQLGetInfo says of it: fetch orientations,
-# row limits over pages and catalogs, ODBC 2 scroll options and row-wise bind offsets (cursors).
+# (ansi_encoding); names, native SQL and completed connection strings of one whose narrow text is
+# Shift_JIS cut at every length (ansi_encoding.shift_jis). The forward-only cursor against what
+# SQLGetInfo says of it: fetch orientations, row limits over pages and catalogs, ODBC 2 scroll
+# options and row-wise bind offsets (cursors).
 # A connection's life: disconnects while other threads' calls run, resets and attributes (connection).
 # The length of a service's message read by SQLGetDiagRec and SQLGetDiagField into any buffer (diagnostics).
 # Every statement function in every statement state, loaded directly and through unixODBC (states).
@@ -73,7 +75,7 @@ endfunction()
 # them, any descriptor of a statement awaiting data changed, and SQLCopyDesc between statements,
 # through unixODBC and iODBC (descriptors).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding cursors connection diagnostics states wide_text nested_parts descriptors)
+        ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unicode/ucnv.h>
 
@@ -196,4 +197,46 @@ TEST(EncodingCatalogue, CodePointCounts)
     EXPECT_EQ(3, EncodingInfo::CountCodePoints(lone, sizeof(lone), ENC_UTF16_LE));
     EXPECT_EQ(4, EncodingInfo::CountCodePoints("\x80" "a\xC3\xA9\xA9", 5, ENC_UTF8));
     EXPECT_EQ(0, EncodingInfo::CountCodePoints("", 0, ENC_SJIS));
+}
+
+// Text cut after every byte: the bytes of the unfinished character at its end, in encodings of
+// characters of one, two and three bytes.
+TEST(EncodingInfo, CountsTheBytesOfAnUnfinishedCharacterAtTheEnd)
+{
+    struct Case
+    {
+        EncodingType m_encoding;
+        const char* m_text;
+        // The width of each character, in order.
+        std::vector<int> m_widths;
+    };
+    const Case cases[] = {
+        // a, two kanji, b, a hiragana, one whose trail byte is a backslash
+        { ENC_SJIS, "a\x97\xF1\x96\xBC" "b\x82\xA0\x95\x5C", { 1, 2, 2, 1, 2, 2 } },
+        // a, a kanji, a three-byte JIS X 0212 character, a half-width katakana
+        { ENC_EUC_JP, "a\xCE\xF3\x8F\xB0\xA1\x8E\xB1", { 1, 2, 3, 2 } },
+        { ENC_GBK, "a\xC1\xD0" "b\xB1\xED", { 1, 2, 1, 2 } },
+        { ENC_EUC_KR, "\xB0\xA1z", { 2, 1 } },
+        { ENC_LATIN1, "caf\xE9", { 1, 1, 1, 1 } },
+        { ENC_UTF8, "a\xC3\xA9\xF0\x9F\x98\x80", { 1, 2, 4 } },
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text(c.m_text);
+        int start = 0;
+        for (const int width : c.m_widths)
+        {
+            for (int inside = 0; inside < width; ++inside)
+            {
+                const int length = start + inside;
+                EXPECT_EQ(inside, EncodingInfo::CountIncompleteTailBytes(text.data(), length, c.m_encoding))
+                    << ICUUtils::s_encodings[c.m_encoding] << " cut after " << length << " bytes";
+            }
+            start += width;
+        }
+        ASSERT_EQ(text.size(), static_cast<std::size_t>(start)) << ICUUtils::s_encodings[c.m_encoding];
+        EXPECT_EQ(0, EncodingInfo::CountIncompleteTailBytes(text.data(), start, c.m_encoding))
+            << ICUUtils::s_encodings[c.m_encoding];
+    }
+    EXPECT_EQ(0, EncodingInfo::CountIncompleteTailBytes(nullptr, 4, ENC_SJIS));
 }

@@ -147,8 +147,9 @@ public:
         for (const FixtureColumn& column : in_entry.m_columns)
         {
             AutoPtr<DSIColumnMetadata> metadata(new DSIColumnMetadata());
-            metadata->m_name = orvex_wstring(column.m_name);
-            metadata->m_label = orvex_wstring(column.m_name);
+            // The fixture's text is UTF-8 whatever the application's narrow encoding.
+            metadata->m_name = orvex_wstring().SetFromUTF8(column.m_name);
+            metadata->m_label = metadata->m_name;
             metadata->m_unnamed = column.m_name.empty();
             metadata->m_nullable = DSI_NULLABLE;
             AutoPtr<SqlTypeMetadata> type = io_types.Make(column.m_sqlType);

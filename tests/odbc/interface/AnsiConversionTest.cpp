@@ -239,6 +239,63 @@ TEST_F(AnsiTextReadTest, TheLengthCountsNarrowBytesWhateverTheBuffer)
     }
 }
 
+// An application whose narrow text is Shift_JIS, where a character takes one or two bytes: every
+// cut text of every ANSI form ends on a whole character, whatever byte the buffer ends at.
+class ShiftJisTextReadTest : public AnsiTextReadTest
+{
+protected:
+    std::string Settings() const override { return "ANSIENCODING=Shift_JIS"; }
+};
+
+TEST_F(ShiftJisTextReadTest, EveryCutEndsOnAWholeCharacter)
+{
+    // c 列 名 x あ, and the statement and its column name, with each character's width in bytes.
+    SQLCHAR cursor[] = "c\x97\xF1\x96\xBCx\x82\xA0";
+    ASSERT_EQ(SQL_SUCCESS, ORVEX_ODBC(SQLSetCursorName)(m_statement, cursor, SQL_NTS));
+    SQLCHAR text[] = "SELECT \x97\xF1\x96\xBC\x82\xA0 FROM t";
+    const std::vector<int> cursorWidths = { 1, 2, 2, 1, 2 };
+    const std::vector<int> columnWidths = { 2, 2, 2 };
+    const std::vector<int> textWidths = { 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1 };
+    for (const TextRead& c : Reads(text, 1))
+    {
+        const std::string name(c.m_name);
+        const std::vector<int>& widths = (name == "SQLGetCursorName") ? cursorWidths
+                                         : (name == "SQLNativeSql") ? textWidths : columnWidths;
+        SQLCHAR whole[64] = {};
+        SQLINTEGER wholeLength = 0;
+        ASSERT_EQ(SQL_SUCCESS, c.m_read(whole, sizeof(whole), wholeLength)) << name << ": " << Diagnostic(c.m_type, c.m_handle);
+        const std::string full(reinterpret_cast<char*>(whole));
+        int total = 0;
+        for (const int width : widths)
+        {
+            total += width;
+        }
+        ASSERT_EQ(static_cast<std::size_t>(total), full.size()) << name;
+        ASSERT_EQ(total, wholeLength) << name;
+        for (int size = 1; size <= total + 1; ++size)
+        {
+            // The longest run of whole characters that leaves room for the terminator.
+            int fits = 0;
+            for (const int width : widths)
+            {
+                if (fits + width > size - 1)
+                {
+                    break;
+                }
+                fits += width;
+            }
+            std::vector<SQLCHAR> cut(static_cast<std::size_t>(size) + 8, 'z');
+            SQLINTEGER cutLength = -1;
+            EXPECT_EQ(size <= total ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS,
+                c.m_read(cut.data(), static_cast<SQLSMALLINT>(size), cutLength)) << name << " into " << size;
+            EXPECT_EQ(full.substr(0, static_cast<std::size_t>(fits)), std::string(reinterpret_cast<char*>(cut.data())))
+                << name << " into " << size;
+            EXPECT_EQ(total, cutLength) << name << " into " << size;
+            EXPECT_EQ('z', cut[static_cast<std::size_t>(size)]) << name << " wrote past a buffer of " << size;
+        }
+    }
+}
+
 TEST_F(AnsiConversionTest, ACutInformationValueReports01004AndTheFullLength)
 {
     SQLCHAR whole[256];
