@@ -244,6 +244,7 @@ inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_
     const std::uint64_t back = (by4 - by8 * 10000u) | ((in_value - by4 * 10000u) << 32);
     const __m128i digits = DigitsOfQuads(_mm_unpacklo_epi64(
         _mm_cvtsi64_si128(static_cast<long long>(front)), _mm_cvtsi64_si128(static_cast<long long>(back))));
+    const std::uint32_t last = static_cast<std::uint32_t>(in_value % 10);
 #else
     // The first nine digits and the last eight, and the first digit, each divided from the value
     // itself, so that neither quotient waits for the other.
@@ -252,10 +253,17 @@ inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_
     const std::uint32_t first = static_cast<std::uint32_t>(in_value / 10000000000000000u);
     const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
     const __m128i digits = SixteenDigits(high, low);
+    const std::uint32_t last = low % 10;
 #endif
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_low),
         _mm_or_si128(_mm_slli_si128(digits, 1), _mm_cvtsi32_si128(static_cast<int>('0' + first))));
+    // Most values end in a digit other than 0, which the value itself tells long before the
+    // lanes do.
+    if (__builtin_expect(0 != last, 1))
+    {
+        return 0;
+    }
     // The zeros' lanes from the last: 16 less the place of the last lane that is not one, one
     // bit on with the first digit (never a zero) below it.
     const std::uint32_t others =
