@@ -720,19 +720,12 @@ __attribute__((always_inline)) inline bool ExactDigits(
     const uint64_t top = high >> t;
     const uint64_t unit = 1ull << t;
     const uint64_t rest = high & (unit - 1);
-    if (top < Orvex::DECIMAL_POWERS[17] - 1) {
-        // 17 digits, which one more leaves 17.
-        const uint64_t half = unit >> 1;
-        if (rest - half + 2 <= 2)
-            return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
-        out_digits = top + static_cast<uint64_t>(rest > half);
-        out_exponent = in_estimate;
-        return true;
-    }
-    // 17 nines, or eighteen digits with the last dropped into the part below them.
-    const bool eighteen = top != Orvex::DECIMAL_POWERS[17] - 1;
-    uint64_t digits = eighteen ? top / 10 : top;
-    const uint64_t part = eighteen ? (((top - digits * 10) << t) | rest) : rest;
+    // 17 digits (17 nines among them), or eighteen with the last dropped into the part below
+    // them: one way for both, as the estimate's miss by one is not foreseen.
+    const bool eighteen = top >= Orvex::DECIMAL_POWERS[17];
+    const uint64_t tenth = top / 10;
+    uint64_t digits = eighteen ? tenth : top;
+    const uint64_t part = eighteen ? (((top - tenth * 10) << t) | rest) : rest;
     const uint64_t half = eighteen ? 5 * unit : unit >> 1;
     if (part - half + 2 <= 2)
         return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
