@@ -269,36 +269,29 @@ int ZerosAfterPoint(double in_mag) {
     return zeros;
 }
 
-// ZerosAfterPoint's count for a magnitude below 1 (10^-17 at least) from in_estimate, floor(log10(2)
-// e) for its binary exponent e: -1 - in_estimate, or one or two less.
-inline int ZerosFromEstimate(double in_mag, int in_estimate) {
-    int zeros = -1 - in_estimate;
-    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
-    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
-    return zeros;
-}
-
 // Where a fraction part rounds up: past a half (the least double above it), and from it.
 const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
 
-// The powers 10^-6 to 10^10 as doubles, those below 1 as s_pow10neg has them.
+// The powers 10^-6 to 10^16 as doubles, those below 1 as s_pow10neg has them.
 constexpr double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                    1e9, 1e10};
+                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 
-// The biased exponents of the fixed route's magnitudes, 2^-20 to 2^31.
+// The biased exponents of the fixed route's magnitudes, 2^-20 to 2^31, and of the magnitudes
+// below 2^53 whose texts modp_dtoa17_from_text tells.
 constexpr int FIXED_BIASED_MIN = 1023 - 20;
 constexpr int FIXED_BIASED_MAX = 1023 + 30;
+constexpr int TOLD_BIASED_MAX = 1023 + 52;
 
 // For each of those exponents, with the estimate E = floor(log10(2) e) of its binary exponent e:
 // 16 - E, and the power 10^(E + 1) from which a magnitude has one fraction digit less.
 struct FixedScale {
-    double from[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
-    int8_t digits[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+    double from[TOLD_BIASED_MAX - FIXED_BIASED_MIN + 1];
+    int8_t digits[TOLD_BIASED_MAX - FIXED_BIASED_MIN + 1];
 };
 
 constexpr FixedScale MakeFixedScale() {
     FixedScale scale{};
-    for (int biased = FIXED_BIASED_MIN; biased <= FIXED_BIASED_MAX; ++biased) {
+    for (int biased = FIXED_BIASED_MIN; biased <= TOLD_BIASED_MAX; ++biased) {
         const int estimate = ((biased - 1023) * 78913) >> 18;
         scale.from[biased - FIXED_BIASED_MIN] = s_fixedPowers[estimate + 7];
         scale.digits[biased - FIXED_BIASED_MIN] = static_cast<int8_t>(16 - estimate);
@@ -308,7 +301,7 @@ constexpr FixedScale MakeFixedScale() {
 
 constexpr FixedScale s_fixedScale = MakeFixedScale();
 
-// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 of the biased exponent given:
+// The fixed form's fraction digits of a magnitude of 10^-6 to 2^53 of the biased exponent given:
 // 16 less the decimal exponent of its first digit, 16 - E or one less (below 1 as
 // ZerosAfterPoint counts the zeros after the point, against the inexact powers: a magnitude from
 // the double 10^-k on, which may lie below 10^-k, has an estimate of -k - 1 at least). Both from
@@ -1059,17 +1052,19 @@ __attribute__((always_inline)) inline int FromText(
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
     const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them: 17 less the
+    // integer part's digits, or below 1 17 and the zeros after the point. Told by the exponent
+    // (as the fixed route tells them), not by the integer part, which comes later.
+    const int f = FixedFractionDigits(mag, biased);
     // Where the fixed form below 1 would not fit (from six zeros after the point on), the
     // formatter writes the exponent form.
     int zeros = 0;
     if (whole == 0) {
-        zeros = ZerosFromEstimate(mag, ((biased - 1023) * 78913) >> 18);
+        zeros = f - 17;
         if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
             return -1;
     }
-    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
-    const int wholeDigits = Orvex::DecimalDigitCount(whole);
-    const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
+    const int wholeDigits = (whole == 0) ? 1 : 17 - f;
     // The double product's digits, which the fixed route (up to 2^31 - 1) keeps when their text is
     // within half a unit in the last place of the value: a text that reads as the value is. Above
     // it the digits are the value's, rounded half to even, and so are the product's: below 2^53
