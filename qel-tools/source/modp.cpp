@@ -326,6 +326,18 @@ inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     return frac + (diff >= from ? 1 : 0);
 }
 
+// ProductFraction's digits by a shorter way for a product that lies the same side of 2^52 from
+// value to value (a column's told texts; the fixed route's products below 1 lie either side):
+// below 2^52 the sum with 2^52 is the product rounded to a whole number, half to even, and from
+// 2^52 on it is whole. Then one signed conversion, not a conversion and its way back for the part
+// below the digits.
+inline uint64_t ProductFractionNearest(double in_mag, uint64_t in_whole, int in_f) {
+    const double t = (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
+    constexpr double WHOLE_FROM = 4503599627370496.0;
+    const double nearest = t < WHOLE_FROM ? (t + WHOLE_FROM) - WHOLE_FROM : t;
+    return static_cast<uint64_t>(static_cast<int64_t>(nearest)) + (t == 0.5 ? 1 : 0);
+}
+
 // ---- the 17-digit route --------------------------------------------------------------------
 
 // 10^k = (hi 2^64 + lo + d) 2^exp2 with 2^127 <= hi 2^64 + lo and 0 <= d < 1; d = 0 where exact.
@@ -1072,7 +1084,7 @@ __attribute__((always_inline)) inline int FromText(
     // holds exactly; its one other rounding, of a half above digits 0, has no such fraction
     // (0.5 10^-f is no binary one). One way for both sides, which a column's values take alike
     // often: a branch between them would not be foreseen.
-    const uint64_t frac = ProductFraction(mag, whole, f);
+    const uint64_t frac = ProductFractionNearest(mag, whole, f);
     out_fixed = FixedFraction{whole, f, frac, mag <= s_threshold};
     const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
     size_t length = in_length;
