@@ -625,12 +625,13 @@ __attribute__((always_inline)) inline char* FractionText17(
 // Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
 // (E of -7 to 16) or the exponent form with the exponents' texts in_exponents, the
 // trailing zeros of the digits left out (and the point where none are left); gives the terminator.
-// Nothing is written past it.
+// Nothing is written past it. SOON: the digits' blocks as for a value written alone.
+template <bool SOON>
 __attribute__((always_inline)) inline char* WriteSeventeen(
     uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
     char low[16];
     char high[16];
-    const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
+    const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks<SOON>(in_digits, low, high);
     if (!in_fixed) {
         return ExponentText17(low, high, count, static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]),
             in_exponent, in_exponents, out_text);
@@ -643,7 +644,7 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
 // WriteSeventeen for the few texts whose form is told late.
 __attribute__((noinline)) char* WriteSeventeenOutOfLine(
     uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
-    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponents, out_text);
+    return WriteSeventeen<true>(in_digits, in_exponent, in_fixed, in_exponents, out_text);
 }
 
 // 17 digits, the decimal exponent of the first, and whether they were told.
@@ -826,7 +827,8 @@ inline int TextLength(const char* in_end, const char* in_begin) {
 // for E of 0 to 16, else the exponent form.
 //
 // NORMAL: for a normal value (its significand's top bit and place known), else for a subnormal.
-template <bool NORMAL>
+// SOON: as WriteSeventeen takes it.
+template <bool NORMAL, bool SOON>
 __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
     const uint64_t bits = in_bits;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -854,7 +856,7 @@ __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_b
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
+        return TextLength(WriteSeventeen<SOON>(digits, exponent, true, in_exponents, w), out_buf);
     }
     // The significand at the top bit: for a normal value the bits moved past the sign and exponent
     // but the lowest exponent bit, which the leading bit takes.
@@ -866,9 +868,9 @@ __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_b
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
     if (static_cast<uint32_t>(estimate + 5) > 21)
-        return TextLength(WriteSeventeen(digits, exponent, false, in_exponents, w), out_buf);
+        return TextLength(WriteSeventeen<SOON>(digits, exponent, false, in_exponents, w), out_buf);
     if (static_cast<uint32_t>(estimate) <= 15)
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
+        return TextLength(WriteSeventeen<SOON>(digits, exponent, true, in_exponents, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
@@ -887,21 +889,22 @@ __attribute__((noinline)) int Dtoa17Rare(uint64_t in_bits, char* out_buf, const 
         out_buf[1] = '\0';
         return 1;
     }
-    return Dtoa17Of<false>(in_bits, out_buf, in_exponents);
+    return Dtoa17Of<false, true>(in_bits, out_buf, in_exponents);
 }
 
 // Dtoa17Of's text of any value of the bits given, "0" of either zero; -1 for NaN and the infinities.
+template <bool SOON>
 __attribute__((always_inline)) inline int Dtoa17OfBits(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
     // Biased exponents 1 to 2046.
     if (static_cast<unsigned>(((in_bits >> 52) & 0x7FF) - 1) >= 0x7FEu)
         return Dtoa17Rare(in_bits, out_buf, in_exponents);
-    return Dtoa17Of<true>(in_bits, out_buf, in_exponents);
+    return Dtoa17Of<true, SOON>(in_bits, out_buf, in_exponents);
 }
 
 __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, const ExponentText* in_exponents) {
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    return Dtoa17OfBits(bits, out_buf, in_exponents);
+    return Dtoa17OfBits<true>(bits, out_buf, in_exponents);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
@@ -1180,7 +1183,7 @@ __attribute__((always_inline)) inline int Told(
                 digits, exponent);
             out_buf[0] = '-';
             return static_cast<int>(
-                WriteSeventeen(digits, exponent, true, ExponentTextsOf(in_exponentDigits), out_buf + neg) - out_buf);
+                WriteSeventeen<true>(digits, exponent, true, ExponentTextsOf(in_exponentDigits), out_buf + neg) - out_buf);
         }
     }
     return modp_dtoa17(in_value, out_buf, in_exponentDigits);
@@ -1671,7 +1674,7 @@ uint32_t modp_dtoa17_run(
     for (uint32_t i = 0; i < in_count; ++i) {
         uint64_t bits = 0;
         std::memcpy(&bits, in_values + i, sizeof(bits));
-        int length = Dtoa17OfBits(bits, out_bufs[i], exponents);
+        int length = Dtoa17OfBits<false>(bits, out_bufs[i], exponents);
         if (length < 0) {
             length = GeneralText17(in_values[i], out_bufs[i], in_exponentDigits);
             ++general;

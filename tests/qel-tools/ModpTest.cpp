@@ -83,13 +83,14 @@ TEST(DecimalDigits, WritersAgainstToChars) {
             EXPECT_EQ("####" + text + std::string(24 - text.size(), '#'), std::string(out, sizeof(out)))
                 << value << " writer " << writer;
         }
-        // Seventeen digits in their two blocks and the count of their trailing zeros, by both writers.
+        // Seventeen digits in their two blocks and the count of their trailing zeros, by each writer.
         if (17 == count) {
             const int32_t zeros = static_cast<int32_t>(text.size() - 1 - text.find_last_not_of('0'));
-            for (int writer = 0; writer < 2; ++writer) {
+            for (int writer = 0; writer < 3; ++writer) {
                 char low[16];
                 char high[16];
-                const int32_t told = (0 == writer) ? Orvex::WriteSeventeenDigitBlocks(value, low, high)
+                const int32_t told = (0 == writer) ? Orvex::WriteSeventeenDigitBlocks<true>(value, low, high)
+                    : (1 == writer)                ? Orvex::WriteSeventeenDigitBlocks<false>(value, low, high)
                                                    : Orvex::WriteSeventeenDigitBlocksPortable(value, low, high);
                 EXPECT_EQ(zeros, told) << value << " writer " << writer;
                 EXPECT_EQ(text.substr(0, 16), std::string(low, 16)) << value << " writer " << writer;

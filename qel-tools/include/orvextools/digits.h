@@ -216,6 +216,8 @@ inline void WriteDecimalValue(std::uint64_t in_value, char* out_text, std::int32
 // The 17 digits of 10^16 <= in_value < 10^17 as two blocks of 16 bytes, each stored whole:
 // out_low gets digits 0 to 15, out_high digits 1 to 16; gives the count of their trailing zeros (0
 // to 16). Digit pairs here, eight digits at a time in vector lanes below where SSE2 is there.
+// SOON: by more steps that wait less for each other, for a value written alone (a run of values
+// takes the fewer steps, as the next value's steps fill the wait).
 inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, char* out_low, char* out_high);
 
 #ifdef __SSE2__
@@ -230,31 +232,41 @@ inline std::int32_t HighestBit(std::uint32_t in_word)
 #endif
 }
 
+template <bool SOON>
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
+    __m128i digits;
+    std::uint32_t first;
+    std::uint32_t last;
 #if defined(__x86_64__)
-    // The first digit and the four groups of four after it, each quotient divided from the value
-    // itself, so that none waits for another, and each group a quotient less 10^4 times the next.
-    const std::uint64_t by4 = in_value / 10000u;
-    const std::uint64_t by8 = in_value / 100000000u;
-    const std::uint64_t by12 = in_value / 1000000000000u;
-    const std::uint64_t by16 = in_value / 10000000000000000u;
-    const std::uint32_t first = static_cast<std::uint32_t>(by16);
-    const std::uint64_t front = (by12 - by16 * 10000u) | ((by8 - by12 * 10000u) << 32);
-    const std::uint64_t back = (by4 - by8 * 10000u) | ((in_value - by4 * 10000u) << 32);
-    const __m128i digits = DigitsOfQuads(_mm_unpacklo_epi64(
-        _mm_cvtsi64_si128(static_cast<long long>(front)), _mm_cvtsi64_si128(static_cast<long long>(back))));
-    const std::uint32_t last = static_cast<std::uint32_t>(in_value % 10);
-#else
-    // The first nine digits and the last eight, and the first digit, each divided from the value
-    // itself, so that neither quotient waits for the other.
-    const std::uint64_t head = in_value / 100000000u;
-    const std::uint32_t low = static_cast<std::uint32_t>(in_value - head * 100000000u);
-    const std::uint32_t first = static_cast<std::uint32_t>(in_value / 10000000000000000u);
-    const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
-    const __m128i digits = SixteenDigits(high, low);
-    const std::uint32_t last = low % 10;
+    if constexpr (SOON)
+    {
+        // The first digit and the four groups of four after it, each quotient divided from the
+        // value itself, so that none waits for another, and each group a quotient less 10^4 times
+        // the next: the lanes take the groups as they are, one halving less to wait for.
+        const std::uint64_t by4 = in_value / 10000u;
+        const std::uint64_t by8 = in_value / 100000000u;
+        const std::uint64_t by12 = in_value / 1000000000000u;
+        const std::uint64_t by16 = in_value / 10000000000000000u;
+        first = static_cast<std::uint32_t>(by16);
+        const std::uint64_t front = (by12 - by16 * 10000u) | ((by8 - by12 * 10000u) << 32);
+        const std::uint64_t back = (by4 - by8 * 10000u) | ((in_value - by4 * 10000u) << 32);
+        digits = DigitsOfQuads(_mm_unpacklo_epi64(
+            _mm_cvtsi64_si128(static_cast<long long>(front)), _mm_cvtsi64_si128(static_cast<long long>(back))));
+        last = static_cast<std::uint32_t>(in_value % 10);
+    }
+    else
 #endif
+    {
+        // The first nine digits and the last eight, and the first digit, each divided from the
+        // value itself, so that neither quotient waits for the other: fewer steps.
+        const std::uint64_t head = in_value / 100000000u;
+        const std::uint32_t low = static_cast<std::uint32_t>(in_value - head * 100000000u);
+        first = static_cast<std::uint32_t>(in_value / 10000000000000000u);
+        const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
+        digits = SixteenDigits(high, low);
+        last = low % 10;
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_low),
         _mm_or_si128(_mm_slli_si128(digits, 1), _mm_cvtsi32_si128(static_cast<int>('0' + first))));
@@ -271,6 +283,7 @@ inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_
     return 16 - HighestBit((others << 1) | 1u);
 }
 #else
+template <bool SOON>
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
     return WriteSeventeenDigitBlocksPortable(in_value, out_low, out_high);
