@@ -435,6 +435,32 @@ constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
 
+// By the biased exponent of a normal value, the 17-digit route's power of ten, 10^(16 - E) for
+// the estimate E of its decimal exponent: its high word, and the shift that leaves the digits in
+// the top word of the product with the significand moved to the top bit. One look-up by the
+// exponent itself, which does not wait for the estimate.
+struct PowerHead {
+    uint64_t hi;
+    int64_t shift;
+};
+
+struct PowerHeads {
+    PowerHead at[2047];
+};
+
+constexpr PowerHeads MakePowerHeads() {
+    PowerHeads heads{};
+    for (int biased = 1; biased <= 2046; ++biased) {
+        const int q = biased - 1075;
+        const int estimate = ((q + 52) * 78913) >> 18;
+        const PowerOfTen& power = s_powers.at[16 - estimate - POWER_MIN];
+        heads.at[biased] = PowerHead{power.hi, (-128 - q + 11) - power.exp2};
+    }
+    return heads;
+}
+
+constexpr PowerHeads s_powerHeads = MakePowerHeads();
+
 // The exponent form's exponents, -324 to 308: each as "e", its sign and digits, at least two
 // (the first table) or three (the second): its first four characters, its last and the
 // terminator, and its length.
@@ -714,12 +740,12 @@ inline bool ExactDigitsOutOfLine(
 }
 
 // ExactDigitsInFull's digits and exponent, from the product with the power's high word alone where
-// that tells them; in_moved is the significand moved to the top bit, M'.
-__attribute__((always_inline)) inline bool ExactDigits(
-    uint64_t in_moved, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
-    const PowerOfTen& power = (s_powers.at + (16 - POWER_MIN))[-static_cast<ptrdiff_t>(in_estimate)];
-    const uint64_t high = Mul64(in_moved, power.hi).hi;
-    const int t = (-128 - in_q + in_leading) - power.exp2;
+// that tells them; in_moved is the significand moved to the top bit, M', in_power that word and
+// in_shift the shift that leaves the digits in the product's top word (as s_powerHeads has them).
+__attribute__((always_inline)) inline bool ExactDigits(uint64_t in_moved, uint64_t in_power, int in_shift, int in_q,
+    int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const uint64_t high = Mul64(in_moved, in_power).hi;
+    const int t = in_shift;
     // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
     // one less. The bits below the digits tell the rounding except where they lie within two
     // units of half the last digit's (a carry into the digits rounds them the same).
@@ -861,7 +887,18 @@ __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_b
     // The significand at the top bit: for a normal value the bits moved past the sign and exponent
     // but the lowest exponent bit, which the leading bit takes.
     const uint64_t moved = NORMAL ? ((bits << 11) | (1ull << 63)) : (significand << leading);
-    if (!ExactDigits(moved, q, leading, estimate, digits, exponent))
+    uint64_t power = 0;
+    int shift = 0;
+    if (NORMAL) {
+        const PowerHead& head = s_powerHeads.at[biased];
+        power = head.hi;
+        shift = static_cast<int>(head.shift);
+    } else {
+        const PowerOfTen& full = (s_powers.at + (16 - POWER_MIN))[-static_cast<ptrdiff_t>(estimate)];
+        power = full.hi;
+        shift = (-128 - q + leading) - full.exp2;
+    }
+    if (!ExactDigits(moved, power, shift, q, leading, estimate, digits, exponent))
         return -1;
     // The form is told by the estimate, known long before the digits. Here it is 9 or more (above
     // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
