@@ -269,36 +269,29 @@ int ZerosAfterPoint(double in_mag) {
     return zeros;
 }
 
-// ZerosAfterPoint's count for a magnitude below 1 (10^-17 at least) from in_estimate, floor(log10(2)
-// e) for its binary exponent e: -1 - in_estimate, or one or two less.
-inline int ZerosFromEstimate(double in_mag, int in_estimate) {
-    int zeros = -1 - in_estimate;
-    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
-    zeros -= static_cast<int>((zeros > 0) & !(in_mag < s_pow10neg[zeros]));
-    return zeros;
-}
-
 // Where a fraction part rounds up: past a half (the least double above it), and from it.
 const double s_roundingFrom[] = {0x1.0000000000001p-1, 0.5};
 
-// The powers 10^-6 to 10^10 as doubles, those below 1 as s_pow10neg has them.
+// The powers 10^-6 to 10^16 as doubles, those below 1 as s_pow10neg has them.
 constexpr double s_fixedPowers[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                    1e9, 1e10};
+                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
 
-// The biased exponents of the fixed route's magnitudes, 2^-20 to 2^31.
+// The biased exponents of the fixed route's magnitudes, 2^-20 to 2^31, and of the magnitudes
+// below 2^53 whose texts modp_dtoa17_from_text tells.
 constexpr int FIXED_BIASED_MIN = 1023 - 20;
 constexpr int FIXED_BIASED_MAX = 1023 + 30;
+constexpr int TOLD_BIASED_MAX = 1023 + 52;
 
 // For each of those exponents, with the estimate E = floor(log10(2) e) of its binary exponent e:
 // 16 - E, and the power 10^(E + 1) from which a magnitude has one fraction digit less.
 struct FixedScale {
-    double from[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
-    int8_t digits[FIXED_BIASED_MAX - FIXED_BIASED_MIN + 1];
+    double from[TOLD_BIASED_MAX - FIXED_BIASED_MIN + 1];
+    int8_t digits[TOLD_BIASED_MAX - FIXED_BIASED_MIN + 1];
 };
 
 constexpr FixedScale MakeFixedScale() {
     FixedScale scale{};
-    for (int biased = FIXED_BIASED_MIN; biased <= FIXED_BIASED_MAX; ++biased) {
+    for (int biased = FIXED_BIASED_MIN; biased <= TOLD_BIASED_MAX; ++biased) {
         const int estimate = ((biased - 1023) * 78913) >> 18;
         scale.from[biased - FIXED_BIASED_MIN] = s_fixedPowers[estimate + 7];
         scale.digits[biased - FIXED_BIASED_MIN] = static_cast<int8_t>(16 - estimate);
@@ -308,7 +301,7 @@ constexpr FixedScale MakeFixedScale() {
 
 constexpr FixedScale s_fixedScale = MakeFixedScale();
 
-// The fixed form's fraction digits of a magnitude of 10^-6 to 2^31 of the biased exponent given:
+// The fixed form's fraction digits of a magnitude of 10^-6 to 2^53 of the biased exponent given:
 // 16 less the decimal exponent of its first digit, 16 - E or one less (below 1 as
 // ZerosAfterPoint counts the zeros after the point, against the inexact powers: a magnitude from
 // the double 10^-k on, which may lie below 10^-k, has an estimate of -k - 1 at least). Both from
@@ -331,6 +324,18 @@ inline uint64_t ProductFraction(double in_mag, uint64_t in_whole, int in_f) {
     // comparison: from a half where a tie rounds up, else from the least double above it.
     const double from = s_roundingFrom[static_cast<unsigned>((frac == 0) | (frac & 1))];
     return frac + (diff >= from ? 1 : 0);
+}
+
+// ProductFraction's digits by a shorter way for a product that lies the same side of 2^52 from
+// value to value (a column's told texts; the fixed route's products below 1 lie either side):
+// below 2^52 the sum with 2^52 is the product rounded to a whole number, half to even, and from
+// 2^52 on it is whole. Then one signed conversion, not a conversion and its way back for the part
+// below the digits.
+inline uint64_t ProductFractionNearest(double in_mag, uint64_t in_whole, int in_f) {
+    const double t = (in_mag - static_cast<double>(static_cast<int64_t>(in_whole))) * s_pow10[in_f];
+    constexpr double WHOLE_FROM = 4503599627370496.0;
+    const double nearest = t < WHOLE_FROM ? (t + WHOLE_FROM) - WHOLE_FROM : t;
+    return static_cast<uint64_t>(static_cast<int64_t>(nearest)) + (t == 0.5 ? 1 : 0);
 }
 
 // ---- the 17-digit route --------------------------------------------------------------------
@@ -429,6 +434,32 @@ constexpr PowerTable MakePowers() {
 constexpr PowerTable s_powers = MakePowers();
 static_assert(s_powers.at[0 - POWER_MIN].hi == (1ull << 63) && s_powers.at[0 - POWER_MIN].exp2 == -127, "10^0");
 static_assert(s_powers.at[55 - POWER_MIN].exact && !s_powers.at[56 - POWER_MIN].exact, "exact to 5^55");
+
+// By the biased exponent of a normal value, the 17-digit route's power of ten, 10^(16 - E) for
+// the estimate E of its decimal exponent: its high word, and the shift that leaves the digits in
+// the top word of the product with the significand moved to the top bit. One look-up by the
+// exponent itself, which does not wait for the estimate.
+struct PowerHead {
+    uint64_t hi;
+    int64_t shift;
+};
+
+struct PowerHeads {
+    PowerHead at[2047];
+};
+
+constexpr PowerHeads MakePowerHeads() {
+    PowerHeads heads{};
+    for (int biased = 1; biased <= 2046; ++biased) {
+        const int q = biased - 1075;
+        const int estimate = ((q + 52) * 78913) >> 18;
+        const PowerOfTen& power = s_powers.at[16 - estimate - POWER_MIN];
+        heads.at[biased] = PowerHead{power.hi, (-128 - q + 11) - power.exp2};
+    }
+    return heads;
+}
+
+constexpr PowerHeads s_powerHeads = MakePowerHeads();
 
 // The exponent form's exponents, -324 to 308: each as "e", its sign and digits, at least two
 // (the first table) or three (the second): its first four characters, its last and the
@@ -620,12 +651,13 @@ __attribute__((always_inline)) inline char* FractionText17(
 // Writes D 10^(E - 16) for 17 digits D (10^16 <= D < 10^17) with its terminator, in the fixed form
 // (E of -7 to 16) or the exponent form with the exponents' texts in_exponents, the
 // trailing zeros of the digits left out (and the point where none are left); gives the terminator.
-// Nothing is written past it.
+// Nothing is written past it. SOON: the digits' blocks as for a value written alone.
+template <bool SOON>
 __attribute__((always_inline)) inline char* WriteSeventeen(
     uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
     char low[16];
     char high[16];
-    const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks(in_digits, low, high);
+    const int32_t count = 17 - Orvex::WriteSeventeenDigitBlocks<SOON>(in_digits, low, high);
     if (!in_fixed) {
         return ExponentText17(low, high, count, static_cast<char>('0' + in_digits / Orvex::DECIMAL_POWERS[16]),
             in_exponent, in_exponents, out_text);
@@ -638,7 +670,7 @@ __attribute__((always_inline)) inline char* WriteSeventeen(
 // WriteSeventeen for the few texts whose form is told late.
 __attribute__((noinline)) char* WriteSeventeenOutOfLine(
     uint64_t in_digits, int32_t in_exponent, bool in_fixed, const ExponentText* in_exponents, char* out_text) {
-    return WriteSeventeen(in_digits, in_exponent, in_fixed, in_exponents, out_text);
+    return WriteSeventeen<true>(in_digits, in_exponent, in_fixed, in_exponents, out_text);
 }
 
 // 17 digits, the decimal exponent of the first, and whether they were told.
@@ -708,31 +740,24 @@ inline bool ExactDigitsOutOfLine(
 }
 
 // ExactDigitsInFull's digits and exponent, from the product with the power's high word alone where
-// that tells them; in_moved is the significand moved to the top bit, M'.
-__attribute__((always_inline)) inline bool ExactDigits(
-    uint64_t in_moved, int in_q, int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
-    const PowerOfTen& power = (s_powers.at + (16 - POWER_MIN))[-static_cast<ptrdiff_t>(in_estimate)];
-    const uint64_t high = Mul64(in_moved, power.hi).hi;
-    const int t = (-128 - in_q + in_leading) - power.exp2;
+// that tells them; in_moved is the significand moved to the top bit, M', in_power that word and
+// in_shift the shift that leaves the digits in the product's top word (as s_powerHeads has them).
+__attribute__((always_inline)) inline bool ExactDigits(uint64_t in_moved, uint64_t in_power, int in_shift, int in_q,
+    int in_leading, int in_estimate, uint64_t& out_digits, int32_t& out_exponent) {
+    const uint64_t high = Mul64(in_moved, in_power).hi;
+    const int t = in_shift;
     // M' times the high word is X less M' times the low word, below 2^128: its top word is X's or
     // one less. The bits below the digits tell the rounding except where they lie within two
     // units of half the last digit's (a carry into the digits rounds them the same).
     const uint64_t top = high >> t;
     const uint64_t unit = 1ull << t;
     const uint64_t rest = high & (unit - 1);
-    if (top < Orvex::DECIMAL_POWERS[17] - 1) {
-        // 17 digits, which one more leaves 17.
-        const uint64_t half = unit >> 1;
-        if (rest - half + 2 <= 2)
-            return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
-        out_digits = top + static_cast<uint64_t>(rest > half);
-        out_exponent = in_estimate;
-        return true;
-    }
-    // 17 nines, or eighteen digits with the last dropped into the part below them.
-    const bool eighteen = top != Orvex::DECIMAL_POWERS[17] - 1;
-    uint64_t digits = eighteen ? top / 10 : top;
-    const uint64_t part = eighteen ? (((top - digits * 10) << t) | rest) : rest;
+    // 17 digits (17 nines among them), or eighteen with the last dropped into the part below
+    // them: one way for both, as the estimate's miss by one is not foreseen.
+    const bool eighteen = top >= Orvex::DECIMAL_POWERS[17];
+    const uint64_t tenth = top / 10;
+    uint64_t digits = eighteen ? tenth : top;
+    const uint64_t part = eighteen ? (((top - tenth * 10) << t) | rest) : rest;
     const uint64_t half = eighteen ? 5 * unit : unit >> 1;
     if (part - half + 2 <= 2)
         return ExactDigitsOutOfLine(in_moved >> in_leading, in_q, in_leading, in_estimate, out_digits, out_exponent);
@@ -828,7 +853,8 @@ inline int TextLength(const char* in_end, const char* in_begin) {
 // for E of 0 to 16, else the exponent form.
 //
 // NORMAL: for a normal value (its significand's top bit and place known), else for a subnormal.
-template <bool NORMAL>
+// SOON: as WriteSeventeen takes it.
+template <bool NORMAL, bool SOON>
 __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
     const uint64_t bits = in_bits;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -856,21 +882,32 @@ __attribute__((always_inline)) inline int Dtoa17Of(uint64_t in_bits, char* out_b
         const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
         const int f = FixedFractionDigits(mag, biased);
         FixedDigits(significand, q, whole, f, ProductFraction(mag, whole, f), digits, exponent);
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
+        return TextLength(WriteSeventeen<SOON>(digits, exponent, true, in_exponents, w), out_buf);
     }
     // The significand at the top bit: for a normal value the bits moved past the sign and exponent
     // but the lowest exponent bit, which the leading bit takes.
     const uint64_t moved = NORMAL ? ((bits << 11) | (1ull << 63)) : (significand << leading);
-    if (!ExactDigits(moved, q, leading, estimate, digits, exponent))
+    uint64_t power = 0;
+    int shift = 0;
+    if (NORMAL) {
+        const PowerHead& head = s_powerHeads.at[biased];
+        power = head.hi;
+        shift = static_cast<int>(head.shift);
+    } else {
+        const PowerOfTen& full = (s_powers.at + (16 - POWER_MIN))[-static_cast<ptrdiff_t>(estimate)];
+        power = full.hi;
+        shift = (-128 - q + leading) - full.exp2;
+    }
+    if (!ExactDigits(moved, power, shift, q, leading, estimate, digits, exponent))
         return -1;
     // The form is told by the estimate, known long before the digits. Here it is 9 or more (above
     // 2^31 - 1) or -6 or less (below 10^-5): up to 15 (below 2^54) the exponent is 9 to 16, the
     // fixed form's; from 17 on it is 17 or more, and from -6 down -5 or less (a carry into 10^-5
     // at most), the exponent form's; at 16 it is 16 or 17.
     if (static_cast<uint32_t>(estimate + 5) > 21)
-        return TextLength(WriteSeventeen(digits, exponent, false, in_exponents, w), out_buf);
+        return TextLength(WriteSeventeen<SOON>(digits, exponent, false, in_exponents, w), out_buf);
     if (static_cast<uint32_t>(estimate) <= 15)
-        return TextLength(WriteSeventeen(digits, exponent, true, in_exponents, w), out_buf);
+        return TextLength(WriteSeventeen<SOON>(digits, exponent, true, in_exponents, w), out_buf);
     // Exponents -4 to -1 are the fixed form's, which takes every value that has them.
     if (static_cast<uint32_t>(exponent + 4) < 4)
         return -1;
@@ -889,21 +926,22 @@ __attribute__((noinline)) int Dtoa17Rare(uint64_t in_bits, char* out_buf, const 
         out_buf[1] = '\0';
         return 1;
     }
-    return Dtoa17Of<false>(in_bits, out_buf, in_exponents);
+    return Dtoa17Of<false, true>(in_bits, out_buf, in_exponents);
 }
 
 // Dtoa17Of's text of any value of the bits given, "0" of either zero; -1 for NaN and the infinities.
+template <bool SOON>
 __attribute__((always_inline)) inline int Dtoa17OfBits(uint64_t in_bits, char* out_buf, const ExponentText* in_exponents) {
     // Biased exponents 1 to 2046.
     if (static_cast<unsigned>(((in_bits >> 52) & 0x7FF) - 1) >= 0x7FEu)
         return Dtoa17Rare(in_bits, out_buf, in_exponents);
-    return Dtoa17Of<true>(in_bits, out_buf, in_exponents);
+    return Dtoa17Of<true, SOON>(in_bits, out_buf, in_exponents);
 }
 
 __attribute__((always_inline)) inline int Dtoa17(double in_value, char* out_buf, const ExponentText* in_exponents) {
     uint64_t bits = 0;
     std::memcpy(&bits, &in_value, sizeof(bits));
-    return Dtoa17OfBits(bits, out_buf, in_exponents);
+    return Dtoa17OfBits<true>(bits, out_buf, in_exponents);
 }
 
 // The eight bytes from in_at of a text of in_length bytes (in_at < in_length) as a word, the
@@ -1066,17 +1104,19 @@ __attribute__((always_inline)) inline int FromText(
     const bool neg = (bits >> 63) != 0;
     const double mag = std::fabs(in_value);
     const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(mag));
+    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them: 17 less the
+    // integer part's digits, or below 1 17 and the zeros after the point. Told by the exponent
+    // (as the fixed route tells them), not by the integer part, which comes later.
+    const int f = FixedFractionDigits(mag, biased);
     // Where the fixed form below 1 would not fit (from six zeros after the point on), the
     // formatter writes the exponent form.
     int zeros = 0;
     if (whole == 0) {
-        zeros = ZerosFromEstimate(mag, ((biased - 1023) * 78913) >> 18);
+        zeros = f - 17;
         if ((neg ? 1 : 0) + 2 + zeros + 17 > s_textMax - 1)
             return -1;
     }
-    // The f fraction digits modp_dtoa3 writes, as its 17-digit route takes them.
-    const int wholeDigits = Orvex::DecimalDigitCount(whole);
-    const int f = (whole == 0) ? 17 + zeros : 17 - wholeDigits;
+    const int wholeDigits = (whole == 0) ? 1 : 17 - f;
     // The double product's digits, which the fixed route (up to 2^31 - 1) keeps when their text is
     // within half a unit in the last place of the value: a text that reads as the value is. Above
     // it the digits are the value's, rounded half to even, and so are the product's: below 2^53
@@ -1084,7 +1124,7 @@ __attribute__((always_inline)) inline int FromText(
     // holds exactly; its one other rounding, of a half above digits 0, has no such fraction
     // (0.5 10^-f is no binary one). One way for both sides, which a column's values take alike
     // often: a branch between them would not be foreseen.
-    const uint64_t frac = ProductFraction(mag, whole, f);
+    const uint64_t frac = ProductFractionNearest(mag, whole, f);
     out_fixed = FixedFraction{whole, f, frac, mag <= s_threshold};
     const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text);
     size_t length = in_length;
@@ -1180,7 +1220,7 @@ __attribute__((always_inline)) inline int Told(
                 digits, exponent);
             out_buf[0] = '-';
             return static_cast<int>(
-                WriteSeventeen(digits, exponent, true, ExponentTextsOf(in_exponentDigits), out_buf + neg) - out_buf);
+                WriteSeventeen<true>(digits, exponent, true, ExponentTextsOf(in_exponentDigits), out_buf + neg) - out_buf);
         }
     }
     return modp_dtoa17(in_value, out_buf, in_exponentDigits);
@@ -1671,7 +1711,7 @@ uint32_t modp_dtoa17_run(
     for (uint32_t i = 0; i < in_count; ++i) {
         uint64_t bits = 0;
         std::memcpy(&bits, in_values + i, sizeof(bits));
-        int length = Dtoa17OfBits(bits, out_bufs[i], exponents);
+        int length = Dtoa17OfBits<false>(bits, out_bufs[i], exponents);
         if (length < 0) {
             length = GeneralText17(in_values[i], out_bufs[i], in_exponentDigits);
             ++general;

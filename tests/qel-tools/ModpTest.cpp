@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cmath>
@@ -61,6 +62,14 @@ TEST(DecimalDigits, WritersAgainstToChars) {
         const uint64_t unit = Orvex::DECIMAL_POWERS[i % 17];
         values.push_back((10000000000000000ull + random() % 90000000000000000ull) / unit * unit);
     }
+    // Seventeen digits whose four groups of four after the first are each 0000, 0001, 1000 or 9999.
+    for (uint64_t first : {1ull, 9ull})
+        for (int pattern = 0; pattern < 256; ++pattern) {
+            uint64_t value = first;
+            for (int group = 0; group < 4; ++group)
+                value = value * 10000 + std::array<uint64_t, 4>{0, 1, 1000, 9999}[(pattern >> (2 * group)) & 3];
+            values.push_back(value);
+        }
     for (uint64_t value : values) {
         char expected[24];
         const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), value).ptr);
@@ -74,13 +83,14 @@ TEST(DecimalDigits, WritersAgainstToChars) {
             EXPECT_EQ("####" + text + std::string(24 - text.size(), '#'), std::string(out, sizeof(out)))
                 << value << " writer " << writer;
         }
-        // Seventeen digits in their two blocks and the count of their trailing zeros, by both writers.
+        // Seventeen digits in their two blocks and the count of their trailing zeros, by each writer.
         if (17 == count) {
             const int32_t zeros = static_cast<int32_t>(text.size() - 1 - text.find_last_not_of('0'));
-            for (int writer = 0; writer < 2; ++writer) {
+            for (int writer = 0; writer < 3; ++writer) {
                 char low[16];
                 char high[16];
-                const int32_t told = (0 == writer) ? Orvex::WriteSeventeenDigitBlocks(value, low, high)
+                const int32_t told = (0 == writer) ? Orvex::WriteSeventeenDigitBlocks<true>(value, low, high)
+                    : (1 == writer)                ? Orvex::WriteSeventeenDigitBlocks<false>(value, low, high)
                                                    : Orvex::WriteSeventeenDigitBlocksPortable(value, low, high);
                 EXPECT_EQ(zeros, told) << value << " writer " << writer;
                 EXPECT_EQ(text.substr(0, 16), std::string(low, 16)) << value << " writer " << writer;

@@ -125,17 +125,13 @@ inline std::uint64_t SixteenDigitValue(__m128i in_digits)
         static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
 }
 
-// The digits of two values below 10^8 as the 16 digit characters of a vector, in_high's first:
-// both values at once, one in each 64-bit lane, halved into quotient and remainder three times
-// (by 10^4 in 32-bit lanes, 10^2 in 16-bit lanes, 10 in bytes), each quotient the lane before
-// its remainder. Each reciprocal is exact over its lanes' range (below 10^8, 10^4 and 10^2).
-inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
+// The 16 digit characters of four groups of four digits (each below 10^4) in the 32-bit lanes of
+// a vector, the most significant group first: halved into quotient and remainder twice (by 10^2
+// in 16-bit lanes, 10 in bytes), each quotient the lane before its remainder. Each reciprocal is
+// exact over its lanes' range (below 10^4 and 10^2).
+inline __m128i DigitsOfQuads(__m128i in_quads)
 {
-    const __m128i values = _mm_unpacklo_epi64(
-        _mm_cvtsi32_si128(static_cast<int>(in_high)), _mm_cvtsi32_si128(static_cast<int>(in_low)));
-    const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
-    const __m128i quads = _mm_or_si128(
-        fours, _mm_slli_epi64(_mm_sub_epi32(values, _mm_mul_epu32(fours, _mm_set1_epi32(10000))), 32));
+    const __m128i quads = in_quads;
     const __m128i twos = _mm_srli_epi16(_mm_mulhi_epu16(quads, _mm_set1_epi32(5243)), 3);
     const __m128i pairs =
         _mm_or_si128(twos, _mm_slli_epi32(_mm_sub_epi16(quads, _mm_mullo_epi16(twos, _mm_set1_epi32(100))), 16));
@@ -145,6 +141,19 @@ inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
     const __m128i units = _mm_mulhi_epu16(_mm_mullo_epi16(pairs, _mm_set1_epi16(6554)), _mm_set1_epi16(10));
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     return _mm_add_epi8(digits, _mm_set1_epi8('0'));
+}
+
+// The digits of two values below 10^8 as the 16 digit characters of a vector, in_high's first:
+// both values at once, one in each 64-bit lane, halved by 10^4 in 32-bit lanes (the reciprocal
+// exact below 10^8) into DigitsOfQuads' groups.
+inline __m128i SixteenDigits(std::uint32_t in_high, std::uint32_t in_low)
+{
+    const __m128i values = _mm_unpacklo_epi64(
+        _mm_cvtsi32_si128(static_cast<int>(in_high)), _mm_cvtsi32_si128(static_cast<int>(in_low)));
+    const __m128i fours = _mm_srli_epi64(_mm_mul_epu32(values, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+    const __m128i quads = _mm_or_si128(
+        fours, _mm_slli_epi64(_mm_sub_epi32(values, _mm_mul_epu32(fours, _mm_set1_epi32(10000))), 32));
+    return DigitsOfQuads(quads);
 }
 
 // The last in_count (1 to 8) of the eight digit characters in the low half of a vector at
@@ -207,6 +216,8 @@ inline void WriteDecimalValue(std::uint64_t in_value, char* out_text, std::int32
 // The 17 digits of 10^16 <= in_value < 10^17 as two blocks of 16 bytes, each stored whole:
 // out_low gets digits 0 to 15, out_high digits 1 to 16; gives the count of their trailing zeros (0
 // to 16). Digit pairs here, eight digits at a time in vector lanes below where SSE2 is there.
+// SOON: by more steps that wait less for each other, for a value written alone (a run of values
+// takes the fewer steps, as the next value's steps fill the wait).
 inline std::int32_t WriteSeventeenDigitBlocksPortable(std::uint64_t in_value, char* out_low, char* out_high);
 
 #ifdef __SSE2__
@@ -221,18 +232,50 @@ inline std::int32_t HighestBit(std::uint32_t in_word)
 #endif
 }
 
+template <bool SOON>
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
-    // The first nine digits and the last eight, and the first digit, each divided from the value
-    // itself, so that neither quotient waits for the other.
-    const std::uint64_t head = in_value / 100000000u;
-    const std::uint32_t low = static_cast<std::uint32_t>(in_value - head * 100000000u);
-    const std::uint32_t first = static_cast<std::uint32_t>(in_value / 10000000000000000u);
-    const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
-    const __m128i digits = SixteenDigits(high, low);
+    __m128i digits;
+    std::uint32_t first;
+    std::uint32_t last;
+#if defined(__x86_64__)
+    if constexpr (SOON)
+    {
+        // The first digit and the four groups of four after it, each quotient divided from the
+        // value itself, so that none waits for another, and each group a quotient less 10^4 times
+        // the next: the lanes take the groups as they are, one halving less to wait for.
+        const std::uint64_t by4 = in_value / 10000u;
+        const std::uint64_t by8 = in_value / 100000000u;
+        const std::uint64_t by12 = in_value / 1000000000000u;
+        const std::uint64_t by16 = in_value / 10000000000000000u;
+        first = static_cast<std::uint32_t>(by16);
+        const std::uint64_t front = (by12 - by16 * 10000u) | ((by8 - by12 * 10000u) << 32);
+        const std::uint64_t back = (by4 - by8 * 10000u) | ((in_value - by4 * 10000u) << 32);
+        digits = DigitsOfQuads(_mm_unpacklo_epi64(
+            _mm_cvtsi64_si128(static_cast<long long>(front)), _mm_cvtsi64_si128(static_cast<long long>(back))));
+        last = static_cast<std::uint32_t>(in_value % 10);
+    }
+    else
+#endif
+    {
+        // The first nine digits and the last eight, and the first digit, each divided from the
+        // value itself, so that neither quotient waits for the other: fewer steps.
+        const std::uint64_t head = in_value / 100000000u;
+        const std::uint32_t low = static_cast<std::uint32_t>(in_value - head * 100000000u);
+        first = static_cast<std::uint32_t>(in_value / 10000000000000000u);
+        const std::uint32_t high = static_cast<std::uint32_t>(head) - first * 100000000u;
+        digits = SixteenDigits(high, low);
+        last = low % 10;
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_high), digits);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out_low),
         _mm_or_si128(_mm_slli_si128(digits, 1), _mm_cvtsi32_si128(static_cast<int>('0' + first))));
+    // Most values end in a digit other than 0, which the value itself tells long before the
+    // lanes do.
+    if (__builtin_expect(0 != last, 1))
+    {
+        return 0;
+    }
     // The zeros' lanes from the last: 16 less the place of the last lane that is not one, one
     // bit on with the first digit (never a zero) below it.
     const std::uint32_t others =
@@ -240,6 +283,7 @@ inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_
     return 16 - HighestBit((others << 1) | 1u);
 }
 #else
+template <bool SOON>
 inline std::int32_t WriteSeventeenDigitBlocks(std::uint64_t in_value, char* out_low, char* out_high)
 {
     return WriteSeventeenDigitBlocksPortable(in_value, out_low, out_high);
