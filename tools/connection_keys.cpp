@@ -409,8 +409,9 @@ std::string Print(Problems& io_problems)
            "[samples](samples/).\n\n"
            "Keys match without regard to case. A key given twice in a connection string keeps its first\n"
            "value; a key of the DSN's section counts only where the connection string does not give it.\n"
-           "unixODBC itself finds the driver by the last `DSN` or `DRIVER` of the string (iODBC by the first),\n"
-           "so a string should name each of them once.\n\n"
+           "The driver manager finds the driver by its own rules: unixODBC by whichever of `DSN` and `DRIVER`\n"
+           "comes first, with the last value of one given twice; iODBC by `DRIVER` wherever it stands, with\n"
+           "the first value. A string should name each of them once.\n\n"
            "A boolean whose allowed values read \"1 or 0\" is off for an empty text, `false`, `no` (any case) or\n"
            "a single `0`, `f` or `n` (any case), and on for anything else.\n\n";
 

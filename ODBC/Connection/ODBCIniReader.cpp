@@ -164,18 +164,19 @@ int NextSize(int in_size)
     return (in_size > MAX_BUFFER_SIZE / 2) ? MAX_BUFFER_SIZE : in_size * 2;
 }
 
-// Whether the key list in the buffer ends with its empty name before the buffer's last byte: a list
-// cut at a name's end and terminated in the last byte looks complete otherwise.
-bool HasListEnd(const std::vector<char>& in_buffer)
+// The length of the key list in the buffer up to its empty name, when that ends before the buffer's
+// last byte; npos otherwise (a list cut at a name's end and terminated in the last byte looks
+// complete).
+std::size_t ListLength(const std::vector<char>& in_buffer)
 {
     for (std::size_t i = 0; i + 2 < in_buffer.size(); ++i)
     {
         if ('\0' == in_buffer[i] && '\0' == in_buffer[i + 1])
         {
-            return true;
+            return i;
         }
     }
-    return false;
+    return std::string::npos;
 }
 
 [[noreturn]] void ThrowReadFailed(const char* in_key, std::vector<orvex_wstring> in_params)
@@ -213,6 +214,7 @@ void ODBCIniReader::GetKeyValuePairs(
 
     // The key list.
     std::vector<char> keys(INITIAL_BUFFER_SIZE, '\0');
+    std::size_t smallerListLength = std::string::npos;
     for (;;)
     {
         std::fill(keys.begin(), keys.end(), '\0');
@@ -222,10 +224,17 @@ void ODBCIniReader::GetKeyValuePairs(
         {
             ThrowReadFailed("SQLGetPrivateProfileStringGetKeysFailed", {in_section, orvex_wstring(fileName)});
         }
-        // Some installer libraries report only the first name's length: the list's own end decides too.
-        if (result < size - 1 && HasListEnd(keys))
+        // Some installer libraries report only the first name's length, and unixODBC leaves out the
+        // names that do not fit whole, reporting a shorter list: the list is complete once a larger
+        // buffer gives the same one.
+        const std::size_t listLength = ListLength(keys);
+        if (result < size - 1 && std::string::npos != listLength)
         {
-            break;
+            if (listLength == smallerListLength)
+            {
+                break;
+            }
+            smallerListLength = listLength;
         }
         int next = NextSize(size);
         if (0 == next)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Connects to the warehouse driver through unixODBC (pyodbc and isql) with a private odbcinst.ini,
 odbc.ini and driver configuration. The connect reads and checks every setting and ends at the
-authentication: each case expects its SQLSTATE and message, and the driver never crashes.
+authentication: each case expects its SQLSTATE and message, and the driver never crashes. The
+data-source entry holds many keys before the driver's own, which are read all the same.
 The logs of a LogLevel 6 connect are searched for the key text, a secret.
 
     vantu_connect_test.py <driver library> <messages folder>
@@ -49,8 +50,11 @@ CASES = [
 
 def main():
     driver, messages = sys.argv[1], sys.argv[2]
-    setup = v.Setup(driver, messages, DSN, {"Catalog": "dsnproject", "OAuthMechanism": "0", "KeyFile": SECRET},
-                    log_level=6)
+    # The entry's own keys come after 600 others whose names fill more than the first buffers that the
+    # installer library is asked to fill with the key names.
+    keys = {"Filler_key_number_%04d" % i: str(i) for i in range(600)}
+    keys.update({"Catalog": "dsnproject", "OAuthMechanism": "0", "KeyFile": SECRET})
+    setup = v.Setup(driver, messages, DSN, keys, log_level=6)
     try:
         run(setup.env(), setup.logs)
     finally:

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 using namespace Orvex::Support;
 using Orvex::ODBC::ODBCIniReader;
@@ -92,6 +93,34 @@ TEST_F(ODBCIniReaderTest, ReadsThePrivateOdbcIniThroughIODBCsInstaller)
     const Map gamma = Read("Gamma");
     EXPECT_EQ("gamma.example", Value(gamma, "HOST"));
     EXPECT_EQ("444", Value(gamma, "port"));
+}
+
+// unixODBC cuts a key list that does not fit at a name's end and returns the shorter length,
+// iODBC cuts inside a name and returns the full size: every key of the section is read with both.
+TEST_F(ODBCIniReaderTest, KeyListsLongerThanTheFirstBufferAreReadWhole)
+{
+    for (const char* library : { "libodbcinst.so.2", "libiodbcinst.so.2" })
+    {
+        SCOPED_TRACE(library);
+        void* handle = dlopen(library, RTLD_LAZY);
+        if (nullptr == handle)
+        {
+            continue;
+        }
+        dlclose(handle);
+        if (ProcessHasInstaller() && 0 != std::string(library).compare("libodbcinst.so.2"))
+        {
+            continue;
+        }
+        ODBCIniReader::UnloadODBCInstLib();
+        OrvexSettingReader::SetODBCInstLib(library);
+        const Map many = Read("Many");
+        EXPECT_EQ(602u, many.size());
+        EXPECT_EQ("0", Value(many, "Filler_key_number_0000"));
+        EXPECT_EQ("599", Value(many, "Filler_key_number_0599"));
+        EXPECT_EQ("end", Value(many, "Last"));
+        EXPECT_EQ("stop", Value(many, "Final"));
+    }
 }
 
 TEST_F(ODBCIniReaderTest, TheFirstConfiguredLibraryWithTheFunctionIsUsed)

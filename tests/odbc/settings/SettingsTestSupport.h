@@ -12,6 +12,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,6 +81,20 @@ private:
     MessageTest::Source m_source;
 };
 
+// A section "Many" whose key names fill more than the first key buffers: 600 names of 22 bytes,
+// then "Last" and "Final".
+inline std::string ManyKeysSection()
+{
+    std::string section = "[Many]\n";
+    for (int i = 0; i < 600; ++i)
+    {
+        char line[64];
+        std::snprintf(line, sizeof(line), "Filler_key_number_%04d=%d\n", i, i);
+        section += line;
+    }
+    return section + "Last=end\nFinal=stop\n";
+}
+
 // One private odbc.ini for the whole program, never rewritten: the installer libraries cache what
 // they read. Points ODBCINI and ODBCSYSINI at it.
 inline void UseSharedOdbcIni()
@@ -91,7 +106,7 @@ inline void UseSharedOdbcIni()
             "[Alpha]\nDriver=/nowhere/driver.so\nServer=alpha.example\nUID=fromdsn\nPWD=DsnSecret77\n"
             "[Delta]\nDriver = /nowhere/driver.so\n  Server  =  host.example \nPort=443\n"
             "[Gamma]\nHost = gamma.example\nPort=444\n"
-            "[ODBC]\nTrace=No\nPWD=OdbcSectionSecret55\n");
+            "[ODBC]\nTrace=No\nPWD=OdbcSectionSecret55\n" + ManyKeysSection());
         return dir.Folder();
     }();
     setenv("ODBCINI", (folder + "/odbc.ini").c_str(), 1);
