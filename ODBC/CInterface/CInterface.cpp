@@ -60,6 +60,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 using namespace Orvex;
 using namespace Orvex::ODBC;
@@ -141,9 +142,24 @@ void StartFor(EventHandlerHelper& io_events, Descriptor& in_descriptor)
     io_events.StartConnectionFunction(connection->GetDSIConnection());
 }
 
+// True when a statement call served without the dispatcher comes while a task is registered on
+// the statement (running, or ended and not collected): the call is refused without a record, as
+// the dispatcher refuses, so that the poll that collects the task reports its run's records and a
+// call does not wait for the whole run. SQLCancel is never refused.
+bool RefusedForPendingTask(Statement& in_statement, SQLUSMALLINT in_functionId)
+{
+    const ODBCTaskContainer& container = in_statement;
+    if ((SQL_API_SQLCANCEL == in_functionId) || (nullptr == container.m_task.load(std::memory_order_acquire)))
+    {
+        return false;
+    }
+    ORVEX_TRACE(1, "%s", "Already have an asynchronous task executing on this statement, DM should detect this!");
+    return true;
+}
+
 // The direct frame: entrance record, event guard, handle lookup (the call counted on the object
-// until the error is posted), start report, the body, and the error conversion of CallGuard
-// posted on the handle.
+// until the error is posted), start report, the refusal of a statement call while a task is
+// pending, the body, and the error conversion of CallGuard posted on the handle.
 template <class H, class Body>
 SQLRETURN Direct(const char* in_functionName, SQLHANDLE in_handle, SQLUSMALLINT in_functionId, Body&& in_body)
 {
@@ -158,6 +174,13 @@ SQLRETURN Direct(const char* in_functionName, SQLHANDLE in_handle, SQLUSMALLINT 
                 return SQL_INVALID_HANDLE;
             }
             StartFor(events, *handle);
+            if constexpr (std::is_same<H, Statement>::value)
+            {
+                if (RefusedForPendingTask(*handle, in_functionId))
+                {
+                    return SQL_ERROR;
+                }
+            }
             return in_body(*handle);
         },
         [&](const ErrorException& in_error) { LogErrorMessage<H>(in_handle, in_error, in_functionName); });
@@ -631,21 +654,9 @@ bool IsStringDiagField(SQLSMALLINT in_identifier)
     }
 }
 
-// The wide statement-attribute body, shared by both forms: refused while a task is pending.
+// The wide statement-attribute body, shared by both forms (a pending task refuses it in the frame).
 SQLRETURN SetStmtAttrBody(Statement& io_statement, SQLINTEGER in_attribute, SQLPOINTER in_value, SQLINTEGER in_length)
 {
-    {
-        ODBCTaskContainer& container = io_statement;
-        Support::ConditionalCriticalSectionLock lock(container.m_criticalSection, !Driver::s_disableOdbcAsyncExecution);
-        if (container.m_asyncEnabled && (nullptr != container.m_task))
-        {
-            if (Statement::IsSpecialAttrToSetOnStmt(in_attribute) && io_statement.GetPreparedBySQLPrepare())
-            {
-                ORVEX_THROW(ErrorException(Support::DIAG_ATTR_CANT_BE_SET, 1, orvex_wstring(L"AttrCantBeSetNow")));
-            }
-            ORVEX_THROW(ErrorException(Support::DIAG_FUNC_SQNCE_ERR, 1, orvex_wstring(L"FuncSeqErr")));
-        }
-    }
     return io_statement.SQLSetStmtAttrW(in_attribute, in_value, in_length);
 }
 

@@ -137,6 +137,16 @@ TRANSACTIONS = [
 ASYNC = ["SQLPrepare", "SQLExecute", "SQLFetch", "SQLFetchScroll", "SQLMoreResults",
          "SQLNumResultCols", "SQLDescribeCol", "SQLColAttribute", "SQLParamData", "SQLPutData", "SQLNumParams",
          "SQLTables"]
+# Calls the driver serves without its dispatcher, made while an asynchronous execution is pending:
+# refused at once without a record of the driver's own (the statement shows what its run posted so
+# far), so that the poll that collects the run still reports the run's records (HY008 after a
+# cancel, 42000 of a failed statement).
+ASYNC_DIRECT = ["row number", "cursor type", "row array size", "SQLBindParameter", "SQLBindCol", "SQLRowCount",
+                "SQLGetCursorName", "SQLSetCursorName", "SQLCloseCursor", "SQLFreeStmt close", "SQLFreeStmt unbind",
+                "SQLFreeStmt reset params", "SQLExtendedFetch"]
+# (what the execution is doing when the call comes, its statement, the first record after the
+# refused call, the first record of the poll)
+ASYNC_DIRECT_WHEN = [("running", WAITING, "error", "HY008"), ("ended", b"SELEC 1", "42000", "42000")]
 
 
 class Probe:
@@ -381,6 +391,40 @@ def check_async(probe, manager, errors):
             errors.append("%s while executing asynchronously: %r; expected %r" % (call, got, want))
 
 
+def check_async_direct(probe, manager, errors):
+    for when, sql, seen, collected in ASYNC_DIRECT_WHEN:
+        for call in ASYNC_DIRECT:
+            st = probe.statement()
+            try:
+                probe.lib.SQLSetStmtAttr(st, 4, ctypes.c_void_p(1), 0)  # SQL_ATTR_ASYNC_ENABLE
+                mark = probe.run.mark()
+                started = probe.outcome(probe.lib.SQLExecDirect(st, sql, v.SQL_NTS), v.SQL_HANDLE_STMT, st)
+                # The query is at the service (and, once answered, its run has ended).
+                probe.run.wait_journal(mark, "request", timeout=10)
+                time.sleep(0.3 if when == "running" else 1.0)
+                answers = []
+                worker = threading.Thread(target=lambda: answers.append(probe.calls[call](st)))
+                worker.start()
+                worker.join(10)
+                refused = answers[0] if answers else "still waiting"
+                probe.lib.SQLCancel(st)
+                worker.join(60)
+                deadline = time.monotonic() + 60
+                while True:
+                    rc = probe.lib.SQLExecDirect(st, sql, v.SQL_NTS)
+                    if rc != 2 or time.monotonic() > deadline:
+                        break
+                    time.sleep(0.02)
+                ended = probe.outcome(rc, v.SQL_HANDLE_STMT, st)
+                got = (started, refused, ended)
+            finally:
+                probe.free(st)
+            want = ("still", "HY010" if manager else seen, collected)
+            if got != want:
+                errors.append("%s while an asynchronous execution is pending (%s): %r; expected %r"
+                              % (call, when, got, want))
+
+
 def main():
     driver, messages = sys.argv[1], sys.argv[2]
     run = v.start_standin()
@@ -397,6 +441,7 @@ def main():
                 check_table(probe, manager, found)
                 check_failures(probe, found)
                 check_async(probe, manager, found)
+                check_async_direct(probe, manager, found)
             finally:
                 probe.close()
             check_transactions(run, None if manager else driver, found)
