@@ -359,6 +359,25 @@ def check_transactions(run, library, errors):
             probe.close()
 
 
+def call_cancel_collect(probe, st, sql, call):
+    """Makes the call on another thread while the asynchronous execution of sql is pending, cancels,
+    and polls the execution until it ends: the call's answer and the execution's outcome."""
+    answers = []
+    worker = threading.Thread(target=lambda: answers.append(probe.calls[call](st)))
+    worker.start()
+    worker.join(10)
+    refused = answers[0] if answers else "still waiting"
+    probe.lib.SQLCancel(st)
+    worker.join(60)
+    deadline = time.monotonic() + 60
+    while True:
+        rc = probe.lib.SQLExecDirect(st, sql, v.SQL_NTS)
+        if rc != 2 or time.monotonic() > deadline:
+            break
+        time.sleep(0.02)
+    return refused, probe.outcome(rc, v.SQL_HANDLE_STMT, st)
+
+
 def check_async(probe, manager, errors):
     """Each call while an asynchronous execution waits for its job: refused at once (HY010 from the
     manager; the driver refuses it without a record of its own). A cancel then ends the execution with
@@ -368,20 +387,7 @@ def check_async(probe, manager, errors):
         try:
             probe.lib.SQLSetStmtAttr(st, 4, ctypes.c_void_p(1), 0)  # SQL_ATTR_ASYNC_ENABLE
             started = probe.outcome(probe.lib.SQLExecDirect(st, WAITING, v.SQL_NTS), v.SQL_HANDLE_STMT, st)
-            answers = []
-            worker = threading.Thread(target=lambda: answers.append(probe.calls[call](st)))
-            worker.start()
-            worker.join(10)
-            refused = answers[0] if answers else "still waiting"
-            probe.lib.SQLCancel(st)
-            worker.join(60)
-            deadline = time.monotonic() + 60
-            while True:
-                rc = probe.lib.SQLExecDirect(st, WAITING, v.SQL_NTS)
-                if rc != 2 or time.monotonic() > deadline:
-                    break
-                time.sleep(0.02)
-            ended = probe.outcome(rc, v.SQL_HANDLE_STMT, st)
+            refused, ended = call_cancel_collect(probe, st, WAITING, call)
             probe.lib.SQLSetStmtAttr(st, 4, ctypes.c_void_p(0), 0)
             got = (started, refused, ended, probe.state_of(st))
         finally:
@@ -402,20 +408,7 @@ def check_async_direct(probe, manager, errors):
                 # The query is at the service (and, once answered, its run has ended).
                 probe.run.wait_journal(mark, "request", timeout=10)
                 time.sleep(0.3 if when == "running" else 1.0)
-                answers = []
-                worker = threading.Thread(target=lambda: answers.append(probe.calls[call](st)))
-                worker.start()
-                worker.join(10)
-                refused = answers[0] if answers else "still waiting"
-                probe.lib.SQLCancel(st)
-                worker.join(60)
-                deadline = time.monotonic() + 60
-                while True:
-                    rc = probe.lib.SQLExecDirect(st, sql, v.SQL_NTS)
-                    if rc != 2 or time.monotonic() > deadline:
-                        break
-                    time.sleep(0.02)
-                ended = probe.outcome(rc, v.SQL_HANDLE_STMT, st)
+                refused, ended = call_cancel_collect(probe, st, sql, call)
                 got = (started, refused, ended)
             finally:
                 probe.free(st)
