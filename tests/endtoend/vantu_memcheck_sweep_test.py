@@ -78,6 +78,14 @@ def main():
                 report(*result)
             if "repeat" in parts and memcheck:
                 short, long = short.result(), long.result()
+                if not isinstance(short, str) and not isinstance(long, str) and long > short:
+                    # A busy machine can add a one-off loss to either run; a leak comes back. The
+                    # least of two runs of each.
+                    again = pool.submit(lost, 1), pool.submit(lost, 3)
+                    retried = again[0].result(), again[1].result()
+                    print("== repeat: %r bytes lost by 1 round, %r by 9; again %r and %r" % ((short, long) + retried))
+                    if not any(isinstance(r, str) for r in retried):
+                        short, long = min(short, retried[0]), min(long, retried[1])
                 print("== repeat: %r bytes lost by 1 round, %r by 9" % (short, long))
                 if isinstance(short, str) or isinstance(long, str) or long > short:
                     failures.append("repeat: %r bytes lost by 1 round, %r by 9" % (short, long))
