@@ -97,10 +97,8 @@ TEST(GSSAPIWrapperTest, StatusTextsHaveOneSectionPerPartOfTheStatusPair)
 // that is refused, neither cut nor copied whole into a holder made for the cut length.
 TEST(GSSAPIWrapperTest, TokensAndNamesLongerThanTheirHoldersCountAreRefused)
 {
-    if (sizeof(std::size_t) <= sizeof(std::uint32_t))
-    {
-        GTEST_SKIP() << "every buffer length fits a token's";
-    }
+    // Lengths past 32 bits can be named only where a size has more bits.
+    const bool wide = sizeof(std::size_t) > sizeof(std::uint32_t);
     // The stub's own handle: the same library as the binding's, whose lengths it sets.
     void* stub = dlopen(STUB_FULL.c_str(), RTLD_NOW);
     ASSERT_NE(nullptr, stub);
@@ -120,7 +118,7 @@ TEST(GSSAPIWrapperTest, TokensAndNamesLongerThanTheirHoldersCountAreRefused)
     } restore{setLengths, stub};
 
     GSSAPIWrapper binding({STUB_FULL});
-    const std::size_t past32 = static_cast<std::size_t>((std::uint64_t(1) << 32) + 5);
+    const std::size_t past32 = static_cast<std::size_t>((std::uint64_t(1) << 32) + 5);  // 5 where a size has 32 bits
     const std::size_t pastInt = (std::size_t(1) << 31) + 5;
     struct Case
     {
@@ -129,6 +127,7 @@ TEST(GSSAPIWrapperTest, TokensAndNamesLongerThanTheirHoldersCountAreRefused)
         std::size_t name;
         std::function<std::string()> call;
         const char* key;
+        bool wideOnly;
     };
     auto initiate = [&] {
         OrvexSecurityContext context(nullptr, &binding, nullptr, W("HTTP/localhost@EXAMPLE.TEST"));
@@ -153,18 +152,22 @@ TEST(GSSAPIWrapperTest, TokensAndNamesLongerThanTheirHoldersCountAreRefused)
     };
     auto name = [&] { return OrvexLocalCredentials(nullptr, &binding, false).GetName().GetAsUTF8(); };
     const Case cases[] = {
-        {"an initiator token that fits", 5, 5, initiate, ""},
-        {"an initiator token past 32 bits", past32, 5, initiate, "IntegratedSecurityAuthFailed"},
-        {"an acceptor token that fits", 5, 5, accept, ""},
-        {"an acceptor token past 32 bits", past32, 5, accept, "IntegratedSecurityAuthFailed"},
-        {"a refused acceptor token", past32, 5, acceptAgain, "IntegratedSecurityAuthFailed"},
-        {"the next exchange of that factory", 5, 5, acceptAgain, ""},
-        {"a name that fits", 5, 5, name, ""},
-        {"a name past an int", 5, pastInt, name, "FailedToGetUsername"},
-        {"a name past 32 bits", 5, past32, name, "FailedToGetUsername"},
+        {"an initiator token that fits", 5, 5, initiate, "", false},
+        {"an initiator token past 32 bits", past32, 5, initiate, "IntegratedSecurityAuthFailed", true},
+        {"an acceptor token that fits", 5, 5, accept, "", false},
+        {"an acceptor token past 32 bits", past32, 5, accept, "IntegratedSecurityAuthFailed", true},
+        {"a refused acceptor token", past32, 5, acceptAgain, "IntegratedSecurityAuthFailed", true},
+        {"the next exchange of that factory", 5, 5, acceptAgain, "", false},
+        {"a name that fits", 5, 5, name, "", false},
+        {"a name past an int", 5, pastInt, name, "FailedToGetUsername", false},
+        {"a name past 32 bits", 5, past32, name, "FailedToGetUsername", true},
     };
     for (const Case& c : cases)
     {
+        if (c.wideOnly && !wide)
+        {
+            continue;
+        }
         SCOPED_TRACE(c.what);
         setLengths(c.token, c.name);
         answer = AutoArrayPtr<unsigned char>(2);
