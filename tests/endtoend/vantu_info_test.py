@@ -142,7 +142,8 @@ def ptr(p, value):
     return ctypes.cast(ctypes.pointer(value), H)
 
 
-def statement_pointer(p, name, attribute):
+def statement_pointer(p, attribute):
+    """The descriptor handle of one of the statement's descriptor attributes."""
     value = H()
     p.lib.SQLGetStmtAttr(p.h, attribute, ctypes.byref(value), 0, None)
     return value
@@ -283,7 +284,7 @@ CALLS = {
         p.h, 1, v.SQL_C_SLONG, v.SQL_INTEGER, 10, 0, ptr(p, ctypes.c_int(1)), *buffers(p, LEN(4)))),
     1003: ("SQLCloseCursor", STMT, lambda p: on_result(p, lambda: p.lib.SQLCloseCursor(p.h))),
     1004: ("SQLCopyDesc", DESC, lambda p: declare(p.lib, "SQLCopyDesc", H, H)(
-        statement_pointer(p, "ARD", 10010), descriptor(p))),
+        statement_pointer(p, 10010), descriptor(p))),
     1005: ("SQLEndTran", DBC, lambda p: declare(p.lib, "SQLEndTran", S, H, S)(DBC, p.dbc, 0)),
     1006: ("SQLFreeHandle", DBC, lambda p: p.lib.SQLFreeHandle(STMT, p.dm.alloc(STMT, p.dbc))),
     1007: ("SQLGetConnectAttr", DBC, lambda p: declare(p.lib, "SQLGetConnectAttr", H, ctypes.c_int, H, ctypes.c_int,
@@ -295,7 +296,7 @@ CALLS = {
     1009: ("SQLGetDescRec", DESC, lambda p: on_result(p, lambda: declare(
         p.lib, "SQLGetDescRec", H, S, CHARS, S, *([ctypes.POINTER(S)] * 3 + [ctypes.POINTER(LEN)] +
                                                  [ctypes.POINTER(S)] * 3))(
-        statement_pointer(p, "IRD", 10012), 1, ctypes.create_string_buffer(128), 128,
+        statement_pointer(p, 10012), 1, ctypes.create_string_buffer(128), 128,
         *buffers(p, S(), S(), S(), LEN(), S(), S(), S())))),
     1010: ("SQLGetDiagField", DBC, lambda p: p.lib.SQLGetDiagField(DBC, p.dbc, 0, 2, ptr(p, ctypes.c_int()), 0, None)),
     1011: ("SQLGetDiagRec", DBC, lambda p: done(p.dm.diag(DBC, p.dbc))),
@@ -448,8 +449,8 @@ def cut_text_answers(run):
                             check(rc == v.SQL_SUCCESS and raw[:len(whole) + width] == whole + b"\0" * width,
                                   "%s gives %d %s %r" % (what, rc, states, raw[:size]))
                             continue
-                        check(rc == v.SQL_SUCCESS_WITH_INFO and (states == ["01004"] or converted and "01004" in states),
-                              "%s gives %d %s" % (what, rc, states))
+                        warned = states == ["01004"] or converted and "01004" in states
+                        check(rc == v.SQL_SUCCESS_WITH_INFO and warned, "%s gives %d %s" % (what, rc, states))
                         kept = (size // width - 1) * width
                         if kept >= 0:
                             check(raw[:kept + width] == whole[:kept] + b"\0" * width,
