@@ -74,8 +74,12 @@ endfunction()
 # Explicit descriptors freed while a statement awaits data through them or while two statements share
 # them, any descriptor of a statement awaiting data changed, and SQLCopyDesc between statements,
 # through unixODBC and iODBC (descriptors).
+# What SQLGetFunctions and SQLGetInfo say against what the calls do, through unixODBC and iODBC: the
+# functions named, the size of each answer, text answers cut short, SQLGetData in any order and the
+# name lengths of the catalog functions (info).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors)
+        ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors
+        info)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
