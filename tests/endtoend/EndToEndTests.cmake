@@ -74,8 +74,11 @@ endfunction()
 # Explicit descriptors freed while a statement awaits data through them or while two statements share
 # them, any descriptor of a statement awaiting data changed, and SQLCopyDesc between statements,
 # through unixODBC and iODBC (descriptors).
+# Perl DBI with DBD::ODBC: rows, placeholders, long and Unicode strings, catalog methods, errors, row
+# counts, transactions and a disconnect with an active statement, against the fixture (perl_dbi).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
-        ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors)
+        ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors
+        perl_dbi)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
