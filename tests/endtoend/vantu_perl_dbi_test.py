@@ -169,7 +169,8 @@ $active->execute;
 $active->fetchrow_arrayref;
 $out{active_before} = $active->{Active} ? 1 : 0;
 $out{disconnect} = $dbh->disconnect ? 1 : 0;
-$out{fetch_after_disconnect} = $active->fetchrow_arrayref ? "row" : "none";
+# The statement handle is only destroyed now: unixODBC freed its statement with the connection, so
+# no call may use it any more (DBD::ODBC would hand SQLFetch the freed handle).
 undef $active;
 print JSON::PP->new->canonical->encode(\%out), "\n";
 '''
@@ -300,9 +301,8 @@ def check_again_and_disconnect(out):
     names = {i: n for i, n, _ in jobs_routes.PEOPLE}
     check([text(n) for n in out["again"]] == [names[(i % 5) + 1] for i in range(200)], "executed again: %r" % (
         out["again"][:10],))
-    check((out["active_before"], out["disconnect"], out["fetch_after_disconnect"]) == (1, 1, "none"),
-          "disconnect with an active statement: %r" % ([out[k] for k in ("active_before", "disconnect",
-                                                                          "fetch_after_disconnect")],))
+    check((out["active_before"], out["disconnect"]) == (1, 1),
+          "disconnect with an active statement: %r" % ([out[k] for k in ("active_before", "disconnect")],))
 
 
 def main():
