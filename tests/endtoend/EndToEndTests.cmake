@@ -77,9 +77,11 @@ endfunction()
 # What SQLGetFunctions and SQLGetInfo say against what the calls do, through unixODBC and iODBC: the
 # functions named, the size of each answer, text answers cut short, SQLGetData in any order and the
 # name lengths of the catalog functions (info).
+# Perl DBI with DBD::ODBC: rows, placeholders, long and Unicode strings, catalog methods, errors, row
+# counts, transactions and a disconnect with an active statement, against the fixture (perl_dbi).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
         ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors
-        info)
+        info perl_dbi)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")
@@ -104,6 +106,19 @@ orvex_vantu_test(DriverManager.vantu_fork.storage vantu_fork_test.py 900 SKIPPAB
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)
 target_link_libraries(vantu_catalog_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
 orvex_vantu_test(DriverManager.vantu_catalog vantu_catalog_test.py 600 ARGS $<TARGET_FILE:vantu_catalog_client>)
+# An application of the ODBC 2 calls, built against unixODBC and against iODBC's library: the date and
+# time codes of its version, SQL_C_DATE and the other ODBC 2 C types, the SQLSTATEs of its version
+# through SQLError, its options, rowsets, parameters, cancels and transactions (odbc2).
+find_library(ORVEX_IODBC_LIBRARY NAMES libiodbc.so.2 iodbc REQUIRED)
+add_executable(vantu_odbc2_client ${CMAKE_CURRENT_LIST_DIR}/VantuOdbc2Client.c)
+target_link_libraries(vantu_odbc2_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
+add_executable(vantu_odbc2_client_iodbc ${CMAKE_CURRENT_LIST_DIR}/VantuOdbc2Client.c)
+target_link_libraries(vantu_odbc2_client_iodbc PRIVATE ${ORVEX_IODBC_LIBRARY})
+foreach(client vantu_odbc2_client vantu_odbc2_client_iodbc)
+  target_compile_options(${client} PRIVATE ${ORVEX_TEST_WARNINGS})
+endforeach()
+orvex_vantu_test(DriverManager.vantu_odbc2 vantu_odbc2_test.py 600
+  ARGS $<TARGET_FILE:vantu_odbc2_client> $<TARGET_FILE:vantu_odbc2_client_iodbc>)
 # Calls on a statement that another thread's disconnect, free of the statement or free of its row
 # descriptor overtakes: each runs before the release or finds no statement, never a crash or a hang;
 # the driver loaded directly and under unixODBC (a C client of both).
