@@ -493,6 +493,32 @@ bool IsDigit(char in_c)
     return ('0' <= in_c) && (in_c <= '9');
 }
 
+bool IsBase64Digit(char in_c)
+{
+    return (('A' <= in_c) && (in_c <= 'Z')) || (('a' <= in_c) && (in_c <= 'z')) || IsDigit(in_c) || ('+' == in_c) ||
+           ('/' == in_c);
+}
+
+// The position of the first character that keeps the text from being standard Base64 (groups of
+// four, at most two "=" and only at the end), or npos for Base64 text.
+std::size_t FirstNonBase64(std::string_view in_text)
+{
+    const std::size_t n = in_text.size();
+    std::size_t pads = 0;
+    if ((n > 0) && ('=' == in_text[n - 1]))
+    {
+        pads = ((n > 1) && ('=' == in_text[n - 2])) ? 2 : 1;
+    }
+    for (std::size_t i = 0; i < n - pads; ++i)
+    {
+        if (!IsBase64Digit(in_text[i]))
+        {
+            return i;
+        }
+    }
+    return (0 == n % 4) ? std::string_view::npos : n;
+}
+
 // The value of a run of digits as an unsigned 16-bit number; a bad run raises the parser's error.
 std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t in_length)
 {
@@ -1344,6 +1370,13 @@ void VCellTextDecoder::RestStringToVarBinary(const std::string& in_text, AutoArr
     std::string plain;
     VUtilities::UnescapeData(plain, in_text, in_text.size());
     plain.resize(std::strlen(plain.c_str()));
+    const std::size_t wrong = FirstNonBase64(plain);
+    if (std::string_view::npos != wrong)
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VInvalidBytesText"),
+            std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(std::to_string(plain.size())),
+                                       orvex_wstring().SetFromUTF8(std::to_string(wrong + 1))});
+    }
     out_value = m_codec->Base64Decode(plain);
 }
 
