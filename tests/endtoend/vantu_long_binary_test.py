@@ -11,7 +11,8 @@ in its default universe (where the storage read path resolves the service's name
   of its buffer also where the buffer ends inside a code unit or a surrogate pair, and the same in a
   bound column;
 - what SQL_GETDATA_EXTENSIONS claims against what SQLGetData does (any column, any order, bound
-  columns; not in a rowset of more rows);
+  columns; not in a rowset of more rows), and SQLGetData into no buffer, also with the driver loaded
+  without a driver manager;
 - data-at-execution values of several MB in pieces of odd sizes (binary into BYTES, UTF-8, UTF-16):
   the value the service is sent is the pieces joined, and it reads back the same;
 - a single cell of 20 MB on the page road and the storage road, read whole and exact, the peak
@@ -239,6 +240,29 @@ def getdata_claims(run):
         odbc.close()
 
 
+def getdata_without_a_target(run):
+    """SQLGetData into no buffer, through each driver manager and with the driver loaded directly:
+    HY009 whatever the C type and length (a character target of a STRING column included); the
+    column then reads whole."""
+    direct = managers(run)[1][3]
+    for manager, library, _, connection in managers(run) + (("no driver manager", sys.argv[1], None, direct),):
+        odbc = v.Odbc(connection, library)
+        odbc.execute("SELECT 'hello' AS s, 5 AS i, X'0102' AS b")
+        check(odbc.fetch(), "%s: no row" % manager)
+        lib = odbc.dm.lib
+        for column, c_type, size in ((1, v.SQL_C_CHAR, 64), (1, v.SQL_C_WCHAR, 64), (1, v.SQL_C_BINARY, 64),
+                                     (2, v.SQL_C_SLONG, 4), (3, v.SQL_C_BINARY, 0), (1, v.SQL_C_CHAR, 0)):
+            length = v.SQLLEN(-99)
+            rc = lib.SQLGetData(odbc.statement.h, column, c_type, None, size, ctypes.byref(length))
+            states = [d[0] for d in odbc.dm.diag(v.SQL_HANDLE_STMT, odbc.statement.h)]
+            check((rc, states[:1], length.value) == (v.SQL_ERROR, ["HY009"], -99),
+                  "%s: column %d as C type %d into no buffer of %d: %d %r, told %d" % (
+                      manager, column, c_type, size, rc, states, length.value))
+        rc, length, raw, _ = get_data(odbc, 1, v.SQL_C_CHAR, 16)
+        check((rc, raw[:length]) == (v.SQL_SUCCESS, b"hello"), "%s: the column afterwards: %d %r" % (manager, rc, raw))
+        odbc.close()
+
+
 def sent_in_pieces(run, odbc, c_type, sql_type, size, data, pieces, sql):
     """Executes sql with its parameter's data in pieces of the sizes given in turn: (the parameter the
     service was sent, or None, and a description of what failed)."""
@@ -421,9 +445,9 @@ def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
         sys.exit(code)
-    v.main([bytes_in_parts, bytes_not_base64, wide_text_as_binary, getdata_claims, long_parameters,
-            cell_beyond_the_buffers, limits_on_both_roads, query_timeout_then_usable], check, failures, DSN,
-           time_limit=900)
+    v.main([bytes_in_parts, bytes_not_base64, wide_text_as_binary, getdata_claims, getdata_without_a_target,
+            long_parameters, cell_beyond_the_buffers, limits_on_both_roads, query_timeout_then_usable], check,
+           failures, DSN, time_limit=900)
 
 
 if __name__ == "__main__":
