@@ -16,7 +16,7 @@ in its default universe (where the storage read path resolves the service's name
 - data-at-execution values of several MB in pieces of odd sizes (binary into BYTES, UTF-8, UTF-16):
   the value the service is sent is the pieces joined, and it reads back the same;
 - a single cell of 20 MB on the page road and the storage road, read whole and exact, the peak
-  memory a small multiple of the cell;
+  memory a small multiple of the cell; rows of many cells of long wide text on both roads;
 - SQL_ATTR_MAX_ROWS on both roads, in rowsets that do not divide it, across page and block ends;
 - SQL_ATTR_QUERY_TIMEOUT while the service holds the query, its job's poll or a script's job:
   HYT00 about the timeout, and the statement and its connection run on at once.
@@ -373,6 +373,27 @@ def cell_beyond_the_buffers(run):
         odbc.close()
 
 
+def many_wide_cells(run):
+    """A row of 48 cells of 120000 characters each, beyond the basic plane too, on both roads and
+    as narrow and wide columns: every cell read whole as SQL_C_WCHAR is its text."""
+    count, groups = 48, 30000
+    cells = ", ".join("replace(hex(zeroblob(%d)), '00', char(%d, 233, 8364, 128512)) AS c%d" % (groups, 97 + i % 26, i)
+                      for i in range(count))
+    for road, keys in (("pages", v.PAGE_ROAD), ("storage", v.STORAGE_ROAD)):
+        for wide in (0, 1):
+            odbc = v.Odbc(v.connection_string(run, dsn=DSN, RowsFetchedPerBlock=1, UseWVarChar=wide, **keys))
+            odbc.execute("SELECT %s UNION ALL SELECT %s UNION ALL SELECT %s" % (cells, cells, cells))
+            wrong = []
+            for row in range(3):
+                check(odbc.fetch(), "%s: row %d" % (road, row))
+                for i in range(count):
+                    text = odbc.get(i + 1, v.SQL_C_WCHAR, 1 << 20)
+                    if text != (chr(97 + i % 26) + "\u00e9\u20ac\U0001F600") * groups:
+                        wrong.append((row, i, len(text or "")))
+            check(not wrong, "%s, UseWVarChar=%d: cells not as sent %r" % (road, wide, wrong[:4]))
+            odbc.close()
+
+
 def limits_on_both_roads(run):
     """SQL_ATTR_MAX_ROWS on pages of 7 rows and on the storage read path, in rowsets of sizes that do
     not divide the limit: exactly that many rows, in order."""
@@ -446,8 +467,8 @@ def main():
     if code is not None:
         sys.exit(code)
     v.main([bytes_in_parts, bytes_not_base64, wide_text_as_binary, getdata_claims, getdata_without_a_target,
-            long_parameters, cell_beyond_the_buffers, limits_on_both_roads, query_timeout_then_usable], check,
-           failures, DSN, time_limit=900)
+            long_parameters, cell_beyond_the_buffers, many_wide_cells, limits_on_both_roads,
+            query_timeout_then_usable], check, failures, DSN, time_limit=900)
 
 
 if __name__ == "__main__":
