@@ -8,8 +8,8 @@ in its default universe (where the storage read path resolves the service's name
   part its own length, then SQL_NO_DATA;
 - a BYTES cell whose text is no Base64 fails the read with an error, not fewer or other bytes;
 - wide text (UseWVarChar=1) read as SQL_C_BINARY: its UTF-16 bytes, each part full to the last byte
-  of its buffer also where the buffer ends inside a code unit or a surrogate pair, and the same in a
-  bound column;
+  of its buffer also where the buffer ends inside a code unit or a surrogate pair, on both roads,
+  and the same in a bound column;
 - what SQL_GETDATA_EXTENSIONS claims against what SQLGetData does (any column, any order, bound
   columns; not in a rowset of more rows), and SQLGetData into no buffer, also with the driver loaded
   without a driver manager;
@@ -175,7 +175,8 @@ MIXED = "a\u00e9\u20ac\U0001F600"
 
 def wide_text_as_binary(run):
     """Text of a SQL_WVARCHAR column read as SQL_C_BINARY: its UTF-16LE bytes (the driver's wide
-    data, whatever the manager's SQLWCHAR is), every part full to its buffer's last byte."""
+    data, whatever the manager's SQLWCHAR is), every part full to its buffer's last byte, from pages
+    and from the storage read path."""
     short, long_ = MIXED * 3 + "z", MIXED * 200000
     for manager, library, _, connection in managers(run, UseWVarChar=1):
         odbc = v.Odbc(connection, library)
@@ -204,6 +205,17 @@ def wide_text_as_binary(run):
                   "%s, bound in %d bytes: %d %r told %d" % (manager, size, rc, buffer.raw, length.value))
             odbc.dm.lib.SQLFreeStmt(odbc.statement.h, SQL_UNBIND)
         odbc.close()
+    # Over the storage read path: three rows of one a page.
+    odbc = v.Odbc(v.connection_string(run, dsn=DSN, UseWVarChar=1, RowsFetchedPerBlock=1, **v.STORAGE_ROAD))
+    want = short.encode("utf-16-le")
+    for size in (1, 3, 7):
+        odbc.close_cursor_if_open()
+        odbc.execute(" UNION ALL ".join(["SELECT '%s' AS w" % short] * 3))
+        for row in range(3):
+            check(odbc.fetch(), "storage: row %d" % row)
+            data, wrong = read_parts(odbc, 1, v.SQL_C_BINARY, size, want=want)
+            check(not wrong and data == want, "storage, row %d in parts of %d: %s, %r" % (row, size, wrong, data))
+    odbc.close()
 
 
 def getdata_claims(run):
