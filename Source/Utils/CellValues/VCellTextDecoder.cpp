@@ -493,10 +493,18 @@ bool IsDigit(char in_c)
     return ('0' <= in_c) && (in_c <= '9');
 }
 
-bool IsBase64Digit(char in_c)
+// 1 for a character of the Base64 alphabet, else 0; in byte arithmetic without branches, so that
+// a scan runs on whole vectors.
+unsigned char Base64Digit(unsigned char in_c)
 {
-    return (('A' <= in_c) && (in_c <= 'Z')) || (('a' <= in_c) && (in_c <= 'z')) || IsDigit(in_c) || ('+' == in_c) ||
-           ('/' == in_c);
+    const auto below = [](unsigned char in_value, unsigned char in_limit) {
+        return static_cast<unsigned char>(in_value < in_limit);
+    };
+    const unsigned char letters = static_cast<unsigned char>(
+        below(static_cast<unsigned char>(in_c - 'A'), 26) | below(static_cast<unsigned char>(in_c - 'a'), 26));
+    const unsigned char others = static_cast<unsigned char>(below(static_cast<unsigned char>(in_c - '0'), 10) |
+        static_cast<unsigned char>('+' == in_c) | static_cast<unsigned char>('/' == in_c));
+    return static_cast<unsigned char>(letters | others);
 }
 
 // The position of the first character that keeps the text from being standard Base64 (groups of
@@ -509,11 +517,33 @@ std::size_t FirstNonBase64(std::string_view in_text)
     {
         pads = ((n > 1) && ('=' == in_text[n - 2])) ? 2 : 1;
     }
-    for (std::size_t i = 0; i < n - pads; ++i)
+    const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text.data());
+    const std::size_t digits = n - pads;
+    // Blocks of a fixed length, which the compiler turns into vector code, then the rest.
+    const std::size_t BLOCK = 64;
+    unsigned char bad = 0;
+    std::size_t at = 0;
+    for (; at + BLOCK <= digits; at += BLOCK)
     {
-        if (!IsBase64Digit(in_text[i]))
+        unsigned char block = 0;
+        for (std::size_t i = 0; i < BLOCK; ++i)
         {
-            return i;
+            block |= static_cast<unsigned char>(Base64Digit(text[at + i]) ^ 1);
+        }
+        bad |= block;
+    }
+    for (; at < digits; ++at)
+    {
+        bad |= static_cast<unsigned char>(Base64Digit(text[at]) ^ 1);
+    }
+    if (0 != bad)
+    {
+        for (std::size_t i = 0; i < digits; ++i)
+        {
+            if (0 == Base64Digit(text[i]))
+            {
+                return i;
+            }
         }
     }
     return (0 == n % 4) ? std::string_view::npos : n;
