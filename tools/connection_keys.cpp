@@ -64,7 +64,10 @@ const std::vector<Section>& ConnectionSections()
         {"Connection and results",
             {
                 {"Catalog", TEXT, "", "", "The project that runs the queries and is the default catalog. Required."},
-                {"DefaultStringColumnLength", nullptr, "", "", "The column size reported for STRING columns."},
+                {"DefaultStringColumnLength", nullptr, "", "",
+                    "The column size reported for STRING and BYTES columns, and for the columns read as text "
+                    "(JSON, GEOGRAPHY, INTERVAL, RANGE, ARRAY, STRUCT), unless the schema gives a maxLength. An "
+                    "application that binds a column with a buffer of that size gets a longer value cut."},
                 {"Driver", TEXT, "", "",
                     "The driver's name in odbcinst.ini, or the path of the driver library; read by the driver manager."},
                 {"ExtendedRemarksMetadata", nullptr, TABLE_BOOLEAN, "",

@@ -7,6 +7,7 @@
 
 #include "DSI/IConnection.h"
 
+#include "Support/EncodingInfo.h"
 #include "Support/OrvexAbort.h"
 #include "Support/TypedDataWrapper/SqlCTypeMetadata.h"
 #include "Support/TypedDataWrapper/SqlConverterFactory.h"
@@ -62,6 +63,7 @@ OutputDataAnsiBinaryStrategy::OutputDataAnsiBinaryStrategy(OutputDataMultipartCo
 void OutputDataAnsiBinaryStrategy::ChildReInitialize()
 {
     m_lowDigitOwed = false;
+    m_pending.clear();
 }
 
 std::int64_t OutputDataAnsiBinaryStrategy::DigitUnit() const
@@ -143,6 +145,16 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
             std::memset(target, 0, static_cast<std::size_t>(DigitUnit()));
         }
     }
+    if (!m_pending.empty() && (nullptr != target))
+    {
+        // The end of the character that the last part cut.
+        const std::size_t count = std::min<std::size_t>(m_pending.size(), static_cast<std::size_t>(
+            std::max<SQLLEN>(0, bufferLength)));
+        std::memcpy(target, m_pending.data(), count);
+        m_pending.erase(0, count);
+        written = static_cast<std::int64_t>(count);
+        m_hasMoreData = !m_pending.empty() || m_adaptor->DataRemaining();
+    }
     const std::int64_t allowed = SourceBytesForBuffer(bufferLength - static_cast<SQLLEN>(written));
     if (m_window->GetMetadata()->GetCType() != m_target->GetMetadata()->GetCType())
     {
@@ -153,7 +165,7 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
     const std::int64_t chunk = OutputDataSettings::GetChunkSize();
     m_target->SetNull(false);
     std::int64_t readThisCall = 0;
-    while (m_hasMoreData && !m_lowDigitOwed)
+    while (m_hasMoreData && !m_lowDigitOwed && m_pending.empty())
     {
         const std::int32_t ask = static_cast<std::int32_t>(std::min(chunk, allowed - readThisCall));
         Support::SqlData* data = m_adaptor->GetData(m_retrievedLength, ask);
@@ -200,6 +212,27 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
             result->Check(*m_converter->GetDiagManager(), m_converter->GetColumn(),
                 static_cast<std::int32_t>(m_converter->GetRow()), true);
         }
+        if ((0 == placed) && m_hasMoreData && !m_hex && (readThisCall < allowed) && (nullptr != target))
+        {
+            // Character data comes in whole characters, and the next one is longer than the room
+            // left: it is read whole, its first bytes fill the part and the others wait.
+            const std::int64_t left = allowed - readThisCall;
+            Support::SqlData* next = m_adaptor->GetData(m_retrievedLength, static_cast<std::int32_t>(
+                Support::EncodingInfo::GetMaxBytesInCodePoint(data->GetMetadata()->GetEncoding())));
+            const std::int64_t length = next->IsNull() ? 0 : static_cast<std::int64_t>(next->GetLength());
+            const std::int64_t count = std::min(left, length);
+            if (0 != count)
+            {
+                std::memcpy(target + written, next->GetBuffer(), static_cast<std::size_t>(count));
+                m_pending.assign(reinterpret_cast<const char*>(next->GetBuffer()) + count,
+                    static_cast<std::size_t>(length - count));
+                written += count;
+                m_retrievedLength += static_cast<std::uint32_t>(length);
+                readThisCall += count;
+            }
+            m_hasMoreData = !m_pending.empty() || m_adaptor->DataRemaining();
+            break;
+        }
         if ((0 == placed) || (readThisCall >= allowed))
         {
             break;
@@ -212,8 +245,8 @@ int OutputDataAnsiBinaryStrategy::Convert(SQLLEN* out_length, SQLLEN* out_indica
         m_lowDigitOwed = true;
         written += DigitUnit();
     }
-    // The second digit of a byte half given.
-    const std::int64_t owed = m_lowDigitOwed ? DigitUnit() : 0;
+    // The second digit of a byte half given, or the end of a character cut.
+    const std::int64_t owed = (m_lowDigitOwed ? DigitUnit() : 0) + static_cast<std::int64_t>(m_pending.size());
     m_target->SetProducedLength(static_cast<SQLLEN>(written));
     if (nullptr != out_indicator)
     {

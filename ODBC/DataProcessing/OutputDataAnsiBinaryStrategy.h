@@ -7,6 +7,8 @@
 #include "Support/TypedDataWrapper/ISqlToCConverter.h"
 #include "Support/TypedDataWrapper/SqlCData.h"
 
+#include <string>
+
 namespace Orvex {
 namespace ODBC {
 
@@ -35,6 +37,9 @@ private:
     bool m_hex;
     // The first digit of the byte at the retrieved length went out; its second is owed.
     bool m_lowDigitOwed;
+    // Bytes of character data read (and counted as retrieved) past the last part: the end of a
+    // character whose first bytes filled the part.
+    std::string m_pending;
 };
 
 } // namespace ODBC

@@ -953,6 +953,12 @@ SQLRETURN Statement::SQLGetDataHeld(
     try
     {
         ClearDiagnosticsForCall(in_self);
+        if (nullptr == out_targetValue)
+        {
+            // A driver manager refuses it before the call comes here; a driver loaded without one
+            // refuses it alike.
+            throw ErrorException(DIAG_INVALID_NULL_PTR, ODBC_COMPONENT, orvex_wstring("InvalidArgumentValue"));
+        }
         StatementState* state = m_state.Get();
         if (state->HasCursor())
         {

@@ -94,6 +94,10 @@ orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE
 # A table of every column type at its limits, row arrays, the switch between the roads at its edges
 # and streams broken at blocks of odd sizes: the storage read path against pages and Python's values.
 orvex_vantu_test(DriverManager.vantu_storage_roads vantu_storage_roads_test.py 600 SKIPPABLE)
+# Long and binary values through unixODBC and iODBC, on both roads: BYTES cells and wide text read
+# as binary in parts, text that is no Base64, data-at-execution values of several MB, a cell of
+# 20 MB, the row limit and the query timeout (long_binary).
+orvex_vantu_test(DriverManager.vantu_long_binary vantu_long_binary_test.py 600 SKIPPABLE)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or

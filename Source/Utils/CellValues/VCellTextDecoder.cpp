@@ -493,6 +493,62 @@ bool IsDigit(char in_c)
     return ('0' <= in_c) && (in_c <= '9');
 }
 
+// 1 for a character of the Base64 alphabet, else 0; in byte arithmetic without branches, so that
+// a scan runs on whole vectors.
+unsigned char Base64Digit(unsigned char in_c)
+{
+    const auto below = [](unsigned char in_value, unsigned char in_limit) {
+        return static_cast<unsigned char>(in_value < in_limit);
+    };
+    const unsigned char letters = static_cast<unsigned char>(
+        below(static_cast<unsigned char>(in_c - 'A'), 26) | below(static_cast<unsigned char>(in_c - 'a'), 26));
+    const unsigned char others = static_cast<unsigned char>(below(static_cast<unsigned char>(in_c - '0'), 10) |
+        static_cast<unsigned char>('+' == in_c) | static_cast<unsigned char>('/' == in_c));
+    return static_cast<unsigned char>(letters | others);
+}
+
+// The position of the first character that keeps the text from being standard Base64 (groups of
+// four, at most two "=" and only at the end), or npos for Base64 text.
+std::size_t FirstNonBase64(std::string_view in_text)
+{
+    const std::size_t n = in_text.size();
+    std::size_t pads = 0;
+    if ((n > 0) && ('=' == in_text[n - 1]))
+    {
+        pads = ((n > 1) && ('=' == in_text[n - 2])) ? 2 : 1;
+    }
+    const unsigned char* const text = reinterpret_cast<const unsigned char*>(in_text.data());
+    const std::size_t digits = n - pads;
+    // Blocks of a fixed length, which the compiler turns into vector code, then the rest.
+    const std::size_t BLOCK = 64;
+    unsigned char bad = 0;
+    std::size_t at = 0;
+    for (; at + BLOCK <= digits; at += BLOCK)
+    {
+        unsigned char block = 0;
+        for (std::size_t i = 0; i < BLOCK; ++i)
+        {
+            block |= static_cast<unsigned char>(Base64Digit(text[at + i]) ^ 1);
+        }
+        bad |= block;
+    }
+    for (; at < digits; ++at)
+    {
+        bad |= static_cast<unsigned char>(Base64Digit(text[at]) ^ 1);
+    }
+    if (0 != bad)
+    {
+        for (std::size_t i = 0; i < digits; ++i)
+        {
+            if (0 == Base64Digit(text[i]))
+            {
+                return i;
+            }
+        }
+    }
+    return (0 == n % 4) ? std::string_view::npos : n;
+}
+
 // The value of a run of digits as an unsigned 16-bit number; a bad run raises the parser's error.
 std::uint16_t Field(std::string_view in_text, std::size_t in_start, std::size_t in_length)
 {
@@ -1344,6 +1400,13 @@ void VCellTextDecoder::RestStringToVarBinary(const std::string& in_text, AutoArr
     std::string plain;
     VUtilities::UnescapeData(plain, in_text, in_text.size());
     plain.resize(std::strlen(plain.c_str()));
+    const std::size_t wrong = FirstNonBase64(plain);
+    if (std::string_view::npos != wrong)
+    {
+        throw ErrorException(DIAG_GENERAL_ERROR, V_ERROR, orvex_wstring("VInvalidBytesText"),
+            std::vector<orvex_wstring>{orvex_wstring().SetFromUTF8(std::to_string(plain.size())),
+                                       orvex_wstring().SetFromUTF8(std::to_string(wrong + 1))});
+    }
     out_value = m_codec->Base64Decode(plain);
 }
 

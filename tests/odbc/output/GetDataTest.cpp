@@ -3,6 +3,9 @@
 
 #include "DataProcessing/OutputDataSettings.h"
 
+#include "DSI/ConvertedStringCursor.h"
+#include "DSI/DSITypeUtilities.h"
+
 #include "Support/DMCharacteristicsSingleton.h"
 #include "Support/ErrorException.h"
 #include "Support/OrvexSettingReader.h"
@@ -500,6 +503,104 @@ TEST(OutputGetData, AnUnsupportedCTypeAfterAnotherRowsReadIsRefusedAsOnAFirstRea
     };
     EXPECT_EQ(Orvex::Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, state(false));
     EXPECT_EQ(state(false), state(true));
+}
+
+// Serves its UTF-8 cells as a data store that converts text in whole characters does: a part
+// that would end inside a character ends before it.
+class WholeCharacterResultSet : public OrvexTest::ScriptedResultSet
+{
+public:
+    WholeCharacterResultSet(OrvexTest::TypeFactory& io_types, const std::vector<ColumnSpec>& in_columns,
+        const std::vector<Row>& in_rows) :
+        ScriptedResultSet(io_types, in_columns, in_rows), m_rows(in_rows)
+    {
+    }
+
+    using ScriptedResultSet::RetrieveData;
+
+    bool RetrieveData(std::uint16_t in_column, Orvex::Support::SqlData* io_data, std::int32_t in_offset,
+        std::int32_t in_maxSize) override
+    {
+        const std::string& cell = *m_rows.at(m_rowIndex).at(in_column);
+        return Orvex::DSI::DSITypeUtilities::OutputConvertedStringData(cell.data(),
+            static_cast<std::uint32_t>(cell.size()), Orvex::Support::ENC_UTF8, io_data, in_offset, in_maxSize, m_cursor);
+    }
+
+    bool Move(Orvex::DSI::DSIDirection in_direction, std::int32_t in_offset) override
+    {
+        const bool moved = ScriptedResultSet::Move(in_direction, in_offset);
+        if (moved)
+        {
+            ++m_rowIndex;
+            m_cursor.Reset();
+        }
+        return moved;
+    }
+
+private:
+    std::vector<Row> m_rows;
+    std::size_t m_rowIndex = static_cast<std::size_t>(-1);
+    Orvex::DSI::ConvertedStringCursor m_cursor;
+};
+
+// Wide text read as SQL_C_BINARY: its bytes in the wide encoding, every truncated part full to
+// the last byte of its buffer (the bytes of a code unit or of a surrogate pair split between
+// parts where the buffer ends inside them), by SQLGetData in buffers of 1 to 9 bytes and by a
+// bound column whose buffer ends inside a character.
+TEST(OutputGetData, WideTextAsBinaryFillsEveryPart)
+{
+    const std::vector<ColumnSpec> wide = {{"w", SQL_WVARCHAR, Orvex::DSI::DSI_NULLABLE}};
+    // One, two, three and four bytes of UTF-8; a surrogate pair in UTF-16.
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z\xF0\x9F\x98\x80";
+    const std::string expected("a\0\xE9\0\xAC\x20\x3D\xD8\x00\xDEz\0\x3D\xD8\x00\xDE", 16);
+    for (SQLLEN room = 1; room <= 9; ++room)
+    {
+        SCOPED_TRACE("buffer " + std::to_string(room));
+        OutputStore store;
+        WholeCharacterResultSet result(store.m_types, wide, {{text}});
+        ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+        ASSERT_EQ(SQL_SUCCESS, FetchOne(cursor, store));
+        std::string joined;
+        for (int call = 0;; ++call)
+        {
+            ASSERT_LT(call, 20);
+            unsigned char buffer[16];
+            std::memset(buffer, 0xEE, sizeof(buffer));
+            SQLLEN length = 12345;
+            const SQLRETURN rc = cursor.GetData(store.m_ard, 1, SQL_C_BINARY, buffer, room, &length);
+            if (SQL_SUCCESS_WITH_INFO == rc)
+            {
+                // A truncated binary part is its whole buffer.
+                joined.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(room));
+                EXPECT_TRUE((SQL_NO_TOTAL == length) ||
+                    (static_cast<SQLLEN>(expected.size()) == static_cast<SQLLEN>(joined.size()) - room + length))
+                    << "told " << length << " after " << joined.size();
+                continue;
+            }
+            ASSERT_EQ(SQL_SUCCESS, rc);
+            ASSERT_LE(length, room);
+            joined.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+            EXPECT_EQ(SQL_NO_DATA, cursor.GetData(store.m_ard, 1, SQL_C_BINARY, buffer, room, &length));
+            break;
+        }
+        EXPECT_EQ(expected, joined);
+    }
+    for (SQLLEN room : {3, 7})
+    {
+        SCOPED_TRACE("bound buffer " + std::to_string(room));
+        OutputStore store;
+        WholeCharacterResultSet result(store.m_types, wide, {{text}});
+        ForwardOnlyCursor cursor(store.Context(), &result, &store.m_diag, false, false);
+        unsigned char buffer[16];
+        std::memset(buffer, 0xEE, sizeof(buffer));
+        SQLLEN length = 0;
+        store.m_ard.SqlBindCol(1, SQL_C_BINARY, room, buffer, &length, &length);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, FetchOne(cursor, store));
+        EXPECT_EQ(expected.substr(0, static_cast<std::size_t>(room)),
+            std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(room)));
+        EXPECT_EQ(0xEE, buffer[room]);
+        EXPECT_TRUE((SQL_NO_TOTAL == length) || (static_cast<SQLLEN>(expected.size()) == length)) << length;
+    }
 }
 
 } // namespace

@@ -101,6 +101,34 @@ public:
     }
 };
 
+// Character cells to SQL_C_BINARY: their bytes as they are, as many as the target holds.
+class CharacterToBinaryConverter : public Support::ISqlToCConverter
+{
+public:
+    Support::AutoPtr<Support::ConversionResult> Convert(Support::SqlData& io_source, Support::SqlCData& io_target) override
+    {
+        if (io_source.IsNull())
+        {
+            io_target.SetNull(true);
+            return Support::AutoPtr<Support::ConversionResult>();
+        }
+        const SQLLEN room = std::max<SQLLEN>(0, io_target.GetMetadata()->GetOctetLength());
+        const std::uint32_t count = static_cast<std::uint32_t>(std::min<SQLLEN>(room, io_source.GetLength()));
+        if ((0 != count) && (nullptr != io_target.GetBufferAtOffset()))
+        {
+            std::memcpy(io_target.GetBufferAtOffset(), io_source.GetBuffer(), count);
+        }
+        io_target.SetProducedLength(count);
+        return Support::AutoPtr<Support::ConversionResult>();
+    }
+
+    static Support::AutoPtr<Support::ISqlToCConverter> Build(
+        const Support::SqlTypeMetadata&, const Support::SqlCTypeMetadata&, Support::IConversionFlagsSource*)
+    {
+        return Support::AutoPtr<Support::ISqlToCConverter>(new CharacterToBinaryConverter());
+    }
+};
+
 class TestConverterFactory : public Support::SqlConverterFactory
 {
 public:
@@ -120,6 +148,7 @@ private:
             {
                 io_table[source][target] = &IntegerToSLongConverter::Build;
             }
+            io_table[source][Support::TDW_C_BINARY] = &CharacterToBinaryConverter::Build;
         }
     }
     static void FillNone(Support::IConversionFlagsSource*, Support::SqlToSqlConverterTable&) {}

@@ -178,6 +178,34 @@ TEST_F(Lifecycle, FetchRoadThroughTheCursorStates)
     EXPECT_EQ("S1", StateOf(stmt));
 }
 
+// SQLGetData into no buffer: HY009, as the driver managers refuse it, whatever the C type and
+// length, and the indicator is left alone; the column then reads as it reads without them.
+TEST_F(Lifecycle, GetDataWithoutATargetIsRefused)
+{
+    Orvex::ODBC::Statement& stmt = InState("S6");
+    SQLLEN indicator = 7;
+    const struct
+    {
+        SQLSMALLINT m_type;
+        SQLLEN m_length;
+    } cases[] = {{SQL_C_CHAR, 64}, {SQL_C_WCHAR, 64}, {SQL_C_BINARY, 16}, {SQL_C_BINARY, 0}, {SQL_C_CHAR, 0},
+                 {SQL_C_SLONG, 4}, {SQL_C_DEFAULT, 64}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SQL_ERROR, stmt.SQLGetData(1, c.m_type, nullptr, c.m_length, &indicator)) << c.m_type;
+        EXPECT_EQ("HY009", FirstState(stmt.GetDiagManager())) << c.m_type << " " << c.m_length;
+        EXPECT_EQ(7, indicator) << c.m_type;
+    }
+    char buffer[8] = {};
+    EXPECT_EQ(SQL_SUCCESS, stmt.SQLGetData(1, SQL_C_CHAR, buffer, sizeof(buffer), &indicator));
+    Orvex::ODBC::Statement& other = InState("S6");
+    char first[8] = {};
+    SQLLEN length = 0;
+    EXPECT_EQ(SQL_SUCCESS, other.SQLGetData(1, SQL_C_CHAR, first, sizeof(first), &length));
+    EXPECT_EQ(std::string(first, static_cast<std::size_t>(length)),
+        std::string(buffer, static_cast<std::size_t>(indicator)));
+}
+
 TEST_F(Lifecycle, S4Refusals)
 {
     Orvex::ODBC::Statement& stmt = InState("S4");
