@@ -92,6 +92,9 @@ orvex_vantu_test(DriverManager.vantu_storage vantu_storage_test.py 600 SKIPPABLE
 # A table of every column type at its limits, row arrays, the switch between the roads at its edges
 # and streams broken at blocks of odd sizes: the storage read path against pages and Python's values.
 orvex_vantu_test(DriverManager.vantu_storage_roads vantu_storage_roads_test.py 600 SKIPPABLE)
+# Number, bit, numeric, interval and date-time C types of every number and date-time column, read and
+# bound on both roads, against Python's decimal, float and datetime.
+orvex_vantu_test(DriverManager.vantu_conversions vantu_conversions_test.py 600 SKIPPABLE)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or
