@@ -194,7 +194,8 @@ def to_numeric(x, precision, scale):
     a negative scale stands for count), or loses a digit left of the point under a negative scale."""
     scaled = x.scaleb(scale, EXACT)
     magnitude = abs(whole(scaled))
-    if len(str(magnitude)) + max(0, -scale) > precision or magnitude >= 1 << 128 or (scale < 0 and whole(x) % 10 ** -scale):
+    lost = scale < 0 and whole(x) % 10 ** -scale
+    if len(str(magnitude)) + max(0, -scale) > precision or magnitude >= 1 << 128 or lost:
         return refused("22003")
     return fine(19, (precision, scale, 0 if x < 0 else 1, magnitude), D(whole(scaled)) != scaled)
 
@@ -349,11 +350,144 @@ def numbers(run):
     print("numbers: %d cells against the oracle, %d reads each" % (compared, len(ROADS) * 2))
 
 
+DATE_TABLE = "ds1.conversion_dates"
+EPOCH = datetime.datetime(1970, 1, 1)
+DATE_COLUMNS = [
+    (field("c_date", "DATE"), ["0001-01-01", "9999-12-31", "1970-01-01", "2024-02-29"]),
+    (field("c_time", "TIME"), ["00:00:00", "23:59:59.999999", "12:00:00.5", "01:02:03.000001"]),
+    (field("c_datetime", "DATETIME"), ["0001-01-01T00:00:00", "9999-12-31T23:59:59.999999", "2024-02-29T12:34:56.1",
+                                       "2024-02-29T00:00:00", "1969-12-31T23:59:59.999999",
+                                       "2024-02-29T00:00:00.000001"]),
+    # Epoch seconds, as the fixture tables hold them.
+    (field("c_timestamp", "TIMESTAMP"), ["-62135596800", "253402300799.999999", "0", "-0.000001", "1.5",
+                                         "1709164800"]),
+    (field("c_string", "STRING"), ["2024-02-29", "2024-02-30", "2024-13-01", "abc", "2024-02-29 12:34:56.5",
+                                   "2024-02-29 00:00:00", "12:34:56", "25:00:00", "23:59:59.123456", " 2024-01-02 ",
+                                   "0001-01-01 00:00:00", "9999-12-31 23:59:59.999999999"]),
+]
+DATE_READS = [("TYPE_DATE", v.SQL_C_TYPE_DATE, 6, {}), ("TYPE_TIME", v.SQL_C_TYPE_TIME, 6, {}),
+              ("TYPE_TIMESTAMP", v.SQL_C_TYPE_TIMESTAMP, 16, {}),
+              ("TYPE_TIMESTAMP 9", v.SQL_C_TYPE_TIMESTAMP, 16, {P: 9}), ("SBIGINT", v.SQL_C_SBIGINT, 8, {}),
+              ("DOUBLE", v.SQL_C_DOUBLE, 8, {}), ("BIT", v.SQL_C_BIT, 1, {}), ("NUMERIC", v.SQL_C_NUMERIC, 19, {}),
+              ("INTERVAL DAY", 103, 28, {}), ("GUID", v.SQL_C_GUID, 16, {})]
+
+
+def moment(f, value):
+    """(date, time of day, nanoseconds) of a cell, or None for a text that is no date, time or timestamp."""
+    t = f["type"]
+    if t == "TIMESTAMP":
+        micros = whole(D(value).scaleb(6, EXACT))
+        stamp = EPOCH + datetime.timedelta(microseconds=micros)
+        return stamp.date(), stamp.time().replace(microsecond=0), stamp.microsecond * 1000
+    text = value.strip(" ")
+    try:
+        if t == "DATE" or (t == "STRING" and len(text) == 10):
+            return datetime.date.fromisoformat(text), None, 0
+        if t == "TIME" or (t == "STRING" and ":" in text and "-" not in text):
+            whole_part, _, fraction = text.partition(".")
+            return None, datetime.time.fromisoformat(whole_part), int((fraction + "000000000")[:9])
+        whole_part, _, fraction = text.replace("T", " ").partition(".")
+        stamp = datetime.datetime.fromisoformat(whole_part)
+        return stamp.date(), stamp.time(), int((fraction + "000000000")[:9])
+    except ValueError:
+        return None
+
+
+def expected_date(f, value, name, ard):
+    """What a date, time or timestamp cell gives as a C date-time structure, or a refusal."""
+    t = f["type"]
+    if not name.startswith("TYPE_"):
+        return refused("07006")
+    allowed = {"DATE": ("TYPE_DATE", "TYPE_TIMESTAMP"), "TIME": ("TYPE_TIME", "TYPE_TIMESTAMP")}.get(t)
+    if allowed and not any(name.startswith(a) for a in allowed):
+        return refused("07006")
+    if value is None:
+        return (v.SQL_SUCCESS, [], v.SQL_NULL_DATA)
+    parts = moment(f, value)
+    if parts is None:
+        return refused("22018")
+    day, clock, nanos = parts
+    if name == "TYPE_DATE":
+        if day is None:
+            return refused("22018")
+        return fine(6, (day.year, day.month, day.day), bool(clock and (clock != datetime.time(0) or nanos)))
+    if name == "TYPE_TIME":
+        if clock is None:
+            return refused("22018") if t == "STRING" else fine(6, (0, 0, 0))
+        return fine(6, (clock.hour, clock.minute, clock.second), nanos != 0)
+    # A time alone takes today's date, checked apart.
+    digits = ard.get(P, 6)
+    kept = nanos - nanos % 10 ** (9 - digits)
+    clock = clock or datetime.time(0)
+    fields = (clock.hour, clock.minute, clock.second, kept)
+    return fine(16, ((day.year, day.month, day.day) if day else None,) + fields, kept != nanos)
+
+
+def dates(run):
+    """Every date, time and timestamp cell, and date and time texts, into the C date-time structures
+    and a few C types ODBC forbids for them, on both roads, read and bound."""
+    make_table(run, DATE_TABLE, DATE_COLUMNS)
+    rows = max(len(values) for _, values in DATE_COLUMNS) + 1
+    today = {datetime.date.today(), datetime.datetime.utcnow().date()}
+    compared = 0
+    for road, keys in ROADS:
+        odbc = v.Odbc(v.connection_string(run, DSN, **keys))
+        try:
+            for f, values in DATE_COLUMNS:
+                sql = "SELECT %s FROM %s ORDER BY rowid" % (f["name"], DATE_TABLE)
+                for name, c_type, size, ard in DATE_READS:
+                    if f["type"] == "STRING" and not name.startswith("TYPE_"):
+                        continue
+                    for how in ("get", "bind"):
+                        for row, got in enumerate(read_column(odbc, sql, rows, c_type, size, ard, how)):
+                            value = values[row] if row < len(values) else None
+                            want = expected_date(f, value, name, ard)
+                            rc, states, indicator, raw = got
+                            have = (rc, states, indicator, decode(name.split(" ")[0], raw)) if rc >= 0 and \
+                                indicator != v.SQL_NULL_DATA else got[:3]
+                            if want[0] >= 0 and len(want) > 3 and want[3][0] is None:
+                                # A time alone as a timestamp: today's date.
+                                check(tuple(have[3][:3]) in {(d.year, d.month, d.day) for d in today},
+                                      "%s %s %r as %s: the date %r is not today" % (road, how, value, name, have))
+                                want = want[:3] + (tuple(have[3][:3]) + tuple(want[3][1:]),)
+                            elif want[0] >= 0 and len(want) > 3 and name.startswith("TYPE_TIMESTAMP"):
+                                want = want[:3] + (tuple(want[3][0]) + tuple(want[3][1:]),)
+                            compared += 1
+                            check(have == want or (want[0] < 0 and have[:2] == want[:2]),
+                                  "%s %s: %s %r as %s: %r, expected %r" % (road, how, f["name"], value, name, have,
+                                                                          want))
+        finally:
+            odbc.close()
+    print("dates: %d cells against the oracle" % compared)
+
+
+def nulls_without_indicator(run):
+    """A NULL bound or read without an indicator is 22002 on its row, and the next row still reads."""
+    for road, keys in ROADS:
+        odbc = v.Odbc(v.connection_string(run, DSN, **keys))
+        try:
+            for (f, values), (name, c_type, size) in zip(COLUMNS, [("SBIGINT", v.SQL_C_SBIGINT, 8),
+                                                               ("DOUBLE", v.SQL_C_DOUBLE, 8),
+                                                               ("NUMERIC", v.SQL_C_NUMERIC, 19),
+                                                               ("CHAR", v.SQL_C_CHAR, 128), ("BIT", v.SQL_C_BIT, 1),
+                                                               ("WCHAR", v.SQL_C_WCHAR, 64)]):
+                # The NULL row and the first one again.
+                sql = "SELECT %s FROM %s WHERE rowid IN (1, %d) ORDER BY rowid DESC" % (f["name"], TABLE, ROWS)
+                for how in ("get", "bind"):
+                    got = read_column(odbc, sql, 2, c_type, size, {}, how, indicated=False)
+                    check([g[:2] for g in got] == [(ERROR, ["22002"]), (v.SQL_SUCCESS, [])],
+                          "%s %s: %s as %s without an indicator: %r" % (road, how, f["name"], name,
+                                                                       [g[:2] for g in got]))
+        finally:
+            odbc.close()
+
+
 def main():
     code = v.in_default_universe(sys.argv)
     if code is not None:
         sys.exit(code)
-    v.main([numbers], check, failures, DSN, driver_keys={"MaxThreads": 4}, time_limit=900)
+    v.main([numbers, dates, nulls_without_indicator], check, failures, DSN, driver_keys={"MaxThreads": 4},
+           time_limit=900)
 
 
 if __name__ == "__main__":
