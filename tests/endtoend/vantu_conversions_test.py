@@ -8,7 +8,7 @@ the storage read path, against Python's decimal, float and datetime:
   precision and scale (the default one, narrow, wide, all fraction, a negative scale), the single-field
   intervals at the ARD's leading and seconds precisions and a multi-field one: the value, the
   indicator (the C type's size) and the SQLSTATE of every lossy or impossible conversion (01S07,
-  22003, 22015, 22018, 07006);
+  22003, 22015, 22018, 07006); the same on pages under iODBC;
 - DATE, TIME, DATETIME, TIMESTAMP and date and time texts into SQL_C_TYPE_DATE, SQL_C_TYPE_TIME and
   SQL_C_TYPE_TIMESTAMP: fields, fractions in nanoseconds, 01S07 for a dropped time or fraction,
   22018 for a text that is no date, 07006 for a pair ODBC forbids;
@@ -29,7 +29,9 @@ import vantu_dm as v  # noqa: E402
 
 DSN = "vantu"
 TABLE = "ds1.conversions"
-ROADS = (("pages", dict(v.PAGE_ROAD, RowsFetchedPerBlock=1)),
+# A result of one page, and one of a row a page over the storage read path (the stand-in counts the
+# requests).
+ROADS = (("pages", dict(v.PAGE_ROAD, RowsFetchedPerBlock=100)),
          ("storage", dict(v.STORAGE_ROAD, RowsFetchedPerBlock=1, UnsupportedHTAPIFallback=0)))
 SQL_ARD_TYPE, SQL_ATTR_APP_ROW_DESC, SQL_UNBIND = -99, 10010, 2
 SQL_DESC_CONCISE_TYPE, SQL_DESC_INTERVAL_PRECISION = 2, 26
@@ -316,23 +318,32 @@ def same(want, got, name):
 
 
 def numbers(run):
-    """Every number cell as every C type, on both roads, read and bound, against the oracle."""
+    """Every number cell as every C type, on both roads, read and bound, against the oracle; and on
+    pages under iODBC, as unixODBC gives it (iODBC itself refuses SQL_ARD_TYPE in SQLGetData)."""
     make_table(run, TABLE, COLUMNS)
     got = {}
-    for road, keys in ROADS:
-        odbc = v.Odbc(v.connection_string(run, DSN, **keys))
+    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
+        os.path.abspath(sys.argv[1]), run.info["fixtures"]["service_account"], run.info["connection"])
+    for road, text, library in [(road, v.connection_string(run, DSN, **keys), None) for road, keys in ROADS] + [
+            ("iODBC", iodbc + "".join(";%s=%s" % kv for kv in dict(ROADS)["pages"].items()), "libiodbc.so.2")]:
+        mark = run.mark()
+        odbc = v.Odbc(text, library)
         try:
             for column in NAMES:
                 sql = "SELECT %s FROM %s ORDER BY rowid" % (column, TABLE)
                 for name, c_type, size, ard in READS:
                     for how in ("get", "bind"):
-                        got[(road, how, column, name)] = read_column(odbc, sql, ROWS, c_type, size, ard, how)
+                        if library is None or not (ard and how == "get"):
+                            got[(road, how, column, name)] = read_column(odbc, sql, ROWS, c_type, size, ard, how)
         finally:
             odbc.close()
+        streams = [e for e in run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
+        check(bool(streams) == (road == "storage"), "numbers, %s: %d streams read" % (road, len(streams)))
     compared = 0
     for (f, values) in COLUMNS:
         for name, c_type, size, ard in READS:
-            outcomes = {(road, how): got[(road, how, f["name"], name)] for road, _ in ROADS for how in ("get", "bind")}
+            outcomes = {(road, how): got[(road, how, f["name"], name)] for road in ("pages", "storage", "iODBC")
+                        for how in ("get", "bind") if (road, how, f["name"], name) in got}
             first = outcomes[("pages", "get")]
             for key, rows in outcomes.items():
                 check(rows == first, "%s as %s: %s differs from pages read: %s, %s" %
@@ -347,7 +358,7 @@ def numbers(run):
                 have = first[row]
                 check(same(want, have, name), "%s %r as %s: %r, expected %r" % (
                     f["name"], value, name, have[:3] + ((decode(name, have[3]),) if have[0] >= 0 else ()), want))
-    print("numbers: %d cells against the oracle, %d reads each" % (compared, len(ROADS) * 2))
+    print("numbers: %d cells against the oracle, read and bound on both roads and under iODBC" % compared)
 
 
 DATE_TABLE = "ds1.conversion_dates"
