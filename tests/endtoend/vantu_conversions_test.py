@@ -439,7 +439,7 @@ def dates(run):
     and a few C types ODBC forbids for them, on both roads, read and bound."""
     make_table(run, DATE_TABLE, DATE_COLUMNS)
     rows = max(len(values) for _, values in DATE_COLUMNS) + 1
-    today = {datetime.date.today(), datetime.datetime.utcnow().date()}
+    today = {datetime.date.today(), datetime.datetime.now(datetime.timezone.utc).date()}
     compared = 0
     for road, keys in ROADS:
         odbc = v.Odbc(v.connection_string(run, DSN, **keys))
