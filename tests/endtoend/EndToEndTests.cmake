@@ -98,6 +98,9 @@ orvex_vantu_test(DriverManager.vantu_storage_roads vantu_storage_roads_test.py 6
 # as binary in parts, text that is no Base64, data-at-execution values of several MB, a cell of
 # 20 MB, the row limit and the query timeout (long_binary).
 orvex_vantu_test(DriverManager.vantu_long_binary vantu_long_binary_test.py 600 SKIPPABLE)
+# Number, bit, numeric, interval and date-time C types of every number and date-time column, read and
+# bound on both roads, against Python's decimal, float and datetime.
+orvex_vantu_test(DriverManager.vantu_conversions vantu_conversions_test.py 600 SKIPPABLE)
 # The warehouse driver runs SQL through unixODBC against the stand-in of the service.
 orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffle)
 # A Perl DBI or Python program forks while it reads a result: the child frees what it inherited, or
