@@ -10,6 +10,10 @@
 //   shared       one statement, every thread fetching from it (the rows are not checked)
 //   cycles       <threads> is a count of connect, query, disconnect cycles on one thread
 //   envcycles    as cycles, each in a new environment
+//   attributes   one thread allocates and frees <threads> statements beside a hundred kept ones while
+//                another switches the connection's SQL_ATTR_ASYNC_ENABLE on and off; prints
+//                "attributes frees <n> changes <m>", or "unexpected: stuck ..." and exits 1 when
+//                neither moves for ten seconds
 //
 // A thread t runs SELECT * FROM generated.rows_<rows>_seed_<seed + t> in row arrays of native C
 // types and prints "thread <t> rows <n> checksum <c> <end>" (the stand-in's checksum of the cells;
@@ -45,7 +49,8 @@ namespace {
 // The functions used, with the types the headers declare them with.
 #define ORVEX_FUNCTIONS(X)                                                                                            \
     X(SQLAllocHandle) X(SQLFreeHandle) X(SQLSetEnvAttr) X(SQLDriverConnect) X(SQLDisconnect) X(SQLExecDirect)          \
-    X(SQLFetch) X(SQLBindCol) X(SQLSetStmtAttr) X(SQLGetDiagRec) X(SQLCancel) X(SQLFreeStmt)
+    X(SQLFetch) X(SQLBindCol) X(SQLSetStmtAttr) X(SQLGetDiagRec) X(SQLCancel) X(SQLFreeStmt)          \
+    X(SQLSetConnectAttr)
 
 struct Functions
 {
@@ -360,6 +365,69 @@ void Levels(int in_round)
     std::printf("round %d fds %d rss %ld\n", in_round, fds, resident * (sysconf(_SC_PAGESIZE) / 1024));
 }
 
+// Statements freed on one thread while another changes an attribute of their connection that the
+// connection hands to each of its statements.
+void Attributes(Shared& io_shared, int in_frees)
+{
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!Connect(io_shared, dbc))
+    {
+        return;
+    }
+    std::vector<SQLHSTMT> kept(100, SQL_NULL_HSTMT);
+    for (SQLHSTMT& stmt : kept)
+    {
+        odbc.SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    }
+    std::atomic<long> frees{0};
+    std::atomic<long> changes{0};
+    std::atomic<bool> done{false};
+    std::thread freeing([&]() {
+        for (int i = 0; i < in_frees; ++i)
+        {
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            if (SQL_SUCCEEDED(odbc.SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+            {
+                odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            }
+            ++frees;
+        }
+        done = true;
+    });
+    std::thread changing([&]() {
+        for (uintptr_t i = 0; !done; ++i)
+        {
+            odbc.SQLSetConnectAttr(dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(i % 2), SQL_IS_UINTEGER);
+            ++changes;
+        }
+    });
+    long seen = -1;
+    int still = 0;
+    while (!done)
+    {
+        usleep(100000);
+        const long now = frees.load() + changes.load();
+        still = (now == seen) ? still + 1 : 0;
+        seen = now;
+        if (still >= 100)
+        {
+            std::printf("unexpected: stuck after %ld frees and %ld changes\n", frees.load(), changes.load());
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+    }
+    freeing.join();
+    changing.join();
+    std::printf("attributes frees %ld changes %ld\n", frees.load(), changes.load());
+    odbc.SQLSetConnectAttr(dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF),
+        SQL_IS_UINTEGER);
+    for (SQLHSTMT stmt : kept)
+    {
+        odbc.SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    Release(dbc);
+}
+
 void RunRound(Shared& io_shared, const std::string& in_case, int in_threads)
 {
     std::vector<std::thread> threads;
@@ -408,6 +476,11 @@ void RunRound(Shared& io_shared, const std::string& in_case, int in_threads)
             }
             Release(dbc);
         }
+        return;
+    }
+    if ("attributes" == in_case)
+    {
+        Attributes(io_shared, in_threads);
         return;
     }
     SQLHDBC dbc = SQL_NULL_HDBC;

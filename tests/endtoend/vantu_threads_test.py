@@ -7,6 +7,8 @@ through unixODBC (Threading = 0, so that the calls reach the driver together):
 - a cancel of one of those statements from another thread ends that statement's read alone (HY008,
   or its whole result when it came first), and the others' results are whole;
 - threads that fetch from one shared statement read every row array of its result once between them;
+- statements allocated and freed on one thread while another switches the connection's asynchronous
+  mode, which the connection hands to each of its statements, neither of them waiting for the other;
 - after each round past the first two, once every handle of the round is freed, the process holds as
   many descriptors as after the second and about as much memory (the allocator kept to one arena and
   small pools): 1000 connect, query and disconnect cycles on one
@@ -44,6 +46,10 @@ CASES = [
 CYCLES = [
     ("connect cycles on one environment", False, "cycles", 200, 1, 0, 5),
     ("connect cycles, each in a new environment", False, "envcycles", 100, 1, 0, 3),
+    ("statements freed beside changes of the connection's asynchronous mode, loaded directly", False,
+     "attributes", 20000, 1, 0, 1),
+    ("statements freed beside changes of the connection's asynchronous mode through unixODBC", True,
+     "attributes", 20000, 1, 0, 1),
 ]
 STORAGE_CASES = [
     ("own connections, loaded directly", False, "connections", 16, 30000, 800, 3),
@@ -101,6 +107,9 @@ def run_case(run, setup, program, driver, case, errors):
             streams = [e for e in run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
             least = (threads - 1) * rounds if name == "cancel" else threads * rounds
             check(len(streams) >= least, "%d read streams for %d results" % (len(streams), threads * rounds))
+    if name == "attributes":
+        check(re.search(r"^attributes frees %d changes [1-9]" % threads, out, re.M) is not None,
+              "the frees and changes end: %s" % [line for line in lines if "attributes" in line or "stuck" in line])
     if name == "shared":
         ends = re.findall(r"^shared \d+ last (-?\d+)", out, re.M)
         fetches = [int(n) for n in re.findall(r"^shared fetches (\d+)", out, re.M)]
