@@ -170,6 +170,11 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
     }
 }
 
+void StatementAttributes::LeaveConnection()
+{
+    m_connectionAttributes->UnregisterListener(this);
+}
+
 StatementAttributes::~StatementAttributes()
 {
     m_connectionAttributes->UnregisterListener(this);

@@ -11,7 +11,8 @@
 //   cycles       <threads> is a count of connect, query, disconnect cycles on one thread
 //   envcycles    as cycles, each in a new environment
 //   attributes   one thread allocates and frees <threads> statements beside a hundred kept ones while
-//                another switches the connection's SQL_ATTR_ASYNC_ENABLE on and off; prints
+//                another switches the connection's SQL_ATTR_ASYNC_ENABLE on and off and sets its
+//                SQL_ATTR_MAX_ROWS, which the connection hands to its statements; prints
 //                "attributes frees <n> changes <m>", or "unexpected: stuck ..." and exits 1 when
 //                neither moves for ten seconds
 //
@@ -397,7 +398,16 @@ void Attributes(Shared& io_shared, int in_frees)
     std::thread changing([&]() {
         for (uintptr_t i = 0; !done; ++i)
         {
-            odbc.SQLSetConnectAttr(dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(i % 2), SQL_IS_UINTEGER);
+            // The asynchronous mode, and a statement attribute that the connection passes on.
+            if (0 == i % 2)
+            {
+                odbc.SQLSetConnectAttr(dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>((i / 2) % 2),
+                    SQL_IS_UINTEGER);
+            }
+            else
+            {
+                odbc.SQLSetConnectAttr(dbc, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(i % 1000), SQL_IS_UINTEGER);
+            }
             ++changes;
         }
     });
