@@ -12,7 +12,8 @@
 //   envcycles    as cycles, each in a new environment
 //   attributes   one thread allocates and frees <threads> statements beside a hundred kept ones while
 //                another switches the connection's SQL_ATTR_ASYNC_ENABLE on and off and sets its
-//                SQL_ATTR_MAX_ROWS, which the connection hands to its statements; prints
+//                SQL_ATTR_MAX_ROWS, which the connection hands to its statements, and a third sets
+//                the row limit of one of the kept statements; prints
 //                "attributes frees <n> changes <m>", or "unexpected: stuck ..." and exits 1 when
 //                neither moves for ten seconds
 //
@@ -366,8 +367,8 @@ void Levels(int in_round)
     std::printf("round %d fds %d rss %ld\n", in_round, fds, resident * (sysconf(_SC_PAGESIZE) / 1024));
 }
 
-// Statements freed on one thread while another changes an attribute of their connection that the
-// connection hands to each of its statements.
+// Statements freed on one thread while another changes attributes of their connection that the
+// connection hands to each of its statements, and a third one of a statement's own.
 void Attributes(Shared& io_shared, int in_frees)
 {
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -411,6 +412,14 @@ void Attributes(Shared& io_shared, int in_frees)
             ++changes;
         }
     });
+    // And a statement's own row limit, set on a third thread while the connection's reaches it.
+    std::thread limiting([&]() {
+        for (uintptr_t i = 1; !done; ++i)
+        {
+            odbc.SQLSetStmtAttr(kept[0], SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(i % 997), SQL_IS_UINTEGER);
+            ++changes;
+        }
+    });
     long seen = -1;
     int still = 0;
     while (!done)
@@ -428,6 +437,7 @@ void Attributes(Shared& io_shared, int in_frees)
     }
     freeing.join();
     changing.join();
+    limiting.join();
     std::printf("attributes frees %ld changes %ld\n", frees.load(), changes.load());
     odbc.SQLSetConnectAttr(dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF),
         SQL_IS_UINTEGER);

@@ -8,8 +8,9 @@ through unixODBC (Threading = 0, so that the calls reach the driver together):
   or its whole result when it came first), and the others' results are whole;
 - threads that fetch from one shared statement read every row array of its result once between them;
 - statements allocated and freed on one thread while another switches the connection's asynchronous
-  mode and sets its row limit, which the connection hands to each of its statements, neither of them
-  waiting for the other (a statement being freed hears of no change);
+  mode and sets its row limit, which the connection hands to each of its statements, and a third sets
+  the row limit of one statement itself, none of them waiting for another (a statement being freed
+  hears of no change);
 - after each round past the first two, once every handle of the round is freed, the process holds as
   many descriptors as after the second and about as much memory (the allocator kept to one arena and
   small pools): 1000 connect, query and disconnect cycles on one
