@@ -170,6 +170,11 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
     }
 }
 
+void StatementAttributes::LeaveConnection()
+{
+    m_connectionAttributes->UnregisterListener(this);
+}
+
 StatementAttributes::~StatementAttributes()
 {
     m_connectionAttributes->UnregisterListener(this);
@@ -244,6 +249,9 @@ void StatementAttributes::AttributeChanged(SQLINTEGER in_attribute, SQLPOINTER i
     if (SQL_ATTR_ASYNC_ENABLE != in_attribute &&
         (info.IsNonDSIAttribute(in_attribute) || info.IsDSIOnlyAttribute(in_attribute)))
     {
+        // A change of the connection's comes outside the statement's calls: the statement's state
+        // lock goes before this store's, in the order its own calls take them.
+        CriticalSectionLock stateLock(m_statement.GetStateLock());
         SetAttribute(in_attribute, in_value, in_stringLength);
     }
 }

@@ -40,6 +40,10 @@ public:
     // Puts back the data-store values held before a similar-value replacement.
     void RevertToSavedSettings();
 
+    // Hears no more of the connection's attribute changes, once a change on another thread that
+    // reaches this store has ended; the statement's release calls it before any of it goes.
+    void LeaveConnection();
+
     bool IsCustomAttribute(SQLINTEGER in_attribute);
     Support::AttributeType GetCustomAttributeType(SQLINTEGER in_attribute);
 

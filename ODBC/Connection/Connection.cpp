@@ -902,8 +902,10 @@ namespace ODBC
             }
             // No call finds the statement once it starts going.
             Driver::GetDriverUnchecked()->UnregisterStatement(in_statement->GetHandle());
-            delete in_statement;
         }
+        // Destroyed without the list's lock: it leaves the listeners of the connection's
+        // attributes, whose lock a change of them holds while it takes the list's.
+        delete in_statement;
         if (hadCursor)
         {
             m_stateManager.NotifyCursorClosed(1);

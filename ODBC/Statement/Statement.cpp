@@ -328,6 +328,11 @@ Statement::~Statement()
 {
     try
     {
+        // A change of the connection's attributes reaches the statement no more.
+        if (m_attributes)
+        {
+            m_attributes->LeaveConnection();
+        }
         if (HasTaskAtomic())
         {
             // Waits for a running task, then calls OnTaskFinished and deletes it.

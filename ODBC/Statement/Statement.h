@@ -275,6 +275,9 @@ public:
     DSI::IDataEngine* GetDataEngine() { return m_dataEngine.Get(); }
     void SetDataEngine(Support::AutoPtr<DSI::IDataEngine> in_dataEngine);
     QueryManager* GetQueryManager() { return m_queryManager.Get(); }
+    // The lock of the statement's state (HasCursor), which its calls take before its attributes'
+    // lock; whoever changes its attributes from outside its calls takes it first too.
+    Support::CriticalSection& GetStateLock() { return m_cancelLock; }
 
 protected:
     void OnHandleSet() override;

@@ -133,6 +133,16 @@ add_executable(vantu_late_calls ${CMAKE_CURRENT_LIST_DIR}/VantuLateCalls.c)
 target_link_libraries(vantu_late_calls PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
 target_compile_options(vantu_late_calls PRIVATE ${ORVEX_TEST_WARNINGS})
 orvex_vantu_test(DriverManager.vantu_late_calls vantu_late_calls_test.py 600 ARGS $<TARGET_FILE:vantu_late_calls>)
+# Threads at once, each on its own connection or its own statement of one connection, a cancel
+# beside them and threads sharing one statement, their results against the stand-in's checksums,
+# and the descriptors and memory of rounds and of connect cycles; once over the storage read path,
+# in the stand-in's default universe (a C++ client of the driver loaded directly and of unixODBC).
+add_executable(vantu_threads ${CMAKE_CURRENT_LIST_DIR}/VantuThreads.cpp)
+target_link_libraries(vantu_threads PRIVATE ${CMAKE_DL_LIBS} Threads::Threads ZLIB::ZLIB)
+target_compile_options(vantu_threads PRIVATE ${ORVEX_TEST_WARNINGS})
+orvex_vantu_test(DriverManager.vantu_threads vantu_threads_test.py 900 ARGS $<TARGET_FILE:vantu_threads>)
+orvex_vantu_test(DriverManager.vantu_threads.storage vantu_threads_test.py 900 SKIPPABLE
+                 ARGS $<TARGET_FILE:vantu_threads> --storage)
 # FLOAT columns fetched as text under memcheck, by SQLGetData (isql, iusql) and in bound row arrays
 # (a C client), give what they give without it.
 if(ORVEX_VALGRIND AND NOT ORVEX_SANITIZE AND NOT ORVEX_TSAN)
