@@ -56,7 +56,7 @@ public:
 
     // Writes the formatted text and a line end, flushes, and rotates once the file has reached
     // the size limit. False when no file could be opened (with in_throwOnError false) or none is
-    // open. Write failures throw.
+    // open. Write failures throw, and leave no part of the line in the file.
     bool WriteFormattedLine(const char* in_format, va_list& in_args, bool in_throwOnError);
 
     // Opens the path in the mode (OPENMODE_WRITE_NEW to OPENMODE_READAPPEND; others are
@@ -98,6 +98,11 @@ private:
     // Opens the descriptor and the stream; errno and false on failure.
     bool OpenStream(FileOpenMode in_mode);
 
+    // After a failed write of a line of the length (line end included): drops what the stream
+    // still holds and cuts the file back to the end of the last whole line, so that the next line
+    // does not continue a broken one. Never throws.
+    void TakeBackPartialLine(std::int64_t in_lineLength) noexcept;
+
     bool m_openCalled;
     std::uint32_t m_maxFileSize;
     std::uint32_t m_maxFileCount;
@@ -106,6 +111,8 @@ private:
     // The size at which the next rotation is tried; grows past m_maxFileSize after a failed one.
     std::uint64_t m_rotateAtSize;
     bool m_saidUnwritable;
+    // The file's size after its last whole line; -1 when not known.
+    std::int64_t m_lineEnd;
     CriticalSection m_lock;
     orvex_wstring m_filePath;
     AutoPtr<TextFile> m_textFile;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,7 @@ FileHandler::FileHandler(const orvex_wstring& in_filePath, std::uint32_t in_maxF
     m_maxFileIndex(-1),
     m_rotateAtSize(in_maxFileSize),
     m_saidUnwritable(false),
+    m_lineEnd(-1),
     m_filePath(in_filePath),
     m_stream(nullptr)
 {
@@ -225,14 +227,53 @@ bool FileHandler::WriteFormattedLine(const char* in_format, va_list& in_args, bo
     {
         return false;
     }
-    m_textFile->WriteFormattedString(in_format, in_args);
-    m_textFile->WriteLine();
-    m_textFile->Flush();
-    if (0 != m_maxFileSize && static_cast<std::uint64_t>(m_textFile->GetSize()) >= m_rotateAtSize)
+    // Kept for measuring the line should the write fail.
+    va_list args;
+    va_copy(args, in_args);
+    try
+    {
+        m_textFile->WriteFormattedString(in_format, in_args);
+        m_textFile->WriteLine();
+        m_textFile->Flush();
+    }
+    catch (...)
+    {
+        const int length = std::vsnprintf(nullptr, 0, in_format, args);
+        va_end(args);
+        TakeBackPartialLine(length < 0 ? 0 : static_cast<std::int64_t>(length) + 1);
+        throw;
+    }
+    va_end(args);
+    const std::int64_t size = m_textFile->GetSize();
+    m_lineEnd = size;
+    if (0 != m_maxFileSize && static_cast<std::uint64_t>(size) >= m_rotateAtSize)
     {
         RotateLogFiles();
     }
     return true;
+}
+
+void FileHandler::TakeBackPartialLine(std::int64_t in_lineLength) noexcept
+{
+    if (!m_stream)
+    {
+        return;
+    }
+    __fpurge(m_stream);
+    clearerr(m_stream);
+    const int fd = fileno(m_stream);
+    if (fd < 0 || m_lineEnd < 0)
+    {
+        return;
+    }
+    struct stat status;
+    // More than the line past the last line end was written by someone else, and is kept.
+    if (0 == fstat(fd, &status) && status.st_size > m_lineEnd && status.st_size - m_lineEnd <= in_lineLength &&
+        0 == ftruncate(fd, m_lineEnd))
+    {
+        // A stream without O_APPEND would go on past the cut and leave a hole.
+        fseeko(m_stream, 0, SEEK_END);
+    }
 }
 
 bool FileHandler::OpenFile(FileOpenMode in_mode, bool in_throwOnError)
@@ -289,6 +330,8 @@ bool FileHandler::OpenFile(FileOpenMode in_mode, bool in_throwOnError)
     }
     m_openCalled = true;
     m_saidUnwritable = false;
+    struct stat status;
+    m_lineEnd = (0 == fstat(fileno(m_stream), &status)) ? static_cast<std::int64_t>(status.st_size) : -1;
     if (!IsOpen())
     {
         ORVEX_THROW_ASSERTION("%s", "IsOpen()");

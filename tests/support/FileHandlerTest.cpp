@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,6 +291,64 @@ TEST(FileHandlerDeathTest, PathWithoutDirectoryRotatesInTheWorkingDirectory)
                         LOGGING_CHILD_CHECK("" == ReadAll("drv.log"));
                     }),
         ::testing::ExitedWithCode(0), "^$");
+}
+
+// A write cut short (the disk full, here the file-size limit of the process) leaves no part of
+// its line behind: once room is back, the next line starts a line of its own. Both kinds of
+// stream: the appending one of a first open and the one a rotation restarts.
+TEST(FileHandlerDeathTest, LineCutShortIsTakenBackWhole)
+{
+    for (const bool afterRotation : { false, true })
+    {
+        SCOPED_TRACE(afterRotation ? "after a rotation" : "appending");
+        EXPECT_EXIT(LoggingTest::TraceAndRun(nullptr,
+                        [afterRotation] {
+                            ScratchDir dir;
+                            FileHandler handler(Wide(dir / "drv.log"), 1000, 2);
+                            if (afterRotation)
+                            {
+                                LOGGING_CHILD_CHECK(WriteLine(handler, "%s", std::string(1000, 'r').c_str()));
+                                LOGGING_CHILD_CHECK(Exists(dir / "drv.1.log"));
+                            }
+                            else
+                            {
+                                WriteAll(dir / "drv.log", "old line 0123456789\n");
+                            }
+                            signal(SIGXFSZ, SIG_IGN);
+                            struct rlimit limit;
+                            LOGGING_CHILD_CHECK(0 == getrlimit(RLIMIT_FSIZE, &limit));
+                            const rlim_t unlimited = limit.rlim_cur;
+                            // Room for two lines of 20 bytes and half of a third.
+                            limit.rlim_cur = 50;
+                            LOGGING_CHILD_CHECK(0 == setrlimit(RLIMIT_FSIZE, &limit));
+                            int failed = 0;
+                            for (int i = 0; i < 4; ++i)
+                            {
+                                try
+                                {
+                                    WriteLine(handler, "line %02d 0123456789", i);
+                                }
+                                catch (...)
+                                {
+                                    ++failed;
+                                }
+                            }
+                            LOGGING_CHILD_CHECK(failed > 0);
+                            limit.rlim_cur = unlimited;
+                            LOGGING_CHILD_CHECK(0 == setrlimit(RLIMIT_FSIZE, &limit));
+                            LOGGING_CHILD_CHECK(WriteLine(handler, "after"));
+                            const std::string expected = afterRotation
+                                ? "line 00 0123456789\nline 01 0123456789\nafter\n"
+                                : "old line 0123456789\nline 00 0123456789\nafter\n";
+                            const std::string content = ReadAll(dir / "drv.log");
+                            if (expected != content)
+                            {
+                                std::fprintf(stderr, "content: [%s]\n", content.c_str());
+                            }
+                            LOGGING_CHILD_CHECK(expected == content);
+                        }),
+            ::testing::ExitedWithCode(0), "^$");
+    }
 }
 
 TEST(FileHandler, NewPathIsScannedAfresh)
