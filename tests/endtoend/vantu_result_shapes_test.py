@@ -280,14 +280,14 @@ def check_column_names(c):
                 lib.SQLDescribeColW(h, number, buffer, 1024, ctypes.byref(size), ctypes.byref(t), ctypes.byref(column_size),
                                     ctypes.byref(digits), ctypes.byref(nullable))
                 got.append(("SQLDescribeColW", buffer.raw[:size.value * unit] == wide and size.value * unit == len(wide)))
-                for field in (SQL_DESC_NAME, SQL_DESC_LABEL, SQL_DESC_BASE_COLUMN_NAME):
+                for attribute in (SQL_DESC_NAME, SQL_DESC_LABEL, SQL_DESC_BASE_COLUMN_NAME):
                     buffer = ctypes.create_string_buffer(4096)
-                    lib.SQLColAttributeW(h, number, field, buffer, 4096, ctypes.byref(size), None)
-                    got.append(("SQLColAttributeW %d" % field, buffer.raw[:size.value] == wide and size.value == len(wide)))
+                    lib.SQLColAttributeW(h, number, attribute, buffer, 4096, ctypes.byref(size), None)
+                    got.append(("SQLColAttributeW %d" % attribute, buffer.raw[:size.value] == wide and size.value == len(wide)))
                     if library is None:
                         buffer = ctypes.create_string_buffer(4096)
-                        lib.SQLColAttribute(h, number, field, buffer, 4096, ctypes.byref(size), None)
-                        got.append(("SQLColAttribute %d" % field, buffer.value == narrow and size.value == len(narrow)))
+                        lib.SQLColAttribute(h, number, attribute, buffer, 4096, ctypes.byref(size), None)
+                        got.append(("SQLColAttribute %d" % attribute, buffer.value == narrow and size.value == len(narrow)))
                 if library is None:
                     described = odbc.statement.describe_col(number)[0] if len(narrow) < 256 else None
                     got.append(("SQLDescribeCol", described is None or described == name))
@@ -351,19 +351,19 @@ NESTED_ROWS = [
 ]
 
 
-def scalars(node, spec):
+def scalars(node, schema_field):
     """The cell with its booleans as 1 and 0 and its floats as the texts of their values (NaN among them)."""
     if node is None or node.get("v") is None:
         return node
-    if spec.get("mode") == "REPEATED":
+    if schema_field.get("mode") == "REPEATED":
         for item in node["v"]:
-            scalars(item, dict(spec, mode="NULLABLE"))
-    elif spec["type"] == "RECORD":
-        for sub, cell in zip(spec["fields"], node["v"]["f"]):
+            scalars(item, dict(schema_field, mode="NULLABLE"))
+    elif schema_field["type"] == "RECORD":
+        for sub, cell in zip(schema_field["fields"], node["v"]["f"]):
             scalars(cell, sub)
-    elif spec["type"] == "BOOLEAN":
+    elif schema_field["type"] == "BOOLEAN":
         node["v"] = {"true": "1", "false": "0"}.get(node["v"], node["v"])
-    elif spec["type"] == "FLOAT":
+    elif schema_field["type"] == "FLOAT":
         node["v"] = repr(float(node["v"]))
     return node
 
@@ -406,13 +406,13 @@ def check_nested_text(c):
                     odbc.execute("SELECT nested")
                     r = 0
                     while odbc.fetch():
-                        for col, spec in enumerate(NESTED):
+                        for col, schema_field in enumerate(NESTED):
                             text = read_text(odbc, col + 1, c_type, size, encoding)
-                            want = scalars(copy.deepcopy(NESTED_ROWS[r][col]), spec)
-                            got = None if text is None else scalars(json.loads(text), spec)
+                            want = scalars(copy.deepcopy(NESTED_ROWS[r][col]), schema_field)
+                            got = None if text is None else scalars(json.loads(text), schema_field)
                             c.expect(got == (None if want["v"] is None else want),
                                      "%s, later page %s, C type %d, row %d, %s: %r" % (
-                                         manager, later, c_type, r, spec["name"], (text or "")[:200]))
+                                         manager, later, c_type, r, schema_field["name"], (text or "")[:200]))
                         r += 1
                     c.expect(r == 2, "nested: %d rows" % r)
                 finally:
