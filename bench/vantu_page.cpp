@@ -219,6 +219,38 @@ void BM_PageStreamedIntoItsCache(benchmark::State& io_state)
 }
 BENCHMARK(BM_PageStreamedIntoItsCache)->ArgName("values")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A page of one row whose one cell is range(0) MB long, streamed as a transfer writes it, with
+// the bytes between passes of a service's page.
+void BM_PageOfOneLongRowStreamed(benchmark::State& io_state)
+{
+    const std::string text = "{\"rows\":[{\"f\":[{\"v\":\"" +
+        std::string(static_cast<std::size_t>(io_state.range(0)) << 20, 'x') + "\"}]}],\"totalRows\":\"1\"}";
+    _CVCellMetadata cell;
+    cell.sqlType = SQL_VARCHAR;
+    cell.cvType = VCVDatatype("STRING");
+    const std::vector<_CVCellMetadata> cells(1, cell);
+    VRestResponseCache cache(nullptr, cells, false);
+    VStreamingParser::Stream stream;
+    for (auto _ : io_state)
+    {
+        cache.Reset(1, true);
+        stream.Reset();
+        for (std::size_t at = 0; at < text.size(); at += CHUNK)
+        {
+            VStreamingParser::StreamChunk(cache, nullptr, text.data() + at, std::min(CHUNK, text.size() - at), true,
+                                          &stream);
+        }
+        VStreamingParser::EndStream(cache, nullptr, stream);
+        if (!cache.IsDone() || (1 != cache.GetRowsAdded()))
+        {
+            io_state.SkipWithError("the page was not read whole");
+            break;
+        }
+    }
+    io_state.SetBytesProcessed(static_cast<std::int64_t>(io_state.iterations() * text.size()));
+}
+BENCHMARK(BM_PageOfOneLongRowStreamed)->ArgName("MB")->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
 void BM_RapidJsonSaxPage(benchmark::State& io_state)
 {
     const std::string& text = PageText();

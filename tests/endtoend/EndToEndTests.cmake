@@ -79,9 +79,12 @@ endfunction()
 # name lengths of the catalog functions (info).
 # Perl DBI with DBD::ODBC: rows, placeholders, long and Unicode strings, catalog methods, errors, row
 # counts, transactions and a disconnect with an active statement, against the fixture (perl_dbi).
+# Results of every shape against scripted pages, through unixODBC and iODBC: no row, one row, pages
+# of uneven sizes, counts and rows that contradict each other, 10000 columns, names of every kind,
+# nested cells against Python's reading of them and a row of 24 MB (result_shapes).
 foreach(case connect cells row_arrays long_text limits iodbctest trust row_arrays.one_core text_cells
         ansi_encoding ansi_encoding.shift_jis cursors connection diagnostics states wide_text nested_parts descriptors
-        info perl_dbi)
+        info perl_dbi result_shapes)
   string(REGEX REPLACE "[.].*" "" script ${case})
   string(REGEX MATCH "[.].*" option ${case})
   string(REPLACE "." "--" option "${option}")

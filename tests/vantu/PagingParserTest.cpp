@@ -626,6 +626,38 @@ TEST(PagingParser, AStreamThatHoldsPassesBackGivesTheRowsOfEveryChunksPass)
     }
 }
 
+// A row many times the bytes between passes, between short ones, in chunks of the transfer's
+// size: its text is read by a few passes, not by one per that many bytes (which reads it over
+// and over as it grows), and every row comes whole and in order.
+TEST(PagingParser, AStreamReadsARowFarLongerThanItsPassBytesAFewTimesOver)
+{
+    const std::size_t longCell = 24 * VStreamingParser::PASS_BYTES;
+    std::string page = "{\"schema\":{\"fields\":[{\"name\":\"a\"},{\"name\":\"b\"}]},\"rows\":[";
+    std::vector<Cells> expected;
+    for (int r = 0; r < 7; ++r)
+    {
+        const std::string a = std::to_string(r);
+        const std::string b = (r == 3) ? std::string(longCell, 'x') : "s" + a;
+        page += std::string((r > 0) ? "," : "") + "{\"f\":[{\"v\":\"" + a + "\"},{\"v\":\"" + b + "\"}]}";
+        expected.push_back({a, b});
+    }
+    page += "],\"totalRows\":\"7\"}";
+    const std::vector<_CVCellMetadata> columns = Columns(2);
+    VRestResponseCache cache(nullptr, columns, false);
+    cache.Reset(4, true);
+    VStreamingParser::Stream stream;
+    const std::size_t chunk = 16 << 10;
+    for (std::size_t at = 0; at < page.size(); at += chunk)
+    {
+        VStreamingParser::StreamChunk(cache, nullptr, page.data() + at, std::min(chunk, page.size() - at), true,
+                                      &stream);
+    }
+    VStreamingParser::EndStream(cache, nullptr, stream);
+    ASSERT_TRUE(cache.IsDone());
+    ASSERT_EQ(expected, ReadAll(cache, 2));
+    EXPECT_LE(stream.GetReadBytes(), 4 * page.size()) << "page of " << page.size() << " bytes";
+}
+
 // Held back, the text waits for the next pass: the rows of the chunks after the first rows come
 // only once the bytes between passes are there.
 TEST(PagingParser, AStreamHoldsItsRowsUntilItsPassBytesAreThere)

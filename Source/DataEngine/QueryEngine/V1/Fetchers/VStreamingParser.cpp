@@ -7,6 +7,7 @@
 
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -155,7 +156,8 @@ void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
     // its rows begin, a stream's passes run at every chunk, so that the page token is read at once.
     const std::size_t size = io_cache.GetText().size();
     if (io_cache.IsDone() ||
-        ((nullptr != io_stream) && io_stream->m_inRows && (size - io_stream->m_passedSize < io_stream->m_passBytes)))
+        ((nullptr != io_stream) && io_stream->m_inRows &&
+         (size - io_stream->m_passedSize < std::max(io_stream->m_passBytes, io_stream->m_passedSize))))
     {
         return;
     }
@@ -164,6 +166,7 @@ void VStreamingParser::StreamChunk(VRestResponseCache& io_cache,
     {
         io_stream->m_inRows = io_stream->m_inRows || rows;
         io_stream->m_passedSize = io_cache.GetText().size();
+        io_stream->m_readBytes += size;
     }
 }
 
@@ -174,6 +177,7 @@ void VStreamingParser::EndStream(VRestResponseCache& io_cache,
 {
     if (!io_cache.IsDone() && (io_cache.GetText().size() != io_stream.m_passedSize))
     {
+        io_stream.m_readBytes += io_cache.GetText().size();
         RunPass(io_cache, in_pageTokenPromise, in_scanRows);
     }
     io_stream.m_passedSize = io_cache.GetText().size();

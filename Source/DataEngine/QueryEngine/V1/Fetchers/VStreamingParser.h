@@ -69,7 +69,9 @@ public:
                                bool in_scanRows = true);
     // Where a page read chunk by chunk stands (see StreamChunk): once a pass has met its rows,
     // the next pass waits for in_passBytes of text more, so that the text before the rows, which
-    // every pass reads again, is read once per that many bytes instead of once per chunk.
+    // every pass reads again, is read once per that many bytes instead of once per chunk. It
+    // waits at least for as much text as the last pass left, which the next one reads again:
+    // a row far longer than that many bytes is read a few times over, not once per that many.
     class Stream
     {
     public:
@@ -79,7 +81,11 @@ public:
         {
             m_passedSize = 0;
             m_inRows = false;
+            m_readBytes = 0;
         }
+
+        // The bytes of text that the passes since the last Reset read in all.
+        std::uint64_t GetReadBytes() const { return m_readBytes; }
 
     private:
         friend class VStreamingParser;
@@ -87,6 +93,7 @@ public:
         // The text's size after the last pass, and whether a pass has met a row.
         std::size_t m_passedSize = 0;
         bool m_inRows = false;
+        std::uint64_t m_readBytes = 0;
     };
     // The text a stream gathers between passes once its rows have begun.
     static const std::size_t PASS_BYTES = 256 << 10;
