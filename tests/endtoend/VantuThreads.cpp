@@ -83,8 +83,9 @@ void Load(const char* in_path)
 }
 
 const SQLULEN ARRAY = 500;
-const SQLUSMALLINT COLUMNS = 8;
-const SQLLEN TEXT_WIDTH = 256;
+typedef SeededCells::RowArray<ARRAY> RowBuffers;
+const SQLUSMALLINT COLUMNS = RowBuffers::COLUMNS;
+const SQLLEN TEXT_WIDTH = RowBuffers::TEXT_WIDTH;
 
 std::string Records(SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
@@ -118,21 +119,9 @@ std::string FirstState(SQLSMALLINT in_kind, SQLHANDLE in_handle)
 }
 
 // The column buffers of one row array and the checksum over the rows fetched into it.
-struct Rows
+struct Rows : RowBuffers
 {
-    std::vector<SQLBIGINT> m_id = std::vector<SQLBIGINT>(ARRAY);
-    std::vector<SQLBIGINT> m_big = std::vector<SQLBIGINT>(ARRAY);
-    std::vector<double> m_float = std::vector<double>(ARRAY);
-    std::vector<char> m_text = std::vector<char>(ARRAY * TEXT_WIDTH);
-    std::vector<unsigned char> m_flag = std::vector<unsigned char>(ARRAY);
-    std::vector<char> m_numeric = std::vector<char>(ARRAY * TEXT_WIDTH);
-    std::vector<SQL_TIMESTAMP_STRUCT> m_stamp = std::vector<SQL_TIMESTAMP_STRUCT>(ARRAY);
-    std::vector<SQL_DATE_STRUCT> m_date = std::vector<SQL_DATE_STRUCT>(ARRAY);
-    std::vector<SQLLEN> m_indicators = std::vector<SQLLEN>(COLUMNS * ARRAY);
-    std::vector<SQLUSMALLINT> m_status = std::vector<SQLUSMALLINT>(ARRAY);
     SQLULEN m_fetched = 0;
-
-    SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * ARRAY]; }
 
     bool Bind(SQLHSTMT in_stmt)
     {
@@ -157,33 +146,6 @@ struct Rows
             bound = SQL_SUCCEEDED(odbc.SQLBindCol(in_stmt, c, b.m_type, b.m_data, b.m_width, Indicators(c)));
         }
         return bound;
-    }
-
-    std::string Cell(SQLULEN in_row, SQLUSMALLINT in_column)
-    {
-        if (SQL_NULL_DATA == Indicators(in_column)[in_row])
-        {
-            return std::string(1, '\0');
-        }
-        switch (in_column)
-        {
-        case 1:
-            return std::to_string(static_cast<long long>(m_id[in_row]));
-        case 2:
-            return std::to_string(static_cast<long long>(m_big[in_row]));
-        case 3:
-            return SeededCells::FloatBits(m_float[in_row]);
-        case 4:
-            return std::string(&m_text[in_row * TEXT_WIDTH]);
-        case 5:
-            return (0 != m_flag[in_row]) ? "1" : "0";
-        case 6:
-            return SeededCells::Numeric(std::string(&m_numeric[in_row * TEXT_WIDTH]));
-        case 7:
-            return SeededCells::Stamp(m_stamp[in_row]);
-        default:
-            return SeededCells::Date(m_date[in_row]);
-        }
     }
 
     // Adds the fetched rows, the first being row in_first of the result; false for a row in error.

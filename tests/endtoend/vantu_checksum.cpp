@@ -18,8 +18,9 @@
 namespace {
 
 const SQLULEN ROWS = 1000;
-const SQLUSMALLINT COLUMNS = 8;
-const SQLLEN TEXT_WIDTH = 256;
+typedef SeededCells::RowArray<ROWS> RowBuffers;
+const SQLUSMALLINT COLUMNS = RowBuffers::COLUMNS;
+const SQLLEN TEXT_WIDTH = RowBuffers::TEXT_WIDTH;
 
 std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
@@ -41,21 +42,8 @@ int Fail(const std::string& in_what, SQLSMALLINT in_kind, SQLHANDLE in_handle)
 }
 
 // The column buffers of one row array.
-struct Rows
+struct Rows : RowBuffers
 {
-    std::vector<SQLBIGINT> m_id = std::vector<SQLBIGINT>(ROWS);
-    std::vector<SQLBIGINT> m_big = std::vector<SQLBIGINT>(ROWS);
-    std::vector<double> m_float = std::vector<double>(ROWS);
-    std::vector<char> m_text = std::vector<char>(ROWS * TEXT_WIDTH);
-    std::vector<unsigned char> m_flag = std::vector<unsigned char>(ROWS);
-    std::vector<char> m_numeric = std::vector<char>(ROWS * TEXT_WIDTH);
-    std::vector<SQL_TIMESTAMP_STRUCT> m_stamp = std::vector<SQL_TIMESTAMP_STRUCT>(ROWS);
-    std::vector<SQL_DATE_STRUCT> m_date = std::vector<SQL_DATE_STRUCT>(ROWS);
-    std::vector<SQLLEN> m_indicators = std::vector<SQLLEN>(COLUMNS * ROWS);
-    std::vector<SQLUSMALLINT> m_status = std::vector<SQLUSMALLINT>(ROWS);
-
-    SQLLEN* Indicators(SQLUSMALLINT in_column) { return &m_indicators[(in_column - 1) * ROWS]; }
-
     struct Binding
     {
         SQLSMALLINT m_type;
@@ -115,33 +103,6 @@ struct Rows
         return true;
     }
 
-    // The canonical text of cell (in_row, in_column) of the array.
-    std::string Cell(SQLULEN in_row, SQLUSMALLINT in_column)
-    {
-        if (SQL_NULL_DATA == Indicators(in_column)[in_row])
-        {
-            return std::string(1, '\0');
-        }
-        switch (in_column)
-        {
-        case 1:
-            return std::to_string(static_cast<long long>(m_id[in_row]));
-        case 2:
-            return std::to_string(static_cast<long long>(m_big[in_row]));
-        case 3:
-            return SeededCells::FloatBits(m_float[in_row]);
-        case 4:
-            return std::string(&m_text[in_row * TEXT_WIDTH]);
-        case 5:
-            return (0 != m_flag[in_row]) ? "1" : "0";
-        case 6:
-            return SeededCells::Numeric(std::string(&m_numeric[in_row * TEXT_WIDTH]));
-        case 7:
-            return SeededCells::Stamp(m_stamp[in_row]);
-        default:
-            return SeededCells::Date(m_date[in_row]);
-        }
-    }
 };
 
 } // namespace
