@@ -1284,6 +1284,8 @@ while ($sth->fetchrow_arrayref) {
         next if $task eq "/proc/$$/task/$$";
         open(my $status, "<", "$task/status") or next;
         my ($mask) = map { /^SigBlk:\s+(\S+)/ ? $1 : () } <$status>;
+        # a thread that ended between the listing and the read has no mask left
+        next unless defined $mask;
         $threads++;
         $open++ if (hex(substr($mask, -8)) & 0x16202) != 0x16202;
     }
