@@ -23,7 +23,7 @@
 // statement that the service refuses, naming a table of its own, and prints "diag <t> <state> <ok>",
 // ok being 1 when the records name that table and no other thread's. The threads of "shared" print
 // "shared <t> last <code> [<state>]" and the round "shared fetches <row arrays> rows <rows>". Each
-// round is followed by "round <r> fds <open descriptors> rss <resident KB>" once every handle of the
+// round is followed by "round <r> fds <open descriptors> heap <KB allocated>" once every handle of the
 // round is freed (the driver's message files, open once read, left out), and the first by the same
 // line with round -1 before it; an unexpected failure of a
 // set-up call prints a line that starts with "unexpected". With ORVEX_THREADS_FDS set each level
@@ -41,6 +41,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -285,7 +286,7 @@ void OwnConnection(Shared& in_shared, int in_thread)
 }
 
 // Descriptors open in this process, but for the message files that the driver keeps open once read
-// (they close with its last environment), and its resident size in KB.
+// (they close with its last environment), and the allocator's bytes in use in KB.
 void Levels(int in_round)
 {
     int fds = 0;
@@ -316,17 +317,10 @@ void Levels(int in_round)
         }
         closedir(dir);
     }
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (2 != std::fscanf(statm, "%ld %ld", &pages, &resident))
-        {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    std::printf("round %d fds %d rss %ld\n", in_round, fds, resident * (sysconf(_SC_PAGESIZE) / 1024));
+    // The bytes the allocator has handed out and not had back: unlike the resident size, not moved
+    // by what it keeps of freed memory after the peaks of a round.
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("round %d fds %d heap %zu\n", in_round, fds, (heap.uordblks + heap.hblkhd) / 1024);
 }
 
 // Statements freed on one thread while another changes attributes of their connection that the

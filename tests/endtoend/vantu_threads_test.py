@@ -32,8 +32,8 @@ STORAGE = "--storage" in sys.argv
 ARRAY = 500  # the program's row array
 # The allocator's own retention stays small and steady, so the levels of the rounds compare.
 ALLOCATOR = {"MALLOC_ARENA_MAX": "1", "MALLOC_MMAP_THRESHOLD_": "131072", "MALLOC_TRIM_THRESHOLD_": "131072"}
-# Memory a round may hold past the first round's level, in KB.
-SLACK_KB = 32 * 1024
+# Memory in use a round may hold past the first round's level, in KB.
+SLACK_KB = 2 * 1024
 
 # (what, through unixODBC, case, threads, rows, seed, rounds)
 CASES = [
@@ -118,7 +118,7 @@ def run_case(run, setup, program, driver, case, errors):
         check(len(ends) == threads * rounds and set(ends) == {"100"}, "the fetches end with %s" % sorted(set(ends)))
         blocks = (rows + ARRAY - 1) // ARRAY
         check(fetches == [blocks] * rounds, "row arrays fetched %s, %d each time in the result" % (fetches, blocks))
-    levels = [(int(r), int(fds), int(rss)) for r, fds, rss in re.findall(r"^round (-?\d+) fds (\d+) rss (\d+)$", out,
+    levels = [(int(r), int(fds), int(heap)) for r, fds, heap in re.findall(r"^round (-?\d+) fds (\d+) heap (\d+)$", out,
                                                                         re.M)]
     print("  levels (round, descriptors, KB): %s" % levels)
     check(len(levels) == rounds + 1, "%d levels of %d" % (len(levels), rounds + 1))
@@ -126,7 +126,7 @@ def run_case(run, setup, program, driver, case, errors):
         # Round 0 fills the caches and the allocator's pools: the later ones compare with round 1.
         first = levels[2]
         check(all(fds == first[1] for _, fds, _ in levels[2:]), "descriptors left open: %s" % levels)
-        check(all(rss <= first[2] + SLACK_KB for _, _, rss in levels[2:]), "memory grows: %s" % levels)
+        check(all(heap <= first[2] + SLACK_KB for _, _, heap in levels[2:]), "memory grows: %s" % levels)
 
 
 def main():
