@@ -2,6 +2,7 @@
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/Core/VantuSettings.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
 #include "DriverSupport/HTTP/DSSSLCallbacks.h"
 #include "DriverSupport/Proxy/Proxy.h"
 #include "Support/ErrorException.h"
@@ -317,6 +318,20 @@ void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)
         case CURLE_HTTP2_STREAM:
             ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckTransfer", "CURL Error: %s", detail.c_str());
             throw VTransferException(DIAG_COMM_LINK_FAILURE, "VLinkFailed", {endpoint, detail});
+        case CURLE_SSL_CONNECT_ERROR:
+            // The library gives one code for every failed handshake: the cause is in its text and
+            // in what the verification saw.
+            if (DSCommonSSLUtils::IsSslConnectLinkLost(detail))
+            {
+                ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckTransfer", "CURL Error: %s", detail.c_str());
+                throw VTransferException(DIAG_COMM_LINK_FAILURE, "VLinkFailed", {endpoint, detail});
+            }
+            if (m_sslSettings.m_enableErrorMessageStandardization)
+            {
+                DSCommonSSLUtils::CheckAndThrowSslConnectCause(m_sslSettings, detail);
+            }
+            CheckCurlError(in_code);
+            break;
         default:
             CheckCurlError(in_code);
     }

@@ -46,7 +46,9 @@ public:
 
     // The failure of a transfer that did not end with an answer: the deadline's HYT00, or a
     // VTransferException naming the endpoint for a link not set up in time, a stall or a lost
-    // link; CheckCurlError for anything else, a proxy's refusal of the tunnel included.
+    // link (a handshake cut included); for another failed handshake its cause (refused certificate,
+    // no TLS server) when known; CheckCurlError for anything else, a proxy's refusal of the tunnel
+    // included.
     void CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request);
 
     // Milliseconds a transfer may go without a byte: SQL_ATTR_CONNECTION_TIMEOUT when set, else
