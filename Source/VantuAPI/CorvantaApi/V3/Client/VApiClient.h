@@ -62,6 +62,10 @@ public:
     Support::ILogger* GetLogger() const { return m_logger; }
 
 private:
+    // The HTTP library's call before each request it sends: counts them.
+    static int OnRequestSent(void* in_sends, char* in_primaryIp, char* in_localIp, int in_primaryPort,
+                             int in_localPort);
+
     const VantuSettings& m_settings;
     char m_errorText[CURL_ERROR_SIZE];
     CURLU* m_url;
@@ -70,6 +74,9 @@ private:
     std::uint16_t m_responseCode;
     // Whether the time limit of the transfer under way is the rest of the thread's deadline.
     bool m_deadlineLimits;
+    // Requests the HTTP library sent for the transfer under way (more than one when it sent the
+    // request again after a reused connection closed).
+    int m_sends;
 };
 
 } // namespace V3
