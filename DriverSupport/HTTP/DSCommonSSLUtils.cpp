@@ -156,6 +156,37 @@ void DSCommonSSLUtils::CheckAndThrowDetailedSSLErrorException(const DSSSLSetting
     Raise(DS_ERROR_COMPONENT, "DSSslErrorMessage", {Support::orvex_wstring(description)});
 }
 
+void DSCommonSSLUtils::CheckAndThrowSslConnectCause(const DSSSLSettings& in_settings,
+                                                    const std::string& in_errorText)
+{
+    if (in_settings.m_peerRefused)
+    {
+        CheckAndThrowDetailedSSLErrorException(in_settings);
+    }
+    // OpenSSL's texts for a first record that is no TLS record (a plain HTTP answer).
+    for (const char* text : {"wrong version number", "packet length too long", "http request"})
+    {
+        if (std::string::npos != in_errorText.find(text))
+        {
+            Raise(DS_ERROR_COMPONENT, "DSSslConnectionToNonSslServerError", {});
+        }
+    }
+}
+
+bool DSCommonSSLUtils::IsSslConnectLinkLost(const std::string& in_errorText)
+{
+    // The HTTP library's texts for a failed socket read or write, and OpenSSL's for an end of the
+    // stream in the middle of the handshake.
+    for (const char* text : {"Recv failure", "Send failure", "SSL_ERROR_SYSCALL", "unexpected eof"})
+    {
+        if (std::string::npos != in_errorText.find(text))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DSCommonSSLUtils::ThrowStandardizedSslConnectError(DSMinTLSVersion in_version, int in_componentId)
 {
     switch (static_cast<std::int32_t>(in_version.m_value))

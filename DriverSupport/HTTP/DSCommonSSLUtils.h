@@ -9,6 +9,7 @@
 #include "Support/orvex_wstring.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Orvex {
 namespace DriverSupport {
@@ -38,6 +39,14 @@ public:
 
     // Raises DSSslErrorMessage when a verification error was cached; returns otherwise.
     static void CheckAndThrowDetailedSSLErrorException(const DSSSLSettings& in_settings);
+
+    // For a handshake that failed (the HTTP library's error text given): raises the verification
+    // error when the server certificate was refused, DSSslConnectionToNonSslServerError when the
+    // server answered with something other than TLS; returns otherwise.
+    static void CheckAndThrowSslConnectCause(const DSSSLSettings& in_settings, const std::string& in_errorText);
+
+    // Whether the HTTP library's error text of a failed handshake shows the link cut or reset.
+    static bool IsSslConnectLinkLost(const std::string& in_errorText);
 
     [[noreturn]] static void ThrowStandardizedSslConnectError(DSMinTLSVersion in_version, int in_componentId);
     [[noreturn]] static void ThrowStandardizedSslConnectError(const DSSSLSettings& in_settings);

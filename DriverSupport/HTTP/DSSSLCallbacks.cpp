@@ -203,6 +203,7 @@ CURLcode SslCtx_Callback(CURL* in_curl, void* in_sslCtx, void* in_userData)
     // last is this connection's when the ports agree.
     settings->m_connectionSocket = ConnectionSocket(in_curl, settings->m_connectionSocket);
     settings->m_lastVerifyError = 0;
+    settings->m_peerRefused = false;
     settings->m_peerHostName = TransferHost(in_curl);
     settings->m_peerCertificateNames.clear();
     const std::uint64_t options = DSCommonSSLUtils::GetSSslProtocolVersionRestrictionFlag(settings->m_minTlsVersion);
@@ -325,6 +326,10 @@ int SslVerifyCertCallback(int in_preverifyOk, X509_STORE_CTX* in_storeCtx)
     {
         X509_STORE_CTX_set_error(in_storeCtx, X509_V_OK);
         return 1;
+    }
+    if (!in_preverifyOk)
+    {
+        settings->m_peerRefused = true;
     }
     return in_preverifyOk;
 }

@@ -33,6 +33,7 @@ DSSSLSettings::DSSSLSettings() :
     m_enableErrorMessageStandardization(true),
     m_allowDetailedSSLErrorMessages(false),
     m_lastVerifyError(0),
+    m_peerRefused(false),
     m_connectionSocket(-1),
     m_allowSSlNewErrorMessage(false),
     m_crlCacheLock(nullptr),

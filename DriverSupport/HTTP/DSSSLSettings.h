@@ -73,6 +73,8 @@ public:
     bool m_allowDetailedSSLErrorMessages;
     // The last certificate-verification error of a handshake (0 = none).
     std::int32_t m_lastVerifyError;
+    // Whether the verification of the last handshake refused the server certificate.
+    bool m_peerRefused;
     // The host of the last TLS connection and the names its server certificate holds (its DNS
     // names and addresses, else its common name), so that a host-name mismatch can name both.
     std::string m_peerHostName;

@@ -591,24 +591,35 @@ SENT_AGAIN = [
 ]
 
 
-def check_a_request_sent_again_after_an_unreadable_answer_runs_once(c):
-    """A jobs.insert or jobs.query answered with a body that is not JSON is sent again, with the same
-    job id or request id: the service refuses the job id as taken (409), or answers with the job the
-    request id started, and the statement goes on with the job the first try made: it runs once."""
+# How the first answer is lost: a body that is not JSON (the driver sends the request again), or a
+# reset before any answer on the connection the statement before used (the HTTP library sends the
+# request again on a new connection by itself). The service ran the first try either way.
+LOST_ANSWERS = [
+    ("an unreadable answer", {"pass": True, "insert_at": 0, "insert": "x"}),
+    ("a reset of a reused connection", {"pass": True, "reset": True}),
+]
+
+
+def check_a_request_sent_again_after_a_lost_answer_runs_once(c):
+    """A jobs.insert or jobs.query whose answer is lost is sent again, with the same job id or request
+    id: the service refuses the job id as taken (409), or answers with the job the request id
+    started, and the statement goes on with the job the first try made: it runs once."""
     with c.connect() as cn:
         cn.cursor().execute("CREATE TABLE ds2.once (id INT64)")
-        for route, sql, statuses, member in SENT_AGAIN:
-            cn.cursor().execute("DELETE FROM ds2.once WHERE id > 0")
-            c.scenario(route, {"pass": True, "insert_at": 0, "insert": "x"})
-            mark = c.run.mark()
-            err, _ = c.failure(lambda: cn.cursor().execute(sql))
-            sent = [e for e in v.journal_requests(c.run, mark, "POST") if re.fullmatch(route["path_regex"], e["path"])]
-            c.run.admin("/scenarios/clear", {})
-            rows = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.once").fetchall()]
-            c.expect(err is None and [e["status"] for e in sent] == statuses and
-                     len({json.dumps(v.body(e).get(member)) for e in sent}) == 1,
-                     "%s sent again: %r, answers %r" % (sql, err, [e["status"] for e in sent]))
-            c.expect(rows == [7], "%s ran once: %r" % (sql, rows))
+        for loss, answer in LOST_ANSWERS:
+            for route, sql, statuses, member in SENT_AGAIN:
+                cn.cursor().execute("DELETE FROM ds2.once WHERE id > 0")
+                c.scenario(route, answer)
+                mark = c.run.mark()
+                err, _ = c.failure(lambda: cn.cursor().execute(sql))
+                sent = [e for e in v.journal_requests(c.run, mark, "POST")
+                        if re.fullmatch(route["path_regex"], e["path"])]
+                c.run.admin("/scenarios/clear", {})
+                rows = [r[0] for r in cn.cursor().execute("SELECT id FROM ds2.once").fetchall()]
+                c.expect(err is None and [e["status"] for e in sent] == statuses and
+                         len({json.dumps(v.body(e).get(member)) for e in sent}) == 1,
+                         "%s after %s: %r, answers %r" % (sql, loss, err, [e["status"] for e in sent]))
+                c.expect(rows == [7], "%s after %s ran once: %r" % (sql, loss, rows))
 
 
 def check_token_requests(c):
@@ -694,7 +705,7 @@ CHECKS = [check_cancel_ends_a_stalled_query, check_cancel_ends_a_waiting_fetch, 
           check_a_malformed_page_is_an_error, check_an_unreadable_catalog_answer_is_sent_again_a_few_times,
           check_an_empty_last_page_short_of_the_total_is_an_error,
           check_a_page_token_that_comes_again_is_an_error, check_server_errors_past_the_retries_are_errors,
-          check_a_request_sent_again_after_an_unreadable_answer_runs_once, check_token_requests,
+          check_a_request_sent_again_after_a_lost_answer_runs_once, check_token_requests,
           check_a_length_beyond_the_memory_is_not_reserved]
 
 

@@ -3,17 +3,25 @@
 on when it refuses: the default trust file beside the library, the system's trusted certificates
 (UseSystemTrustStore=1; the TLS library's SSL_CERT_FILE stands in for the system's file), a tolerated
 host-name mismatch that tolerates nothing else, a certificate for another host named with both names,
-and a proxy that refuses the credentials or the tunnel.
+a proxy that refuses the credentials or the tunnel, and handshakes that fail for a cause other
+than the certificate's chain or name: a server that speaks no TLS, a handshake cut or reset, a
+certificate from another CA of the same name, a server below the minimum TLS version.
 
     vantu_trust_test.py <driver library> <messages folder>
 """
 import os
 import shutil
+import socket
+import ssl
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 import vantu_dm as v
+import certs  # noqa: E402  (the stand-in's certificate maker; vantu_dm puts tests/service on the path)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -144,6 +152,106 @@ def case_proxy_refuses_credentials(run):
           "a proxy that cannot open the tunnel: " + got)
 
 
+def failure(text):
+    """(SQLSTATE, text) of the first diagnostic of the connect or of a query, ("", "ok") without one."""
+    try:
+        odbc = v.Odbc(text)
+    except v.OdbcError as e:
+        return e.state, e.text
+    try:
+        odbc.execute("SELECT 1")
+        odbc.fetch()
+        return "", "ok"
+    except v.OdbcError as e:
+        return e.state, e.text
+    finally:
+        odbc.close()
+
+
+def listener(answer):
+    """A loopback port whose connections are given to answer(socket) on a thread of their own."""
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+
+    def serve():
+        while True:
+            try:
+                conn, _ = server.accept()
+            except OSError:
+                return
+            threading.Thread(target=answer, args=(conn,), daemon=True).start()
+    threading.Thread(target=serve, daemon=True).start()
+    return server
+
+
+def after_client_hello(close):
+    def answer(conn):
+        time.sleep(0.1)
+        conn.recv(65536)
+        close(conn)
+    return answer
+
+
+def end_cleanly(conn):
+    conn.shutdown(socket.SHUT_RDWR)
+    conn.close()
+
+
+def end_with_reset(conn):
+    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    conn.close()
+
+
+def tls_with(context):
+    def answer(conn):
+        try:
+            with context.wrap_socket(conn, server_side=True) as tls:
+                tls.recv(1)
+        except (OSError, ssl.SSLError):
+            pass
+    return answer
+
+
+def case_failed_handshakes(run):
+    """Each handshake failure is told by its cause, with 08S01 when the link itself was lost; the
+    same every time."""
+    refused = run.info["refused"]
+    folder = tempfile.mkdtemp(prefix="orvex-trust-other-ca-")
+    servers = []
+    try:
+        # A CA of the same name as the run's, with another key: its certificates name a trusted issuer
+        # whose signature does not match.
+        other = certs.make_tls_material(folder, list(run.info["hosts"].values()) + ["localhost", "127.0.0.1"])
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(*other["good"])
+        plain_port = int(run.info["plain"].rsplit(":", 1)[1])
+        cases = [
+            ("a server that speaks no TLS", plain_port, "", "HY000", "the server may not support TLS."),
+            ("a handshake ended after the client's hello", after_client_hello(end_cleanly), "", "08S01",
+             "failed: OpenSSL SSL_connect: SSL_ERROR_SYSCALL"),
+            ("a handshake reset after the client's hello", after_client_hello(end_with_reset), "", "08S01",
+             "failed: Recv failure: Connection reset by peer"),
+            ("a certificate from another CA of the same name", tls_with(context), "", "HY000",
+             "could not be verified: certificate signature failure"),
+            ("a server below the minimum TLS version", run.info["negative"]["tls12_only"]["port"], ";Min_TLS=1.3",
+             "HY000", "the server may not support the minimum TLS version TLS 1.3."),
+        ]
+        for name, server, extra, state, text in cases:
+            if not isinstance(server, int):
+                servers.append(listener(server))
+                server = servers[-1].getsockname()[1]
+            fragment = refused["connection"].replace(":%d" % refused["port"], ":%d" % server) + extra
+            for attempt in range(3):
+                got = failure(base(run, fragment))
+                check(got[0] == state and text in got[1], "%s (attempt %d): %s" % (name, attempt + 1, got))
+    finally:
+        for server in servers:
+            server.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 if __name__ == "__main__":
-    v.main([case_trust_sources, case_trust_file_kinds, case_host_names, case_proxy_refuses_credentials], check,
+    v.main([case_trust_sources, case_trust_file_kinds, case_host_names, case_proxy_refuses_credentials,
+            case_failed_handshakes], check,
            failures, time_limit=300)

@@ -63,6 +63,9 @@ TEST_P(TlsHandshakeTest, OutcomeAndStandardError)
     DsNetTest::Transfer transfer(fixture.Url(c.m_listener), settings);
     EXPECT_EQ(c.m_code, transfer.m_code) << transfer.m_errorBuffer;
     EXPECT_EQ(c.m_lastVerifyError, settings.m_lastVerifyError);
+    // Refused by the verification: a failed handshake with a verification error; a tolerated error
+    // is cached but not refused.
+    EXPECT_EQ((0 != c.m_lastVerifyError) && (CURLE_OK != c.m_code), settings.m_peerRefused);
     if (c.m_key.empty())
     {
         EXPECT_EQ("ok", transfer.m_body);
@@ -294,6 +297,53 @@ INSTANTIATE_TEST_SUITE_P(
             {"undetermined error."}},
         MappingCase{"OtherCode", CURLE_COULDNT_CONNECT, nullptr, nullptr, "", {}}),
     [](const ::testing::TestParamInfo<MappingCase>& in_info) { return std::string(in_info.param.m_name); });
+
+// What a failed handshake's text and verification tell: the refused certificate, a server without
+// TLS, a lost link, or nothing (the caller's standard error follows).
+TEST(TlsConnectCause, FromTheVerificationAndTheLibraryText)
+{
+    using Orvex::DriverSupport::DSCommonSSLUtils;
+    struct Case
+    {
+        const char* m_text;
+        bool m_refused;
+        int m_lastVerifyError;
+        std::string m_key;
+        bool m_linkLost;
+    };
+    const Case cases[] = {
+        {"OpenSSL/3.0.19: error:0A00010B:SSL routines::wrong version number", false, 0,
+            "DSSslConnectionToNonSslServerError", false},
+        {"error:0A0000C6:SSL routines::packet length too long", false, 0, "DSSslConnectionToNonSslServerError", false},
+        {"OpenSSL/3.0.19: error:06880006:asn1 encoding routines::EVP lib", true, X509_V_ERR_CERT_SIGNATURE_FAILURE,
+            "DSSslErrorMessage", false},
+        // A tolerated error cached by an earlier step of the chain check is no cause.
+        {"error:0A00042E:SSL routines::tlsv1 alert protocol version", false, X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT, "",
+            false},
+        {"Recv failure: Connection reset by peer", false, 0, "", true},
+        {"Send failure: Broken pipe", false, 0, "", true},
+        {"OpenSSL SSL_connect: SSL_ERROR_SYSCALL in connection to localhost:443", false, 0, "", true},
+        {"error:0A000126:SSL routines::unexpected eof while reading", false, 0, "", true},
+        {"error:0A0000F4:SSL routines::unexpected message", false, 0, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        DSSSLSettings settings;
+        settings.m_peerRefused = c.m_refused;
+        settings.m_lastVerifyError = c.m_lastVerifyError;
+        EXPECT_EQ(c.m_linkLost, DSCommonSSLUtils::IsSslConnectLinkLost(c.m_text)) << c.m_text;
+        try
+        {
+            DSCommonSSLUtils::CheckAndThrowSslConnectCause(settings, c.m_text);
+            EXPECT_TRUE(c.m_key.empty()) << c.m_text << ": expected " << c.m_key;
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(c.m_key, DsNetTest::Key(e)) << c.m_text;
+            EXPECT_EQ(110, e.GetComponentId());
+        }
+    }
+}
 
 TEST(TlsProtocolRestriction, OptionBitsPerMinimum)
 {

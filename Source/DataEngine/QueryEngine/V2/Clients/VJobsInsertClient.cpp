@@ -172,7 +172,7 @@ std::shared_ptr<VJobsInsertResponse> VJobsInsertClient::DoJobsInsertRequest(Vant
     {
         // A resend whose job id is taken: the attempt before it made the job and its answer was
         // lost, so the job is read instead of run again.
-        if ((409 != e.GetStatusCode()) || (response->GetAttemptCount() < 2) || job.m_jobId.empty())
+        if ((409 != e.GetStatusCode()) || !response->IsSentAgain() || job.m_jobId.empty())
         {
             throw;
         }

@@ -2,6 +2,7 @@
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/Core/VantuSettings.h"
+#include "DriverSupport/HTTP/DSCommonSSLUtils.h"
 #include "DriverSupport/HTTP/DSSSLCallbacks.h"
 #include "DriverSupport/Proxy/Proxy.h"
 #include "Support/ErrorException.h"
@@ -50,7 +51,8 @@ VApiClient::VApiClient(const VantuSettings& in_settings, ILogger* in_logger, con
     m_settings(in_settings),
     m_url(nullptr),
     m_responseCode(0),
-    m_deadlineLimits(false)
+    m_deadlineLimits(false),
+    m_sends(0)
 {
     m_errorText[0] = '\0';
     ENTRANCE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "VApiClient");
@@ -85,11 +87,18 @@ bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
     out_response.SetRequestSecrets(in_request.GetSecrets());
     m_errorText[0] = '\0';
     CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorText));
+    m_sends = 0;
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, &VApiClient::OnRequestSent));
+    CheckCurlError(curl_easy_setopt(m_curl, CURLOPT_PREREQDATA, static_cast<void*>(&m_sends)));
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Send HTTP Request.");
     const auto start = std::chrono::steady_clock::now();
     const CURLcode code = in_request.IsCancelled() ? CURLE_ABORTED_BY_CALLBACK : Perform();
     const auto end = std::chrono::steady_clock::now();
     holder.SetRequest(nullptr);
+    if (m_sends > 1)
+    {
+        out_response.NoteSentAgain();
+    }
     ThrowCallbackFailure();
     TRACE_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "Execute", "Received response in %f  seconds.",
         std::chrono::duration<double>(end - start).count());
@@ -111,6 +120,12 @@ bool VApiClient::Execute(VHTTPRequest& in_request, VHTTPResponse& out_response)
         static_cast<int>(m_responseCode));
     out_response.SetResponseCode(m_responseCode);
     return IsSuccessful(m_responseCode);
+}
+
+int VApiClient::OnRequestSent(void* in_sends, char*, char*, int, int)
+{
+    ++*static_cast<int*>(in_sends);
+    return CURL_PREREQFUNC_OK;
 }
 
 void VApiClient::DoRequestSetup(VHTTPRequest& in_request)
@@ -317,6 +332,20 @@ void VApiClient::CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request)
         case CURLE_HTTP2_STREAM:
             ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckTransfer", "CURL Error: %s", detail.c_str());
             throw VTransferException(DIAG_COMM_LINK_FAILURE, "VLinkFailed", {endpoint, detail});
+        case CURLE_SSL_CONNECT_ERROR:
+            // The library gives one code for every failed handshake: the cause is in its text and
+            // in what the verification saw.
+            if (DSCommonSSLUtils::IsSslConnectLinkLost(detail))
+            {
+                ERROR_LOG(m_logger, LOG_NAMESPACE, LOG_CLASS, "CheckTransfer", "CURL Error: %s", detail.c_str());
+                throw VTransferException(DIAG_COMM_LINK_FAILURE, "VLinkFailed", {endpoint, detail});
+            }
+            if (m_sslSettings.m_enableErrorMessageStandardization)
+            {
+                DSCommonSSLUtils::CheckAndThrowSslConnectCause(m_sslSettings, detail);
+            }
+            CheckCurlError(in_code);
+            break;
         default:
             CheckCurlError(in_code);
     }

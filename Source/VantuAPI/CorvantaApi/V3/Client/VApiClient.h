@@ -46,7 +46,9 @@ public:
 
     // The failure of a transfer that did not end with an answer: the deadline's HYT00, or a
     // VTransferException naming the endpoint for a link not set up in time, a stall or a lost
-    // link; CheckCurlError for anything else, a proxy's refusal of the tunnel included.
+    // link (a handshake cut included); for another failed handshake its cause (refused certificate,
+    // no TLS server) when known; CheckCurlError for anything else, a proxy's refusal of the tunnel
+    // included.
     void CheckTransfer(CURLcode in_code, const VHTTPRequest& in_request);
 
     // Milliseconds a transfer may go without a byte: SQL_ATTR_CONNECTION_TIMEOUT when set, else
@@ -60,6 +62,10 @@ public:
     Support::ILogger* GetLogger() const { return m_logger; }
 
 private:
+    // The HTTP library's call before each request it sends: counts them.
+    static int OnRequestSent(void* in_sends, char* in_primaryIp, char* in_localIp, int in_primaryPort,
+                             int in_localPort);
+
     const VantuSettings& m_settings;
     char m_errorText[CURL_ERROR_SIZE];
     CURLU* m_url;
@@ -68,6 +74,9 @@ private:
     std::uint16_t m_responseCode;
     // Whether the time limit of the transfer under way is the rest of the thread's deadline.
     bool m_deadlineLimits;
+    // Requests the HTTP library sent for the transfer under way (more than one when it sent the
+    // request again after a reused connection closed).
+    int m_sends;
 };
 
 } // namespace V3

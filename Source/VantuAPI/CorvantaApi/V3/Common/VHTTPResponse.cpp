@@ -235,7 +235,8 @@ VHTTPResponse::VHTTPResponse(ILogger* in_log, const std::string& in_baseUrl, con
     m_bodyRowCount(0),
     m_maxRetries(0),
     m_serverErrorCount(0),
-    m_attemptCount(0)
+    m_attemptCount(0),
+    m_sentAgain(false)
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VHTTPResponse");
     SetWriteBuffer(&m_data->m_body);

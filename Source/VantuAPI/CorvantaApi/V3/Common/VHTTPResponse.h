@@ -92,6 +92,11 @@ public:
     ProgressFunction GetProgressFunction() const { return m_progressFunction; }
 
     std::uint8_t GetAttemptCount() const { return m_attemptCount; }
+    // The HTTP library sent the request once more on a new connection after the reused one closed
+    // without an answer: the service may have seen it twice.
+    void NoteSentAgain() { m_sentAgain = true; }
+    // Whether the request went out more than once: a retry, or a resend of the HTTP library.
+    bool IsSentAgain() const { return m_sentAgain || (m_attemptCount >= 2); }
     std::uint8_t GetServerErrorCount() const { return m_serverErrorCount; }
     std::uint8_t GetMaxRetries() const { return m_maxRetries; }
     void SetMaxRetries(std::uint8_t in_maxRetries) { m_maxRetries = in_maxRetries; }
@@ -141,6 +146,7 @@ protected:
     std::uint8_t m_maxRetries;
     std::uint8_t m_serverErrorCount;
     std::uint8_t m_attemptCount;
+    bool m_sentAgain;
 };
 
 } // namespace V3
