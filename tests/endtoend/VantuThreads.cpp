@@ -85,8 +85,6 @@ void Load(const char* in_path)
 
 const SQLULEN ARRAY = 500;
 typedef SeededCells::RowArray<ARRAY> RowBuffers;
-const SQLUSMALLINT COLUMNS = RowBuffers::COLUMNS;
-const SQLLEN TEXT_WIDTH = RowBuffers::TEXT_WIDTH;
 
 std::string Records(SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {

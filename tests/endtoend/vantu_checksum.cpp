@@ -20,7 +20,6 @@ namespace {
 const SQLULEN ROWS = 1000;
 typedef SeededCells::RowArray<ROWS> RowBuffers;
 const SQLUSMALLINT COLUMNS = RowBuffers::COLUMNS;
-const SQLLEN TEXT_WIDTH = RowBuffers::TEXT_WIDTH;
 
 std::string Diagnostic(SQLSMALLINT in_kind, SQLHANDLE in_handle)
 {
