@@ -651,8 +651,7 @@ def one_record_per_cut(run):
     buffer too small for the terminator, read with SQLGetData and bound, as text and wide text under
     unixODBC (two-byte units) and iODBC (four-byte units): one 01004 record per call, on row 1 and
     column 1."""
-    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    iodbc = v.connection_string(run, driver=sys.argv[1])
     names = [c[0] for c in jobs_routes.ALLTYPES]
     values = [row[names.index("c_bytes")] for row in jobs_routes.ALLTYPES_ROWS[:2]]
     check([len(x) for x in values] == [4, 0], "one record per cut: the fixture's binary values changed")

@@ -322,8 +322,7 @@ def numbers(run):
     pages under iODBC, as unixODBC gives it (iODBC itself refuses SQL_ARD_TYPE in SQLGetData)."""
     make_table(run, TABLE, COLUMNS)
     got = {}
-    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-        os.path.abspath(sys.argv[1]), run.info["fixtures"]["service_account"], run.info["connection"])
+    iodbc = v.connection_string(run, driver=os.path.abspath(sys.argv[1]))
     for road, text, library in [(road, v.connection_string(run, DSN, **keys), None) for road, keys in ROADS] + [
             ("iODBC", iodbc + "".join(";%s=%s" % kv for kv in dict(ROADS)["pages"].items()), "libiodbc.so.2")]:
         mark = run.mark()

@@ -177,10 +177,11 @@ def in_default_universe(argv):
                             "/usr/bin/python3", os.path.abspath(argv[0])] + argv[1:])
 
 
-def connection_string(run, dsn=None, **keys):
+def connection_string(run, dsn=None, driver=None, **keys):
     """Connects to the stand-in with its service-account key file, through the DSN when one is named, else
-    through the driver's name; the given keys follow."""
-    head = ("DSN=%s" % dsn) if dsn else ("Driver={%s}" % DRIVER_NAME)
+    through the driver library's path when one is given (as iODBC takes it), else through the driver's
+    name; the given keys follow."""
+    head = ("DSN=%s" % dsn) if dsn else ("DRIVER=%s" % driver) if driver else ("Driver={%s}" % DRIVER_NAME)
     text = "%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (head, run.info["fixtures"]["service_account"],
                                                              run.info["connection"])
     return text + "".join(";%s=%s" % kv for kv in keys.items())

@@ -51,8 +51,7 @@ def check(condition, message):
 
 def managers(run):
     """(name, library, connection string, bytes of a wide character) of each driver manager."""
-    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    iodbc = v.connection_string(run, driver=sys.argv[1])
     return (("unixODBC", None, v.connection_string(run, dsn="vantu"), 2), ("iODBC", "libiodbc.so.2", iodbc, 4))
 
 

@@ -26,8 +26,7 @@ def main():
         env = {k: val for k, val in os.environ.items()
                if k not in v.PROXY_VARIABLES and not k.startswith(("ODBC", "ORVEX"))}
         env["HOME"] = home
-        connection = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-            driver, run.info["fixtures"]["service_account"], run.info["connection"])
+        connection = v.connection_string(run, driver=driver)
         done = subprocess.run(["iodbctest", connection], env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, timeout=120,
                               input=b"SELECT id, name FROM ds1.people ORDER BY id\n"

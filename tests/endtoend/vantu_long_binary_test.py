@@ -56,8 +56,7 @@ def check(condition, message):
 def managers(run, **keys):
     """(name, library, wide encoding, connection string) of each driver manager, with the keys."""
     extra = "".join(";%s=%s" % kv for kv in keys.items())
-    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    iodbc = v.connection_string(run, driver=sys.argv[1])
     return (("unixODBC", None, "utf-16-le", v.connection_string(run, dsn=DSN, **keys)),
             ("iODBC", "libiodbc.so.2", "utf-32-le", iodbc + extra))
 

@@ -288,8 +288,7 @@ def default_type_in_octet_length(run):
     SQL_VARCHAR and as SQL_WVARCHAR."""
     text = "a\u00e9\u20ac" * 3000
     managers = (("unixODBC", None, "utf-16-le", vs.connection_string(run, dsn="vantu")),
-                ("iODBC", "libiodbc.so.2", "utf-32-le", "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-                    sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])))
+                ("iODBC", "libiodbc.so.2", "utf-32-le", vs.connection_string(run, driver=sys.argv[1])))
     for manager, library, wide_encoding, connection in managers:
         for wide in (0, 1):
             where = "%s, UseWVarChar=%d" % (manager, wide)

@@ -61,8 +61,7 @@ def values(column, text):
 
 def managers(run):
     """(name, library, SQLWCHAR encoding, connection string) of each driver manager."""
-    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    iodbc = v.connection_string(run, driver=sys.argv[1])
     return (("unixODBC", None, "utf-16-le", v.connection_string(run, DSN)),
             ("iODBC", "libiodbc.so.2", "utf-32-le", iodbc))
 

@@ -294,8 +294,7 @@ def main():
     try:
         setup = v.Setup(driver, messages, "vantu")
         setup.apply()
-        iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-            os.path.abspath(driver), run.info["fixtures"]["service_account"], run.info["connection"])
+        iodbc = v.connection_string(run, driver=os.path.abspath(driver))
         managers = (("unixODBC", unix_client, v.connection_string(run, dsn="vantu")), ("iODBC", iodbc_client, iodbc))
         for manager, client, connection in managers:
             for how, version in VERSIONS:

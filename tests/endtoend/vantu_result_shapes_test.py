@@ -37,8 +37,7 @@ class Context(v.Checks):
         v.Checks.__init__(self)
         self.run = run
         self.pyodbc = pyodbc
-        self.iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s;%s" % (
-            sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"], PAGES)
+        self.iodbc = v.connection_string(run, driver=sys.argv[1]) + ";" + PAGES
 
     def serve(self, first, later=()):
         """The jobs.query answer, then each (token asked with, page) of later."""

@@ -25,8 +25,7 @@ def check(condition, message):
 
 def managers(run):
     """(name, library, SQLWCHAR encoding, connection string) of each driver manager."""
-    iodbc = "DRIVER=%s;Catalog=p;OAuthMechanism=0;KeyFile=%s;%s" % (
-        sys.argv[1], run.info["fixtures"]["service_account"], run.info["connection"])
+    iodbc = vs.connection_string(run, driver=sys.argv[1])
     return (("unixODBC", None, "utf-16-le", vs.connection_string(run, dsn="vantu")),
             ("iODBC", "libiodbc.so.2", "utf-32-le", iodbc))
 
