@@ -358,9 +358,18 @@ namespace ODBC
         }
         if (SQL_CURSOR_SENSITIVITY == InfoType)
         {
-            SQLINTEGER number = 0;
+            // The value is held at the width of its own type, a native one included.
+            union
+            {
+                SQLULEN m_native;
+                SQLUINTEGER m_32;
+                SQLUSMALLINT m_16;
+            } held = {};
             SQLINTEGER length = 0;
-            Attributes::ExtractAttrData(&in_connection.GetDiagManager(), value, sizeof(number), &number, &length);
+            Attributes::ExtractAttrData(&in_connection.GetDiagManager(), value, sizeof(held), &held, &length);
+            const SQLINTEGER number = (sizeof(SQLULEN) == static_cast<std::size_t>(length))
+                ? static_cast<SQLINTEGER>(held.m_native)
+                : (4 == length) ? static_cast<SQLINTEGER>(held.m_32) : static_cast<SQLINTEGER>(held.m_16);
             if (nullptr != InfoValuePtr)
             {
                 *static_cast<SQLINTEGER*>(InfoValuePtr) = number;

@@ -78,11 +78,12 @@ def check(condition, message):
 
 def run_client(client, how, connection, cases):
     """The client's lines by case: {case: [fields of each line]}."""
-    done = subprocess.run([client, how, connection] + cases, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    # Standard error apart: a sanitizer's notes there end in no line break.
+    done = subprocess.run([client, how, connection] + cases, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           timeout=300)
     text = done.stdout.decode("utf-8", "replace")
-    check(done.returncode == 0 and text.rstrip().endswith("end"), "%s %s: exit %d\n%s" % (client, how, done.returncode,
-                                                                                        text))
+    check(done.returncode == 0 and text.rstrip().endswith("end"), "%s %s: exit %d\n%s%s" % (
+        client, how, done.returncode, text, done.stderr.decode("utf-8", "replace")))
     lines = {}
     current = None
     for line in text.splitlines():

@@ -71,14 +71,17 @@ def run_case(run, setup, program, driver, case, errors):
     mark = run.mark()
     try:
         done = subprocess.run([program, library, text, name, str(threads), str(rows), str(seed), str(rounds)],
-                              env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=400)
+                              env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=400)
     except subprocess.TimeoutExpired as e:
         print((e.output or b"").decode(errors="replace"))
         errors.append("%s: hung" % what)
         return
+    # Standard error apart: a sanitizer's notes there end in no line break.
     out = done.stdout.decode(errors="replace")
     lines = out.splitlines()
     print("%s: exit %d, %d lines" % (what, done.returncode, len(lines)))
+    if done.stderr:
+        print(done.stderr.decode(errors="replace"))
 
     def check(condition, message):
         if not condition:
