@@ -436,6 +436,10 @@ def cut_text_answers(run):
                 for wide, width in ((False, 1), (True, unit)):
                     whole = p.text(code, wide).encode(("utf-16-le" if unit == 2 else "utf-32-le") if wide else "utf-8")
                     for size in range(0, len(whole) + 2 * width):
+                        if manager == "iODBC" and not wide and size < 4:
+                            # iODBC asks the wide form for as many bytes, too few for a terminator, and
+                            # then reads its own buffer past its end.
+                            continue
                         rc, length, raw, states = p.info(code, wide, size)
                         what = "%s: SQLGetInfo%s(%d) of %r in %d bytes" % (manager, "W" if wide else "", code, whole,
                                                                            size)
