@@ -1259,6 +1259,89 @@ def check_cancel(c):
     cn.close()
 
 
+# Routes of the two ways a statement is dry-run: jobs.query for a plain one, jobs.insert for one with
+# parameter markers.
+DRY_RUN_ROUTES = [("SELECT id, name FROM ds1.people", r".*/queries"),
+                  ("SELECT id, name FROM ds1.people WHERE id = ?", r".*/jobs")]
+SERVER_ERROR = {"status": 500, "json": {"error": {"code": 500, "message": "backend boom", "status": "INTERNAL"}}}
+# name, answers of the dry run's route, keys, the prepare's SQLSTATE and message part (None: it succeeds)
+DRY_RUN_FAULTS = [
+    ("one server error, retried", [SERVER_ERROR], "", None, None),
+    ("server errors past the retries", [SERVER_ERROR] * 5, "", "HY000", "backend boom"),
+    ("a reset", [{"reset": True}], "", "08S01", "Connection reset by peer"),
+    ("a stall", [{"delay_ms": 20000}], "StallTimeout=2", "HYT01", "stalled"),
+]
+
+
+def check_prepare_when_the_dry_run_fails(c):
+    """A dry run that meets a fault of the service or the network: SQLPrepare fails with the fault
+    (it does not prepare a statement without columns or parameters) or, once the retry got an answer,
+    describes the statement; the same handle then prepares and runs the statement."""
+    for sql, route in DRY_RUN_ROUTES:
+        for name, answers, keys, state, text in DRY_RUN_FAULTS:
+            cn = c.dm.connect("DSN=%s%s" % (DSN, ";" + keys if keys else ""))
+            st = cn.statement()
+            c.run.admin("/scenarios/clear", {})
+            c.run.scenario(service="corvanta", method="POST", path_regex=route, answers=answers)
+            what = "%s, %s" % (sql, name)
+            try:
+                st.prepare(sql)
+                c.expect(state is None and st.num_result_cols() == 2 and st.num_params() == sql.count("?"),
+                         "%s: prepared with %d columns, %d parameters" % (what, st.num_result_cols(), st.num_params()))
+            except OdbcError as e:
+                c.expect(state is not None and e.state == state and text in e.text,
+                         "%s: SQLPrepare failed with %s %s" % (what, e.state, e.text))
+            c.run.admin("/scenarios/clear", {})
+            st.prepare(sql)
+            if "?" in sql:
+                st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
+            st.execute()
+            c.expect(st.fetch_all() == ([("2", "Brian")] if "?" in sql else [(str(i), n) for i, n, _ in PEOPLE]),
+                     "%s: the statement runs after it" % what)
+            st.close()
+            cn.close()
+
+
+def check_cancel_during_prepare(c):
+    """SQLCancel from another thread while SQLPrepare waits for the dry run's answer ends the prepare
+    with HY008 soon after; a cancel between calls does not reach the next prepare."""
+    for sql, route in DRY_RUN_ROUTES:
+        cn = c.dm.connect("DSN=" + DSN)
+        st = cn.statement()
+        c.run.admin("/scenarios/clear", {})
+        c.run.scenario(service="corvanta", method="POST", path_regex=route, answers=[{"delay_ms": 20000}])
+        mark = c.run.mark()
+        outcome = {}
+
+        def prepare():
+            try:
+                st.prepare(sql)
+                outcome["columns"] = st.num_result_cols()
+            except OdbcError as e:
+                outcome["error"] = e
+            outcome["end"] = time.monotonic()
+
+        worker = threading.Thread(target=prepare, daemon=True)
+        worker.start()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not c.requests(mark, "POST"):
+            time.sleep(0.02)
+        time.sleep(0.3)
+        start = time.monotonic()
+        st.cancel()
+        worker.join(30)
+        err = outcome.get("error")
+        c.expect(err is not None and err.state == "HY008", "%s: the prepare ended with %r" % (sql, err or outcome))
+        c.expect(outcome.get("end", 1e9) - start < 2, "%s: the prepare ended %.1f s after the cancel"
+                 % (sql, outcome.get("end", 1e9) - start))
+        c.run.admin("/scenarios/clear", {})
+        st.cancel()
+        st.prepare(sql)
+        c.expect(st.num_result_cols() == 2, "%s: prepared again after the cancel" % sql)
+        st.close()
+        cn.close()
+
+
 def check_signals_reach_the_application_thread(c):
     """A Perl DBI program that cancels a fetch from its SIGALRM handler, as DBD::ODBC shows it: the
     driver's threads block the process's signals, so the handler runs on the program's own thread
@@ -1968,7 +2051,8 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_default_type_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
-          check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script,
+          check_long_job, check_cancel, check_prepare_when_the_dry_run_fails, check_cancel_during_prepare,
+          check_signals_reach_the_application_thread, check_timeout, check_script,
           check_script_goes_on_after_a_failed_result, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors, check_declared_numeric_scales, check_row_width,
