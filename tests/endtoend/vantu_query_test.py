@@ -149,6 +149,50 @@ def check_prepare_describe(c):
         cn.close()
 
 
+# SQLColAttribute fields that tools read before they run a statement: text fields, then numeric ones
+COLUMN_TEXT_FIELDS = [14, 15, 16, 17, 18, 22, 23, 27, 28, 29, 1011]  # TYPE_NAME ... NAME
+COLUMN_NUMBER_FIELDS = [2, 1002, 6, 1003, 1013, 1005, 1006, 1008, 8, 11, 12, 9, 32, 13, 1012, 10]
+
+
+def column_shape(st, number):
+    """SQLDescribeCol and every field above of one result column."""
+    shape = [st.describe_col(number, sizes=True)]
+    for field in COLUMN_TEXT_FIELDS + COLUMN_NUMBER_FIELDS:
+        text = ctypes.create_string_buffer(1024)
+        size, value = ctypes.c_short(), v.SQLLEN()
+        st.call("SQLColAttribute", number, field, ctypes.cast(text, ctypes.c_void_p), 1024, ctypes.byref(size),
+                ctypes.byref(value))
+        shape.append(text.value.decode("utf-8") if field in COLUMN_TEXT_FIELDS else value.value)
+    return shape
+
+
+def check_prepared_shape_is_the_executed_one(c):
+    """What SQLDescribeCol and SQLColAttribute tell of a prepared statement's columns, one of every
+    warehouse type, is what they tell after SQLExecute (the execution's answer is the oracle); the
+    one dry run goes at prepare, none again when the statement runs twice."""
+    columns = ", ".join(COMPARED_COLUMNS + ["c_array"])
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for sql in ("SELECT %s FROM ds1.alltypes" % columns, "SELECT * FROM ds2.events"):
+            mark = c.run.mark()
+            st.prepare(sql)
+            prepared = [column_shape(st, n) for n in range(1, st.num_result_cols() + 1)]
+            dry = c.queries(mark)
+            for run in (1, 2):
+                mark = c.run.mark()
+                st.execute()
+                executed = [column_shape(st, n) for n in range(1, st.num_result_cols() + 1)]
+                st.call("SQLFreeStmt", v.SQL_CLOSE)
+                c.expect(executed == prepared, "%s, execution %d: prepared %r, executed %r" % (sql, run, prepared, executed))
+                c.expect([q.get("dryRun") for q in c.queries(mark)] == [False], "%s, execution %d: %r"
+                         % (sql, run, c.queries(mark)))
+            c.expect([q.get("dryRun") for q in dry] == [True], "%s: one dry run at prepare: %r" % (sql, dry))
+    finally:
+        st.close()
+        cn.close()
+
+
 def check_params_described_as_columns(c):
     """A parameter compared with a column is described with the SQL type, column size and decimal
     digits of that column, so a client that binds by the description sends what the column holds."""
@@ -2043,7 +2087,8 @@ def check_isql(c):
                  "%s shows the service error: %s" % (tool, out))
 
 
-CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
+CHECKS = [check_select_rows, check_prepare_describe, check_prepared_shape_is_the_executed_one,
+          check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
