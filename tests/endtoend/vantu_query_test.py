@@ -1348,9 +1348,13 @@ def check_prepare_when_the_dry_run_fails(c):
 
 def check_cancel_during_prepare(c):
     """SQLCancel from another thread while SQLPrepare waits for the dry run's answer ends the prepare
-    with HY008 soon after; a cancel between calls does not reach the next prepare."""
-    for sql, route in DRY_RUN_ROUTES:
-        cn = c.dm.connect("DSN=" + DSN)
+    with HY008 soon after, through unixODBC and iODBC; a cancel between calls does not reach the next
+    prepare."""
+    iodbc = v.DriverManager("libiodbc.so.2")
+    managers = [("unixODBC", c.dm, "DSN=" + DSN), ("iODBC", iodbc, v.connection_string(c.run, driver=sys.argv[1]))]
+    for (manager, dm, text), (sql, route) in [(m, r) for m in managers for r in DRY_RUN_ROUTES]:
+        what = "%s, %s" % (manager, sql)
+        cn = dm.connect(text)
         st = cn.statement()
         c.run.admin("/scenarios/clear", {})
         c.run.scenario(service="corvanta", method="POST", path_regex=route, answers=[{"delay_ms": 20000}])
@@ -1375,15 +1379,16 @@ def check_cancel_during_prepare(c):
         st.cancel()
         worker.join(30)
         err = outcome.get("error")
-        c.expect(err is not None and err.state == "HY008", "%s: the prepare ended with %r" % (sql, err or outcome))
+        c.expect(err is not None and err.state == "HY008", "%s: the prepare ended with %r" % (what, err or outcome))
         c.expect(outcome.get("end", 1e9) - start < 2, "%s: the prepare ended %.1f s after the cancel"
-                 % (sql, outcome.get("end", 1e9) - start))
+                 % (what, outcome.get("end", 1e9) - start))
         c.run.admin("/scenarios/clear", {})
         st.cancel()
         st.prepare(sql)
-        c.expect(st.num_result_cols() == 2, "%s: prepared again after the cancel" % sql)
+        c.expect(st.num_result_cols() == 2, "%s: prepared again after the cancel" % what)
         st.close()
         cn.close()
+    iodbc.close()
 
 
 def check_signals_reach_the_application_thread(c):
