@@ -149,6 +149,50 @@ def check_prepare_describe(c):
         cn.close()
 
 
+# SQLColAttribute fields that tools read before they run a statement: text fields, then numeric ones
+COLUMN_TEXT_FIELDS = [14, 15, 16, 17, 18, 22, 23, 27, 28, 29, 1011]  # TYPE_NAME ... NAME
+COLUMN_NUMBER_FIELDS = [2, 1002, 6, 1003, 1013, 1005, 1006, 1008, 8, 11, 12, 9, 32, 13, 1012, 10]
+
+
+def column_shape(st, number):
+    """SQLDescribeCol and every field above of one result column."""
+    shape = [st.describe_col(number, sizes=True)]
+    for field in COLUMN_TEXT_FIELDS + COLUMN_NUMBER_FIELDS:
+        text = ctypes.create_string_buffer(1024)
+        size, value = ctypes.c_short(), v.SQLLEN()
+        st.call("SQLColAttribute", number, field, ctypes.cast(text, ctypes.c_void_p), 1024, ctypes.byref(size),
+                ctypes.byref(value))
+        shape.append(text.value.decode("utf-8") if field in COLUMN_TEXT_FIELDS else value.value)
+    return shape
+
+
+def check_prepared_shape_is_the_executed_one(c):
+    """What SQLDescribeCol and SQLColAttribute tell of a prepared statement's columns, one of every
+    warehouse type, is what they tell after SQLExecute (the execution's answer is the oracle); the
+    one dry run goes at prepare, none again when the statement runs twice."""
+    columns = ", ".join(COMPARED_COLUMNS + ["c_array"])
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        for sql in ("SELECT %s FROM ds1.alltypes" % columns, "SELECT * FROM ds2.events"):
+            mark = c.run.mark()
+            st.prepare(sql)
+            prepared = [column_shape(st, n) for n in range(1, st.num_result_cols() + 1)]
+            dry = c.queries(mark)
+            for run in (1, 2):
+                mark = c.run.mark()
+                st.execute()
+                executed = [column_shape(st, n) for n in range(1, st.num_result_cols() + 1)]
+                st.call("SQLFreeStmt", v.SQL_CLOSE)
+                c.expect(executed == prepared, "%s, execution %d: prepared %r, executed %r" % (sql, run, prepared, executed))
+                c.expect([q.get("dryRun") for q in c.queries(mark)] == [False], "%s, execution %d: %r"
+                         % (sql, run, c.queries(mark)))
+            c.expect([q.get("dryRun") for q in dry] == [True], "%s: one dry run at prepare: %r" % (sql, dry))
+    finally:
+        st.close()
+        cn.close()
+
+
 def check_params_described_as_columns(c):
     """A parameter compared with a column is described with the SQL type, column size and decimal
     digits of that column, so a client that binds by the description sends what the column holds."""
@@ -1259,6 +1303,94 @@ def check_cancel(c):
     cn.close()
 
 
+# Routes of the two ways a statement is dry-run: jobs.query for a plain one, jobs.insert for one with
+# parameter markers.
+DRY_RUN_ROUTES = [("SELECT id, name FROM ds1.people", r".*/queries"),
+                  ("SELECT id, name FROM ds1.people WHERE id = ?", r".*/jobs")]
+SERVER_ERROR = {"status": 500, "json": {"error": {"code": 500, "message": "backend boom", "status": "INTERNAL"}}}
+# name, answers of the dry run's route, keys, the prepare's SQLSTATE and message part (None: it succeeds)
+DRY_RUN_FAULTS = [
+    ("one server error, retried", [SERVER_ERROR], "", None, None),
+    ("server errors past the retries", [SERVER_ERROR] * 5, "", "HY000", "backend boom"),
+    ("a reset", [{"reset": True}], "", "08S01", "Connection reset by peer"),
+    ("a stall", [{"delay_ms": 20000}], "StallTimeout=2", "HYT01", "stalled"),
+]
+
+
+def check_prepare_when_the_dry_run_fails(c):
+    """A dry run that meets a fault of the service or the network: SQLPrepare fails with the fault
+    (it does not prepare a statement without columns or parameters) or, once the retry got an answer,
+    describes the statement; the same handle then prepares and runs the statement."""
+    for sql, route in DRY_RUN_ROUTES:
+        for name, answers, keys, state, text in DRY_RUN_FAULTS:
+            cn = c.dm.connect("DSN=%s%s" % (DSN, ";" + keys if keys else ""))
+            st = cn.statement()
+            c.run.admin("/scenarios/clear", {})
+            c.run.scenario(service="corvanta", method="POST", path_regex=route, answers=answers)
+            what = "%s, %s" % (sql, name)
+            try:
+                st.prepare(sql)
+                c.expect(state is None and st.num_result_cols() == 2 and st.num_params() == sql.count("?"),
+                         "%s: prepared with %d columns, %d parameters" % (what, st.num_result_cols(), st.num_params()))
+            except OdbcError as e:
+                c.expect(state is not None and e.state == state and text in e.text,
+                         "%s: SQLPrepare failed with %s %s" % (what, e.state, e.text))
+            c.run.admin("/scenarios/clear", {})
+            st.prepare(sql)
+            if "?" in sql:
+                st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(2), 0)
+            st.execute()
+            c.expect(st.fetch_all() == ([("2", "Brian")] if "?" in sql else [(str(i), n) for i, n, _ in PEOPLE]),
+                     "%s: the statement runs after it" % what)
+            st.close()
+            cn.close()
+
+
+def check_cancel_during_prepare(c):
+    """SQLCancel from another thread while SQLPrepare waits for the dry run's answer ends the prepare
+    with HY008 soon after, through unixODBC and iODBC; a cancel between calls does not reach the next
+    prepare."""
+    iodbc = v.DriverManager("libiodbc.so.2")
+    managers = [("unixODBC", c.dm, "DSN=" + DSN), ("iODBC", iodbc, v.connection_string(c.run, driver=sys.argv[1]))]
+    for (manager, dm, text), (sql, route) in [(m, r) for m in managers for r in DRY_RUN_ROUTES]:
+        what = "%s, %s" % (manager, sql)
+        cn = dm.connect(text)
+        st = cn.statement()
+        c.run.admin("/scenarios/clear", {})
+        c.run.scenario(service="corvanta", method="POST", path_regex=route, answers=[{"delay_ms": 20000}])
+        mark = c.run.mark()
+        outcome = {}
+
+        def prepare():
+            try:
+                st.prepare(sql)
+                outcome["columns"] = st.num_result_cols()
+            except OdbcError as e:
+                outcome["error"] = e
+            outcome["end"] = time.monotonic()
+
+        worker = threading.Thread(target=prepare, daemon=True)
+        worker.start()
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not c.requests(mark, "POST"):
+            time.sleep(0.02)
+        time.sleep(0.3)
+        start = time.monotonic()
+        st.cancel()
+        worker.join(30)
+        err = outcome.get("error")
+        c.expect(err is not None and err.state == "HY008", "%s: the prepare ended with %r" % (what, err or outcome))
+        c.expect(outcome.get("end", 1e9) - start < 2, "%s: the prepare ended %.1f s after the cancel"
+                 % (what, outcome.get("end", 1e9) - start))
+        c.run.admin("/scenarios/clear", {})
+        st.cancel()
+        st.prepare(sql)
+        c.expect(st.num_result_cols() == 2, "%s: prepared again after the cancel" % what)
+        st.close()
+        cn.close()
+    iodbc.close()
+
+
 def check_signals_reach_the_application_thread(c):
     """A Perl DBI program that cancels a fetch from its SIGALRM handler, as DBD::ODBC shows it: the
     driver's threads block the process's signals, so the handler runs on the program's own thread
@@ -1960,7 +2092,8 @@ def check_isql(c):
                  "%s shows the service error: %s" % (tool, out))
 
 
-CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_columns,
+CHECKS = [check_select_rows, check_prepare_describe, check_prepared_shape_is_the_executed_one,
+          check_params_described_as_columns,
           check_described_digits_keep_fractions, check_char_parameters_not_utf8, check_described_sizes_bind_values,
           check_text_into_bytes, check_failed_execution_keeps_columns, check_parameter_types,
           check_output_parameters, check_unsigned_into_int64, check_values_take_the_parameter_type,
@@ -1968,7 +2101,8 @@ CHECKS = [check_select_rows, check_prepare_describe, check_params_described_as_c
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_default_type_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
-          check_long_job, check_cancel, check_signals_reach_the_application_thread, check_timeout, check_script,
+          check_long_job, check_cancel, check_prepare_when_the_dry_run_fails, check_cancel_during_prepare,
+          check_signals_reach_the_application_thread, check_timeout, check_script,
           check_script_goes_on_after_a_failed_result, check_datetime_escapes, check_transactions,
           check_reconnect_session,
           check_service_errors, check_declared_numeric_scales, check_row_width,

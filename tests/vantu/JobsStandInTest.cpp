@@ -74,11 +74,15 @@ protected:
         return StandIn::Get().Requests(m_mark, "corvanta", "/corvanta/v2/" + in_resource);
     }
 
-    // jobs.query of a statement; the response is handed back after the exchange.
-    std::unique_ptr<VJobsQueryResponse> Query(const std::string& in_sql, bool in_jobless = false)
+    // jobs.query of a statement (a dry run when asked); the response is handed back after the exchange.
+    std::unique_ptr<VJobsQueryResponse> Query(const std::string& in_sql, bool in_jobless = false, bool in_dryRun = false)
     {
         VJobsQueryRequest request(nullptr, "p");
         request.GetRequestBody().SetQuery(in_sql)->SetUseLegacySql(false)->SetTimeoutMs(VJobsQueryRequest::s_defaultTimeout);
+        if (in_dryRun)
+        {
+            request.GetRequestBody().SetDryRun(true);
+        }
         if (in_jobless)
         {
             request.GetRequestBody().SetJobCreationMode("JOB_CREATION_OPTIONAL");
@@ -88,9 +92,10 @@ protected:
         return response;
     }
 
-    // jobs.insert of a statement, with an optional destination table.
+    // jobs.insert of a statement, with an optional destination table; a dry run when asked.
     std::unique_ptr<VJobsInsertResponse> Insert(const std::string& in_sql, const std::string& in_jobId,
-                                                const std::string& in_destDataset = std::string())
+                                                const std::string& in_destDataset = std::string(),
+                                                bool in_dryRun = false)
     {
         VJobsInsertRequest request(nullptr, "p");
         AutoPtr<VJobReference> ref(new VJobReference());
@@ -105,7 +110,7 @@ protected:
             query->SetDestinationTable(table)->SetWriteDisposition("WRITE_TRUNCATE");
         }
         AutoPtr<VJobConfiguration> config(new VJobConfiguration());
-        config->SetDryRun(false)->SetQueryConfig(query);
+        config->SetDryRun(in_dryRun)->SetQueryConfig(query);
         request.GetRequestBody().SetJobConfiguration(config);
         std::unique_ptr<VJobsInsertResponse> response(new VJobsInsertResponse(nullptr, request));
         m_manager->ExecuteRetriable(request, *response);
@@ -355,20 +360,43 @@ TEST_F(JobsStandIn, JobsGetSettlesFromTheFinalAnswerOnly)
     EXPECT_EQ("_anon", response.GetDestinationTableFuture().Get()->GetDataset());
 }
 
-TEST_F(JobsStandIn, RefusedInsertRaisesQueryExecFail)
+TEST_F(JobsStandIn, RefusedSubmissionRaisesQueryExecFail)
 {
     // Server errors past the transport's count end the retries without a typed error; the submission
-    // is then refused with the service's message.
-    Play("POST", "projects/p/jobs", R"([{"status": 503, "repeat": 5, "json": {"error": {"message": "not taken"}}}])");
-    try
+    // is then refused with the service's message, a dry run's as well as an execution's.
+    const struct
     {
-        Insert("SELECT 9", NewJobId("jobs_test_refused_"));
-        FAIL();
-    }
-    catch (const ErrorException& e)
+        const char* m_name;
+        const char* m_resource;
+        bool m_dryRun;
+    } cases[] = {
+        {"jobs.insert", "projects/p/jobs", false},
+        {"jobs.insert dry run", "projects/p/jobs", true},
+        {"jobs.query", "projects/p/queries", false},
+        {"jobs.query dry run", "projects/p/queries", true},
+    };
+    for (const auto& c : cases)
     {
-        EXPECT_EQ("VQueryExecFail", Key(e));
-        EXPECT_EQ("not taken", Param(e, 0));
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        Play("POST", c.m_resource, R"([{"status": 503, "repeat": 5, "json": {"error": {"message": "not taken"}}}])");
+        try
+        {
+            if (std::string("projects/p/queries") == c.m_resource)
+            {
+                Query("SELECT 9", false, c.m_dryRun);
+            }
+            else
+            {
+                Insert("SELECT 9", NewJobId("jobs_test_refused_"), std::string(), c.m_dryRun);
+            }
+            ADD_FAILURE() << c.m_name << ": accepted";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ("VQueryExecFail", Key(e)) << c.m_name;
+            EXPECT_EQ("not taken", Param(e, 0)) << c.m_name;
+        }
+        EXPECT_EQ(5u, Sent(c.m_resource).size()) << c.m_name;
     }
-    EXPECT_EQ(5u, Sent("projects/p/jobs").size());
 }

@@ -1,7 +1,8 @@
-// The cancel and the time limit of a statement's catalog calls. SQLCancel marks the statement's
-// control; while a scope of it lives on a thread (a catalog call, a row move of its source), every
-// wait of that thread for a page ends by the statement's SQL_ATTR_QUERY_TIMEOUT (HYT00) or soon
-// after a cancel (HY008), and so does every exchange the thread makes itself.
+// The cancel and the time limit of a statement's catalog calls and prepares. SQLCancel marks the
+// statement's control; while a scope of it lives on a thread (a catalog call, a row move of its
+// source, a prepare), every wait of that thread for a page ends by the statement's
+// SQL_ATTR_QUERY_TIMEOUT (HYT00) or soon after a cancel (HY008), and so does every exchange the
+// thread makes itself.
 #pragma once
 
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"

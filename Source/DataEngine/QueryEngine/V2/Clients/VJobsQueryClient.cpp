@@ -2,6 +2,7 @@
 
 #include "Source/Core/VantuErrorComponents.h"
 #include "Source/Core/VantuSettings.h"
+#include "Source/DataEngine/MetadataEngine/V1/VCatalogControl.h"
 #include "Source/DataEngine/QueryEngine/V1/Utils/VantuExecutionContext.h"
 #include "Source/DataEngine/QueryEngine/V2/Clients/VQueryClientTemplates.h"
 #include "Support/ErrorException.h"
@@ -162,6 +163,8 @@ std::shared_ptr<VJobResponse> VJobsQueryClient::ExecuteQuery(VantuExecutionConte
 std::shared_ptr<VJobResponse> VJobsQueryClient::ExecuteDryRun(VantuExecutionContext& io_context) const
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "ExecuteDryRun");
+    // A cancel of the statement that prepares it ends the exchange.
+    const MetadataEngine::V1::VCatalogControl::Link cancel(io_context.m_isCancelled);
     std::shared_ptr<VJobsQueryResponse> answer = DoJobsQueryRequest(io_context);
     if (answer)
     {

@@ -71,14 +71,11 @@ void VJobResponse::PostProcess()
 bool VJobResponse::ReadSubmission(bool in_isDryRun, const char* in_logClass)
 {
     VJobResponse::PostProcess();
-    if (in_isDryRun)
-    {
-        return false;
-    }
     if (200 == GetResponseCode())
     {
-        return true;
+        return !in_isDryRun;
     }
+    // A dry run that ends on an error status describes nothing: it fails as an execution does.
     std::string message;
     VJson::ExtractString(GetDocument(), Cstr(CV_ERROR), Cstr(CV_ERROR_MSG), message);
     DEBUG_LOG(m_log, LOG_NAMESPACE, in_logClass, "PostProcess", "%s", message.c_str());

@@ -29,9 +29,9 @@ public:
     virtual const VJobReference& GetJobReference() const;
 
 protected:
-    // The reading every job submission's answer starts with: the job reference, then false for a
-    // dry run (nothing more to read); an answer other than 200 is a failed query
-    // (VQueryExecFailException with the service's message).
+    // The reading every job submission's answer starts with: the job reference; an answer other
+    // than 200 is a failed query (VQueryExecFailException with the service's message), a dry run's
+    // too; then false for a dry run (nothing more to read).
     bool ReadSubmission(bool in_isDryRun, const char* in_logClass);
 
     // The retry decision of a job submission: a 404 refined by in_refineNotFound, a 400 into the
