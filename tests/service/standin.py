@@ -990,7 +990,8 @@ def hosts_text(labels):
 
 
 # A name server that no route of the namespace (loopback alone) reaches: a resolver's query fails
-# at once. Without one, resolvers ask 127.0.0.1, which refuses only after each try's time-out.
+# at once. Without one, resolvers ask 127.0.0.1, where gRPC's resolver waits a second a try for
+# the refusal and then shuts down the closed query socket's number, by then another socket's.
 UNREACHABLE_NAME_SERVER = "192.0.2.53"
 
 
