@@ -493,9 +493,6 @@ def nulls_without_indicator(run):
 
 
 def main():
-    if 4 == struct.calcsize("P"):
-        print("SKIP: on the 32-bit build the test waits without end; the cause is not found yet")
-        sys.exit(77)
     code = v.in_default_universe(sys.argv)
     if code is not None:
         sys.exit(code)

@@ -23,7 +23,6 @@ universe), and every thread's result comes from a read stream.
 import os
 import re
 import subprocess
-import struct
 import sys
 
 import vantu_dm as v
@@ -135,10 +134,6 @@ def run_case(run, setup, program, driver, case, errors):
 
 def main():
     driver, messages, program = sys.argv[1], sys.argv[2], sys.argv[3]
-    if STORAGE and 4 == struct.calcsize("P"):
-        print("SKIP: on the 32-bit build one of the connections made at once failed once to resolve the "
-              "stand-in's host name; the cause is not found yet")
-        sys.exit(77)
     if STORAGE:
         code = v.in_default_universe(sys.argv)
         if code is not None:

@@ -12,8 +12,9 @@
         one admin call (a POST when JSON is given); prints the answer, exit 1 when refused
     standin.py netns [--dir D] -- CMD...
         Runs CMD in a private network and mount namespace whose hosts file maps the default host
-        names to 127.0.0.1 (the default universe listens there on port 443). Exit 77 when this
-        machine cannot make such a namespace.
+        names to 127.0.0.1 (the default universe listens there on port 443) and whose resolver
+        configuration names a name server that no route reaches, so that a lookup past the hosts
+        file fails at once. Exit 77 when this machine cannot make such a namespace.
     standin.py hosts          prints that hosts file
 
 Start line (JSON, also in <dir>/standin.json): "connection" (connection-string fragment: endpoint keys
@@ -988,6 +989,17 @@ def hosts_text(labels):
     return "127.0.0.1 localhost\n::1 localhost\n127.0.0.1 %s\n%s %s\n" % (names, READ_API_ADDRESS, read_api)
 
 
+# A name server that no route of the namespace (loopback alone) reaches: a resolver's query fails
+# at once. Without one, resolvers ask 127.0.0.1, where gRPC's resolver waits a second a try for
+# the refusal and then shuts down the closed query socket's number, by then another socket's.
+UNREACHABLE_NAME_SERVER = "192.0.2.53"
+
+
+def resolv_text():
+    """The namespace's resolver configuration."""
+    return "nameserver %s\n" % UNREACHABLE_NAME_SERVER
+
+
 def _labels(args):
     labels = dict(DEFAULT_LABELS)
     for item in args.label or []:
@@ -1035,6 +1047,13 @@ def _netns_inner(args, cmd):
     with open(hosts, "w") as f:
         f.write(hosts_text(_labels(args)))
     steps = [["ip", "link", "set", "lo", "up"], ["mount", "--bind", hosts, "/etc/hosts"]]
+    # Lookups that the hosts file does not answer (gRPC's resolver asks for IPv6 addresses too)
+    # must not depend on the machine's name server, unreachable from here or refusing slowly.
+    if os.path.exists("/etc/resolv.conf"):
+        resolv = os.path.join(folder, "resolv.conf")
+        with open(resolv, "w") as f:
+            f.write(resolv_text())
+        steps.append(["mount", "--bind", resolv, "/etc/resolv.conf"])
     for step in steps:
         r = subprocess.run(step, capture_output=True, text=True)
         if r.returncode != 0:

@@ -6,6 +6,7 @@ time limit and request cap.
 
 The default universe runs inside 'standin.py netns' (port 443, the default host names)."""
 import base64
+import errno
 import gzip
 import http.client
 import json
@@ -525,6 +526,22 @@ class Universe(unittest.TestCase):
         out = subprocess.run([curl, "-sS", "--noproxy", "*", "--cacert", RUN.info["ca"], "-o", "/dev/null",
                               "-w", "%{http_code}", url], capture_output=True, text=True, timeout=30)
         self.assertEqual(out.stdout, "401", out.stderr)
+
+    def test_no_name_server_is_reached(self):
+        """In the namespace every name server is out of reach, so that a lookup past the hosts file
+        (gRPC's resolver asks for IPv6 addresses too) fails at once, not after a refusing server's
+        time-outs; there must be one, as resolvers without any ask 127.0.0.1."""
+        if UNIVERSE != "default":
+            self.skipTest("the other universe runs in the machine's own network")
+        with open("/etc/resolv.conf") as f:
+            servers = [line.split()[1] for line in f if line.split()[:1] == ["nameserver"]]
+        self.assertTrue(servers, "no name server: resolvers ask 127.0.0.1")
+        for server in servers:
+            family = socket.AF_INET6 if ":" in server else socket.AF_INET
+            with socket.socket(family, socket.SOCK_DGRAM) as s:
+                with self.assertRaises(OSError, msg="name server %s is reached" % server) as raised:
+                    s.connect((server, 53))
+                self.assertEqual(raised.exception.errno, errno.ENETUNREACH, server)
 
 
 if __name__ == "__main__":

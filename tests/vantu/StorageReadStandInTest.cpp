@@ -21,6 +21,7 @@
 #include <grpc/grpc.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -556,23 +557,60 @@ TEST_F(StorageStandIn, CancelFromAnotherThreadEndsAReadInFlight)
     EXPECT_FALSE(client->PrepareRowRequest(2));
 }
 
-TEST_F(StorageStandIn, AStalledStreamIsCancelledWithAClearError)
+TEST_F(StorageStandIn, AStalledCallIsCancelledWithAClearError)
 {
-    Scenario("CreateReadSession", "[{\"rows_per_block\": 2}]");
-    Scenario("ReadRows", "[{\"hold\": \"never\", \"at_block\": 1}]");
-    m_settings->m_stallTimeoutMs = 300;
-    std::unique_ptr<VHighThroughputAPIClient> driver = Driver();
-    try
+    // The call, its scenario, the error, and whether the call is held (then cancelled by the
+    // driver; it comes first or second in the journal).
+    struct Case
     {
-        ReadAll(*driver);
-        ADD_FAILURE() << "no error";
-    }
-    catch (const ErrorException& e)
+        const char* m_method;
+        const char* m_answers;
+        const char* m_key;
+        Orvex::Support::DiagState m_state;
+        bool m_held;
+    };
+    const Case cases[] = {
+        {"ReadRows", "[{\"hold\": \"never\", \"at_block\": 1}]", "VTransferStalled",
+         Orvex::Support::DIAG_CONN_TIMEOUT_EXPIRED, true},
+        {"CreateReadSession", "[{\"hold\": \"never\"}]", "VTransferStalled", Orvex::Support::DIAG_CONN_TIMEOUT_EXPIRED,
+         true},
+        // A deadline of the service's own, reported at once, is its error.
+        {"CreateReadSession", "[{\"code\": \"DEADLINE_EXCEEDED\", \"message\": \"its own\"}]",
+         "VHighThroughputApiError", Orvex::Support::DIAG_GENERAL_ERROR, false},
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_EQ("VTransferStalled", VantuTest::KeyOf(e));
-        EXPECT_EQ(Orvex::Support::DIAG_CONN_TIMEOUT_EXPIRED, e.GetStateKey());
+        const bool session = (0 == std::strcmp("CreateReadSession", c.m_method));
+        StandIn::Get().ClearScenarios();
+        m_mark = StandIn::Get().Mark();
+        if (!session)
+        {
+            Scenario("CreateReadSession", "[{\"rows_per_block\": 2}]");
+        }
+        Scenario(c.m_method, c.m_answers);
+        m_settings->m_connectTimeoutMs = 200;
+        m_settings->m_stallTimeoutMs = 300;
+        std::unique_ptr<VHighThroughputAPIClient> driver = Driver();
+        try
+        {
+            ReadAll(*driver);
+            ADD_FAILURE() << c.m_method << ": no error";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(c.m_key, VantuTest::KeyOf(e)) << c.m_method;
+            EXPECT_EQ(c.m_state, e.GetStateKey()) << c.m_method;
+        }
+        if (c.m_held)
+        {
+            const std::size_t index = session ? 0 : 1;
+            const std::vector<GrpcCall> calls = Calls(m_mark, static_cast<int>(index) + 1);
+            ASSERT_LT(index, calls.size()) << c.m_method;
+            EXPECT_EQ(c.m_method, calls[index].m_method);
+            EXPECT_TRUE(calls[index].m_cancelled || ("CANCELLED" == calls[index].m_code))
+                << c.m_method << ": " << calls[index].m_code;
+        }
     }
-    EXPECT_TRUE(Calls(m_mark, 2)[1].m_cancelled);
 }
 
 TEST_F(StorageStandIn, ARowlessResponseAndASlowBlockDoNotEndTheData)

@@ -253,9 +253,10 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
     }
     m_sessionRequest->set_parent("projects/" + in_projectId);
     m_sessionRequest->set_max_stream_count(1);
+    const std::chrono::system_clock::time_point deadline = After(m_connectLimitMs + m_stallLimitMs);
     if (m_stallLimitMs > 0)
     {
-        m_sessionContext->set_deadline(After(m_connectLimitMs + m_stallLimitMs));
+        m_sessionContext->set_deadline(deadline);
     }
     // The reply replaces the session that was sent. The call is waited for in slices, so that a
     // cancel of the statement ends it.
@@ -291,6 +292,14 @@ VHighThroughputStatus VHighThroughputAPI::InitializeReadSession(
         throw DSI::OperationCanceledException(V_ERROR, orvex_wstring("VOperationCanceled"));
     }
     SetLastStatus(VHighThroughputStatus(status));
+    // The call's deadline is the stall limit after the connect time-out: an answer that did not
+    // come by then is a stalled transfer, as on the stream (not a deadline the service reports).
+    if ((m_stallLimitMs > 0) && (grpc::StatusCode::DEADLINE_EXCEEDED == status.error_code()) &&
+        (std::chrono::system_clock::now() >= deadline))
+    {
+        throw VantuApiExceptions::VTransferException(DIAG_CONN_TIMEOUT_EXPIRED, "VTransferStalled",
+            {GetReadApiUrl(), std::to_string((m_stallLimitMs + 999) / 1000)});
+    }
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Created read session. Message: %s",
         status.error_message().c_str());
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "InitializeReadSession", "Read session name: %s",
