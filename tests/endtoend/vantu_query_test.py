@@ -1391,6 +1391,110 @@ def check_cancel_during_prepare(c):
     iodbc.close()
 
 
+SQL_ATTR_QUERY_TIMEOUT = 0
+SCRIPT = "SELECT 1 AS a; SELECT 2 AS b; SELECT 3 AS c"
+PARAMETERIZED = "SELECT id FROM ds1.people WHERE id > ?"
+
+
+def held_calls():
+    """name, what runs before (given the statement), the call that waits, the held route (method,
+    path, query). Neither SQLRowCount nor SQLNumResultCols asks the service: the execution read
+    what they give."""
+    def bound(st):
+        st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(0), 0)
+
+    def prepared(sql):
+        def before(st):
+            if "?" in sql:
+                bound(st)
+            st.prepare(sql)
+        return before
+
+    def script_read(st):
+        st.exec_direct(SCRIPT)
+        st.fetch_all()
+
+    return [
+        # The first jobs.insert of this call is its dry run, which the query time-out does not bound.
+        ("SQLExecDirect, jobs.insert", bound, lambda st: st.exec_direct(PARAMETERIZED), ("POST", r".*/jobs", None)),
+        ("SQLExecute, jobs.query", prepared("SELECT id FROM ds1.people"), lambda st: st.execute(),
+         ("POST", r".*/queries", None)),
+        ("SQLExecute, jobs.insert", prepared(PARAMETERIZED), lambda st: st.execute(), ("POST", r".*/jobs", None)),
+        ("SQLExecDirect, the job's first poll", None, lambda st: st.exec_direct("SELECT id FROM ds1.people /* standin:polls=1 */"),
+         ("GET", r".*/queries/.*", None)),
+        ("SQLExecDirect of a script, jobs.list", None, lambda st: st.exec_direct(SCRIPT),
+         ("GET", r".*/jobs", "parentJobId")),
+        ("SQLExecDirect of a script, the first child's results", None, lambda st: st.exec_direct(SCRIPT),
+         ("GET", r".*/queries/script_job_.*", None)),
+        ("SQLMoreResults, the next child's results", script_read, lambda st: st.more_results(),
+         ("GET", r".*/queries/script_job_.*", None)),
+        ("SQLMoreResults, the next child's jobs.get", script_read, lambda st: st.more_results(),
+         ("GET", r".*/jobs/script_job_.*", None)),
+    ]
+
+
+def check_cancel_reaches_every_waiting_call(c):
+    """Each statement call that waits for an answer of the service: SQLCancel from another thread ends
+    it with HY008, and SQL_ATTR_QUERY_TIMEOUT with HYT00, soon after; the handle then runs a
+    statement again."""
+    cn = c.dm.connect("DSN=" + DSN)
+    cases = [(k, h) for k in held_calls() for h in ("cancel", "timeout")
+             if not (h == "timeout" and k[0] == "SQLExecDirect, jobs.insert")]
+    for (name, before, call, (method, path, query)), how in cases:
+        what = "%s held, %s" % (name, how)
+        c.run.admin("/scenarios/clear", {})
+        st = cn.statement()
+        try:
+            if how == "timeout":
+                st.set_attr(SQL_ATTR_QUERY_TIMEOUT, ctypes.c_void_p(1))
+            if before:
+                before(st)
+            spec = dict(service="corvanta", method=method, path_regex=path, answers=[{"delay_ms": 20000}])
+            if query:
+                spec["query_regex"] = query
+            c.run.scenario(**spec)
+            mark = c.run.mark()
+            outcome = {}
+
+            def run():
+                try:
+                    outcome["rc"] = call(st)
+                except OdbcError as e:
+                    outcome["error"] = e
+                outcome["end"] = time.monotonic()
+
+            worker = threading.Thread(target=run, daemon=True)
+            start = time.monotonic()
+            worker.start()
+            if how == "cancel":
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline and worker.is_alive() and not [
+                        e for e in c.requests(mark, method) if re.fullmatch(path, e["path"])
+                        and (query is None or query in (e.get("query") or ""))]:
+                    time.sleep(0.02)
+                time.sleep(0.3)
+                start = time.monotonic()
+                st.dm.lib.SQLCancel(st.h)
+            worker.join(30)
+            c.expect(not worker.is_alive(), "%s: the call returned" % what)
+            err = outcome.get("error")
+            took = outcome.get("end", 1e9) - start
+            want, limit = ("HY008", 1.5) if how == "cancel" else ("HYT00", 3.0)
+            print("  %s: %s after %.2f s" % (what, err.state if err else outcome, took))
+            c.expect(err is not None and err.state == want, "%s: the call ended with %r" % (what, err or outcome))
+            c.expect(took < limit, "%s: the call ended %.2f s after the %s" % (what, took, how))
+            c.run.admin("/scenarios/clear", {})
+            st.dm.lib.SQLFreeStmt(st.h, v.SQL_CLOSE)
+            st.dm.lib.SQLFreeStmt(st.h, v.SQL_RESET_PARAMS)
+            st.exec_direct("SELECT id FROM ds1.people WHERE id = 1")
+            c.expect(st.fetch_all() == [("1",)], "%s: the statement runs after it" % what)
+        except OdbcError as e:
+            c.expect(False, "%s: %s" % (what, e))
+        finally:
+            st.close()
+    cn.close()
+
+
 def check_signals_reach_the_application_thread(c):
     """A Perl DBI program that cancels a fetch from its SIGALRM handler, as DBD::ODBC shows it: the
     driver's threads block the process's signals, so the handler runs on the program's own thread
@@ -2101,7 +2205,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_prepared_shape_is_the
           check_python_parameters, check_long_column_names,
           check_parameter_arrays, check_default_type_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
-          check_long_job, check_cancel, check_prepare_when_the_dry_run_fails, check_cancel_during_prepare,
+          check_long_job, check_cancel, check_prepare_when_the_dry_run_fails, check_cancel_during_prepare, check_cancel_reaches_every_waiting_call,
           check_signals_reach_the_application_thread, check_timeout, check_script,
           check_script_goes_on_after_a_failed_result, check_datetime_escapes, check_transactions,
           check_reconnect_session,

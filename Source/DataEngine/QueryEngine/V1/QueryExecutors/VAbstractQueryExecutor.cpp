@@ -177,7 +177,7 @@ VAbstractQueryExecutor::VAbstractQueryExecutor(
     m_connectionContext(in_connectionContext),
     m_clientManager(std::move(in_clientManager)),
     m_codec(std::move(in_codec)),
-    m_results(in_log, m_context, std::shared_ptr<V2::IQueryClient>())
+    m_results(in_log, m_context, std::shared_ptr<V2::IQueryClient>(), [this] { return QueryTimeoutSeconds(); })
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VAbstractQueryExecutor");
     INFO_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VAbstractQueryExecutor", "Incoming Query: %s", in_query.c_str());

@@ -7,6 +7,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/OrvexThrow.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Client/VTransferDeadline.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Jobs/VJobResponse.h"
 
 using namespace Orvex::Support;
@@ -21,8 +22,9 @@ const char* const LOG_NAMESPACE = "Orvex::Vantu::QueryEngine::V1";
 const char* const LOG_CLASS = "VResults";
 } // namespace
 
-VResults::VResults(ILogger* in_log, VantuExecutionContext& in_context, std::shared_ptr<V2::IQueryClient> in_client) :
-    m_log(in_log), m_context(in_context), m_queryClient(std::move(in_client))
+VResults::VResults(ILogger* in_log, VantuExecutionContext& in_context, std::shared_ptr<V2::IQueryClient> in_client,
+                   std::function<std::uint32_t()> in_timeoutSeconds) :
+    m_log(in_log), m_context(in_context), m_queryClient(std::move(in_client)), m_timeoutSeconds(std::move(in_timeoutSeconds))
 {
     ENTRANCE_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, "VResults");
 }
@@ -75,6 +77,9 @@ bool VResults::Next()
     {
         return false;
     }
+    // Reading the next child's answer is bounded as an execution is.
+    const CorvantaApi::V3::VTransferDeadline::Scope limit(CorvantaApi::V3::VTransferDeadline::QUERY,
+                                                          m_timeoutSeconds ? m_timeoutSeconds() : 0);
     bool advanced = ShowCurrentChild();
     while (m_context.m_currentJob->m_isExpressionEvaluation)
     {

@@ -4,6 +4,8 @@
 
 #include "DSI/DSIResults.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Orvex {
@@ -21,7 +23,9 @@ namespace V1 {
 class VResults : public DSI::DSIResults
 {
 public:
-    VResults(Support::ILogger* in_log, VantuExecutionContext& in_context, std::shared_ptr<V2::IQueryClient> in_client);
+    // in_timeoutSeconds gives the statement's query time-out (0: none), which bounds each move.
+    VResults(Support::ILogger* in_log, VantuExecutionContext& in_context, std::shared_ptr<V2::IQueryClient> in_client,
+             std::function<std::uint32_t()> in_timeoutSeconds);
     ~VResults() override;
 
     bool Next() override;
@@ -36,6 +40,7 @@ private:
     Support::ILogger* m_log;
     VantuExecutionContext& m_context;
     std::shared_ptr<V2::IQueryClient> m_queryClient;
+    std::function<std::uint32_t()> m_timeoutSeconds;
 };
 
 } // namespace V1

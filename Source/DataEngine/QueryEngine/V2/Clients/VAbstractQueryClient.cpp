@@ -248,12 +248,14 @@ std::int64_t VAbstractQueryClient::GetNumDmlRowsAffected(
         }
     }
     VJobsGetRequest request(m_log, m_settings.m_catalog, job.m_jobId);
+    request.SetCancelFlag(&in_context.m_isCancelled);
     if (!job.m_location.empty())
     {
         request.SetLocation(job.m_location);
     }
     VJobsGetResponse response(m_log, request);
     m_clientManager->ExecuteRetriable(request, response);
+    CheckQueryCancel(in_context);
     response.ThrowUnlessSucceeded();
     return ReadRowCount(response.GetNumDmlAffectedRows());
 }
@@ -276,12 +278,14 @@ std::shared_ptr<VJobResponse> VAbstractQueryClient::FinalizeExecute(
     {
         VJobsGetQueryResultsRequest request(m_settings.m_catalog, job.m_jobId, m_log);
         request.SetMaxResults(io_context.m_rowsPerBlock);
+        request.SetCancelFlag(&io_context.m_isCancelled);
         if (!job.m_location.empty())
         {
             request.SetLocation(job.m_location);
         }
         std::shared_ptr<VJobsGetQueryResultsResponse> page = std::make_shared<VJobsGetQueryResultsResponse>(m_log, request);
         m_clientManager->ExecuteRetriable(request, *page);
+        CheckQueryCancel(io_context);
         page->ThrowUnlessSucceeded();
         response = page;
     }
@@ -388,12 +392,14 @@ void VAbstractQueryClient::InitializeMetadata(VantuExecutionContext& io_context,
     if (job.m_useStorageRead || job.m_isScriptJob)
     {
         VJobsGetRequest request(m_log, m_settings.m_catalog, job.m_jobId);
+        request.SetCancelFlag(&io_context.m_isCancelled);
         if (!job.m_location.empty())
         {
             request.SetLocation(job.m_location);
         }
         VJobsGetResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
+        CheckQueryCancel(io_context);
         response.ThrowUnlessSucceeded();
         // A child that only evaluated an expression (DECLARE, SET) has no result and no table.
         job.m_isExpressionEvaluation = response.IsExpressionEvaluation();

@@ -230,6 +230,7 @@ void VJobsInsertClient::GetChildJobs(VantuExecutionContext& io_context) const
         // A new request per page: the list request keeps every query parameter it was given, so a
         // reused one would carry each earlier page token too.
         VJobsListRequest request(m_log, m_settings.m_catalog);
+        request.SetCancelFlag(&io_context.m_isCancelled);
         request.AddParameter("parentJobId", own.m_jobId);
         request.AddParameter("projection", "full");
         if (0 != io_context.m_rowsPerBlock)
@@ -242,6 +243,7 @@ void VJobsInsertClient::GetChildJobs(VantuExecutionContext& io_context) const
         }
         VJobsListResponse response(m_log, request);
         m_clientManager->ExecuteRetriable(request, response);
+        CheckQueryCancel(io_context);
         // A list that ends on server errors is no list of the script's jobs.
         response.ThrowUnlessSucceeded();
         std::vector<Job>& page = response.GetJobs();
