@@ -1303,6 +1303,33 @@ def check_cancel(c):
     cn.close()
 
 
+def run_held(call, held, cancel=None):
+    """Runs call on a thread of its own. With a cancel, calls it 0.3 s after held() first finds the
+    request the call waits on. Gives the ODBC error the call raised (or None), its value, and the
+    seconds from the cancel (else from the start) to its end; infinite when it did not return."""
+    outcome = {}
+
+    def run():
+        try:
+            outcome["value"] = call()
+        except OdbcError as e:
+            outcome["error"] = e
+        outcome["end"] = time.monotonic()
+
+    worker = threading.Thread(target=run, daemon=True)
+    start = time.monotonic()
+    worker.start()
+    if cancel:
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and worker.is_alive() and not held():
+            time.sleep(0.02)
+        time.sleep(0.3)
+        start = time.monotonic()
+        cancel()
+    worker.join(30)
+    return outcome.get("error"), outcome.get("value"), outcome.get("end", float("inf")) - start
+
+
 # Routes of the two ways a statement is dry-run: jobs.query for a plain one, jobs.insert for one with
 # parameter markers.
 DRY_RUN_ROUTES = [("SELECT id, name FROM ds1.people", r".*/queries"),
@@ -1359,29 +1386,9 @@ def check_cancel_during_prepare(c):
         c.run.admin("/scenarios/clear", {})
         c.run.scenario(service="corvanta", method="POST", path_regex=route, answers=[{"delay_ms": 20000}])
         mark = c.run.mark()
-        outcome = {}
-
-        def prepare():
-            try:
-                st.prepare(sql)
-                outcome["columns"] = st.num_result_cols()
-            except OdbcError as e:
-                outcome["error"] = e
-            outcome["end"] = time.monotonic()
-
-        worker = threading.Thread(target=prepare, daemon=True)
-        worker.start()
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and not c.requests(mark, "POST"):
-            time.sleep(0.02)
-        time.sleep(0.3)
-        start = time.monotonic()
-        st.cancel()
-        worker.join(30)
-        err = outcome.get("error")
-        c.expect(err is not None and err.state == "HY008", "%s: the prepare ended with %r" % (what, err or outcome))
-        c.expect(outcome.get("end", 1e9) - start < 2, "%s: the prepare ended %.1f s after the cancel"
-                 % (what, outcome.get("end", 1e9) - start))
+        err, value, took = run_held(lambda: st.prepare(sql), lambda: c.requests(mark, "POST"), st.cancel)
+        c.expect(err is not None and err.state == "HY008", "%s: the prepare ended with %r" % (what, err or value))
+        c.expect(took < 2, "%s: the prepare ended %.1f s after the cancel" % (what, took))
         c.run.admin("/scenarios/clear", {})
         st.cancel()
         st.prepare(sql)
@@ -1454,34 +1461,17 @@ def check_cancel_reaches_every_waiting_call(c):
                 spec["query_regex"] = query
             c.run.scenario(**spec)
             mark = c.run.mark()
-            outcome = {}
 
-            def run():
-                try:
-                    outcome["rc"] = call(st)
-                except OdbcError as e:
-                    outcome["error"] = e
-                outcome["end"] = time.monotonic()
+            def held():
+                return [e for e in c.requests(mark, method) if re.fullmatch(path, e["path"])
+                        and (query is None or query in (e.get("query") or ""))]
 
-            worker = threading.Thread(target=run, daemon=True)
-            start = time.monotonic()
-            worker.start()
-            if how == "cancel":
-                deadline = time.monotonic() + 30
-                while time.monotonic() < deadline and worker.is_alive() and not [
-                        e for e in c.requests(mark, method) if re.fullmatch(path, e["path"])
-                        and (query is None or query in (e.get("query") or ""))]:
-                    time.sleep(0.02)
-                time.sleep(0.3)
-                start = time.monotonic()
-                st.dm.lib.SQLCancel(st.h)
-            worker.join(30)
-            c.expect(not worker.is_alive(), "%s: the call returned" % what)
-            err = outcome.get("error")
-            took = outcome.get("end", 1e9) - start
+            cancel = (lambda: st.dm.lib.SQLCancel(st.h)) if how == "cancel" else None
+            err, value, took = run_held(lambda: call(st), held, cancel)
+            c.expect(took != float("inf"), "%s: the call returned" % what)
             want, limit = ("HY008", 1.5) if how == "cancel" else ("HYT00", 3.0)
-            print("  %s: %s after %.2f s" % (what, err.state if err else outcome, took))
-            c.expect(err is not None and err.state == want, "%s: the call ended with %r" % (what, err or outcome))
+            print("  %s: %s after %.2f s" % (what, err.state if err else value, took))
+            c.expect(err is not None and err.state == want, "%s: the call ended with %r" % (what, err or value))
             c.expect(took < limit, "%s: the call ended %.2f s after the %s" % (what, took, how))
             c.run.admin("/scenarios/clear", {})
             st.dm.lib.SQLFreeStmt(st.h, v.SQL_CLOSE)
