@@ -227,9 +227,9 @@ AutoPtr<IQueryExecutor> VDataEngine::Prepare(const orvex_wstring& in_sqlQuery, b
     // Statement text can carry secrets in its literals: never at INFO.
     DEBUG_LOG(m_log, LOG_NAMESPACE, LOG_CLASS, FN_PREPARE, "Query after escape: %s", query.c_str());
 
-    // A cancel of the statement ends the executor's dry run; the query time-out bounds the
-    // execution, not the prepare.
-    m_catalogControl->SetTimeoutSeconds(0);
+    // A cancel of the statement ends the executor's dry run, and the query time-out bounds it, as
+    // it bounds the execution.
+    m_catalogControl->SetTimeoutSeconds(QueryTimeoutSeconds());
     const MetadataEngine::V1::VCatalogControl::Scope scope(m_catalogControl.get());
 
     using namespace QueryEngine::V1;

@@ -1422,7 +1422,8 @@ def held_calls():
         st.fetch_all()
 
     return [
-        # The first jobs.insert of this call is its dry run, which the query time-out does not bound.
+        # The first jobs.insert of these calls is the dry run.
+        ("SQLPrepare, jobs.insert", bound, lambda st: st.prepare(PARAMETERIZED), ("POST", r".*/jobs", None)),
         ("SQLExecDirect, jobs.insert", bound, lambda st: st.exec_direct(PARAMETERIZED), ("POST", r".*/jobs", None)),
         ("SQLExecute, jobs.query", prepared("SELECT id FROM ds1.people"), lambda st: st.execute(),
          ("POST", r".*/queries", None)),
@@ -1445,8 +1446,7 @@ def check_cancel_reaches_every_waiting_call(c):
     it with HY008, and SQL_ATTR_QUERY_TIMEOUT with HYT00, soon after; the handle then runs a
     statement again."""
     cn = c.dm.connect("DSN=" + DSN)
-    cases = [(k, h) for k in held_calls() for h in ("cancel", "timeout")
-             if not (h == "timeout" and k[0] == "SQLExecDirect, jobs.insert")]
+    cases = [(k, h) for k in held_calls() for h in ("cancel", "timeout")]
     for (name, before, call, (method, path, query)), how in cases:
         what = "%s held, %s" % (name, how)
         c.run.admin("/scenarios/clear", {})
