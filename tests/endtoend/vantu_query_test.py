@@ -1485,6 +1485,31 @@ def check_cancel_reaches_every_waiting_call(c):
     cn.close()
 
 
+
+def check_query_timeout_spans_the_whole_call(c):
+    """SQLExecDirect with a marker dry-runs and then executes: one query time-out bounds both, so a
+    dry run and an execution each answered after 0.7 s end the call with HYT00 at 1 s."""
+    cn = c.dm.connect("DSN=" + DSN)
+    st = cn.statement()
+    try:
+        st.set_attr(SQL_ATTR_QUERY_TIMEOUT, ctypes.c_void_p(1))
+        st.bind(1, v.SQL_C_SBIGINT, v.SQL_BIGINT, ctypes.c_int64(0), 0)
+        c.run.scenario(service="corvanta", method="POST", path_regex=r".*/jobs",
+                       answers=[{"delay_ms": 700}, {"delay_ms": 700}])
+        start = time.monotonic()
+        try:
+            st.exec_direct(PARAMETERIZED)
+            err = None
+        except OdbcError as e:
+            err = e
+        took = time.monotonic() - start
+        c.expect(err is not None and err.state == "HYT00" and took < 1.3,
+                 "dry run and execution of 0.7 s each: %r after %.2f s" % (err, took))
+    finally:
+        c.run.admin("/scenarios/clear", {})
+        st.close()
+        cn.close()
+
 def check_signals_reach_the_application_thread(c):
     """A Perl DBI program that cancels a fetch from its SIGALRM handler, as DBD::ODBC shows it: the
     driver's threads block the process's signals, so the handler runs on the program's own thread
@@ -2196,6 +2221,7 @@ CHECKS = [check_select_rows, check_prepare_describe, check_prepared_shape_is_the
           check_parameter_arrays, check_default_type_parameter_arrays, check_parameter_array_warnings, check_parameter_arrays_of_selects, check_data_at_execution, check_row_counts, check_dialects,
           check_default_dataset,
           check_long_job, check_cancel, check_prepare_when_the_dry_run_fails, check_cancel_during_prepare, check_cancel_reaches_every_waiting_call,
+          check_query_timeout_spans_the_whole_call,
           check_signals_reach_the_application_thread, check_timeout, check_script,
           check_script_goes_on_after_a_failed_result, check_datetime_escapes, check_transactions,
           check_reconnect_session,
