@@ -37,6 +37,9 @@ const char* const LIST = "list";
 const char* const TABLE_BOOLEAN = "1 or 0";
 // Booleans on only for "1" or "true" (any case): those of the TLS set-up, the driver-wide UseLogPrefix.
 const char* const STRICT_BOOLEAN = "1 or true; anything else is off";
+// Log levels, of the driver and of a connection alike.
+const char* const LOG_LEVELS = "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 "
+                               "to 6; a number above 6: Trace; another text: Off";
 
 struct Reference
 {
@@ -134,7 +137,7 @@ const std::vector<Section>& ConnectionSections()
                 {"BYOID_CredentialSource", TEXT, "", "",
                     "Where mechanism 4 without KeyFile gets its subject token: a credential source as JSON."},
                 {"BYOID_PoolUserProject", TEXT, "", "",
-                    "The workforce pool's user project of mechanism 4 without KeyFile."},
+                    "The workforce pool's user project of mechanism 4 without KeyFile. Required there."},
                 {"BYOID_SubjectToken", TEXT, "", "",
                     "The subject token of mechanism 4 without KeyFile, required when BYOID_CredentialSource is "
                     "empty."},
@@ -177,7 +180,8 @@ const std::vector<Section>& ConnectionSections()
         {"Storage Read API",
             {
                 {"AllowHtapiForLargeResults", nullptr, TABLE_BOOLEAN, "",
-                    "Large results may be read through the Storage Read API."},
+                    "In large-results mode (AllowLargeResults=1 and a large-results dataset), results may be read "
+                    "through the Storage Read API; outside it they always may."},
                 {"HTAPI_ActivationThreshold", nullptr, "", "",
                     "The ratio of a result's rows to its first page's rows from which the Storage Read API is used."},
                 {"UnsupportedHTAPIFallback", nullptr, TABLE_BOOLEAN, "",
@@ -224,7 +228,7 @@ const std::vector<Reference>& NamedConnectionKeys()
             "Accepts a trusted server certificate that names another host."},
         {"Min_TLS", TEXT, "1.0 (or 0), 1.1 (or 1), 1.2 (or 2), 1.3 (or 3), unrestricted", "`1.2`",
             "The lowest TLS version accepted; another text keeps the default. With 1.3 results stay on pages."},
-        {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 to 6",
+        {"LogLevel", TEXT, LOG_LEVELS,
             "the driver-wide `LogLevel`",
             "Level of the connection's log; the other log keys of the connection are read only with it."},
         {"LogPath", PATH, "", "`.` (the working folder)", "Folder of the connection's log file."},
@@ -248,10 +252,12 @@ const std::vector<std::pair<std::string, std::string>>& DriverKeyAliases()
 const std::vector<Reference>& DriverKeys()
 {
     static const std::vector<Reference> s_keys = {
-        {"MaxThreads", nullptr, "1 or more; below 1 keeps 8", "",
+        {"MaxThreads", nullptr, "1 to 32767; -32768 to 0 keep 8; another text fails every environment's allocation", "",
             "Workers that fetch result pages ahead of the one being read."},
         {"ProxyHost", nullptr, "", "", "Host of the HTTP proxy of connections that name none of their own."},
-        {"ProxyPort", nullptr, "", "", "Port of that proxy; read with ProxyHost."},
+        {"ProxyPort", nullptr, "", "",
+            "Port of that proxy; read with ProxyHost, which needs it: without it, or with a text that is no number, "
+            "every environment's allocation fails."},
         {"ProxyPwd", nullptr, "", "", "Password at that proxy; read with ProxyHost and ProxyUid."},
         {"ProxyUid", nullptr, "", "", "User name at that proxy; read with ProxyHost."},
         {"EnableYCD", nullptr, TABLE_BOOLEAN, "", "EnableYCD of connections that do not give it."},
@@ -263,7 +269,7 @@ const std::vector<Reference>& DriverKeys()
 const std::vector<Reference>& NamedDriverKeys()
 {
     static const std::vector<Reference> s_keys = {
-        {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case) or 0 to 6", "`Off`",
+        {"LogLevel", TEXT, LOG_LEVELS, "`Off`",
             "Level of the driver's log, and of connections that give none."},
         {"LogPath", PATH, "", "`.` (the working folder)", "Folder of the log files."},
         {"UseLogPrefix", BOOLEAN, STRICT_BOOLEAN, "`1`",
@@ -405,8 +411,9 @@ std::string Print(Problems& io_problems)
            "     Docs.connection_keys fails while this file and the tables disagree. -->\n\n"
            "Connection keys go into the connection string (`Key=value;`, a value with `;` or `}` in braces:\n"
            "`Key={a;b}`) or into the DSN's section of odbc.ini. Aliases are tried after the name, in the order\n"
-           "shown. Secret values show as `***` in the logs; with `SAVEFILE`, the completed connection string\n"
-           "that the driver manager saves leaves out the secrets given in the clear (their `_Enc` forms stay).\n"
+           "shown. Secret values show as asterisks in the logs; with `SAVEFILE`, the completed connection\n"
+           "string that the driver manager saves leaves out the secrets given in the clear (their `_Enc` forms\n"
+           "stay).\n"
            "Driver-wide keys go into the section `[Driver]` of the driver's configuration file (see the\n"
            "README's \"Commands\"). Samples of the three files for each authentication mechanism:\n"
            "[samples](samples/).\n\n"
