@@ -130,7 +130,8 @@ const std::vector<Section>& ConnectionSections()
                     "they are an external account; empty: none."},
                 {"ServiceAccountImpersonationLifetime", nullptr, "", "", "Lifetime of the impersonated token, in seconds."},
                 {"ServiceAccountImpersonationScopes", nullptr, "", "",
-                    "Scopes of the impersonated token, separated by commas; an empty text asks for none."},
+                    "Scopes of the impersonated token, separated by commas; the cloud-platform scope is asked for with "
+                    "them, and alone for an empty text."},
                 {"BYOID_AudienceUri", TEXT, "", "",
                     "Audience of the token exchange of mechanism 4 without KeyFile (deprecated: give KeyFile). "
                     "Required there."},
@@ -153,7 +154,8 @@ const std::vector<Section>& ConnectionSections()
                 {"FilterTablesOnDefaultDataset", BOOLEAN, TABLE_BOOLEAN, "",
                     "The catalog's table and column lists stay inside DefaultDataset; read when it names a dataset."},
                 {"AdditionalProjects", LIST, "project ids separated by commas", "",
-                    "Further projects that the catalog lists."},
+                    "Further projects that the catalog lists; one whose datasets cannot be listed, or that has none, "
+                    "is left out."},
                 {"KMSKeyName", TEXT, "", "", "The customer-managed key of destination tables."},
                 {"QueryProperties", LIST, "key=value pairs separated by commas; no key twice", "",
                     "Connection properties sent with every query."},
@@ -165,7 +167,8 @@ const std::vector<Section>& ConnectionSections()
                 {"EnableSession", nullptr, TABLE_BOOLEAN, "", "Runs the connection's queries inside one session."},
                 {"SessionLocation", TEXT, "at most 50 bytes", "", "Location of the session; read with EnableSession=1."},
                 {"EnableTimestampPicos", nullptr, TABLE_BOOLEAN, "",
-                    "Timestamps are requested and read with up to picosecond precision."},
+                    "Timestamps are requested and read with up to picosecond precision; a column of picosecond "
+                    "precision then comes as text (SQL_VARCHAR)."},
                 {"RowsFetchedPerBlock", nullptr, "", "", "Rows asked for per result page."},
                 {"AllowLargeResults", nullptr, TABLE_BOOLEAN, "",
                     "With legacy SQL, large results may go to destination tables; standard SQL always allows them."},
