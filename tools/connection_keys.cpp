@@ -35,7 +35,8 @@ const char* const LIST = "list";
 // Booleans read as the key tables read them: off for an empty text, "false", "no" (any case) or one
 // of the single characters 0, f, n (any case); anything else is on.
 const char* const TABLE_BOOLEAN = "1 or 0";
-// Booleans on only for "1" or "true" (any case): those of the TLS set-up, the driver-wide UseLogPrefix.
+// Booleans on only for "1" or "true" (any case): those of the TLS set-up, IgnoreTransactions, the
+// driver-wide UseLogPrefix.
 const char* const STRICT_BOOLEAN = "1 or true; anything else is off";
 // Log levels, of the driver and of a connection alike.
 const char* const LOG_LEVELS = "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 "
@@ -74,8 +75,9 @@ const std::vector<Section>& ConnectionSections()
                 {"Driver", TEXT, "", "",
                     "The driver's name in odbcinst.ini, or the path of the driver library; read by the driver manager."},
                 {"ExtendedRemarksMetadata", nullptr, TABLE_BOOLEAN, "",
-                    "The REMARKS column of the catalog functions carries the extended description."},
-                {"IgnoreTransactions", nullptr, TABLE_BOOLEAN, "",
+                    "The REMARKS column of the catalog functions is described as 65534 characters long in place of "
+                    "254, room for long descriptions."},
+                {"IgnoreTransactions", nullptr, STRICT_BOOLEAN, "",
                     "Beginning, committing and rolling back a transaction are accepted and do nothing."},
                 {"UseWVarChar", nullptr, TABLE_BOOLEAN, "",
                     "Character columns are reported as SQL_WVARCHAR instead of SQL_VARCHAR."},
@@ -240,6 +242,27 @@ const std::vector<Reference>& NamedConnectionKeys()
         {"LogFileCount", UNSIGNED, "", "`50`", "Log files kept for the connection; 0 or a text that is no number: 50."},
         {"LogFileSize", UNSIGNED, "bytes, or a number with K, M or G (B after it allowed)", "`20971520`",
             "Size a log file may reach before the next one begins."},
+    };
+    return s_keys;
+}
+
+// Connection keys read by name when the connection is set up. None of them is secret.
+const std::vector<Reference>& SetupConnectionKeys()
+{
+    static const char* const NAME_LENGTH = "0 to 65535; another text keeps the default";
+    static const std::vector<Reference> s_keys = {
+        {"MaxCatalogNameLen", UNSIGNED, NAME_LENGTH, "`128`", "SQL_MAX_CATALOG_NAME_LEN of SQLGetInfo."},
+        {"MaxSchemaNameLen", UNSIGNED, NAME_LENGTH, "`1024`", "SQL_MAX_SCHEMA_NAME_LEN of SQLGetInfo."},
+        {"MaxTableNameLen", UNSIGNED, NAME_LENGTH, "`1024`", "SQL_MAX_TABLE_NAME_LEN of SQLGetInfo."},
+        {"MaxColumnNameLen", UNSIGNED, NAME_LENGTH, "`128`", "SQL_MAX_COLUMN_NAME_LEN of SQLGetInfo."},
+        {"ConfigsFromFileDSN", LIST, "key names separated by commas", "",
+            "Keys whose values are taken from the section `[ODBC]` of the file DSN that FILEDSN, else FILEDSNPATH, "
+            "names, in place of the connection string's."},
+        {"FILEDSN", PATH, "", "", "The file DSN of ConfigsFromFileDSN (the driver manager reads it too)."},
+        {"FILEDSNPATH", PATH, "", "", "The file DSN of ConfigsFromFileDSN when FILEDSN is not given."},
+        {"ConfigValToTest", TEXT, "", "",
+            "For checking a set-up: the connect fails with a diagnostic that shows the value the driver received "
+            "for the key of this name; a secret key is refused."},
     };
     return s_keys;
 }
@@ -470,6 +493,9 @@ std::string Print(Problems& io_problems)
 
     PrintNamedKeys(out, "### TLS and the connection's log\n\nRead by name by the TLS set-up and by the connection's log.",
         NamedConnectionKeys(), io_problems);
+    out << "\n";
+    PrintNamedKeys(out, "### Name lengths and checks of the set-up\n\nRead by name when the connection is set up.",
+        SetupConnectionKeys(), io_problems);
 
     out << "\n## Driver-wide keys\n\n"
            "### The driver's own\n\n"
