@@ -38,6 +38,10 @@ const char* const TABLE_BOOLEAN = "1 or 0";
 // Booleans on only for "1" or "true" (any case): those of the TLS set-up, IgnoreTransactions, the
 // driver-wide UseLogPrefix.
 const char* const STRICT_BOOLEAN = "1 or true; anything else is off";
+// Files that a connection names: the path as it is, no link, "." or ".." in it and no doubled "/".
+const char* const ABSOLUTE_PATH = "an absolute path of the file itself: no link, `.`, `..` or `//` in it";
+const char* const ABSOLUTE_PATH_OR_JSON = "JSON, or an absolute path of the file itself: no link, `.`, `..` or `//` "
+                                          "in it";
 // Log levels, of the driver and of a connection alike.
 const char* const LOG_LEVELS = "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 "
                                "to 6; a number above 6: Trace; another text: Off";
@@ -96,7 +100,7 @@ const std::vector<Section>& ConnectionSections()
                 {"ProxyHost", TEXT, "", "",
                     "Host of the HTTP proxy of every request. Before the driver-wide ProxyHost and the environment's "
                     "HTTP_PROXY."},
-                {"ProxyPort", UNSIGNED, "", "", "Port of the proxy; read with ProxyHost, which needs it."},
+                {"ProxyPort", UNSIGNED, "0 to 65535 (0: 1080)", "", "Port of the proxy; read with ProxyHost, which needs it."},
                 {"ProxyUid", TEXT, "", "", "User name at the proxy; read with ProxyHost."},
                 {"ProxyPwd", TEXT, "", "", "Password at the proxy; read with ProxyUid."},
                 {"ProxyPwd_Enc", TEXT, "", "", "ProxyPwd encrypted by the driver's codec; read when ProxyPwd is empty."},
@@ -107,10 +111,10 @@ const std::vector<Section>& ConnectionSections()
                     "0 service account, 1 or 2 user account (refresh token), 3 application default credentials, "
                     "4 external account",
                     "", "How the driver gets its access tokens. Required."},
-                {"KeyFile", TEXT, "", "",
+                {"KeyFile", TEXT, ABSOLUTE_PATH_OR_JSON, "",
                     "The key of mechanisms 0 and 4: the path of a JSON key file, or the JSON itself."},
                 {"KeyFile_Enc", TEXT, "", "", "Accepted and not read."},
-                {"KeyFilePath", TEXT, "", "", "Read in place of an empty KeyFile, in the same forms."},
+                {"KeyFilePath", TEXT, ABSOLUTE_PATH_OR_JSON, "", "Read in place of an empty KeyFile, in the same forms."},
                 {"KeyFilePath_Enc", TEXT, "", "",
                     "KeyFilePath encrypted by the driver's codec; read when KeyFilePath is empty."},
                 {"Email", TEXT, "", "", "The service account's e-mail, for a key file that names none (mechanism 0)."},
@@ -164,8 +168,9 @@ const std::vector<Section>& ConnectionSections()
                 {"UseQueryCache", nullptr, TABLE_BOOLEAN, "", "Queries may be answered from cached results."},
                 {"JobCreationMode", nullptr, "1 JOB_CREATION_REQUIRED, 2 JOB_CREATION_OPTIONAL", "",
                     "Whether every query must create a job."},
-                {"SchemaMode", INTEGER, "-1 or SCHEMA_ONLY; 0 or any other name: none", "",
-                    "SCHEMA_ONLY prepares statements through the schema-only executor."},
+                {"SchemaMode", INTEGER, "-1 or SCHEMA_ONLY (that case); any other number or name: none", "",
+                    "SCHEMA_ONLY: a query runs, and its result is one row of one column, SCHEMA, that holds the "
+                    "result's schema as JSON."},
                 {"EnableSession", nullptr, TABLE_BOOLEAN, "", "Runs the connection's queries inside one session."},
                 {"SessionLocation", TEXT, "at most 50 bytes", "", "Location of the session; read with EnableSession=1."},
                 {"EnableTimestampPicos", nullptr, TABLE_BOOLEAN, "",
@@ -187,7 +192,7 @@ const std::vector<Section>& ConnectionSections()
                 {"AllowHtapiForLargeResults", nullptr, TABLE_BOOLEAN, "",
                     "In large-results mode (AllowLargeResults=1 and a large-results dataset), results may be read "
                     "through the Storage Read API; outside it they always may."},
-                {"HTAPI_ActivationThreshold", nullptr, "", "",
+                {"HTAPI_ActivationThreshold", nullptr, "a number above 4294967295 counts as 4294967295", "",
                     "The ratio of a result's rows to its first page's rows from which the Storage Read API is used."},
                 {"UnsupportedHTAPIFallback", nullptr, TABLE_BOOLEAN, "",
                     "Results that the Storage Read API cannot deliver (INTERVAL columns) are read page by page over "
@@ -224,7 +229,7 @@ const std::set<std::string>& Unlisted()
 const std::vector<Reference>& NamedConnectionKeys()
 {
     static const std::vector<Reference> s_keys = {
-        {"TrustedCerts", PATH, "", "`cacerts.pem` in the folder of the driver library",
+        {"TrustedCerts", PATH, ABSOLUTE_PATH, "`cacerts.pem` in the folder of the driver library",
             "PEM file of the CA certificates that the service's TLS certificate must chain to; not read with "
             "UseSystemTrustStore=1."},
         {"UseSystemTrustStore", BOOLEAN, STRICT_BOOLEAN, "`0`",
@@ -449,7 +454,9 @@ std::string Print(Problems& io_problems)
            "comes first, with the last value of one given twice; iODBC by `DRIVER` wherever it stands, with\n"
            "the first value. A string should name each of them once.\n\n"
            "A boolean whose allowed values read \"1 or 0\" is off for an empty text, `false`, `no` (any case) or\n"
-           "a single `0`, `f` or `n` (any case), and on for anything else.\n\n";
+           "a single `0`, `f` or `n` (any case), and on for anything else. An unsigned integer of the first six\n"
+           "tables takes 0 to 4294967295 unless its allowed values say otherwise; a value outside its range, or a\n"
+           "text that is no number, fails the connect.\n\n";
 
     const std::map<VConnectionPropertyKey, std::vector<std::string>>& names = V_CONNECTION_PROPERTY_NAMES_MAP();
     const std::map<VConnectionPropertyKey, Variant>& defaults = V_CONNECTION_PROPERTY_DEFAULT_MAP();
