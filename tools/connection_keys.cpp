@@ -35,8 +35,16 @@ const char* const LIST = "list";
 // Booleans read as the key tables read them: off for an empty text, "false", "no" (any case) or one
 // of the single characters 0, f, n (any case); anything else is on.
 const char* const TABLE_BOOLEAN = "1 or 0";
-// Booleans on only for "1" or "true" (any case): those of the TLS set-up, the driver-wide UseLogPrefix.
+// Booleans on only for "1" or "true" (any case): those of the TLS set-up, IgnoreTransactions, the
+// driver-wide UseLogPrefix.
 const char* const STRICT_BOOLEAN = "1 or true; anything else is off";
+// Files that a connection names: the path as it is, no link, "." or ".." in it and no doubled "/".
+const char* const ABSOLUTE_PATH = "an absolute path of the file itself: no link, `.`, `..` or `//` in it";
+const char* const ABSOLUTE_PATH_OR_JSON = "JSON, or an absolute path of the file itself: no link, `.`, `..` or `//` "
+                                          "in it";
+// Log levels, of the driver and of a connection alike.
+const char* const LOG_LEVELS = "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 "
+                               "to 6; a number above 6: Trace; another text: Off";
 
 struct Reference
 {
@@ -71,8 +79,9 @@ const std::vector<Section>& ConnectionSections()
                 {"Driver", TEXT, "", "",
                     "The driver's name in odbcinst.ini, or the path of the driver library; read by the driver manager."},
                 {"ExtendedRemarksMetadata", nullptr, TABLE_BOOLEAN, "",
-                    "The REMARKS column of the catalog functions carries the extended description."},
-                {"IgnoreTransactions", nullptr, TABLE_BOOLEAN, "",
+                    "The REMARKS column of the catalog functions is described as 65534 characters long in place of "
+                    "254, room for long descriptions."},
+                {"IgnoreTransactions", nullptr, STRICT_BOOLEAN, "",
                     "Beginning, committing and rolling back a transaction are accepted and do nothing."},
                 {"UseWVarChar", nullptr, TABLE_BOOLEAN, "",
                     "Character columns are reported as SQL_WVARCHAR instead of SQL_VARCHAR."},
@@ -91,7 +100,7 @@ const std::vector<Section>& ConnectionSections()
                 {"ProxyHost", TEXT, "", "",
                     "Host of the HTTP proxy of every request. Before the driver-wide ProxyHost and the environment's "
                     "HTTP_PROXY."},
-                {"ProxyPort", UNSIGNED, "", "", "Port of the proxy; read with ProxyHost, which needs it."},
+                {"ProxyPort", UNSIGNED, "0 to 65535 (0: 1080)", "", "Port of the proxy; read with ProxyHost, which needs it."},
                 {"ProxyUid", TEXT, "", "", "User name at the proxy; read with ProxyHost."},
                 {"ProxyPwd", TEXT, "", "", "Password at the proxy; read with ProxyUid."},
                 {"ProxyPwd_Enc", TEXT, "", "", "ProxyPwd encrypted by the driver's codec; read when ProxyPwd is empty."},
@@ -102,10 +111,10 @@ const std::vector<Section>& ConnectionSections()
                     "0 service account, 1 or 2 user account (refresh token), 3 application default credentials, "
                     "4 external account",
                     "", "How the driver gets its access tokens. Required."},
-                {"KeyFile", TEXT, "", "",
+                {"KeyFile", TEXT, ABSOLUTE_PATH_OR_JSON, "",
                     "The key of mechanisms 0 and 4: the path of a JSON key file, or the JSON itself."},
                 {"KeyFile_Enc", TEXT, "", "", "Accepted and not read."},
-                {"KeyFilePath", TEXT, "", "", "Read in place of an empty KeyFile, in the same forms."},
+                {"KeyFilePath", TEXT, ABSOLUTE_PATH_OR_JSON, "", "Read in place of an empty KeyFile, in the same forms."},
                 {"KeyFilePath_Enc", TEXT, "", "",
                     "KeyFilePath encrypted by the driver's codec; read when KeyFilePath is empty."},
                 {"Email", TEXT, "", "", "The service account's e-mail, for a key file that names none (mechanism 0)."},
@@ -127,14 +136,15 @@ const std::vector<Section>& ConnectionSections()
                     "they are an external account; empty: none."},
                 {"ServiceAccountImpersonationLifetime", nullptr, "", "", "Lifetime of the impersonated token, in seconds."},
                 {"ServiceAccountImpersonationScopes", nullptr, "", "",
-                    "Scopes of the impersonated token, separated by commas; an empty text asks for none."},
+                    "Scopes of the impersonated token, separated by commas; the cloud-platform scope is asked for with "
+                    "them, and alone for an empty text."},
                 {"BYOID_AudienceUri", TEXT, "", "",
                     "Audience of the token exchange of mechanism 4 without KeyFile (deprecated: give KeyFile). "
                     "Required there."},
                 {"BYOID_CredentialSource", TEXT, "", "",
                     "Where mechanism 4 without KeyFile gets its subject token: a credential source as JSON."},
                 {"BYOID_PoolUserProject", TEXT, "", "",
-                    "The workforce pool's user project of mechanism 4 without KeyFile."},
+                    "The workforce pool's user project of mechanism 4 without KeyFile. Required there."},
                 {"BYOID_SubjectToken", TEXT, "", "",
                     "The subject token of mechanism 4 without KeyFile, required when BYOID_CredentialSource is "
                     "empty."},
@@ -150,19 +160,22 @@ const std::vector<Section>& ConnectionSections()
                 {"FilterTablesOnDefaultDataset", BOOLEAN, TABLE_BOOLEAN, "",
                     "The catalog's table and column lists stay inside DefaultDataset; read when it names a dataset."},
                 {"AdditionalProjects", LIST, "project ids separated by commas", "",
-                    "Further projects that the catalog lists."},
+                    "Further projects that the catalog lists; one whose datasets cannot be listed, or that has none, "
+                    "is left out."},
                 {"KMSKeyName", TEXT, "", "", "The customer-managed key of destination tables."},
                 {"QueryProperties", LIST, "key=value pairs separated by commas; no key twice", "",
                     "Connection properties sent with every query."},
                 {"UseQueryCache", nullptr, TABLE_BOOLEAN, "", "Queries may be answered from cached results."},
                 {"JobCreationMode", nullptr, "1 JOB_CREATION_REQUIRED, 2 JOB_CREATION_OPTIONAL", "",
                     "Whether every query must create a job."},
-                {"SchemaMode", INTEGER, "-1 or SCHEMA_ONLY; 0 or any other name: none", "",
-                    "SCHEMA_ONLY prepares statements through the schema-only executor."},
+                {"SchemaMode", INTEGER, "-1 or SCHEMA_ONLY (that case); any other number or name: none", "",
+                    "SCHEMA_ONLY: a query runs, and its result is one row of one column, SCHEMA, that holds the "
+                    "result's schema as JSON."},
                 {"EnableSession", nullptr, TABLE_BOOLEAN, "", "Runs the connection's queries inside one session."},
                 {"SessionLocation", TEXT, "at most 50 bytes", "", "Location of the session; read with EnableSession=1."},
                 {"EnableTimestampPicos", nullptr, TABLE_BOOLEAN, "",
-                    "Timestamps are requested and read with up to picosecond precision."},
+                    "Timestamps are requested and read with up to picosecond precision; a column of picosecond "
+                    "precision then comes as text (SQL_VARCHAR)."},
                 {"RowsFetchedPerBlock", nullptr, "", "", "Rows asked for per result page."},
                 {"AllowLargeResults", nullptr, TABLE_BOOLEAN, "",
                     "With legacy SQL, large results may go to destination tables; standard SQL always allows them."},
@@ -177,8 +190,9 @@ const std::vector<Section>& ConnectionSections()
         {"Storage Read API",
             {
                 {"AllowHtapiForLargeResults", nullptr, TABLE_BOOLEAN, "",
-                    "Large results may be read through the Storage Read API."},
-                {"HTAPI_ActivationThreshold", nullptr, "", "",
+                    "In large-results mode (AllowLargeResults=1 and a large-results dataset), results may be read "
+                    "through the Storage Read API; outside it they always may."},
+                {"HTAPI_ActivationThreshold", nullptr, "a number above 4294967295 counts as 4294967295", "",
                     "The ratio of a result's rows to its first page's rows from which the Storage Read API is used."},
                 {"UnsupportedHTAPIFallback", nullptr, TABLE_BOOLEAN, "",
                     "Results that the Storage Read API cannot deliver (INTERVAL columns) are read page by page over "
@@ -215,7 +229,7 @@ const std::set<std::string>& Unlisted()
 const std::vector<Reference>& NamedConnectionKeys()
 {
     static const std::vector<Reference> s_keys = {
-        {"TrustedCerts", PATH, "", "`cacerts.pem` in the folder of the driver library",
+        {"TrustedCerts", PATH, ABSOLUTE_PATH, "`cacerts.pem` in the folder of the driver library",
             "PEM file of the CA certificates that the service's TLS certificate must chain to; not read with "
             "UseSystemTrustStore=1."},
         {"UseSystemTrustStore", BOOLEAN, STRICT_BOOLEAN, "`0`",
@@ -224,7 +238,7 @@ const std::vector<Reference>& NamedConnectionKeys()
             "Accepts a trusted server certificate that names another host."},
         {"Min_TLS", TEXT, "1.0 (or 0), 1.1 (or 1), 1.2 (or 2), 1.3 (or 3), unrestricted", "`1.2`",
             "The lowest TLS version accepted; another text keeps the default. With 1.3 results stay on pages."},
-        {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case, \"LOG_\" before allowed) or 0 to 6",
+        {"LogLevel", TEXT, LOG_LEVELS,
             "the driver-wide `LogLevel`",
             "Level of the connection's log; the other log keys of the connection are read only with it."},
         {"LogPath", PATH, "", "`.` (the working folder)", "Folder of the connection's log file."},
@@ -233,6 +247,27 @@ const std::vector<Reference>& NamedConnectionKeys()
         {"LogFileCount", UNSIGNED, "", "`50`", "Log files kept for the connection; 0 or a text that is no number: 50."},
         {"LogFileSize", UNSIGNED, "bytes, or a number with K, M or G (B after it allowed)", "`20971520`",
             "Size a log file may reach before the next one begins."},
+    };
+    return s_keys;
+}
+
+// Connection keys read by name when the connection is set up. None of them is secret.
+const std::vector<Reference>& SetupConnectionKeys()
+{
+    static const char* const NAME_LENGTH = "0 to 65535; another text keeps the default";
+    static const std::vector<Reference> s_keys = {
+        {"MaxCatalogNameLen", UNSIGNED, NAME_LENGTH, "`128`", "SQL_MAX_CATALOG_NAME_LEN of SQLGetInfo."},
+        {"MaxSchemaNameLen", UNSIGNED, NAME_LENGTH, "`1024`", "SQL_MAX_SCHEMA_NAME_LEN of SQLGetInfo."},
+        {"MaxTableNameLen", UNSIGNED, NAME_LENGTH, "`1024`", "SQL_MAX_TABLE_NAME_LEN of SQLGetInfo."},
+        {"MaxColumnNameLen", UNSIGNED, NAME_LENGTH, "`128`", "SQL_MAX_COLUMN_NAME_LEN of SQLGetInfo."},
+        {"ConfigsFromFileDSN", LIST, "key names separated by commas", "",
+            "Keys whose values are taken from the section `[ODBC]` of the file DSN that FILEDSN, else FILEDSNPATH, "
+            "names, in place of the connection string's."},
+        {"FILEDSN", PATH, "", "", "The file DSN of ConfigsFromFileDSN (the driver manager reads it too)."},
+        {"FILEDSNPATH", PATH, "", "", "The file DSN of ConfigsFromFileDSN when FILEDSN is not given."},
+        {"ConfigValToTest", TEXT, "", "",
+            "For checking a set-up: the connect fails with a diagnostic that shows the value the driver received "
+            "for the key of this name; a secret key is refused."},
     };
     return s_keys;
 }
@@ -248,10 +283,12 @@ const std::vector<std::pair<std::string, std::string>>& DriverKeyAliases()
 const std::vector<Reference>& DriverKeys()
 {
     static const std::vector<Reference> s_keys = {
-        {"MaxThreads", nullptr, "1 or more; below 1 keeps 8", "",
+        {"MaxThreads", nullptr, "1 to 32767; -32768 to 0 keep 8; another text fails every environment's allocation", "",
             "Workers that fetch result pages ahead of the one being read."},
         {"ProxyHost", nullptr, "", "", "Host of the HTTP proxy of connections that name none of their own."},
-        {"ProxyPort", nullptr, "", "", "Port of that proxy; read with ProxyHost."},
+        {"ProxyPort", nullptr, "", "",
+            "Port of that proxy; read with ProxyHost, which needs it: without it, or with a text that is no number, "
+            "every environment's allocation fails."},
         {"ProxyPwd", nullptr, "", "", "Password at that proxy; read with ProxyHost and ProxyUid."},
         {"ProxyUid", nullptr, "", "", "User name at that proxy; read with ProxyHost."},
         {"EnableYCD", nullptr, TABLE_BOOLEAN, "", "EnableYCD of connections that do not give it."},
@@ -263,7 +300,7 @@ const std::vector<Reference>& DriverKeys()
 const std::vector<Reference>& NamedDriverKeys()
 {
     static const std::vector<Reference> s_keys = {
-        {"LogLevel", TEXT, "Off, Fatal, Error, Warning, Info, Debug, Trace (any case) or 0 to 6", "`Off`",
+        {"LogLevel", TEXT, LOG_LEVELS, "`Off`",
             "Level of the driver's log, and of connections that give none."},
         {"LogPath", PATH, "", "`.` (the working folder)", "Folder of the log files."},
         {"UseLogPrefix", BOOLEAN, STRICT_BOOLEAN, "`1`",
@@ -405,8 +442,9 @@ std::string Print(Problems& io_problems)
            "     Docs.connection_keys fails while this file and the tables disagree. -->\n\n"
            "Connection keys go into the connection string (`Key=value;`, a value with `;` or `}` in braces:\n"
            "`Key={a;b}`) or into the DSN's section of odbc.ini. Aliases are tried after the name, in the order\n"
-           "shown. Secret values show as `***` in the logs; with `SAVEFILE`, the completed connection string\n"
-           "that the driver manager saves leaves out the secrets given in the clear (their `_Enc` forms stay).\n"
+           "shown. Secret values show as asterisks in the logs; with `SAVEFILE`, the completed connection\n"
+           "string that the driver manager saves leaves out the secrets given in the clear (their `_Enc` forms\n"
+           "stay).\n"
            "Driver-wide keys go into the section `[Driver]` of the driver's configuration file (see the\n"
            "README's \"Commands\"). Samples of the three files for each authentication mechanism:\n"
            "[samples](samples/).\n\n"
@@ -416,7 +454,9 @@ std::string Print(Problems& io_problems)
            "comes first, with the last value of one given twice; iODBC by `DRIVER` wherever it stands, with\n"
            "the first value. A string should name each of them once.\n\n"
            "A boolean whose allowed values read \"1 or 0\" is off for an empty text, `false`, `no` (any case) or\n"
-           "a single `0`, `f` or `n` (any case), and on for anything else.\n\n";
+           "a single `0`, `f` or `n` (any case), and on for anything else. An unsigned integer of the first six\n"
+           "tables takes 0 to 4294967295 unless its allowed values say otherwise; a value outside its range, or a\n"
+           "text that is no number, fails the connect.\n\n";
 
     const std::map<VConnectionPropertyKey, std::vector<std::string>>& names = V_CONNECTION_PROPERTY_NAMES_MAP();
     const std::map<VConnectionPropertyKey, Variant>& defaults = V_CONNECTION_PROPERTY_DEFAULT_MAP();
@@ -460,6 +500,9 @@ std::string Print(Problems& io_problems)
 
     PrintNamedKeys(out, "### TLS and the connection's log\n\nRead by name by the TLS set-up and by the connection's log.",
         NamedConnectionKeys(), io_problems);
+    out << "\n";
+    PrintNamedKeys(out, "### Name lengths and checks of the set-up\n\nRead by name when the connection is set up.",
+        SetupConnectionKeys(), io_problems);
 
     out << "\n## Driver-wide keys\n\n"
            "### The driver's own\n\n"

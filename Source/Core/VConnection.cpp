@@ -552,8 +552,10 @@ void VConnection::ReadHighThroughputSettings()
     const Variant threshold = ValueOrDefault(HTAPI_ACTIVATION_THRESHOLD);
     if (threshold.GetWStringValue().GetLength() > 0)
     {
-        m_settings.m_htapiActivationThreshold = static_cast<std::uint32_t>(
-            NumberOfSetting(HTAPI_ACTIVATION_THRESHOLD, threshold, [&threshold] { return threshold.GetUInt64Value(); }));
+        // A ratio beyond 32 bits keeps results on pages as the largest does, not its low bits.
+        const std::uint64_t ratio =
+            NumberOfSetting(HTAPI_ACTIVATION_THRESHOLD, threshold, [&threshold] { return threshold.GetUInt64Value(); });
+        m_settings.m_htapiActivationThreshold = static_cast<std::uint32_t>(std::min<std::uint64_t>(ratio, UINT32_MAX));
     }
     INFO_LOG(log, LOG_NAMESPACE, LOG_CLASS, fn, "Ratio of table rows to rows per page to activate HTAPI: %u",
         m_settings.m_htapiActivationThreshold);

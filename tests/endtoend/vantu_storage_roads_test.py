@@ -455,11 +455,12 @@ def ids(run, sql, keys):
 
 def the_switch(run):
     """The storage read path takes a result only when it holds more rows than its first page times the
-    threshold, and never a result of one page."""
+    threshold, and never a result of one page; a threshold beyond 32 bits counts as the largest."""
     cases = [
         # (rows a page, threshold, rows, storage read path)
         (2, 3, 6, False), (2, 3, 7, True), (3, 3, 9, False), (3, 3, 10, True), (2, 3, 0, False),
         (1, 3, 1, False), (1, 1, 1, False), (1, 1, 2, True), (5, 1, 5, False), (5, 1, 6, True), (5, 0, 6, True),
+        (2, 4294967296, 7, False), (2, 4294967298, 7, False), (2, 18446744073709551615, 7, False),
     ]
     for per_page, threshold, rows, storage in cases:
         mark = run.mark()

@@ -287,6 +287,30 @@ TEST(VantuConnection, TheConnectEndsAtTheAuthenticationSetUp)
     }
 }
 
+TEST(VantuConnection, AnActivationThresholdBeyond32BitsCountsAsTheLargest)
+{
+    // A ratio too large for the settings keeps results on pages: it does not wrap round to a small one.
+    const struct
+    {
+        const char* m_text;
+        std::uint32_t m_threshold;
+    } cases[] = {
+        {"0", 0u},
+        {"3", 3u},
+        {"4294967295", 4294967295u},
+        {"4294967296", 4294967295u},
+        {"4294967298", 4294967295u},
+        {"18446744073709551615", 4294967295u},
+    };
+    DataStore store;
+    for (const auto& row : cases)
+    {
+        std::unique_ptr<VConnection> connection = store.NewConnection();
+        ConnectOutcome(*connection, Settings(Base({{"HTAPI_ActivationThreshold", row.m_text}})));
+        EXPECT_EQ(row.m_threshold, connection->GetSettings().m_htapiActivationThreshold) << row.m_text;
+    }
+}
+
 TEST(VantuConnection, SettingsRecordAfterTheSettingsAreRead)
 {
     DataStore store;
