@@ -1,13 +1,15 @@
 /* A host that ends while the driver still works for it: it connects through the driver manager,
    executes a statement and fetches some of its rows, then ends with its connection open.
 
-     vantu_exit_client <connection string> <statement> <rows> <ending> [<late ms> [thread]]
+     vantu_exit_client <connection string> <statement> <rows> <ending> [<late ms> [thread|churn [<us>]]]
 
    The ending is exit (exit(3)), return (main returns 3) or sigterm (raise(SIGTERM) with its
    default action). With a late time, the host's own exit handler, registered before the driver is
    loaded and so run after the handlers of the libraries loaded later, waits that long before the
    process ends: the driver's threads go on meanwhile. With thread, a second thread connects,
-   executes and fetches while the first one ends 300 ms after the second started.
+   executes and fetches while the first one ends 300 ms after the second started. With churn, the
+   second thread connects once, then executes the statement and fetches its rows again and again,
+   and the first one ends the given microseconds (default 50000) after the first round.
    Writes "rows <n>" once the rows are read, "ending" before the ending and "late handler done"
    once the wait is over. */
 #include <sql.h>
@@ -28,10 +30,15 @@ static long g_lateMs;
 static SQLHENV g_env;
 static atomic_int g_started;
 
+static void PauseUs(long in_us)
+{
+    struct timespec pause = {in_us / 1000000L, (in_us % 1000000L) * 1000L};
+    nanosleep(&pause, NULL);
+}
+
 static void Pause(long in_ms)
 {
-    struct timespec pause = {in_ms / 1000, (in_ms % 1000) * 1000000L};
-    nanosleep(&pause, NULL);
+    PauseUs(in_ms * 1000L);
 }
 
 static void LateHandler(void)
@@ -52,8 +59,9 @@ static void Report(const char* in_what, SQLSMALLINT in_type, SQLHANDLE in_handle
     fflush(stdout);
 }
 
-/* Connects, executes and fetches up to g_rows rows; 0 when a step failed. */
-static int Work(void)
+/* Connects, executes and fetches up to g_rows rows, again and again when in_rounds is 0 (started
+   once the first round is over); 0 when a step failed. */
+static int Work(int in_rounds)
 {
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
@@ -65,25 +73,43 @@ static int Work(void)
         return 0;
     }
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*) g_statement, SQL_NTS)))
+    for (int round = 0; (0 == in_rounds) || (round < in_rounds); ++round)
     {
-        Report("execute", SQL_HANDLE_STMT, stmt);
-        return 0;
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*) g_statement, SQL_NTS)))
+        {
+            /* Rounds end once the host's exit has begun, which the driver refuses. */
+            if (0 != in_rounds)
+            {
+                Report("execute", SQL_HANDLE_STMT, stmt);
+            }
+            return 0;
+        }
+        long rows = 0;
+        while ((rows < g_rows) && SQL_SUCCEEDED(SQLFetch(stmt)))
+        {
+            ++rows;
+        }
+        if (0 != in_rounds)
+        {
+            printf("rows %ld\n", rows);
+            fflush(stdout);
+        }
+        SQLFreeStmt(stmt, SQL_CLOSE);
+        atomic_store(&g_started, 1);
     }
-    long rows = 0;
-    while ((rows < g_rows) && SQL_SUCCEEDED(SQLFetch(stmt)))
-    {
-        ++rows;
-    }
-    printf("rows %ld\n", rows);
-    fflush(stdout);
     return 1;
 }
 
 static void* Worker(void* in_unused)
 {
     atomic_store(&g_started, 1);
-    Work();
+    Work(1);
+    return in_unused;
+}
+
+static void* Churner(void* in_unused)
+{
+    Work(0);
     return in_unused;
 }
 
@@ -91,7 +117,8 @@ int main(int argc, char** argv)
 {
     if (argc < 5)
     {
-        fprintf(stderr, "usage: %s <connection string> <statement> <rows> <ending> [<late ms> [thread]]\n", argv[0]);
+        fprintf(stderr, "usage: %s <connection string> <statement> <rows> <ending> [<late ms> [thread|churn [<us>]]]\n",
+                argv[0]);
         return 2;
     }
     g_connection = argv[1];
@@ -100,6 +127,8 @@ int main(int argc, char** argv)
     const char* ending = argv[4];
     g_lateMs = (argc > 5) ? atol(argv[5]) : 0;
     const int threaded = (argc > 6) && (0 == strcmp(argv[6], "thread"));
+    const int churning = (argc > 6) && (0 == strcmp(argv[6], "churn"));
+    const long churnUs = (argc > 7) ? atol(argv[7]) : 50000;
     if (g_lateMs > 0)
     {
         atexit(LateHandler);
@@ -116,7 +145,17 @@ int main(int argc, char** argv)
         }
         Pause(300);
     }
-    else if (!Work())
+    else if (churning)
+    {
+        pthread_t churner;
+        pthread_create(&churner, NULL, Churner, NULL);
+        while (!atomic_load(&g_started))
+        {
+            Pause(1);
+        }
+        PauseUs(churnUs);
+    }
+    else if (!Work(1))
     {
         return 1;
     }

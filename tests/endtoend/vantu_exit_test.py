@@ -4,8 +4,10 @@ stand-in: exit(), a return from main and a SIGTERM with a connection open, with 
 large result running (its pages answered late, so that the workers are inside their transfers),
 with the host's own exit handler outlasting the driver's, and with a second thread waiting for a
 held execution or token; pyodbc's interpreter shutdown with a connection and a half-read cursor.
-Each ends within seconds with its own exit status and nothing more on its output. With --storage,
-over the storage read path in the stand-in's default universe.
+Each ends within seconds with its own exit status and nothing more on its output. Then many exits
+at moments spread over the rounds of a second thread that executes and fetches again and again, so
+that some land while it runs the driver's code: none crashes. With --storage, over the storage read
+path in the stand-in's default universe.
 
     vantu_exit_test.py <driver library> <messages folder> <vantu_exit_client program> [--storage]
 """
@@ -56,6 +58,26 @@ STORAGE_CASES = [
      STORAGE_BIG, 10 ** 9, "exit", 500, True, 3),
     ("a thread waits for a held token, exit", held(HELD_TOKEN, "token"), "SELECT 1", 1, "exit", 500, True, 3),
 ]
+
+# Exits while a second thread executes and fetches again and again, each a moment later in its rounds.
+CHURN = "SELECT id, name FROM ds1.people ORDER BY id"
+CHURN_EXITS = 150
+
+
+def churn_exits(setup, program, failures):
+    crashed = []
+    for number in range(CHURN_EXITS):
+        delay = (number * 7919) % 100000
+        got, out, took = run_host(setup, [program, "DSN=" + DSN, CHURN, "1000", "exit", "0", "churn", str(delay)])
+        # Calls of the thread after the exit began are refused, with a line of the driver's each.
+        if got != 3 or "ending" not in out.splitlines() or took > PROMPT:
+            crashed.append("%d us: status %d after %.1f s: %r" % (delay, got, took, out[-300:]))
+    print("exits during a thread's rounds: %d of %d ended otherwise\n    %s"
+          % (len(crashed), CHURN_EXITS, "\n    ".join(crashed)))
+    if crashed:
+        failures.append("exits during a thread's rounds: %d of %d ended otherwise: %s"
+                        % (len(crashed), CHURN_EXITS, crashed[:3]))
+
 
 # The interpreter ends through sys.exit with the objects alive: its shutdown, then the C exit.
 PYODBC = r'''
@@ -126,6 +148,9 @@ def main():
                 failures.append("%s: the output %r, not %r" % (name, lines, want))
             if took > PROMPT:
                 failures.append("%s: ended after %.1f s" % (name, took))
+        if not STORAGE:
+            run.admin("/scenarios/clear", {})
+            churn_exits(setup, program, failures)
     finally:
         run.stop()
         if setup:
