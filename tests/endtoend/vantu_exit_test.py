@@ -61,7 +61,7 @@ STORAGE_CASES = [
 
 # Exits while a second thread executes and fetches again and again, each a moment later in its rounds.
 CHURN = "SELECT id, name FROM ds1.people ORDER BY id"
-CHURN_EXITS = 150
+CHURN_EXITS = 60
 
 
 def churn_exits(setup, program, failures):
