@@ -12,6 +12,7 @@ path in the stand-in's default universe.
     vantu_exit_test.py <driver library> <messages folder> <vantu_exit_client program> [--storage]
 """
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -54,7 +55,7 @@ PAGE_CASES = [
 STORAGE_CASES = [
     ("stream half read, exit, late host handler", LATE_BLOCK, STORAGE_BIG, 1500, "exit", 1500, False, 3),
     ("stream half read, return, late host handler", LATE_BLOCK, STORAGE_BIG, 1500, "return", 1500, False, 3),
-    ("a thread waits for a held block, exit", dict(HELD_BLOCK, answers=[{"hold": "block", "at_block": 2}]),
+    ("a thread waits for a held block, exit", dict(HELD_BLOCK, answers=[{"rows_per_block": 100, "hold": "block", "at_block": 2}]),
      STORAGE_BIG, 10 ** 9, "exit", 500, True, 3),
     ("a thread waits for a held token, exit", held(HELD_TOKEN, "token"), "SELECT 1", 1, "exit", 500, True, 3),
 ]
@@ -95,8 +96,13 @@ sys.exit(3)
 '''
 
 
+# A sanitizer runtime's start-up warnings, which end without a line break.
+SANITIZER_WARNING = re.compile(r"==\d+==WARNING: .*?to disable (?:it|them)\.")
+
+
 def run_host(setup, argv):
-    """Runs a host in a group of its own; its status, its output and how long it took."""
+    """Runs a host in a group of its own; its status, its output (without a sanitizer's start-up
+    warnings) and how long it took."""
     start = time.monotonic()
     host = subprocess.Popen(argv, env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                             start_new_session=True)
@@ -106,7 +112,7 @@ def run_host(setup, argv):
         os.killpg(host.pid, signal.SIGKILL)
         out, _ = host.communicate()
         out += b"\n(hung: killed)"
-    return host.returncode, out.decode("utf-8", "replace"), time.monotonic() - start
+    return host.returncode, SANITIZER_WARNING.sub("", out.decode("utf-8", "replace")), time.monotonic() - start
 
 
 def main():
