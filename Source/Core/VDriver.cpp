@@ -13,6 +13,7 @@
 #include "Source/Utils/Factories/VUtilityFactory.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 using namespace Orvex::Support;
 using namespace Orvex::DSI;
@@ -93,6 +94,10 @@ VDriver::VDriver()
         DSProductHelper::LogProductInfo(m_driverLog.Get());
     }
     SetDriverPropertyValues();
+    // OpenSSL's own exit handler would free its locks and tables while the driver's worker
+    // threads may still be inside a TLS call when the host exits; the process frees them.
+    // Only the first initialisation in a process decides this.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     curl_global_init(CURL_GLOBAL_ALL);
 }
 

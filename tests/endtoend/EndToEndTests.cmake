@@ -111,6 +111,17 @@ orvex_vantu_test(DriverManager.vantu_query vantu_query_test.py 600 ARGS --shuffl
 # same over the storage read path, in the stand-in's default universe (its namespace).
 orvex_vantu_test(DriverManager.vantu_fork vantu_fork_test.py 900 SKIPPABLE)
 orvex_vantu_test(DriverManager.vantu_fork.storage vantu_fork_test.py 900 SKIPPABLE ARGS --storage)
+# Hosts that end while the driver works for them: exit(), a return from main and a SIGTERM with the
+# read-ahead of a large result inside its transfers, with the host's own exit handler outlasting the
+# driver's and with a second thread waiting for a held answer, and pyodbc's interpreter shutdown:
+# each ends within seconds with its own status; the same over the storage read path, in the
+# stand-in's default universe (its namespace), with a held token too.
+add_executable(vantu_exit_client ${CMAKE_CURRENT_LIST_DIR}/VantuExitClient.c)
+target_link_libraries(vantu_exit_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY} Threads::Threads)
+target_compile_options(vantu_exit_client PRIVATE ${ORVEX_TEST_WARNINGS})
+orvex_vantu_test(DriverManager.vantu_exit vantu_exit_test.py 600 ARGS $<TARGET_FILE:vantu_exit_client>)
+orvex_vantu_test(DriverManager.vantu_exit.storage vantu_exit_test.py 600 SKIPPABLE
+                 ARGS $<TARGET_FILE:vantu_exit_client> --storage)
 # The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
 # a C client of the ANSI entry points and Perl DBI.
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)
