@@ -20,7 +20,7 @@ Between rounds every connection is closed and the faults stop: from the third ro
 and threads stay at the second round's level and resident memory grows by no more than a slack.
 
     vantu_soak_test.py <driver library> <messages folder> [--seed S] [--seconds T] [--workers N]
-                       [--rounds R] [--no-storage] [--ops NAME,...] [--no-cancels]
+                       [--rounds R] [--no-storage] [--ops NAME,...] [--no-cancels] [--slow F]
 """
 import argparse
 import collections
@@ -69,7 +69,9 @@ ERROR = {"status": 500, "json": {"error": {"code": 500, "message": "soak backend
 BUSY = {"status": 503, "json": {"error": {"code": 503, "message": "soak unavailable", "status": "UNAVAILABLE"}}}
 LIMITED = {"status": 429, "headers": {"Retry-After": "1"},
            "json": {"error": {"code": 429, "message": "soak rate limit", "status": "RESOURCE_EXHAUSTED"}}}
-REST_FAULTS = [("500", ERROR), ("503", BUSY), ("429", LIMITED), ("reset", {"reset": True}),
+RATE = {"status": 403, "json": {"error": {"code": 403, "message": "soak rate", "status": "PERMISSION_DENIED",
+                                          "errors": [{"reason": "rateLimitExceeded", "message": "soak rate"}]}}}
+REST_FAULTS = [("500", ERROR), ("503", BUSY), ("429", LIMITED), ("403 rate", RATE), ("reset", {"reset": True}),
                ("close", {"close": True}), ("cut", {"pass": True, "cut_after": 40}),
                ("reset mid-body", {"pass": True, "reset_after": 60}),
                ("slow", {"pass": True, "delay_ms": 700}), ("slow body", {"pass": True, "body_delay_ms": 600}),
@@ -348,7 +350,9 @@ class Worker:
     def seeded(self):
         n = self.rng.choice(SIZES)
         seed = self.rng.choice(self.soak.seed_list)
-        return n, seed, "SELECT * FROM generated.rows_%d_seed_%d" % (n, seed)
+        # Some jobs answer "not complete" first, so that their polls meet the faults too.
+        polls = " /* standin:polls=%d */" % self.rng.randint(1, 2) if self.rng.random() < 0.25 else ""
+        return n, seed, "SELECT * FROM generated.rows_%d_seed_%d%s" % (n, seed, polls)
 
     def op_row_arrays(self):
         n, seed, sql = self.seeded()
@@ -795,9 +799,12 @@ def main():
     parser.add_argument("--workers", type=int, default=6)
     parser.add_argument("--rounds", type=int, default=4)
     parser.add_argument("--no-storage", dest="storage", action="store_false")
+    parser.add_argument("--slow", type=float, default=1.0, help="bounds times this (a slow host, valgrind)")
     parser.add_argument("--ops", default="", help="only these operations (names joined by commas)")
     parser.add_argument("--no-cancels", dest="cancels", action="store_false")
     args = parser.parse_args()
+    global REQUEST_BOUND, OP_BOUND
+    REQUEST_BOUND, OP_BOUND = REQUEST_BOUND * args.slow, OP_BOUND * args.slow
     if any(os.environ.get(k) != val for k, val in ALLOCATOR.items()):
         os.environ.update(ALLOCATOR)
         os.execv(sys.executable, [sys.executable] + sys.argv)
