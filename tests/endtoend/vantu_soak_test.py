@@ -13,8 +13,9 @@ and another cancels the statements at random moments. Some statements have a que
 After every operation:
 - a success returned exactly the stand-in's rows (the seeded values, the fixture's rows, the
   checksum of every cell, the rows an insert reports);
-- a failure is SQL_ERROR with a SQLSTATE a user can act on (08S01, HYT00 and HYT01; HY008 after a
-  cancel; HY000 with the service's message) and the statement runs a probe afterwards;
+- a failure is SQL_ERROR with a SQLSTATE a user can act on (08S01, HYT00 and HYT01, 28000 when the
+  token service refuses; HY008 after a cancel; HY000 with the service's message) and the statement
+  runs a probe afterwards;
 - no operation takes longer than a bound derived from the connection's time-outs.
 Between rounds every connection is closed and the faults stop: from the third round on, descriptors
 and threads stay at the second round's level and resident memory grows by no more than a slack.
@@ -90,9 +91,9 @@ GRPC_FAULTS = [("unavailable", {"code": "UNAVAILABLE", "message": "soak stream b
                ("internal", {"code": "INTERNAL", "message": "soak internal"}),
                ("slow block", {"delay_ms": 800, "at_block": 1}),
                ("stalled block", {"delay_ms": (STALL + 3) * 1000, "at_block": 1})]
-# States a failure may end with, whatever the fault; HY008 and HY010 (the cancel closed the cursor)
-# only after a cancel, HYT00 only with a query time-out.
-PLAIN_STATES = {"08S01", "HYT01", "HY000"}
+# States a failure may end with, whatever the fault (28000: the token service refused the refresh);
+# HY008 and HY010 (the cancel closed the cursor) only after a cancel, HYT00 only with a query time-out.
+PLAIN_STATES = {"08S01", "HYT01", "HY000", "28000"}
 
 
 class Failures:
@@ -640,7 +641,7 @@ class Soak:
             except (OdbcError, self.pyodbc.Error) as e:
                 state, _ = state_text(e)
                 self.failures.count("%s %s" % (what, state), state_text(e)[1])
-                if state not in PLAIN_STATES | {"08001", "28000"}:
+                if state not in PLAIN_STATES | {"08001"}:
                     self.failures.add("%s: %s" % (what, e))
                 if time.monotonic() > deadline:
                     raise
