@@ -674,14 +674,14 @@ class Soak:
             name, answer = rng.choice(GRPC_FAULTS)
             method = rng.choice(("CreateReadSession", "ReadRows")) if "block" not in name and \
                 "later" not in name else "ReadRows"
-            spec = dict(service="read_api", method=method, answers=[answer] * rng.randint(1, 5))
+            scenario = dict(service="read_api", method=method, answers=[answer] * rng.randint(1, 5))
             route = method
         else:
             route, service, method, path = rng.choice(ROUTES)
             name, answer = rng.choice(REST_FAULTS)
-            spec = dict(service=service, method=method, path_regex=path, answers=[answer] * rng.randint(1, 5))
+            scenario = dict(service=service, method=method, path_regex=path, answers=[answer] * rng.randint(1, 5))
         self.faults["%s: %s" % (route, name)] += 1
-        return spec
+        return scenario
 
     def cancel_loop(self, workers):
         rng = random.Random(self.args.seed * 7 + 2)
