@@ -122,6 +122,12 @@ target_compile_options(vantu_exit_client PRIVATE ${ORVEX_TEST_WARNINGS})
 orvex_vantu_test(DriverManager.vantu_exit vantu_exit_test.py 600 ARGS $<TARGET_FILE:vantu_exit_client>)
 orvex_vantu_test(DriverManager.vantu_exit.storage vantu_exit_test.py 600 SKIPPABLE
                  ARGS $<TARGET_FILE:vantu_exit_client> --storage)
+# A minute of random reads, inserts, scripts, catalog calls, cancels and reconnects on six threads
+# while the stand-in fails at random, from a fixed seed, on both roads in the stand-in's namespace
+# (the page road alone without one): every success whole and right, every failure one a user can act
+# on, no call past its bound, descriptors, threads and memory steady between rounds. A longer run:
+# vantu_soak_test.py <driver> <messages> --seed S --seconds T.
+orvex_vantu_test(DriverManager.vantu_soak vantu_soak_test.py 600 ARGS --seed 1 --seconds 60)
 # The warehouse driver's catalog functions through unixODBC against the stand-in's catalog: pyodbc,
 # a C client of the ANSI entry points and Perl DBI.
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)
