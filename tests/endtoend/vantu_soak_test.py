@@ -595,11 +595,7 @@ class Worker:
         self.begin("catalog " + kind, ("pyodbc", cursor))
         try:
             rows = [tuple(r) for r in self.soak.catalog_call(cursor, kind)]
-            if kind == "primaryKeys" and not rows:
-                # The project of the catalog restriction is checked by a listing whose failure,
-                # whatever it is, leaves the project out.
-                self.soak.failures.count("catalog primaryKeys empty")
-            elif rows != self.soak.catalog[kind]:
+            if rows != self.soak.catalog[kind]:
                 self.soak.failures.add("worker %d catalog %s: %r, before the faults %r" % (
                     self.number, kind, rows, self.soak.catalog[kind]))
         except self.soak.pyodbc.Error as e:

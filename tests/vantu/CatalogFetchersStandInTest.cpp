@@ -713,6 +713,27 @@ TEST_F(CatalogStandIn, ProjectValidation)
             << c.m_project;
     }
 
+    // A check that the service does not answer fails, rather than leave out a project that may be
+    // there: a rate limit, server errors past the retries.
+    const struct
+    {
+        const char* m_answer;
+        const char* m_raised;
+    } unanswered[] = {
+        {R"({"status": 429, "json": {"error": {"code": 429, "message": "slow down", "errors": [{"reason":
+            "rateLimitExceeded", "message": "slow down"}]}}})", "HY000 VHttpError: 429 rateLimitExceeded slow down"},
+        {R"({"status": 500, "repeat": 6, "json": {"error": {"code": 500, "message": "backend"}}})", "HY000 "}};
+    for (const auto& c : unanswered)
+    {
+        StandIn::Get().ClearScenarios();
+        StandIn::Get().AddScenario(std::string(R"({"service": "corvanta", "path": "/corvanta/v2/projects/p/datasets",
+            "answers": [)") + c.m_answer + "]}");
+        VValidateProjectTask task("p", nullptr, m_manager);
+        task.Run();
+        EXPECT_EQ(0u, Raised([&] { task.IsValidProject(); }).find(c.m_raised)) << c.m_answer;
+    }
+    StandIn::Get().ClearScenarios();
+
     // Cancelled before it runs, the task still asks and keeps the cancellation; cancelled after, the
     // outcome stays; the outcome is taken once.
     VValidateProjectTask early("p", nullptr, m_manager);

@@ -6,8 +6,11 @@
 #include "Support/ILogger.h"
 #include "Support/Thread.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Client/VClientManager.h"
+#include "Source/VantuAPI/CorvantaApi/V3/Common/VHttpErrorException.h"
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
+
+#include <memory>
 
 namespace Orvex {
 namespace Vantu {
@@ -38,6 +41,7 @@ void VValidateProjectTask::Run()
     INFO_LOG(m_logger, "Orvex::Vantu::MetadataEngine::V1", "VValidateProjectTask", "Run", "Validating project: %s",
              m_projectId.c_str());
     bool valid = false;
+    std::unique_ptr<Support::ErrorException> failure;
     try
     {
         Support::CriticalSectionLock lock(m_taskLock);
@@ -49,18 +53,37 @@ void VValidateProjectTask::Run()
         VTaskErrors::ThrowUnlessSuccess(*m_request, response);
         valid = !response.IsEmpty();
     }
+    catch (const CorvantaApi::V3::VHttpErrorException& error)
+    {
+        if (IsRefusal(error.GetStatusCode()))
+        {
+            // A project the service refuses to list is no catalog; the reason goes to the log only.
+            WARNING_LOG(m_logger, "Orvex::Vantu::MetadataEngine::V1", "VValidateProjectTask", "Run",
+                        "Project %s is not used: %s", m_projectId.c_str(), error.GetMessageKeyOrText().GetAsUTF8().c_str());
+        }
+        else
+        {
+            failure.reset(new Support::ErrorException(error));
+        }
+    }
     catch (...)
     {
-        // A project that cannot be read is no catalog; the reason goes to the log only.
-        const Support::ErrorException error = VTaskErrors::AsErrorException(std::current_exception());
-        WARNING_LOG(m_logger, "Orvex::Vantu::MetadataEngine::V1", "VValidateProjectTask", "Run",
-                    "Project %s is not used: %s", m_projectId.c_str(), error.GetMessageKeyOrText().GetAsUTF8().c_str());
+        // The check got no answer (the network, a time limit, the service's errors past the
+        // retries): the caller's call fails rather than leave the project out.
+        failure.reset(new Support::ErrorException(VTaskErrors::AsErrorException(std::current_exception())));
     }
     {
         std::lock_guard<std::mutex> lock(m_resultLock);
         if (!m_isCancelled && !m_result.IsReady())
         {
-            m_result.Set(valid);
+            if (failure)
+            {
+                m_result.SetError(*failure);
+            }
+            else
+            {
+                m_result.Set(valid);
+            }
         }
     }
     m_isComplete = true;
@@ -92,6 +115,11 @@ void VValidateProjectTask::Notify()
 {
     ENTRANCE_LOG(m_logger, "Orvex::Vantu::MetadataEngine::V1", "VValidateProjectTask", "Notify");
     Cancel();
+}
+
+bool VValidateProjectTask::IsRefusal(std::uint16_t in_status)
+{
+    return (400 == in_status) || (403 == in_status) || (404 == in_status);
 }
 
 bool VValidateProjectTask::IsValidProject()

@@ -1,6 +1,6 @@
 // Whether a project can serve as a catalog: one datasets.list request for at most one dataset; the
-// project is valid when that lists a dataset. Any failure counts as not valid (logged as a warning).
-// Run on a pool or directly, then asked once.
+// project is valid when that lists a dataset. A refusal of the service counts as not valid (logged
+// as a warning); a check that gets no answer fails. Run on a pool or directly, then asked once.
 #pragma once
 
 #include "DriverSupport/Concurrency/DSPromise.h"
@@ -9,6 +9,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListRequest.h"
 #include "Source/VantuAPI/ThreadpoolFetcher/VApiTask.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -31,10 +32,14 @@ public:
     void Cancel() override;
     void Notify() override;
 
-    // Waits for the outcome: true or false, or the cancelled error raised.
+    // Waits for the outcome: true, false when the project lists no dataset or the service refuses
+    // to list it; raises the cancelled error, or the error of a check that got no answer.
     bool IsValidProject();
 
 private:
+    // The answers by which the service refuses a project: a bad request, access denied, not found.
+    static bool IsRefusal(std::uint16_t in_status);
+
     std::string m_projectId;
     Support::ConditionVariable m_condition;
     DriverSupport::DSPromise<bool> m_result;
