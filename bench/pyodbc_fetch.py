@@ -5,38 +5,15 @@ counts the execute and the fetch (the rows become Python objects); the checksum 
 after it, so that it is the same as the C program's without timing Python's arithmetic.
 
     pyodbc_fetch.py <connection string> <statement> <fetchall|fetchmany>"""
-import datetime
-import decimal
-import struct
+import os
 import sys
 import time
 import zlib
 
 import pyodbc
 
-
-def numeric(text):
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    if text in ("", "-", "-0"):
-        return "0"
-    return text
-
-
-def canonical(column, value):
-    if value is None:
-        return b"\x00"
-    if column == 2:
-        return struct.pack(">d", value).hex().encode()
-    if column == 4:
-        return b"1" if value in (True, 1, "1", "t", "true") else b"0"
-    if column == 5:
-        return numeric(format(value, "f") if isinstance(value, decimal.Decimal) else value).encode()
-    if isinstance(value, datetime.datetime):
-        return value.strftime("%Y-%m-%d %H:%M:%S.%f").encode()
-    if isinstance(value, datetime.date):
-        return ("%04d-%02d-%02d" % (value.year, value.month, value.day)).encode()
-    return str(value).encode("utf-8")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "service"))
+import jobs_routes as jr  # noqa: E402  (the checksum's cell texts)
 
 
 def peak_kb():
@@ -70,7 +47,7 @@ def main():
     for batch in batches:
         for values in batch:
             for c in range(8):
-                checksum += (8 * row + c + 1) * zlib.crc32(canonical(c, values[c]))
+                checksum += (8 * row + c + 1) * zlib.crc32(jr.seeded_cell_text(c, values[c]))
             row += 1
     print("rows=%d checksum=%d seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f peak_rss_kb=%d" % (
         row, checksum & ((1 << 64) - 1), end - start, executed - start, cpu_end - cpu,

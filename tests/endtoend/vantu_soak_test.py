@@ -27,7 +27,6 @@ import argparse
 import collections
 import ctypes
 import datetime
-import decimal
 import faulthandler
 import os
 import random
@@ -145,29 +144,6 @@ class Seeds:
             return self.sums[(n, seed)]
 
 
-def numeric_text(text):
-    if "." in text:
-        text = text.rstrip("0").rstrip(".")
-    return "0" if text in ("", "-", "-0") else text
-
-
-def canonical(column, value):
-    """A pyodbc value's canonical text (the stand-in's checksum)."""
-    if value is None:
-        return b"\x00"
-    if column == 2:
-        return struct.pack(">d", value).hex().encode()
-    if column == 4:
-        return b"1" if value else b"0"
-    if column == 5:
-        return numeric_text(format(value, "f") if isinstance(value, decimal.Decimal) else value).encode()
-    if isinstance(value, datetime.datetime):
-        return value.strftime("%Y-%m-%d %H:%M:%S.%f").encode()
-    if isinstance(value, datetime.date):
-        return ("%04d-%02d-%02d" % (value.year, value.month, value.day)).encode()
-    return str(value).encode("utf-8")
-
-
 def same_cells(expected, got):
     """Whether the cells read by C types (id, big, f, s, flag, num, ts, d) are the drawn row; the
     first differing column, or None."""
@@ -175,7 +151,7 @@ def same_cells(expected, got):
         if c == 2 and want is not None and have is not None:
             ok = struct.pack(">d", want) == struct.pack(">d", have)
         elif c == 5 and want is not None and have is not None:
-            ok = numeric_text(want) == numeric_text(have)
+            ok = jr.numeric_text(want) == jr.numeric_text(have)
         elif c == 6 and want is not None and have is not None:
             stamp = jr.EPOCH + datetime.timedelta(seconds=want[0], microseconds=want[1])
             ok = have == (stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second,
@@ -439,7 +415,7 @@ class Worker:
             total = 0
             for i, values in enumerate(rows):
                 for c in range(8):
-                    total += (8 * i + c + 1) * zlib.crc32(canonical(c, values[c]))
+                    total += (8 * i + c + 1) * zlib.crc32(jr.seeded_cell_text(c, values[c]))
             total &= (1 << 64) - 1
             if len(rows) != n or total != self.soak.seeds.checksum(n, seed):
                 self.soak.failures.add("worker %d pyodbc %s %s: %d rows of %d, checksum %d, the stand-in's %d (road %s)"

@@ -583,6 +583,31 @@ def seeded_checksum(n, seed, width=0):
     return total & MASK64
 
 
+
+def numeric_text(text):
+    """A numeric text without trailing fraction zeros or point ("0" for zero)."""
+    if "." in text:
+        text = text.rstrip("0").rstrip(".")
+    return "0" if text in ("", "-", "-0") else text
+
+
+def seeded_cell_text(column, value):
+    """The canonical text of seeded_checksum for a cell of the seeded result as a Python client gets
+    it (int, float, str, bool, Decimal, datetime, date or None; a boolean may also come as 1/"1"/"t")."""
+    if value is None:
+        return b"\x00"
+    if column == 2:
+        return struct.pack(">d", value).hex().encode()
+    if column == 4:
+        return b"1" if value in (True, 1, "1", "t", "true") else b"0"
+    if column == 5:
+        return numeric_text(format(value, "f") if isinstance(value, decimal.Decimal) else value).encode()
+    if isinstance(value, datetime.datetime):
+        return value.strftime("%Y-%m-%d %H:%M:%S.%f").encode()
+    if isinstance(value, datetime.date):
+        return ("%04d-%02d-%02d" % (value.year, value.month, value.day)).encode()
+    return str(value).encode("utf-8")
+
 class RawRows:
     """Rows rendered as UTF-8 JSON text, spliced into an answer without a copy; the tail follows
     them (a page token that ends the text)."""
