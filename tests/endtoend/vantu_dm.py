@@ -10,6 +10,8 @@ import ctypes.util
 import json
 import os
 import shutil
+import signal
+import subprocess
 import sys
 import tempfile
 
@@ -75,6 +77,20 @@ class Setup:
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
+
+
+def run_in_group(argv, env, timeout):
+    """Runs a program in a process group of its own, so that a child that hangs ends with it; its
+    status and its output (stdout and stderr), with "(hung: killed)" when the time ran out."""
+    program = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               start_new_session=True)
+    try:
+        out, _ = program.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(program.pid, signal.SIGKILL)
+        out, _ = program.communicate()
+        out += b"\n(hung: killed)"
+    return program.returncode, out.decode("utf-8", "replace")
 
 def start_standin(time_limit=600):
     universe = "default" if os.environ.get("ORVEX_STANDIN_NETNS") == "1" else "other"

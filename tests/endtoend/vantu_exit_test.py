@@ -11,10 +11,8 @@ path in the stand-in's default universe.
 
     vantu_exit_test.py <driver library> <messages folder> <vantu_exit_client program> [--storage]
 """
-import os
 import re
 import signal
-import subprocess
 import sys
 import time
 
@@ -104,15 +102,8 @@ def run_host(setup, argv):
     """Runs a host in a group of its own; its status, its output (without a sanitizer's start-up
     warnings) and how long it took."""
     start = time.monotonic()
-    host = subprocess.Popen(argv, env=setup.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                            start_new_session=True)
-    try:
-        out, _ = host.communicate(timeout=120)
-    except subprocess.TimeoutExpired:
-        os.killpg(host.pid, signal.SIGKILL)
-        out, _ = host.communicate()
-        out += b"\n(hung: killed)"
-    return host.returncode, SANITIZER_WARNING.sub("", out.decode("utf-8", "replace")), time.monotonic() - start
+    status, out = v.run_in_group(argv, setup.env(), 120)
+    return status, SANITIZER_WARNING.sub("", out), time.monotonic() - start
 
 
 def main():

@@ -12,7 +12,6 @@ own results go over pages.
 """
 import os
 import signal
-import subprocess
 import sys
 
 import vantu_dm as v
@@ -41,21 +40,12 @@ class Context(v.Checks):
         """Runs a client program; its exit status (negative for a signal) and its output lines. Its
         large results went the road of the run (the stand-in's journal of streams read)."""
         mark = self.run.mark()
-        # A group of its own: a child that hangs is ended with its parent, and the output ends.
-        program = subprocess.Popen(argv, env=self.setup.env(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                   start_new_session=True)
-        try:
-            out, _ = program.communicate(timeout=300)
-        except subprocess.TimeoutExpired:
-            os.killpg(program.pid, signal.SIGKILL)
-            out, _ = program.communicate()
-            out += b"\n(hung: killed)"
-        text = out.decode("utf-8", "replace")
-        print("  %s: exit %d\n    %s" % (name, program.returncode, text.replace("\n", "\n    ")))
+        status, text = v.run_in_group(argv, self.setup.env(), 300)
+        print("  %s: exit %d\n    %s" % (name, status, text.replace("\n", "\n    ")))
         if streams:
             read = [e for e in self.run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
             self.expect(bool(read) == STORAGE, "%s: %d streams read" % (name, len(read)))
-        return program.returncode, text.splitlines()
+        return status, text.splitlines()
 
 
 def signal_name(status):
