@@ -8,12 +8,11 @@ after it, so that it is the same as the C program's without timing Python's arit
 import os
 import sys
 import time
-import zlib
 
 import pyodbc
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "service"))
-import jobs_routes as jr  # noqa: E402  (the checksum's cell texts)
+import jobs_routes as jr  # noqa: E402  (the checksum)
 
 
 def peak_kb():
@@ -42,16 +41,9 @@ def main():
             batches.append(batch)
     end = time.monotonic()
     cpu_end = time.process_time()
-    checksum = 0
-    row = 0
-    for batch in batches:
-        for values in batch:
-            for c in range(8):
-                checksum += (8 * row + c + 1) * zlib.crc32(jr.seeded_cell_text(c, values[c]))
-            row += 1
+    rows = [values for batch in batches for values in batch]
     print("rows=%d checksum=%d seconds=%.4f execute_seconds=%.4f cpu_seconds=%.4f peak_rss_kb=%d" % (
-        row, checksum & ((1 << 64) - 1), end - start, executed - start, cpu_end - cpu,
-        peak_kb()))
+        len(rows), jr.rows_checksum(rows), end - start, executed - start, cpu_end - cpu, peak_kb()))
 
 
 if __name__ == "__main__":

@@ -35,7 +35,6 @@ import sys
 import threading
 import time
 import traceback
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vantu_dm as v  # noqa: E402
@@ -412,11 +411,7 @@ class Worker:
                     if not batch:
                         break
                     rows += batch
-            total = 0
-            for i, values in enumerate(rows):
-                for c in range(8):
-                    total += (8 * i + c + 1) * zlib.crc32(jr.seeded_cell_text(c, values[c]))
-            total &= (1 << 64) - 1
+            total = jr.rows_checksum(rows)
             if len(rows) != n or total != self.soak.seeds.checksum(n, seed):
                 self.soak.failures.add("worker %d pyodbc %s %s: %d rows of %d, checksum %d, the stand-in's %d (road %s)"
                                        % (self.number, how, sql, len(rows), n, total, self.soak.seeds.checksum(n, seed),

@@ -608,6 +608,15 @@ def seeded_cell_text(column, value):
         return ("%04d-%02d-%02d" % (value.year, value.month, value.day)).encode()
     return str(value).encode("utf-8")
 
+
+def rows_checksum(rows):
+    """seeded_checksum's sum over rows of the seeded result as a Python client gets them."""
+    total = 0
+    for i, values in enumerate(rows):
+        for c in range(8):
+            total += (8 * i + c + 1) * zlib.crc32(seeded_cell_text(c, values[c]))
+    return total & MASK64
+
 class RawRows:
     """Rows rendered as UTF-8 JSON text, spliced into an answer without a copy; the tail follows
     them (a page token that ends the text)."""

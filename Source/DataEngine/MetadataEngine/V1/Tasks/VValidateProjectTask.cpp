@@ -10,7 +10,7 @@
 #include "Source/VantuAPI/CorvantaApi/V3/Datasets/VDatasetsListResponse.h"
 #include "Source/VantuAPI/Exceptions/VTaskCancelledException.h"
 
-#include <memory>
+#include <exception>
 
 namespace Orvex {
 namespace Vantu {
@@ -41,7 +41,7 @@ void VValidateProjectTask::Run()
     INFO_LOG(m_logger, "Orvex::Vantu::MetadataEngine::V1", "VValidateProjectTask", "Run", "Validating project: %s",
              m_projectId.c_str());
     bool valid = false;
-    std::unique_ptr<Support::ErrorException> failure;
+    std::exception_ptr failure;
     try
     {
         Support::CriticalSectionLock lock(m_taskLock);
@@ -63,14 +63,14 @@ void VValidateProjectTask::Run()
         }
         else
         {
-            failure.reset(new Support::ErrorException(error));
+            failure = std::current_exception();
         }
     }
     catch (...)
     {
         // The check got no answer (the network, a time limit, the service's errors past the
         // retries): the caller's call fails rather than leave the project out.
-        failure.reset(new Support::ErrorException(VTaskErrors::AsErrorException(std::current_exception())));
+        failure = std::current_exception();
     }
     {
         std::lock_guard<std::mutex> lock(m_resultLock);
@@ -78,7 +78,7 @@ void VValidateProjectTask::Run()
         {
             if (failure)
             {
-                m_result.SetError(*failure);
+                m_result.SetError(VTaskErrors::AsErrorException(failure));
             }
             else
             {
