@@ -13,7 +13,8 @@ checked for agreement:
   SQLNumResultCols and SQLRowCount after each; the rows again in row arrays of several sizes, bound
   by column and by row;
 - SQL built from what SQLGetInfo says (quoted three-part names of SQLTables' rows, an escaped LIKE
-  pattern, the longest names against SQL_MAX_*_NAME_LEN) is taken and names the same table;
+  pattern, the longest names against SQL_MAX_*_NAME_LEN) is taken and names the same table; every
+  conversion that SQL_CONVERT_* names is a CONVERT rewritten to a CAST to a type of SQLGetTypeInfo;
 - pyodbc's cursor.description and Perl DBI's statement attributes against the catalog's columns.
 
     vantu_metadata_agreement_test.py <driver library> <messages folder> [check...]
@@ -495,6 +496,67 @@ def check_sql_built_from_get_info(c):
                                                                                        cn.getinfo(info)))
 
 
+# SQL_CVT_ bits and the CONVERT keywords that name their type (ODBC 2 and ODBC 3 date-time names).
+CONVERT_TARGETS = [(0x1, ("SQL_CHAR",)), (0x2, ("SQL_NUMERIC",)), (0x4, ("SQL_DECIMAL",)), (0x8, ("SQL_INTEGER",)),
+                   (0x10, ("SQL_SMALLINT",)), (0x20, ("SQL_FLOAT",)), (0x40, ("SQL_REAL",)), (0x80, ("SQL_DOUBLE",)),
+                   (0x100, ("SQL_VARCHAR",)), (0x800, ("SQL_VARBINARY",)), (0x1000, ("SQL_BIT",)),
+                   (0x2000, ("SQL_TINYINT",)), (0x4000, ("SQL_BIGINT",)), (0x8000, ("SQL_DATE", "SQL_TYPE_DATE")),
+                   (0x10000, ("SQL_TIME", "SQL_TYPE_TIME")), (0x20000, ("SQL_TIMESTAMP", "SQL_TYPE_TIMESTAMP")),
+                   (0x800000, ("SQL_WVARCHAR",))]
+SQL_TYPE_OF_KEYWORD = {"SQL_CHAR": 1, "SQL_NUMERIC": 2, "SQL_DECIMAL": 3, "SQL_INTEGER": 4, "SQL_SMALLINT": 5,
+                       "SQL_FLOAT": 6, "SQL_REAL": 7, "SQL_DOUBLE": 8, "SQL_VARCHAR": 12, "SQL_VARBINARY": -3,
+                       "SQL_BIT": -7, "SQL_TINYINT": -6, "SQL_BIGINT": -5, "SQL_DATE": 91, "SQL_TYPE_DATE": 91,
+                       "SQL_TIME": 92, "SQL_TYPE_TIME": 92, "SQL_TIMESTAMP": 93, "SQL_TYPE_TIMESTAMP": 93,
+                       "SQL_WVARCHAR": -9}
+# SQL_CONVERT_* information type and a column of that type.
+CONVERT_SOURCES = [(53, "c_int"), (55, "c_bool"), (59, "c_float"), (57, "c_date"), (66, "c_time"),
+                   (67, "c_timestamp"), (69, "c_bytes"), (70, "c_string"), (126, "c_string"), (63, "c_numeric")]
+
+
+def check_convert_masks_agree_with_the_escapes(c):
+    """A conversion that SQL_CONVERT_* names is a CONVERT that the driver rewrites into a CAST to a
+    type that SQLGetTypeInfo lists for the target's SQL type, and that the service runs."""
+    import re
+    for keys, version in (("", 3), (";UseWVarChar=1", 3), ("", 2), (";SQLDialect=0", 3)):
+        dm, connection = c.manager(version, keys)
+        statement = connection.statement()
+        catalog(statement, "SQLGetTypeInfo", [0])
+        names = {}
+        for row in rows_by_name(statement):
+            data_type = number(row["DATA_TYPE"])
+            names.setdefault({9: 91, 10: 92, 11: 93}.get(data_type, data_type), set()).add(row["TYPE_NAME"])
+        statement.close()
+        functions = connection.get_info(48, "i")
+        for info, column in CONVERT_SOURCES:
+            mask = connection.get_info(info, "i")
+            where = "ODBC %d%s, SQL_CONVERT %d" % (version, keys, info)
+            c.expect(mask == 0 or functions & 1, "%s: conversions %#x without CONVERT" % (where, mask))
+            for bit, keywords in CONVERT_TARGETS:
+                taken = []
+                for keyword in keywords:
+                    text = "SELECT {fn CONVERT(%s, %s)} AS v FROM ds1.alltypes" % (column, keyword)
+                    try:
+                        taken.append((keyword, connection.native_sql(text), text))
+                    except v.OdbcError:
+                        pass
+                if not mask & bit:
+                    # The text does not tell the driver the source's type: what it takes beyond
+                    # the mask is the service's to judge.
+                    continue
+                if not c.expect(taken, "%s: CONVERT to %s named and refused" % (where, keywords[0])):
+                    continue
+                keyword, native, text = taken[0]
+                cast = re.search(r"CAST\(%s AS (\w+)\)" % column, native)
+                c.expect(cast is not None and cast.group(1) in names.get(SQL_TYPE_OF_KEYWORD[keyword], ()),
+                         "%s: %s became %r, types %r" % (where, keyword, native,
+                                                         names.get(SQL_TYPE_OF_KEYWORD[keyword])))
+                statement = connection.statement()
+                statement.exec_direct(text)
+                statement.fetch_all()
+                statement.close()
+        connection.close()
+        dm.close()
+
 # --- clients ------------------------------------------------------------------------------------
 
 PERL = r'''
@@ -548,6 +610,7 @@ def check_clients_see_the_columns_the_catalog_lists(c):
 
 CHECKS = [check_columns_agree_with_result_descriptions, check_catalog_results_keep_their_declared_shapes,
           check_catalog_calls_again_on_one_statement, check_catalog_rows_in_row_arrays, check_sql_built_from_get_info,
+          check_convert_masks_agree_with_the_escapes,
           check_clients_see_the_columns_the_catalog_lists]
 
 if __name__ == "__main__":
