@@ -133,6 +133,12 @@ orvex_vantu_test(DriverManager.vantu_soak vantu_soak_test.py 600 ARGS --seed 1 -
 add_executable(vantu_catalog_client ${CMAKE_CURRENT_LIST_DIR}/VantuCatalogClient.c)
 target_link_libraries(vantu_catalog_client PRIVATE ${ORVEX_UNIXODBC_LIBRARY})
 orvex_vantu_test(DriverManager.vantu_catalog vantu_catalog_test.py 600 ARGS $<TARGET_FILE:vantu_catalog_client>)
+# What a reporting tool reads of one column from SQLColumns, SQLDescribeCol, SQLColAttribute, the row
+# descriptor and SQLGetTypeInfo agrees, and with ODBC's size rules, in both dialects and under ODBC 2;
+# catalog results keep their declared shapes, again on one statement and in row arrays; SQL built from
+# SQLGetInfo names the listed tables, its conversions CASTs to listed types; pyodbc and Perl DBI see the
+# catalog's columns.
+orvex_vantu_test(DriverManager.vantu_metadata_agreement vantu_metadata_agreement_test.py 600)
 # An application of the ODBC 2 calls, built against unixODBC and against iODBC's library: the date and
 # time codes of its version, SQL_C_DATE and the other ODBC 2 C types, the SQLSTATEs of its version
 # through SQLError, its options, rowsets, parameters, cancels and transactions (odbc2).
