@@ -1,0 +1,746 @@
+#!/usr/bin/python3
+"""Every road from a result to the application gives the same values: one table of every column
+type (edges, NULL in every column, empty, non-ASCII text and characters beyond the BMP, values
+around the buffer sizes and long ones past them) read through unixODBC on the page road and on the
+storage read path, in pages of 7 rows and blocks of 5 (rowsets of sizes that divide neither, the last
+one short), each cell turned into one canonical Python value (int, float bits, Decimal, str, bytes,
+bool, date, time, datetime) and compared with the stand-in's own value and road against road:
+- SQLGetData whole as SQL_C_CHAR, SQL_C_WCHAR, SQL_C_BINARY and the natural C type of each column;
+  in parts of 1 and 6 bytes of text, 1 and 2 code units of wide text and 1 and 7 bytes of binary
+  data, whose lengths must tell the bytes still to come;
+- bound columns, column-wise in rowsets of 1, 3, 4, 8 and 50 rows and of changing sizes, row-wise
+  at a bind offset moved before each fetch, as text, wide text and natural C types, and cut short
+  by narrow buffers (the prefix the rules give and the whole length);
+- SQLExtendedFetch in an ODBC 2 application, the wide functions (SQLExecDirectW, SQLDescribeColW),
+  the driver manager's cursor library scrolling (NEXT, PRIOR, ABSOLUTE, RELATIVE, LAST, FIRST);
+- results of as many rows as the pages and blocks hold, one more and one less;
+- the clients: pyodbc, Perl DBI, isql and iusql, and iodbctest under iODBC.
+
+    vantu_roads_test.py <driver library> <messages folder>
+"""
+import base64
+import ctypes
+import datetime
+import decimal
+import json
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import vantu_dm as v  # noqa: E402
+
+DSN = "vantu"
+TABLE = "ds1.roads"
+PAGE = 7    # rows a page
+BLOCK = 5   # rows a storage block
+CREATE_SESSION = {"service": "read_api", "method": "CreateReadSession"}
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("  FAIL: " + message)
+    return condition
+
+
+def field(name, type_, mode="NULLABLE", **extra):
+    return dict({"name": name, "type": type_, "mode": mode}, **extra)
+
+
+NAN, INF = float("nan"), float("inf")
+# 63 and 64 bytes, a character across the 63rd byte (the room of a 64-byte buffer), long ones.
+AROUND = ["x" * 63, "x" * 64, "x" * 62 + "\u00e9", "x" * 61 + "\u20ac", "x" * 62 + "\U0001F600", "\u00e9" * 32,
+          "\U0001F600" * 16, "x" * 31 + "\U0001F600", "ab\U0001F600" * 3000, "\u4e2d" * 5000]
+STRINGS = ["", "a", "\u00e9", "a\x00b", "\U0001F600", "a\U0001F600b", "\U0001D11E\u00e9\u4e2d", 'q"\\\n\t'] + AROUND
+BYTES = [b"", b"\x00", bytes(range(256)), b"\xff" * 31, b"\xff" * 32, b"\xfe" * 33, bytes(range(256)) * 40]
+# Each column and its values; a cell is NULL every `period` rows from `first`, else the next value.
+COLUMNS = [
+    (field("c_int", "INTEGER"), [9223372036854775807, -9223372036854775808, 0, -1, 2147483648, -2147483649, 42]),
+    (field("c_float", "FLOAT"), [0.0, -0.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, INF, -INF, NAN,
+                                 0.1, 1e16, 1 / 3, -1.5e-300, 123456789.125, 1e21, 1e-7]),
+    (field("c_numeric", "NUMERIC"), ["0", "1.5", "-0.000000001", "0.000000001", "99999999999999999999999999999.999999999",
+                                     "-99999999999999999999999999999.999999999", "123.456", "-1", "10",
+                                     "0.1", "9007199254740993", "12345678901234567.5"]),
+    (field("c_bignumeric", "BIGNUMERIC"), [
+        "578960446186580977117854925043439539266.34992332820282019728792003956564819967",
+        "-578960446186580977117854925043439539266.34992332820282019728792003956564819968",
+        "0.00000000000000000000000000000000000001", "0", "1.5", "-2.5"]),
+    (field("c_string", "STRING"), STRINGS),
+    (field("c_bytes", "BYTES"), BYTES),
+    (field("c_bool", "BOOLEAN"), [True, False]),
+    (field("c_date", "DATE"), ["0001-01-01", "9999-12-31", "1970-01-01", "1969-12-31", "2024-02-29"]),
+    (field("c_time", "TIME"), ["00:00:00", "23:59:59.999999", "12:00:00.5", "01:02:03.000001", "01:02:03.123"]),
+    (field("c_datetime", "DATETIME"), ["0001-01-01T00:00:00", "9999-12-31T23:59:59.999999", "2024-02-29T12:34:56.1",
+                                       "1969-12-31T23:59:59.999999", "2024-02-29T12:34:56.123456"]),
+    # Epoch seconds, as the fixture tables hold them.
+    (field("c_timestamp", "TIMESTAMP"), ["-62135596800", "253402300799.999999", "0", "-0.000001", "1.5",
+                                         "1709210096.123456"]),
+    (field("c_array", "INTEGER", "REPEATED"), ["[1,2,3]", "[]", "[-9223372036854775808]"]),
+    (field("c_record", "RECORD", fields=[field("a", "INTEGER"), field("b", "STRING")]),
+     [json.dumps({"a": 1, "b": "\U0001F600\u00e9"}), json.dumps({"a": None, "b": None})]),
+]
+ROWS = 47
+NAMES = [f["name"] for f, _ in COLUMNS]
+TYPES = [f["type"] if f["mode"] != "REPEATED" else "ARRAY" for f, _ in COLUMNS]
+SELECT = "SELECT %s FROM %s%%s ORDER BY rid" % (", ".join(NAMES), TABLE)
+
+
+def value_at(c, row):
+    """The value of column c in a row: row 1 is NULL everywhere; row 2 the first values; then each
+    column's NULLs every few rows and its values in turn."""
+    values = COLUMNS[c][1]
+    if row == 1 or (row > 2 and row % (5 + c % 4) == c % 5):
+        return None
+    return values[row % len(values)] if row != 2 else values[0]
+
+
+def make_table(run):
+    def cell(f, value):
+        if isinstance(value, bytes):
+            return base64.b64encode(value).decode()
+        if isinstance(value, float) and not math.isfinite(value):
+            return "NaN" if value != value else ("Infinity" if value > 0 else "-Infinity")
+        return value
+    fields = [field("rid", "INTEGER", "REQUIRED")] + [f for f, _ in COLUMNS]
+    rows = [[r] + [cell(COLUMNS[c][0], value_at(c, r)) for c in range(len(COLUMNS))] for r in range(ROWS)]
+    run.admin("/tables/make", {"table": TABLE, "fields": fields, "rows": rows})
+
+
+# --- canonical values ----------------------------------------------------------------------------
+
+EXACT = decimal.Context(prec=200)
+EPOCH = datetime.datetime(1970, 1, 1)
+
+
+def float_key(x):
+    return "nan" if x != x else struct.pack(">d", x).hex()
+
+
+def parse_time(text):
+    whole, _, fraction = text.partition(".")
+    h, m, s = (int(p) for p in whole.split(":"))
+    return datetime.time(h, m, s, int((fraction + "000000")[:6]) if fraction else 0)
+
+
+def parse_stamp(text):
+    day, _, clock = text.replace("T", " ").partition(" ")
+    y, mo, d = (int(p) for p in day.split("-"))
+    t = parse_time(clock.rstrip("Z"))
+    return datetime.datetime(y, mo, d, t.hour, t.minute, t.second, t.microsecond)
+
+
+def number_key(value):
+    number = decimal.Decimal(value)
+    return "0" if number == 0 else format(number.normalize(EXACT), "f")
+
+
+def expected(t, value):
+    """The canonical form of a stand-in value of a column type."""
+    if value is None:
+        return None
+    if t == "INTEGER":
+        return int(value)
+    if t == "FLOAT":
+        return float_key(value)
+    if t in ("NUMERIC", "BIGNUMERIC"):
+        return number_key(value)
+    if t in ("STRING", "BYTES"):
+        return value
+    if t == "BOOLEAN":
+        return bool(value)
+    if t == "DATE":
+        return datetime.date.fromisoformat(value)
+    if t == "TIME":
+        return parse_time(value)
+    if t == "DATETIME":
+        return parse_stamp(value)
+    if t == "TIMESTAMP":
+        micros = int(decimal.Decimal(value).scaleb(6, EXACT).to_integral_value(decimal.ROUND_FLOOR, EXACT))
+        return EPOCH + datetime.timedelta(microseconds=micros)
+    return None  # nested: compared road against road only
+
+
+def from_text(t, text):
+    """The canonical form of a cell's text, or ("unreadable", text)."""
+    try:
+        if t == "INTEGER":
+            return int(text)
+        if t == "FLOAT":
+            spelled = {"NaN": NAN, "INFINITY": INF, "-INFINITY": -INF, "inf": INF, "-inf": -INF, "nan": NAN,
+                       "Inf": INF, "-Inf": -INF}
+            return float_key(spelled[text] if text in spelled else float(text))
+        if t in ("NUMERIC", "BIGNUMERIC"):
+            return number_key(text)
+        if t == "STRING":
+            return text
+        if t == "BYTES":
+            return bytes.fromhex(text)
+        if t == "BOOLEAN":
+            return {"1": True, "0": False, "true": True, "false": False}[text]
+        if t == "DATE":
+            return datetime.date.fromisoformat(text)
+        if t == "TIME":
+            return parse_time(text)
+        if t in ("DATETIME", "TIMESTAMP"):
+            return parse_stamp(text)
+        return ("text", text)
+    except (ValueError, KeyError, decimal.InvalidOperation):
+        return ("unreadable", text)
+
+
+# The natural C type of each column type: (C type, size, unpack of the buffer's bytes).
+def unpack_date(b):
+    y, m, d = struct.unpack("<hHH", b[:6])
+    return datetime.date(y, m, d)
+
+
+def unpack_time(b):
+    h, m, s = struct.unpack("<HHH", b[:6])
+    return datetime.time(h, m, s)
+
+
+def unpack_stamp(b):
+    y, mo, d, h, mi, s, f = struct.unpack("<hHHHHHI", b[:16])
+    if f % 1000:
+        return ("nanoseconds", f)
+    return datetime.datetime(y, mo, d, h, mi, s, f // 1000)
+
+
+NATIVE = {
+    "INTEGER": (v.SQL_C_SBIGINT, 8, lambda b: struct.unpack("<q", b[:8])[0]),
+    "FLOAT": (v.SQL_C_DOUBLE, 8, lambda b: float_key(struct.unpack("<d", b[:8])[0])),
+    # A NUMERIC read as a double: the nearest double (checked apart, see natural_expected).
+    "NUMERIC": (v.SQL_C_DOUBLE, 8, lambda b: float_key(struct.unpack("<d", b[:8])[0])),
+    "BIGNUMERIC": (v.SQL_C_DOUBLE, 8, lambda b: float_key(struct.unpack("<d", b[:8])[0])),
+    "BOOLEAN": (v.SQL_C_BIT, 1, lambda b: {0: False, 1: True}.get(b[0], ("bit", b[0]))),
+    "DATE": (v.SQL_C_TYPE_DATE, 6, unpack_date),
+    "TIME": (v.SQL_C_TYPE_TIME, 6, unpack_time),
+    "DATETIME": (v.SQL_C_TYPE_TIMESTAMP, 16, unpack_stamp),
+    "TIMESTAMP": (v.SQL_C_TYPE_TIMESTAMP, 16, unpack_stamp),
+}
+# ODBC 2 codes of the date and time C types.
+ODBC2_CODES = {v.SQL_C_TYPE_DATE: 9, v.SQL_C_TYPE_TIME: 10, v.SQL_C_TYPE_TIMESTAMP: 11}
+
+
+def natural_expected(t, value):
+    """The canonical form of a value read as its natural C type: a NUMERIC is the double nearest
+    it, a TIME loses its fraction."""
+    if value is None:
+        return None
+    if t in ("NUMERIC", "BIGNUMERIC"):
+        return float_key(float(decimal.Decimal(value)))
+    if t == "TIME":
+        return parse_time(value).replace(microsecond=0)
+    return expected(t, value)
+
+
+# How a road reads each column: "char", "wchar", "binary" or "native" (the natural C type where
+# the column has one, else text; BYTES as binary).
+def c_type_of(kind, t):
+    if kind == "native-char":
+        return v.SQL_C_CHAR if t == "STRING" else c_type_of("native", t)
+    if kind == "native":
+        if t in NATIVE:
+            return NATIVE[t][0]
+        return v.SQL_C_BINARY if t == "BYTES" else v.SQL_C_WCHAR if t == "STRING" else v.SQL_C_CHAR
+    if kind == "binary":
+        # Binary data of text and BYTES; other columns as text.
+        return v.SQL_C_BINARY if t in ("STRING", "BYTES") else v.SQL_C_CHAR
+    return {"char": v.SQL_C_CHAR, "wchar": v.SQL_C_WCHAR}[kind]
+
+
+def canonical(t, c_type, data):
+    """The canonical form of the bytes a road read as the C type."""
+    if c_type == v.SQL_C_CHAR:
+        try:
+            return from_text(t, data.decode("utf-8"))
+        except UnicodeDecodeError:
+            return ("not UTF-8", data)
+    if c_type == v.SQL_C_WCHAR:
+        try:
+            return from_text(t, data.decode("utf-16-le"))
+        except UnicodeDecodeError:
+            return ("not UTF-16", data)
+    if c_type == v.SQL_C_BINARY:
+        if t == "BYTES":
+            return data
+        return ("binary", data)
+    try:
+        return NATIVE[t][2](data)
+    except (ValueError, struct.error) as e:
+        return ("unreadable", data.hex(), str(e))
+
+
+def reference(t, c_type, value):
+    """What a road reading a value of a column type as the C type must give."""
+    if value is None:
+        return None
+    if c_type in (v.SQL_C_CHAR, v.SQL_C_WCHAR):
+        # The text of a zero has no sign.
+        return expected(t, 0.0 if t == "FLOAT" and value == 0 else value)
+    if c_type == v.SQL_C_BINARY:
+        if t == "BYTES":
+            return value
+        if t == "STRING":
+            # The text's own bytes: UTF-8.
+            return ("binary", value.encode("utf-8"))
+        return None
+    return natural_expected(t, value)
+
+
+# --- the roads through the driver manager --------------------------------------------------------
+
+SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
+SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR, SQL_ROWSET_SIZE = 5, 23, 9
+SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC, SQL_ATTR_ODBC_CURSORS, SQL_CUR_USE_ODBC = 6, 3, 110, 1
+SQL_FETCH_NEXT, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_PRIOR, SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE = 1, 2, 3, 4, 5, 6
+ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_NOROW = 0, 6, 3
+FILL = 0xA5
+BIG = 1 << 20
+
+
+class Link:
+    """A connection and a statement through unixODBC, with the calls the roads need beyond vantu_dm's:
+    ODBC 2 or the cursor library when asked."""
+
+    def __init__(self, run, keys, odbc2=False, cursors=False):
+        self.dm = v.DriverManager()
+        lib = self.lib = self.dm.lib
+        h = ctypes.c_void_p
+        for name, args in {"SQLExecDirectW": [h, ctypes.c_char_p, ctypes.c_int],
+                           "SQLDescribeColW": [h, ctypes.c_ushort, ctypes.c_void_p, ctypes.c_short,
+                                               ctypes.POINTER(ctypes.c_short), ctypes.POINTER(ctypes.c_short),
+                                               ctypes.POINTER(v.SQLULEN), ctypes.POINTER(ctypes.c_short),
+                                               ctypes.POINTER(ctypes.c_short)],
+                           "SQLExtendedFetch": [h, ctypes.c_ushort, v.SQLLEN, ctypes.POINTER(v.SQLULEN),
+                                                ctypes.POINTER(ctypes.c_ushort)],
+                           "SQLSetStmtOption": [h, ctypes.c_ushort, v.SQLULEN],
+                           "SQLSetConnectAttr": [h, ctypes.c_int, h, ctypes.c_int],
+                           "SQLSetPos": [h, v.SQLULEN, ctypes.c_ushort, ctypes.c_ushort]}.items():
+            getattr(lib, name).argtypes = args
+            getattr(lib, name).restype = ctypes.c_short
+        if odbc2:
+            self.dm.check(lib.SQLSetEnvAttr(self.dm.env, v.SQL_ATTR_ODBC_VERSION, ctypes.c_void_p(2), 0),
+                          v.SQL_HANDLE_ENV, self.dm.env, "SQLSetEnvAttr")
+        dbc = self.dm.alloc(v.SQL_HANDLE_DBC, self.dm.env)
+        if cursors:
+            self.dm.check(lib.SQLSetConnectAttr(dbc, SQL_ATTR_ODBC_CURSORS, ctypes.c_void_p(SQL_CUR_USE_ODBC), 0),
+                          v.SQL_HANDLE_DBC, dbc, "SQLSetConnectAttr")
+        out, size = ctypes.create_string_buffer(4096), ctypes.c_short()
+        text = v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **keys).encode()
+        self.dm.check(lib.SQLDriverConnect(dbc, None, text, v.SQL_NTS, out, 4096, ctypes.byref(size),
+                                           v.SQL_DRIVER_NOPROMPT), v.SQL_HANDLE_DBC, dbc, "SQLDriverConnect")
+        self.connection = v.Connection(self.dm, dbc)
+        self.st = self.connection.statement()
+
+    def states(self):
+        return [d[0] for d in self.dm.diag(v.SQL_HANDLE_STMT, self.st.h)]
+
+    def close(self):
+        self.st.close()
+        self.connection.close()
+        self.dm.close()
+
+
+def where(rows):
+    return "" if rows is None else " WHERE rid < %d" % rows
+
+
+def get_whole(link, c, c_type, t, problems, at):
+    """A cell by one SQLGetData into a buffer large enough: its canonical form."""
+    size = NATIVE[t][1] if c_type not in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else BIG
+    buffer = ctypes.create_string_buffer(size)
+    indicator = v.SQLLEN(-99)
+    rc = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size, ctypes.byref(indicator))
+    if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+        return ("error", rc, link.states())
+    if rc == v.SQL_SUCCESS_WITH_INFO and link.states() != ["01S07"]:
+        problems.append("%s: SQLGetData warned %s" % (at, link.states()))
+    if indicator.value == v.SQL_NULL_DATA:
+        return None
+    if size == BIG:
+        if not 0 <= indicator.value < BIG - 2:
+            return ("length", indicator.value)
+        return canonical(t, c_type, buffer.raw[:indicator.value])
+    return canonical(t, c_type, buffer.raw)
+
+
+def get_parts(link, c, c_type, t, size, problems, at):
+    """A cell by SQLGetData in parts of a buffer of `size` bytes: the parts joined; each truncated
+    part's length is the bytes still to come (or SQL_NO_TOTAL), the last one's its own, then
+    SQL_NO_DATA."""
+    unit = 2 if c_type == v.SQL_C_WCHAR else 1
+    room = size if c_type == v.SQL_C_BINARY else (size // unit - 1) * unit
+    data, lengths = b"", []
+    while len(lengths) < 100000:
+        buffer = ctypes.create_string_buffer(bytes([FILL]) * size, size)
+        indicator = v.SQLLEN(-99)
+        rc = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size, ctypes.byref(indicator))
+        if rc == v.SQL_NO_DATA:
+            if not lengths:
+                return ("no data at first",)
+            break
+        if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+            return ("error", rc, link.states())
+        if indicator.value == v.SQL_NULL_DATA:
+            return None if not lengths else ("NULL after parts", len(lengths))
+        if rc == v.SQL_SUCCESS_WITH_INFO:
+            if link.states() != ["01004"]:
+                return ("warned", link.states())
+            lengths.append((len(data), indicator.value))
+            data += buffer.raw[:room]
+            continue
+        if not 0 <= indicator.value <= room:
+            return ("last part's length", indicator.value, room)
+        data += buffer.raw[:indicator.value]
+        lengths.append((len(data) - indicator.value, indicator.value))
+        # Once read, the cell gives SQL_NO_DATA.
+        rc = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size, ctypes.byref(indicator))
+        if rc != v.SQL_NO_DATA:
+            problems.append("%s: SQLGetData after the last part gave %d" % (at, rc))
+        break
+    wrong = [(before, n) for before, n in lengths if n != v.SQL_NO_TOTAL and n != len(data) - before]
+    if wrong:
+        problems.append("%s: parts of %d bytes: lengths %s for %d bytes" % (at, size, wrong[:3], len(data)))
+    return canonical(t, c_type, data)
+
+
+def road_get_data(run, keys, kinds, part=None, rows=None, wide=False):
+    """Every row by SQLFetch and every cell by SQLGetData, whole or in parts of `part` bytes (of the
+    kind's own: text, wide text and binary columns; others whole)."""
+    link = Link(run, keys)
+    problems, out = [], []
+    try:
+        if wide:
+            # SQLWCHAR is UTF-16 here, not wchar_t.
+            link.st.call("SQLExecDirectW", (SELECT % where(rows)).encode("utf-16-le") + b"\0\0", v.SQL_NTS)
+            name, length = ctypes.create_string_buffer(128), ctypes.c_short()
+            t, size, digits, nullable = ctypes.c_short(), v.SQLULEN(), ctypes.c_short(), ctypes.c_short()
+            for c in range(len(NAMES)):
+                link.st.call("SQLDescribeColW", c + 1, name, 64, ctypes.byref(length), ctypes.byref(t),
+                             ctypes.byref(size), ctypes.byref(digits), ctypes.byref(nullable))
+                got = name.raw[:2 * length.value].decode("utf-16-le", "replace")
+                if got != NAMES[c]:
+                    problems.append("SQLDescribeColW named column %d %r" % (c + 1, got))
+        else:
+            link.st.exec_direct(SELECT % where(rows))
+        while link.st.call("SQLFetch") != v.SQL_NO_DATA:
+            row = []
+            for c, t in enumerate(TYPES):
+                c_type = c_type_of(kinds, t)
+                at = "row %d %s" % (len(out), NAMES[c])
+                # Parts of the kind's own C type, of character and binary data (numbers and dates
+                # as text fit whole or not at all); the other columns whole.
+                if part and c_type == {"char": v.SQL_C_CHAR, "wchar": v.SQL_C_WCHAR,
+                                       "binary": v.SQL_C_BINARY}.get(kinds) and t in ("STRING", "BYTES", "ARRAY",
+                                                                                     "RECORD"):
+                    row.append(get_parts(link, c, c_type, t, part, problems, at))
+                else:
+                    row.append(get_whole(link, c, c_type, t, problems, at))
+            out.append(row)
+    finally:
+        link.close()
+    return out, problems
+
+
+def widest(kind, t, c):
+    """Room in a bound buffer for every value of the column read as the kind."""
+    values = [value for value in COLUMNS[c][1]]
+    if t == "STRING":
+        most = max(len(s.encode("utf-16-le" if kind == v.SQL_C_WCHAR else "utf-8")) for s in values)
+    elif t == "BYTES":
+        most = max(len(b) for b in values) * (1 if kind == v.SQL_C_BINARY else 2)
+        most *= 2 if kind == v.SQL_C_WCHAR else 1
+    else:
+        most = 2048
+    return most + 8
+
+
+class Rowset:
+    """Buffers for a rowset of `rows` rows of the columns read as the C types, column-wise or
+    row-wise, of `sizes` bytes a cell; with offsets, room for three rowsets, which the bind offset
+    moves between."""
+
+    def __init__(self, link, c_types, sizes, rows, row_wise, offsets=False):
+        self.link, self.c_types, self.sizes, self.rows, self.row_wise = link, c_types, sizes, rows, row_wise
+        self.width = [(s + 7) // 8 * 8 for s in sizes]
+        st = link.st
+        self.status = (ctypes.c_ushort * rows)()
+        self.fetched = v.SQLULEN()
+        st.set_attr(SQL_ATTR_ROW_STATUS_PTR, ctypes.cast(self.status, ctypes.c_void_p))
+        st.set_attr(SQL_ATTR_ROWS_FETCHED_PTR, ctypes.cast(ctypes.pointer(self.fetched), ctypes.c_void_p))
+        st.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(rows))
+        self.offset = v.SQLLEN(0)
+        self.copy = 0
+        self.copies = 3 if offsets else 1
+        if offsets:
+            st.set_attr(SQL_ATTR_ROW_BIND_OFFSET_PTR, ctypes.cast(ctypes.pointer(self.offset), ctypes.c_void_p))
+        if row_wise:
+            self.stride = sum(self.width) + 8 * len(sizes)
+            st.set_attr(SQL_ATTR_ROW_BIND_TYPE, ctypes.c_void_p(self.stride))
+        # A rowset's buffers, then the next copy's: column-wise each column's values and indicators.
+        self.block = sum(w * rows + 8 * rows for w in self.width)
+        self.data = (ctypes.c_char * (self.block * self.copies))()
+        for c, c_type in enumerate(c_types):
+            value, indicator = self.address(0, c, 0)
+            st.call("SQLBindCol", c + 1, c_type, ctypes.c_void_p(value), sizes[c], ctypes.c_void_p(indicator))
+
+    def address(self, row, c, copy):
+        base = ctypes.addressof(self.data) + copy * self.block
+        if self.row_wise:
+            base += row * self.stride
+            return base + sum(self.width[:c]), base + sum(self.width) + 8 * c
+        base += sum(w * self.rows + 8 * self.rows for w in self.width[:c])
+        return base + row * self.sizes[c], base + self.width[c] * self.rows + 8 * row
+
+    def move(self, copy):
+        """The next fetch writes the copy-th buffers, by the bind offset."""
+        self.copy = copy
+        self.offset.value = copy * self.block
+
+    def fill(self):
+        ctypes.memset(self.data, FILL, ctypes.sizeof(self.data))
+
+    def cell(self, row, c):
+        """(bytes of the cell's buffer, its indicator)."""
+        value, indicator = self.address(row, c, self.copy)
+        return ctypes.string_at(value, self.sizes[c]), v.SQLLEN.from_address(indicator).value
+
+
+def bound_cells(rowset, types, problems, at, narrow=False):
+    """The canonical cells of every row of the last fetch."""
+    out = []
+    for r in range(rowset.fetched.value):
+        row = []
+        for c, t in enumerate(types):
+            c_type = rowset.c_types[c]
+            data, indicator = rowset.cell(r, c)
+            if indicator == v.SQL_NULL_DATA:
+                row.append(None)
+                continue
+            if c_type in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY):
+                unit = 2 if c_type == v.SQL_C_WCHAR else 1
+                room = rowset.sizes[c] if c_type == v.SQL_C_BINARY else (rowset.sizes[c] // unit - 1) * unit
+                if narrow:
+                    # The prefix the buffer holds and the whole length.
+                    row.append(("cut", data[:min(room, indicator) if indicator >= 0 else room], indicator))
+                    continue
+                if not 0 <= indicator <= room:
+                    row.append(("length", indicator, room))
+                    continue
+                data = data[:indicator]
+            row.append(canonical(t, c_type, data))
+        out.append(row)
+    statuses = list(rowset.status[:rowset.fetched.value])
+    if any(s not in (ROW_SUCCESS, ROW_SUCCESS_WITH_INFO) for s in statuses):
+        problems.append("%s: row statuses %s" % (at, statuses))
+    return out
+
+
+def road_bound(run, keys, kinds, sizes, row_wise=False, offsets=False, rows=None, narrow=None, odbc2=False):
+    """Every rowset of bound columns by SQLFetch (or SQLExtendedFetch in an ODBC 2 application), the
+    rowsets taking `sizes` in turn; narrow: every text, wide text and binary buffer of that many bytes."""
+    link = Link(run, keys, odbc2=odbc2)
+    problems, out = [], []
+    try:
+        c_types = [c_type_of(kinds, t) for t in TYPES]
+        if odbc2:
+            c_types = [ODBC2_CODES.get(c, c) for c in c_types]
+        widths = [narrow if narrow and c in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else
+                  widest(c, t, i) if c in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else
+                  NATIVE[t][1] for i, (c, t) in enumerate(zip(c_types, TYPES))]
+        link.st.exec_direct(SELECT % where(rows))
+        rowset = Rowset(link, c_types, widths, max(sizes), row_wise, offsets)
+        count = 0
+        while True:
+            n = sizes[count % len(sizes)]
+            if odbc2:
+                link.st.call("SQLSetStmtOption", SQL_ROWSET_SIZE, n)
+            else:
+                link.st.set_attr(SQL_ATTR_ROW_ARRAY_SIZE, ctypes.c_void_p(n))
+            if offsets:
+                rowset.move(count % rowset.copies)
+            rowset.fill()
+            if odbc2:
+                statuses = rowset.status
+                rc = link.lib.SQLExtendedFetch(link.st.h, SQL_FETCH_NEXT, 0, ctypes.byref(rowset.fetched), statuses)
+            else:
+                rc = link.lib.SQLFetchScroll(link.st.h, SQL_FETCH_NEXT, 0)
+            if rc == v.SQL_NO_DATA:
+                break
+            at = "rowset %d (rows %d-)" % (count, len(out))
+            if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+                problems.append("%s: fetch %d %s" % (at, rc, link.states()))
+                break
+            states = set(link.states())
+            # 01S07 is 01000 in ODBC 2.
+            if rc == v.SQL_SUCCESS_WITH_INFO and not states <= {"01004", "01S07" if not odbc2 else "01000"}:
+                problems.append("%s: fetch warned %s" % (at, sorted(states)))
+            got = bound_cells(rowset, TYPES, problems, at, narrow)
+            out += got
+            count += 1
+            if rowset.fetched.value > n:
+                problems.append("%s: %d rows fetched of %d" % (at, rowset.fetched.value, n))
+            if rowset.fetched.value < n:
+                tail = list(rowset.status[rowset.fetched.value:n])
+                if any(s != ROW_NOROW for s in tail):
+                    problems.append("%s: statuses past the last row %s" % (at, tail))
+                # A short rowset is the last.
+                rc = (link.lib.SQLExtendedFetch(link.st.h, SQL_FETCH_NEXT, 0, ctypes.byref(rowset.fetched),
+                                                rowset.status) if odbc2 else
+                      link.lib.SQLFetchScroll(link.st.h, SQL_FETCH_NEXT, 0))
+                if rc != v.SQL_NO_DATA:
+                    problems.append("%s: a fetch after a short rowset gave %d" % (at, rc))
+                break
+    finally:
+        link.close()
+    return out, problems
+
+
+# --- the comparison ------------------------------------------------------------------------------
+
+def narrow_reference(t, c_type, value, size):
+    """A text or binary cell cut by a buffer of `size` bytes: the whole part that fits and the whole
+    length."""
+    if value is None:
+        return None
+    if t == "STRING":
+        whole = value.encode("utf-16-le" if c_type == v.SQL_C_WCHAR else "utf-8")
+    elif t == "BYTES" and c_type == v.SQL_C_BINARY:
+        whole = value
+    else:
+        return reference(t, c_type, value)
+    unit = 2 if c_type == v.SQL_C_WCHAR else 1
+    room = size if c_type == v.SQL_C_BINARY else (size // unit - 1) * unit
+    return ("cut", whole[:room], len(whole))
+
+
+def reference_rows(kinds, rows=None, odbc2=False, narrow=None):
+    out = []
+    for r in range(ROWS if rows is None else rows):
+        row = []
+        for c, t in enumerate(TYPES):
+            c_type = c_type_of(kinds, t)
+            value = value_at(c, r)
+            row.append(narrow_reference(t, c_type, value, narrow) if narrow else reference(t, c_type, value))
+        out.append(row)
+    return out
+
+
+def nested(c):
+    return TYPES[c] in ("ARRAY", "RECORD")
+
+
+def compare(name, got, want, base):
+    """A road's rows against the reference, nested cells against the base road's (by another road)."""
+    bad = []
+    if len(got) != len(want):
+        bad.append("%d rows, expected %d" % (len(got), len(want)))
+    for r, (row, expected_row) in enumerate(zip(got, want)):
+        for c, (cell, expected_cell) in enumerate(zip(row, expected_row)):
+            if nested(c):
+                other = base[r][c] if base is not None and r < len(base) else cell
+                if isinstance(cell, tuple) and cell[:1] == ("cut",) and isinstance(other, tuple) and \
+                        other[:1] == ("text",):
+                    # Cut by a narrow buffer: a prefix of the text and its whole length.
+                    whole = other[1].encode("utf-8")
+                    other = ("cut", cell[1], len(whole)) if whole.startswith(cell[1]) else other
+                if cell != other:
+                    bad.append("row %d %s: %.120r, by the first road %.120r" % (r, NAMES[c], cell, base[r][c]))
+                continue
+            if cell != expected_cell and not (isinstance(expected_cell, tuple) and expected_cell[:1] == ("cut",) and
+                                              isinstance(cell, tuple) and cell[:2] == expected_cell[:2] and
+                                              cell[2] == v.SQL_NO_TOTAL):
+                bad.append("row %d %s: %.160r, expected %.160r" % (r, NAMES[c], cell, expected_cell))
+    return bad
+
+
+class Probe:
+    """The roads run and compared: each (road, result) once."""
+
+    def __init__(self, run):
+        self.run = run
+        self.base = None
+        self.count = 0
+
+    def road(self, name, got_problems, want):
+        got, problems = got_problems
+        bad = compare(name, got, want, self.base) + problems
+        if self.base is None and not bad:
+            self.base = got
+        self.count += 1
+        for b in bad[:8]:
+            check(False, "%s: %s" % (name, b))
+        if len(bad) > 8:
+            check(False, "%s: %d more differences" % (name, len(bad) - 8))
+        print("%-60s %s" % (name, "same" if not bad else "%d differ" % len(bad)))
+
+
+ROADS = {"pages": dict(v.PAGE_ROAD), "storage": dict(v.STORAGE_ROAD, UnsupportedHTAPIFallback=0)}
+
+
+def driver_roads(probe):
+    """Every road through the driver manager on both roads."""
+    run = probe.run
+    for road, keys in ROADS.items():
+        def go(name, result, kinds, rows=None, narrow=None):
+            probe.road("%s: %s" % (road, name), result, reference_rows(kinds, rows, narrow=narrow))
+        go("SQLGetData as text", road_get_data(run, keys, "char"), "char")
+        go("SQLGetData as wide text, wide calls", road_get_data(run, keys, "wchar", wide=True), "wchar")
+        go("SQLGetData as binary", road_get_data(run, keys, "binary"), "binary")
+        go("SQLGetData as natural types", road_get_data(run, keys, "native"), "native")
+        for kinds, part in (("char", 2), ("char", 7), ("wchar", 4), ("wchar", 5), ("wchar", 6), ("binary", 1),
+                            ("binary", 7)):
+            go("SQLGetData as %s in parts of %d bytes" % (kinds, part), road_get_data(run, keys, kinds, part), kinds)
+        for kinds, sizes, row_wise, offsets in (
+                ("char", [4], False, False), ("char", [1], False, False), ("char", [3, 5, 2], False, True),
+                ("char", [50], False, False), ("wchar", [8], False, False), ("native", [3], False, False),
+                ("native", [4], True, True), ("char", [6, 1], True, True), ("binary", [9], True, False)):
+            go("%s rowsets of %s, %s%s" % (kinds, sizes, "row-wise" if row_wise else "column-wise",
+                                           ", moved by the bind offset" if offsets else ""),
+               road_bound(run, keys, kinds, sizes, row_wise, offsets), kinds)
+        for kinds, size, sizes in (("native-char", 64, [4]), ("native", 64, [5]), ("native-char", 3, [7]),
+                                   ("native", 6, [2])):
+            go("%s rowsets of %s cut by %d-byte buffers" % (kinds, sizes, size),
+               road_bound(run, keys, kinds, sizes, narrow=size), kinds, narrow=size)
+        go("SQLExtendedFetch of an ODBC 2 application, rowsets of 3",
+           road_bound(run, keys, "native", [3], odbc2=True), "native")
+        # As many rows as pages and blocks hold, one more and one less.
+        for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
+            go("%d rows in rowsets of 4" % rows, road_bound(run, keys, "native", [4], rows=rows), "native", rows)
+
+
+def probe_all(run):
+    make_table(run)
+    # Pages end at their bytes too: the rows of the long values fill pages of their own.
+    run.admin("/jobs/page_bytes", {"bytes": 30000})
+    run.scenario(answers=[{"rows_per_block": BLOCK, "repeat": 100000}], **CREATE_SESSION)
+    probe = Probe(run)
+    try:
+        for part in PARTS:
+            if not CHOSEN or part.__name__ in CHOSEN:
+                part(probe)
+    finally:
+        run.admin("/scenarios/clear", {})
+        run.admin("/jobs/page_bytes", {})
+    print("%d roads compared" % probe.count)
+
+
+PARTS = [driver_roads]
+CHOSEN = [a for a in sys.argv[3:] if not a.startswith("--")]
+
+
+def main():
+    code = v.in_default_universe(sys.argv)
+    if code is not None:
+        sys.exit(code)
+    v.main([probe_all], check, failures, DSN, driver_keys={"MaxThreads": 4}, time_limit=900)
+
+
+if __name__ == "__main__":
+    main()
