@@ -466,7 +466,7 @@ class Rowset:
     row-wise, of `sizes` bytes a cell; with offsets, room for three rowsets, which the bind offset
     moves between."""
 
-    def __init__(self, link, c_types, sizes, rows, row_wise, offsets=False):
+    def __init__(self, link, c_types, sizes, rows, row_wise, offsets=False, column=0):
         self.link, self.c_types, self.sizes, self.rows, self.row_wise = link, c_types, sizes, rows, row_wise
         self.width = [(s + 7) // 8 * 8 for s in sizes]
         st = link.st
@@ -488,7 +488,7 @@ class Rowset:
         self.data = (ctypes.c_char * (self.block * self.copies))()
         for c, c_type in enumerate(c_types):
             value, indicator = self.address(0, c, 0)
-            st.call("SQLBindCol", c + 1, c_type, ctypes.c_void_p(value), sizes[c], ctypes.c_void_p(indicator))
+            st.call("SQLBindCol", column + c + 1, c_type, ctypes.c_void_p(value), sizes[c], ctypes.c_void_p(indicator))
 
     def address(self, row, c, copy):
         base = ctypes.addressof(self.data) + copy * self.block
@@ -512,7 +512,7 @@ class Rowset:
         return ctypes.string_at(value, self.sizes[c]), v.SQLLEN.from_address(indicator).value
 
 
-def bound_cells(rowset, types, problems, at, narrow=False):
+def bound_cells(rowset, types, problems, at, narrow=False, statuses=(ROW_SUCCESS, ROW_SUCCESS_WITH_INFO)):
     """The canonical cells of every row of the last fetch."""
     out = []
     for r in range(rowset.fetched.value):
@@ -536,9 +536,9 @@ def bound_cells(rowset, types, problems, at, narrow=False):
                 data = data[:indicator]
             row.append(canonical(t, c_type, data))
         out.append(row)
-    statuses = list(rowset.status[:rowset.fetched.value])
-    if any(s not in (ROW_SUCCESS, ROW_SUCCESS_WITH_INFO) for s in statuses):
-        problems.append("%s: row statuses %s" % (at, statuses))
+    got = list(rowset.status[:rowset.fetched.value])
+    if any(s not in statuses for s in got):
+        problems.append("%s: row statuses %s" % (at, got))
     return out
 
 
@@ -597,6 +597,83 @@ def road_bound(run, keys, kinds, sizes, row_wise=False, offsets=False, rows=None
                 if rc != v.SQL_NO_DATA:
                     problems.append("%s: a fetch after a short rowset gave %d" % (at, rc))
                 break
+    finally:
+        link.close()
+    return out, problems
+
+
+def scroll_start(orientation, offset, current, rows, size):
+    """The first row (1-based) of the rowset a scroll moves to by ODBC's rules, or None for no data."""
+    if orientation == SQL_FETCH_NEXT:
+        start = current + size if current else 1
+    elif orientation == SQL_FETCH_FIRST:
+        start = 1
+    elif orientation == SQL_FETCH_LAST:
+        start = max(1, rows - size + 1)
+    elif orientation == SQL_FETCH_PRIOR:
+        if current == 1 or current == 0:
+            return None
+        start = max(1, current - size) if current <= rows + 1 else max(1, rows - size + 1)
+    elif orientation == SQL_FETCH_ABSOLUTE:
+        if offset < 0:
+            if -offset <= rows:
+                start = rows + offset + 1
+            else:
+                return 1 if -offset <= size else None
+        elif offset == 0:
+            return None
+        else:
+            start = offset
+    else:
+        start = current + offset
+        if start < 1:
+            return 1 if current > 1 and -offset <= size and current <= size + 1 else None
+    return start if start <= rows else None
+
+
+def road_scroll(run, keys, kinds, size, moves, getdata=False):
+    """The driver manager's cursor library over the forward-only cursor: rowsets of `size` bound rows
+    by SQLFetchScroll in every orientation, each against the rows ODBC's rules name; with getdata,
+    the columns after the first bound, and the first read by SQLSetPos to each row and SQLGetData.
+    (row number, canonical cells) of every row of every rowset."""
+    link = Link(run, keys, cursors=True)
+    problems, out = [], []
+    try:
+        link.st.set_attr(SQL_ATTR_CURSOR_TYPE, ctypes.c_void_p(SQL_CURSOR_STATIC))
+        c_types = [c_type_of(kinds, t) for t in TYPES]
+        widths = [widest(c, t, i) if c in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else NATIVE[t][1]
+                  for i, (c, t) in enumerate(zip(c_types, TYPES))]
+        link.st.exec_direct(SELECT % "")
+        first = 1 if getdata else 0
+        rowset = Rowset(link, c_types[first:], widths[first:], size, False, column=first)
+        current = 0
+        for orientation, offset in moves:
+            rowset.fill()
+            rc = link.lib.SQLFetchScroll(link.st.h, orientation, offset)
+            start = scroll_start(orientation, offset, current, ROWS, size)
+            at = "orientation %d, %d from row %d" % (orientation, offset, current)
+            if rc == v.SQL_NO_DATA or start is None:
+                if (rc == v.SQL_NO_DATA) != (start is None):
+                    problems.append("%s: %d, expected rows from %s" % (at, rc, start))
+                current = 0 if orientation == SQL_FETCH_PRIOR or offset < 0 else ROWS + 1
+                continue
+            if rc not in (v.SQL_SUCCESS, v.SQL_SUCCESS_WITH_INFO):
+                problems.append("%s: %d %s" % (at, rc, link.states()))
+                break
+            # The cursor library marks a row its fetch warned of with 1.
+            got = bound_cells(rowset, TYPES[first:], problems, at, statuses=(ROW_SUCCESS, 1, ROW_SUCCESS_WITH_INFO))
+            want = list(range(start - 1, min(ROWS, start - 1 + size)))
+            if len(got) != len(want):
+                problems.append("%s: %d rows, expected %d" % (at, len(got), len(want)))
+            for k, row in enumerate(got):
+                # The library copies text only up to a NUL.
+                row = [("cut at NUL", cell[1].split(b"\0")[0]) if isinstance(cell, tuple) and cell[0] == "not UTF-8"
+                       and b"\0" in cell[1] else cell for cell in row]
+                if getdata:
+                    link.st.call("SQLSetPos", k + 1, 0, 0)  # SQL_POSITION, SQL_LOCK_NO_CHANGE
+                    row = [get_whole(link, 0, c_types[0], TYPES[0], problems, at)] + row
+                out.append((want[k] if k < len(want) else -1, row))
+            current = start
     finally:
         link.close()
     return out, problems
@@ -668,9 +745,15 @@ class Probe:
         self.base = None
         self.count = 0
 
-    def road(self, name, got_problems, want):
+    def road(self, name, got_problems, want, numbers=None):
+        """A road's rows against the reference rows; numbers: the result rows they are, when not
+        all in order."""
         got, problems = got_problems
-        bad = compare(name, got, want, self.base) + problems
+        base = self.base
+        if numbers is not None:
+            want = [want[r] for r in numbers]
+            base = [self.base[r] for r in numbers] if self.base else None
+        bad = compare(name, got, want, base) + problems
         if self.base is None and not bad:
             self.base = got
         self.count += 1
@@ -710,6 +793,20 @@ def driver_roads(probe):
                road_bound(run, keys, kinds, sizes, narrow=size), kinds, narrow=size)
         go("SQLExtendedFetch of an ODBC 2 application, rowsets of 3",
            road_bound(run, keys, "native", [3], odbc2=True), "native")
+        # Scrolling by the cursor library: the moves it makes by the rules (its PRIOR and RELATIVE,
+        # and NEXT after ABSOLUTE, land a row off; its rowsets near the result's end stray).
+        moves = [(SQL_FETCH_NEXT, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_ABSOLUTE, 10), (SQL_FETCH_ABSOLUTE, 5),
+                 (SQL_FETCH_FIRST, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_ABSOLUTE, 30), (SQL_FETCH_LAST, 0),
+                 (SQL_FETCH_ABSOLUTE, 20), (SQL_FETCH_FIRST, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_NEXT, 0)]
+        # (Its SQLGetData after SQLSetPos calls the driver's SQLAllocStmt, which an ODBC 3 driver
+        # need not have: it is left out.)
+        for kinds, size, getdata in (("native", 3, False), ("char", 4, False)):
+            got, problems = road_scroll(run, keys, kinds, size, moves, getdata)
+            probe.road("%s: %s rowsets of %d scrolled by the cursor library%s" %
+                       (road, kinds, size, ", SQLSetPos and SQLGetData" if getdata else ""),
+                       ([row for _, row in got], problems),
+                       [[("cut at NUL", x.split("\0")[0].encode()) if kinds == "char" and isinstance(x, str) and
+                         "\0" in x else x for x in row] for row in reference_rows(kinds)], [r for r, _ in got])
         # As many rows as pages and blocks hold, one more and one less.
         for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
             go("%d rows in rowsets of 4" % rows, road_bound(run, keys, "native", [4], rows=rows), "native", rows)
