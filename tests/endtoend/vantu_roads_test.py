@@ -764,6 +764,10 @@ class Probe:
         print("%-60s %s" % (name, "same" if not bad else "%d differ" % len(bad)))
 
 
+def grpc_reads(run, mark):
+    return [e for e in run.journal(mark, "grpc") if e.get("method") == "ReadRows"]
+
+
 ROADS = {"pages": dict(v.PAGE_ROAD), "storage": dict(v.STORAGE_ROAD, UnsupportedHTAPIFallback=0)}
 
 
@@ -771,28 +775,36 @@ def driver_roads(probe):
     """Every road through the driver manager on both roads."""
     run = probe.run
     for road, keys in ROADS.items():
-        def go(name, result, kinds, rows=None, narrow=None):
-            probe.road("%s: %s" % (road, name), result, reference_rows(kinds, rows, narrow=narrow))
-        go("SQLGetData as text", road_get_data(run, keys, "char"), "char")
-        go("SQLGetData as wide text, wide calls", road_get_data(run, keys, "wchar", wide=True), "wchar")
-        go("SQLGetData as binary", road_get_data(run, keys, "binary"), "binary")
-        go("SQLGetData as natural types", road_get_data(run, keys, "native"), "native")
+        def go(name, read, kinds, rows=None, narrow=None):
+            """A road read and compared; the storage road's results of more than a page come in
+            streams, the others in pages alone."""
+            mark = run.mark()
+            got, problems = read()
+            streams = len(grpc_reads(run, mark))
+            if (streams > 0) != (road == "storage" and (ROWS if rows is None else rows) > PAGE):
+                problems.append("%d streams read" % streams)
+            probe.road("%s: %s" % (road, name), (got, problems), reference_rows(kinds, rows, narrow=narrow))
+        go("SQLGetData as text", lambda: road_get_data(run, keys, "char"), "char")
+        go("SQLGetData as wide text, wide calls", lambda: road_get_data(run, keys, "wchar", wide=True), "wchar")
+        go("SQLGetData as binary", lambda: road_get_data(run, keys, "binary"), "binary")
+        go("SQLGetData as natural types", lambda: road_get_data(run, keys, "native"), "native")
         for kinds, part in (("char", 2), ("char", 7), ("wchar", 4), ("wchar", 5), ("wchar", 6), ("binary", 1),
                             ("binary", 7)):
-            go("SQLGetData as %s in parts of %d bytes" % (kinds, part), road_get_data(run, keys, kinds, part), kinds)
+            go("SQLGetData as %s in parts of %d bytes" % (kinds, part), lambda: road_get_data(run, keys, kinds, part),
+               kinds)
         for kinds, sizes, row_wise, offsets in (
                 ("char", [4], False, False), ("char", [1], False, False), ("char", [3, 5, 2], False, True),
                 ("char", [50], False, False), ("wchar", [8], False, False), ("native", [3], False, False),
                 ("native", [4], True, True), ("char", [6, 1], True, True), ("binary", [9], True, False)):
             go("%s rowsets of %s, %s%s" % (kinds, sizes, "row-wise" if row_wise else "column-wise",
                                            ", moved by the bind offset" if offsets else ""),
-               road_bound(run, keys, kinds, sizes, row_wise, offsets), kinds)
+               lambda: road_bound(run, keys, kinds, sizes, row_wise, offsets), kinds)
         for kinds, size, sizes in (("native-char", 64, [4]), ("native", 64, [5]), ("native-char", 3, [7]),
                                    ("native", 6, [2])):
             go("%s rowsets of %s cut by %d-byte buffers" % (kinds, sizes, size),
-               road_bound(run, keys, kinds, sizes, narrow=size), kinds, narrow=size)
+               lambda: road_bound(run, keys, kinds, sizes, narrow=size), kinds, narrow=size)
         go("SQLExtendedFetch of an ODBC 2 application, rowsets of 3",
-           road_bound(run, keys, "native", [3], odbc2=True), "native")
+           lambda: road_bound(run, keys, "native", [3], odbc2=True), "native")
         # Scrolling by the cursor library: the moves it makes by the rules (its PRIOR and RELATIVE,
         # and NEXT after ABSOLUTE, land a row off; its rowsets near the result's end stray).
         moves = [(SQL_FETCH_NEXT, 0), (SQL_FETCH_NEXT, 0), (SQL_FETCH_ABSOLUTE, 10), (SQL_FETCH_ABSOLUTE, 5),
@@ -807,9 +819,19 @@ def driver_roads(probe):
                        ([row for _, row in got], problems),
                        [[("cut at NUL", x.split("\0")[0].encode()) if kinds == "char" and isinstance(x, str) and
                          "\0" in x else x for x in row] for row in reference_rows(kinds)], [r for r, _ in got])
+        # Text columns described as wide text.
+        wide = dict(keys, UseWVarChar=1)
+        go("described as wide text: SQLGetData as text in parts of 3 bytes",
+           lambda: road_get_data(run, wide, "char", 3), "char")
+        go("described as wide text: SQLGetData as wide text in parts of 6 bytes",
+           lambda: road_get_data(run, wide, "wchar", 6), "wchar")
+        go("described as wide text: wide text rowsets of [6], row-wise",
+           lambda: road_bound(run, wide, "wchar", [6], True), "wchar")
+        go("described as wide text: rowsets of [4] cut by 64-byte buffers",
+           lambda: road_bound(run, wide, "native", [4], narrow=64), "native", narrow=64)
         # As many rows as pages and blocks hold, one more and one less.
         for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
-            go("%d rows in rowsets of 4" % rows, road_bound(run, keys, "native", [4], rows=rows), "native", rows)
+            go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native", rows)
 
 
 def probe_all(run):
