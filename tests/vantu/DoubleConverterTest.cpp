@@ -107,6 +107,18 @@ protected:
     AutoPtr<SqlData> m_data;
 };
 
+// The characters of a text that must fit whole: before the point, or all of a text without one
+// or with an exponent.
+SQLLEN WholeWidth(const std::string& in_text)
+{
+    const std::size_t dot = in_text.find('.');
+    if ((std::string::npos == dot) || (std::string::npos != in_text.find_first_of("eE")))
+    {
+        return static_cast<SQLLEN>(in_text.size());
+    }
+    return static_cast<SQLLEN>(dot);
+}
+
 } // namespace
 
 TEST_F(DoubleConverter, CharTargets)
@@ -123,7 +135,20 @@ TEST_F(DoubleConverter, CharTargets)
         {"1.5", 3, "1.", 2, CONV_FRACTIONAL_TRUNCATION},
         {"1.5", 1, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"1.5", 0, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
-        {"12345", 3, "12", 2, CONV_FRACTIONAL_TRUNCATION},
+        // A text without a point or with an exponent fits whole or not at all: cut, it would
+        // read as another magnitude.
+        {"12345", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"12345", 5, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"12345", 6, "12345", 5, SUCCESS_STATE},
+        {"1.7976931348623157e+308", 18, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"1.7976931348623157e+308", 23, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"1.7976931348623157e+308", 24, "1.7976931348623157e+308", 23, SUCCESS_STATE},
+        {"-2.2250738585072014e-308", 4, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"-2.2250738585072014e-308", 22, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"Infinity", 5, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"NaN", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
+        {"123.25", 4, "123", 3, CONV_FRACTIONAL_TRUNCATION},
+        {"123.25", 3, nullptr, -99, CONV_NUMERIC_OUT_OF_RANGE},
         {"Infinity", 20, "INFINITY", 8, SUCCESS_STATE},
         {"-Infinity", 20, "-INFINITY", 9, SUCCESS_STATE},
         {"NaN", 20, "NaN", 3, SUCCESS_STATE},
@@ -278,7 +303,8 @@ TEST_F(DoubleConverter, ServiceTextKeptAsTheCharacterFormsWantIt)
 // Service texts of edge values and of the page benchmark's spread (as "%.17g" and as the shortest
 // text that reads back) into rooms of every size, narrow and UTF-16: the number converter's text
 // of the value, cut where the room ends with the truncation state, refused (nothing written)
-// where the room does not reach the point, and nothing written past the room.
+// where the room does not reach the point (or does not hold a text without one or with an
+// exponent), and nothing written past the room.
 TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
 {
     std::vector<std::string> texts = {"0", "-0.0", "5e-324", "-2.2250738585072014e-308", "1.7976931348623157e+308",
@@ -304,7 +330,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
         const double value = std::strtod(text.c_str(), nullptr);
         const std::string expected = NumberConverter::ConvertDouble64ToString(value);
         const SQLLEN length = static_cast<SQLLEN>(expected.size());
-        const SQLLEN dot = (std::string::npos == expected.find('.')) ? -1 : static_cast<SQLLEN>(expected.find('.'));
+        const SQLLEN whole = WholeWidth(expected);
         // Every room for the edges, a fitting one and a cut one for the spread.
         std::vector<SQLLEN> rooms = {length + 1, length};
         if (t < edges)
@@ -319,7 +345,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
             VDoubleSqlData& holder = Value(value, nullptr);
             holder.SetServiceText(text, value);
             const Result narrow = Convert(SQL_C_CHAR, room);
-            if (room <= 0 || (room <= length && room <= dot))
+            if (room <= 0 || (room <= length && room <= whole))
             {
                 EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, narrow.m_state) << text << " into " << room;
                 EXPECT_EQ(0xEE, narrow.m_bytes[0]) << text << " into " << room;
@@ -335,7 +361,7 @@ TEST_F(DoubleConverter, ServiceTextsIntoEveryRoom)
 
             const SQLLEN wideRoom = 2 * room + 2;
             const Result wide = Convert(SQL_C_WCHAR, wideRoom);
-            if (room < length && room < dot)
+            if (room < length && room < whole)
             {
                 EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, wide.m_state) << text << " into " << wideRoom;
                 EXPECT_EQ(0xEE, wide.m_bytes[0]) << text << " into " << wideRoom;
@@ -426,7 +452,7 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
             ASSERT_EQ(value, std::strtod(expected.c_str(), nullptr)) << expected;
         }
         const SQLLEN length = static_cast<SQLLEN>(expected.size());
-        const SQLLEN dot = (std::string::npos == expected.find('.')) ? -1 : static_cast<SQLLEN>(expected.find('.'));
+        const SQLLEN whole = WholeWidth(expected);
         for (const bool withText : {false, true})
         {
             for (SQLLEN room = 0; room <= 32; ++room)
@@ -444,7 +470,7 @@ TEST_F(DoubleConverter, NothingWrittenPastTheTextOrTheRoom)
                     const SQLLEN width = (SQL_C_CHAR == cType) ? 1 : 2;
                     const SQLLEN units = (room - width) / width;
                     std::size_t untouchedFrom = 0;
-                    if (room < width || (units < length && units < dot))
+                    if (room < width || (units < length && units < whole))
                     {
                         EXPECT_EQ(CONV_NUMERIC_OUT_OF_RANGE, r.m_state) << expected << " into " << room;
                     }
