@@ -833,6 +833,146 @@ def driver_roads(probe):
         for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
             go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native", rows)
 
+# --- the clients ---------------------------------------------------------------------------------
+
+def client_value(t, x):
+    """The canonical form of a value a client gave as a Python value, bytes or text."""
+    if x is None:
+        return None
+    if isinstance(x, str):
+        return from_text(t, x)
+    if t == "FLOAT" and isinstance(x, float):
+        return float_key(x)
+    if t in ("NUMERIC", "BIGNUMERIC") and isinstance(x, (decimal.Decimal, int, float)):
+        return number_key(x) if not isinstance(x, float) else ("float", float_key(x))
+    if t == "BYTES" and isinstance(x, (bytes, bytearray)):
+        return bytes(x)
+    if t == "TIME" and isinstance(x, datetime.time):
+        return x
+    if t in ("DATETIME", "TIMESTAMP") and isinstance(x, datetime.datetime):
+        return x
+    if t == "DATE" and isinstance(x, datetime.date):
+        return x
+    if t == "BOOLEAN" and isinstance(x, bool):
+        return x
+    if t == "INTEGER" and isinstance(x, int):
+        return x
+    return ("client", type(x).__name__, x)
+
+
+def road_pyodbc(run, keys, rows=None, arraysize=None):
+    import pyodbc
+    connection = pyodbc.connect(v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **keys), autocommit=True)
+    try:
+        cursor = connection.cursor()
+        cursor.execute(SELECT % where(rows))
+        if arraysize:
+            got = []
+            while True:
+                many = cursor.fetchmany(arraysize)
+                if not many:
+                    break
+                got += many
+        else:
+            got = cursor.fetchall()
+        return [[client_value(t, x) for t, x in zip(TYPES, row)] for row in got], []
+    finally:
+        connection.close()
+
+
+def client_rows(rows=None):
+    """What a client that reads every column by its own C type must give: FLOAT to the bit."""
+    out = []
+    for r in range(ROWS if rows is None else rows):
+        out.append([expected(t, value_at(c, r)) for c, t in enumerate(TYPES)])
+    return out
+
+
+def clients(probe):
+    run = probe.run
+    for road, keys in ROADS.items():
+        probe.road("%s: pyodbc fetchall" % road, road_pyodbc(run, keys), client_rows())
+        probe.road("%s: pyodbc fetchmany(6)" % road, road_pyodbc(run, keys, arraysize=6), client_rows())
+
+# --- numbers as text into short buffers ----------------------------------------------------------
+
+NUMBER_COLUMNS = [c for c, t in enumerate(TYPES) if t in ("INTEGER", "FLOAT", "NUMERIC", "BIGNUMERIC")]
+ROOMS = [1, 2, 3, 4, 5, 6, 8, 11, 13, 17, 19, 22, 23, 24, 30]
+
+
+def judge_cut(whole, rc, states, data, room):
+    """What is wrong with a number's text read into `room` characters, or None: it fits whole;
+    else it is the value cut toward zero at a place after the point (01004 or 01S07); else, where
+    no such cut fits (the integer digits, a text without a point or with an exponent, a word), it
+    is refused with 22003."""
+    if len(whole) <= room:
+        return None if (rc, data) == (v.SQL_SUCCESS, whole) else "fits, but %d %s %r" % (rc, states, data)
+    fixed = "." in whole and not any(ch in whole for ch in "eEIN")
+    integral = whole.split(".")[0] if fixed else whole
+    if rc == v.SQL_ERROR:
+        fits = fixed and len(integral if integral not in ("", "-") else integral + "0") <= room
+        return "refused though %r fits" % integral if fits or states != ["22003"] else None
+    if rc != v.SQL_SUCCESS_WITH_INFO or states not in (["01004"], ["01S07"]) or len(data) > room:
+        return "cut: %d %s %r" % (rc, states, data)
+    if not fixed:
+        return "cut %r of a text without a point or with an exponent" % data
+    try:
+        places = len(data.split(".")[1]) if "." in data else 0
+        want = decimal.Decimal(whole).quantize(decimal.Decimal(1).scaleb(-places), decimal.ROUND_DOWN, EXACT)
+        return None if decimal.Decimal(data) == want else "cut %r is not %s cut toward zero" % (data, whole)
+    except decimal.InvalidOperation:
+        return "cut %r is no number" % data
+
+
+def narrow_numbers(probe):
+    """Every number column's text, read whole, then into rooms of many sizes as SQL_C_CHAR and
+    SQL_C_WCHAR (each cell a room in turn), judged against the whole text."""
+    run = probe.run
+    for road, keys in ROADS.items():
+        link = Link(run, keys)
+        bad = []
+        try:
+            whole = {}
+            link.st.exec_direct(SELECT % "")
+            r = 0
+            while link.st.call("SQLFetch") != v.SQL_NO_DATA:
+                for c in NUMBER_COLUMNS:
+                    buffer, indicator = ctypes.create_string_buffer(256), v.SQLLEN()
+                    link.st.call("SQLGetData", c + 1, v.SQL_C_CHAR, buffer, 256, ctypes.byref(indicator))
+                    whole[(r, c)] = None if indicator.value == v.SQL_NULL_DATA else buffer.value.decode()
+                r += 1
+            cells = 0
+            for turn in range(4):
+                for c_type, unit in ((v.SQL_C_CHAR, 1), (v.SQL_C_WCHAR, 2)):
+                    link.dm.lib.SQLFreeStmt(link.st.h, v.SQL_CLOSE)
+                    link.st.exec_direct(SELECT % "")
+                    r = 0
+                    while link.st.call("SQLFetch") != v.SQL_NO_DATA:
+                        for c in NUMBER_COLUMNS:
+                            text = whole[(r, c)]
+                            if text is None:
+                                continue
+                            room = ROOMS[(r * 7 + c * 3 + turn * 5 + unit) % len(ROOMS)]
+                            size = (room + 1) * unit
+                            buffer, indicator = ctypes.create_string_buffer(b"\xa5" * size, size), v.SQLLEN()
+                            rc = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size, ctypes.byref(indicator))
+                            raw = buffer.raw
+                            data = (raw[:raw.index(b"\0" * unit)] if b"\0" * unit in raw else raw) if unit == 1 else \
+                                raw[:next((i for i in range(0, size, 2) if raw[i:i + 2] == b"\0\0"), size)]
+                            wrong = judge_cut(text, rc, link.states(), data.decode("utf-16-le" if unit == 2 else "utf-8",
+                                                                                  "replace"), room)
+                            cells += 1
+                            if wrong:
+                                bad.append("%s row %d %s (%s) into %d %s: %s" % (
+                                    road, r, NAMES[c], text, room, "wide" if unit == 2 else "narrow", wrong))
+                        r += 1
+        finally:
+            link.close()
+        for b in bad[:10]:
+            check(False, "numbers as short text, " + b)
+        print("%-60s %s" % ("%s: numbers as text into short buffers (%d cells)" % (road, cells),
+                            "%d wrong" % len(bad) if bad else "same"))
+
 
 def probe_all(run):
     make_table(run)
@@ -850,7 +990,7 @@ def probe_all(run):
     print("%d roads compared" % probe.count)
 
 
-PARTS = [driver_roads]
+PARTS = [driver_roads, narrow_numbers, clients]
 CHOSEN = [a for a in sys.argv[3:] if not a.startswith("--")]
 
 
