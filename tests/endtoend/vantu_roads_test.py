@@ -754,7 +754,7 @@ class Probe:
             want = [want[r] for r in numbers]
             base = [self.base[r] for r in numbers] if self.base else None
         bad = compare(name, got, want, base) + problems
-        if self.base is None and not bad:
+        if self.base is None and not bad and numbers is None and len(got) == ROWS:
             self.base = got
         self.count += 1
         for b in bad[:8]:
@@ -894,6 +894,133 @@ def clients(probe):
         probe.road("%s: pyodbc fetchall" % road, road_pyodbc(run, keys), client_rows())
         probe.road("%s: pyodbc fetchmany(6)" % road, road_pyodbc(run, keys, arraysize=6), client_rows())
 
+PERL = r'''
+use strict; use warnings; use DBI; use JSON::PP;
+my ($dsn, $sql) = @ARGV;
+my $dbh = DBI->connect("dbi:ODBC:$dsn", "", "", {RaiseError => 1, PrintError => 0, LongReadLen => 1000000,
+                                                 LongTruncOk => 0});
+my $sth = $dbh->prepare($sql);
+$sth->execute;
+my @rows;
+while (my $row = $sth->fetchrow_arrayref) {
+    push @rows, [map { my $s = $_; defined $s ? do { utf8::encode($s) if utf8::is_utf8($s); unpack("H*", $s) } : undef }
+                 @$row];
+}
+print encode_json({types => $sth->{TYPE}, rows => \@rows}), "\n";
+'''
+
+
+def road_perl(run, dsn):
+    """Perl DBI's rows, each value as the hexadecimal digits of its bytes (text as UTF-8)."""
+    done = subprocess.run(["perl", "-e", PERL, "DSN=" + dsn, SELECT % ""], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=120)
+    if done.returncode != 0:
+        return [], ["perl: %d %s" % (done.returncode, done.stderr.decode("utf-8", "replace")[-2000:])]
+    out = json.loads(done.stdout.decode().splitlines()[-1])
+    rows = []
+    for row in out["rows"]:
+        cells = []
+        for t, x in zip(TYPES, row):
+            data = None if x is None else bytes.fromhex(x)
+            cells.append(None if data is None else data if t == "BYTES" else client_value(t, data.decode("utf-8")))
+        rows.append(cells)
+    return rows, []
+
+
+def isql_rows(program, dsn, rows):
+    """The rows isql or iusql prints of the chosen rows (delimited by 0x01, one a line): each value
+    its text, an empty text for NULL."""
+    sql = (SELECT % (" WHERE rid IN (%s)" % ", ".join(str(r) for r in rows))).encode()
+    # iusql has no -L: its cells are cut at 300 characters.
+    options = ["-L1000000"] if program == "isql" else []
+    done = subprocess.run([program, dsn, "-b", "-x0x01"] + options, input=sql + b"\n", stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=120)
+    lines = [line for line in done.stdout.split(b"\n") if line]
+    got = []
+    for line in lines:
+        cells = line.decode("utf-8", "replace").split("\x01")
+        if len(cells) != len(TYPES):
+            return [], ["%s: a line of %d cells: %.200r" % (program, len(cells), line)]
+        got.append([None if x == "" else client_value(t, x) for t, x in zip(TYPES, cells)])
+    return got, [] if done.returncode == 0 else ["%s: exit %d" % (program, done.returncode)]
+
+
+def isql_safe_rows(narrow=False):
+    """Rows whose text holds no line end, NUL or delimiter, and none of whose text or BYTES cells is
+    empty (isql prints NULL as nothing); narrow: only ASCII text and no cell past 300 characters
+    (iusql writes the low byte of each UTF-16 unit, and cuts a cell there)."""
+    def safe(x):
+        if isinstance(x, bytes):
+            return len(x) > 0 and (not narrow or 2 * len(x) <= 300)
+        if not isinstance(x, str):
+            return True
+        if x == "" or any(ch in x for ch in "\n\r\0\x01"):
+            return False
+        text = json.dumps(json.loads(x), ensure_ascii=False) if x[:1] in "[{" else x
+        return not narrow or (text.isascii() and 3 * len(text) <= 300)
+    return [r for r in range(ROWS) if all(safe(value_at(c, r)) for c in range(len(COLUMNS)))]
+
+
+def iodbctest_rows(run, keys, driver):
+    """The integer, numeric, date and time cells iodbctest prints (columns apart by '|', NULL as
+    asterisks), padded to the widths it takes from the driver."""
+    columns = [c for c, t in enumerate(TYPES) if t in ("INTEGER", "NUMERIC", "BOOLEAN", "DATE", "TIME", "DATETIME",
+                                                       "TIMESTAMP")]
+    sql = "SELECT %s FROM %s ORDER BY rid" % (", ".join(NAMES[c] for c in columns), TABLE)
+    env = {k: x for k, x in os.environ.items() if not k.startswith(("ODBC", "ORVEX"))}
+    done = subprocess.run(["iodbctest", v.connection_string(run, driver=driver, RowsFetchedPerBlock=PAGE, **keys)],
+                          input=sql.encode() + b"\nquit\n", env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          timeout=120)
+    text = done.stdout.decode("utf-8", "replace").splitlines()
+    try:
+        start = next(i for i, line in enumerate(text) if line.startswith("-----")) + 1
+    except StopIteration:
+        return columns, [], ["iodbctest: no rows: %s" % text[-10:]]
+    got = []
+    for line in text[start:]:
+        if not line.strip() or "result set" in line:
+            break
+        cells = [x.strip() for x in line.split("|")]
+        got.append([None if x.strip("*") == "" else client_value(TYPES[c], x) for c, x in zip(columns, cells)])
+    return columns, got, []
+
+
+def write_dsn(setup_folder, name, run, keys):
+    with open(os.path.join(setup_folder, "odbc.ini"), "a") as f:
+        f.write("\n[%s]\nDriver = %s\n" % (name, v.DRIVER_NAME))
+        for part in v.connection_string(run, None, RowsFetchedPerBlock=PAGE, **keys).split(";")[1:]:
+            key, _, value = part.partition("=")
+            f.write("%s = %s\n" % (key, value))
+
+
+def other_clients(probe):
+    """Perl DBI, isql, iusql and iodbctest on both roads."""
+    run = probe.run
+    folder = os.environ["ODBCSYSINI"]
+    safe, narrow = isql_safe_rows(), isql_safe_rows(narrow=True)
+    for road, keys in ROADS.items():
+        dsn = "roads_" + road
+        # DBD::ODBC binds text by its display size in characters as bytes: room for the longest.
+        write_dsn(folder, dsn, run, dict(keys, DefaultStringColumnLength=65535))
+        # Perl reads text and numbers as text, BYTES as binary.
+        probe.road("%s: Perl DBI" % road, road_perl(run, dsn), reference_rows("char"))
+        want = [[None if x in ("", b"") else x for x in row] for row in reference_rows("char")]
+        for program, rows in (("isql", safe), ("iusql", narrow)):
+            probe.road("%s: %s, %d rows" % (road, program, len(rows)), isql_rows(program, dsn, rows), want, rows)
+        columns, got, problems = iodbctest_rows(run, keys, sys.argv[1])
+        # iodbctest prints a TIME in the 8 characters of its seconds.
+        want = [[row[c].replace(microsecond=0) if TYPES[c] == "TIME" and row[c] else row[c] for c in columns]
+                for row in reference_rows("char")]
+        bad = (["%d rows" % len(got)] if len(got) != ROWS else []) + problems + [
+            "row %d %s: %r, expected %r" % (r, NAMES[c], a, b) for r, (g, w) in enumerate(zip(got, want))
+            for c, a, b in zip(columns, g, w) if a != b]
+        for b in bad[:8]:
+            check(False, "%s: iodbctest: %s" % (road, b))
+        probe.count += 1
+        print("%-60s %s" % ("%s: iodbctest" % road, "%d differ" % len(bad) if bad else "same"))
+
+
+
 # --- numbers as text into short buffers ----------------------------------------------------------
 
 NUMBER_COLUMNS = [c for c, t in enumerate(TYPES) if t in ("INTEGER", "FLOAT", "NUMERIC", "BIGNUMERIC")]
@@ -990,7 +1117,7 @@ def probe_all(run):
     print("%d roads compared" % probe.count)
 
 
-PARTS = [driver_roads, narrow_numbers, clients]
+PARTS = [driver_roads, narrow_numbers, clients, other_clients]
 CHOSEN = [a for a in sys.argv[3:] if not a.startswith("--")]
 
 
