@@ -12,9 +12,15 @@ bool, date, time, datetime) and compared with the stand-in's own value and road 
   at a bind offset moved before each fetch, as text, wide text and natural C types, and cut short
   by narrow buffers (the prefix the rules give and the whole length);
 - SQLExtendedFetch in an ODBC 2 application, the wide functions (SQLExecDirectW, SQLDescribeColW),
-  the driver manager's cursor library scrolling (NEXT, PRIOR, ABSOLUTE, RELATIVE, LAST, FIRST);
-- results of as many rows as the pages and blocks hold, one more and one less;
-- the clients: pyodbc, Perl DBI, isql and iusql, and iodbctest under iODBC.
+  the driver manager's cursor library scrolling (NEXT, ABSOLUTE, LAST, FIRST: the moves it makes
+  by the rules);
+- text columns described as wide text (UseWVarChar=1);
+- results of as many rows as the pages and blocks hold, one more and one less, and of none; the
+  storage road's results of more than a page read in streams, the page road's never;
+- every number column as text into buffers of many sizes: whole, cut toward zero after the point,
+  or refused where the integer digits (all of a text without a point or with an exponent) do not
+  fit;
+- the clients: pyodbc (fetchall, fetchmany), Perl DBI, isql and iusql, and iodbctest under iODBC.
 
     vantu_roads_test.py <driver library> <messages folder>
 """
