@@ -248,6 +248,8 @@ def natural_expected(t, value):
 # How a road reads each column: "char", "wchar", "binary" or "native" (the natural C type where
 # the column has one, else text; BYTES as binary).
 def c_type_of(kind, t):
+    if kind == "default":
+        return SQL_C_DEFAULT
     if kind == "native-char":
         return v.SQL_C_CHAR if t == "STRING" else c_type_of("native", t)
     if kind == "native":
@@ -260,8 +262,21 @@ def c_type_of(kind, t):
     return {"char": v.SQL_C_CHAR, "wchar": v.SQL_C_WCHAR}[kind]
 
 
+SQL_C_DEFAULT = 99
+
+
+def default_c_type(t):
+    """The C type SQL_C_DEFAULT stands for, by ODBC's table, for a column type as the driver
+    describes it (NUMERIC and BIGNUMERIC as SQL_NUMERIC, nested ones as text)."""
+    if t in NATIVE and t not in ("NUMERIC", "BIGNUMERIC"):
+        return NATIVE[t][0]
+    return v.SQL_C_BINARY if t == "BYTES" else v.SQL_C_CHAR
+
+
 def canonical(t, c_type, data):
     """The canonical form of the bytes a road read as the C type."""
+    if c_type == SQL_C_DEFAULT:
+        c_type = default_c_type(t)
     if c_type == v.SQL_C_CHAR:
         try:
             return from_text(t, data.decode("utf-8"))
@@ -286,6 +301,8 @@ def reference(t, c_type, value):
     """What a road reading a value of a column type as the C type must give."""
     if value is None:
         return None
+    if c_type == SQL_C_DEFAULT:
+        c_type = default_c_type(t)
     if c_type in (v.SQL_C_CHAR, v.SQL_C_WCHAR):
         # The text of a zero has no sign.
         return expected(t, 0.0 if t == "FLOAT" and value == 0 else value)
@@ -359,7 +376,7 @@ def where(rows):
 
 def get_whole(link, c, c_type, t, problems, at):
     """A cell by one SQLGetData into a buffer large enough: its canonical form."""
-    size = NATIVE[t][1] if c_type not in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else BIG
+    size = NATIVE[t][1] if c_type not in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY, SQL_C_DEFAULT) else BIG
     buffer = ctypes.create_string_buffer(size)
     indicator = v.SQLLEN(-99)
     rc = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size, ctypes.byref(indicator))
@@ -372,6 +389,9 @@ def get_whole(link, c, c_type, t, problems, at):
     if size == BIG:
         if not 0 <= indicator.value < BIG - 2:
             return ("length", indicator.value)
+        if c_type == SQL_C_DEFAULT and t in NATIVE and default_c_type(t) == NATIVE[t][0] and \
+                indicator.value != NATIVE[t][1]:
+            problems.append("%s: SQL_C_DEFAULT gave %d bytes" % (at, indicator.value))
         return canonical(t, c_type, buffer.raw[:indicator.value])
     return canonical(t, c_type, buffer.raw)
 
@@ -794,6 +814,7 @@ def driver_roads(probe):
         go("SQLGetData as wide text, wide calls", lambda: road_get_data(run, keys, "wchar", wide=True), "wchar")
         go("SQLGetData as binary", lambda: road_get_data(run, keys, "binary"), "binary")
         go("SQLGetData as natural types", lambda: road_get_data(run, keys, "native"), "native")
+        go("SQLGetData as SQL_C_DEFAULT", lambda: road_get_data(run, keys, "default"), "default")
         for kinds, part in (("char", 2), ("char", 7), ("wchar", 4), ("wchar", 5), ("wchar", 6), ("binary", 1),
                             ("binary", 7)):
             go("SQLGetData as %s in parts of %d bytes" % (kinds, part), lambda: road_get_data(run, keys, kinds, part),
