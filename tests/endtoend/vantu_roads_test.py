@@ -15,6 +15,7 @@ bool, date, time, datetime) and compared with the stand-in's own value and road 
   the driver manager's cursor library scrolling (NEXT, ABSOLUTE, LAST, FIRST: the moves it makes
   by the rules);
 - text columns described as wide text (UseWVarChar=1);
+- through iODBC, whose wide text is UCS-4: SQLGetData whole and in parts, bound and cut rowsets;
 - results of as many rows as the pages and blocks hold, one more and one less, and of none; the
   storage road's results of more than a page read in streams, the page road's never;
 - every number column as text into buffers of many sizes: whole, cut toward zero after the point,
@@ -265,6 +266,15 @@ def c_type_of(kind, t):
 SQL_C_DEFAULT = 99
 
 
+class Wide:
+    """The application's SQLWCHAR: UTF-16 under unixODBC, UCS-4 (wchar_t) under iODBC."""
+    codec, unit = "utf-16-le", 2
+
+    @classmethod
+    def use(cls, iodbc):
+        cls.codec, cls.unit = ("utf-32-le", 4) if iodbc else ("utf-16-le", 2)
+
+
 def default_c_type(t):
     """The C type SQL_C_DEFAULT stands for, by ODBC's table, for a column type as the driver
     describes it (NUMERIC and BIGNUMERIC as SQL_NUMERIC, nested ones as text)."""
@@ -284,7 +294,7 @@ def canonical(t, c_type, data):
             return ("not UTF-8", data)
     if c_type == v.SQL_C_WCHAR:
         try:
-            return from_text(t, data.decode("utf-16-le"))
+            return from_text(t, data.decode(Wide.codec))
         except UnicodeDecodeError:
             return ("not UTF-16", data)
     if c_type == v.SQL_C_BINARY:
@@ -331,8 +341,8 @@ class Link:
     """A connection and a statement through unixODBC, with the calls the roads need beyond vantu_dm's:
     ODBC 2 or the cursor library when asked."""
 
-    def __init__(self, run, keys, odbc2=False, cursors=False):
-        self.dm = v.DriverManager()
+    def __init__(self, run, keys, odbc2=False, cursors=False, iodbc=False):
+        self.dm = v.DriverManager("libiodbc.so.2" if iodbc else None)
         lib = self.lib = self.dm.lib
         h = ctypes.c_void_p
         for name, args in {"SQLExecDirectW": [h, ctypes.c_char_p, ctypes.c_int],
@@ -355,7 +365,9 @@ class Link:
             self.dm.check(lib.SQLSetConnectAttr(dbc, SQL_ATTR_ODBC_CURSORS, ctypes.c_void_p(SQL_CUR_USE_ODBC), 0),
                           v.SQL_HANDLE_DBC, dbc, "SQLSetConnectAttr")
         out, size = ctypes.create_string_buffer(4096), ctypes.c_short()
-        text = v.connection_string(run, DSN, RowsFetchedPerBlock=PAGE, **keys).encode()
+        # iODBC reaches the driver by its path, without configuration files.
+        text = v.connection_string(run, None if iodbc else DSN, sys.argv[1] if iodbc else None,
+                                   RowsFetchedPerBlock=PAGE, **keys).encode()
         self.dm.check(lib.SQLDriverConnect(dbc, None, text, v.SQL_NTS, out, 4096, ctypes.byref(size),
                                            v.SQL_DRIVER_NOPROMPT), v.SQL_HANDLE_DBC, dbc, "SQLDriverConnect")
         self.connection = v.Connection(self.dm, dbc)
@@ -400,7 +412,7 @@ def get_parts(link, c, c_type, t, size, problems, at):
     """A cell by SQLGetData in parts of a buffer of `size` bytes: the parts joined; each truncated
     part's length is the bytes still to come (or SQL_NO_TOTAL), the last one's its own, then
     SQL_NO_DATA."""
-    unit = 2 if c_type == v.SQL_C_WCHAR else 1
+    unit = Wide.unit if c_type == v.SQL_C_WCHAR else 1
     room = size if c_type == v.SQL_C_BINARY else (size // unit - 1) * unit
     data, lengths = b"", []
     while len(lengths) < 100000:
@@ -436,10 +448,10 @@ def get_parts(link, c, c_type, t, size, problems, at):
     return canonical(t, c_type, data)
 
 
-def road_get_data(run, keys, kinds, part=None, rows=None, wide=False):
+def road_get_data(run, keys, kinds, part=None, rows=None, wide=False, iodbc=False):
     """Every row by SQLFetch and every cell by SQLGetData, whole or in parts of `part` bytes (of the
     kind's own: text, wide text and binary columns; others whole)."""
-    link = Link(run, keys)
+    link = Link(run, keys, iodbc=iodbc)
     problems, out = [], []
     try:
         if wide:
@@ -478,10 +490,10 @@ def widest(kind, t, c):
     """Room in a bound buffer for every value of the column read as the kind."""
     values = [value for value in COLUMNS[c][1]]
     if t == "STRING":
-        most = max(len(s.encode("utf-16-le" if kind == v.SQL_C_WCHAR else "utf-8")) for s in values)
+        most = max(len(s.encode(Wide.codec if kind == v.SQL_C_WCHAR else "utf-8")) for s in values)
     elif t == "BYTES":
         most = max(len(b) for b in values) * (1 if kind == v.SQL_C_BINARY else 2)
-        most *= 2 if kind == v.SQL_C_WCHAR else 1
+        most *= Wide.unit if kind == v.SQL_C_WCHAR else 1
     else:
         most = 2048
     return most + 8
@@ -550,7 +562,7 @@ def bound_cells(rowset, types, problems, at, narrow=False, statuses=(ROW_SUCCESS
                 row.append(None)
                 continue
             if c_type in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY):
-                unit = 2 if c_type == v.SQL_C_WCHAR else 1
+                unit = Wide.unit if c_type == v.SQL_C_WCHAR else 1
                 room = rowset.sizes[c] if c_type == v.SQL_C_BINARY else (rowset.sizes[c] // unit - 1) * unit
                 if narrow:
                     # The prefix the buffer holds and the whole length.
@@ -568,10 +580,11 @@ def bound_cells(rowset, types, problems, at, narrow=False, statuses=(ROW_SUCCESS
     return out
 
 
-def road_bound(run, keys, kinds, sizes, row_wise=False, offsets=False, rows=None, narrow=None, odbc2=False):
+def road_bound(run, keys, kinds, sizes, row_wise=False, offsets=False, rows=None, narrow=None, odbc2=False,
+               iodbc=False):
     """Every rowset of bound columns by SQLFetch (or SQLExtendedFetch in an ODBC 2 application), the
     rowsets taking `sizes` in turn; narrow: every text, wide text and binary buffer of that many bytes."""
-    link = Link(run, keys, odbc2=odbc2)
+    link = Link(run, keys, odbc2=odbc2, iodbc=iodbc)
     problems, out = [], []
     try:
         c_types = [c_type_of(kinds, t) for t in TYPES]
@@ -713,12 +726,12 @@ def narrow_reference(t, c_type, value, size):
     if value is None:
         return None
     if t == "STRING":
-        whole = value.encode("utf-16-le" if c_type == v.SQL_C_WCHAR else "utf-8")
+        whole = value.encode(Wide.codec if c_type == v.SQL_C_WCHAR else "utf-8")
     elif t == "BYTES" and c_type == v.SQL_C_BINARY:
         whole = value
     else:
         return reference(t, c_type, value)
-    unit = 2 if c_type == v.SQL_C_WCHAR else 1
+    unit = Wide.unit if c_type == v.SQL_C_WCHAR else 1
     room = size if c_type == v.SQL_C_BINARY else (size // unit - 1) * unit
     return ("cut", whole[:room], len(whole))
 
@@ -856,6 +869,18 @@ def driver_roads(probe):
            lambda: road_bound(run, wide, "wchar", [6], True), "wchar")
         go("described as wide text: rowsets of [4] cut by 64-byte buffers",
            lambda: road_bound(run, wide, "native", [4], narrow=64), "native", narrow=64)
+        # Through iODBC, whose wide text is UCS-4.
+        Wide.use(True)
+        try:
+            for kinds, part in (("char", 3), ("wchar", 8), ("wchar", 13), ("native", None)):
+                go("iODBC: SQLGetData as %s%s" % (kinds, " in parts of %d bytes" % part if part else ""),
+                   lambda: road_get_data(run, keys, kinds, part, iodbc=True), kinds)
+            go("iODBC: wide text rowsets of [4], row-wise, moved by the bind offset",
+               lambda: road_bound(run, keys, "wchar", [4], True, True, iodbc=True), "wchar")
+            go("iODBC: rowsets of [3] cut by 12-byte buffers",
+               lambda: road_bound(run, keys, "native", [3], narrow=12, iodbc=True), "native", narrow=12)
+        finally:
+            Wide.use(False)
         # As many rows as pages and blocks hold, one more and one less.
         for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
             go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native", rows)
