@@ -1079,13 +1079,16 @@ NUMBER_COLUMNS = [c for c, t in enumerate(TYPES) if t in ("INTEGER", "FLOAT", "N
 ROOMS = [1, 2, 3, 4, 5, 6, 8, 11, 13, 17, 19, 22, 23, 24, 30]
 
 
-def judge_cut(whole, rc, states, data, room):
-    """What is wrong with a number's text read into `room` characters, or None: it fits whole;
-    else it is the value cut toward zero at a place after the point (01004 or 01S07); else, where
-    no such cut fits (the integer digits, a text without a point or with an exponent, a word), it
-    is refused with 22003."""
+def judge_cut(whole, rc, states, data, room, length, unit):
+    """What is wrong with a number's text read into `room` characters, or None: it fits whole, its
+    length that of the text; else it is the value cut toward zero at a place after the point
+    (01004 or 01S07), the length still the whole text's; else, where no such cut fits (the integer
+    digits, a text without a point or with an exponent, a word), it is refused with 22003."""
     if len(whole) <= room:
-        return None if (rc, data) == (v.SQL_SUCCESS, whole) else "fits, but %d %s %r" % (rc, states, data)
+        return None if (rc, data, length) == (v.SQL_SUCCESS, whole, unit * len(whole)) else \
+            "fits, but %d %s %r, length %d" % (rc, states, data, length)
+    if rc == v.SQL_SUCCESS_WITH_INFO and length != unit * len(whole):
+        return "cut to %r, but the length is %d" % (data, length)
     fixed = "." in whole and not any(ch in whole for ch in "eEIN")
     integral = whole.split(".")[0] if fixed else whole
     if rc == v.SQL_ERROR:
@@ -1105,7 +1108,7 @@ def judge_cut(whole, rc, states, data, room):
 
 def narrow_numbers(probe):
     """Every number column's text, read whole, then into rooms of many sizes as SQL_C_CHAR and
-    SQL_C_WCHAR (each cell a room in turn), judged against the whole text."""
+    SQL_C_WCHAR (each cell a room in turn), judged against the whole text; read again, SQL_NO_DATA."""
     run = probe.run
     for road, keys in ROADS.items():
         link = Link(run, keys)
@@ -1139,7 +1142,12 @@ def narrow_numbers(probe):
                             data = (raw[:raw.index(b"\0" * unit)] if b"\0" * unit in raw else raw) if unit == 1 else \
                                 raw[:next((i for i in range(0, size, 2) if raw[i:i + 2] == b"\0\0"), size)]
                             wrong = judge_cut(text, rc, link.states(), data.decode("utf-16-le" if unit == 2 else "utf-8",
-                                                                                  "replace"), room)
+                                                                                  "replace"), room, indicator.value, unit)
+                            # A number is read once, whole or cut: then there is no more.
+                            if not wrong and rc != v.SQL_ERROR:
+                                again = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size,
+                                                            ctypes.byref(indicator))
+                                wrong = None if again == v.SQL_NO_DATA else "read again: %d" % again
                             cells += 1
                             if wrong:
                                 bad.append("%s row %d %s (%s) into %d %s: %s" % (

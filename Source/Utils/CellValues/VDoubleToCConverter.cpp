@@ -193,7 +193,8 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         }
         Orvex::CopyShort(out_destination, text, static_cast<std::size_t>(capacity - 1));
         out_destination[capacity - 1] = '\0';
-        out_produced = capacity - 1;
+        // The whole text's length, as for any text cut short.
+        out_produced = length;
         return CUT;
     }
     case TDW_C_WCHAR:
@@ -210,7 +211,7 @@ __attribute__((always_inline)) inline VDoubleToCConverter::Outcome VDoubleToCCon
         std::int32_t produced = cap32;
         const bool cut = room < length;
         ConvertFromChar(text, static_cast<std::int32_t>(cut ? room : length), out_destination, produced, encoding, true);
-        out_produced = produced;
+        out_produced = cut ? length * width : produced;
         return cut ? CUT : WRITTEN;
     }
     default:
