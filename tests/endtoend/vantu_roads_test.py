@@ -329,7 +329,7 @@ def reference(t, c_type, value):
 # --- the roads through the driver manager --------------------------------------------------------
 
 SQL_ATTR_ROW_ARRAY_SIZE, SQL_ATTR_ROW_STATUS_PTR, SQL_ATTR_ROWS_FETCHED_PTR = 27, 25, 26
-SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR, SQL_ROWSET_SIZE = 5, 23, 9
+SQL_ATTR_ROW_BIND_TYPE, SQL_ATTR_ROW_BIND_OFFSET_PTR, SQL_ROWSET_SIZE, SQL_ATTR_MAX_ROWS = 5, 23, 9, 1
 SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC, SQL_ATTR_ODBC_CURSORS, SQL_CUR_USE_ODBC = 6, 3, 110, 1
 SQL_FETCH_NEXT, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_PRIOR, SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE = 1, 2, 3, 4, 5, 6
 ROW_SUCCESS, ROW_SUCCESS_WITH_INFO, ROW_NOROW = 0, 6, 3
@@ -581,7 +581,7 @@ def bound_cells(rowset, types, problems, at, narrow=False, statuses=(ROW_SUCCESS
 
 
 def road_bound(run, keys, kinds, sizes, row_wise=False, offsets=False, rows=None, narrow=None, odbc2=False,
-               iodbc=False):
+               iodbc=False, most=None):
     """Every rowset of bound columns by SQLFetch (or SQLExtendedFetch in an ODBC 2 application), the
     rowsets taking `sizes` in turn; narrow: every text, wide text and binary buffer of that many bytes."""
     link = Link(run, keys, odbc2=odbc2, iodbc=iodbc)
@@ -593,6 +593,8 @@ def road_bound(run, keys, kinds, sizes, row_wise=False, offsets=False, rows=None
         widths = [narrow if narrow and c in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else
                   widest(c, t, i) if c in (v.SQL_C_CHAR, v.SQL_C_WCHAR, v.SQL_C_BINARY) else
                   NATIVE[t][1] for i, (c, t) in enumerate(zip(c_types, TYPES))]
+        if most is not None:
+            link.st.set_attr(SQL_ATTR_MAX_ROWS, ctypes.c_void_p(most))
         link.st.exec_direct(SELECT % where(rows))
         rowset = Rowset(link, c_types, widths, max(sizes), row_wise, offsets)
         count = 0
@@ -814,13 +816,15 @@ def driver_roads(probe):
     """Every road through the driver manager on both roads."""
     run = probe.run
     for road, keys in ROADS.items():
-        def go(name, read, kinds, rows=None, narrow=None):
+        def go(name, read, kinds, rows=None, narrow=None, streamed=None):
             """A road read and compared; the storage road's results of more than a page come in
             streams, the others in pages alone."""
             mark = run.mark()
             got, problems = read()
             streams = len(grpc_reads(run, mark))
-            if (streams > 0) != (road == "storage" and (ROWS if rows is None else rows) > PAGE):
+            if streamed is None:
+                streamed = road == "storage" and (ROWS if rows is None else rows) > PAGE
+            if (streams > 0) != streamed:
                 problems.append("%d streams read" % streams)
             probe.road("%s: %s" % (road, name), (got, problems), reference_rows(kinds, rows, narrow=narrow))
         go("SQLGetData as text", lambda: road_get_data(run, keys, "char"), "char")
@@ -884,6 +888,11 @@ def driver_roads(probe):
         # As many rows as pages and blocks hold, one more and one less.
         for rows in (6, 7, 8, 9, 10, 11, 13, 14, 15, 21, 0, 1):
             go("%d rows in rowsets of 4" % rows, lambda: road_bound(run, keys, "native", [4], rows=rows), "native", rows)
+        # The same ends set by the row limit over the whole table, in rowsets of 3 (the storage road
+        # reads the whole table's streams and stops at the limit).
+        for most in (7, 8, 10, 11, 46):
+            go("at most %d rows in rowsets of 3" % most, lambda: road_bound(run, keys, "native", [3], most=most),
+               "native", most, streamed=road == "storage")
 
 # --- the clients ---------------------------------------------------------------------------------
 
