@@ -1117,10 +1117,13 @@ def judge_cut(whole, rc, states, data, room, length, unit):
 
 def narrow_numbers(probe):
     """Every number column's text, read whole, then into rooms of many sizes as SQL_C_CHAR and
-    SQL_C_WCHAR (each cell a room in turn), judged against the whole text; read again, SQL_NO_DATA."""
+    SQL_C_WCHAR (each cell a room in turn), judged against the whole text; read again, SQL_NO_DATA.
+    On both roads, and through iODBC (wide text of four bytes a character) on pages."""
     run = probe.run
-    for road, keys in ROADS.items():
-        link = Link(run, keys)
+    for (road, keys), iodbc in [(r, False) for r in ROADS.items()] + [(("pages", ROADS["pages"]), True)]:
+        link = Link(run, keys, iodbc=iodbc)
+        wide = 4 if iodbc else 2
+        road += ", iODBC" if iodbc else ""
         bad = []
         try:
             whole = {}
@@ -1134,7 +1137,7 @@ def narrow_numbers(probe):
                 r += 1
             cells = 0
             for turn in range(4):
-                for c_type, unit in ((v.SQL_C_CHAR, 1), (v.SQL_C_WCHAR, 2)):
+                for c_type, unit in ((v.SQL_C_CHAR, 1), (v.SQL_C_WCHAR, wide)):
                     link.dm.lib.SQLFreeStmt(link.st.h, v.SQL_CLOSE)
                     link.st.exec_direct(SELECT % "")
                     r = 0
@@ -1148,10 +1151,11 @@ def narrow_numbers(probe):
                             buffer, indicator = ctypes.create_string_buffer(b"\xa5" * size, size), v.SQLLEN()
                             rc = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size, ctypes.byref(indicator))
                             raw = buffer.raw
-                            data = (raw[:raw.index(b"\0" * unit)] if b"\0" * unit in raw else raw) if unit == 1 else \
-                                raw[:next((i for i in range(0, size, 2) if raw[i:i + 2] == b"\0\0"), size)]
-                            wrong = judge_cut(text, rc, link.states(), data.decode("utf-16-le" if unit == 2 else "utf-8",
-                                                                                  "replace"), room, indicator.value, unit)
+                            data = raw[:next((i for i in range(0, size, unit) if raw[i:i + unit] == b"\0" * unit),
+                                             size)]
+                            codec = {1: "utf-8", 2: "utf-16-le", 4: "utf-32-le"}[unit]
+                            wrong = judge_cut(text, rc, link.states(), data.decode(codec, "replace"), room,
+                                              indicator.value, unit)
                             # A number is read once, whole or cut: then there is no more.
                             if not wrong and rc != v.SQL_ERROR:
                                 again = link.lib.SQLGetData(link.st.h, c + 1, c_type, buffer, size,
@@ -1160,7 +1164,7 @@ def narrow_numbers(probe):
                             cells += 1
                             if wrong:
                                 bad.append("%s row %d %s (%s) into %d %s: %s" % (
-                                    road, r, NAMES[c], text, room, "wide" if unit == 2 else "narrow", wrong))
+                                    road, r, NAMES[c], text, room, "wide" if unit > 1 else "narrow", wrong))
                         r += 1
         finally:
             link.close()
